@@ -7,12 +7,12 @@
 // default; xcb under a display measures a real window).
 #include "ai_catalogue_config.h"
 #include "selvo/config/app_config.h"
-#include "selvo_deroruda/src/ai_kit/image_model_config.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/remote_config/config_provider.h"
-#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
-#include "selvo_deroruda/src/template_editor/ai_custom_component_dialog.h"
+#include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/ai_custom_component_dialog.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,10 +3,10 @@
 
 #include "ai_catalogue_config.h"
 #include "selvo/config/app_config.h"
-#include "selvo_deroruda/src/ai_kit/ai_kit.h"
-#include "selvo_deroruda/src/ai_kit/image_model_config.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/remote_config/config_provider.h"
+#include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The wilaya map: decoding the shipped asset, one hover hit test and one
 // painted frame of 1280 × 720 during a zoom.
-#include "selvo_deroruda/src/algeria_map/algeria_states_service.h"
-#include "selvo_deroruda/src/algeria_map/map_geometry.h"
-#include "selvo_deroruda/src/algeria_map/map_painter.h"
+#include "selvo_deroruda/src/kit/algeria_map/algeria_states_service.h"
+#include "selvo_deroruda/src/kit/algeria_map/map_geometry.h"
+#include "selvo_deroruda/src/kit/algeria_map/map_painter.h"
 
 #include <benchmark/benchmark.h>
 

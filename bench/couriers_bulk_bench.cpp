@@ -3,12 +3,12 @@
 // (the Zimou marks written on the orders included) and the longest stall seen by a
 // 10 ms event-loop probe over the whole run.
 #include "bench/stand_in_bench.h"
-#include "selvo_deroruda/src/core/icons.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk_dialog.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk_dialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // sending with recording, and the longest stall seen by a 10 ms event-loop probe.
 #include "bench/paint_warm_up.h"
 #include "bench/stand_in_bench.h"
-#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
-#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -5,8 +5,8 @@
 // worst frame of each pass, and the viewport's child count (painted tiles, no
 // widget per tile).
 #include "bench/paint_warm_up.h"
-#include "selvo_deroruda/src/image_studio/gallery/gallery_delegates.h"
-#include "selvo_deroruda/src/image_studio/gallery/gallery_model.h"
+#include "selvo_deroruda/src/ai/image_studio/gallery/gallery_delegates.h"
+#include "selvo_deroruda/src/ai/image_studio/gallery/gallery_model.h"
 #include "testing/stand_in/stand_in_png.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The image editor: exporting a 4000 x 3000 picture with 30 layers as PNG,
 // undo and redo with 1000 steps held (and what those steps cost in memory),
 // and the feedback capture of a 1280 x 720 window at ratio 2 with its PNG.
-#include "selvo_deroruda/src/feedback/screenshot_feedback.h"
-#include "selvo_deroruda/src/image_editor/edit_model.h"
-#include "selvo_deroruda/src/image_editor/edit_render.h"
+#include "selvo_deroruda/src/shell/feedback/screenshot_feedback.h"
+#include "selvo_deroruda/src/catalogue/image_editor/edit_model.h"
+#include "selvo_deroruda/src/catalogue/image_editor/edit_render.h"
 
 #include <benchmark/benchmark.h>
 

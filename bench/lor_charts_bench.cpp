@@ -1,9 +1,9 @@
 // The 8-day charts over 500 reports: the chart model (day totals, sparkline
 // geometry, the panel's stacked bars) and one sparkline painted per report.
-#include "selvo_deroruda/src/charts/chart_model.h"
-#include "selvo_deroruda/src/charts/stacked_bar_chart.h"
-#include "selvo_deroruda/src/lor_report/lor_chart.h"
-#include "selvo_deroruda/src/lor_report/lor_report_rules.h"
+#include "selvo_deroruda/src/kit/charts/chart_model.h"
+#include "selvo_deroruda/src/kit/charts/stacked_bar_chart.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_chart.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_report_rules.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The media browser's grid: 5,000 entries at 1280 x 720 with every thumbnail
 // cached, one scrolled frame painted; and decoding a thumbnail at tile size.
-#include "selvo_deroruda/src/core/platform/image_cache.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/media/media_browser_view.h"
-#include "selvo_deroruda/src/media/media_entries_view.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shared/media/media_browser_view.h"
+#include "selvo_deroruda/src/shared/media/media_entries_view.h"
 
 #include <benchmark/benchmark.h>
 

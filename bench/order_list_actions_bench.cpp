@@ -5,7 +5,7 @@
 // own threads) and the longest gap between two frames.
 #include "bench/bench_session.h"
 #include "selvo/core/model/parse.h"
-#include "selvo_deroruda/src/order_list_actions/list_actions.h"
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The orders export's file texts for 10,000 realistic orders: CSV and JSON.
 #include "selvo/core/model/parse.h"
 #include "selvo/orders/order.h"
-#include "selvo_deroruda/src/order_actions/order_export_writers.h"
+#include "selvo_deroruda/src/orders/order_actions/order_export_writers.h"
 
 #include <benchmark/benchmark.h>
 

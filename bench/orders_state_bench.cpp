@@ -2,8 +2,8 @@
 // merged, an add and an edit by id, and the dated rows rebuilt. The resident
 // cost of a held order is printed once.
 #include "selvo/core/model/parse.h"
-#include "selvo_deroruda/src/orders/date_separators.h"
-#include "selvo_deroruda/src/orders/orders_state.h"
+#include "selvo_deroruda/src/orders/state/date_separators.h"
+#include "selvo_deroruda/src/orders/state/orders_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 // pays it for its first frame, long before any dialog opens; a benchmark pays it
 // here, before its probe starts, so that it is not counted as a stall of the
 // work it measures.
-#include "selvo_deroruda/src/core/icons.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,8 +1,8 @@
 // The product body's Markdown on a long body: 400 blocks, 40 of them images.
 // The reader runs when the body page opens; the writer with the image
 // post-processing runs after every change in the editor.
-#include "selvo_deroruda/src/product_body/markdown_reader.h"
-#include "selvo_deroruda/src/product_body/markdown_writer.h"
+#include "selvo_deroruda/src/catalogue/product_body/markdown_reader.h"
+#include "selvo_deroruda/src/catalogue/product_body/markdown_writer.h"
 
 #include <benchmark/benchmark.h>
 

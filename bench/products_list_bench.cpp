@@ -2,8 +2,8 @@
 // and a three-letter search, the sync decision for 20 changes and for a
 // reorder, a page appended and an update applied.
 #include "selvo/core/model/parse.h"
-#include "selvo_deroruda/src/products/product_list_filters.h"
-#include "selvo_deroruda/src/products/products_list_rules.h"
+#include "selvo_deroruda/src/catalogue/products/product_list_filters.h"
+#include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // of the panel, and one keystroke in a focused text field going through the
 // controller and back to the panel, with whether the field kept the focus.
 // Prints medians in milliseconds.
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
-#include "selvo_deroruda/src/template_editor/property_panel.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/property_panel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 // paint again after one field changes.
 
 #include "bench/stand_in_bench.h"
-#include "selvo_deroruda/src/shipping_prices/shipping_price_create_view.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_price_create_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The stores home's background: ticks of a busy game, one painted frame at
 // 1280 × 720 and the sideways blur of the photograph at its strongest.
 
-#include "selvo_deroruda/src/stores/flappy_bird_world.h"
-#include "selvo_deroruda/src/stores/horizontal_blur.h"
+#include "selvo_deroruda/src/shell/stores/flappy_bird_world.h"
+#include "selvo_deroruda/src/shell/stores/horizontal_blur.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,11 +10,11 @@
 // area (no inspector beside it rebuilding its fields). Prints medians in
 // milliseconds.
 #include "template_document_fixture.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
-#include "selvo_deroruda/src/template_editor/editor_viewport.h"
-#include "selvo_deroruda/src/template_editor/template_editor_frame.h"
-#include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
+#include "selvo_deroruda/src/storefront/template_editor/template_editor_frame.h"
+#include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 
 #include <QApplication>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 // The template editor controller on the large storefront document: a property
 // edit four levels deep, and a duplicate and a copy of a 50-node subtree.
-#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
 #include "bench/template_document_fixture.h"
 

@@ -2,7 +2,7 @@
 // with nested slots and inline custom code (about 1 MB of JSON). The editor
 // reads it when it opens, writes it on every save, and renews the ids of
 // inserted subtrees.
-#include "selvo_deroruda/src/template_doc/template_data.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_data.h"
 
 #include "bench/template_document_fixture.h"
 

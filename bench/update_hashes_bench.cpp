@@ -1,8 +1,8 @@
 // The self-updater's two heavy steps: hashing a 300 MB program folder of 200
 // files, and streaming a 100 MB file to disk (resident memory sampled on every
 // progress change). The test data is made in a temporary folder at run time.
-#include "selvo_deroruda/src/update/file_hashes.h"
-#include "selvo_deroruda/src/update/self_updater.h"
+#include "selvo_deroruda/src/shell/update/file_hashes.h"
+#include "selvo_deroruda/src/shell/update/self_updater.h"
 #include "testing/run_task.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The variants wizard's tree for 4 attributes of 10 values (10,000 combinations):
 // building it, writing its JSON and reading that back.
 #include "selvo/core/model/parse.h"
-#include "selvo_deroruda/src/core/utilities/validators.h"
-#include "selvo_deroruda/src/product_variants/variant_rules.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
+#include "selvo_deroruda/src/catalogue/product_variants/variant_rules.h"
 
 #include <benchmark/benchmark.h>
 

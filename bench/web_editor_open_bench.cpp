@@ -10,11 +10,11 @@
 // Prints milliseconds: cold once, warm as the median of several openings.
 // QT_QPA_PLATFORM picks the platform (offscreen by default; xcb under a
 // display measures a real window).
-#include "selvo_deroruda/src/code_editor/monaco_asset_server.h"
-#include "selvo_deroruda/src/code_editor/monaco_bridge.h"
-#include "selvo_deroruda/src/code_editor/monaco_controller.h"
-#include "selvo_deroruda/src/code_editor/monaco_editor.h"
-#include "selvo_deroruda/src/code_editor/web/web_monaco_page.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_asset_server.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_controller.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
+#include "selvo_deroruda/src/storefront/code_editor/web/web_monaco_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

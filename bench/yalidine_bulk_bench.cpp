@@ -4,9 +4,9 @@
 // event-loop probe over the whole run.
 #include "bench/paint_warm_up.h"
 #include "bench/stand_in_bench.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_bulk_dialog.h"
-#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_bulk_send.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,11 +6,11 @@
 #include "bench/stand_in_bench.h"
 #include "selvo/stores/store.h"
 #include "selvo/users/user_repository.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/delivery_send/ecotrack/bulk_send_core.h"
-#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
-#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
-#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 #include "testing/courier_book.h"
 
 #include <QApplication>

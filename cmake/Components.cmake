@@ -143,10 +143,10 @@ endfunction()
 # Layers, lowest first: a component may depend on its own layer and the ones
 # below it only (checked when the configure ends, selvo_layer_checks).
 #   sdk      the platform client and its models (selvo/, braxo/, transmit_client/)
-#   kit      widgets, theme, texts, the root scope (selvo_deroruda/, i18n/)
+#   kit      widgets, theme, texts, the root scope (selvo_deroruda/src/kit/, i18n/)
 #   state    app-wide state holders and services, no screens
-#   feature  screens and what only they use (selvo_deroruda/src/<feature>/)
-#   app      the application and its programs (src/app/, runner/)
+#   feature  screens and what only they use (selvo_deroruda/src/<area>/<feature>/)
+#   app      the application and its programs (src/shell/app/, runner/)
 #   test     test support (testing/): only tests and other test support use it
 set(SELVO_LAYERS sdk kit state feature app test)
 
@@ -157,8 +157,10 @@ function(selvo_default_layer out dir)
     set(layer sdk)
   elseif(rel MATCHES "^testing(/|$)")
     set(layer test)
-  elseif(rel MATCHES "^(runner|code_editor)(/|$)|^selvo_deroruda/src/app(/|$)")
+  elseif(rel MATCHES "^(runner|code_editor)(/|$)|^selvo_deroruda/src/shell/app(/|$)")
     set(layer app)
+  elseif(rel MATCHES "^selvo_deroruda/src/kit(/|$)")
+    set(layer kit)
   elseif(rel MATCHES "^selvo_deroruda/src/")
     set(layer feature)
   else()
@@ -167,14 +169,30 @@ function(selvo_default_layer out dir)
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
-# add_component(NAME <target> [STATIC|SHARED] [LAYER <layer>] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [PCH ...])
+# Areas: the application's folders under selvo_deroruda/src/<area>/. The kit,
+# the shell and the shared pieces are open to every area; a component of a
+# feature area (orders, catalogue, storefront, settings, integrations, ai,
+# tools, counter, analytics) is reached from another area only when it is
+# named AREA_PUBLIC (checked when the configure ends, selvo_area_checks).
+set(SELVO_OPEN_AREAS kit shell shared)
+
+function(selvo_area out dir)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  set(area "")
+  if(rel MATCHES "^selvo_deroruda/src/([a-z_]+)(/|$)")
+    set(area ${CMAKE_MATCH_1})
+  endif()
+  set(${out} "${area}" PARENT_SCOPE)
+endfunction()
+
+# add_component(NAME <target> [STATIC|SHARED] [AREA_PUBLIC] [LAYER <layer>] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [PCH ...])
 # One target per component folder; the folder's parent is the include root, so
 # headers are included as "selvo/core/json.h". LAYER (see SELVO_LAYERS) is
 # needed only where the folder's default is not the component's layer. PCH only
 # chooses the shared header: naming a widget or painting header gives `gui`,
 # any other Qt header `core`, none or only non-Qt headers no precompiled header.
 function(add_component)
-  cmake_parse_arguments(C "STATIC;SHARED" "NAME;LAYER" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PCH" ${ARGN})
+  cmake_parse_arguments(C "STATIC;SHARED;AREA_PUBLIC" "NAME;LAYER" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PCH" ${ARGN})
   set(kind STATIC)
   if(C_SHARED)
     set(kind SHARED)
@@ -197,6 +215,9 @@ function(add_component)
     set_property(GLOBAL APPEND PROPERTY SELVO_STATIC_COMPONENTS ${C_NAME})
   endif()
   set_property(TARGET ${C_NAME} PROPERTY SELVO_LAYER ${C_LAYER})
+  selvo_area(area ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET ${C_NAME} PROPERTY SELVO_AREA "${area}")
+  set_property(TARGET ${C_NAME} PROPERTY SELVO_AREA_PUBLIC ${C_AREA_PUBLIC})
   set_property(GLOBAL APPEND PROPERTY SELVO_COMPONENTS ${C_NAME})
 endfunction()
 
@@ -223,6 +244,40 @@ function(selvo_layer_checks)
   if(faults)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "Components depend on a higher layer:\n  ${text}")
+  endif()
+endfunction()
+
+# Fails the configure when a component reaches into another area's component
+# that is neither open (SELVO_OPEN_AREAS) nor named AREA_PUBLIC. The
+# application and test support compose every area and are not checked.
+function(selvo_area_checks)
+  get_property(components GLOBAL PROPERTY SELVO_COMPONENTS)
+  set(faults)
+  foreach(component ${components})
+    get_target_property(area ${component} SELVO_AREA)
+    get_target_property(layer ${component} SELVO_LAYER)
+    if(NOT area OR layer STREQUAL "app" OR layer STREQUAL "test")
+      continue()
+    endif()
+    get_target_property(dependencies ${component} LINK_LIBRARIES)
+    foreach(dependency ${dependencies})
+      if(NOT dependency IN_LIST components)
+        continue()
+      endif()
+      get_target_property(other ${dependency} SELVO_AREA)
+      get_target_property(public ${dependency} SELVO_AREA_PUBLIC)
+      if(NOT other OR other STREQUAL area OR public)
+        continue()
+      endif()
+      if(other IN_LIST SELVO_OPEN_AREAS AND NOT area STREQUAL "kit")
+        continue()
+      endif()
+      list(APPEND faults "${component} (${area}) depends on ${dependency} (${other})")
+    endforeach()
+  endforeach()
+  if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "Components reach into another area:\n  ${text}")
   endif()
 endfunction()
 
@@ -317,11 +372,17 @@ function(selvo_web_engine_test name)
     "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
 endfunction()
 
-# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt
+# (but those named after EXCEPT).
 function(add_subfolders)
+  cmake_parse_arguments(F "" "" "EXCEPT" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
+    get_filename_component(name ${child} NAME)
+    if(name IN_LIST F_EXCEPT)
+      continue()
+    endif()
     if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()

@@ -3,7 +3,7 @@
 // so a Host header can name it) gets one well-formed answer and a close, and
 // the files asked of the package are only ever plain paths below its prefix.
 #include "fuzz/fuzz_quiet.h"
-#include "selvo_deroruda/src/code_editor/monaco_asset_server.h"
+#include "selvo_deroruda/src/storefront/code_editor/monaco_asset_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

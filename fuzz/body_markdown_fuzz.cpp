@@ -3,8 +3,8 @@
 // nothing, so text that looks like Markdown becomes that Markdown when stored:
 // the stored text is not expected to read back to the same document.)
 #include "fuzz/fuzz_quiet.h"
-#include "selvo_deroruda/src/product_body/markdown_reader.h"
-#include "selvo_deroruda/src/product_body/markdown_writer.h"
+#include "selvo_deroruda/src/catalogue/product_body/markdown_reader.h"
+#include "selvo_deroruda/src/catalogue/product_body/markdown_writer.h"
 
 #include <cstdint>
 #include <cstdlib>

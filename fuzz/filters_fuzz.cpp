@@ -2,7 +2,7 @@
 // refused with JsonReadError; what a tree writes reads back to the same tree.
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
-#include "selvo_deroruda/widgets/filters/filter_model.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_model.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // shows in its editors applies again to the same document and schema.
 #include "fuzz/fuzz_quiet.h"
 #include "selvo/core/json.h"
-#include "selvo_deroruda/src/code_editor/template_json/full_json_apply.h"
-#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/code_editor/template_json/full_json_apply.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
 #include <cstdint>
 #include <cstdio>

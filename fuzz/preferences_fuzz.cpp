@@ -1,6 +1,6 @@
 // The preferences file: whatever bytes it holds, the store opens (set aside and
 // empty when unreadable) and stays usable.
-#include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 
 #include <QCoreApplication>
 #include <QDir>

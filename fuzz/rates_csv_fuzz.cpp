@@ -3,7 +3,7 @@
 // is when normalised again and survives the table and an export read back.
 #include "fuzz/fuzz_quiet.h"
 #include "selvo/core/validation_exception.h"
-#include "selvo_deroruda/src/shipping/rates_table.h"
+#include "selvo_deroruda/src/settings/shipping/rates_table.h"
 
 #include <QStringList>
 

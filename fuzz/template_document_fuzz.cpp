@@ -4,9 +4,9 @@
 #include "selvo/core/json.h"
 
 #ifdef SELVO_FUZZ_TEMPLATE_SCHEMA
-#include "selvo_deroruda/src/template_doc/template_schema.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_schema.h"
 #else
-#include "selvo_deroruda/src/template_doc/template_data.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_data.h"
 #endif
 
 #include <cstdint>

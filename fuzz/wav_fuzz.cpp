@@ -1,6 +1,6 @@
 // The recording kit's WAV conversions: any bytes give a 16-bit PCM file whose
 // header tells its own sizes, or nothing.
-#include "selvo_deroruda/src/ai_kit/recording/wav_pcm16.h"
+#include "selvo_deroruda/src/ai/ai_kit/recording/wav_pcm16.h"
 
 #include <QtEndian>
 

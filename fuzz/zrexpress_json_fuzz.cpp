@@ -1,7 +1,7 @@
 // The ZR Express pasted JSON: any text gives credentials or a message, never
 // both; credentials are trimmed, filled and carry a tenant that is a UUID.
 #include "fuzz/fuzz_quiet.h"
-#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
 
 #include <QLoggingCategory>

@@ -4,7 +4,7 @@
 #include "runner/engine_window.h"
 #include "runner/entry_arguments.h"
 #include "runner/single_instance.h"
-#include "selvo_deroruda/src/app/engine_host.h"
+#include "selvo_deroruda/src/shell/app/engine_host.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "selvo_deroruda/services/credential_store.h"
 #include "selvo_deroruda/services/storage_log.h"
-#include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 
 #include <QCoroSignal>
 #include <QFileInfo>

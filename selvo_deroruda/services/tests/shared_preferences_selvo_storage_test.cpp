@@ -3,7 +3,7 @@
 #include "selvo_deroruda/services/file_credential_store.h"
 #include "selvo_deroruda/services/tests/fake_credential_store.h"
 #include "selvo_deroruda/services/tests/log_capture.h"
-#include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>

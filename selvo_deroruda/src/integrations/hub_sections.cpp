@@ -4,9 +4,9 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/clarity/clarity_card.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
@@ -15,8 +15,8 @@
 #include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
 #include "selvo_deroruda/src/integrations/widgets/screen_cards.h"
 #include "selvo_deroruda/src/integrations/widgets/service_cards.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_card.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // count follows the window's width, and the ten sections of the hub.
 
 #include "selvo/stores/store.h"
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QWidget>
 

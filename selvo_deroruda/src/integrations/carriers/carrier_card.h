@@ -6,7 +6,7 @@
 // card follows the current store of the stores holder.
 
 #include "selvo/stores/store.h"
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 
 #include <QColor>

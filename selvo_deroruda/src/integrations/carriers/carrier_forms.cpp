@@ -2,10 +2,10 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/core/utilities/validators.h"
-#include "selvo_deroruda/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 // rules, switch rows, the blue advice card, the URL rule, and the dialog opener.
 
 #include "selvo/stores/store.h"
-#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_form_parts.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
-#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
 
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/widgets/busy_button.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/integrations/integration_card.h"
-#include "selvo_deroruda/widgets/integrations/integration_header.h"
-#include "selvo_deroruda/widgets/panel.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 
-#include "selvo_deroruda/src/core/animation.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/widgets/busy_button.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/panel.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
-#include "selvo_deroruda/widgets/wizard_parts.h"
+#include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 // bar with a leading text button and the step's main button. Enter presses the
 // main button while it is enabled.
 
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QColor>
 #include <QLoggingCategory>

@@ -12,16 +12,16 @@
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
-#include "selvo_deroruda/src/core/bidi.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
-#include "selvo_deroruda/widgets/busy_button.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFontMetricsF>
 #include <QFrame>

@@ -2,12 +2,12 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 
-#include "selvo_deroruda/src/core/platform/navigation.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/integrations/integration_card.h"
-#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QPointer>
 

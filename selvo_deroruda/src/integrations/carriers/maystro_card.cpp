@@ -8,14 +8,14 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
-#include "selvo_deroruda/widgets/animated_logo.h"
-#include "selvo_deroruda/widgets/icon_dialog.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

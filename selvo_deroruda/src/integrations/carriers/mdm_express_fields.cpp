@@ -2,7 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // settings panel, the key rule, and the member a save writes.
 
 #include "selvo/integrations/mdm_express_delivery_integration.h"
-#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_form_parts.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
 
 #include <QList>
 #include <QObject>

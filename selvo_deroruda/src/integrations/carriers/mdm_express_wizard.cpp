@@ -11,14 +11,14 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/carriers/mdm_express_fields.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLineEdit>
 #include <QPointer>

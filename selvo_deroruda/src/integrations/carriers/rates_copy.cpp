@@ -18,12 +18,12 @@
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
-#include "selvo_deroruda/src/core/places/algeria_places.h"
-#include "selvo_deroruda/src/core/platform/navigation.h"
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
-#include "selvo_deroruda/widgets/form_dialog.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
 

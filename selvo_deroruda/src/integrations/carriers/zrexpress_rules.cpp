@@ -1,6 +1,6 @@
 #include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
 
-#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 
 #include <nlohmann/json.hpp>

@@ -3,11 +3,11 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/dialogs/meta_business_card.h"
 #include "selvo_deroruda/src/integrations/dialogs/pixel_settings_panel.h"
-#include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 
 #include <QVBoxLayout>
 

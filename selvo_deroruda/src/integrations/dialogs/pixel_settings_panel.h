@@ -6,7 +6,7 @@
 
 #include "selvo_deroruda/src/integrations/pixel_status_rules.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
-#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QPointer>
 

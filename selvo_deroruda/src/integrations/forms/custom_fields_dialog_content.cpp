@@ -1,18 +1,18 @@
 #include "selvo_deroruda/src/integrations/forms/custom_fields_dialog_content.h"
 
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/forms/custom_field_dialog.h"
 #include "selvo_deroruda/src/integrations/forms/custom_fields_rules.h"
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
-#include "selvo_deroruda/src/orders/saved_filter.h"
-#include "selvo_deroruda/src/product_integrations/integration_panel.h"
-#include "selvo_deroruda/widgets/busy_button.h"
-#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/panel.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "selvo_deroruda/src/integrations/forms/custom_fields_rules.h"
 
-#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 
 #include <QRegularExpression>
 

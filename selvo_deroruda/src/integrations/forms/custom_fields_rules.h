@@ -5,7 +5,7 @@
 // the field a dialog builds.
 
 #include "selvo/integrations/custom_field.h"
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QString>
 

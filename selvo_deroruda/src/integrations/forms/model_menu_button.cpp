@@ -1,10 +1,10 @@
 #include "selvo_deroruda/src/integrations/forms/model_menu_button.h"
 
-#include "selvo_deroruda/src/core/bidi.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/integrations/forms/ai_form_rules.h"
 
 #include <QPointer>

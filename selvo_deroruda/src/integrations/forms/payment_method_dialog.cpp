@@ -1,13 +1,13 @@
 #include "selvo_deroruda/src/integrations/forms/payment_method_dialog.h"
 
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
 #include "selvo_deroruda/src/integrations/forms/payment_rules.h"
-#include "selvo_deroruda/src/product_integrations/integration_panel.h"
-#include "selvo_deroruda/widgets/form_dialog.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,16 +2,16 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
-#include "selvo_deroruda/src/product_integrations/google_sheet_file_and_tab_selector.h"
-#include "selvo_deroruda/src/product_integrations/integration_panel.h"
-#include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
-#include "selvo_deroruda/src/product_integrations/sheet_columns_view.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/google_sheet_file_and_tab_selector.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/sheet_columns_view.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

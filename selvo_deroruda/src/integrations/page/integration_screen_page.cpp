@@ -1,11 +1,11 @@
 #include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
 
-#include "selvo_deroruda/src/core/platform/navigation.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/widgets/animated_logo.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // loading logo or the screen's scrolling content.
 
 #include "selvo/stores/store.h"
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,13 +3,13 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
-#include "selvo_deroruda/src/orders/saved_filter.h"
-#include "selvo_deroruda/widgets/busy_button.h"
-#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

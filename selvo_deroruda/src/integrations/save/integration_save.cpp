@@ -4,11 +4,11 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
-#include "selvo_deroruda/src/core/form_errors.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,7 +11,7 @@
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
-#include "selvo_deroruda/src/stores/store_write_queue.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 
 #include <QCoroTask>
 #include <QObject>

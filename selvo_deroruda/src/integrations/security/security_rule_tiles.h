@@ -4,7 +4,7 @@
 // expandable rule tile, the cooldown row with its unit menu, the treatment
 // menu and the digits-only input with its message line.
 
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/integrations/security/security_form.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 // the webhook test result, the add-label dialog and the shop address of an import.
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
-#include "selvo_deroruda/src/store_settings/store_settings_screens.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 
 namespace selvo::ui::testing {
 namespace {

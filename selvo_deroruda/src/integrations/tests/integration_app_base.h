@@ -5,15 +5,15 @@
 // holder following it, the log lines of the run, snack bar texts and finders
 // for the widgets on screen.
 
-#include "selvo_deroruda/src/app/root_view.h"
-#include "selvo_deroruda/src/app/tests/app_fixture.h"
-#include "selvo_deroruda/src/auth/auth_bloc.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/settings/settings_bloc.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/widgets/animated_snack_bar.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo/core/model/parse.h"
 #include "testing/run_task.h"
 

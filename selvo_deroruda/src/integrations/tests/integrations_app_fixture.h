@@ -3,8 +3,8 @@
 // log, and a fixture that resets s1's integrations around each test.
 #pragma once
 
-#include "selvo_deroruda/src/core/platform/image_cache.h"
-#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
 #include "selvo_deroruda/src/integrations/dialogs/meta_pixel_dialog_content.h"
 #include "selvo_deroruda/src/integrations/dialogs/tiktok_pixel_dialog_content.h"
@@ -15,10 +15,10 @@
 #include "selvo_deroruda/src/integrations/tests/integration_app_base.h"
 #include "selvo_deroruda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
-#include "selvo_deroruda/widgets/form_dialog.h"
-#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
-#include "selvo_deroruda/widgets/integrations/integration_header.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // The Meta ad-account sign-in of the Meta form: its readers as tables, then
 // the connection in the running application with a scripted sign-in window
 // against the stand-in server's result route.
-#include "selvo_deroruda/src/core/platform/image_cache.h"
-#include "selvo_deroruda/src/core/platform/web_auth_session.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/web_auth_session.h"
 #include "selvo_deroruda/src/integrations/dialogs/meta_business_card.h"
 #include "selvo_deroruda/src/integrations/dialogs/meta_sign_in.h"
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"

@@ -1,13 +1,13 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhook_card_view.h"
 
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/widgets/animated_logo.h"
-#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
-#include "selvo_deroruda/widgets/flow_layout.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
 
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/core/utilities/validators.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

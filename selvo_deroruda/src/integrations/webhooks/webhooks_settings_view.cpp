@@ -1,18 +1,18 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
 
-#include "selvo_deroruda/src/core/bidi.h"
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_card_view.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
-#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
 #include <QGuiApplication>

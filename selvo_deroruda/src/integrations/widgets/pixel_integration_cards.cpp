@@ -5,15 +5,15 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/dialogs/meta_pixel_dialog_content.h"
 #include "selvo_deroruda/src/integrations/dialogs/tiktok_pixel_dialog_content.h"
 #include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
 #include "selvo_deroruda/src/integrations/widgets/catalog_csv_dialog.h"
-#include "selvo_deroruda/widgets/form_dialog.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 // buttons, a tap opens the overview panel, whose body follows the current store.
 
 #include "selvo/stores/store.h"
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/integrations/hub_rules.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 

@@ -3,11 +3,11 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
-#include "selvo_deroruda/widgets/integrations/integration_header.h"
-#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "selvo/actions/actions.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/selvo.h"
-#include "selvo_deroruda/src/orders/saved_filter.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 

@@ -1,17 +1,17 @@
 #include "selvo_deroruda/src/tools/import/import_tools_page.h"
 
 #include "selvo_deroruda/i18n/strings_app_general.h"
-#include "selvo_deroruda/src/core/painting.h"
-#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/core/window_resize_watch.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/tools/import/import_widgets.h"
-#include "selvo_deroruda/widgets/flow_layout.h"
-#include "selvo_deroruda/widgets/glyph_view.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
 #include <QLabel>

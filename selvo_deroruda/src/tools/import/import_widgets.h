@@ -1,7 +1,7 @@
 #pragma once
 
 #include "selvo/core/model/number.h"
-#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QAbstractListModel>
 #include <QListView>

@@ -3,14 +3,14 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
-#include "selvo_deroruda/src/core/platform/navigation.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/core/window_resize_watch.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/wizard_runs.h"
-#include "selvo_deroruda/widgets/busy_button.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/tools/import/source_steps.h"
 #include "selvo_deroruda/src/tools/import/storeino_import.h"
 

@@ -1,11 +1,11 @@
 #include "selvo_deroruda/src/tools/import/wizard_runs.h"
 
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/import_widgets.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 namespace selvo::ui::import {
 

@@ -2,13 +2,13 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 #include "selvo_deroruda/src/tools/import/import_steps.h"
 #include "selvo_deroruda/src/tools/import/store_url_step.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
-#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 namespace selvo::ui::import {
 

@@ -7,7 +7,7 @@
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 #include "selvo_deroruda/src/integrations/carriers/mdm_express_fields.h"
 #include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
-#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // companies asked directly answer from a raw loopback host. Screenshots in three
 // languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
-#include "selvo_deroruda/src/shipping/rates_editor.h"
-#include "selvo_deroruda/src/shipping/rates_table_view.h"
+#include "selvo_deroruda/src/settings/shipping/rates_editor.h"
+#include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
 
 namespace selvo::ui::testing::carriers {
 namespace {

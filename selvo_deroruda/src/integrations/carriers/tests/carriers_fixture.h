@@ -5,9 +5,9 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 #include "selvo_deroruda/src/integrations/tests/integration_app_base.h"
-#include "selvo_deroruda/widgets/form_dialog.h"
-#include "selvo_deroruda/widgets/integrations/integration_card.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "testing/raw_http_host.h"
 #include "testing/screenshot.h"
 

@@ -2,7 +2,7 @@
 // application against the stand-in server: what the saves send, what they
 // refuse, the waited disconnect, and the key kept out of logs and texts;
 // pictures in three languages with SCREENSHOT_DIR.
-#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/integrations/clarity/clarity_card.h"
 #include "selvo_deroruda/src/integrations/clarity/clarity_forms.h"
 #include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"

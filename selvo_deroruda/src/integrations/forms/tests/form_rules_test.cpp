@@ -1,5 +1,5 @@
 // The decisions of the custom-fields, payment-methods and dispatch forms, as tables.
-#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_rules.h"
 #include "selvo_deroruda/src/integrations/forms/custom_fields_rules.h"
 #include "selvo_deroruda/src/integrations/forms/payment_rules.h"

@@ -2,15 +2,15 @@
 // running application against the stand-in server: what their saves send,
 // what they refuse, and that secrets stay out of the log; pictures in three
 // languages with SCREENSHOT_DIR.
-#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
 #include "selvo_deroruda/src/integrations/forms/ai_integration_dialog_content.h"
 #include "selvo_deroruda/src/integrations/forms/custom_fields_dialog_content.h"
 #include "selvo_deroruda/src/integrations/forms/model_menu_button.h"
 #include "selvo_deroruda/src/integrations/forms/payment_methods_dialog_content.h"
 #include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"
-#include "selvo_deroruda/src/remote_config/config_provider.h"
-#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo/config/app_config.h"
 #include "selvo/core/http_client.h"
 #include "selvo/selvo.h"

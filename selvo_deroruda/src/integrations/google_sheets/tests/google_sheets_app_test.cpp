@@ -1,13 +1,13 @@
 // The spreadsheet export in the running application against the stand-in:
 // linking through the authorization page, the columns, the save followed by
 // the header sync, the encoded sheet address; pictures with SCREENSHOT_DIR.
-#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_settings.h"
-#include "selvo_deroruda/src/product_integrations/google_sheet_file_and_tab_selector.h"
-#include "selvo_deroruda/src/product_integrations/sheet_columns_view.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/google_sheet_file_and_tab_selector.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/sheet_columns_view.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "testing/screenshot.h"
 
 #include <QLineEdit>

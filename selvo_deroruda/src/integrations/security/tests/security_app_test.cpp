@@ -3,8 +3,8 @@
 // languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/page/tests/screen_app_fixture.h"
 #include "selvo_deroruda/src/integrations/security/security_settings_view.h"
-#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "selvo_deroruda/src/integrations/page/tests/screen_app_fixture.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
-#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

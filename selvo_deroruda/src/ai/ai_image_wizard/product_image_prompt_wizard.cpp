@@ -1,0 +1,51 @@
+#include "selvo_deroruda/src/ai/ai_image_wizard/product_image_prompt_wizard.h"
+
+#include "selvo_deroruda/src/ai/ai_image_wizard/wizard_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+
+namespace selvo::ui {
+
+QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromptWizard(
+    QWidget* context, std::optional<QString> photoUrl, QStringList media, QString productId, QString storeId,
+    std::optional<int> initialSelectedMediaIndex)
+{
+    ProductImagePromptWizardOptions options;
+    options.productId = std::move(productId);
+    options.storeId = std::move(storeId);
+    options.photoUrl = std::move(photoUrl);
+    options.media = std::move(media);
+    options.initialSelectedMediaIndex = initialSelectedMediaIndex;
+    auto* view = new ProductImagePromptWizardView(std::move(options));
+    StandardPanelContent::Options panel;
+    panel.mode = PanelMode::automatic;
+    if (!isCompact(context))
+        panel.width = 720;
+    panel.showCloseButton = false;
+    panel.solid = true;
+    auto* content = new StandardPanelContent(view, std::move(panel));
+    PanelOptions presentation;
+    presentation.mode = PanelMode::automatic;
+    presentation.barrierDismissible = false;
+    auto pending = showPanel<ProductImagePromptWizardResult>(context, content, presentation);
+    co_return co_await pending;
+}
+
+void installProductImageWizard(RootScope* scope)
+{
+    auto* extensions = scope->holder<ProductEditorExtensions>();
+    if (!extensions)
+        extensions = scope->addHolder(new ProductEditorExtensions);
+    extensions->imageWizard = [](QWidget* context,
+                                 ProductImageWizardRequest request) -> QCoro::Task<std::optional<QString>> {
+        auto pending = showProductImagePromptWizard(context, request.photoUrl, request.media, request.productId,
+                                                    request.storeId, request.initialSelectedMediaIndex);
+        const std::optional<ProductImagePromptWizardResult> result = co_await pending;
+        if (!result)
+            co_return std::nullopt;
+        co_return result->imageUrl;
+    };
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,245 @@
+// The public gallery: its rules as tables, then the screen against the
+// stand-in (paging, search, columns, the post sheet, remix).
+
+#include "selvo/core/json.h"
+#include "selvo_deroruda/src/ai/image_studio/gallery/gallery_model.h"
+#include "selvo_deroruda/src/ai/image_studio/gallery/gallery_rules.h"
+#include "selvo_deroruda/src/ai/image_studio/gallery/gallery_view.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/screenshot.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::LoggedRequest;
+
+TEST(GalleryRulesTest, ReadsPromptsAndAuthors)
+{
+    const struct {
+        const char* json;
+        const char* prompt;
+        const char* name;
+    } cases[] = {
+        {R"({"id":"a","configs":{"prompt":"  Blue mug "},"user":{"name":" Lina "}})", "Blue mug", "Lina"},
+        {R"({"configs":{"prompt":"  "},"generations":[{"configs":{"prompt":"first"}},{"configs":{"prompt":" last "}}]})",
+         "last", "User"},
+        {R"({"configs":"none","generations":[{"configs":{"prompt":"first"}},"text"]})", "", "User"},
+        {R"({"generations":[],"user":"someone"})", "", "User"},
+    };
+    for (const auto& c : cases) {
+        const GalleryItem item = galleryItemFrom(Json::parse(c.json));
+        EXPECT_EQ(item.prompt, QString::fromUtf8(c.prompt)) << c.json;
+        EXPECT_EQ(galleryShownName(item), QString::fromUtf8(c.name)) << c.json;
+    }
+}
+
+TEST(GalleryRulesTest, ColumnsSearchAndPaging)
+{
+    for (const auto& [width, columns] : {std::pair{400, 2}, {419, 2}, {420, 3}, {480, 3}, {520, 4}, {700, 4},
+                                         {900, 5}, {1000, 5}, {1199, 5}, {1200, 6}, {1400, 6}})
+        EXPECT_EQ(galleryColumnsFor(width), columns) << width;
+
+    const std::vector<GalleryItem> items = {{.id = "1", .prompt = "Blue Mug", .userName = "Lina"},
+                                            {.id = "2", .prompt = "Sneakers", .userName = "Omar"},
+                                            {.id = "3", .prompt = "", .userName = "omar crafts"}};
+    EXPECT_EQ(filterGallery(items, QStringLiteral("  ")), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(filterGallery(items, QStringLiteral(" MUG ")), (std::vector<int>{0}));
+    EXPECT_EQ(filterGallery(items, QStringLiteral("omar")), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(filterGallery(items, QStringLiteral("zzz")).empty());
+
+    EXPECT_TRUE(galleryWantsNextPage(true, false, false, 3000, 1900));
+    EXPECT_FALSE(galleryWantsNextPage(true, false, false, 3000, 1800));
+    EXPECT_TRUE(galleryWantsNextPage(true, false, false, 0, 0));  // a short page
+    EXPECT_FALSE(galleryWantsNextPage(false, false, false, 0, 0));
+    EXPECT_FALSE(galleryWantsNextPage(true, true, false, 0, 0));
+    EXPECT_FALSE(galleryWantsNextPage(true, false, true, 0, 0));
+
+    // A refresh during a next-page load: the stale page is dropped and does
+    // not end the refresh's loading.
+    GalleryPaging paging;
+    const auto first = paging.beginReset();
+    ASSERT_TRUE(paging.accept(first, true));
+    paging.finish(first);
+    EXPECT_EQ(paging.page(), 2);
+    const auto next = paging.beginNext();
+    const auto again = paging.beginReset();
+    EXPECT_EQ(paging.page(), 1);
+    EXPECT_FALSE(paging.accept(next, false));
+    paging.finish(next);
+    EXPECT_TRUE(paging.loading());
+    EXPECT_TRUE(paging.hasMore());
+    ASSERT_TRUE(paging.accept(again, true));
+    paging.finish(again);
+    EXPECT_FALSE(paging.loading());
+    EXPECT_EQ(paging.page(), 2);
+}
+
+TEST(GalleryRulesTest, ModelFiltersAndShowsSkeletons)
+{
+    GalleryModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setSkeletons(24);
+    EXPECT_EQ(model.rowCount(), 24);
+    EXPECT_TRUE(model.index(0).data(GalleryModel::SkeletonRole).toBool());
+    model.append({{.id = "1", .prompt = "mug"}, {.id = "2", .prompt = "shoe"}});
+    EXPECT_EQ(model.rowCount(), 2);
+    model.setQuery(QStringLiteral("SHOE"));
+    EXPECT_EQ(model.rowCount(), 1);
+    model.append({{.id = "3", .prompt = "shoe box"}});
+    EXPECT_EQ(model.rowCount(), 2);
+    model.setQuery(QString());
+    EXPECT_EQ(model.rowCount(), 3);
+    QSet<QString> liked{QStringLiteral("2")};
+    model.setLiked(&liked);
+    EXPECT_TRUE(model.index(1).data(GalleryModel::LikedRole).toBool());
+}
+
+// A gallery of `pages` pages of 24 posts each (the last one shorter).
+void routeGallery(selvo::testing::StandInServer& server, int pages, int lastCount = 24)
+{
+    const std::string origin = server.origin();
+    server.route("GET", "/image_generations/gallery", [origin, pages, lastCount](const LoggedRequest& request) {
+        const auto values = request.queryValues("page");
+        const int page = values.empty() ? 1 : std::stoi(values.front());
+        ordered_json data = ordered_json::array();
+        const int count = page < pages ? 24 : page == pages ? lastCount : 0;
+        for (int i = 0; i < count; ++i) {
+            const int n = page * 100 + i;
+            data.push_back({{"id", "g" + std::to_string(n)},
+                            {"generatedImageUrl", origin + "/__ai/generated/ig" + std::to_string(6000 + n) + "-1.png"},
+                            {"configs", {{"prompt", (n % 2 ? "Blue mug " : "Red shoe ") + std::to_string(n)}}},
+                            {"user", {{"name", n % 3 ? "Lina" : ""}}}});
+        }
+        return std::optional<Answer>(Answer::json(
+            200, {{"data", data}, {"meta", {{"current_page", page}, {"last_page", pages}}}}));
+    });
+}
+
+class GalleryViewTest : public testing::StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return testing::StoresTestEnv::server(); }
+    static std::vector<int> pagesAsked()
+    {
+        std::vector<int> pages;
+        for (const auto& request : server().requests("GET", "/image_generations/gallery")) {
+            EXPECT_EQ(request.queryValues("limit"), std::vector<std::string>{"24"});
+            pages.push_back(std::stoi(request.queryValues("page").front()));
+        }
+        return pages;
+    }
+    QWidget* openGallery(int width, int height, Language language = Language::en)
+    {
+        openScreen(width, height, language);
+        return show(createImageGenerationsGalleryView());
+    }
+    // The pictures asked for so far are fetched and decoded on their worker.
+    bool picturesDecoded()
+    {
+        settle();
+        return waitFor([&] { return screen->findChild<GalleryThumbnails*>()->running() == 0; });
+    }
+    QListView* posts() { return find<QListView>(QStringLiteral("galleryPosts")); }
+    GalleryModel* model() { return static_cast<GalleryModel*>(posts()->model()); }
+};
+
+TEST_F(GalleryViewTest, PagesOnScrollAndFillsAShortWindow)
+{
+    routeGallery(server(), 3);
+    openGallery(400, 700);
+    ASSERT_TRUE(waitFor([&] { return model()->items().size() == 24u; }));
+    EXPECT_EQ(pagesAsked().front(), 1);
+    settle();
+    EXPECT_EQ(pagesAsked(), std::vector<int>{1});  // enough below the window: no second page yet
+    QScrollBar* bar = posts()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return model()->items().size() == 48u; }));
+    EXPECT_EQ(pagesAsked(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(GalleryViewTest, AShortFirstPageInATallWindowPagesToTheEnd)
+{
+    routeGallery(server(), 3, 5);
+    openGallery(1400, 1600);
+    ASSERT_TRUE(waitFor([&] { return model()->items().size() == 53u; }));
+    EXPECT_EQ(pagesAsked(), (std::vector<int>{1, 2, 3}));
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("galleryEnd"))->text() == "—"; }));
+}
+
+TEST_F(GalleryViewTest, ColumnsSearchPostSheetLikeAndRemix)
+{
+    routeGallery(server(), 1);
+    for (const auto& [width, columns] : {std::pair{400, 2}, {480, 3}, {700, 4}, {1000, 5}, {1400, 6}}) {
+        openGallery(width, 800);
+        ASSERT_TRUE(waitFor([&] { return model()->items().size() == 24u; }));
+        settle();
+        // As many tiles on the first row as the width asks for.
+        const auto firstRow = [&] {
+            int count = 0;
+            const int top = posts()->visualRect(model()->index(0, 0)).top();
+            for (int row = 0; row < model()->rowCount(); ++row)
+                count += posts()->visualRect(model()->index(row, 0)).top() == top;
+            return count;
+        };
+        ASSERT_TRUE(waitFor([&] { return firstRow() == columns; })) << width << " " << firstRow();
+    }
+    const std::size_t asked = server().requests("GET", "/image_generations/gallery").size();
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("gallerySearch")), "blue MUG");
+    EXPECT_EQ(model()->rowCount(), 12);
+    EXPECT_EQ(find<QListView>(QStringLiteral("galleryStories"))->model()->rowCount(), 12);
+    find<QLineEdit>(QStringLiteral("gallerySearch"))->clear();
+    EXPECT_EQ(model()->rowCount(), 24);
+    EXPECT_EQ(server().requests("GET", "/image_generations/gallery").size(), asked);
+
+    // A tile opens the post; Like there marks the tile; Remix opens the studio.
+    QListView* list = posts();
+    const QRect tile = list->visualRect(model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tile.center() - QPoint(0, 20));
+    advance(400);
+    ASSERT_NE(find<QWidget>(QStringLiteral("galleryPostSheet")), nullptr);
+    find<QToolButton>(QStringLiteral("galleryPostLike"))->click();
+    EXPECT_TRUE(model()->index(0, 0).data(GalleryModel::LikedRole).toBool());
+    find<QPushButton>(QStringLiteral("galleryPostRemix"))->click();
+    EXPECT_EQ(navigation->gone.back(), "/tools/imageGen?generationId=g100");
+    // The tile's own heart toggles the same like.
+    advance(400);
+    const QRect heart(tile.right() - 1 - 8 - 26, tile.bottom() - 1 - 32, 26, 24);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, heart.center());
+    EXPECT_FALSE(model()->index(0, 0).data(GalleryModel::LikedRole).toBool());
+}
+
+TEST_F(GalleryViewTest, TheDemoGalleryInThreeLanguages)
+{
+    for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openGallery(1280, 820, language);
+        ASSERT_TRUE(waitFor([&] { return model()->items().size() >= 24u; }));
+        // The demo posts name their authors and show their pictures.
+        EXPECT_FALSE(model()->items().front().userName.isEmpty());
+        EXPECT_TRUE(model()->items().front().imageUrl.startsWith("http"));
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("galleryCreate"))->text(),
+                  code == std::string("ar") ? QStringLiteral("إنشاء") : QStringLiteral("Create"));
+        ASSERT_TRUE(picturesDecoded());
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_gallery_grid_%1").arg(code));
+        find<QToolButton>(QStringLiteral("galleryFeedMode"))->click();
+        settle();
+        EXPECT_TRUE(find<QPushButton>(QStringLiteral("galleryTop"))->isVisible());
+        ASSERT_TRUE(picturesDecoded());
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_gallery_feed_%1").arg(code));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

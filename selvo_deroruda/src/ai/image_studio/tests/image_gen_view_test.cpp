@@ -1,0 +1,379 @@
+// The studio screen: layouts by width, the sidebar, a run from the composer.
+
+#include "selvo/selvo.h"
+#include "selvo/realtime/realtime.h"
+#include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/ai/image_studio/image_gen_view.h"
+#include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
+#include "selvo_deroruda/src/ai/image_studio/studio_preview.h"
+#include "selvo_deroruda/src/ai/image_studio/studio_sidebar.h"
+#include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "testing/stand_in/stand_in_server.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/screenshot.h"
+#include "testing/stand_in/stand_in_ai_images.h"
+#include "testing/stand_in/stand_in_png.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QMenu>
+#include <QWidgetAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+
+const QString kViewChannel = QStringLiteral("users/u1/image_generations");
+
+class ImageGenViewTest : public testing::StoresFixture {
+public:
+    void TearDown() override
+    {
+        delete screen.data();
+        waitFor([] { return sv.realtime->holds(kViewChannel) == 0; });
+        StoresFixture::TearDown();
+    }
+    static selvo::testing::StandInServer& server() { return testing::StoresTestEnv::server(); }
+    static bool hubSaw(const std::string& action)
+    {
+        for (const auto& call : server().hubCalls())
+            if (call.action == action && call.channel == kViewChannel.toStdString())
+                return true;
+        return false;
+    }
+
+    QWidget* openStudio(int width, int height, Language language = Language::en)
+    {
+        openScreen(width, height, language);
+        auto* images = static_cast<FakeImageCache*>(scope->addHolder<ImageCache>(new FakeImageCache));
+        const std::string png = selvo::testing::standInPng(0x4F, 0x8A, 0xC8, 512, 512);
+        const QImage picture = QImage::fromData(QByteArray(png.data(), qsizetype(png.size())));
+        for (const char* id : {"ig4600", "ig4601", "ig4602", "ig4603"})
+            images->insertImage(QString::fromStdString(server().origin()) + "/__ai/generated/" + id + "-1.png", picture);
+        QWidget* studio = show(createImageGenView(std::nullopt, std::nullopt));
+        advance(400);
+        return studio;
+    }
+    void seedGenerations()
+    {
+        const std::string origin = server().origin();
+        server().seed("image_generations", ordered_json::parse(R"([
+            {"id": "ig4600", "userId": "u1", "status": "completed", "generatedImageUrl": ")" + origin
+                                                               + R"(/__ai/generated/ig4600-1.png", "configs": {"prompt": "Blue mug on marble"}},
+            {"id": "ig4601", "userId": "u1", "status": "processing", "generatedImageUrl": "", "configs": {"prompt": "Sneakers at dusk"}},
+            {"id": "ig4602", "userId": "u1", "status": "completed", "generatedImageUrl": ")" + origin
+                                                               + R"(/__ai/generated/ig4602-1.png", "configs": {"prompt": "Perfume bottle"}}
+        ])"));
+    }
+    void shot(const QString& name) { selvo::testing::saveScreenshot(window.get(), name); }
+};
+
+TEST_F(ImageGenViewTest, WideShowsTheSidebarNarrowDoesNot)
+{
+    seedGenerations();
+    openStudio(1300, 800);
+    EXPECT_TRUE(find<QScrollArea>(QStringLiteral("studioSidebar"))->isVisible());
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("studioBack"))->isVisible());
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("studioGeneration_ig4602")) != nullptr; }));
+    EXPECT_NE(find<QWidget>(QStringLiteral("studioCreateNew")), nullptr);
+    // Running rows first.
+    QWidget* running = find<QWidget>(QStringLiteral("studioGeneration_ig4601"));
+    QWidget* done = find<QWidget>(QStringLiteral("studioGeneration_ig4600"));
+    EXPECT_LT(running->y(), done->y());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("studioUndo"))->isVisible());
+
+    resizeWindow(1000, 800);
+    EXPECT_FALSE(find<QScrollArea>(QStringLiteral("studioSidebar"))->isVisible());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("studioBack"))->isVisible());
+    auto* generate = find<QPushButton>(QStringLiteral("studioGenerate"));
+    EXPECT_EQ(generate->text(), "Generate");
+    resizeWindow(480, 800);
+    EXPECT_TRUE(generate->text().isEmpty());
+    EXPECT_EQ(generate->toolTip(), "Generate");
+
+    // The ratio menu sets the studio's ratio.
+    auto* ratios = find<QToolButton>(QStringLiteral("studioAspectRatio"));
+    ASSERT_NE(ratios, nullptr);
+    emit ratios->menu()->aboutToShow();
+    QAction* square = ratios->menu()->findChild<QAction*>(QStringLiteral("studioRatio_1:1"));
+    ASSERT_NE(square, nullptr);
+    EXPECT_TRUE(ratios->menu()->findChild<QAction*>(QStringLiteral("studioRatio_auto"))->isChecked());
+    square->trigger();
+    EXPECT_EQ(screen->findChild<ImageStudioState*>()->aspectRatio(), ImageAspectRatio::square);
+
+    // Back goes to the stores when nothing can be popped.
+    resizeWindow(1300, 800);
+    find<QToolButton>(QStringLiteral("studioBack"))->click();
+    ASSERT_FALSE(navigation->gone.empty());
+    EXPECT_EQ(navigation->gone.back(), "/stores");
+}
+
+TEST_F(ImageGenViewTest, APromptRunsToItsPictureAndScreenshots)
+{
+    for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        testing::StoresTestEnv::reset();
+        testing::StoresTestEnv::signInDemo();
+        seedGenerations();
+        openStudio(1300, 820, language);
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("studioGeneration_ig4600")) != nullptr; }));
+        ASSERT_TRUE(waitFor([] { return hubSaw("subscribe"); })) << code;
+        advance(400);
+        shot(QStringLiteral("image_studio_wide_%1").arg(code));
+
+        auto* field = find<ComposerFieldCard>(QStringLiteral("studioComposer"))->editor();
+        QTest::keyClicks(field, "A ceramic mug on a wooden table");
+        find<QPushButton>(QStringLiteral("studioGenerate"))->click();
+        ASSERT_TRUE(waitFor([&] { return server().requests("POST", "/image_generations/generate").size() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("studioGenerate"))->isEnabled(); }));
+        advance(12000);
+        selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+        ImageStudioState* state = screen->findChild<ImageStudioState*>();
+        const bool done = waitFor([&] { return state->generatedImageUrl().has_value(); });
+        if (!done)
+            qWarning() << state->currentGenerationId().value_or("-") << state->currentGenerationStatus().value_or("-") << state->isGenerating()
+                       << QString::fromStdString(server().items("image_generations").dump());
+        ASSERT_TRUE(done) << code;
+        EXPECT_EQ(state->history().entries().size(), 1u);
+        ASSERT_TRUE(waitFor([&] { return state->sourceImageBytes().has_value(); }));
+        EXPECT_EQ(field->toPlainText(), "A ceramic mug on a wooden table");
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("studioGenerate"))->text(), code == std::string("en") ? "Apply" : find<QPushButton>(QStringLiteral("studioGenerate"))->text());
+        advance(400);
+        shot(QStringLiteral("image_studio_result_%1").arg(code));
+        auto* exportButton = find<QPushButton>(QStringLiteral("studioExport"));
+        ASSERT_TRUE(exportButton->isVisible());
+        EXPECT_EQ(exportButton->text(), code == std::string("ar") ? QStringLiteral("تصدير") : QStringLiteral("Export"));
+        exportButton->click();
+        advance(400);
+        ASSERT_NE(find<QWidget>(QStringLiteral("studioExportSheet")), nullptr);
+        shot(QStringLiteral("image_studio_export_%1").arg(code));
+        QTest::keyClick(find<QWidget>(QStringLiteral("studioExportSheet")), Qt::Key_Escape);
+        advance(400);
+
+        // A second run shows the processing veil over the result.
+        find<QPushButton>(QStringLiteral("studioGenerate"))->click();
+        ASSERT_TRUE(waitFor([&] { return server().requests("POST", "/image_generations/generate").size() == 2; }));
+        ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("studioGenerate"))->isEnabled(); }));
+        advance(400);
+        resizeWindow(900, 820);
+        shot(QStringLiteral("image_studio_narrow_processing_%1").arg(code));
+        delete screen.data();
+        waitFor([] { return sv.realtime->holds(kViewChannel) == 0 && hubSaw("unsubscribe"); });
+    }
+}
+
+TEST_F(ImageGenViewTest, NarrowWindowsUseTheDrawer)
+{
+    seedGenerations();
+    openStudio(1200, 800);
+    EXPECT_TRUE(find<QScrollArea>(QStringLiteral("studioSidebar"))->isVisible());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("studioMenu"))->isVisible());
+    resizeWindow(1199, 800);
+    EXPECT_FALSE(find<QScrollArea>(QStringLiteral("studioSidebar"))->isVisible());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("studioBack"))->isVisible());
+    auto* menu = find<QToolButton>(QStringLiteral("studioMenu"));
+    ASSERT_TRUE(menu->isVisible());
+    const std::size_t reads = server().requests("GET", "/image_generations").size();
+    menu->click();
+    advance(400);
+    auto* drawer = find<QWidget>(QStringLiteral("studioDrawer"));
+    ASSERT_NE(drawer, nullptr);
+    // The drawer's own list asks for the first page again and sits at the start edge.
+    ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_generations").size() > reads; }));
+    ASSERT_TRUE(waitFor([&] { return drawer->findChild<QWidget*>(QStringLiteral("studioGeneration_ig4600")) != nullptr; }));
+    EXPECT_EQ(drawer->x(), 0);
+    shot(QStringLiteral("image_studio_drawer_en"));
+    // Choosing a row keeps the drawer open.
+    QWidget* row = drawer->findChild<QWidget*>(QStringLiteral("studioGeneration_ig4602"));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(waitFor([&] {
+        return screen->findChild<ImageStudioState*>()->currentGenerationId() == QStringLiteral("ig4602");
+    }));
+    EXPECT_NE(find<QWidget>(QStringLiteral("studioDrawer")), nullptr);
+    find<QPushButton>(QStringLiteral("studioDrawerHome"))->click();
+    EXPECT_EQ(navigation->gone.back(), "/");
+}
+
+TEST_F(ImageGenViewTest, ThePreviewZoomsWithinItsLimitsAndResets)
+{
+    openStudio(1300, 800);
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    state->setSourceImage(QByteArray::fromStdString(selvo::testing::standInPng(30, 160, 90, 300, 200)));
+    settle();
+    auto* preview = find<StudioPreviewPanel>(QStringLiteral("studioPreview"));
+    const QPointF centre = QRectF(preview->rect()).center();
+    for (int i = 0; i < 40; ++i)
+        preview->zoomBy(1.5, centre);
+    EXPECT_DOUBLE_EQ(preview->zoom(), 5.0);
+    for (int i = 0; i < 40; ++i)
+        preview->zoomBy(0.5, centre);
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.25);
+    // A new picture keeps the zoom; only "Reset zoom" restores it.
+    state->setSourceImage(QByteArray::fromStdString(selvo::testing::standInPng(200, 60, 90, 300, 200)));
+    settle();
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.25);
+    auto* reset = find<QToolButton>(QStringLiteral("studioResetZoom"));
+    EXPECT_EQ(reset->toolTip(), "Reset zoom");
+    // The reset and edit card stays at the physical top right, also right to left.
+    EXPECT_GT(reset->mapTo(preview, QPoint()).x(), preview->width() / 2);
+    reset->click();
+    EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
+    EXPECT_EQ(preview->pan(), QPointF());
+}
+
+TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)
+{
+    const std::string origin = server().origin();
+    server().script("GET", "/image_generations/gV", selvo::testing::Answer::json(200, ordered_json::parse(R"({
+        "id": "gV", "status": "completed", "generations": [
+            {"id": "v1", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-1.png", "configs": {"prompt": "  Blue mug  "}},
+            {"id": "v2", "generatedImageUrl": "", "configs": {"prompt": "   "}},
+            {"configs": {"prompt": "no id"}},
+            "not an object"
+        ]})")));
+    server().script("GET", "/image_generations/gGone", selvo::testing::Answer::json(404, {{"error", "missing"}}));
+    server().script("GET", "/image_generations/gEmpty", selvo::testing::Answer::json(200, {{"id", "gEmpty"}, {"generations", "none"}}));
+    for (const bool arabic : {false, true}) {
+        openStudio(1300, 800, arabic ? Language::ar : Language::en);
+        std::vector<QString> chosen;
+        auto* content = new GenerationHistoryMenuContent(QStringLiteral("gV"), arabic, [&](QString id) { chosen.push_back(id); },
+                                                         screen);
+        content->show();
+        auto* state = content->findChild<QLabel*>(QStringLiteral("studioVersionsState"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->text(), arabic ? QStringLiteral("جاري التحميل…") : QStringLiteral("Loading…"));
+        ASSERT_TRUE(waitFor([&] { return !content->isLoading(); }));
+        auto* first = content->findChild<QWidget*>(QStringLiteral("studioVersion_0"));
+        auto* blank = content->findChild<QWidget*>(QStringLiteral("studioVersion_1"));
+        auto* noId = content->findChild<QWidget*>(QStringLiteral("studioVersion_2"));
+        ASSERT_TRUE(first && blank && noId);
+        EXPECT_EQ(content->findChild<QWidget*>(QStringLiteral("studioVersion_3")), nullptr);
+        EXPECT_EQ(first->toolTip(), "Blue mug");
+        EXPECT_EQ(blank->toolTip(), arabic ? QStringLiteral("إنشاء") : QStringLiteral("Generate"));
+        QTest::mouseClick(noId, Qt::LeftButton);
+        QTest::mouseClick(blank, Qt::LeftButton);
+        EXPECT_EQ(chosen, std::vector<QString>{QStringLiteral("v2")});
+
+        for (const auto& [id, english, arabicText] : {std::tuple{"gGone", "Failed to load", "فشل التحميل"},
+                                                      std::tuple{"gEmpty", "No history", "لا يوجد سجل"}}) {
+            auto* other = new GenerationHistoryMenuContent(QString::fromLatin1(id), arabic, [](QString) {}, screen);
+            ASSERT_TRUE(waitFor([&] { return !other->isLoading(); }));
+            EXPECT_EQ(other->findChild<QLabel*>(QStringLiteral("studioVersionsState"))->text(),
+                      arabic ? QString::fromUtf8(arabicText) : QString::fromUtf8(english));
+        }
+    }
+}
+
+TEST_F(ImageGenViewTest, PickingAVersionOfAnotherGenerationMakesItCurrent)
+{
+    const std::string origin = server().origin();
+    server().seed("image_generations", ordered_json::parse(R"([
+        {"id": "ig4600", "userId": "u1", "status": "completed", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-2.png",
+         "configs": {"prompt": "Blue mug"}, "generations": [
+            {"id": "v1", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-1.png", "configs": {"prompt": "Blue mug"}},
+            {"id": "v2", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-2.png", "configs": {"prompt": "Blue mug, darker"}}]}
+    ])"));
+    openStudio(1300, 800);
+    ASSERT_TRUE(waitFor([&] { return find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")) != nullptr; }));
+    // The rows are rebuilt as the studio changes: each try looks the menu up again.
+    ASSERT_TRUE(waitFor([&] {
+        auto* button = find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600"));
+        if (!button)
+            return false;
+        auto* action = qobject_cast<QWidgetAction*>(button->menu()->actions().value(0));
+        if (!action) {
+            emit button->menu()->aboutToShow();
+            return false;
+        }
+        QWidget* version = action->defaultWidget()->findChild<QWidget*>(QStringLiteral("studioVersion_0"));
+        if (version)
+            QTest::mouseClick(version, Qt::LeftButton);
+        return version != nullptr;
+    }));
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    ASSERT_TRUE(waitFor([&] { return state->generatedImageUrl() == QString::fromStdString(origin + "/__ai/generated/ig4600-1.png"); }));
+    EXPECT_EQ(state->currentGenerationId(), "ig4600");
+    EXPECT_EQ(state->history().pointer(), 0);
+}
+
+TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
+{
+    seedGenerations();
+    openStudio(1300, 800);
+    ASSERT_TRUE(waitFor([&] { return find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")) != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return hubSaw("subscribe"); }));
+    QPointer<HistoryItemWidget> done(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")));
+    QPointer<HistoryItemWidget> running(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4601")));
+    ASSERT_TRUE(done && running);
+    EXPECT_TRUE(running->isRunning());
+    auto* button = find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600"));
+    QPointer<QMenu> menu(button->menu());
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    auto* action = qobject_cast<QWidgetAction*>(menu->actions().value(0));
+    ASSERT_NE(action, nullptr);
+    QPointer<QWidget> content(action->defaultWidget());
+
+    // The running generation's record arrives completed; the list reads again.
+    ordered_json record = *server().find("image_generations", "ig4601");
+    record["status"] = "completed";
+    record["generatedImageUrl"] = server().origin() + "/__ai/generated/ig4601-1.png";
+    server().put("image_generations", record);
+    server().broadcast(kViewChannel.toStdString(), {{"event", "updated"}, {"data", record}});
+    ASSERT_TRUE(waitFor([&] {
+        advance(500);
+        return !find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4601"))->isRunning();
+    }));
+    // And the studio itself changes.
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    state->openGenerationById(QStringLiteral("ig4602"));
+    ASSERT_TRUE(waitFor([&] { return find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4602"))->isSelected(); }));
+
+    EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")), done.data());
+    EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4601")), running.data());
+    EXPECT_EQ(find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")), button);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(content);
+    menu->close();
+}
+
+TEST_F(ImageGenViewTest, OutputSettingsMenuChangesTheStudioOptions)
+{
+    openStudio(1300, 800);
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    auto* output = find<QToolButton>(QStringLiteral("studioOutputSettings"));
+    ASSERT_NE(output, nullptr);
+    const auto choose = [&](const char* name) {
+        emit output->menu()->aboutToShow();
+        QAction* action = output->menu()->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+        settle();
+    };
+    choose("outputResolution_MEDIA_RESOLUTION_LOW");
+    EXPECT_EQ(state->resolution(), ImageResolution::low);
+    EXPECT_TRUE(output->toolTip().endsWith(imageResolutionShortLabel(ImageResolution::low))) << output->toolTip().toStdString();
+    if (imageModelGenerationProfileFor(state->selectedModelId(), screen).supportsOutputSizeTiers) {
+        choose("outputSize_4K");
+        EXPECT_EQ(state->imageSize(), ImageOutputSize::k4);
+        EXPECT_TRUE(output->toolTip().contains(QStringLiteral(" • ")));
+    }
+    // Web search off also turns image search off.
+    state->setGoogleSearch(true);
+    state->setImageSearch(true);
+    state->setGoogleSearch(false);
+    EXPECT_FALSE(state->imageSearch());
+}
+
+}  // namespace
+}  // namespace selvo::ui

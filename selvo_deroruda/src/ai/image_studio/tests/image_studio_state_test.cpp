@@ -1,0 +1,641 @@
+// The studio state against the stand-in: what a run sends, its follow-up on
+// the realtime channel, opening a generation, templates and the picker.
+
+#include "selvo/core/http_types.h"
+#include "selvo/realtime/realtime.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/image_editor.h"
+#include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
+#include "selvo_deroruda/src/ai/image_studio/studio_export.h"
+#include "selvo_deroruda/src/ai/image_studio/template_picker.h"
+#include "selvo_deroruda/src/shared/resources/resource_view.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+#include "testing/stand_in/logged_parts.h"
+#include "testing/stand_in/stand_in_ai_images.h"
+#include "testing/stand_in/stand_in_png.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextDocument>
+
+#include <thread>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::loggedPart;
+using selvo::testing::loggedPartNames;
+
+const QString kChannel = QStringLiteral("users/u1/image_generations");
+
+TEST(StudioTasksTest, StatusesLookupsAndFailureTexts)
+{
+    const std::pair<std::optional<QString>, StudioTaskStatus> statuses[] = {
+        {QStringLiteral("processing"), StudioTaskStatus::processing},
+        {QStringLiteral("completed"), StudioTaskStatus::completed},
+        {QStringLiteral("published"), StudioTaskStatus::completed},
+        {QStringLiteral("failed"), StudioTaskStatus::failed},
+        {QStringLiteral("pending"), StudioTaskStatus::pending},
+        {QStringLiteral("queued"), StudioTaskStatus::pending},
+        {std::nullopt, StudioTaskStatus::pending},
+    };
+    for (const auto& [text, status] : statuses)
+        EXPECT_EQ(studioTaskStatusOf(text), status) << text.value_or("none").toStdString();
+
+    const std::vector<StudioTask> tasks = {
+        {"1", QStringLiteral("g1"), QStringLiteral("r1"), StudioTaskStatus::completed},
+        {"2", QStringLiteral("g1"), QStringLiteral("r2"), StudioTaskStatus::processing},
+        {"3", std::nullopt, std::nullopt, StudioTaskStatus::sending},
+        {"4", QStringLiteral("g2"), std::nullopt, StudioTaskStatus::failed},
+    };
+    EXPECT_EQ(findStudioTask(tasks, "g1", std::nullopt), 1);
+    EXPECT_EQ(findStudioTask(tasks, "g1", QStringLiteral("r1")), 0);
+    EXPECT_EQ(findStudioTask(tasks, "g1", QStringLiteral("r9")), -1);
+    EXPECT_EQ(findStudioTask(tasks, "g3", std::nullopt), -1);
+    EXPECT_TRUE(isGenerationIdBusy(tasks, "g1"));
+    EXPECT_FALSE(isGenerationIdBusy(tasks, "g2"));
+
+    const auto failure = [](int status, const char* body) {
+        HttpResponse response;
+        response.statusCode = status;
+        response.body = body;
+        return std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", response));
+    };
+    EXPECT_EQ(generateFailureMessage(failure(500, R"({"error":"quota"})")), "quota");
+    EXPECT_EQ(generateFailureMessage(failure(422, R"({"message":"bad size"})")), "bad size");
+    EXPECT_EQ(generateFailureMessage(failure(500, "oops")), "HTTP 500");
+    EXPECT_EQ(generateFailureMessage(std::make_exception_ptr(std::runtime_error("offline"))), "offline");
+}
+
+TEST(StudioExportTest, FileNames)
+{
+    const struct {
+        const char* typed;
+        const char* name;
+        const char* base;
+        const char* extension;
+    } cases[] = {
+        {"summer.webp", "summer.webp.png", "summer.webp", "png"},
+        {"Poster.Png", "Poster.Png", "Poster", "Png"},
+        {"a/b:c", "abc.png", "abc", "png"},
+        {"  ", "selvo_ai_42.png", "selvo_ai_42", "png"},
+        {"con", "selvo_ai_42.png", "selvo_ai_42", "png"},
+        {"LPT1.txt", "selvo_ai_42.png", "selvo_ai_42", "png"},
+        {"shot. . ", "shot.png", "shot", "png"},
+        {"x\t<y>|z?*\"", "xyz.png", "xyz", "png"},
+    };
+    for (const auto& c : cases) {
+        const QString name = exportFileName(QString::fromUtf8(c.typed), 42);
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.typed;
+        EXPECT_EQ(splitExportFileName(name), std::make_pair(QString::fromUtf8(c.base), QString::fromUtf8(c.extension)));
+    }
+}
+
+class StudioStateTest : public testing::StoresFixture {
+public:
+    void SetUp() override
+    {
+        StoresFixture::SetUp();
+        page = show(new QWidget);
+    }
+    void TearDown() override
+    {
+        state.reset();
+        // The channel is left before the next test subscribes again.
+        waitFor([] { return sv.realtime->holds(kChannel) == 0; });
+        StoresFixture::TearDown();
+    }
+
+    static selvo::testing::StandInServer& server() { return testing::StoresTestEnv::server(); }
+
+    ImageStudioState& open(ImageStudioState::Options options = {})
+    {
+        state = std::make_unique<ImageStudioState>(page, std::move(options));
+        state->start();
+        return *state;
+    }
+    ImageStudioState& openFollowing()
+    {
+        open();
+        // Followed once this side has the hub's answer: the screen's handler is
+        // attached then, and a record the hub sends before would find none.
+        EXPECT_TRUE(waitFor([] {
+            const auto subscription = sv.realtime->find(kChannel);
+            return subscription && subscription->status() == SubscriptionStatus::created;
+        }));
+        return *state;
+    }
+    static bool hubSaw(const std::string& action)
+    {
+        for (const auto& call : server().hubCalls())
+            if (call.action == action && call.channel == kChannel.toStdString())
+                return true;
+        return false;
+    }
+    static std::vector<selvo::testing::LoggedRequest> posts()
+    {
+        return server().requests("POST", "/image_generations/generate");
+    }
+    static void record(const ordered_json& data)
+    {
+        server().broadcast(kChannel.toStdString(), {{"event", "updated"}, {"data", data}});
+    }
+    static void pause(int ms) { (void)waitFor([] { return false; }, ms); }
+    // The snack bars shown so far run out on the test clock.
+    void clearSnacks()
+    {
+        for (int i = 0; i < 10 && scope->snackBars()->isShowing(); ++i) {
+            advance(12000);
+            settle();
+        }
+    }
+    void press()
+    {
+        state->generate();
+        ASSERT_TRUE(waitFor([&] { return !state->isSubmitting(); }));
+    }
+
+    QWidget* page = nullptr;
+    std::unique_ptr<ImageStudioState> state;
+};
+
+QByteArray png(int width, int height)
+{
+    const std::string bytes = selvo::testing::standInPng(200, 100, 50, width, height);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+TEST_F(StudioStateTest, WhatARunSends)
+{
+    open();
+    // Nothing to send: a message and no request.
+    state->prompt()->setPlainText(QStringLiteral("   "));
+    press();
+    EXPECT_EQ(snackText(), "Please enter a prompt or select an image to edit");
+    EXPECT_TRUE(posts().empty());
+    EXPECT_TRUE(state->tasks().empty());
+
+    // A picked picture, auto ratio, no prompt.
+    state->setSourceImage(png(1200, 1500));
+    press();
+    ASSERT_EQ(posts().size(), 1u);
+    const std::string body = posts()[0].body;
+    EXPECT_EQ(loggedPart(body, "aspectRatio").data, "4:5");
+    EXPECT_EQ(loggedPart(body, "resolution").data, "MEDIA_RESOLUTION_HIGH");
+    EXPECT_EQ(loggedPart(body, "imageSize").data, "2K");  // no model: the default profile takes tiers
+    const auto file = loggedPart(body, "imageFile");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^image_\\d+\\.png$"))
+                    .match(QString::fromStdString(file.fileName))
+                    .hasMatch())
+        << file.fileName;
+    EXPECT_EQ(file.contentType, "image/png");
+    const auto names = loggedPartNames(body);
+    for (const char* absent : {"prompt", "attachments", "id", "model", "background", "quality", "outputFormat"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), absent), 0) << absent;
+
+    // A prompt with an upload still running, an address and a product.
+    state->clearImage();
+    state->prompt()->setPlainText(QStringLiteral(" a mug "));
+    state->setAttachments({Attachment{.kind = AttachmentKind::image, .value = "pending://u9"},
+                           Attachment{.kind = AttachmentKind::url, .value = "https://example.org/p"},
+                           Attachment{.kind = AttachmentKind::product, .value = "p7", .label = "Mug"}});
+    press();
+    ASSERT_EQ(posts().size(), 2u);
+    const std::string second = posts()[1].body;
+    EXPECT_EQ(loggedPart(second, "prompt").data, "a mug");
+    EXPECT_EQ(loggedPart(second, "aspectRatio").data, "1:1");
+    EXPECT_EQ(ordered_json::parse(loggedPart(second, "attachments").data),
+              ordered_json::parse(R"([{"type":"product","value":"p7","label":"Mug"}])"));
+    EXPECT_EQ(loggedPart(second, "imageFile").data, "");
+}
+
+TEST_F(StudioStateTest, ARunFollowedToItsPicture)
+{
+    openFollowing();
+    server().script("POST", "/image_generations/generate",
+                    Answer::json(200, {{"id", "gA"}, {"status", "pending"}, {"configs", {{"runId", "rA"}}}}), 1);
+    state->prompt()->setPlainText(QStringLiteral("a mug"));
+    press();
+    EXPECT_EQ(state->currentGenerationId(), "gA");
+    EXPECT_EQ(state->currentRunId(), "rA");
+    EXPECT_TRUE(state->isGenerating());
+    ASSERT_EQ(state->tasks().size(), 1u);
+    EXPECT_EQ(state->tasks()[0].status, StudioTaskStatus::pending);
+    EXPECT_EQ(state->primaryActionText(), "Processing...");
+    EXPECT_EQ(snackText(), QStringLiteral("✅ تم إرسال الطلب وسيتم إشعارك عند الانتهاء"));
+    clearSnacks();
+
+    // Another run id of the same generation changes nothing on screen.
+    const std::string picture = server().origin() + "/__ai/generated/ig7.png";
+    record({{"id", "gA"}, {"status", "completed"}, {"generatedImageUrl", picture}, {"configs", {{"runId", "rZ"}}}});
+    pause(200);
+    EXPECT_TRUE(state->isGenerating());
+    EXPECT_FALSE(state->generatedImageUrl());
+
+    server().clearLog();
+    record({{"id", "gA"},
+            {"status", "completed"},
+            {"generatedImageUrl", picture},
+            {"configs", {{"runId", "rA"}}},
+            {"generations", {{{"id", "i1"}, {"generatedImageUrl", picture}, {"configs", {{"prompt", "a mug"}}}}}}});
+    ASSERT_TRUE(waitFor([&] { return state->sourceImageBytes().has_value(); }));
+    EXPECT_EQ(snackText(), "Image generated successfully");
+    EXPECT_FALSE(state->isGenerating());
+    EXPECT_TRUE(state->isEditing());
+    EXPECT_EQ(state->mode(), StudioMode::edit);
+    EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(picture));
+    EXPECT_EQ(state->sourceImageUrl(), QString::fromStdString(picture));
+    EXPECT_EQ(state->tasks()[0].status, StudioTaskStatus::completed);
+    EXPECT_EQ(state->history().pointer(), 0);
+    EXPECT_EQ(state->primaryActionText(), "Apply");
+    // Its publish and unpublish come back on the channel: the status follows, the
+    // result is neither announced nor fetched again.
+    clearSnacks();
+    record({{"id", "gA"}, {"status", "published"}, {"generatedImageUrl", picture}, {"configs", {{"runId", "rA"}}}});
+    ASSERT_TRUE(waitFor([&] { return state->isPublished(); }));
+    record({{"id", "gA"}, {"status", "completed"}, {"generatedImageUrl", picture}, {"configs", {{"runId", "rA"}}}});
+    ASSERT_TRUE(waitFor([&] { return !state->isPublished(); }));
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+    std::size_t fetches = 0;
+    for (const auto& request : server().requests())
+        if (request.path == "/__ai/generated/ig7.png") {
+            ++fetches;
+            EXPECT_EQ(request.headerCount("Authorization"), 0u);
+        }
+    EXPECT_EQ(fetches, 1u);
+
+    // The next run continues gA and sends the result as its source.
+    server().script("POST", "/image_generations/generate",
+                    Answer::json(200, {{"id", "gA"}, {"status", "processing"}, {"configs", {{"runId", "rB"}}}}), 1);
+    clearSnacks();
+    press();
+    clearSnacks();
+    EXPECT_EQ(loggedPart(posts().back().body, "id").data, "gA");
+    EXPECT_EQ(loggedPart(posts().back().body, "imageFile").contentType, "image/png");
+
+    // Completed without a picture: one read of the record; still none fails the run.
+    server().script("GET", "/image_generations/gA",
+                    Answer::json(200, {{"id", "gA"}, {"status", "completed"}, {"configs", {{"runId", "rB"}}}}));
+    record({{"id", "gA"}, {"status", "completed"}, {"configs", {{"runId", "rB"}}}});
+    ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+    EXPECT_EQ(snackText(), "Failed to generate image");
+    pause(100);
+    EXPECT_EQ(server().requests("GET", "/image_generations/gA").size(), 1u);
+
+    // A server failure of the current run shows its error.
+    server().script("POST", "/image_generations/generate",
+                    Answer::json(200, {{"id", "gA"}, {"status", "pending"}, {"configs", {{"runId", "rC"}}}}), 1);
+    clearSnacks();
+    press();
+    clearSnacks();
+    record({{"id", "gA"}, {"status", "failed"}, {"configs", {{"runId", "rC"}, {"error", "Blocked prompt"}}}});
+    ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+    EXPECT_EQ(snackText(), "Blocked prompt");
+}
+
+TEST_F(StudioStateTest, TheStandInsRunsEndOnTheirClock)
+{
+    openFollowing();
+    state->prompt()->setPlainText(QStringLiteral("a mug"));
+    press();
+    ASSERT_TRUE(state->currentGenerationId());
+    const QString id = *state->currentGenerationId();
+    selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime / 4);
+    ASSERT_TRUE(waitFor([&] { return state->currentGenerationStatus() == QLatin1String("processing"); }));
+    EXPECT_TRUE(state->isGenerating());
+    selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+    ASSERT_TRUE(waitFor([&] { return state->sourceImageBytes().has_value(); }));
+    EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(server().origin()) + "/__ai/generated/" + id + "-1.png");
+    ASSERT_EQ(state->history().entries().size(), 1u);
+    EXPECT_EQ(state->history().entries()[0].prompt, "a mug");
+
+    // The next run edits the result on the same generation; "fail" in the prompt fails it.
+    state->prompt()->setPlainText(QStringLiteral("please fail"));
+    press();
+    EXPECT_EQ(loggedPart(posts().back().body, "id").data, id.toStdString());
+    EXPECT_FALSE(loggedPart(posts().back().body, "imageFile").data.empty());
+    clearSnacks();
+    selvo::testing::advanceAiImageRuns(server(), selvo::testing::kAiImageRunTime);
+    ASSERT_TRUE(waitFor([&] { return !state->isGenerating(); }));
+    EXPECT_EQ(snackText(), "The image model could not draw this picture.");
+}
+
+TEST_F(StudioStateTest, AReconnectWhileGeneratingReadsTheRunOnce)
+{
+    openFollowing();
+    server().script("POST", "/image_generations/generate",
+                    Answer::json(200, {{"id", "gA"}, {"status", "pending"}, {"configs", {{"runId", "rA"}}}}), 1);
+    state->prompt()->setPlainText(QStringLiteral("a mug"));
+    press();
+    const std::string picture = server().origin() + "/__ai/generated/ig8.png";
+    server().script("GET", "/image_generations/gA",
+                    Answer::json(200, {{"id", "gA"},
+                                       {"status", "completed"},
+                                       {"generatedImageUrl", picture},
+                                       {"configs", {{"runId", "rA"}}}}));
+    server().dropStreams();
+    ASSERT_TRUE(waitFor([&] { return state->generatedImageUrl().has_value(); }, 10000));
+    EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(picture));
+    EXPECT_FALSE(state->isGenerating());
+    EXPECT_EQ(server().requests("GET", "/image_generations/gA").size(), 1u);
+}
+
+TEST_F(StudioStateTest, PicturesLoadedByAddressAndCleared)
+{
+    open();
+    const QString base = QString::fromStdString(server().origin());
+    selvo::testing::runTask(state->loadImageFromUrl(base + "/__ai/missing.png"));
+    EXPECT_FALSE(state->sourceImageBytes());
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+
+    selvo::testing::runTask(state->loadImageFromUrl(base + "/__ai/preview/3.png"));
+    ASSERT_TRUE(state->sourceImageBytes());
+    EXPECT_EQ(state->sourceImageUrl(), base + "/__ai/preview/3.png");
+    EXPECT_TRUE(state->isEditing());
+
+    ImagePromptTemplate chosen;
+    chosen.id = "t";
+    chosen.prompt = "p";
+    state->applyTemplate(chosen);
+    state->prompt()->setPlainText(QStringLiteral("keep me"));
+    state->setAttachments({Attachment{.kind = AttachmentKind::product, .value = "p7"}});
+    state->clearImage();
+    EXPECT_FALSE(state->sourceImageBytes());
+    EXPECT_FALSE(state->sourceImageUrl());
+    EXPECT_EQ(state->mode(), StudioMode::generate);
+    EXPECT_FALSE(state->selectedTemplate());
+    EXPECT_EQ(state->prompt()->toPlainText(), "keep me");
+    EXPECT_EQ(state->attachments().size(), 1u);
+
+    // Unreachable: the failure is shown.
+    selvo::testing::runTask(state->loadImageFromUrl(QStringLiteral("http://127.0.0.1:1/x.png")));
+    EXPECT_TRUE(snackText().startsWith("Failed to load image: ")) << snackText().toStdString();
+}
+
+TEST_F(StudioStateTest, TheImageEditorEditsTheSource)
+{
+    open();
+    auto* editor = scope->addHolder<ImageEditor>(new FakeImageEditor);
+    auto* fake = static_cast<FakeImageEditor*>(editor);
+    selvo::testing::runTask(state->openImageEditor());
+    EXPECT_EQ(snackText(), "No image to edit");
+    clearSnacks();
+
+    state->setSourceImage(png(40, 30));
+    fake->answers.push_back(std::nullopt);  // cancelled
+    selvo::testing::runTask(state->openImageEditor());
+    EXPECT_EQ(state->sourceImageBytes(), png(40, 30));
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+
+    fake->answers.push_back(png(20, 20));
+    selvo::testing::runTask(state->openImageEditor());
+    EXPECT_EQ(fake->openedBytes.size(), 2);
+    EXPECT_EQ(state->sourceImageBytes(), png(20, 20));
+    EXPECT_TRUE(state->isEditing());
+    EXPECT_EQ(snackText(), "Edits saved. You can continue editing or generating");
+}
+
+TEST_F(StudioStateTest, PublishingTheGeneration)
+{
+    open();
+    server().script("GET", "/image_generations/gB",
+                    Answer::json(200, {{"id", "gB"}, {"status", "completed"}, {"generatedImageUrl", "https://cdn.example/b.png"}}));
+    selvo::testing::runTask(state->openGenerationById(QStringLiteral("gB")));
+    EXPECT_FALSE(state->canPublish());  // no picture on screen: the record had no images
+    server().script("PATCH", "/image_generations/gB", Answer::json(200, {{"id", "gB"}, {"status", "published"}}), 1);
+    selvo::testing::runTask(state->setPublished(true));
+    const auto patches = server().requests("PATCH", "/image_generations/gB");
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(patches[0].json(), ordered_json::parse(R"({"status":"published"})"));
+    EXPECT_TRUE(state->isPublished());
+    clearSnacks();
+    server().script("PATCH", "/image_generations/gB", Answer::json(200, {{"id", "gB"}, {"status", "completed"}}), 1);
+    selvo::testing::runTask(state->setPublished(false));
+    EXPECT_EQ(server().requests("PATCH", "/image_generations/gB").back().json(), ordered_json::parse(R"({"status":"completed"})"));
+    EXPECT_EQ(snackText(), "Unpublished");
+    EXPECT_FALSE(state->isPublished());
+    clearSnacks();
+    server().script("PATCH", "/image_generations/gB", Answer::json(500, {{"error", "down"}}), 1);
+    selvo::testing::runTask(state->setPublished(true));
+    EXPECT_EQ(snackText(), "Failed: down");
+    EXPECT_FALSE(state->isPublished());
+}
+
+TEST_F(StudioStateTest, ARefusedRunCanBeSentAgain)
+{
+    open();
+    server().script("POST", "/image_generations/generate", Answer::json(500, {{"error", "quota"}}), 1);
+    state->prompt()->setPlainText(QStringLiteral("a mug"));
+    press();
+    EXPECT_EQ(snackText(), "quota");
+    ASSERT_EQ(state->tasks().size(), 1u);
+    EXPECT_EQ(state->tasks()[0].status, StudioTaskStatus::failed);
+    EXPECT_FALSE(state->currentGenerationId());
+    EXPECT_EQ(posts().size(), 1u);
+    press();
+    EXPECT_EQ(posts().size(), 2u);
+    EXPECT_EQ(state->prompt()->toPlainText(), "a mug");
+
+    // A second press while the first is being sent does nothing.
+    server().route("POST", "/image_generations/generate", [](const selvo::testing::LoggedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return std::optional<Answer>();
+    });
+    state->generate();
+    state->generate();
+    ASSERT_TRUE(waitFor([&] { return !state->isSubmitting(); }));
+    EXPECT_EQ(posts().size(), 3u);
+}
+
+TEST_F(StudioStateTest, RecordsRefreshTheSidebarAtMostTwiceAndMergeOnce)
+{
+    openFollowing();
+    const ordered_json image = {{"id", "i5"}, {"generatedImageUrl", "https://cdn.example/5.png"}};
+    for (int i = 0; i < 10; ++i)
+        record({{"id", "other"}, {"status", "processing"}, {"generations", {image}}});
+    ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_generations").size() == 1; }));
+    pause(200);
+    EXPECT_EQ(server().requests("GET", "/image_generations").size(), 1u);
+    clock.advance(milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_generations").size() == 2; }));
+    clock.advance(milliseconds(3000));
+    pause(100);
+    EXPECT_EQ(server().requests("GET", "/image_generations").size(), 2u);
+    EXPECT_EQ(state->history().entries().size(), 1u);
+    // Another generation's record leaves the screen alone.
+    EXPECT_FALSE(state->isGenerating());
+    EXPECT_FALSE(state->generatedImageUrl());
+}
+
+TEST_F(StudioStateTest, OpeningAGenerationById)
+{
+    open(ImageStudioState::Options{.generationId = QStringLiteral("../x")});
+    pause(200);
+    for (const char* bad : {"", "/", "..", "a/b"})
+        selvo::testing::runTask(state->openGenerationById(QString::fromLatin1(bad)));
+    for (const auto& request : server().requests())
+        EXPECT_EQ(request.path.rfind("/api/v1/image_generations/", 0), std::string::npos) << request.path;
+
+    // Unknown: the loader closes and nothing changes.
+    server().script("GET", "/image_generations/missing", Answer::json(404, {{"message", "Not found"}}));
+    auto missing = state->openGenerationById(QStringLiteral("missing"));
+    EXPECT_TRUE(state->isLoaderShown());
+    selvo::testing::runTask(std::move(missing));
+    EXPECT_FALSE(state->isLoaderShown());
+    EXPECT_FALSE(state->currentGenerationId());
+    EXPECT_TRUE(state->history().entries().empty());
+
+    server().script("GET", "/image_generations/g9",
+                    Answer::json(200, ordered_json::parse(R"({"id": "g9", "status": "processing", "generations": [
+        {"id": "i1", "generatedImageUrl": "https://cdn.example/1.png", "configs": {"prompt": "first"}},
+        {"id": "i2", "generatedImageUrl": "https://cdn.example/2.png",
+         "configs": {"prompt": " second ", "model": "m2", "aspectRatio": "16:9", "resolution": "MEDIA_RESOLUTION_LOW"}}]})")));
+    selvo::testing::runTask(state->openGenerationById(QStringLiteral(" g9 ")));
+    EXPECT_EQ(state->currentGenerationId(), "g9");
+    EXPECT_EQ(state->currentGenerationStatus(), "processing");
+    EXPECT_TRUE(state->isGenerating());
+    EXPECT_EQ(state->history().pointer(), 1);
+    EXPECT_EQ(state->prompt()->toPlainText(), "second");
+    EXPECT_EQ(state->aspectRatio(), ImageAspectRatio::landscape16x9);
+    EXPECT_EQ(state->resolution(), ImageResolution::low);
+    EXPECT_EQ(state->selectedModelId(), "m2");
+    EXPECT_EQ(state->generatedImageUrl(), "https://cdn.example/2.png");
+    EXPECT_FALSE(state->sourceImageBytes());  // not a fetchable picture here
+
+    state->undo();
+    EXPECT_EQ(state->history().pointer(), 0);
+    EXPECT_EQ(state->prompt()->toPlainText(), "first");
+    EXPECT_EQ(state->aspectRatio(), ImageAspectRatio::square);
+    state->undo();  // at pointer 0
+    EXPECT_EQ(state->history().pointer(), 0);
+
+    // A press while the opened run is processing (no local task) continues it.
+    state->prompt()->setPlainText(QStringLiteral("brighter"));
+    press();
+    EXPECT_EQ(loggedPart(posts().back().body, "id").data, "g9");
+}
+
+TEST_F(StudioStateTest, TemplatesFillThePromptAndTagsFilterTheList)
+{
+    open();
+    ImagePromptTemplate poster;
+    poster.id = "t1";
+    poster.name = "Poster";
+    poster.prompt = "Poster of {product} in {style}";
+    poster.propsSchema = JsonMap(Json::parse(R"({"product": {"placeholder": "{product}", "default": "cup"},
+        "style": {"placeholder": "{style}", "name": "Style", "default": "flat"}})"));
+    poster.props = JsonMap(Json::parse(R"({"product": "bowl"})"));
+    state->applyTemplate(poster);
+    EXPECT_EQ(state->templateProps(), Json::parse(R"({"product": "bowl", "style": "flat"})"));
+    state->setTemplateProp(QStringLiteral("product"), Json("mug"));
+    state->setTemplateProp(QStringLiteral("style"), Json("  "));
+    press();
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(loggedPart(posts()[0].body, "prompt").data,
+              "Poster of mug in {style}\n\nTemplate variables\n- Product: mug");
+    state->prompt()->setPlainText(QStringLiteral(" warm light "));
+    EXPECT_EQ(state->effectivePromptText(), "Poster of mug in {style}\n\nTemplate variables\n- Product: mug\n\nwarm light");
+    state->clearTemplate();
+    EXPECT_EQ(state->effectivePromptText(), "warm light");
+
+    state->chooseTemplateTag(QStringLiteral("studio"));
+    ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/image_prompt_templates").empty(); }));
+    const auto listing = server().requests("GET", "/image_prompt_templates").back();
+    EXPECT_EQ(listing.queryValues("tags"), std::vector<std::string>{"studio"});
+    EXPECT_EQ(listing.queryValues("page"), std::vector<std::string>{"1"});
+    EXPECT_EQ(listing.queryValues("limit"), std::vector<std::string>{"40"});
+    state->chooseTemplateTag(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_prompt_templates").size() == 2; }));
+    EXPECT_TRUE(server().requests("GET", "/image_prompt_templates").back().queryValues("tags").empty());
+}
+
+TEST_F(StudioStateTest, ClosingTheStudioLeavesOtherOwnersOfTheChannel)
+{
+    openFollowing();
+    std::shared_ptr<Subscription> other = selvo::testing::runTask(sv.realtime->subscribe(kChannel));
+    std::vector<Json> received;
+    auto listener = other->listen([&](const Json& payload) { received.push_back(payload); });
+    EXPECT_EQ(sv.realtime->holds(kChannel), 2);
+    state.reset();
+    ASSERT_TRUE(waitFor([] { return sv.realtime->holds(kChannel) == 1; }));
+    record({{"id", "x"}, {"status", "pending"}});
+    EXPECT_TRUE(waitFor([&] { return received.size() == 1; }));
+    selvo::testing::runTask(sv.realtime->unsubscribe(kChannel));
+}
+
+TEST_F(StudioStateTest, ThePickerFiltersByTagAndOpensThePropsDialog)
+{
+    for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        state.reset();
+        openScreen(1100, 760, language);
+        page = show(new QWidget);
+        auto* images = scope->addHolder<ImageCache>(new FakeImageCache);
+        for (int n = 0; n < 26; ++n) {
+            QImage preview(90, 160, QImage::Format_RGB32);
+            preview.fill(QColor::fromHsv((n * 47) % 360, 90, 210));
+            static_cast<FakeImageCache*>(images)->insertImage(
+                QStringLiteral("http://127.0.0.1:3333/__ai/preview/%1.png").arg(n), preview);
+        }
+        open();
+        showPromptTemplatePicker(state.get(), page);
+        const bool shown = waitFor([&] { return find<QWidget>(QStringLiteral("template_ipt4601")) != nullptr; });
+        if (!shown) {
+            auto* list = find<ResourceView>(QStringLiteral("templateList"));
+            qWarning() << "picker" << (find<QWidget>(QStringLiteral("templatePicker")) != nullptr) << "list"
+                       << (list ? int(list->shown()) : -1) << server().requests("GET", "/image_prompt_templates").size();
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName().startsWith(QLatin1String("template")) || w->objectName().contains(QLatin1String("Route")))
+                    qWarning() << w << w->window() << window.get() << w->isVisible();
+        }
+        ASSERT_TRUE(shown) << code;
+        ASSERT_NE(find<QPushButton>(QStringLiteral("templateTag_studio")), nullptr);
+        advance(400);
+        settle();
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_studio_templates_%1").arg(code));
+
+        find<QPushButton>(QStringLiteral("templateTag_lifestyle"))->click();
+        ASSERT_TRUE(waitFor([&] {
+            const auto lists = server().requests("GET", "/image_prompt_templates");
+            return !lists.empty() && lists.back().queryValues("tags") == std::vector<std::string>{"lifestyle"};
+        }));
+        EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateTag_lifestyle"))->isChecked());
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("template_ipt4600")) == nullptr
+                                         && find<QWidget>(QStringLiteral("template_ipt4601")) != nullptr; }));
+        QWidget* card = find<QWidget>(QStringLiteral("template_ipt4601"));
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templatePropsDialog")) != nullptr; }));
+        ASSERT_TRUE(state->selectedTemplate());
+        EXPECT_EQ(state->selectedTemplate()->id, "ipt4601");
+        EXPECT_EQ(state->templateProps()["city"], Json("Algiers"));
+        advance(400);
+        settle();
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_studio_template_props_%1").arg(code));
+        find<QPushButton>(QStringLiteral("templatePropsClose"))->click();
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templatePropsDialog")) == nullptr; }));
+
+        // The picker opens again on the chosen tag.
+        showPromptTemplatePicker(state.get(), page);
+        ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("templateTag_lifestyle")) != nullptr; }));
+        EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateTag_lifestyle"))->isChecked());
+        EXPECT_EQ(server().requests("GET", "/image_prompt_templates").back().queryValues("tags"),
+                  std::vector<std::string>{"lifestyle"});
+        QTest::keyClick(find<QWidget>(QStringLiteral("templatePicker")), Qt::Key_Escape);
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templatePicker")) == nullptr; }));
+        state->chooseTemplateTag(std::nullopt);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

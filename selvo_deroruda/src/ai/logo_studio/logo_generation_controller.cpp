@@ -1,0 +1,242 @@
+#include "selvo_deroruda/src/ai/logo_studio/logo_generation_controller.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/image_generations/image_generations_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLoggingCategory>
+
+#include <coroutine>
+#include <utility>
+
+namespace selvo::ui::logo_studio {
+
+namespace {
+
+Q_LOGGING_CATEGORY(logoLog, "selvo.ui.logoStudio")
+
+const QString kGenerationFailed = QStringLiteral("Generation failed");
+
+// The server's own message when the answer carries one.
+QString errorTextOf(const HttpException& error)
+{
+    const Json body = error.body();
+    if (body.isObject() && body.contains("message") && body["message"].isString()) {
+        const std::string message = body["message"]->get<std::string>();
+        if (!message.empty())
+            return QString::fromStdString(message);
+    }
+    return QString::fromUtf8(error.what());
+}
+
+bool stopsFollowing(const HttpException& error)
+{
+    const auto status = error.statusCode();
+    return status && (*status == 401 || *status == 403 || *status == 404);
+}
+
+}  // namespace
+
+// The answer of a submission or its time limit, whichever comes first.
+struct LogoStudioGenerationController::SubmitWait {
+    std::optional<LogoResult> answer;
+    bool settled = false;
+    std::coroutine_handle<> waiter;
+
+    void settle()
+    {
+        if (std::exchange(settled, true))
+            return;
+        if (auto handle = std::exchange(waiter, {}))
+            handle.resume();
+    }
+    struct Awaiter {
+        std::shared_ptr<SubmitWait> wait;
+        [[nodiscard]] bool await_ready() const noexcept { return wait->settled; }
+        void await_suspend(std::coroutine_handle<> handle) { wait->waiter = handle; }
+        void await_resume() const noexcept {}
+    };
+};
+
+LogoStudioGenerationController::LogoStudioGenerationController(Clock* clock, QObject* parent, Limits limits)
+    : QObject(parent), m_clock(clock ? clock : Clock::system()), m_limits(limits)
+{
+}
+
+LogoStudioGenerationController::~LogoStudioGenerationController()
+{
+    // Ended first: a submission resumed by the settle below finds itself superseded.
+    m_submission.cancel();
+    m_following.cancel();
+    m_nextPoll.reset();
+    m_runTimer.reset();
+    if (auto waiting = std::exchange(m_submitting, {}))
+        waiting->settle();
+}
+
+QCoro::Task<LogoStudioGenerationController::SubmitResult>
+LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
+{
+    stopFollowing();
+    m_errorText.reset();
+    m_resultUrl.reset();
+    m_generationId.reset();
+    m_busy = true;
+    emit changed();
+
+    const ScopedRequest attempt = m_submission.start();
+    auto wait = std::make_shared<SubmitWait>();
+    m_submitting = wait;
+    auto limit = m_clock->start(m_limits.submitLimit, false, this, [wait] { wait->settle(); });
+    auto send = [](std::shared_ptr<SubmitWait> wait, LogoRequest request) -> QCoro::Task<> {
+        auto task = sv.actions.generateLogo(std::move(request));
+        LogoResult answer = co_await std::move(task);
+        if (!wait->settled)
+            wait->answer = std::move(answer);
+        wait->settle();
+    };
+    send(wait, std::move(request));
+    // A named awaiter: GCC 12 can destroy a temporary of a co_await twice,
+    // and this one holds a share of the wait the send still writes to.
+    SubmitWait::Awaiter settled{wait};
+    co_await settled;
+
+    const SubmitResult refused{.error = wait->answer && wait->answer->error
+                                            ? std::optional<QString>(QString::fromStdString(*wait->answer->error))
+                                            : std::optional<QString>(QStringLiteral("generateLogo rejected")),
+                               .id = std::nullopt,
+                               .success = false};
+    if (!attempt) {
+        SubmitResult superseded = refused;  // closed, reset or replaced meanwhile: nothing of it applies
+        superseded.superseded = true;
+        co_return superseded;
+    }
+    limit.reset();
+    m_submitting.reset();
+    if (!wait->answer)
+        qCWarning(logoLog) << "The logo generation was not answered in time";
+    if (wait->answer && wait->answer->success && wait->answer->id && !wait->answer->id->empty()) {
+        const QString id = QString::fromStdString(*wait->answer->id);
+        m_generationId = id;
+        emit changed();
+        startPolling();
+        co_return SubmitResult{.error = std::nullopt, .id = id, .success = true};
+    }
+    m_busy = false;
+    emit changed();
+    co_return refused;
+}
+
+void LogoStudioGenerationController::resetOutcome()
+{
+    m_submission.cancel();
+    stopFollowing();
+    m_generationId.reset();
+    m_resultUrl.reset();
+    m_errorText.reset();
+    m_busy = false;
+    emit changed();
+}
+
+std::optional<QString> LogoStudioGenerationController::imageUrlFromRecord(const Json& record)
+{
+    const LogoRecordReading reading = readLogoRecord(record);
+    if (reading.kind == LogoRecordReading::Kind::failed)
+        throw LogoGenerationFailed(reading.text.toStdString());
+    if (reading.kind == LogoRecordReading::Kind::finished)
+        return reading.text;
+    return std::nullopt;
+}
+
+void LogoStudioGenerationController::stopFollowing()
+{
+    m_following.cancel();
+    m_nextPoll.reset();
+    m_runTimer.reset();
+    m_pollInFlight = false;
+}
+
+void LogoStudioGenerationController::startPolling()
+{
+    if (!m_generationId)
+        return;
+    stopFollowing();
+    const ScopedRequest follow = m_following.start();
+    m_completedReads = 0;
+    m_runTimer = m_clock->start(m_limits.runLimit, false, this, [this, follow] {
+        if (follow)
+            finish(std::nullopt, kGenerationFailed);
+    });
+    pollNow(follow);
+}
+
+void LogoStudioGenerationController::pollNow(const ScopedRequest& follow)
+{
+    if (!follow || !m_generationId || m_pollInFlight)
+        return;
+    m_pollInFlight = true;
+    pollOnce(follow, *m_generationId);
+}
+
+QCoro::Task<> LogoStudioGenerationController::pollOnce(ScopedRequest follow, QString id)
+{
+    std::optional<Json> record;
+    std::optional<QString> failure;
+    bool stop = false;
+    try {
+        auto task = sv.imageGenerations.find(id);
+        record = co_await std::move(task);
+    } catch (const HttpException& error) {
+        failure = errorTextOf(error);
+        stop = stopsFollowing(error);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!follow)
+        co_return;  // no longer followed, or the controller went
+    m_pollInFlight = false;
+    if (record && !record->isObject())
+        failure = QStringLiteral("The generation record could not be read.");
+    if (failure) {
+        if (stop) {
+            finish(std::nullopt, failure);
+            co_return;
+        }
+        m_errorText = failure;
+    } else {
+        const LogoRecordReading reading = readLogoRecord(*record);
+        switch (reading.kind) {
+        case LogoRecordReading::Kind::finished:
+            finish(reading.text, std::nullopt);
+            co_return;
+        case LogoRecordReading::Kind::failed:
+            finish(std::nullopt, reading.text);
+            co_return;
+        case LogoRecordReading::Kind::completedWithoutUrl:
+            if (++m_completedReads >= m_limits.completedReadsMax) {
+                finish(std::nullopt, kGenerationFailed);
+                co_return;
+            }
+            break;
+        case LogoRecordReading::Kind::running:
+            break;
+        }
+        m_errorText.reset();
+    }
+    emit changed();
+    m_nextPoll = m_clock->start(m_limits.pollInterval, false, this, [this, follow] { pollNow(follow); });
+}
+
+void LogoStudioGenerationController::finish(std::optional<QString> url, std::optional<QString> error)
+{
+    stopFollowing();
+    m_resultUrl = std::move(url);
+    m_errorText = std::move(error);
+    m_busy = false;
+    emit changed();
+}
+
+}  // namespace selvo::ui::logo_studio

@@ -1,0 +1,279 @@
+#include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
+#include "selvo_deroruda/src/ai/logo_studio/logo_generation_controller.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/stand_in/stand_in_ai_images.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui::logo_studio {
+namespace {
+
+using nlohmann::ordered_json;
+using Result = LogoStudioGenerationController::SubmitResult;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+
+ordered_json step(int atMs, ordered_json record)
+{
+    return {{"atMs", atMs}, {"record", std::move(record)}};
+}
+
+class LogoControllerTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    void SetUp() override
+    {
+        StoresFixture::SetUp();
+        controller = new LogoStudioGenerationController(&clock, window.get());
+        QObject::connect(controller, &LogoStudioGenerationController::changed, window.get(), [this] {
+            if (controller->errorText())
+                errors << *controller->errorText();
+        });
+    }
+
+    // A logo record whose reads walk `steps` on the stand-in's run clock.
+    static void scriptRecord(const std::string& id, const std::vector<ordered_json>& steps)
+    {
+        server().put("image_generations", {{"id", id}, {"status", "pending"}, {"tags", {"logo"}}});
+        selvo::testing::scriptLogoRun(server(), id, ordered_json(steps));
+    }
+    static void answerSubmissionWith(const std::string& body, std::chrono::milliseconds delay = {})
+    {
+        selvo::testing::Answer answer{200, body};
+        answer.delay = delay;
+        server().script("POST", "/actions/generateLogo", answer, 1);
+    }
+    static std::size_t reads(const std::string& id) { return server().requests("GET", "/image_generations/" + id).size(); }
+
+    // Starts a submission; `result` is set when it answers.
+    void submit(LogoRequest request = {.colors = {0xFFFF0000u}, .logoName = QStringLiteral("Nour")})
+    {
+        result.reset();
+        running = start(std::move(request));
+    }
+    QCoro::Task<> start(LogoRequest request)
+    {
+        auto task = controller->submitGenerateLogo(std::move(request));
+        result = co_await std::move(task);
+    }
+    // Moves the app's clock and the stand-in's run clock together.
+    void elapse(int ms)
+    {
+        selvo::testing::advanceAiImageRuns(server(), std::chrono::milliseconds(ms));
+        advance(ms);
+    }
+    bool waitForReads(const std::string& id, std::size_t count)
+    {
+        return waitFor([&] { return reads(id) >= count && !controller->pollInFlight(); });
+    }
+
+    LogoStudioGenerationController* controller = nullptr;
+    std::optional<Result> result;
+    std::optional<QCoro::Task<>> running;
+    QStringList errors;
+};
+
+TEST_F(LogoControllerTest, AcceptedRunIsFollowedUntilItsPicture)
+{
+    answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+    scriptRecord("lg1", {step(0, {{"status", "processing"}}),
+                         step(2000, {{"status", "published"}, {"generatedImageUrl", "https://s/nour.png"}})});
+    LogoBriefAnswers answers{.logoName = QStringLiteral("Nour"),
+                             .brief = QStringLiteral("argan oil soaps"),
+                             .stylePreset = LogoStylePreset::organic,
+                             .palette = {{QStringLiteral("lp0"), 0xFFFF0000u, false},
+                                         {QStringLiteral("lp1"), 0xFF0000FFu, true},
+                                         {QStringLiteral("lp2"), 0xFF2E7D32u, true}},
+                             .attachments = {{.kind = AttachmentKind::image, .value = "https://cdn/r.png"},
+                                             {.kind = AttachmentKind::url, .value = "https://nour.example"},
+                                             {.kind = AttachmentKind::product, .value = "p2"},
+                                             {.kind = AttachmentKind::audio, .value = "https://cdn/v.wav"}},
+                             .imageModelId = QStringLiteral("m1"),
+                             .aspectRatio = QStringLiteral("16:9")};
+    submit(mainLogoRequest(answers));
+    EXPECT_TRUE(controller->busy());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->success);
+    EXPECT_EQ(result->id, QStringLiteral("lg1"));
+
+    const ordered_json body = server().requests("POST", "/actions/generateLogo").front().json();
+    EXPECT_EQ(body["logoName"], "Nour");
+    EXPECT_EQ(body["aspectRatio"], "16:9");
+    EXPECT_EQ(body["imageModel"], "m1");
+    EXPECT_EQ(body["attachments"], ordered_json::parse(R"([{"type":"image","value":"https://cdn/r.png"},
+                                                           {"type":"product","value":"p2"}])"));
+    EXPECT_EQ(body["colors"], ordered_json::parse("[4278190335, 4281236786]"));
+
+    // The first read leaves at once; the next one 2 s after its answer.
+    ASSERT_TRUE(waitForReads("lg1", 1));
+    EXPECT_TRUE(controller->busy());
+    EXPECT_FALSE(controller->resultUrl());
+    elapse(1999);
+    EXPECT_EQ(reads("lg1"), 1u);
+    elapse(1);
+    ASSERT_TRUE(waitFor([&] { return !controller->busy(); }));
+    EXPECT_EQ(controller->resultUrl(), QStringLiteral("https://s/nour.png"));
+    EXPECT_FALSE(controller->errorText());
+    elapse(10000);
+    EXPECT_EQ(reads("lg1"), 2u);
+}
+
+TEST_F(LogoControllerTest, RefusedSubmissions)
+{
+    struct Case {
+        const char* answer;
+        const char* error;
+    } cases[] = {
+        {R"({"success":true})", "generateLogo rejected"},
+        {R"({"success":false,"error":"No credit"})", "No credit"},
+        {R"({"success":false})", "generateLogo rejected"},
+    };
+    for (const Case& c : cases) {
+        answerSubmissionWith(c.answer);
+        submit();
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        EXPECT_FALSE(result->success) << c.answer;
+        EXPECT_EQ(result->error, QString::fromLatin1(c.error));
+        EXPECT_FALSE(controller->busy());
+        EXPECT_FALSE(controller->errorText()) << "a refusal goes back to the caller only";
+    }
+    EXPECT_TRUE(server().requests("GET", "/image_generations/lg1").empty());
+}
+
+TEST_F(LogoControllerTest, FailedRecordAndRefusedReadsStopFollowing)
+{
+    struct Case {
+        std::vector<ordered_json> steps;
+        const char* error;
+    } cases[] = {
+        {{step(0, {{"status", "failed"}, {"error", "Content policy"}})}, "Content policy"},
+        {{step(0, {{"status", "failed"}})}, "Generation failed"},
+        {{{{"atMs", 0}, {"status", 404}}}, "Image generation not found"},
+        {{{{"atMs", 0}, {"status", 403}}}, "Image generation not found"},
+    };
+    for (const Case& c : cases) {
+        server().clearLog();
+        errors.clear();
+        answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+        scriptRecord("lg1", c.steps);
+        submit();
+        ASSERT_TRUE(waitFor([&] { return result && !controller->busy(); })) << c.error;
+        EXPECT_EQ(controller->errorText(), QString::fromLatin1(c.error));
+        EXPECT_EQ(errors, QStringList{QString::fromLatin1(c.error)}) << "shown once";
+        elapse(6000);
+        EXPECT_EQ(reads("lg1"), 1u) << c.error;
+    }
+}
+
+TEST_F(LogoControllerTest, PassingReadErrorIsShownAndFollowingGoesOn)
+{
+    answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+    scriptRecord("lg1", {step(0, {{"status", "processing"}}),
+                         step(4000, {{"status", "published"}, {"generatedImageUrl", "https://s/nour.png"}})});
+    server().script("GET", "/image_generations/lg1", {503, R"({"message":"Busy, try again"})"}, 1);
+    submit();
+    ASSERT_TRUE(waitForReads("lg1", 1));
+    EXPECT_TRUE(controller->busy());
+    EXPECT_EQ(controller->errorText(), QStringLiteral("Busy, try again"));
+    elapse(2000);
+    ASSERT_TRUE(waitForReads("lg1", 2));
+    EXPECT_FALSE(controller->errorText()) << "a good read clears it";
+    elapse(2000);
+    ASSERT_TRUE(waitFor([&] { return !controller->busy(); }));
+    EXPECT_EQ(controller->resultUrl(), QStringLiteral("https://s/nour.png"));
+}
+
+TEST_F(LogoControllerTest, SlowReadHasNoSecondReadBesideIt)
+{
+    answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+    scriptRecord("lg1", {step(0, {{"status", "processing"}})});
+    selvo::testing::Answer slow = selvo::testing::Answer::json(200, {{"status", "processing"}});
+    slow.delay = std::chrono::milliseconds(1200);
+    server().script("GET", "/image_generations/lg1", slow, 1);
+    submit();
+    ASSERT_TRUE(waitFor([&] { return controller->pollInFlight(); }));
+    elapse(5000);  // the read is still on its way
+    EXPECT_TRUE(controller->pollInFlight());
+    ASSERT_TRUE(waitForReads("lg1", 1));
+    EXPECT_EQ(reads("lg1"), 1u);
+    elapse(2000);
+    ASSERT_TRUE(waitForReads("lg1", 2));
+    EXPECT_EQ(reads("lg1"), 2u);
+}
+
+TEST_F(LogoControllerTest, CompletedWithoutPictureEndsAfterThirtyReads)
+{
+    answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+    scriptRecord("lg1", {step(0, {{"status", "completed"}, {"generatedImageUrl", ""}})});
+    submit();
+    for (std::size_t read = 1; read < 30; ++read) {
+        ASSERT_TRUE(waitForReads("lg1", read)) << read;
+        ASSERT_TRUE(controller->busy()) << read;
+        elapse(2000);
+    }
+    ASSERT_TRUE(waitFor([&] { return !controller->busy(); })) << reads("lg1");
+    EXPECT_EQ(reads("lg1"), 30u);
+    EXPECT_EQ(controller->errorText(), QStringLiteral("Generation failed"));
+}
+
+TEST_F(LogoControllerTest, RunAndSubmissionEndAfterTenMinutes)
+{
+    answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+    scriptRecord("lg1", {step(0, {{"status", "processing"}})});
+    submit();
+    ASSERT_TRUE(waitForReads("lg1", 1));
+    elapse(599000);
+    ASSERT_TRUE(waitForReads("lg1", 2));
+    EXPECT_TRUE(controller->busy());
+    elapse(1000);
+    EXPECT_FALSE(controller->busy());
+    EXPECT_EQ(controller->errorText(), QStringLiteral("Generation failed"));
+
+    // A submission still unanswered after ten minutes is refused; its late answer is dropped.
+    server().clearLog();
+    answerSubmissionWith(R"({"success":true,"id":"lg1"})", std::chrono::milliseconds(800));
+    submit();
+    ASSERT_TRUE(waitFor([&] { return !server().requests("POST", "/actions/generateLogo").empty(); }));
+    elapse(600000);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->success);
+    EXPECT_FALSE(controller->busy());
+    selvo::testing::spinEventLoop(1200);
+    EXPECT_FALSE(controller->busy());
+    EXPECT_FALSE(controller->generationId());
+    EXPECT_EQ(reads("lg1"), 0u);
+}
+
+TEST_F(LogoControllerTest, AnswersOfAnAbandonedRunAreDropped)
+{
+    answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+    scriptRecord("lg1", {step(0, {{"status", "published"}, {"generatedImageUrl", "https://s/old.png"}})});
+    selvo::testing::Answer slow = selvo::testing::Answer::json(
+        200, {{"status", "published"}, {"generatedImageUrl", "https://s/old.png"}});
+    slow.delay = std::chrono::milliseconds(600);
+    server().script("GET", "/image_generations/lg1", slow, 1);
+    submit();
+    ASSERT_TRUE(waitFor([&] { return controller->pollInFlight(); }));
+
+    // A new run starts while the old read is on its way.
+    answerSubmissionWith(R"({"success":true,"id":"lg2"})");
+    scriptRecord("lg2", {step(0, {{"status", "processing"}})});
+    submit();
+    ASSERT_TRUE(waitFor([&] { return result && reads("lg2") >= 1; }));
+    selvo::testing::spinEventLoop(900);
+    EXPECT_TRUE(controller->busy());
+    EXPECT_FALSE(controller->resultUrl());
+    EXPECT_EQ(controller->generationId(), QStringLiteral("lg2"));
+
+    // A reset drops the read in flight as well.
+    controller->resetOutcome();
+    selvo::testing::spinEventLoop(300);
+    EXPECT_FALSE(controller->busy());
+    EXPECT_FALSE(controller->generationId());
+    elapse(4000);
+    EXPECT_EQ(reads("lg2"), 1u);
+}
+
+}  // namespace
+}  // namespace selvo::ui::logo_studio

@@ -1,0 +1,441 @@
+// The studio screen with the seed's configuration: tabs, composer, speaker
+// menu, panels, history rows and their actions; pictures in three languages.
+#include "selvo_deroruda/src/ai/voice_studio/voice_gen_view.h"
+
+#include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/ai/ai_kit/fake_audio_player.h"
+#include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/platform/file_saver.h"
+#include "selvo_deroruda/src/kit/core/platform/share_plugin.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_background.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_catalog.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_panels.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_result_actions.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+#include "testing/direction_marks.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::voice {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using testing::StoresTestEnv;
+
+std::shared_ptr<const AppConfig> seedConfig()
+{
+    QFile file(QStringLiteral(SELVO_SEED_DIR "/configs.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return std::make_shared<const AppConfig>(AppConfig::parse(file.readAll().toStdString()));
+}
+
+class VoiceGenViewTest : public testing::StoresFixture {
+public:
+    void TearDown() override
+    {
+        delete screen.data();
+        settle();
+        StoresFixture::TearDown();
+    }
+    QWidget* openStudio(int width, int height, Language language = Language::en)
+    {
+        openScreen(width, height, language);
+        auto* config = scope->addHolder<ConfigProvider>(new ConfigProvider);
+        config->publish(seedConfig());
+        players = new FakeAudioPlayerMaker;
+        players->durationMs = 4000;
+        scope->addHolder<AudioPlayerMaker>(players);
+        saver = new FileSaver(dir.filePath(QStringLiteral("Downloads")));
+        scope->addHolder(saver);
+        share = new RecordingSharePlugin;
+        scope->addHolder<SharePlugin>(share);
+        QWidget* view = show(createVoiceGenView({}));
+        advance(100);
+        return view;
+    }
+    [[nodiscard]] VoiceStudioState* state() const { return voiceStudioStateOf(screen); }
+    void seedHistory(const QDateTime& now)
+    {
+        const std::string origin = StoresTestEnv::server().origin();
+        ordered_json list = ordered_json::array();
+        const auto entry = [&](const std::string& url, const std::string& text, qint64 secondsAgo) {
+            return entryToJson({.audioUrl = QString::fromStdString(url),
+                                .text = QString::fromStdString(text),
+                                .voiceName = "Kore",
+                                .createdAt = now.addSecs(-secondsAgo)})
+                .value();
+        };
+        list.push_back(entry(origin + "/__voice/audio/1.wav", "Promo: Shoes -20% today!!", 65 * 86400));
+        list.push_back({{"audioUrl", "https://x/kept.wav"}});  // unreadable, kept
+        list.push_back(entry(origin + "/__voice/audio/2.wav", "Promo: Shoes -20% today!!", 10 * 86400));
+        list.push_back(entry(origin + "/__voice/missing.wav", "Hi\nBye", 5 * 3600));
+        list.push_back(entry("ftp://files.example/a.wav", "Weekly offer", 3 * 60));
+        prefs->setString(kVoiceHistoryKey, QString::fromStdString(list.dump()));
+    }
+    // The studio opened again over the seeded history, on the History tab: its list.
+    QWidget* openHistory()
+    {
+        openStudio(1280, 800);
+        seedHistory(QDateTime::currentDateTime());
+        delete screen.data();
+        show(createVoiceGenView({}));
+        settle();
+        find<QTabBar>(QStringLiteral("voiceTabs"))->setCurrentIndex(0);
+        settle();
+        return find<QWidget>(QStringLiteral("voiceHistoryList"));
+    }
+    void shot(const QString& name) { selvo::testing::saveScreenshot(window.get(), name); }
+    template <typename T>
+    T* findIn(QWidget* root, const QString& name) const
+    {
+        return root->window()->findChild<T*>(name);
+    }
+    QWidget* overlayChild(const QString& name) const { return window->findChild<QWidget*>(name); }
+
+    FakeAudioPlayerMaker* players = nullptr;
+    FileSaver* saver = nullptr;
+    RecordingSharePlugin* share = nullptr;
+};
+
+TEST_F(VoiceGenViewTest, OpensOnGenerateWithTheFirstModelAndTheSpeakerButton)
+{
+    openStudio(1280, 800);
+    auto* tabs = find<QTabBar>(QStringLiteral("voiceTabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs->tabText(0), "History");
+    EXPECT_EQ(tabs->tabText(1), "Generate");
+    EXPECT_EQ(state()->inputs().selectedModelId, QStringLiteral("gemini-2.5-flash-preview-tts"));
+    EXPECT_NE(find<QToolButton>(QStringLiteral("voiceSpeakerMode")), nullptr);
+    EXPECT_EQ(selvo::testing::withoutDirectionMarks(find<QPushButton>(QStringLiteral("voiceVoiceButton"))->text()), "Leda");
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("voiceGenerate"))->isVisible());
+    EXPECT_TRUE(find<ModelSelector>(QStringLiteral("voiceModel"))->isVisible());
+
+    // Typing reaches the state; the price label follows.
+    auto* composer = find<QWidget>(QStringLiteral("voiceComposer"));
+    auto* editor = composer->findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, "Hello");
+    EXPECT_EQ(state()->inputs().script, "Hello");
+
+    // Back goes to the root.
+    click(find<QToolButton>(QStringLiteral("voiceBack")));
+    EXPECT_EQ(navigation->gone.back(), "/");
+}
+
+TEST_F(VoiceGenViewTest, TheSpeakerMenuTurnsTheDialogueOnAndAOneVoiceModelHidesIt)
+{
+    openStudio(1280, 800);
+    click(find<QToolButton>(QStringLiteral("voiceSpeakerMode")));
+    advance(300);
+    auto* toggle = find<QCheckBox>(QStringLiteral("voiceMultiSpeakerSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    settle();
+    EXPECT_TRUE(state()->isDialogue());
+    ASSERT_EQ(state()->inputs().speakerRows.size(), 2u);
+    EXPECT_NE(find<QWidget>(QStringLiteral("voiceDialogueEditor")), nullptr);
+    EXPECT_NE(find<QWidget>(QStringLiteral("voiceTurnCard_1")), nullptr);
+    EXPECT_EQ(find<QToolButton>(QStringLiteral("voiceTurnRemove_0"))->toolTip(), "Remove turn");
+
+    click(find<QPushButton>(QStringLiteral("voiceInsertBelow_1")));
+    EXPECT_EQ(state()->inputs().dialogueTurns.size(), 3u);
+    EXPECT_EQ(state()->inputs().dialogueTurns[2].speakerIndex, 1);
+
+    state()->chooseModel("gemini-2.5-flash-lite-preview-tts");
+    settle();
+    EXPECT_EQ(find<QToolButton>(QStringLiteral("voiceSpeakerMode")), nullptr);
+    EXPECT_FALSE(state()->inputs().multiSpeakerEnabled);
+    EXPECT_TRUE(state()->inputs().dialogueTurns.empty());
+    EXPECT_NE(find<QPushButton>(QStringLiteral("voiceVoiceButton")), nullptr);
+}
+
+TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    openStudio(1280, 800);
+    seedHistory(now);
+    delete screen.data();
+    show(createVoiceGenView({}));
+    settle();
+    ASSERT_EQ(state()->history().entries().size(), 4u);
+    EXPECT_EQ(state()->history().unreadableCount(), 1);
+    const auto& entries = state()->history().entries();
+    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[0].createdAt, state()->now()), "2mo");
+    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[1].createdAt, state()->now()), "1w");
+    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[2].createdAt, state()->now()), "5h");
+    EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[3].createdAt, state()->now()), "3m");
+}
+
+TEST_F(VoiceGenViewTest, SaveShareAndOpen)
+{
+    openStudio(1280, 800);
+    const std::string origin = StoresTestEnv::server().origin();
+    const QString one = QString::fromStdString(origin + "/__voice/audio/1.wav");
+    const QString two = QString::fromStdString(origin + "/__voice/audio/2.wav");
+    const auto run = [&](QCoro::Task<> task) {
+        ASSERT_TRUE(waitFor([&] { return task.isReady(); }));
+        settle();
+    };
+    const auto lastSnack = [&] {
+        QString text = snackText();
+        advance(11000);
+        return text;
+    };
+
+    run(downloadVoiceAudio(screen, one, "Promo: Shoes -20% today!!"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("Downloads/Promo Shoes -20 today.wav")));
+    EXPECT_EQ(lastSnack(), QString::fromUtf8("✅ Saved"));
+    EXPECT_EQ(overlay()->topRoute(), nullptr);  // the loader closed
+    run(downloadVoiceAudio(screen, one, "Promo: Shoes -20% today!!"));  // the same audio replaces its file
+    EXPECT_FALSE(QFile::exists(dir.filePath("Downloads/Promo Shoes -20 today (2).wav")));
+    lastSnack();
+    run(downloadVoiceAudio(screen, two, "Promo: Shoes -20% today!!"));  // other bytes: numbered
+    EXPECT_TRUE(QFile::exists(dir.filePath("Downloads/Promo Shoes -20 today (2).wav")));
+    lastSnack();
+    run(downloadVoiceAudio(screen, one, "Hi\nBye"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("Downloads/Hi Bye.wav")));
+    lastSnack();
+    run(downloadVoiceAudio(screen, QString::fromStdString(origin + "/__voice/missing.wav"), "x"));
+    EXPECT_EQ(lastSnack(), "Failed to load audio");
+
+    // No API header reaches the audio host.
+    for (const auto& request : StoresTestEnv::server().requests())
+        if (request.path.find("/__voice/") == 0) {
+            EXPECT_EQ(request.headerCount("Authorization"), 0u) << request.path;
+        }
+
+    run(shareVoiceAudio(screen, one, "Summer sale! 50% off"));
+    ASSERT_EQ(share->shared.size(), 1u);
+    EXPECT_EQ(share->shared[0].file->name, "Summer sale 50 off.wav");
+    EXPECT_EQ(share->shared[0].file->mimeType, "audio/wav");
+    EXPECT_EQ(share->shared[0].text, one);
+    EXPECT_EQ(lastSnack(), "Shared successfully");
+
+    launchVoiceAudioUrl(screen, "ftp://files.example/a.wav");
+    EXPECT_EQ(lastSnack(), "Could not launch URL");
+    EXPECT_TRUE(launcher->launchedExternally.empty());
+    launcher->answer = false;
+    launchVoiceAudioUrl(screen, one);
+    EXPECT_EQ(lastSnack(), "Could not launch URL");
+    launcher->answer = true;
+    launchVoiceAudioUrl(screen, one);
+    ASSERT_EQ(launcher->launchedExternally.size(), 2u);
+    EXPECT_EQ(launcher->launchedExternally.back(), QUrl(one));
+
+    EXPECT_EQ(voiceFileBase(QString::fromUtf8("مرحبا"), 42), "selvo_voice_42");
+    EXPECT_EQ(voiceFileBase("CON", 1), "CON_");
+    EXPECT_EQ(voiceFileBase("Sale ends...", 1), "Sale ends");
+    EXPECT_EQ(voiceFileBase(QString(40, QLatin1Char('a')), 1), QString(30, QLatin1Char('a')));
+}
+
+TEST_F(VoiceGenViewTest, VoicePickerTabsDemosAndArabicNames)
+{
+    EXPECT_EQ(voicesForTab(0).size(), 30u);
+    EXPECT_EQ(voicesForTab(1).size(), 14u);
+    EXPECT_EQ(voicesForTab(2).size(), 16u);
+    EXPECT_EQ(voicesForTab(2).front().name, "Achird");
+
+    for (Language language : {Language::en, Language::ar}) {
+        openStudio(1280, 800, language);
+        auto picking = openVoicePickerPanel(screen, QStringLiteral("Leda"));
+        advance(400);
+        auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
+        ASSERT_NE(grid, nullptr);
+        const bool rtl = grid->layoutDirection() == Qt::RightToLeft;
+        const auto cardCentre = [&](int index, bool play) {
+            const double w = (grid->width() - 10.0) / 2;
+            const double h = w / 2;
+            int column = index % 2;
+            if (rtl)
+                column = 1 - column;
+            const double left = column * (w + 10);
+            const double top = (index / 2) * (h + 10);
+            if (play)
+                return QPoint(int(rtl ? left + 24 : left + w - 24), int(top + 22));
+            return QPoint(int(left + w / 2), int(top + h - 12));
+        };
+        if (language == Language::en) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cardCentre(5, false));  // Aoede
+            advance(400);
+            const std::optional<QString> chosen = selvo::testing::runTask(std::move(picking));
+            EXPECT_EQ(chosen, QStringLiteral("Aoede"));
+            settle();
+            auto demos = openVoicePickerPanel(screen, std::nullopt);
+            advance(400);
+            grid = find<QWidget>(QStringLiteral("voiceGrid"));
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cardCentre(28, true));  // Zephyr's demo
+            ASSERT_NE(players->last(), nullptr);
+            EXPECT_EQ(players->last()->source.toString(), voiceDemoBaseUrl() + "/gemini-tts-voices/zephyr.wav");
+            EXPECT_EQ(players->last()->state(), AudioPlayer::State::playing);
+            Route::of(grid)->dismiss();
+            advance(400);
+            EXPECT_FALSE(selvo::testing::runTask(std::move(demos)).has_value());
+        } else {
+            auto* scroll = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
+            ASSERT_NE(scroll, nullptr);
+            scroll->ensureVisible(cardCentre(16, false).x(), cardCentre(16, false).y());
+            settle();
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cardCentre(16, false));  // Laomedeia, shown as ليلى
+            advance(400);
+            const std::optional<QString> chosen = selvo::testing::runTask(std::move(picking));
+            EXPECT_EQ(chosen, QStringLiteral("Laomedeia"));
+        }
+        settle();
+    }
+}
+
+TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)
+{
+    QWidget* list = openHistory();
+    ASSERT_NE(list, nullptr);
+    auto* tabs = find<QTabBar>(QStringLiteral("voiceTabs"));
+    ASSERT_EQ(list->height(), 4 * 72);
+    // Row 0 is the newest entry; its play button sits at the start.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    EXPECT_EQ(state()->currentAudioUrl(), state()->history().entries()[3].audioUrl);
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::playing);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::paused);
+    // A tap on the second row restores it into the Generate tab.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, 72 + 20));
+    settle();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(state()->inputs().script, "Hi\nBye");
+    EXPECT_EQ(state()->lastGeneratedAudioUrl(), state()->history().entries()[2].audioUrl);
+}
+
+TEST_F(VoiceGenViewTest, APlaybackThatFailsReturnsTheRowToPlayAndTellsTheError)
+{
+    QWidget* list = openHistory();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    ASSERT_EQ(state()->playerState(), AudioPlayer::State::playing);
+    players->last()->fail(QStringLiteral("the decoder stopped"));
+    settle();
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::stopped);
+    EXPECT_FALSE(state()->isBuffering());
+    EXPECT_EQ(snackText(), QStringLiteral("Error playing audio: the decoder stopped"));
+    // The same row plays again from its start.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::playing);
+    EXPECT_EQ(players->last()->positionMs(), 0);
+}
+
+TEST(VoiceGenRoute, ExtrasFromTheNavigation)
+{
+    const VoiceGenStart start = voiceGenStartFromExtra(Json::parse(
+        R"({"initialPrompt":"Say hi","initialStoreId":"s1","initialProductId":"p3","initialStoreName":"Boutique Nour",
+            "initialProductName":7})"));
+    EXPECT_EQ(start.initialPrompt, QStringLiteral("Say hi"));
+    EXPECT_EQ(start.initialStoreId, QStringLiteral("s1"));
+    EXPECT_EQ(start.initialProductId, QStringLiteral("p3"));
+    EXPECT_EQ(start.initialStoreName, QStringLiteral("Boutique Nour"));
+    EXPECT_FALSE(start.initialProductName.has_value());  // not text
+    EXPECT_FALSE(voiceGenStartFromExtra(Json()).initialPrompt.has_value());
+}
+
+TEST(VoiceBackground, BarsAtWidth600AndLevelBounds)
+{
+    const auto bars = soundWaveBars(600, 400, {1, 1, 1, 1, 1});
+    ASSERT_EQ(bars.size(), 40u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_DOUBLE_EQ(bars[k].left(), 60 + 12 * k);
+    EXPECT_DOUBLE_EQ(bars[5].left(), 120);
+    EXPECT_DOUBLE_EQ(bars.back().left(), 528);
+    EXPECT_DOUBLE_EQ(bars[0].height(), 60);
+    for (std::size_t i = 5; i < bars.size(); ++i) {
+        EXPECT_GE(bars[i].height(), 0.5 * 60 - 1e-9);
+        EXPECT_LE(bars[i].height(), 0.75 * 60 + 1e-9);
+        EXPECT_DOUBLE_EQ(bars[i].center().y(), 200);
+    }
+    EXPECT_EQ(soundWaveBars(1000, 400, {}).size(), 66u);  // 61 still bars
+    EXPECT_EQ(soundWaveBars(80, 400, {}).size(), 5u);
+    for (int t = 0; t < 5000; t += 37)
+        for (double level : soundWaveLevels(std::chrono::milliseconds(t))) {
+            EXPECT_GE(level, 0.3 - 1e-9);
+            EXPECT_LE(level, 1.0 + 1e-9);
+        }
+}
+
+TEST_F(VoiceGenViewTest, Pictures)
+{
+    const char* names[] = {"en", "fr", "ar"};
+    const Language languages[] = {Language::en, Language::fr, Language::ar};
+    for (int l = 0; l < 3; ++l) {
+        const QString suffix = QString::fromLatin1(names[l]);
+        const QDateTime now = QDateTime::currentDateTime();
+        openStudio(1280, 800, languages[l]);
+        seedHistory(now);
+        delete screen.data();
+        show(createVoiceGenView({}));
+        advance(100);
+        state()->edit([](VoiceStudioInputs& in) {
+            in.script = "Discover our new summer collection — free delivery to all 58 wilayas this week only.";
+            in.selectedProfileKey = "ecommerce";
+            in.extraInstructions = "Warm and upbeat";
+        });
+        settle();
+        shot("voice_generate_" + suffix);
+        click(find<QToolButton>(QStringLiteral("voiceSpeakerMode")));
+        advance(300);
+        shot("voice_speaker_menu_" + suffix);
+        find<QCheckBox>(QStringLiteral("voiceMultiSpeakerSwitch"))->click();
+        advance(300);
+        ASSERT_EQ(state()->inputs().dialogueTurns.size(), 2u);
+        state()->edit([](VoiceStudioInputs& in) {
+            in.dialogueTurns[0].text = "Do you ship to Oran?";
+            in.dialogueTurns[0].speakerIndex = 1;
+            in.dialogueTurns[0].instructions = "hesitant";
+            in.dialogueTurns[0].showInstructionsField = true;
+            in.dialogueTurns[1].text = "Yes, in 48 hours.";
+            in.dialogueTurns[1].speakerIndex = 0;
+        });
+        settle();
+        shot("voice_dialogue_" + suffix);
+        click(find<QToolButton>(QStringLiteral("voiceProfileButton")));
+        advance(400);
+        shot("voice_profile_panel_" + suffix);
+        overlay()->topRoute()->dismiss();
+        advance(400);
+        click(find<QToolButton>(QStringLiteral("voiceExtraButton")));
+        advance(400);
+        shot("voice_extra_panel_" + suffix);
+        overlay()->topRoute()->dismiss();
+        advance(400);
+        state()->setMultiSpeakerEnabled(false);
+        settle();
+        click(find<QPushButton>(QStringLiteral("voiceVoiceButton")));
+        advance(400);
+        shot("voice_picker_" + suffix);
+        overlay()->topRoute()->dismiss();
+        advance(400);
+        state()->playAudio(state()->history().entries()[2].audioUrl);
+        advance(1200);
+        find<QTabBar>(QStringLiteral("voiceTabs"))->setCurrentIndex(0);
+        settle();
+        shot("voice_history_" + suffix);
+        state()->pauseAudio();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::voice

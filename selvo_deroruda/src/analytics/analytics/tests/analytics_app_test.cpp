@@ -1,0 +1,691 @@
+// The analytics screens in the running application against the stand-in
+// server: what they ask, what they show from scripted and computed answers,
+// where their taps lead; screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo/core/change_notices.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
+#include "selvo_deroruda/src/analytics/analytics/analytics_cards.h"
+#include "selvo_deroruda/src/analytics/analytics/analytics_view.h"
+#include "selvo_deroruda/src/analytics/analytics/leaderboard_view.h"
+#include "selvo_deroruda/src/analytics/analytics/orders_map.h"
+#include "selvo_deroruda/src/analytics/analytics/overview_chart.h"
+#include "selvo_deroruda/src/analytics/analytics/product_report_view.h"
+#include "selvo_deroruda/src/analytics/analytics/statistics_view.h"
+#include "selvo_deroruda/src/analytics/analytics/status_pie.h"
+#include "selvo_deroruda/src/analytics/analytics/store_overview.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/charts/line_chart.h"
+#include "selvo_deroruda/src/kit/charts/pie_chart.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::runTask;
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+
+void pause(int ms)
+{
+    spinEventLoop(ms);
+}
+
+RootScope* scope()
+{
+    return AppFixture::application->scope();
+}
+
+ReraviriStoresBloc& stores()
+{
+    return *scope()->holder<ReraviriStoresBloc>();
+}
+
+void useLanguage(const char* code)
+{
+    auto* settings = scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] { return scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+    pause(100);
+}
+
+void signInDemo()
+{
+    auto& auth = *scope()->holder<AuthBloc>();
+    if (auth.state()->signedIn())
+        return;
+    auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+}
+
+void dismissPanels()
+{
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();
+    pause(300);
+}
+
+// Opens a location of store s1 through the router and waits for its screen.
+template <typename T>
+T* open(const QString& location, int width = 1280, int height = 800)
+{
+    signInDemo();
+    AppFixture::window->resize(width, height);
+    auto& router = *AppFixture::application->router();
+    router.go(location);
+    EXPECT_TRUE(AppFixture::landsOn(location, 8000)) << location.toStdString();
+    T* view = nullptr;
+    waitUntil([&] {
+        for (auto* candidate : AppFixture::window->findChildren<T*>())
+            if (candidate->isVisible())
+                view = candidate;
+        return view != nullptr;
+    }, 8000);
+    pause(600);
+    dismissPanels();
+    waitUntil([&] { return stores().state().store.has_value(); }, 5000);
+    return view;
+}
+
+const DateTime kNow = DateTime::local(2025, 3, 15, 10, 30);
+analytics::WallClock fixedNow()
+{
+    return [] { return kNow; };
+}
+
+// A widget of the test placed in the window, under the root scope.
+template <typename T>
+T* place(T* widget, int width = 1100, int height = 780)
+{
+    widget->setParent(AppFixture::window.get());
+    widget->setGeometry(0, 0, width, height);
+    widget->setAutoFillBackground(true);
+    widget->show();
+    widget->raise();
+    return widget;
+}
+
+std::vector<selvo::testing::LoggedRequest> posts(const char* action)
+{
+    return AppFixture::server->requests("POST", std::string("/actions/analytics/") + action);
+}
+
+ordered_json timeline(int total, ordered_json counts)
+{
+    return {{"timeline", ordered_json::object()}, {"statusCounts", counts}, {"totalOrders", total},
+            {"from", "a"}, {"to", "b"}, {"storeId", "s1"}, {"groupBy", "status"}, {"step", 86400}};
+}
+
+class AnalyticsApp : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        server->clearLog();
+        useLanguage("en");
+    }
+    void TearDown() override
+    {
+        for (auto* widget : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (widget->inherits("selvo::ui::analytics::StoreOverview") || widget->inherits("selvo::ui::analytics::AnalyticsView")
+                || widget->inherits("selvo::ui::analytics::ProductReportView") || widget->inherits("selvo::ui::analytics::StatisticsView")
+                || widget->inherits("selvo::ui::analytics::LeaderboardView"))
+                delete widget;
+        pause(50);
+    }
+};
+
+TEST_F(AnalyticsApp, OverviewLoadsTheSummaryIntoTheHolderAndPeriodsSendPlainDates)
+{
+    auto* routed = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(routed);
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
+    const auto first = server->requests("GET", "/stores/s1/summary").front();
+    EXPECT_TRUE(first.query.empty());  // the first request carries no period
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    // The pie shows what the holder holds: the store's orders, all time.
+    EXPECT_EQ(stores().state().summary->orders.total, 82);
+    EXPECT_FALSE(routed->pie()->showsNoData());
+
+    server->clearLog();
+    auto* overview = place(new analytics::StoreOverview(QStringLiteral("s1"), fixedNow()));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
+    server->clearLog();
+    overview->choosePeriod(analytics::OverviewPeriod::yesterday);
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
+    const auto request = server->requests("GET", "/stores/s1/summary").front();
+    EXPECT_EQ(request.queryValues("from"), std::vector<std::string>{"2025-03-14 00:00:00.000"});
+    EXPECT_EQ(request.queryValues("to"), std::vector<std::string>{"2025-03-15 00:00:00.000"});
+    // A custom range ends at the last moment of its last day.
+    server->clearLog();
+    overview->applyPickedDays(QDate(2025, 3, 4), QDate(2025, 3, 18));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
+    EXPECT_EQ(server->requests("GET", "/stores/s1/summary").front().queryValues("to"),
+              std::vector<std::string>{"2025-03-18 23:59:59.999"});
+}
+
+TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
+{
+    auto* overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(overview);
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    struct Case {
+        ordered_json orders;
+        bool noData;
+        const char* pendingBadge;  // empty: none
+    } cases[] = {
+        {{{"total", 0}, {"draft", 0}, {"pending", 0}, {"review", 0}, {"processing", 0}, {"accepted", 0}, {"completed", 0}, {"cancelled", 0}},
+         true, ""},
+        {{{"total", 100}, {"draft", 1}, {"pending", 29}, {"review", 10}, {"processing", 20}, {"accepted", 20}, {"completed", 15}, {"cancelled", 5}},
+         false, "(29) 29% pending"},
+    };
+    for (const auto& c : cases) {
+        server->script("GET", "/stores/s1/summary", Answer::json(200, {{"orders", c.orders}}), 1);
+        overview->choosePeriod(analytics::OverviewPeriod::today);
+        ASSERT_TRUE(waitUntil([&] { return stores().state().summary->orders.total == c.orders["total"].get<int>(); }));
+        pause(50);
+        EXPECT_EQ(overview->pie()->showsNoData(), c.noData);
+        const auto& sections = overview->pie()->pie()->sections();
+        ASSERT_EQ(sections.size(), 7u);
+        EXPECT_EQ(sections[1].badge.value_or(QString()), QString::fromUtf8(c.pendingBadge));
+        EXPECT_TRUE(sections[0].badge.has_value());  // draft starts highlighted
+        EXPECT_EQ(sections[0].radius, 50);
+        if (c.noData) {
+            EXPECT_EQ(overview->pie()->findChild<QLabel*>(QStringLiteral("messageText"))->text(), QStringLiteral("لا يوجد بيانات"));
+        }
+    }
+    QTest::mouseClick(overview->pie()->tile(1), Qt::LeftButton);
+    EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=pending")));
+    overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    auto* carts = overview->findChild<QPushButton*>(QStringLiteral("linkAbandonedCarts"));
+    ASSERT_TRUE(carts);
+    carts->click();
+    EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=draft")));
+}
+
+// The summary of the store switched to answers before the switch has ended
+// (its shipping methods are slow): the card shows it once the store is current.
+TEST_F(AnalyticsApp, ASummaryAnsweredBeforeTheSwitchEndsShowsOnceTheStoreIsCurrent)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/shipping_methods", [held = gate.held()](const auto&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(30));
+        return std::nullopt;
+    });
+    server->script("GET", "/stores/s2/summary",
+                   Answer::json(200, {{"orders", {{"total", 9}, {"draft", 0}, {"pending", 9}, {"review", 0}, {"processing", 0},
+                                                  {"accepted", 0}, {"completed", 0}, {"cancelled", 0}}}}),
+                   1);
+    AppFixture::application->router()->go(QStringLiteral("/stores/s2"));
+    analytics::StoreOverview* overview = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* candidate : AppFixture::window->findChildren<analytics::StoreOverview*>())
+            if (candidate->storeId() == QStringLiteral("s2") && candidate->holdsWaitingSummary())
+                overview = candidate;
+        return overview != nullptr;
+    }, 8000));
+    EXPECT_NE(stores().state().store->id, "s2");
+    gate.open();
+    ASSERT_TRUE(waitUntil([] {
+        const auto& state = stores().state();
+        return state.store && state.store->id == "s2" && state.summary && state.summary->orders.total == 9;
+    }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return overview->pie()->isVisible() && !overview->pie()->showsNoData(); }));
+    EXPECT_FALSE(overview->holdsWaitingSummary());
+}
+
+// An order written elsewhere (another screen, a realtime event) loads the summary again.
+TEST_F(AnalyticsApp, AnOrderWrittenElsewhereLoadsTheSummaryAgain)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    server->clearLog();
+    markChange(QStringLiteral("orders"), QStringLiteral("s2"), QStringLiteral("o1"), ChangeKind::updated);
+    markChange(QStringLiteral("orders"), QStringLiteral("s1"), QStringLiteral("o1"), ChangeKind::updated);
+    markChange(QStringLiteral("orders"), QStringLiteral("s1"), QStringLiteral("o2"), ChangeKind::created);
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
+    pause(300);
+    EXPECT_EQ(server->requests("GET", "/stores/s1/summary").size(), 1u);
+    EXPECT_TRUE(server->requests("GET", "/stores/s2/summary").empty());
+}
+
+TEST_F(AnalyticsApp, AnotherStoreNeverShowsTheHeldSummary)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    server->script("GET", "/stores/s2/summary", Answer{.status = 200, .body = "{\"orders\":{}}", .delay = std::chrono::milliseconds(800)});
+    auto& router = *AppFixture::application->router();
+    router.go(QStringLiteral("/stores/s2"));
+    ASSERT_TRUE(waitUntil([] { return stores().state().store && stores().state().store->id == "s2"; }, 8000));
+    EXPECT_FALSE(stores().state().summary.has_value());
+    pause(1000);  // the malformed answer leaves the holder empty
+    EXPECT_FALSE(stores().state().summary.has_value());
+    // s2 names no country: the wide layout has no map (s1, in Algeria, has one).
+    analytics::StoreOverview* overview = nullptr;
+    waitUntil([&] {
+        for (auto* candidate : AppFixture::window->findChildren<analytics::StoreOverview*>())
+            if (candidate->isVisible() && candidate->isWide() && candidate->storeId() == QStringLiteral("s2"))
+                overview = candidate;
+        return overview != nullptr;
+    });
+    ASSERT_TRUE(overview);
+    EXPECT_FALSE(overview->map());
+    auto* back = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(waitUntil([&] { return back->map() != nullptr; }));
+}
+
+TEST_F(AnalyticsApp, OrdersLineNeedsTwoDates)
+{
+    signInDemo();
+    struct Case {
+        const char* body;
+        bool notEnough;
+    } cases[] = {
+        {R"({"orders":{"2025-03-01":3}})", true},
+        {R"({"orders":{"2025-03-02":"7","2025-03-01":2}})", false},
+        {R"({"orders":{"2025-03-02":7.5,"2025-03-01":2}})", true},
+    };
+    for (const auto& c : cases) {
+        server->script("GET", "/stores/s1/chart", Answer{.status = 200, .body = c.body}, 1);
+        auto* chart = place(new analytics::StoreOrdersCountLineChart(QStringLiteral("s1")), 600, 250);
+        ASSERT_TRUE(waitUntil([&] { return chart->answered(); })) << c.body;
+        EXPECT_EQ(chart->showsNotEnoughData(), c.notEnough) << c.body;
+        if (!c.notEnough) {
+            ASSERT_EQ(chart->series().size(), 2u);
+            EXPECT_EQ(chart->series().front().second, 2);  // date order
+            EXPECT_EQ(chart->series().back().second, 7);
+        }
+        delete chart;
+    }
+}
+
+TEST_F(AnalyticsApp, MapAsksForThirtyDaysShadesByCodeAndKeepsItsAnswer)
+{
+    signInDemo();
+    server->script("POST", "/actions/analytics/getOrdersCountByField",
+                   Answer::json(200, {{"counts", {{"5", 4}, {"16", 9}}}, {"total", 13}, {"field", "shipping_state"},
+                                      {"storeId", "s1"}, {"limit", 60}, {"truncated", false}}), 1);
+    auto* map = place(new analytics::OrdersDistributionMap({.storeId = QStringLiteral("s1")}, fixedNow()), 900, 320);
+    ASSERT_TRUE(waitUntil([&] { return map->hasAnswer(); }));
+    const ordered_json body = posts("getOrdersCountByField").back().json();
+    EXPECT_EQ(body["from"], "2025-02-13T10:30:00.000");
+    EXPECT_EQ(body["to"], "2025-03-15T10:30:00.000");
+    EXPECT_EQ(body["field"], "shipping_state");
+    EXPECT_FALSE(body.contains("status"));
+    ASSERT_TRUE(map->list());
+    EXPECT_EQ(map->list()->entries().front().key, "16");
+    ASSERT_TRUE(waitUntil([&] { return map->map()->states() && !map->map()->states()->empty(); }, 5000));
+    map->animateToState(QStringLiteral("5"));
+    ASSERT_TRUE(map->map()->selectedState());
+    EXPECT_EQ(map->map()->selectedState()->properties.ref, std::optional<std::string>("05"));
+    // Tapping a list entry flies there too.
+    const auto tiles = map->list()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), 2u);
+    QTest::mouseClick(tiles.front(), Qt::LeftButton);
+    ASSERT_TRUE(map->map()->selectedState());
+    EXPECT_EQ(map->map()->selectedState()->properties.ref, std::optional<std::string>("16"));
+
+    // A failure keeps the last answer and says so; a new filter asks again.
+    QStringList snacks;
+    auto* queue = scope()->snackBars();
+    const auto watch = QObject::connect(queue, &SnackBarQueue::currentChanged, [&] {
+        if (QWidget* bar = queue->current())
+            for (auto* label : bar->findChildren<QLabel*>())
+                snacks << label->text();
+    });
+    server->script("POST", "/actions/analytics/getOrdersCountByField", Answer::json(500, {{"message", "boom"}}), 1);
+    map->setInput({.storeId = QStringLiteral("s1"), .filter = analytics::OrderAnalyticsFilter{.status = QStringLiteral("pending")}});
+    ASSERT_TRUE(waitUntil([&] { return !map->isLoading(); }));
+    EXPECT_EQ(map->counts().at(QStringLiteral("16")), 9);
+    EXPECT_EQ(posts("getOrdersCountByField").back().json()["status"], "pending");
+    // Snack bars queue one at a time: earlier ones are sent off.
+    ASSERT_TRUE(waitUntil([&] {
+        if (!snacks.filter(QStringLiteral("Failed to load states data: ")).isEmpty())
+            return true;
+        if (AnimatedSnackBar* bar = queue->current())
+            bar->startExit();
+        return false;
+    }, 6000));
+    QObject::disconnect(watch);
+    delete map;
+}
+
+TEST_F(AnalyticsApp, AnalyticsOpensWithTheDefaultChipAndThreeRequests)
+{
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
+    ASSERT_EQ(view->chips().size(), 1u);
+    auto* chip = view->findChild<QWidget*>(QStringLiteral("chip_default_date"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->findChild<QLabel*>(QStringLiteral("chipLabel"))->text(), QStringLiteral("آخر شهر"));
+    EXPECT_FALSE(chip->findChild<QToolButton*>(QStringLiteral("chipDelete")));
+    for (const char* action : {"getFinancialTimeline", "getOrdersTimeline", "getOrdersCountByField"}) {
+        ASSERT_FALSE(posts(action).empty()) << action;
+        const auto body = posts(action).front().json();
+        const auto from = DateTime::parse(body["from"].get<std::string>());
+        const auto to = DateTime::parse(body["to"].get<std::string>());
+        EXPECT_EQ(to.microsecondsSinceEpoch() - from.microsecondsSinceEpoch(), 2'592'000LL * 1'000'000) << action;
+    }
+    EXPECT_FALSE(view->error());
+}
+
+TEST_F(AnalyticsApp, AnalyticsOfAnotherStoreWaitsForItToBeCurrent)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    server->clearLog();
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s2/analytics"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !posts("getOrdersTimeline").empty(); }, 8000));
+    pause(300);
+    for (const char* action : {"getFinancialTimeline", "getOrdersTimeline", "getOrdersCountByField"})
+        for (const auto& request : posts(action))
+            EXPECT_EQ(request.json()["storeId"], "s2") << action;
+    EXPECT_FALSE(view->error());
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+}
+
+TEST_F(AnalyticsApp, AnalyticsChipsSummaryAndFailures)
+{
+    signInDemo();
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    server->script("POST", "/actions/analytics/getOrdersTimeline",
+                   Answer::json(200, timeline(8, {{"completed", 3}, {"cancelled", 1}, {"pending", 4}})), 2);
+    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), fixedNow()));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
+    const auto value = [&](const char* tile) {
+        return view->findChild<QWidget*>(QString::fromLatin1(tile))->findChild<QLabel*>(QStringLiteral("summaryValue"))->text();
+    };
+    EXPECT_EQ(value("tileTotal"), "8");
+    EXPECT_EQ(value("tileRate"), "37.5%");
+    EXPECT_EQ(value("tileCompleted"), "3");
+    EXPECT_EQ(value("tileCancelled"), "1");
+
+    server->clearLog();
+    view->applyCustomRange(QDate(2025, 3, 4), QDate(2025, 3, 18));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !posts("getOrdersTimeline").empty(); }));
+    ASSERT_EQ(view->chips().size(), 1u);
+    EXPECT_EQ(view->chips().front().label, "Mar 04 - Mar 18");
+    EXPECT_EQ(posts("getOrdersTimeline").back().json()["to"], "2025-03-18T23:59:59.999");
+
+    // One chip per kind: the new status replaces the old; the same again asks nothing.
+    view->applyStatusFilter(QStringLiteral("pending"));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    pause(300);
+    server->clearLog();
+    view->applyStatusFilter(QStringLiteral("pending"));
+    pause(200);
+    EXPECT_TRUE(posts("getOrdersTimeline").empty());
+    view->applyStatusFilter(QStringLiteral("completed"));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    EXPECT_EQ(view->chips().size(), 2u);
+    EXPECT_EQ(view->currentFilter().status, QStringLiteral("completed"));
+    for (const auto& request : posts("getOrdersTimeline"))
+        EXPECT_EQ(request.json()["status"], "completed");
+
+    // A refresh with an unchanged day range does not refetch the cards.
+    view->applyDateFilter(analytics::AnalyticsDateFilter::today);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    server->clearLog();
+    runTask(view->loadData());
+    EXPECT_EQ(posts("getOrdersTimeline").size(), 1u);  // the screen's own, not the card's
+
+    // The unread count request failing leaves the screen as it was.
+    server->script("POST", "/actions/analytics/getOrdersCountByField", Answer::json(500, {{"message", "count down"}}), 1);
+    runTask(view->loadData());
+    EXPECT_FALSE(view->error());
+    // The others failing show the error card.
+    server->script("POST", "/actions/analytics/getFinancialTimeline", Answer::json(500, {{"message", "down"}}), 1);
+    runTask(view->loadData());
+    ASSERT_TRUE(view->error());
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("analyticsError"))->isVisible());
+    delete view;
+}
+
+TEST_F(AnalyticsApp, AnalyticsOvertakenAnswerIsDropped)
+{
+    signInDemo();
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    server->script("POST", "/actions/analytics/getOrdersTimeline",
+                   Answer{.status = 200, .body = timeline(99, {{"completed", 99}}).dump(), .delay = std::chrono::milliseconds(700)}, 2);
+    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), fixedNow()));
+    pause(100);
+    server->script("POST", "/actions/analytics/getOrdersTimeline", Answer::json(200, timeline(2, {{"completed", 1}})));
+    view->applyDateFilter(analytics::AnalyticsDateFilter::lastWeek);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
+    pause(900);  // the slow first answers arrive now
+    auto* total = view->findChild<QWidget*>(QStringLiteral("tileTotal"));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->findChild<QLabel*>(QStringLiteral("summaryValue"))->text(), "2");
+    delete view;
+}
+
+TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
+{
+    signInDemo();
+    ordered_json revenues = ordered_json::object(), zero = ordered_json::object();
+    for (int day = 4; day <= 13; ++day) {
+        const std::string key = QStringLiteral("2025-03-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString();
+        revenues[key] = day == 4 ? 1500.0 : 100.0;
+        zero[key] = 0;
+    }
+    const auto answer = [&](const ordered_json& r) {
+        return ordered_json{{"revenues", r}, {"costs", zero}, {"profits", ordered_json::object()}, {"orders", zero},
+                            {"totals", {{"revenues", 1500}, {"costs", 0}, {"profits", 1500}, {"orders", 1500}}},
+                            {"from", "a"}, {"to", "b"}, {"storeId", "s1"}, {"step", 86400}};
+    };
+    server->script("POST", "/actions/analytics/getFinancialTimeline", Answer::json(200, answer(revenues)), 1);
+    auto* card = place(new analytics::FinancialAnalyticsCard({.storeId = QStringLiteral("s1")}, fixedNow()), 900, 600);
+    ASSERT_TRUE(waitUntil([&] { return card->answer().has_value(); }));
+    // No dates in the filter: the last 7 days.
+    const auto body = posts("getFinancialTimeline").back().json();
+    EXPECT_EQ(body["from"], "2025-03-08T10:30:00.000");
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("totalTile0"))->findChild<QLabel*>(QStringLiteral("totalValue"))->text(),
+              QStringLiteral("دج 1,500"));
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("totalTile3"))->findChild<QLabel*>(QStringLiteral("totalValue"))->text(), "1.5K");
+    EXPECT_TRUE(card->totalsInRow());
+    std::vector<QString> labels;
+    auto bottom = card->chart()->data().bottomLabels();
+    for (int i = 0; i < 10; ++i)
+        if (const auto label = bottom(i))
+            labels.push_back(*label);
+    EXPECT_EQ(labels, (std::vector<QString>{"04/03", "06/03", "08/03", "10/03", "12/03"}));
+    card->chart()->touchAt(QPointF(card->chart()->width() / 2.0, card->chart()->height() / 2.0));
+    EXPECT_EQ(card->chart()->tooltipLines().size(), 3u);
+    const auto tip = card->chart()->data().tooltip(0, 0);
+    EXPECT_EQ(tip.text, QStringLiteral("الإيرادات: دج 1,500\n2025-03-04"));
+    card->resize(499, 600);
+    pause(50);
+    EXPECT_FALSE(card->totalsInRow());
+
+    server->script("POST", "/actions/analytics/getFinancialTimeline", Answer::json(200, answer(ordered_json::object())), 1);
+    runTask(card->fetch());
+    EXPECT_TRUE(card->findChild<QWidget*>(QStringLiteral("financialNoData"))->isVisible());
+    delete card;
+}
+
+TEST_F(AnalyticsApp, LeaderboardPodiumErrorsAndEmpty)
+{
+    auto* view = open<analytics::LeaderboardView>(QStringLiteral("/stores/s1/leaderboard"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    const auto first = server->requests("GET", "/stores/s1/leaderboard").front();
+    EXPECT_EQ(first.queryValues("period"), std::vector<std::string>{"all"});
+    // The seeded confirmers: three or more, so a podium of second, first, third.
+    ASSERT_GE(view->items().size(), 3u);
+    auto* podium = view->findChild<QWidget*>(QStringLiteral("podium"));
+    ASSERT_TRUE(podium);
+    std::vector<QString> names;
+    for (const char* spot : {"podium2", "podium1", "podium3"})
+        names.push_back(podium->findChild<QWidget*>(QString::fromLatin1(spot))->findChild<QLabel*>(QStringLiteral("podiumName"))->text());
+    EXPECT_EQ(names, (std::vector<QString>{view->items()[1].name, view->items()[0].name, view->items()[2].name}));
+
+    struct Case {
+        const char* body;
+        const char* shown;
+    } cases[] = {{R"({"data":[]})", "leaderboardError"}, {R"([{"id":"u1","name":"A","xp":"10"}])", "leaderboardError"},
+                 {"[]", "leaderboardEmpty"}};
+    for (const auto& c : cases) {
+        server->script("GET", "/stores/s1/leaderboard", Answer{.status = 200, .body = c.body}, 1);
+        runTask(view->load());
+        pause(50);
+        EXPECT_TRUE(view->findChild<QWidget*>(QString::fromLatin1(c.shown))) << c.body;
+    }
+    server->clearLog();
+    view->choosePeriod(analytics::LeaderboardPeriod::all);  // the selected chip again
+    pause(100);
+    EXPECT_TRUE(server->requests("GET", "/stores/s1/leaderboard").empty());
+    view->choosePeriod(analytics::LeaderboardPeriod::today);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    EXPECT_EQ(server->requests("GET", "/stores/s1/leaderboard").back().queryValues("period"), std::vector<std::string>{"today"});
+}
+
+TEST_F(AnalyticsApp, ProductReportLoadsFailsAndPlaysOnTheScopeClock)
+{
+    auto* view = open<analytics::ProductReportView>(QStringLiteral("/stores/s1/products/p1/report"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    EXPECT_TRUE(view->hasReport());
+    EXPECT_FALSE(view->error());
+    EXPECT_FALSE(server->requests("GET", "/stores/s1/products/p1/report").empty());
+    // "alltime" says the report has none rather than adding windows up.
+    view->selectRange(QStringLiteral("alltime"));
+    pause(50);
+    EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("noAllTime")));
+
+    server->script("GET", "/stores/s1/products/p1/report", Answer{.status = 200, .body = R"({"today":{}})"}, 1);
+    runTask(view->fetchReport());
+    ASSERT_TRUE(view->error());
+    EXPECT_TRUE(view->error()->startsWith(QStringLiteral("Failed to load report: ")));
+
+    ManualClock clock;
+    scope()->setClock(&clock);
+    auto* played = place(new analytics::ProductReportView(QStringLiteral("s1"), QStringLiteral("p1")));
+    ASSERT_TRUE(waitUntil([&] { return played->hasReport() && !played->isLoading(); }));
+    played->startPlayback();
+    played->startPlayback();  // no second timer
+    const std::vector<std::pair<int, const char*>> steps{{2, "yesterday"}, {4, "week"}, {6, "month"}, {8, "alltime"}, {10, "today"}};
+    int at = 0;
+    for (const auto& [second, range] : steps) {
+        clock.advance(milliseconds((second - at) * 1000));
+        at = second;
+        EXPECT_EQ(played->selectedRange(), QString::fromLatin1(range)) << second;
+    }
+    EXPECT_FALSE(played->isPlaying());
+    clock.advance(milliseconds(4000));
+    EXPECT_EQ(played->selectedRange(), "today");
+    pause(50);
+    EXPECT_EQ(played->findChildren<QWidget*>(QStringLiteral("statCard")).size(), 4u);
+    // A range chosen while playing: the next tick steps on from it.
+    played->startPlayback();
+    clock.advance(milliseconds(2000));
+    EXPECT_EQ(played->selectedRange(), "yesterday");
+    played->selectRange(QStringLiteral("week"));
+    clock.advance(milliseconds(2000));
+    EXPECT_EQ(played->selectedRange(), "month");
+    // Closed while playing: its timer goes with it.
+    delete played;
+    clock.advance(milliseconds(4000));
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+    scope()->setClock(nullptr);
+}
+
+TEST_F(AnalyticsApp, StatisticsAsksNothingLaysOutByWindowAndSaysNoData)
+{
+    server->clearLog();
+    auto* view = open<analytics::StatisticsView>(QStringLiteral("/stores/s1/statistics"), 1199);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->isSideBySide());
+    AppFixture::window->resize(1200, 800);
+    pause(100);
+    EXPECT_TRUE(view->isSideBySide());
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("selectStatePrompt")));
+    view->selectState(QStringLiteral("Oran"));
+    pause(50);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("selectedState"))->text(), "Selected State: Oran");
+    EXPECT_EQ(view->findChildren<QLabel*>(QStringLiteral("noStatistics")).size(), 3u);  // insights collapsed
+    view->toggleInsights();
+    view->selectState(QStringLiteral("Alger"));
+    pause(50);
+    EXPECT_TRUE(view->insightsExpanded());
+    EXPECT_EQ(view->findChildren<QLabel*>(QStringLiteral("noStatistics")).size(), 4u);
+    for (const auto& request : server->requests())
+        EXPECT_EQ(request.path.find("statistic"), std::string::npos) << request.path;
+}
+
+// Screenshots of every screen in the three languages (SCREENSHOT_DIR).
+TEST_F(AnalyticsApp, GalleryScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString suffix = QStringLiteral("_") + QLatin1String(language);
+        const auto shoot = [&](const QString& name) { selvo::testing::saveScreenshot(AppFixture::window.get(), name + suffix); };
+        open<analytics::StoreOverview>(QStringLiteral("/stores/s1"), 1280, 900);
+        pause(1500);
+        shoot(QStringLiteral("overview_wide"));
+        AppFixture::window->resize(460, 900);
+        pause(1500);
+        shoot(QStringLiteral("overview_narrow"));
+        auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s1/analytics"), 1280, 1400);
+        waitUntil([&] { return view && !view->isLoading(); }, 8000);
+        pause(1500);
+        shoot(QStringLiteral("analytics"));
+        // The wilaya ranking beside the map, at its start and scrolled to its end.
+        if (auto* map = view->findChild<analytics::OrdersDistributionMap*>()) {
+            selvo::testing::saveScreenshot(map, QStringLiteral("analytics_map") + suffix);
+            if (auto* ranking = map->findChild<ScrollableArea*>()) {
+                for (int i = 0; i < 10 && ranking->arrowVisible(ArrowDirection::bottom); ++i) {
+                    ranking->press(ArrowDirection::bottom);
+                    pause(300);
+                }
+                selvo::testing::saveScreenshot(map, QStringLiteral("analytics_map_end") + suffix);
+            }
+        }
+        for (const auto& [kind, name] : {std::pair{analytics::FilterType::dateRange, "analytics_period_dialog"},
+                                         std::pair{analytics::FilterType::status, "analytics_status_dialog"},
+                                         std::pair{analytics::FilterType::confirmer, "analytics_confirmer_dialog"}}) {
+            view->addFilter(kind);  // completes when the dialog closes
+            pause(600);
+            shoot(QString::fromLatin1(name));
+            dismissPanels();
+        }
+        open<analytics::LeaderboardView>(QStringLiteral("/stores/s1/leaderboard"), 1280, 900);
+        pause(800);
+        shoot(QStringLiteral("leaderboard"));
+        open<analytics::ProductReportView>(QStringLiteral("/stores/s1/products/p1/report"), 1280, 1100);
+        pause(1200);
+        shoot(QStringLiteral("product_report"));
+        auto* statistics = open<analytics::StatisticsView>(QStringLiteral("/stores/s1/statistics"), 1280, 900);
+        statistics->selectState(QStringLiteral("Oran"));
+        pause(800);
+        shoot(QStringLiteral("statistics"));
+    }
+    useLanguage("en");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,295 @@
+#include "selvo_deroruda/src/catalogue/image_editor/edit_render.h"
+#include "selvo_deroruda/src/catalogue/image_editor/editor_canvas.h"
+#include "selvo_deroruda/src/catalogue/image_editor/editor_chrome.h"
+#include "selvo_deroruda/src/catalogue/image_editor/open_image_editor.h"
+#include "selvo_deroruda/src/catalogue/image_editor/tests/editor_test_env.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "testing/stand_in/logged_parts.h"
+
+#include <QSignalSpy>
+
+#include <QLineEdit>
+#include <QSlider>
+#include <QToolButton>
+
+namespace selvo::ui::image_editor {
+namespace {
+
+using selvo::testing::Answer;
+using testing::kSourceUrl;
+
+class EditorFrame : public testing::EditorFixture {
+public:
+    // Opens the editor on the source; the PNG of each Done lands in `edited`.
+    void openEditor(std::optional<QString> aspect = QStringLiteral("16:9"))
+    {
+        task.emplace(openImageEditor(window.get(), kSourceUrl, aspect, [this](QByteArray png) { edited << png; },
+                                     [this](ImageEditorPage*, std::optional<QString>) { ++picks; },
+                                     QStringLiteral("s1")));
+        openUp();
+        ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(page()->hasImage());
+    }
+    template <typename T>
+    [[nodiscard]] T* inPage(const QString& name) const
+    {
+        return page()->findChild<T*>(name);
+    }
+    [[nodiscard]] QLineEdit* prompt() const { return inPage<QLineEdit>(QStringLiteral("aiToolbarPrompt")); }
+
+    std::optional<QCoro::Task<>> task;
+    QList<QByteArray> edited;
+    int picks = 0;
+};
+
+TEST_F(EditorFrame, DoneHandsOverThePngOnceAndClosingCallsNothing)
+{
+    openEditor();
+    page()->model()->setAspect(AspectChoice::r16x9);
+    click(inPage<QToolButton>(QStringLiteral("frosted-glass-done-btn")));
+    click(inPage<QToolButton>(QStringLiteral("frosted-glass-done-btn")));
+    advance(400);
+    ASSERT_EQ(edited.size(), 1);
+    QImage out;
+    ASSERT_TRUE(out.loadFromData(edited.front(), "PNG"));
+    EXPECT_EQ(out.size(), QSize(1600, 900));
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_TRUE(task->isReady());
+
+    // unchanged: closes at once; changed: asks, and Cancel keeps it open
+    openEditor();
+    click(inPage<QToolButton>(QStringLiteral("frosted-glass-close-btn")));
+    advance(400);
+    EXPECT_EQ(page(), nullptr);
+    openEditor();
+    page()->model()->rotate();
+    click(inPage<QToolButton>(QStringLiteral("frosted-glass-close-btn")));
+    click(inPage<QWidget>(QStringLiteral("editorCloseCancel")));
+    advance(400);
+    ASSERT_NE(page(), nullptr);
+    click(inPage<QToolButton>(QStringLiteral("frosted-glass-close-btn")));
+    click(inPage<QWidget>(QStringLiteral("editorCloseConfirm")));
+    advance(400);
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_TRUE(task->isReady());
+    EXPECT_EQ(edited.size(), 1);
+}
+
+TEST_F(EditorFrame, ThePromptGoesOutAsOneMultipartRequest)
+{
+    openEditor();
+    page()->model()->addLayer(Layer{.content = EmojiContent{.emoji = QStringLiteral("🙂")}});
+    QWidget* before = QApplication::focusWidget();
+    prompt()->setText(QStringLiteral("   "));
+    click(inPage<QToolButton>(QStringLiteral("aiToolbarSend")));
+    QTest::qWait(50);
+    EXPECT_TRUE(server->requests("POST", "/actions/editOrGenerateSimpleImage").empty());
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    const QString newUrl = QStringLiteral("http://pictures.test/new.png");
+    images->insertImage(newUrl, testing::solid(800, 600, Qt::yellow));
+    Answer answer = Answer::json(200, {{"success", true}, {"message", "ok"}, {"imageUrl", newUrl.toStdString()}});
+    answer.delay = std::chrono::milliseconds(300);
+    server->script("POST", "/actions/editOrGenerateSimpleImage", answer, 1);
+    prompt()->setText(QStringLiteral("enlever le fond "));
+    QTest::keyClick(prompt(), Qt::Key_Return);
+    ASSERT_TRUE(ui::testing::waitUntil(
+        [&] { return !server->requests("POST", "/actions/editOrGenerateSimpleImage").empty(); }));
+    EXPECT_TRUE(prompt()->isReadOnly());
+    EXPECT_FALSE(inPage<QToolButton>(QStringLiteral("aiToolbarSend"))->isEnabled());
+    QTest::keyClick(prompt(), Qt::Key_Return);  // ignored while generating
+    ASSERT_TRUE(ui::testing::waitUntil([&] { return !prompt()->isReadOnly(); }));
+    settle();
+
+    const auto sent = server->requests("POST", "/actions/editOrGenerateSimpleImage");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto parts = selvo::testing::loggedParts(sent[0].body);
+    auto value = [&](const std::string& name) { return selvo::testing::loggedPart(sent[0].body, name).data; };
+    EXPECT_EQ(value("storeId"), "s1");
+    EXPECT_EQ(value("prompt"), "enlever le fond");
+    EXPECT_EQ(value("aspectRatio"), "16:9");
+    EXPECT_EQ(value("resolution"), "MEDIA_RESOLUTION_MEDIUM");
+    const auto file = selvo::testing::loggedPart(sent[0].body, "imageFile");
+    EXPECT_EQ(file.fileName.rfind("image_", 0), 0u);
+    EXPECT_TRUE(QString::fromStdString(file.fileName).endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(file.contentType, "image/png");
+
+    EXPECT_TRUE(prompt()->text().isEmpty());
+    EXPECT_TRUE(prompt()->hasFocus());
+    EXPECT_EQ(page()->model()->background().size(), QSize(800, 600));
+    EXPECT_EQ(page()->model()->layers().size(), 1u);
+    page()->undo();
+    EXPECT_EQ(page()->model()->background().size(), QSize(1600, 1600));
+    EXPECT_EQ(page()->model()->layers().size(), 1u);
+}
+
+TEST_F(EditorFrame, ARefusedEditShowsTheMessageAndKeepsThePrompt)
+{
+    openEditor();
+    server->script("POST", "/actions/editOrGenerateSimpleImage",
+                   Answer::json(200, {{"success", false}, {"message", "Solde insuffisant"}}), 1);
+    prompt()->setText(QStringLiteral("ciel bleu"));
+    click(inPage<QToolButton>(QStringLiteral("aiToolbarSend")));
+    ASSERT_TRUE(ui::testing::waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("Solde insuffisant"))) << snackText().toStdString();
+    EXPECT_EQ(prompt()->text(), QStringLiteral("ciel bleu"));
+    EXPECT_FALSE(prompt()->isReadOnly());
+    EXPECT_TRUE(prompt()->hasFocus());
+    EXPECT_FALSE(page()->canUndo());
+    EXPECT_EQ(page()->model()->background().size(), QSize(1600, 1600));
+}
+
+TEST_F(EditorFrame, AnAnswerAfterThePageClosedChangesNothing)
+{
+    openEditor();
+    Answer answer = Answer::json(200, {{"success", true}, {"imageUrl", "http://pictures.test/late.png"}});
+    answer.delay = std::chrono::milliseconds(300);
+    server->script("POST", "/actions/editOrGenerateSimpleImage", answer, 1);
+    prompt()->setText(QStringLiteral("fond blanc"));
+    QTest::keyClick(prompt(), Qt::Key_Return);
+    ASSERT_TRUE(ui::testing::waitUntil(
+        [&] { return !server->requests("POST", "/actions/editOrGenerateSimpleImage").empty(); }));
+    page()->closeEditor();  // nothing changed yet: closes at once
+    advance(400);
+    EXPECT_EQ(page(), nullptr);
+    QTest::qWait(500);
+    settle();
+    EXPECT_TRUE(task->isReady());
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_TRUE(images->fetched.isEmpty());  // the late picture is never fetched
+}
+
+TEST_F(EditorFrame, TheBottomBarHoldsItsEightActionsAndFollowsTheHistory)
+{
+    openEditor();
+    auto* bar = page()->findChild<CustomFrostedGlassActionBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList tips, labels;
+    for (QToolButton* action : bar->actions())
+        tips << action->toolTip();
+    EXPECT_EQ(tips, (QStringList{"Paint", "Text", "Crop/ Rotate", "Tune", "Filter", "Blur", "Stickers",
+                                 QStringLiteral("اختيار صورة")}));
+    EXPECT_EQ(bar->actions()[6]->objectName(), QStringLiteral("whatsapp-open-sticker-editor-btn"));
+    for (int w : {511, 512, 513})
+        EXPECT_EQ(CustomFrostedGlassActionBar::showsLabels(w), w >= 512) << w;
+    window->resize(bar->width() - bar->stripWidth() + 511, 720);
+    settle();
+    EXPECT_FALSE(bar->labelsShown());
+    window->resize(bar->width() - bar->stripWidth() + 512, 720);
+    settle();
+    EXPECT_TRUE(bar->labelsShown());
+
+    auto* undo = inPage<QToolButton>(QStringLiteral("editorUndo"));
+    auto* redo = inPage<QToolButton>(QStringLiteral("editorRedo"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    click(undo);
+    EXPECT_TRUE(page()->model()->layers().empty());
+    page()->model()->addLayer(Layer{.content = EmojiContent{.emoji = QStringLiteral("⭐")}});
+    EXPECT_TRUE(undo->isEnabled());
+    click(undo);
+    EXPECT_TRUE(page()->model()->layers().empty());
+    EXPECT_TRUE(redo->isEnabled());
+
+    click(bar->actions()[7]);
+    EXPECT_EQ(picks, 1);
+    auto* toolbar = inPage<AiImageToolbarWidget>(QStringLiteral("aiImageToolbar"));
+    click(bar->actions()[4]);
+    EXPECT_EQ(page()->tool(), EditorTool::filter);
+    EXPECT_TRUE(bar->bottomBar()->isHidden());
+    EXPECT_FALSE(bar->topBar()->isHidden());
+    EXPECT_FALSE(toolbar->isHidden());  // fading out
+    advance(250);
+    EXPECT_TRUE(toolbar->isHidden());
+    click(inPage<QToolButton>(QStringLiteral("toolClose")));
+    EXPECT_FALSE(toolbar->isHidden());
+}
+
+TEST_F(EditorFrame, TheAiToolbarTurnsCompactBelow520)
+{
+    AiToolbarModel model;
+    for (int width : {519, 520}) {
+        AiImageToolbarWidget toolbar(&model, {}, window.get());
+        toolbar.placeIn(QRect(0, 0, width + 32, 700));
+        toolbar.show();
+        settle();
+        EXPECT_EQ(toolbar.isCompact(), width < 520) << width;
+        EXPECT_EQ(toolbar.positionToggles().size(), width < 520 ? 2 : 1) << width;
+        if (width >= 520) {
+            EXPECT_EQ(toolbar.width(), 400);
+        }
+        const QRect bottom = toolbar.geometry();
+        toolbar.positionToggles().front()->click();
+        advance(300);
+        EXPECT_TRUE(model.atTop());
+        EXPECT_EQ(toolbar.y(), 100);
+        EXPECT_EQ(bottom.bottom() + 1, 700 - 100);
+        model.setAtTop(false);
+        advance(300);
+    }
+}
+
+TEST_F(EditorFrame, ToolPagesApplyOnDoneAndLeaveThePictureOnClose)
+{
+    openEditor();
+    click(inPage<QToolButton>(QStringLiteral("editorActionCrop")));
+    click(inPage<QToolButton>(QStringLiteral("cropRatio_16*9")));
+    EXPECT_EQ(page()->model()->crop(), CropState{});  // not yet
+    click(inPage<QToolButton>(QStringLiteral("toolDone")));
+    EXPECT_EQ(displayedSize(page()->model()->document()), QSize(1600, 900));
+
+    click(inPage<QToolButton>(QStringLiteral("editorActionBlur")));
+    inPage<QSlider>(QStringLiteral("blurSlider"))->setValue(50);
+    click(inPage<QToolButton>(QStringLiteral("toolClose")));
+    EXPECT_EQ(page()->model()->adjustments().blur, 0.0);
+    click(inPage<QToolButton>(QStringLiteral("editorActionBlur")));
+    inPage<QSlider>(QStringLiteral("blurSlider"))->setValue(25);
+    click(inPage<QToolButton>(QStringLiteral("toolDone")));
+    EXPECT_EQ(page()->model()->adjustments().blur, 2.5);
+
+    // paint: freehand first; a drag is one stroke; close drops the page's strokes
+    click(inPage<QToolButton>(QStringLiteral("editorActionPaint")));
+    EXPECT_EQ(page()->canvas()->paintMode(), PaintMode::freehand);
+    QWidget* canvas = page()->canvas();
+    const QPoint from = canvas->rect().center();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(canvas, from + QPoint(i * 20, i * 5));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(100, 25));
+    ASSERT_EQ(page()->model()->layers().size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<Stroke>(page()->model()->layers()[0]->content));
+    click(inPage<QToolButton>(QStringLiteral("toolClose")));
+    EXPECT_TRUE(page()->model()->layers().empty());
+    EXPECT_EQ(page()->model()->adjustments().blur, 2.5);
+}
+
+TEST_F(EditorFrame, TheSingleImageFieldUploadsTheFinishedPictureAsImagePng)
+{
+    auto* stores = scope->addHolder(new ReraviriStoresBloc);
+    Store store;
+    store.id = "s1";
+    selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
+    scope->addHolder<ImageEditor>(new AppImageEditor);
+    server->script("POST", "/services/storage/upload", Answer::json(200, {{"url", "http://files.test/new.png"}}), 1);
+    ImageFieldOptions options;
+    options.initialUrl = kSourceUrl;
+    auto* field = new ImagePickerAndUploader(options, window.get());
+    QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+    field->show();
+    settle();
+    click(field->card()->findChild<QWidget*>(QStringLiteral("uploaderEdit")));
+    openUp();
+    ASSERT_NE(page(), nullptr);
+    page()->model()->setAspect(AspectChoice::r1x1);
+    click(inPage<QToolButton>(QStringLiteral("frosted-glass-done-btn")));
+    ASSERT_TRUE(ui::testing::waitUntil([&] { return uploaded.count() == 1; }));
+    EXPECT_EQ(uploaded.front().front().toString(), QStringLiteral("http://files.test/new.png"));
+    const auto sent = server->requests("POST", "/services/storage/upload");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto file = selvo::testing::loggedPart(sent[0].body, "file");
+    EXPECT_EQ(file.fileName, "image.png");
+    EXPECT_EQ(file.data.substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace selvo::ui::image_editor

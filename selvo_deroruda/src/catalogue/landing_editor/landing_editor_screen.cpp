@@ -1,0 +1,279 @@
+#include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_screen.h"
+
+#include "selvo/product_landing_pages/product_landing_page_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_rules.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_service.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
+#include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using template_doc::TemplateSchema;
+
+std::optional<Store> currentStoreOf(const QObject* context)
+{
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context);
+    return stores ? stores->state().store : std::nullopt;
+}
+
+}  // namespace
+
+ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(QString pageId, std::optional<ProductLandingPage> page,
+                                                               bool prefill, QString templateHost, QWidget* parent)
+    : QWidget(parent),
+      m_pageId(std::move(pageId)),
+      m_prefill(prefill),
+      m_templateHost(std::move(templateHost)),
+      m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("productLandingPageEditorScreen"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    if (page) {
+        m_page = std::move(page);
+        m_loading = false;
+    }
+    render();
+    // Start once the screen sits in its window, so the scope is above it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_page)
+                loadEditor();
+            else
+                fetchPage();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<> ProductLandingPageEditorScreen::fetchPage()
+{
+    QPointer<ProductLandingPageEditorScreen> guard(this);
+    try {
+        auto task = sv.productLandingPages.find(m_pageId);
+        ProductLandingPage page = co_await std::move(task);
+        if (!guard)
+            co_return;
+        m_page = std::move(page);
+        m_loading = false;
+        render();
+    } catch (const std::exception& e) {
+        if (!guard)
+            co_return;
+        m_loading = false;
+        m_error = QString::fromUtf8(e.what());
+        render();
+        co_return;
+    }
+    auto load = loadEditor();
+    co_await std::move(load);
+}
+
+QCoro::Task<> ProductLandingPageEditorScreen::loadEditor()
+{
+    if (!m_page || m_controller)
+        co_return;
+    m_error.reset();
+    render();
+    QPointer<ProductLandingPageEditorScreen> guard(this);
+    const ProductLandingPage page = *m_page;
+    try {
+        template_doc::TemplateService service(m_templateHost);
+        auto fetch = service.fetchTemplateData();
+        const template_doc::TemplateFetchResult fetched = co_await std::move(fetch);
+        if (!guard)
+            co_return;
+        const Json schemaMap = landing_editor::chooseSchemaMap(page, fetched.rawSchema);
+        TemplateSchema schema = TemplateSchema::fromMap(schemaMap);
+        const TemplateData document = TemplateData::fromJson(page.defaults.json());
+        const std::string pageId = landing_editor::chooseEditorPageId(schema, document);
+        std::string breakpoint = landing_editor::chooseEditorBreakpoint(schema, pageId);
+        const QString fallback = builderTranslations(this).templateEditor().thisPageSProduct();
+        template_doc::TemplateEditorOptions options{
+            .aiCodegenDefaultProductId = page.productId,
+            .documentAiComposerAttachmentSuggestions
+            = landing_editor::productLandingDocumentComposerAttachmentMaps(page, fallback, currentStoreOf(this)),
+            .documentAiPrefillComposerAttachments = m_prefill,
+            .schemaReadonly = false};
+        m_controller = new TemplateEditorController(std::move(breakpoint), pageId, document, document, schemaMap,
+                                                    std::move(schema), std::move(options), this);
+        render();
+    } catch (const std::exception& e) {
+        if (!guard)
+            co_return;
+        m_error = QString::fromUtf8(e.what());
+        render();
+    }
+}
+
+QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
+{
+    if (!m_page)
+        co_return;
+    QPointer<ProductLandingPageEditorScreen> guard(this);
+    const QString id = QString::fromStdString(m_page->id);
+    try {
+        auto task = sv.productLandingPages.update(landing_editor::landingPageDocumentUpdate(document), id);
+        co_await std::move(task);
+        if (guard)
+            showSuccessSnackBar(this, QStringLiteral("Saved"));
+    } catch (const std::exception& e) {
+        if (guard)
+            showErrorSnackBar(this, QStringLiteral("Failed to save: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ProductLandingPageEditorScreen::render()
+{
+    Shown wanted = Shown::loading;
+    if (m_loading && !m_page)
+        wanted = Shown::loading;
+    else if (m_error && !m_controller)
+        wanted = Shown::error;
+    else if (m_controller && m_page)
+        wanted = Shown::editor;
+    if (wanted == m_shown && wanted != Shown::error)
+        return;
+    m_shown = wanted;
+    switch (wanted) {
+    case Shown::loading:
+        setContent(buildLoading());
+        break;
+    case Shown::error:
+        setContent(buildError());
+        break;
+    case Shown::editor:
+        setContent(buildEditor());
+        break;
+    case Shown::none:
+        break;
+    }
+}
+
+void ProductLandingPageEditorScreen::setContent(QWidget* content)
+{
+    delete m_content;  // never replaced from inside its own handlers
+    m_content = content;
+    m_column->addWidget(content, 1);
+}
+
+QWidget* ProductLandingPageEditorScreen::buildAppBar(const QString& title, bool withBack)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("landingEditorAppBar"));
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(withBack ? 4 : 16, 0, 16, 0);
+    if (withBack) {
+        auto* back = new QToolButton(bar);
+        back->setObjectName(QStringLiteral("landingEditorBackArrow"));
+        back->setAutoRaise(true);
+        back->setIconSize(QSize(22, 22));
+        back->setIcon(glyphIcon(icons::rounded("arrow_back", true), theme.colors.onSurface, 22,
+                                layoutDirection() == Qt::RightToLeft));
+        connect(back, &QToolButton::clicked, this, &ProductLandingPageEditorScreen::goBack);
+        row->addWidget(back);
+    }
+    auto* label = new StartLabel(title, bar);
+    label->setObjectName(QStringLiteral("landingEditorTitle"));
+    label->setFont(theme.text.titleLarge.font());
+    row->addWidget(label, 1);
+    return bar;
+}
+
+QWidget* ProductLandingPageEditorScreen::buildLoading()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("landingEditorLoading"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildAppBar(QStringLiteral("Loading..."), false));
+    column->addStretch(1);
+    column->addWidget(new CircularProgress(box), 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* ProductLandingPageEditorScreen::buildError()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("landingEditorError"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildAppBar(QStringLiteral("Error"), true));
+    column->addStretch(1);
+    auto* text = new QLabel(m_error.value_or(QString()), box);
+    text->setObjectName(QStringLiteral("landingEditorErrorText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setContentsMargins(24, 0, 24, 0);
+    column->addWidget(text);
+    column->addSpacing(16);
+    auto* back = new QPushButton(QStringLiteral("Back"), box);
+    back->setObjectName(QStringLiteral("landingEditorBack"));
+    back->setProperty("variant", QStringLiteral("filled"));
+    connect(back, &QPushButton::clicked, this, &ProductLandingPageEditorScreen::goBack);
+    column->addWidget(back, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* ProductLandingPageEditorScreen::buildEditor()
+{
+    auto* scaffold = new QWidget(this);
+    scaffold->setObjectName(QStringLiteral("landingEditorScaffold"));
+    template_doc::TemplateEditorScope::install(scaffold, m_controller);
+    auto* column = new QVBoxLayout(scaffold);
+    column->setContentsMargins(0, 0, 0, 0);
+    std::optional<QString> previewUrl;
+    if (const std::optional<Store> store = currentStoreOf(this))
+        previewUrl = QString::fromStdString(store->getPublicUrl(false, "/plp/" + m_page->id));
+    QPointer<ProductLandingPageEditorScreen> self(this);
+    auto onSave = [self](TemplateData document) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        auto task = self->save(std::move(document));
+        co_await std::move(task);
+    };
+    column->addWidget(new TemplateEditorView(m_controller, std::move(onSave), true, std::move(previewUrl), scaffold));
+    return scaffold;
+}
+
+void ProductLandingPageEditorScreen::goBack()
+{
+    if (Navigation* navigation = Navigation::of(this))
+        navigation->pop();
+}
+
+QWidget* createProductLandingPageEditorScreen(const QString& pageId, const std::any& extra,
+                                              const QString& templateHost, QWidget* parent)
+{
+    landing_editor::EditorRouteData data = landing_editor::editorRouteData(extra);
+    return new ProductLandingPageEditorScreen(pageId, std::move(data.page), data.prefill, templateHost, parent);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,66 @@
+#pragma once
+
+// The landing page editor screen: the page (handed over by the route, or
+// fetched by id), the template editor prepared on its document, and saving
+// the edited document back into the page.
+
+#include "selvo/product_landing_pages/product_landing_page.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <any>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace selvo::ui {
+
+class ProductLandingPageEditorScreen final : public QWidget {
+    Q_OBJECT
+public:
+    // `templateHost` is the template service's address (a build setting).
+    ProductLandingPageEditorScreen(QString pageId, std::optional<ProductLandingPage> page, bool prefill,
+                                   QString templateHost, QWidget* parent = nullptr);
+
+    [[nodiscard]] const std::optional<ProductLandingPage>& page() const { return m_page; }
+    [[nodiscard]] template_doc::TemplateEditorController* controller() const { return m_controller; }
+    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+
+    // The template editor's save callback: PUT of the page with only its
+    // document, then "Saved" or "Failed to save: …".
+    QCoro::Task<> save(template_doc::TemplateData document);
+
+private:
+    QCoro::Task<> fetchPage();
+    QCoro::Task<> loadEditor();
+    void render();
+    void setContent(QWidget* content);
+    QWidget* buildAppBar(const QString& title, bool withBack);
+    QWidget* buildLoading();
+    QWidget* buildError();
+    QWidget* buildEditor();
+    void goBack();
+
+    QString m_pageId;
+    bool m_prefill;
+    QString m_templateHost;
+    std::optional<ProductLandingPage> m_page;
+    QPointer<template_doc::TemplateEditorController> m_controller;
+    std::optional<QString> m_error;
+    bool m_loading = true;
+
+    enum class Shown { none, loading, error, editor };
+    Shown m_shown = Shown::none;
+    QVBoxLayout* m_column;
+    QWidget* m_content = nullptr;
+};
+
+// Builds the screen from the route's page id and extra data.
+[[nodiscard]] QWidget* createProductLandingPageEditorScreen(const QString& pageId, const std::any& extra,
+                                                            const QString& templateHost, QWidget* parent);
+
+}  // namespace selvo::ui

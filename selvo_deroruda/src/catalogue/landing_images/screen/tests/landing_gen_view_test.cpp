@@ -1,0 +1,337 @@
+#include "selvo_deroruda/src/catalogue/landing_images/screen/landing_gen_view.h"
+
+#include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/kit/core/platform/file_saver.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/share_plugin.h"
+#include "selvo_deroruda/src/catalogue/landing_images/screen/landing_composer.h"
+#include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
+#include "selvo_deroruda/src/catalogue/landing_images/screen/landing_preview.h"
+#include "selvo_deroruda/src/catalogue/landing_images/screen/tests/landing_gen_fixture.h"
+#include "selvo_deroruda/src/shell/stores/stores_screens.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace selvo::ui::landing_images::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+
+TEST(LandingLayoutRule, ByBodyWidth)
+{
+    EXPECT_EQ(landingLayoutFor(499), LandingLayout::mobile);
+    EXPECT_EQ(landingLayoutFor(500), LandingLayout::tablet);
+    EXPECT_EQ(landingLayoutFor(959), LandingLayout::tablet);
+    EXPECT_EQ(landingLayoutFor(960), LandingLayout::desktop);
+}
+
+TEST(LandingHistoryRowsRule, RunsFirstNewestFirstThenShownThenMore)
+{
+    LandingRunRecord older{.id = "1", .prompt = "a"};
+    LandingRunRecord newer{.id = "2", .status = LandingRunStatus::failed, .prompt = "b"};
+    ImageGeneration done;
+    done.id = "g1";
+    done.status = "completed";
+    done.generatedImageUrl = "https://x/g1.png";
+    ImageGeneration failed;
+    failed.id = "g2";
+    failed.status = "failed";
+    const auto rows = landingHistoryRows({older, newer}, {failed, done}, true);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(std::get<LandingRunRecord>(rows[0].item).id, "2");
+    EXPECT_EQ(std::get<LandingRunRecord>(rows[1].item).id, "1");
+    EXPECT_EQ(std::get<ImageGeneration>(rows[2].item).id, "g1");
+    EXPECT_TRUE(std::holds_alternative<LandingHistoryRow::More>(rows[3].item));
+    // Nothing to show: the empty state, also with failed generations loaded.
+    EXPECT_TRUE(landingHistoryRows({}, {failed}, true).empty());
+}
+
+// A tall page picture: a banner, blocks of text lines and a button.
+QImage mockLandingImage()
+{
+    QImage page(360, 1280, QImage::Format_RGB32);
+    page.fill(QColor(0xFB, 0xF4, 0xEC));
+    QPainter p(&page);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(0, 0, 360, 200), QColor(0xD9, 0x7A, 0x3C));
+    p.setPen(Qt::NoPen);
+    for (int block = 0; block < 6; ++block) {
+        const int top = 240 + block * 160;
+        p.setBrush(QColor(0x3A, 0x2A, 0x20));
+        p.drawRoundedRect(QRect(40, top, 220, 18), 9, 9);
+        p.setBrush(QColor(0xB8, 0xA8, 0x98));
+        for (int line = 0; line < 3; ++line)
+            p.drawRoundedRect(QRect(40, top + 36 + line * 22, 280 - line * 40, 10), 5, 5);
+    }
+    p.setBrush(QColor(0x18, 0xAC, 0x18));
+    p.drawRoundedRect(QRect(60, 1200, 240, 48), 24, 24);
+    return page;
+}
+
+class LandingGenViewTest : public LandingGenFixture {
+public:
+    void SetUp() override
+    {
+        LandingGenFixture::SetUp();
+        setUpScope();
+    }
+    void setUpScope()
+    {
+        images = new FakeImageCache;
+        scope->addHolder<ImageCache>(images);
+        saver = scope->addHolder<FileSaver>(new FileSaver(downloads.path()));
+        share = new RecordingSharePlugin;
+        scope->addHolder<SharePlugin>(share);
+        const QString origin = QString::fromStdString(server().origin());
+        for (const char* id : {"ilp9001", "ilp9003"})
+            images->insertImage(origin + QStringLiteral("/__ai/landing/%1.png").arg(QLatin1String(id)), mockLandingImage());
+    }
+    void reopen(int width, int height, Language language)
+    {
+        openScreen(width, height, language);
+        selvo::ui::testing::publishModelsCatalogue(*scope, kGeneratorCatalogue);
+        setUpScope();
+    }
+    QWidget* openGenerator(LandingGenInputs inputs = {})
+    {
+        QWidget* view = show(createImageLandingPageGenView(std::move(inputs)));
+        EXPECT_TRUE(waitFor([&] { return canvas() && !canvas()->data().rows.empty(); }));
+        settle();
+        return view;
+    }
+    [[nodiscard]] LandingHistoryCanvas* canvas() const { return find<LandingHistoryCanvas>("landingHistoryCanvas"); }
+    [[nodiscard]] QString shownLayout() const { return find<QWidget>("landingBody")->property("landingLayout").toString(); }
+    // The row of the generation with `id`.
+    [[nodiscard]] std::size_t rowOf(const std::string& id) const
+    {
+        const auto& rows = canvas()->data().rows;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (const auto* g = std::get_if<ImageGeneration>(&rows[i].item); g && g->id == id)
+                return i;
+        ADD_FAILURE() << "no row for " << id;
+        return 0;
+    }
+    void tapRow(std::size_t index)
+    {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, canvas()->rowRect(index).topLeft() + QPoint(40, 40));
+        settle();
+    }
+    void chooseFromMenu(const std::string& id, const char* action)
+    {
+        const std::size_t index = rowOf(id);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, canvas()->menuButtonRect(index).center());
+        settle();
+        auto* menu = find<QMenu>("landingHistoryMenu");
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = menu->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(chosen, nullptr);
+        chosen->trigger();
+        menu->close();
+        settle();
+    }
+    [[nodiscard]] QString demoUrl(const char* id) const
+    {
+        return QString::fromStdString(server().origin()) + QStringLiteral("/__ai/landing/%1.png").arg(QLatin1String(id));
+    }
+
+    QTemporaryDir downloads;
+    FakeImageCache* images = nullptr;
+    FileSaver* saver = nullptr;
+    RecordingSharePlugin* share = nullptr;
+};
+
+TEST_F(LandingGenViewTest, LayoutsFollowTheBodyWidth)
+{
+    struct Case {
+        int width;
+        const char* layout;
+        bool preview;
+    } cases[] = {{499, "mobile", false}, {500, "tablet", true}, {959, "tablet", true}, {960, "desktop", true}};
+    openGenerator();
+    for (const Case& c : cases) {
+        resizeWindow(c.width, 800);
+        EXPECT_EQ(shownLayout(), QString::fromLatin1(c.layout)) << c.width;
+        auto* preview = find<LandingPreviewPanel>("landingPreviewPanel");
+        EXPECT_EQ(preview->isVisible(), c.preview) << c.width;
+        EXPECT_NE(find<LandingComposer>("landingComposer"), nullptr) << c.width;
+    }
+}
+
+TEST_F(LandingGenViewTest, HistoryCardsTapAndPreview)
+{
+    openGenerator();
+    // The failed generation without a picture is not listed; the logo is not either.
+    std::vector<std::string> ids;
+    for (const auto& row : canvas()->data().rows)
+        if (const auto* g = std::get_if<ImageGeneration>(&row.item))
+            ids.push_back(g->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"ilp9004", "ilp9003", "ilp9001"}));
+
+    // A processing generation takes no tap.
+    tapRow(rowOf("ilp9004"));
+    EXPECT_TRUE(find<LandingComposer>("landingComposer")->card()->editor()->toPlainText().isEmpty());
+    EXPECT_EQ(find<LandingPreviewPanel>("landingPreviewPanel")->shown(), LandingPreviewPanel::Shown::empty);
+
+    // 601 wide: the panel previews; the brief takes the title, the caret at its end.
+    resizeWindow(601, 800);
+    tapRow(rowOf("ilp9003"));
+    auto* panel = find<LandingPreviewPanel>("landingPreviewPanel");
+    EXPECT_EQ(panel->shown(), LandingPreviewPanel::Shown::image);
+    auto* editor = find<LandingComposer>("landingComposer")->card()->editor();
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Eid offer 2025 / New arrivals in store"));
+    EXPECT_EQ(editor->textCursor().position(), editor->toPlainText().size());
+    EXPECT_EQ(topRoute(), nullptr);
+
+    // 600 wide: the sheet.
+    resizeWindow(600, 800);
+    tapRow(rowOf("ilp9001"));
+    ASSERT_NE(topRoute(), nullptr);
+    EXPECT_EQ(topRoute()->objectName(), QStringLiteral("landingPreviewSheetRoute"));
+    EXPECT_EQ(find<QLabel>("landingPreviewSheetTitle")->text(), QStringLiteral("Handmade candles, warm autumn scents"));
+}
+
+TEST_F(LandingGenViewTest, DownloadShareOpenAndEdit)
+{
+    openGenerator();
+    chooseFromMenu("ilp9003", "landingMenu_download");
+    ASSERT_TRUE(waitFor([&] { return QDir(downloads.path()).exists(QStringLiteral("Eid offer 2025 New arrivals.png")); }));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Image saved successfully"));
+    // Another picture gets a file of its own.
+    chooseFromMenu("ilp9001", "landingMenu_download");
+    ASSERT_TRUE(waitFor([&] { return QDir(downloads.path()).entryList(QDir::Files).size() == 2; }));
+    // The picture GETs went without the API's authorisation.
+    for (const auto& get : server().requests("GET", "/__ai/landing/ilp9003.png"))
+        EXPECT_EQ(get.headerCount("Authorization"), 0u);
+
+    chooseFromMenu("ilp9003", "landingMenu_share");
+    ASSERT_TRUE(waitFor([&] { return share->shared.size() == 1; }));
+    ASSERT_TRUE(share->shared[0].file.has_value());
+    EXPECT_EQ(share->shared[0].file->name, QStringLiteral("Eid offer 2025 New arrivals.png"));
+    EXPECT_EQ(share->shared[0].file->mimeType, QStringLiteral("image/png"));
+    EXPECT_EQ(share->shared[0].text, demoUrl("ilp9003"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Shared successfully"));
+
+    chooseFromMenu("ilp9003", "landingMenu_open");
+    ASSERT_EQ(launcher->launchedExternally.size(), 1u);
+    EXPECT_EQ(launcher->launchedExternally[0], QUrl(demoUrl("ilp9003")));
+    launchLandingImageUrl(window.get(), QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(launcher->launchedExternally.size(), 1u);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Failed to open URL"));
+
+    chooseFromMenu("ilp9003", "landingMenu_edit");
+    EXPECT_EQ(navigation->gone.back(), QStringLiteral("/tools/imageGen?generationId=ilp9003"));
+
+    // A picture the server does not have.
+    const QString missing = QString::fromStdString(server().origin()) + QStringLiteral("/__ai/landing/missing.png");
+    auto download = downloadLandingImage(window.get(), missing, QStringLiteral("x"));
+    ASSERT_TRUE(waitFor([&] { return download.isReady(); }));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Failed to load image"));
+    auto shared = shareLandingImage(window.get(), missing, QStringLiteral("x"));
+    ASSERT_TRUE(waitFor([&] { return shared.isReady(); }));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Failed to load image"));
+    EXPECT_EQ(share->shared.size(), 1u);
+    EXPECT_EQ(topRoute(), nullptr);  // the loader is gone
+}
+
+TEST_F(LandingGenViewTest, PasteInTheBrief)
+{
+    openGenerator();
+    auto* composer = find<LandingComposer>("landingComposer");
+    QPlainTextEdit* editor = composer->card()->editor();
+    editor->setPlainText(QStringLiteral("Hand candles"));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(5);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("made soaps"));
+    composer->handlePaste();
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Hand made soaps"));
+    EXPECT_EQ(editor->textCursor().position(), 15);
+
+    // A PNG wins over text: a pending chip at once, then the uploaded image.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), pngBytes());
+    data->setText(QStringLiteral("ignored"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    composer->handlePaste();
+    auto* strip = find<AttachmentStrip>("landingAttachments");
+    ASSERT_EQ(strip->attachments().size(), 1u);
+    EXPECT_TRUE(isPendingRef(QString::fromStdString(strip->attachments()[0].value)));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Hand made soaps"));
+    ASSERT_TRUE(waitFor([&] {
+        return !find<AttachmentStrip>("landingAttachments")->attachments().empty()
+               && !isPendingRef(QString::fromStdString(find<AttachmentStrip>("landingAttachments")->attachments()[0].value));
+    }));
+}
+
+// The screenshots, opened as from the stores home's "Landing Page" tile.
+TEST_F(LandingGenViewTest, Screenshots)
+{
+    struct Size {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"desktop", 1280, 800}, {"tablet", 820, 760}, {"mobile", 420, 820}};
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        const QString code = codeOf(language);
+        for (const Size& size : sizes) {
+            reopen(size.width, size.height, language);
+            show(createStoresHome(false));
+            auto* tile = find<QWidget>("aiToolLandingPage");
+            ASSERT_NE(tile, nullptr);
+            QTest::mouseClick(tile, Qt::LeftButton);
+            settle();
+            ASSERT_EQ(navigation->gone.back(), QStringLiteral("/tools/imageLandingPageGen"));
+            LandingGenInputs inputs;
+            inputs.initialStoreId = QStringLiteral("s1");
+            inputs.initialStoreName = QStringLiteral("Selvo Shop");
+            openGenerator(inputs);
+            if (std::string(size.name) != "mobile")
+                tapRow(rowOf("ilp9003"));
+            shot(QStringLiteral("landing_gen_%1_%2").arg(QLatin1String(size.name), code));
+        }
+        // A failed run on the tablet layout.
+        reopen(820, 760, language);
+        openGenerator();
+        server().script("POST", "/actions/generateImageLandingPage",
+                        Answer::json(200, {{"success", false}, {"error", "The image model is busy. Try again in a minute."}}), 1);
+        auto* editor = find<LandingComposer>("landingComposer")->card()->editor();
+        editor->setPlainText(QStringLiteral("Handmade candles"));
+        QTest::mouseClick(find<QPushButton>("landingGenerate"), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] {
+            const auto* run = std::get_if<LandingRunRecord>(&canvas()->data().rows.front().item);
+            return run && run->status == LandingRunStatus::failed;
+        }));
+        shot(QStringLiteral("landing_gen_failed_%1").arg(code));
+
+        // The panels and the sheet.
+        QTest::mouseClick(find<QToolButton>("landingTemplateButton"), Qt::LeftButton);
+        advance(600);
+        shot(QStringLiteral("landing_gen_templates_%1").arg(code));
+        topRoute()->dismiss();
+        advance(600);
+        QTest::mouseClick(find<QToolButton>("landingOptionsButton"), Qt::LeftButton);
+        advance(600);
+        shot(QStringLiteral("landing_gen_options_%1").arg(code));
+        topRoute()->dismiss();
+        advance(600);
+        reopen(420, 820, language);
+        openGenerator();
+        tapRow(rowOf("ilp9003"));
+        advance(600);
+        shot(QStringLiteral("landing_gen_sheet_%1").arg(code));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::landing_images::testing

@@ -1,0 +1,275 @@
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
+
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_panel_parts.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_report_cache.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_report_rules.h"
+#include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
+#include "selvo_deroruda/src/kit/widgets/for_screen.h"
+
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr double kGridGap = 16;
+constexpr milliseconds kLongPress{500};
+
+}  // namespace
+
+// The painted surface inside the grid's scroll area.
+class LandingPagesCanvas final : public QWidget {
+public:
+    explicit LandingPagesCanvas(LandingPagesGrid* grid) : QWidget(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("landingPagesCanvas"));
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        const Theme& theme = RootScope::themeOf(this);
+        const auto* pages = m_grid->m_callbacks.pages ? m_grid->m_callbacks.pages() : nullptr;
+        if (!pages)
+            return;
+        for (int i = 0; i < int(pages->size()); ++i) {
+            const QRectF card = m_grid->cardRect(i);
+            if (!card.intersects(QRectF(event->rect())))
+                continue;
+            const LandingPageCardPart hovered = m_hover && m_hover->first == i ? m_hover->second : LandingPageCardPart::none;
+            paintLandingPageCard(p, card, m_grid->dataOf((*pages)[std::size_t(i)]), theme, layoutDirection(), hovered);
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const auto hit = hitAt(event->position());
+        if (hit != m_hover) {
+            m_hover = hit;
+            setCursor(hit ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            update();
+        }
+    }
+    void leaveEvent(QEvent*) override
+    {
+        m_hover.reset();
+        update();
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = hitAt(event->position());
+        m_longPressed = false;
+        if (!m_pressed || m_pressed->second != LandingPageCardPart::card)
+            return;
+        const int index = m_pressed->first;
+        const std::uint64_t press = ++m_pressCount;
+        RootScope::clockOf(this)->singleShot(kLongPress, this, [this, index, press] {
+            if (press != m_pressCount || !m_pressed || m_pressed->first != index)
+                return;
+            m_longPressed = true;
+            m_grid->activate(index, LandingPageCardPart::checkbox);
+        });
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        ++m_pressCount;
+        const auto hit = hitAt(event->position());
+        if (event->button() == Qt::LeftButton && hit && hit == m_pressed && !m_longPressed)
+            m_grid->activate(hit->first, hit->second);
+        m_pressed.reset();
+    }
+
+private:
+    [[nodiscard]] std::optional<std::pair<int, LandingPageCardPart>> hitAt(QPointF point) const
+    {
+        const bool store = m_grid->m_callbacks.storeId && m_grid->m_callbacks.storeId().has_value();
+        for (int i = 0; i < m_grid->cardCount(); ++i) {
+            const QRectF card = m_grid->cardRect(i);
+            if (!card.contains(point))
+                continue;
+            const auto part = landingPageCardGeometry(card, layoutDirection()).partAt(point, store);
+            return std::pair{i, part};
+        }
+        return std::nullopt;
+    }
+
+    LandingPagesGrid* m_grid;
+    std::optional<std::pair<int, LandingPageCardPart>> m_hover;
+    std::optional<std::pair<int, LandingPageCardPart>> m_pressed;
+    bool m_longPressed = false;
+    std::uint64_t m_pressCount = 0;
+};
+
+LandingPagesGrid::LandingPagesGrid(ResourceControllerBase* controller, ResourceSelectionController selection,
+                                   Callbacks callbacks, LorReportCache* reports, QWidget* parent)
+    : QScrollArea(parent)
+    , m_controller(controller)
+    , m_selection(std::move(selection))
+    , m_callbacks(std::move(callbacks))
+    , m_reports(reports)
+{
+    setObjectName(QStringLiteral("landingPagesGrid"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setWidget(new LandingPagesCanvas(this));
+    widget()->setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LandingPagesGrid::maybeLoadMore);
+    if (m_controller)
+        connect(m_controller, &ResourceControllerBase::changed, this, &LandingPagesGrid::refresh);
+    if (m_reports)
+        connect(m_reports, &LorReportCache::changed, widget(), qOverload<>(&QWidget::update));
+    connect(ImageCache::of(this), &ImageCache::loaded, widget(), qOverload<>(&QWidget::update));
+    relayout();
+}
+
+int LandingPagesGrid::columns() const
+{
+    const QWidget* top = window();
+    const double width = top ? top->width() : this->width();
+    return forScreen<int>(width, {.sm = 1, .md = 2, .lg = 3, .xl = 4}).value_or(1);
+}
+
+int LandingPagesGrid::cardCount() const
+{
+    const auto* pages = m_callbacks.pages ? m_callbacks.pages() : nullptr;
+    return pages ? int(pages->size()) : 0;
+}
+
+QRectF LandingPagesGrid::cardRect(int index) const
+{
+    const int cols = columns();
+    const double inner = viewport()->width() - 2 * kGridGap;
+    const double cell = (inner - (cols - 1) * kGridGap) / cols;
+    const int row = index / cols;
+    const int col = index % cols;
+    const QRectF ltr(kGridGap + col * (cell + kGridGap), kGridGap + row * (kLandingPageCardHeight + kGridGap), cell,
+                     kLandingPageCardHeight);
+    return layoutDirection() == Qt::RightToLeft ? QRectF(viewport()->width() - ltr.right(), ltr.top(), ltr.width(), ltr.height())
+                                                : ltr;
+}
+
+LandingPageCardData LandingPagesGrid::dataOf(const ProductLandingPage& page) const
+{
+    LandingPageCardData data;
+    data.name = QString::fromStdString(page.name);
+    if (page.description)
+        data.description = QString::fromStdString(*page.description);
+    data.updated = lorUpdateTimeText(QString::fromStdString(page.updatedAt.toIso8601()), QDateTime::currentDateTimeUtc(),
+                                     lorIcuLocale(this));
+    data.selected = m_selection.isSelected && m_selection.isSelected(QString::fromStdString(page.id));
+    const std::optional<QString> store = m_callbacks.storeId ? m_callbacks.storeId() : std::nullopt;
+    data.hasPublicUrl = store.has_value();
+    if (m_callbacks.previewAddress) {
+        const QString shot = landingPageScreenshotUrl(m_callbacks.previewAddress(page),
+                                                      QString::fromStdString(page.updatedAt.toIso8601()));
+        if (!shot.isEmpty()) {
+            ImageCache* cache = ImageCache::of(this);
+            const QRectF preview = landingPageCardGeometry(cardRect(0), layoutDirection()).preview;
+            data.screenshot = cache->image(shot, preview.size().toSize());
+            if (!data.screenshot)
+                cache->load(shot);
+        }
+    }
+    if (store && m_reports) {
+        const LorShown shown = m_reports->shown({.kind = LorRecordKind::landingPage, .storeId = *store,
+                                                 .recordId = QString::fromStdString(page.id),
+                                                 .title = data.name},
+                                                page.lor ? &*page.lor : nullptr);
+        data.lor = shown.report;
+        data.lorUnavailable = shown.unavailable;
+    }
+    return data;
+}
+
+void LandingPagesGrid::activate(int index, LandingPageCardPart part)
+{
+    const auto* pages = m_callbacks.pages ? m_callbacks.pages() : nullptr;
+    if (!pages || index < 0 || index >= int(pages->size()))
+        return;
+    const ProductLandingPage page = (*pages)[std::size_t(index)];
+    const QString id = QString::fromStdString(page.id);
+    switch (part) {
+    case LandingPageCardPart::checkbox:
+        if (m_selection.toggleSelection)
+            m_selection.toggleSelection(id, !m_selection.isSelected(id));
+        widget()->update();
+        break;
+    case LandingPageCardPart::menu:
+        if (m_callbacks.onMenu) {
+            const QRectF menu = landingPageCardGeometry(cardRect(index), layoutDirection()).menu;
+            m_callbacks.onMenu(page, widget()->mapToGlobal(menu.bottomLeft().toPoint()));
+        }
+        break;
+    case LandingPageCardPart::open:
+        if (m_callbacks.onPreview)
+            m_callbacks.onPreview(page);
+        break;
+    case LandingPageCardPart::badge:
+        if (m_callbacks.onChart)
+            m_callbacks.onChart(page);
+        break;
+    case LandingPageCardPart::card:
+        if (m_callbacks.onOpen)
+            m_callbacks.onOpen(page);
+        break;
+    case LandingPageCardPart::none:
+        break;
+    }
+}
+
+void LandingPagesGrid::refresh()
+{
+    relayout();
+    widget()->update();
+    // A page that arrived too short to scroll still reaches its end; live
+    // inserts and removals ask for nothing.
+    const bool loaded = m_wasLoading && m_controller && m_controller->status() == ResourceStatus::success;
+    m_wasLoading = m_controller && m_controller->status() == ResourceStatus::loading;
+    if (!loaded)
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (verticalScrollBar()->maximum() == 0)
+            maybeLoadMore();
+    }, Qt::QueuedConnection);
+}
+
+void LandingPagesGrid::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+    if (event->oldSize().height() != event->size().height() && verticalScrollBar()->maximum() == 0)
+        maybeLoadMore();
+}
+
+void LandingPagesGrid::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    relayout();
+}
+
+void LandingPagesGrid::relayout()
+{
+    const int count = cardCount();
+    const int rows = (count + columns() - 1) / std::max(1, columns());
+    const int height = int(kGridGap + rows * (kLandingPageCardHeight + kGridGap));
+    widget()->resize(viewport()->width(), std::max(height, 1));
+}
+
+void LandingPagesGrid::maybeLoadMore()
+{
+    if (!m_controller || !m_controller->hasMore() || m_controller->status() == ResourceStatus::loading)
+        return;
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->value() >= bar->maximum() - int(kLandingPageCardHeight / 2))
+        m_controller->startLoadMore();
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,403 @@
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_page.h"
+
+#include "selvo/core/model/parse.h"
+#include "selvo/product_landing_pages/product_landing_page_repository.h"
+#include "selvo/realtime/realtime_crud_event.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/channel_follow.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/platform/external_links.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_page_actions.h"
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_chart.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_report_cache.h"
+#include "selvo_deroruda/src/shared/pickers/pickers.h"
+#include "selvo_deroruda/src/shared/resources/resource_controller.h"
+#include "selvo_deroruda/src/shared/resources/resource_dialogs.h"
+#include "selvo_deroruda/src/shared/resources/resource_texts.h"
+#include "selvo_deroruda/src/shared/resources/resource_view.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace selvo::ui {
+
+namespace {
+
+using LandingController = ResourceController<ProductLandingPageRepository, ProductLandingPage>;
+
+QString landingErrorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+QWidget* landingEmptyState(QWidget* context)
+{
+    const auto& t = landingPagesTexts(context);
+    const Theme& theme = RootScope::themeOf(context);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("landingPagesEmpty"));
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    auto* icon = new QLabel(box);
+    icon->setPixmap(glyphIcon(icons::rounded("web"), theme.colors.onSurfaceVariant, 64).pixmap(64, 64));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* title = new QLabel(t.noLandingPagesFound(), box);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(theme.text.titleMedium.font());
+    column->addWidget(title);
+    auto* hint = new QLabel(resourceTexts(context).tryAdjustingFilters(), box);
+    hint->setAlignment(Qt::AlignCenter);
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
+    hint->setPalette(palette);
+    column->addWidget(hint);
+    column->addStretch(1);
+    return box;
+}
+
+class LandingPagesPage final : public QWidget {
+public:
+    LandingPagesPage(QString storeId, std::optional<QString> productId, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_productId(std::move(productId))
+    {
+        setObjectName(QStringLiteral("landingPagesPage"));
+        nlohmann::ordered_json params = {{"store_id", m_storeId.toStdString()}};
+        if (m_productId)
+            params["product_id"] = m_productId->toStdString();
+        params["with"] = nlohmann::ordered_json::array({"lor"});
+        m_controller = new LandingController(sv.productLandingPages, Json(params), this);
+        m_reports = new LorReportCache(this);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_built)
+            return;
+        m_built = true;
+        build();
+        // The live channel joins after the first frame.
+        QMetaObject::invokeMethod(this, [this] { openChannel(); }, Qt::QueuedConnection);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeFab();
+    }
+
+private:
+    [[nodiscard]] QString channel() const { return QStringLiteral("stores/") + m_storeId + QStringLiteral("/product_landing_pages"); }
+    [[nodiscard]] std::optional<Store> currentStore() const
+    {
+        const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+        if (!stores || !stores->state().store || QString::fromStdString(stores->state().store->id) != m_storeId)
+            return std::nullopt;
+        return stores->state().store;
+    }
+
+    void build()
+    {
+        const auto& t = landingPagesTexts(this);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 0);
+        ResourceView::Options options;
+        options.filterFields = std::vector<FilterFieldConfig>{
+            {.key = QStringLiteral("created_at"), .label = t.createdDate(), .icon = icons::rounded("calendar_today"),
+             .type = FilterFieldType::date},
+            {.key = QStringLiteral("updated_at"), .label = t.updatedDate(), .icon = icons::rounded("update"),
+             .type = FilterFieldType::date},
+        };
+        const QString storeId = m_storeId;
+        options.customFilters = {
+            {.key = QStringLiteral("product_id"), .label = t.product(), .icon = QStringLiteral("shopping_cart"),
+             .picker = [storeId](QWidget* context) -> QCoro::Task<std::optional<ResourceCustomFilterResult>> {
+                 auto picked = showProductPicker(context, storeId);
+                 const std::optional<Product> product = co_await picked;
+                 if (!product)
+                     co_return std::nullopt;
+                 co_return ResourceCustomFilterResult{QString::fromStdString(product->name),
+                                                      QString::fromStdString(product->id)};
+             }},
+            {.key = QStringLiteral("template_id"), .label = t.templateLabel(), .icon = QStringLiteral("layers"),
+             .picker = [](QWidget* context) -> QCoro::Task<std::optional<ResourceCustomFilterResult>> {
+                 auto picked = showTemplatePicker(context);
+                 const std::optional<ProductLandingPageTemplate> chosen = co_await picked;
+                 if (!chosen)
+                     co_return std::nullopt;
+                 co_return ResourceCustomFilterResult{QString::fromStdString(chosen->name),
+                                                      QString::fromStdString(chosen->id)};
+             }},
+        };
+        options.searchHint = t.searchHint();
+        options.selectable = true;
+        options.expand = true;
+        options.emptyWidget = [this] { return landingEmptyState(this); };
+        options.selectableItemBuilder = [this](QWidget* context, ResourceSelectionController selection) {
+            return makeGrid(context, std::move(selection));
+        };
+        options.actions = {{.label = t.deleteAction(), .icon = icons::rounded("delete_outline"), .isDestructive = true,
+                            .onSelected = [this](const QStringList& ids) { deleteSelected(ids); }}};
+        m_view = new ResourceView(m_controller, std::move(options), this);
+        column->addWidget(m_view, 1);
+
+        m_fab = new QToolButton(this);
+        m_fab->setObjectName(QStringLiteral("landingPagesCreate"));
+        m_fab->setToolTip(t.create());
+        m_fab->setFixedSize(56, 56);
+        m_fab->setIcon(glyphIcon(icons::rounded("add"), RootScope::themeOf(this).colors.onPrimaryContainer, 26));
+        m_fab->setIconSize(QSize(26, 26));
+        m_fab->setStyleSheet(QStringLiteral("QToolButton#landingPagesCreate { background: %1; border-radius: 16px; }")
+                                 .arg(RootScope::themeOf(this).colors.primaryContainer.name()));
+        connect(m_fab, &QToolButton::clicked, this, [this] {
+            if (Navigation* navigation = Navigation::of(this))
+                navigation->push(QStringLiteral("/stores/") + m_storeId + QStringLiteral("/productLandingPages/create/wizard"));
+        });
+        m_fab->show();  // built while the page shows: outside a layout it would stay hidden
+        placeFab();
+    }
+
+    void placeFab()
+    {
+        if (!m_fab)
+            return;
+        const int x = layoutDirection() == Qt::RightToLeft ? 24 : width() - 24 - m_fab->width();
+        m_fab->move(x, height() - 24 - m_fab->height());
+        m_fab->raise();
+    }
+
+    QWidget* makeGrid(QWidget* context, ResourceSelectionController selection)
+    {
+        LandingController* controller = m_controller;
+        LandingPagesGrid::Callbacks callbacks{
+            .pages = [controller]() -> const std::vector<ProductLandingPage>* {
+                return controller->items() ? &*controller->items() : nullptr;
+            },
+            .storeId = [this]() -> std::optional<QString> {
+                return currentStore() ? std::optional<QString>(m_storeId) : std::nullopt;
+            },
+            .onOpen = [this](const ProductLandingPage& page) { editPage(page); },
+            .onMenu = [this](const ProductLandingPage& page, QPoint at) { openCardMenu(page, at); },
+            .onPreview = [this](const ProductLandingPage& page) { previewPage(page); },
+            .onChart = [this](const ProductLandingPage& page) { openChart(page); },
+            .previewAddress = [this](const ProductLandingPage& page) -> std::optional<QString> {
+                const std::optional<Store> store = currentStore();
+                if (!store)
+                    return std::nullopt;
+                return landingPagePublicAddress(QString::fromStdString(store->getPublicUrl()),
+                                                QString::fromStdString(page.id));
+            },
+        };
+        auto* grid = new LandingPagesGrid(m_controller, std::move(selection), std::move(callbacks), m_reports, context);
+        connect(m_view, &ResourceView::selectionChanged, grid->content(), qOverload<>(&QWidget::update));
+        return grid;
+    }
+
+    void editPage(const ProductLandingPage& page)
+    {
+        if (Navigation* navigation = Navigation::of(this))
+            navigation->push(QStringLiteral("/stores/") + m_storeId + QStringLiteral("/productLandingPages/")
+                                 + QString::fromStdString(page.id),
+                             std::any(page));
+    }
+
+    void previewPage(const ProductLandingPage& page)
+    {
+        const std::optional<Store> store = currentStore();
+        if (!store)
+            return;
+        const auto url = landingPagePreviewUrl(QString::fromStdString(store->getPublicUrl()), QString::fromStdString(page.id));
+        if (url)
+            openLinkOrTell(this, *url);
+    }
+
+    void openChart(const ProductLandingPage& page)
+    {
+        const LorTarget target{.kind = LorRecordKind::landingPage, .storeId = m_storeId,
+                               .recordId = QString::fromStdString(page.id), .title = QString::fromStdString(page.name)};
+        openLorPanel(this, target, m_reports->shown(target, page.lor ? &*page.lor : nullptr).report);
+    }
+
+    void openCardMenu(const ProductLandingPage& page, QPoint at)
+    {
+        const auto& t = landingPagesTexts(this);
+        const Theme& theme = RootScope::themeOf(this);
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("landingPageMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const QColor iconColor = theme.colors.onSurfaceVariant;
+        auto add = [&](const char* name, const char* icon, const QString& text, const QColor& color, auto run) {
+            QAction* action = menu->addAction(glyphIcon(icons::rounded(icon), color, 18), text);
+            action->setObjectName(QString::fromLatin1(name));
+            connect(action, &QAction::triggered, this, run);
+        };
+        add("landingPageEdit", "edit", t.edit(), iconColor, [this, page] { editPage(page); });
+        add("landingPageDuplicate", "content_copy", t.duplicate(), iconColor, [this, page] { duplicatePage(page); });
+        add("landingPagePreview", "visibility", t.preview(), iconColor, [this, page] { previewPage(page); });
+        add("landingPageDelete", "delete", t.deleteAction(), theme.colors.error, [this, page] { deletePage(page); });
+        m_lastMenu = menu;
+        menu->popup(at);
+    }
+
+    QCoro::Task<> duplicatePage(ProductLandingPage page)
+    {
+        const std::string id = page.id;
+        if (m_duplicating.count(id))
+            co_return;  // its copy is on its way
+        m_duplicating.insert(id);
+        QPointer<LandingPagesPage> guard(this);
+        const ProductLandingPageCreate payload = duplicateOf(page);
+        std::optional<ProductLandingPage> created;
+        QString failure;
+        try {
+            auto request = sv.productLandingPages.create(payload);
+            created = co_await request;
+        } catch (const std::exception& error) {
+            failure = landingErrorText(error);
+        }
+        if (!guard)
+            co_return;
+        m_duplicating.erase(id);
+        const auto& t = landingPagesTexts(this);
+        if (!created) {
+            showErrorSnackBar(this, t.failedToDuplicate(failure));
+            co_return;
+        }
+        showSuccessSnackBar(this, t.duplicated(QString::fromStdString(created->name)));
+        m_controller->startRefresh();
+    }
+
+    QCoro::Task<> deletePage(ProductLandingPage page)
+    {
+        const auto& t = landingPagesTexts(this);
+        QPointer<LandingPagesPage> guard(this);
+        const QString title = t.deleteTitle();
+        const QString question = t.deleteQuestion(QString::fromStdString(page.name));
+        auto asked = askResourceConfirm(this, title, question, resourceTexts(this).cancel(), t.deleteAction(), true);
+        const std::optional<bool> yes = co_await asked;
+        if (!guard || !yes || !*yes)
+            co_return;
+        QString failure;
+        bool done = false;
+        try {
+            auto request = sv.productLandingPages.remove(QString::fromStdString(page.id));
+            co_await request;
+            done = true;
+        } catch (const std::exception& error) {
+            failure = landingErrorText(error);
+        }
+        if (!guard)
+            co_return;
+        if (!done) {
+            showErrorSnackBar(this, landingPagesTexts(this).failedToDelete(failure));
+            co_return;
+        }
+        showSuccessSnackBar(this, landingPagesTexts(this).deleted());
+        m_controller->startRefresh();
+    }
+
+    QCoro::Task<> deleteSelected(QStringList ids)
+    {
+        if (ids.isEmpty())
+            co_return;
+        const int n = int(ids.size());
+        const auto& t = landingPagesTexts(this);
+        QPointer<LandingPagesPage> guard(this);
+        const QString title = t.deleteSelectedTitle(n, n);
+        const QString question = t.deleteSelectedQuestion(n, n);
+        auto asked = askResourceConfirm(this, title, question, resourceTexts(this).cancel(), t.deleteAction(), true);
+        const std::optional<bool> yes = co_await asked;
+        if (!guard || !yes || !*yes)
+            co_return;
+        for (const QString& id : ids) {
+            QString failure;
+            bool done = false;
+            try {
+                auto request = sv.productLandingPages.remove(id);
+                co_await request;
+                done = true;
+            } catch (const std::exception& error) {
+                failure = landingErrorText(error);
+            }
+            if (!guard)
+                co_return;
+            if (!done) {
+                showErrorSnackBar(this, landingPagesTexts(this).failedToDelete(failure));
+                co_return;
+            }
+            // A page deleted before a later failure leaves the grid at once.
+            m_controller->removeItemById(id.toStdString());
+            m_view->toggleSelection(id, false);
+        }
+        showSuccessSnackBar(this, landingPagesTexts(this).deletedMany(n, n));
+        m_view->clearSelection();
+        m_controller->startRefresh();
+    }
+
+    void openChannel()
+    {
+        auto following = m_follow.follow(channel(), [this](const Json& payload) { onRealtime(payload); });
+        (void)following;
+    }
+
+    void onRealtime(const Json& payload)
+    {
+        if (!payload.isObject())
+            return;
+        try {
+            const RealtimeCrudEvent event = RealtimeCrudEvent::fromJson(payload);
+            if (!event.data.isObject())
+                return;
+            if (event.event == RealtimeCrudEvents::deleted) {
+                const auto id = event.data->find("id");
+                if (id != event.data->end() && id->is_string())
+                    m_controller->removeItemById(id->get<std::string>());
+                return;
+            }
+            ProductLandingPage page = modelFromJson<ProductLandingPage>(event.data);
+            // An embedded grid shows only its product's pages.
+            if (m_productId && QString::fromStdString(page.productId) != *m_productId)
+                return;
+            if (event.event == RealtimeCrudEvents::created)
+                m_controller->upsertItem(std::move(page));
+            else
+                m_controller->replaceItem(std::move(page));
+        } catch (const std::exception&) {
+            // Unreadable messages are dropped.
+        }
+    }
+
+    QString m_storeId;
+    std::optional<QString> m_productId;
+    LandingController* m_controller = nullptr;
+    LorReportCache* m_reports = nullptr;
+    ResourceView* m_view = nullptr;
+    QToolButton* m_fab = nullptr;
+    QPointer<QMenu> m_lastMenu;
+    bool m_built = false;
+    std::set<std::string> m_duplicating;
+    ChannelFollow m_follow;  // last: its handler reads the members above
+};
+
+}  // namespace
+
+QWidget* createLandingPagesPage(const QString& storeId, std::optional<QString> productId, QWidget* parent)
+{
+    return new LandingPagesPage(storeId, std::move(productId), parent);
+}
+
+}  // namespace selvo::ui

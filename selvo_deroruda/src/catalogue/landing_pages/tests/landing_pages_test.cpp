@@ -1,0 +1,423 @@
+#include "selvo/realtime/realtime.h"
+#include "selvo/realtime/subscription.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_page_actions.h"
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_page.h"
+#include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
+#include "selvo_deroruda/src/shared/resources/resource_filter_bar.h"
+#include "selvo_deroruda/src/shared/resources/resource_saved_filters.h"
+#include "selvo_deroruda/src/shared/resources/resource_view.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::LoggedRequest;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+namespace ev = reraviri_stores_event;
+
+std::string queryValue(const LoggedRequest& request, const std::string& key)
+{
+    const auto values = request.queryValues(key);
+    return values.empty() ? std::string("<none>") : values.front();
+}
+
+class LandingPagesTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    void SetUp() override
+    {
+        StoresFixture::SetUp();
+        openScreen(1280, 600);  // ten cards scroll
+    }
+
+    QWidget* openPage(std::optional<QString> productId = std::nullopt, bool withStore = false)
+    {
+        if (withStore) {
+            EXPECT_TRUE(setCurrentStore("s1"));
+        }
+        server().clearLog();
+        QWidget* page = show(createLandingPagesPage(QStringLiteral("s1"), std::move(productId)));
+        EXPECT_TRUE(waitFor([&] { return grid() && grid()->cardCount() > 0; }));
+        settle();
+        return page;
+    }
+    [[nodiscard]] LandingPagesGrid* grid() const { return find<LandingPagesGrid>(QStringLiteral("landingPagesGrid")); }
+    [[nodiscard]] ResourceView* view() const { return find<ResourceView>(QStringLiteral("resourceView")); }
+    [[nodiscard]] ResourceFilterBar* bar() const { return view()->filterBar(); }
+    [[nodiscard]] static std::vector<LoggedRequest> lists()
+    {
+        return server().requests("GET", "/product_landing_pages");
+    }
+    static void pause(int ms) { (void)waitFor([] { return false; }, ms); }
+    // The page follows its channel once the hub has answered the subscribe
+    // (the server's log has it earlier): events sent before then are lost.
+    static void followed()
+    {
+        ASSERT_TRUE(waitFor([] {
+            for (const auto& call : server().hubCalls())
+                if (call.action == "subscribe" && call.channel == "stores/s1/product_landing_pages")
+                    return true;
+            return false;
+        }));
+        // Registered is not enough: what arrives before the hub answers the
+        // subscribe is not delivered to the page.
+        ASSERT_TRUE(waitFor([] {
+            const auto subscription = sv.realtime->find(QStringLiteral("stores/s1/product_landing_pages"));
+            return subscription && subscription->status() == transmit::SubscriptionStatus::created;
+        }));
+        settle();
+    }
+    void addPages(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            server().put("product_landing_pages",
+                         {{"id", "extra" + std::to_string(i)}, {"createdAt", "2026-10-01T10:00:00.000Z"},
+                          {"updatedAt", "2026-10-01T10:00:00.000Z"}, {"name", "Extra " + std::to_string(i)},
+                          {"defaults", ordered_json::object()}, {"productId", "p4"}, {"storeId", "s1"}});
+    }
+    [[nodiscard]] QString dialogTitle() const
+    {
+        auto* title = find<QLabel>(QStringLiteral("resourceDialogTitle"));
+        return title ? title->text() : QString();
+    }
+    void confirmDialog()
+    {
+        auto* yes = find<QPushButton>(QStringLiteral("resourceDialogConfirm"));
+        ASSERT_NE(yes, nullptr);
+        click(yes);
+        advance(400);
+    }
+};
+
+TEST_F(LandingPagesTest, FirstRequestCarriesTheFixedParametersAndTheGridPagesOnScroll)
+{
+    addPages(11);  // 25 pages
+    openPage();
+    ASSERT_FALSE(lists().empty());
+    const LoggedRequest first = lists().front();
+    EXPECT_EQ(queryValue(first, "page"), "1");
+    EXPECT_EQ(queryValue(first, "limit"), "10");
+    EXPECT_EQ(queryValue(first, "store_id"), "s1");
+    EXPECT_EQ(queryValue(first, "with"), "lor");
+    EXPECT_EQ(queryValue(first, "product_id"), "<none>");
+    EXPECT_EQ(grid()->cardCount(), 10);
+    EXPECT_EQ(grid()->columns(), 4);  // 1280 is extra large
+
+    grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == 20; }));
+    EXPECT_EQ(queryValue(lists()[1], "page"), "2");
+    grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == 25; }));
+    // The end of the list asks no more.
+    grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_EQ(lists().size(), 3u);
+    // No card carried over its own report: nothing asked per card.
+    EXPECT_TRUE(server().requests("GET", "/stores/s1/product_landing_pages/lp1/analytics/lor").empty());
+}
+
+TEST_F(LandingPagesTest, EmbeddedForAProductListsAndFollowsOnlyItsPages)
+{
+    openPage(QStringLiteral("p1"));
+    EXPECT_EQ(queryValue(lists().front(), "product_id"), "p1");
+    EXPECT_EQ(grid()->cardCount(), 5);
+    followed();
+    const ordered_json other = {{"id", "lpX"}, {"createdAt", "2026-12-15T10:00:00.000Z"},
+                                {"updatedAt", "2026-12-15T10:00:00.000Z"}, {"name", "Other product"},
+                                {"defaults", ordered_json::object()}, {"productId", "p2"}, {"storeId", "s1"}};
+    server().broadcast("stores/s1/product_landing_pages", {{"event", "created"}, {"data", other}});
+    ordered_json own = other;
+    own["id"] = "lpY";
+    own["productId"] = "p1";
+    server().broadcast("stores/s1/product_landing_pages", {{"event", "created"}, {"data", own}});
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == 6; }));
+    EXPECT_EQ(grid()->cardCount(), 6);
+}
+
+TEST_F(LandingPagesTest, RealtimeUpsertsByIdAndLeavingUnsubscribes)
+{
+    openPage();
+    followed();
+    const std::size_t before = lists().size();
+    const ordered_json created = {{"id", "lpNew"}, {"createdAt", "2026-12-15T10:00:00.000Z"},
+                                  {"updatedAt", "2026-12-15T10:00:00.000Z"}, {"name", "Fresh"},
+                                  {"defaults", ordered_json::object()}, {"productId", "p1"}, {"storeId", "s1"}};
+    const auto channel = std::string("stores/s1/product_landing_pages");
+    server().broadcast(channel, {{"event", "created"}, {"data", created}});
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == 11; }));
+    server().broadcast(channel, {{"event", "created"}, {"data", created}});  // the same id again: one card
+    ordered_json unknown = created;
+    unknown["id"] = "notLoaded";
+    server().broadcast(channel, {{"event", "updated"}, {"data", unknown}});  // not loaded: nothing
+    server().broadcast(channel, {{"event", "deleted"}, {"data", ordered_json::object()}});  // no id: nothing
+    pause(300);
+    EXPECT_EQ(grid()->cardCount(), 11);
+    EXPECT_EQ(lists().size(), before);  // no GET
+    server().broadcast(channel, {{"event", "deleted"}, {"data", {{"id", "lpNew"}}}});
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == 10; }));
+
+    delete screen.data();
+    ASSERT_TRUE(waitFor([] {
+        const auto calls = server().hubCalls();
+        return !calls.empty() && calls.back().action == "unsubscribe" && calls.back().channel == "stores/s1/product_landing_pages";
+    }));
+}
+
+TEST_F(LandingPagesTest, DuplicateSendsTheCopyOnceAndReloadsPageOne)
+{
+    openPage();
+    server().clearLog();
+    grid()->activate(0, LandingPageCardPart::menu);
+    settle();
+    auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* duplicate = menu->findChild<QAction*>(QStringLiteral("landingPageDuplicate"));
+    ASSERT_NE(duplicate, nullptr);
+    server().script("POST", "/product_landing_pages", {.status = 201, .body = R"json({"id":"copy1","createdAt":"2026-12-15T10:00:00.000Z","updatedAt":"2026-12-15T10:00:00.000Z","name":"Copied (Copy)","defaults":{},"productId":"p3","storeId":"s1"})json", .delay = std::chrono::milliseconds(200)}, 1);
+    duplicate->trigger();
+    duplicate->trigger();  // a second click while the first is on its way
+    const bool reloaded = waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); });
+    ASSERT_TRUE(reloaded);
+    const auto posts = server().requests("POST", "/product_landing_pages");
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json body = posts.front().json();
+    // The newest page is first: "Robe kabyle — Nouvelle collection" (lp14).
+    EXPECT_EQ(body["name"], "Robe kabyle — Nouvelle collection (Copy)");
+    EXPECT_EQ(body["schema"], (ordered_json{{"version", 1}}));
+    EXPECT_EQ(body["productId"], "p3");
+    EXPECT_EQ(queryValue(server().requests("GET", "/product_landing_pages").front(), "page"), "1");
+}
+
+TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
+{
+    openPage();
+    for (int i = 0; i < 3; ++i)
+        grid()->activate(i, LandingPageCardPart::checkbox);
+    settle();
+    auto* count = find<QLabel>(QStringLiteral("resourceSelectionCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("3 selected"));
+    const QStringList ids = view()->selectedLoadedIds();
+    ASSERT_EQ(ids.size(), 3);
+    shot(QStringLiteral("landing_pages_selecting_en"));
+    server().clearLog();
+    click(find<QToolButton>(QStringLiteral("resourceAction_Delete")));
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QStringLiteral("Delete 3 Landing Pages"));
+    shot(QStringLiteral("landing_pages_bulk_delete_en"));
+    confirmDialog();
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    EXPECT_EQ(queryValue(lists().front(), "page"), "1");
+    std::vector<std::string> deleted;
+    for (const auto& request : server().requests())
+        if (request.method == "DELETE")
+            deleted.push_back(request.path.substr(request.path.rfind('/') + 1));
+    EXPECT_EQ(deleted, (std::vector<std::string>{ids[0].toStdString(), ids[1].toStdString(), ids[2].toStdString()}));
+
+    // One page: the singular title. Cancelling sends nothing.
+    ASSERT_TRUE(waitFor([&] { return grid() && grid()->cardCount() == 10; }));
+    grid()->activate(0, LandingPageCardPart::checkbox);
+    settle();
+    click(find<QToolButton>(QStringLiteral("resourceAction_Delete")));
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QStringLiteral("Delete 1 Landing Page"));
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("resourceDialogCancel")));
+    advance(400);
+    EXPECT_TRUE(server().requests().empty() || server().requests("DELETE", "/product_landing_pages/" + view()->selectedLoadedIds().value(0).toStdString()).empty());
+}
+
+TEST_F(LandingPagesTest, FailedBulkDeleteTakesTheDeletedPagesOffTheGrid)
+{
+    openPage();
+    for (int i = 0; i < 3; ++i)
+        grid()->activate(i, LandingPageCardPart::checkbox);
+    const QStringList ids = view()->selectedLoadedIds();
+    server().script("DELETE", "/product_landing_pages/" + ids[1].toStdString(),
+                    selvo::testing::Answer::json(500, {{"message", "boom"}}), 1);
+    click(find<QToolButton>(QStringLiteral("resourceAction_Delete")));
+    advance(400);
+    server().clearLog();
+    confirmDialog();
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == 9; }));
+    pause(200);
+    EXPECT_EQ(server().requests("DELETE", "/product_landing_pages/" + ids[2].toStdString()).size(), 0u);
+    EXPECT_TRUE(server().requests("GET", "/product_landing_pages").empty());  // not refreshed
+}
+
+TEST_F(LandingPagesTest, PickerFilterChipQueryAndRemoval)
+{
+    openPage();
+    ResourceFilterBar* filters = bar();
+    ASSERT_NE(filters, nullptr);
+    server().clearLog();
+    const ResourceCustomFilterDefinition product{.key = QStringLiteral("product_id"), .label = QStringLiteral("Product"),
+                                                 .icon = QStringLiteral("shopping_cart")};
+    filters->applyCustomFilter(product, {.label = QStringLiteral("Shirt"), .value = QStringLiteral("p7")});
+    settle();
+    ASSERT_EQ(filters->chips().size(), 1u);
+    EXPECT_EQ(filters->chips().front()->text(), QStringLiteral("Product: Shirt"));
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    const ordered_json braxo = ordered_json::parse(queryValue(lists().back(), "braxo"));
+    EXPECT_EQ(braxo["filtering"]["filters"][0], (ordered_json{{"field", "product_id"}, {"operation", "equals"}, {"value", "p7"}}));
+    // No page of p7: the empty state.
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("landingPagesEmpty")) != nullptr; }));
+
+    server().clearLog();
+    filters->chips().front()->fillMenu(new QMenu(filters));
+    auto* chipMenu = filters->findChildren<QMenu*>().back();
+    chipMenu->findChild<QAction*>(QStringLiteral("filterChipRemove"))->trigger();
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    EXPECT_EQ(queryValue(lists().back(), "braxo"), "<none>");
+    EXPECT_EQ(queryValue(lists().back(), "q"), "<none>");
+}
+
+TEST_F(LandingPagesTest, ThisWeekAsksFromMondayToTheNextMonday)
+{
+    // The scope clock reads as local wall time: Sunday 2025-03-16 15:00.
+    clock.advance(milliseconds(QDateTime(QDate(2025, 3, 16), QTime(15, 0)).toMSecsSinceEpoch()) - clock.now());
+    openPage();
+    server().clearLog();
+    bar()->applyDateRange(QStringLiteral("created_at"), DatePresetPeriod::week);
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    const ordered_json braxo = ordered_json::parse(queryValue(lists().back(), "braxo"));
+    const ordered_json expected = {{{"field", "created_at"}, {"operation", "greaterOrEqual"}, {"value", "2025-03-10T00:00:00.000"}},
+                                   {{"field", "created_at"}, {"operation", "lessThan"}, {"value", "2025-03-17T00:00:00.000"}}};
+    EXPECT_EQ(braxo["filtering"]["filters"], expected);
+    EXPECT_EQ(bar()->chips().front()->text(), QStringLiteral("Created Date: This Week"));
+}
+
+TEST_F(LandingPagesTest, BuiltFilterSavedOnYesIsStoredAndListed)
+{
+    openPage();
+    auto shown = bar()->showAdvancedFilter();
+    advance(400);
+    auto* dialog = find<FilterBuilderDialog>(QStringLiteral("filterBuilderDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->builder()->state().setName(QStringLiteral("Recent"));
+    FilterCondition condition;
+    condition.field = "name";
+    condition.operation = braxo::QueryOperation::Contains;
+    condition.value = Json(std::string("Caftan"));
+    dialog->builder()->state().root().filters = {condition};
+    dialog->submit();
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QStringLiteral("Save Filter"));
+    shot(QStringLiteral("landing_pages_save_filter_en"));
+    confirmDialog();
+    const auto stored = loadResourceSavedFilters(*prefs);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().name, "Recent");
+    auto* menu = new QMenu(bar());
+    bar()->menuButton()->openMenu();
+    settle();
+    QMenu* filterMenu = bar()->menuButton()->menu();
+    QStringList texts;
+    for (QAction* action : filterMenu->actions())
+        texts.push_back(action->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Recent")));
+    shot(QStringLiteral("landing_pages_filter_menu_en"));
+    bar()->menuButton()->closeMenu();
+    delete menu;
+}
+
+TEST_F(LandingPagesTest, PinnedFiltersOfTwoListsKeepEachOther)
+{
+    // An unreadable pinned value is kept; the old array-of-texts form is dropped.
+    prefs->setString(QString::fromLatin1(kResourcePinnedFiltersKey), QStringLiteral("{broken"));
+    EXPECT_TRUE(loadResourcePinnedFilters(*prefs).empty());
+    EXPECT_EQ(prefs->getString(QString::fromLatin1(kResourcePinnedFiltersKey)), QStringLiteral("{broken"));
+    prefs->setString(QString::fromLatin1(kResourcePinnedFiltersKey), QStringLiteral(R"(["braxo_a"])"));
+    EXPECT_TRUE(loadResourcePinnedFilters(*prefs).empty());
+    EXPECT_FALSE(prefs->contains(QString::fromLatin1(kResourcePinnedFiltersKey)));
+
+    const PinnedFilterRecord a{.id = QStringLiteral("braxo_a"), .label = QStringLiteral("A")};
+    const PinnedFilterRecord b{.id = QStringLiteral("braxo_b"), .label = QStringLiteral("B")};
+    // Two lists read the same empty key, then each pins one.
+    ASSERT_TRUE(storeResourcePinnedFilters(*prefs, {}, {a}));
+    const auto second = storeResourcePinnedFilters(*prefs, {}, {b});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, (std::vector<PinnedFilterRecord>{b, a}));
+    EXPECT_EQ(loadResourcePinnedFilters(*prefs).size(), 2u);
+}
+
+TEST_F(LandingPagesTest, TheCreateButtonShowsAtTheEndCornerAndOpensTheWizard)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        openScreen(1280, 600, language);
+        QWidget* page = openPage();
+        auto* create = find<QToolButton>(QStringLiteral("landingPagesCreate"));
+        ASSERT_NE(create, nullptr);
+        ASSERT_TRUE(create->isVisible());
+        const QRect at = create->geometry();
+        EXPECT_TRUE(page->rect().contains(at));
+        EXPECT_EQ(language == Language::ar, at.center().x() < page->width() / 2);
+        navigation->pushed.clear();
+        click(create);
+        EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/create/wizard")});
+        delete screen.data();
+        settle();
+    }
+}
+
+TEST_F(LandingPagesTest, PreviewOpensOnlyHttpsWithTheIdEncoded)
+{
+    EXPECT_EQ(landingPagePreviewUrl(QStringLiteral("https://nour.selvo.shop"), QStringLiteral("lp 1/x"))->toString(QUrl::FullyEncoded),
+              QStringLiteral("https://nour.selvo.shop/plp/lp%201%2Fx"));
+    EXPECT_FALSE(landingPagePreviewUrl(QStringLiteral("http://nour.selvo.shop"), QStringLiteral("lp1")));
+    EXPECT_FALSE(landingPagePreviewUrl(QStringLiteral("javascript:alert(1)"), QStringLiteral("lp1")));
+    EXPECT_FALSE(landingPagePreviewUrl(QStringLiteral("https://nour.selvo.shop"), QString()));
+    ProductLandingPage page;
+    page.name = "X";
+    const ProductLandingPageCreate copy = duplicateOf(page);
+    EXPECT_EQ(copy.name, "X (Copy)");
+    EXPECT_EQ((*copy.toJson())["schema"], nullptr);
+}
+
+TEST_F(LandingPagesTest, ScreenshotsInEachLanguage)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        const QString code = codeOf(language);
+        openScreen(1280, 800, language);
+        openPage(std::nullopt, true);
+        advance(300);
+        shot(QStringLiteral("landing_pages_wide_%1").arg(code));
+        resizeWindow(420, 800);
+        advance(300);
+        EXPECT_EQ(grid()->columns(), 1);
+        shot(QStringLiteral("landing_pages_narrow_%1").arg(code));
+        resizeWindow(1280, 800);
+        grid()->activate(1, LandingPageCardPart::checkbox);
+        bar()->applyDateRange(QStringLiteral("created_at"), DatePresetPeriod::month);
+        advance(300);
+        ASSERT_TRUE(waitFor([&] { return grid() != nullptr || find<QWidget>(QStringLiteral("landingPagesEmpty")); }));
+        advance(300);
+        shot(QStringLiteral("landing_pages_selected_filtered_%1").arg(code));
+        view()->clearSelection();
+        bar()->menuButton()->openMenu();
+        settle();
+        shot(QStringLiteral("landing_pages_menu_%1").arg(code));
+        bar()->menuButton()->closeMenu();
+        settle();
+        delete screen.data();
+        settle();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

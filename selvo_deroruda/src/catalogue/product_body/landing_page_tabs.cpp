@@ -1,0 +1,465 @@
+#include "selvo_deroruda/src/catalogue/product_body/landing_page_tabs.h"
+
+#include "selvo/product_landing_pages/product_landing_page_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/platform/external_links.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_page_actions.h"
+#include "selvo_deroruda/src/catalogue/landing_wizard/wizard_view.h"
+#include "selvo_deroruda/src/catalogue/product_body/product_template.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_service.h"
+#include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <map>
+#include <memory>
+
+namespace selvo::ui {
+
+namespace {
+
+const Store* storeOf(const QObject* object)
+{
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(object);
+    return stores && stores->state().store ? &*stores->state().store : nullptr;
+}
+
+// One storefront schema fetch of a landing page, shared by every showing of its tab.
+struct SchemaFetch final : QObject {
+    bool running = true;
+    std::optional<template_doc::TemplateFetchResult> result;
+    QString error;
+    std::function<void()> onDone;
+};
+
+QCoro::Task<> runFetch(QPointer<SchemaFetch> fetch, QString host)
+{
+    template_doc::TemplateService service(host);
+    std::optional<template_doc::TemplateFetchResult> result;
+    QString error;
+    try {
+        result = co_await service.fetchTemplateData();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!fetch)
+        co_return;
+    fetch->running = false;
+    fetch->result = std::move(result);
+    fetch->error = error;
+    if (fetch->onDone)
+        fetch->onDone();
+}
+
+// The name, required once trimmed; the trimmed text, or none when cancelled.
+QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString current)
+{
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->addWidget(new QLabel(QStringLiteral("Name"), fields));
+    auto* field = new QLineEdit(current, fields);
+    field->setObjectName(QStringLiteral("landingPageNameField"));
+    field->setMinimumWidth(320);
+    column->addWidget(field);
+    auto* error = new QLabel(fields);
+    error->setObjectName(QStringLiteral("landingPageNameError"));
+    error->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(context).colors.error.name()));
+    error->hide();
+    column->addWidget(error);
+    FormDialog::Options options;
+    options.title = editorTexts(context).productLandingPage().stepper().renameLandingPage();
+    options.fields = fields;
+    options.showCancelButton = true;
+    options.validate = [field, error] {
+        const bool ok = !field->text().trimmed().isEmpty();
+        error->setText(ok ? QString() : QStringLiteral("Name is required"));
+        error->setVisible(!ok);
+        return ok;
+    };
+    options.onSubmit = [field]() -> QCoro::Task<std::any> { co_return std::any(field->text().trimmed()); };
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("renameLandingPageDialog"));
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] { dialog->submit(); });
+    field->setFocus();
+    field->selectAll();
+    co_return co_await showFormDialog<QString>(context, dialog);
+}
+
+class LandingPageTabs final : public EditorTabs {
+public:
+    LandingPageTabs(QWidget* parent, ProductEditorModel& model, QString host)
+        : EditorTabs(parent), m_model(&model), m_host(std::move(host))
+    {
+        setObjectName(QStringLiteral("landingPageTabs"));
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(4);
+        load();
+    }
+
+    void showDetails() override
+    {
+        m_selected.reset();
+        m_creating = false;
+        renderChips();
+        setContent(nullptr);
+    }
+
+    void showNewPage() override
+    {
+        m_creating = true;
+        m_selected.reset();
+        renderChips();
+        landing_wizard::ProductLandingPageWizardView::Options options;
+        if (m_model)
+            options.product = m_model->product();
+        QPointer<LandingPageTabs> guard(this);
+        options.onCreated = [guard](const ProductLandingPage& page) {
+            if (!guard)
+                return;
+            guard->m_pages.push_back(page);
+            guard->select(QString::fromStdString(page.id));
+        };
+        options.onClose = [guard] {
+            if (guard)
+                guard->showDetails();
+        };
+        auto* wizard = new landing_wizard::ProductLandingPageWizardView(std::move(options));
+        wizard->setMinimumHeight(560);
+        setContent(wizard);
+    }
+
+    void select(QString id)
+    {
+        m_creating = false;
+        m_selected = id;
+        renderChips();
+        setContent(contentFor(id));
+    }
+
+    [[nodiscard]] const std::vector<ProductLandingPage>& pages() const { return m_pages; }
+
+private:
+    QCoro::Task<> load()
+    {
+        QPointer<LandingPageTabs> guard(this);
+        // The editor's own store: the holder's current one can still be on its way when the editor first shows.
+        if (!m_model || m_model->mode() != ProductEditorMode::update || m_model->storeId().isEmpty())
+            co_return;
+        const Json query = Json::object({{"store_id", m_model->storeId().toStdString()}, {"product_id", m_model->id()}});
+        try {
+            auto response = co_await sv.productLandingPages.list(std::nullopt, std::nullopt, query);
+            if (!guard)
+                co_return;
+            m_pages.assign(response.data.begin(), response.data.end());
+            renderChips();
+        } catch (const std::exception&) {
+            // no tabs, no message
+        }
+    }
+
+    void setContent(QWidget* content)
+    {
+        QWidget* old = m_content;
+        m_content = content;
+        emit contentChanged(content);
+        if (old && old != content)
+            old->deleteLater();
+    }
+
+    const ProductLandingPage* page(const QString& id) const
+    {
+        for (const ProductLandingPage& p : m_pages)
+            if (QString::fromStdString(p.id) == id)
+                return &p;
+        return nullptr;
+    }
+
+    void renderChips()
+    {
+        // A chip may be the one being tapped: it goes once the tap is over.
+        retireLayoutItems(m_row);
+        for (const ProductLandingPage& p : m_pages) {
+            const QString id = QString::fromStdString(p.id);
+            auto* chip = new TabChip({.label = QString::fromStdString(p.name),
+                                      .selected = m_selected == id,
+                                      .onTap = [this, id] { select(id); }},
+                                     this);
+            chip->setObjectName(QStringLiteral("landingPageTab_") + id);
+            m_row->addWidget(chip);
+            auto* more = new QToolButton(this);
+            more->setObjectName(QStringLiteral("landingPageMenu_") + id);
+            more->setToolTip(QStringLiteral("More options"));
+            more->setAutoRaise(true);
+            more->setIcon(glyphIcon(icons::rounded("more_vert"), RootScope::themeOf(this).colors.onSurfaceVariant, 18));
+            connect(more, &QToolButton::clicked, this, [this, id, more] { openMenu(id, more); });
+            m_row->addWidget(more);
+        }
+    }
+
+    void openMenu(const QString& id, QToolButton* anchor)
+    {
+        if (m_menu && m_menu->isVisible()) {
+            m_menu->close();
+            return;
+        }
+        const auto& t = editorTexts(this);
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("landingPageMenu"));
+        m_menu->setAttribute(Qt::WA_DeleteOnClose);
+        m_menu->addAction(t.productLandingPage().stepper().rename(), this, [this, id] { rename(id); });
+        m_menu->addAction(t.g().preview(), this, [this, id] { preview(id); });
+        m_menu->addAction(t.g().deleteLabel(), this, [this, id] { confirmDelete(id); });
+        m_menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    }
+
+public:
+    QCoro::Task<> rename(QString id)
+    {
+        QPointer<LandingPageTabs> guard(this);
+        const ProductLandingPage* p = page(id);
+        if (!p)
+            co_return;
+        const QString current = QString::fromStdString(p->name);
+        const std::optional<QString> name = co_await askLandingPageName(this, current);
+        if (!guard || !name || *name == current)
+            co_return;
+        ProductLandingPageUpdate update{.name = name->toStdString()};
+        const QString failure = QStringLiteral("Failed to rename: ");
+        const bool sent = co_await sendUpdate(id, std::move(update), failure);
+        if (!guard || !sent)
+            co_return;
+        if (ProductLandingPage* held = heldPage(id))
+            held->name = name->toStdString();
+        renderChips();
+        showSuccessSnackBar(this, editorTexts(this).productLandingPage().stepper().renamedTo(*name));
+    }
+
+    void preview(const QString& id)
+    {
+        const Store* store = storeOf(this);
+        if (!store)
+            return;
+        if (auto url = landingPagePreviewUrl(QString::fromStdString(store->getPublicUrl()), id))
+            openLinkOrTell(this, *url);
+    }
+
+    QCoro::Task<> confirmDelete(QString id)
+    {
+        QPointer<LandingPageTabs> guard(this);
+        const ProductLandingPage* p = page(id);
+        if (!p)
+            co_return;
+        const QString name = QString::fromStdString(p->name);
+        const bool yes = co_await askToConfirm(this, QStringLiteral("Delete landing page?"),
+                                               QStringLiteral("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(name),
+                                               QStringLiteral("Cancel"), editorTexts(this).g().deleteLabel(), true);
+        if (!guard || !yes)
+            co_return;
+        try {
+            co_await sv.productLandingPages.remove(id);
+        } catch (const std::exception& e) {
+            if (guard)
+                showErrorSnackBar(this, QStringLiteral("Failed to delete: ") + QString::fromUtf8(e.what()));
+            co_return;
+        }
+        if (!guard)
+            co_return;
+        std::erase_if(m_pages, [&id](const ProductLandingPage& held) { return QString::fromStdString(held.id) == id; });
+        if (m_selected == id) {
+            if (!m_pages.empty())
+                select(QString::fromStdString(m_pages.front().id));
+            else
+                showDetails();
+        } else {
+            renderChips();
+        }
+        showSuccessSnackBar(this, QStringLiteral("\"%1\" deleted").arg(name));
+    }
+
+private:
+    SchemaFetch* fetchFor(const QString& id)
+    {
+        auto it = m_fetches.find(id);
+        if (it != m_fetches.end() && it->second)
+            return it->second;
+        auto* fetch = new SchemaFetch;
+        fetch->setParent(this);
+        m_fetches[id] = fetch;
+        runFetch(fetch, m_host);
+        return fetch;
+    }
+
+    QWidget* contentFor(const QString& id)
+    {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("landing_page_schema_") + id);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(24, 16, 24, 16);
+        SchemaFetch* fetch = fetchFor(id);
+        QPointer<QWidget> target(box);
+        auto fill = [this, id, target, fetch] {
+            if (!target)
+                return;
+            auto* column = static_cast<QVBoxLayout*>(target->layout());
+            retireLayoutItems(column);
+            buildPageContent(target, column, id, *fetch);
+        };
+        fetch->onDone = fill;
+        fill();
+        return box;
+    }
+
+    void buildPageContent(QWidget* box, QVBoxLayout* column, const QString& id, const SchemaFetch& fetch)
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        if (fetch.running) {
+            column->addStretch(1);
+            auto* loading = new QLabel(QStringLiteral("Loading landing page schema from storefront…"), box);
+            loading->setObjectName(QStringLiteral("landingPageSchemaLoading"));
+            loading->setAlignment(Qt::AlignCenter);
+            column->addWidget(loading);
+            column->addStretch(1);
+            return;
+        }
+        if (!fetch.result) {
+            column->addStretch(1);
+            column->addWidget(new GlyphView(icons::rounded("error"), theme.colors.error, 40, box), 0, Qt::AlignHCenter);
+            auto* title = new QLabel(QStringLiteral("Failed to load schema from storefront"), box);
+            title->setObjectName(QStringLiteral("landingPageSchemaError"));
+            title->setAlignment(Qt::AlignCenter);
+            QFont bold = title->font();
+            bold.setBold(true);
+            title->setFont(bold);
+            column->addWidget(title);
+            auto* detail = new QLabel(fetch.error, box);
+            detail->setWordWrap(true);
+            detail->setAlignment(Qt::AlignCenter);
+            column->addWidget(detail);
+            column->addStretch(1);
+            return;
+        }
+        const ProductLandingPage* p = page(id);
+        if (!p)
+            return;
+        const std::vector<std::string> ids = product_template::schemaPageIds(fetch.result->rawSchema);
+        std::string key = "landing_page";
+        if (std::find(ids.begin(), ids.end(), key) == ids.end() && !ids.empty())
+            key = ids.front();
+        const Json layout = fetch.result->rawSchema["pages"][key]["layout"];
+        const std::string breakpoint = layout.isObject() && layout.size() > 0 ? layout->begin().key() : "sm";
+        // The template editor screen plugs in here; meanwhile the document is shown as it stands.
+        auto* bar = new QHBoxLayout;
+        auto* title = new QLabel(QStringLiteral("%1 — %2 (%3)").arg(QString::fromStdString(p->name), QString::fromStdString(key),
+                                                                  QString::fromStdString(breakpoint)),
+                                 box);
+        QFont f = title->font();
+        f.setPixelSize(18);
+        title->setFont(f);
+        bar->addWidget(title, 1);
+        auto* previewButton = new QPushButton(editorTexts(this).g().preview(), box);
+        previewButton->setProperty("variant", QStringLiteral("text"));
+        connect(previewButton, &QPushButton::clicked, this, [this, id] { preview(id); });
+        bar->addWidget(previewButton);
+        auto* save = new QPushButton(editorTexts(this).g().save(), box);
+        save->setObjectName(QStringLiteral("landingPageSave"));
+        save->setProperty("variant", QStringLiteral("filled"));
+        const Json document = p->defaults.json();
+        connect(save, &QPushButton::clicked, this, [this, id, document] { savePage(id, document); });
+        bar->addWidget(save);
+        column->addLayout(bar);
+        auto* text = new QPlainTextEdit(box);
+        text->setObjectName(QStringLiteral("landingPageDocument"));
+        text->setReadOnly(true);
+        text->setPlainText(QString::fromStdString(document->dump(2)));
+        column->addWidget(text, 1);
+    }
+
+public:
+    QCoro::Task<> savePage(QString id, Json document)
+    {
+        QPointer<LandingPageTabs> guard(this);
+        const ProductLandingPage* p = page(id);
+        if (!p)
+            co_return;
+        const std::string name = p->name;  // the current entry's name
+        ProductLandingPageUpdate update{.name = name, .defaults = JsonMap(document)};
+        const QString failure = QStringLiteral("Failed to update landing page: ");
+        const bool sent = co_await sendUpdate(id, std::move(update), failure);
+        if (!guard || !sent)
+            co_return;
+        // The held page takes the saved document: reopening shows it, a later save sends nothing older.
+        if (ProductLandingPage* held = heldPage(id))
+            held->defaults = JsonMap(document);
+        showSuccessSnackBar(this, QStringLiteral("Landing page \"%1\" updated successfully").arg(QString::fromStdString(name)));
+    }
+
+private:
+    // PUT /product_landing_pages/<id>; false (after the red message) when it failed.
+    QCoro::Task<bool> sendUpdate(QString id, ProductLandingPageUpdate update, QString failurePrefix)
+    {
+        QPointer<LandingPageTabs> guard(this);
+        try {
+            co_await sv.productLandingPages.update(std::move(update), id);
+            co_return true;
+        } catch (const std::exception& e) {
+            if (guard)
+                showErrorSnackBar(this, failurePrefix + QString::fromUtf8(e.what()));
+        }
+        co_return false;
+    }
+
+    ProductLandingPage* heldPage(const QString& id)
+    {
+        for (ProductLandingPage& held : m_pages)
+            if (QString::fromStdString(held.id) == id)
+                return &held;
+        return nullptr;
+    }
+
+    QPointer<ProductEditorModel> m_model;
+    QString m_host;
+    QHBoxLayout* m_row;
+    std::vector<ProductLandingPage> m_pages;
+    std::optional<QString> m_selected;
+    bool m_creating = false;
+    QPointer<QWidget> m_content;
+    QPointer<QMenu> m_menu;
+    std::map<QString, QPointer<SchemaFetch>> m_fetches;
+};
+
+}  // namespace
+
+void installLandingPageTabs(ProductEditorExtensions& extensions, QString templateHost)
+{
+    extensions.landingPageTabs = [templateHost](QWidget* tabRow, ProductEditorModel& model) -> EditorTabs* {
+        return new LandingPageTabs(tabRow, model, templateHost);
+    };
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,17 @@
+#pragma once
+
+// The product editor's landing-page tabs: one tab per landing page of the
+// product (loaded once in edit mode), each with a menu (rename, preview,
+// delete) and, when selected, the page's template document in the template
+// editor, saved straight to the server. The storefront schema is fetched once
+// per page for the editor's life.
+
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
+
+#include <QString>
+
+namespace selvo::ui {
+
+void installLandingPageTabs(ProductEditorExtensions& extensions, QString templateHost);
+
+}  // namespace selvo::ui

@@ -1,0 +1,286 @@
+// The body page in the running application (store s11): the "Detailed Information" card
+// previews p4900's body, "Edit" opens the page on it, "Update" hands the
+// edited Markdown back and the product's save sends it.
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/catalogue/product_body/body_editor.h"
+#include "selvo_deroruda/src/catalogue/product_body/body_page.h"
+#include "selvo_deroruda/src/catalogue/product_body/landing_page_tabs.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+#include "testing/stand_in/stand_in_templates.h"
+#include "selvo_deroruda/src/catalogue/product_editor/markdown_preview.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QPainter>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+
+void settleFor(int ms)
+{
+    spinEventLoop(ms);
+}
+
+template <typename T = QWidget>
+T* shown(const QString& name)
+{
+    for (T* widget : AppFixture::window->findChildren<T*>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+void openProduct(const char* language, bool fresh = false)
+{
+    auto& auth = *AppFixture::application->scope()->holder<AuthBloc>();
+    if (!auth.state()->signedIn()) {
+        auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+        ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+    }
+    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(language)});
+    ASSERT_TRUE(waitUntil([&] {
+        return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(language));
+    }));
+    AppFixture::window->resize(1280, 860);
+    auto& router = *AppFixture::application->router();
+    const QString location = QStringLiteral("/stores/s11/products/p4900");
+    if (fresh || router.location() != location) {
+        router.go(QStringLiteral("/stores/s11/orders"));
+        settleFor(200);
+        for (auto* route : AppFixture::window->findChildren<Route*>())
+            if (!route->isCompleted() && route->inherits("selvo::ui::DialogRoute"))
+                route->close(std::any(true));  // the editor asks before it is left
+        ASSERT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s11/orders"), 8000));
+        settleFor(300);
+        router.go(location);
+        AppFixture::landsOn(location, 8000);
+    }
+    ASSERT_TRUE(waitUntil([] { return shown<ProductMarkdownPreview>(QStringLiteral("productMarkdownPreview")); }, 8000));
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();  // the dashboard's onboarding panel
+    settleFor(400);
+}
+
+TEST_F(AppFixture, BodyPageEditsTheProductBodyThroughUpdate)
+{
+    openProduct("en");
+    auto* preview = shown<ProductMarkdownPreview>(QStringLiteral("productMarkdownPreview"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_FALSE(preview->lines().empty());
+    EXPECT_EQ(preview->lines().front().kind, PreviewLine::Kind::heading1);
+
+    auto* edit = shown<QPushButton>(QStringLiteral("bodyEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    auto* page = shown<ProductBodyEditor>(QStringLiteral("productBodyEditor"));
+    const body::BodyDocument shownDocument = page->editor()->document();
+    ASSERT_GE(shownDocument.blocks.size(), 5u);
+    EXPECT_TRUE(std::any_of(shownDocument.blocks.begin(), shownDocument.blocks.end(),
+                            [](const body::Block& b) { return b.image() != nullptr; }));
+
+    page->editor()->placeCaret(shownDocument.blocks.front().id, 0);
+    QTest::keyClicks(page->editor()->textEdit(), QStringLiteral("New "));
+    const QString edited = page->currentBody();
+    EXPECT_TRUE(edited.startsWith(QStringLiteral("# New ")));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    settleFor(300);
+    preview = shown<ProductMarkdownPreview>(QStringLiteral("productMarkdownPreview"));  // the form was rebuilt
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->lines().front().text, QStringLiteral("New حذاء رياضي أحمر"));
+
+    server->clearLog();
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("productEditorSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("PUT", "/products/p4900").empty(); }, 5000));
+    const auto put = server->requests("PUT", "/products/p4900").front().json();
+    EXPECT_EQ(QString::fromStdString(put.at("body").get<std::string>()), edited);
+}
+
+TEST_F(AppFixture, BodyPageWritesWithTheAiCodeDialogInMarkdown)
+{
+    openProduct("en");
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("bodyEdit")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    auto* page = shown<ProductBodyEditor>(QStringLiteral("productBodyEditor"));
+    QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("bodyAi")), Qt::LeftButton);
+    AICodeGenerationDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shown<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog"))); }, 3000));
+    // The body holds text: edit mode with the product body's edit examples.
+    EXPECT_EQ(dialog->selectedMode(), AICodeGenerationMode::edit);
+    EXPECT_EQ(dialog->examples(),
+              aiCodeExamples(GenerateSimpleCodeLanguage::markdown, MarkdownAiExampleContext::productBody, AICodeGenerationMode::edit));
+
+    server->clearLog();
+    dialog->useExample(0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeGenerate")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->generatedCode().has_value(); }, 8000));
+    const auto sent = server->requests("POST", "/actions/generateSimpleCode");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json().at("language"), "markdown");
+    EXPECT_EQ(sent[0].json().at("mode"), "edit");
+    EXPECT_EQ(QString::fromStdString(sent[0].json().at("input").get<std::string>()), dialog->examples()[0].prompt);
+
+    const QString generated = *dialog->generatedCode();
+    settleFor(200);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeApply")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !shown<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog")); }, 3000));
+    EXPECT_EQ(page->currentBody(), generated);
+    EXPECT_TRUE(page->hasUnsavedChanges());
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    openProduct("en", true);  // the unsaved body is left behind for the next tests
+}
+
+TEST_F(AppFixture, BodyPageScreenshots)
+{
+    // The seed's picture sits on the demo server's port; the picture comes from here instead.
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(QColor(0xC6, 0x28, 0x28));
+    QPainter painter(&picture);
+    painter.fillRect(QRect(150, 120, 300, 160), QColor(0xFF, 0xCD, 0xD2));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    application->scope()->holder<ImageCache>()->insertBytes(
+        QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-2.png"), png);
+    for (const char* language : {"ar", "fr", "en"}) {
+        openProduct(language);
+        if (auto* card = shown(QStringLiteral("detailedInformationCard"))) {
+            if (auto* scroll = shown<QScrollArea>(QStringLiteral("productEditorScroll")))
+                scroll->ensureWidgetVisible(card);
+            settleFor(300);
+            selvo::testing::saveScreenshot(window.get(), QStringLiteral("product_body_card_%1").arg(QLatin1String(language)));
+        }
+        QTest::mouseClick(shown<QPushButton>(QStringLiteral("bodyEdit")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+        auto* page = shown<ProductBodyEditor>(QStringLiteral("productBodyEditor"));
+        page->editor()->placeCaret(page->editor()->document().blocks[1].id, 2);
+        settleFor(1200);  // the image arrives from the stand-in
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("product_body_app_page_%1").arg(QLatin1String(language)));
+        selvo::testing::runTask(page->closeEditor());
+        ASSERT_TRUE(waitUntil([] { return !shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    }
+}
+
+std::size_t schemaFetches()
+{
+    std::size_t n = 0;
+    for (const auto& r : AppFixture::server->requests())
+        n += r.path == "/api/template/schema" ? 1 : 0;
+    return n;
+}
+
+void tapChip(const QString& name)
+{
+    auto* chip = shown<TabChip>(name);
+    ASSERT_NE(chip, nullptr) << name.toStdString();
+    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(chip->width() / 2, chip->height() / 2));
+    settleFor(200);
+}
+
+void renameThroughMenu(const QString& pageId, const QString& text)
+{
+    QTest::mouseClick(shown<QToolButton>(QStringLiteral("landingPageMenu_") + pageId), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = AppFixture::window->findChild<QMenu*>(QStringLiteral("landingPageMenu"))) != nullptr; }));
+    menu->actions().at(0)->trigger();
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = shown<QLineEdit>(QStringLiteral("landingPageNameField"))) != nullptr; }));
+    EXPECT_EQ(field->selectedText(), field->text());
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+    settleFor(600);
+}
+
+TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
+{
+    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(), QString::fromStdString(server->origin()));
+    server->clearLog();
+    openProduct("en", true);
+    ASSERT_TRUE(waitUntil([] { return shown<TabChip>(QStringLiteral("landingPageTab_lp4901")) != nullptr; }, 5000));
+    const auto lists = server->requests("GET", "/product_landing_pages");
+    ASSERT_FALSE(lists.empty()) << [] {
+        std::string all;
+        for (const auto& r : server->requests())
+            all += r.method + " " + r.target + "\n";
+        return all;
+    }();
+    EXPECT_EQ(lists.back().queryValues("store_id"), std::vector<std::string>{"s11"});
+    EXPECT_EQ(lists.back().queryValues("product_id"), std::vector<std::string>{"p4900"});
+    EXPECT_NE(shown<TabChip>(QStringLiteral("landingPageTab_lp4900")), nullptr);
+
+    server->clearLog();
+    renameThroughMenu(QStringLiteral("lp4901"), QStringLiteral("  Soldes  "));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/product_landing_pages/lp4901").empty(); }, 5000));
+    EXPECT_EQ(server->requests("PUT", "/product_landing_pages/lp4901").front().json(), (nlohmann::ordered_json{{"name", "Soldes"}}));
+    ASSERT_TRUE(waitUntil([] {
+        auto* chip = shown<TabChip>(QStringLiteral("landingPageTab_lp4901"));
+        return chip && chip->options().label == QStringLiteral("Soldes");
+    }));
+    server->clearLog();
+    renameThroughMenu(QStringLiteral("lp4901"), QStringLiteral("  Soldes  "));
+    EXPECT_TRUE(server->requests("PUT", "/product_landing_pages/lp4901").empty());
+
+    // A failed schema stays: reselecting the tab asks nothing more.
+    selvo::testing::setTemplateHostAnswer(*server, "schema", selvo::testing::Answer::json(500, {{"message", "down"}}));
+    server->clearLog();
+    tapChip(QStringLiteral("landingPageTab_lp4900"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSchemaError")) != nullptr; }, 5000));
+    EXPECT_EQ(schemaFetches(), 1u);
+    tapChip(QStringLiteral("tabProductDetails"));
+    EXPECT_NE(shown(QStringLiteral("productEditorScroll")), nullptr);
+    tapChip(QStringLiteral("landingPageTab_lp4900"));
+    EXPECT_NE(shown(QStringLiteral("landingPageSchemaError")), nullptr);
+    EXPECT_EQ(schemaFetches(), 1u);
+    selvo::testing::setTemplateHostAnswer(*server, "schema", std::nullopt);
+
+    // Saving a document writes the current name and keeps the saved document.
+    tapChip(QStringLiteral("landingPageTab_lp4901"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000));
+    server->clearLog();
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/product_landing_pages/lp4901").empty(); }, 5000));
+    const auto body = server->requests("PUT", "/product_landing_pages/lp4901").front().json();
+    EXPECT_EQ(body.at("name"), "Soldes");
+    EXPECT_TRUE(body.contains("defaults"));
+    tapChip(QStringLiteral("tabProductDetails"));
+
+    for (const char* language : {"ar", "fr", "en"}) {
+        openProduct(language);
+        tapChip(QStringLiteral("landingPageTab_lp4901"));
+        waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000);
+        settleFor(300);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("product_landing_page_tab_%1").arg(QLatin1String(language)));
+        tapChip(QStringLiteral("tabProductDetails"));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

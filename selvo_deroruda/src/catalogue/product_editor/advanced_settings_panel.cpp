@@ -1,0 +1,259 @@
+#include "selvo_deroruda/src/catalogue/product_editor/advanced_settings_panel.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_products.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo/core/model/enum_table.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
+#include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/status_views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+// A card whose body opens and closes under its header (closed at first); a
+// press anywhere on the header but on `headerEnd` toggles it.
+SelvoCard* expandable(QWidget* parent, const QString& name, const QString& title, const QString& subtitle,
+                      QWidget* body, QWidget* headerEnd = nullptr)
+{
+    auto* card = new SelvoCard(parent);
+    card->setObjectName(name);
+    card->contentLayout()->setContentsMargins(14, 6, 14, 10);
+    auto* toggle = new QPushButton(card);
+    toggle->setObjectName(name + QStringLiteral("Toggle"));
+    toggle->setFlat(true);
+    toggle->setCheckable(true);
+    toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto* header = new QHBoxLayout(toggle);
+    header->setContentsMargins(0, 6, 0, 6);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* titleLabel = new QLabel(title, toggle);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    if (!subtitle.isEmpty())
+        texts->addWidget(new QLabel(subtitle, toggle));
+    for (auto* label : toggle->findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->addLayout(texts, 1);
+    if (headerEnd) {
+        headerEnd->setParent(toggle);
+        header->addWidget(headerEnd);
+    }
+    auto* chevron = new GlyphView(icons::rounded("expand_more"), RootScope::themeOf(parent).colors.onSurfaceVariant, 20, toggle);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->addWidget(chevron);
+    toggle->setMinimumHeight(texts->sizeHint().height() + 12);
+    card->contentLayout()->addWidget(toggle);
+    body->setParent(card);
+    body->hide();
+    card->contentLayout()->addWidget(body);
+    QObject::connect(toggle, &QPushButton::toggled, body, &QWidget::setVisible);
+    return card;
+}
+
+template <typename E>
+QComboBox* enumChoice(QWidget* parent, const QString& name, E current)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (const auto& entry : EnumTable<E>::entries)
+        box->addItem(QString::fromLatin1(entry.wire.data(), qsizetype(entry.wire.size())));
+    box->setCurrentIndex(static_cast<int>(current));
+    return box;
+}
+
+}  // namespace
+
+QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context)
+{
+    const auto& t = editorTexts(context);
+    const auto& f = t.app().products().fields();
+    const auto& s = t.app().products().sections();
+    const auto& e = t.merchantStoreProductsCreateView();
+    const product_editor::FieldRules rules = editorFieldRules(context);
+    const ProductEditorValues& v = model.values();
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("advancedSettingsPanel"));
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(10);
+
+    // Descriptive data: the title.
+    auto* titleBody = new QWidget;
+    auto* titleColumn = new QVBoxLayout(titleBody);
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    auto* title = new EditorTextField({.name = QStringLiteral("titleField"), .label = f.title().productTitle(),
+                                       .help = f.title().titleOfProduct(), .maxInput = 100, .counter = true},
+                                      {rules.maxLength(100)}, titleBody);
+    title->setText(QString::fromStdString(v.title.value_or(std::string())));
+    QObject::connect(title, &EditorTextField::edited, content, [&model](const QString& text) {
+        model.edit([&text](ProductEditorValues& values) { values.title = text.toStdString(); });
+    });
+    if (ProductEditorExtensions* extensions = ProductEditorExtensions::of(context); extensions && extensions->fieldAiButtons)
+        if (QWidget* buttons = extensions->fieldAiButtons(title, model, ProductAiField::title))
+            title->addTrailing(buttons);
+    QObject::connect(&model, &ProductEditorModel::formRefreshed, title, [&model, title] {
+        if (title->setText(QString::fromStdString(model.values().title.value_or(std::string()))))
+            model.noteReplacedText(title->label());
+    });
+    QObject::connect(&model, &ProductEditorModel::replacedTextsUndoRequested, title, [title] { title->undoReplacement(); });
+    titleColumn->addWidget(title);
+    column->addWidget(expandable(content, QStringLiteral("descriptiveDataCard"), s.descriptiveData().descriptiveData(),
+                                 f.title().productTitle(), titleBody));
+
+    // Integrations: the per-product panel plugs in here.
+    auto* integrations = new QPushButton(e.editor().integrations(), content);
+    integrations->setObjectName(QStringLiteral("integrationsRow"));
+    integrations->setProperty("variant", QStringLiteral("outlined"));
+    integrations->setIcon(glyphIcon(icons::rounded("extension"), RootScope::themeOf(context).colors.primary, 18));
+    QObject::connect(integrations, &QPushButton::clicked, content, [&model, integrations] {
+        runEditorExtension(integrations, model, &ProductEditorExtensions::integrationsPanel);
+    });
+    column->addWidget(integrations);
+    if (ProductEditorExtensions* extensions = ProductEditorExtensions::of(context); extensions && extensions->integrationsSummary) {
+        auto* summary = new QLabel(content);
+        summary->setObjectName(QStringLiteral("integrationsSummary"));
+        summary->setForegroundRole(QPalette::PlaceholderText);
+        auto refresh = [summary, &model, extensions = QPointer<ProductEditorExtensions>(extensions),
+                        view = QPointer<QWidget>(context)] {
+            if (extensions && extensions->integrationsSummary && view)
+                summary->setText(extensions->integrationsSummary(view, model));
+        };
+        refresh();
+        QObject::connect(&model, &ProductEditorModel::changed, summary, refresh);
+        column->addWidget(summary);
+    }
+
+    // Custom template: the switch writes the metadata key; editing plugs in later.
+    auto* templateBody = new QWidget;
+    auto* templateColumn = new QVBoxLayout(templateBody);
+    templateColumn->setContentsMargins(0, 0, 0, 0);
+    auto* note = new QLabel(QStringLiteral("يمكنك تصميم صفحة المنتج لهذا المنتج فقط باستخدام محرر القوالب."), templateBody);
+    note->setWordWrap(true);
+    templateColumn->addWidget(note);
+    auto* templateButtons = new QHBoxLayout;
+    for (const auto& [name, text] : {std::pair{QStringLiteral("templateEdit"), t.g().edit()},
+                                     std::pair{QStringLiteral("templateReset"), e.editor().reset()}}) {
+        auto* button = new QPushButton(text, templateBody);
+        button->setObjectName(name);
+        button->setProperty("variant", QStringLiteral("tonal"));
+        QObject::connect(button, &QPushButton::clicked, content, [&model, button] {
+            runEditorExtension(button, model, &ProductEditorExtensions::templateEditor);
+        });
+        templateButtons->addWidget(button);
+    }
+    templateColumn->addLayout(templateButtons);
+    auto* templateSwitch = new QCheckBox(content);
+    templateSwitch->setObjectName(QStringLiteral("productTemplateSwitch"));
+    templateSwitch->setChecked(v.productTemplateEnabled);
+    QObject::connect(templateSwitch, &QCheckBox::toggled, content,
+                     [&model](bool on) { model.setProductTemplateEnabled(on); });
+    column->addWidget(expandable(content, QStringLiteral("customTemplateCard"), e.sections().customTemplate(), {},
+                                 templateBody, templateSwitch));
+
+    // Inventory and account.
+    auto* inventory = new QWidget;
+    auto* inventoryColumn = new QVBoxLayout(inventory);
+    inventoryColumn->setContentsMargins(0, 0, 0, 0);
+    auto* sku = new EditorTextField({.name = QStringLiteral("sku-field"), .label = f.sku().sku(),
+                                     .help = f.sku().skuCanHelpYouTrackProduct()},
+                                    {rules.maxLength(100)}, inventory);
+    sku->setText(QString::fromStdString(v.sku.value_or(std::string())));
+    QObject::connect(sku, &EditorTextField::edited, content, [&model](const QString& text) {
+        model.edit([&text](ProductEditorValues& values) { values.sku = text.toStdString(); });
+    });
+    auto* regenerate = new QToolButton(sku);
+    regenerate->setObjectName(QStringLiteral("skuRegenerate"));
+    regenerate->setAutoRaise(true);
+    regenerate->setIcon(glyphIcon(icons::rounded("autorenew"), RootScope::themeOf(context).colors.primary, 18));
+    QObject::connect(regenerate, &QToolButton::clicked, content, [&model, sku] {
+        const QString code = skug();
+        sku->setText(code);
+        model.edit([&code](ProductEditorValues& values) { values.sku = code.toStdString(); });
+    });
+    sku->addTrailing(regenerate);
+    inventoryColumn->addWidget(sku);
+    auto numberField = [&](const QString& name, const QString& label, std::vector<product_editor::FieldRule> fieldRules,
+                           const std::optional<Number>& value, auto store) {
+        auto* field = new EditorTextField({.name = name, .label = label, .numeric = true}, std::move(fieldRules), inventory);
+        field->setText(product_editor::numberText(value));
+        QObject::connect(field, &EditorTextField::edited, content, [&model, store](const QString& text) {
+            const auto parsed = product_editor::parseFormNumber(text);
+            model.edit([&](ProductEditorValues& values) { store(values, parsed); });
+        });
+        inventoryColumn->addWidget(field);
+    };
+    numberField(QStringLiteral("stockField"), f.stock().stock(), {rules.numeric(), rules.atLeast(0), rules.atMost(1000000)},
+                v.stock, [](ProductEditorValues& values, const std::optional<Number>& n) { values.stock = n; });
+    numberField(QStringLiteral("costField"), f.cost().cost(), {rules.numeric()}, v.cost,
+                [](ProductEditorValues& values, const std::optional<Number>& n) { values.cost = n.value_or(Number(0)); });
+    auto* barcode = new EditorTextField({.name = QStringLiteral("barcodeField"), .label = f.barcode().barcode(),
+                                         .help = f.barcode().barcodeOfProduct()},
+                                        {rules.maxLength(100)}, inventory);
+    barcode->setText(QString::fromStdString(v.barcode.value_or(std::string())));
+    QObject::connect(barcode, &EditorTextField::edited, content, [&model](const QString& text) {
+        model.edit([&text](ProductEditorValues& values) { values.barcode = text.toStdString(); });
+    });
+    inventoryColumn->addWidget(barcode);
+    column->addWidget(expandable(content, QStringLiteral("inventoryCard"), s.inventoryAndAccount().inventoryAndAccount(), {},
+                                 inventory));
+
+    // Statuses (the title is the same in every language).
+    auto* statuses = new QWidget;
+    auto* statusRow = new QHBoxLayout(statuses);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    auto* statusColumn = new QVBoxLayout;
+    statusColumn->addWidget(new QLabel(f.status().status(), statuses));
+    QComboBox* status = enumChoice(statuses, QStringLiteral("statusChoice"), v.status);
+    QObject::connect(status, &QComboBox::currentIndexChanged, content, [&model](int index) {
+        model.edit([index](ProductEditorValues& values) {
+            values.status = static_cast<ProductStatus>(index);
+        });
+    });
+    statusColumn->addWidget(status);
+    statusRow->addLayout(statusColumn, 1);
+    auto* typeColumn = new QVBoxLayout;
+    typeColumn->addWidget(new QLabel(f.type().type(), statuses));
+    QComboBox* type = enumChoice(statuses, QStringLiteral("typeChoice"), v.type);
+    QObject::connect(type, &QComboBox::currentIndexChanged, content, [&model](int index) {
+        model.edit([index](ProductEditorValues& values) { values.type = static_cast<ProductType>(index); });
+    });
+    typeColumn->addWidget(type);
+    statusRow->addLayout(typeColumn, 1);
+    const Theme& theme = RootScope::themeOf(context);
+    column->addWidget(expandable(content, QStringLiteral("statusesCard"), QStringLiteral("Statuses"), {}, statuses,
+                                 new FeBadge(e.editor().optional(), theme.colors.primary)));
+    column->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .frosted = false});
+}
+
+}  // namespace selvo::ui

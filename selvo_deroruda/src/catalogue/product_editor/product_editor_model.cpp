@@ -1,0 +1,379 @@
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+
+#include "selvo/selvo.h"
+#include "selvo/categories/category_repository.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
+
+#include <nlohmann/json.hpp>
+#include "selvo/core/validation_exception.h"
+#include "selvo/utils/slugify.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
+
+#include <QStringList>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr const char* kTemplateEnabledKey = "productTemplateEnabled";
+
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SelvoValidationException& invalid) {
+        QStringList lines;
+        for (const std::string& message : invalid.messages())
+            lines << QString::fromStdString(message);
+        return lines.join(u'\n');
+    } catch (const std::exception& other) {
+        return QString::fromUtf8(other.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+}  // namespace
+
+ProductEditorValues editorValuesOf(const Product& product)
+{
+    ProductEditorValues v;
+    v.name = product.name;
+    v.decoration = product.decoration;
+    v.photoUrl = product.photoUrl;
+    v.media = product.media.vector();
+    v.categoryId = product.categoryId;
+    v.title = product.title;
+    v.description = product.description;
+    v.body = product.body;
+    v.sku = product.sku;
+    v.barcode = product.barcode;
+    v.price = product.price;
+    v.discount = product.discount;
+    v.stock = product.stock;
+    v.cost = product.cost;
+    v.variant = product.variant;
+    v.offers = product.offers;
+    v.addons = product.addons;
+    v.status = product.status;
+    v.type = product.type;
+    v.metadata = product.metadata;
+    const Json enabled = product.metadata[kTemplateEnabledKey];
+    v.productTemplateEnabled = enabled.isBool() && enabled.value().get<bool>();
+    v.shippingMethodId = product.shippingMethodId;
+    v.shippingPriceId = product.shippingPriceId;
+    v.integrationsData = product.integrationsData.value_or(IntegrationsData{});
+    return v;
+}
+
+namespace {
+
+// The values both save bodies carry under the same keys.
+template <typename Payload>
+void fillPayload(Payload& payload, const ProductEditorValues& v, const std::string& slug, const std::string& storeId)
+{
+    payload.name = v.name;
+    payload.slug = slug;
+    payload.decoration = v.decoration;
+    payload.photoUrl = product_editor::mainPhotoUrl(v.photoUrl, v.media);
+    payload.media = List<std::string>(v.media);
+    payload.storeId = storeId;
+    payload.shippingMethodId = v.shippingMethodId;
+    payload.shippingPriceId = v.shippingPriceId;
+    payload.categoryId = v.categoryId;
+    payload.title = v.title;
+    payload.description = v.description;
+    payload.body = v.body;
+    payload.sku = v.sku;
+    payload.barcode = v.barcode;
+    payload.price = v.price;
+    payload.cost = v.cost;
+    payload.discount = v.discount;
+    payload.stock = v.stock;
+    payload.variant = v.variant;
+    payload.offers = v.offers;
+    payload.addons = v.addons;
+    payload.integrationsData = v.integrationsData;
+    payload.status = v.status;
+    payload.type = v.type;
+    payload.metadata = v.metadata;
+}
+
+}  // namespace
+
+ProductCreate productCreateOf(const ProductEditorValues& v, const std::string& id, const std::string& slug,
+                              const std::string& storeId)
+{
+    ProductCreate payload;
+    payload.id = id;
+    fillPayload(payload, v, slug, storeId);
+    return payload;
+}
+
+ProductUpdate productUpdateOf(const ProductEditorValues& v, const std::string& slug, const std::string& storeId)
+{
+    ProductUpdate payload;
+    fillPayload(payload, v, slug, storeId);
+    payload.setToNull = {"shippingMethodId", "shippingPriceId", "variant", "offers", "addons", "discount",
+                         "stock", "sku", "barcode", "category"};
+    if (!v.categoryId)
+        payload.setToNull.emplace_back("categoryId");
+    return payload;
+}
+
+ProductEditorModel::ProductEditorModel(QString storeId, std::optional<QString> productId, QObject* parent)
+    : QObject(parent),
+      m_mode(productId ? ProductEditorMode::update : ProductEditorMode::create),
+      m_storeId(std::move(storeId)),
+      m_id(productId ? productId->toStdString() : createCuid2()),
+      m_slug(QString::fromStdString(createCuid2()))
+{
+    // A method or price deleted while chosen is no longer the product's choice.
+    m_subscriptions.push_back(sv.shippingMethods.modelDeleteStream().listen([this](const QString& id) {
+        if (m_values.shippingMethodId == id.toStdString())
+            edit([](ProductEditorValues& v) { v.shippingMethodId.reset(); });
+    }));
+    m_subscriptions.push_back(sv.shippingPrices.modelDeleteStream().listen([this](const QString& id) {
+        if (m_values.shippingPriceId == id.toStdString())
+            edit([](ProductEditorValues& v) { v.shippingPriceId.reset(); });
+    }));
+    if (m_mode == ProductEditorMode::update)
+        m_loading = true;  // the first frame shows the loader
+}
+
+ProductEditorModel::~ProductEditorModel() = default;
+
+bool ProductEditorModel::canSave() const
+{
+    return !m_loading && (m_mode == ProductEditorMode::create || m_product.has_value());
+}
+
+const Category* ProductEditorModel::chosenCategory() const
+{
+    if (!m_values.categoryId)
+        return nullptr;
+    for (const Category& category : m_categories)
+        if (category.id == *m_values.categoryId)
+            return &category;
+    return nullptr;
+}
+
+void ProductEditorModel::apply(ProductEditorValues next, bool refreshForm)
+{
+    const bool different = !(next == m_values);
+    m_values = std::move(next);
+    if (refreshForm) {
+        m_replacedTexts.clear();
+        emit formRefreshed();
+    }
+    if (different || refreshForm)
+        emit changed();
+}
+
+void ProductEditorModel::noteReplacedText(const QString& field)
+{
+    if (!m_replacedTexts.contains(field))
+        m_replacedTexts << field;
+}
+
+void ProductEditorModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit changed();
+}
+
+void ProductEditorModel::setName(const QString& name)
+{
+    if (m_mode == ProductEditorMode::create && !m_slugEditedManually)
+        m_slug = slugify(name);
+    edit([&](ProductEditorValues& v) { v.name = name.toStdString(); });
+    emit changed();  // the slug may have changed with an unchanged name
+}
+
+void ProductEditorModel::saveSlug(const QString& typed)
+{
+    m_slug = product_editor::slugFromBar(typed, generateSlug());
+    m_slugEditedManually = true;
+    emit changed();
+}
+
+QString ProductEditorModel::generateSlug() const
+{
+    return slugify(m_slug.isEmpty() ? QString::fromStdString(m_values.name) : m_slug);
+}
+
+std::optional<std::string> ProductEditorModel::photoUrl() const
+{
+    return product_editor::mainPhotoUrl(m_values.photoUrl, m_values.media);
+}
+
+void ProductEditorModel::setProductTemplateEnabled(bool enabled)
+{
+    edit([enabled](ProductEditorValues& v) {
+        v.productTemplateEnabled = enabled;
+        v.metadata = v.metadata.with(kTemplateEnabledKey, Json(enabled));
+    });
+}
+
+int ProductEditorModel::appendMedia(const QStringList& urls, bool skipKnown)
+{
+    int added = 0;
+    edit([&](ProductEditorValues& v) {
+        for (const QString& url : urls) {
+            const std::string text = url.toStdString();
+            if (!product_editor::isAllowedMediaUrl(url))
+                continue;
+            if (skipKnown && std::find(v.media.begin(), v.media.end(), text) != v.media.end())
+                continue;
+            v.media.push_back(text);
+            ++added;
+        }
+    });
+    return added;
+}
+
+void ProductEditorModel::applyGeneratedImage(const QString& url)
+{
+    if (!product_editor::isAllowedMediaUrl(url))
+        return;
+    edit([&](ProductEditorValues& v) {
+        const std::string text = url.toStdString();
+        if (std::find(v.media.begin(), v.media.end(), text) == v.media.end())
+            v.media.push_back(text);
+        if (!v.photoUrl)
+            v.photoUrl = text;
+    });
+}
+
+ProductCreate ProductEditorModel::createPayload() const
+{
+    const QString slug = m_slug.isEmpty() ? generateSlug() : m_slug;
+    return productCreateOf(m_values, m_id, slug.toStdString(), m_storeId.toStdString());
+}
+
+ProductUpdate ProductEditorModel::updatePayload() const
+{
+    const QString slug = m_slug.isEmpty() ? generateSlug() : m_slug;
+    return productUpdateOf(m_values, slug.toStdString(), m_storeId.toStdString());
+}
+
+QCoro::Task<> ProductEditorModel::load()
+{
+    if (m_mode != ProductEditorMode::update)
+        co_return;
+    QPointer<ProductEditorModel> guard(this);
+    setLoading(true);
+    const QString id = QString::fromStdString(m_id);
+    std::optional<Product> found;
+    std::optional<QString> error;
+    try {
+        found = co_await sv.products.find(id);
+    } catch (...) {
+        error = failureText(std::current_exception());
+    }
+    if (!guard)
+        co_return;
+    m_loading = false;
+    m_loadError = error;
+    if (found) {
+        m_product = found;
+        m_slug = QString::fromStdString(found->slug);
+        m_refreshingFromLoad = true;
+        apply(editorValuesOf(*found), true);
+        m_refreshingFromLoad = false;
+    }
+    emit changed();
+}
+
+QCoro::Task<> ProductEditorModel::loadCategories()
+{
+    const ScopedRequest request = m_categoriesLoad.start();
+    m_categoriesLoading = true;
+    m_categoriesError.reset();
+    emit changed();
+    Json params = Json::object({{"store_id", m_storeId.toStdString()}});
+    std::optional<std::vector<Category>> loaded;
+    std::optional<QString> error;
+    try {
+        ListResponse<Category> page = co_await sv.categories.list(std::nullopt, std::nullopt, params);
+        loaded = std::move(page.data);
+    } catch (...) {
+        error = failureText(std::current_exception());
+    }
+    if (!request)
+        co_return;
+    m_categoriesLoading = false;
+    m_categories = loaded.value_or(std::vector<Category>{});
+    m_categoriesError = error;
+    emit changed();
+}
+
+QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
+{
+    QPointer<ProductEditorModel> guard(this);
+    SaveResult result;
+    if (!canSave()) {
+        result.message = QStringLiteral("The product is not loaded");
+        co_return result;
+    }
+    const bool creating = m_mode == ProductEditorMode::create;
+    const QString id = QString::fromStdString(m_id);
+    std::optional<ProductCreate> created;
+    std::optional<ProductUpdate> updated;
+    if (creating)
+        created = createPayload();
+    else
+        updated = updatePayload();
+    setLoading(true);
+    try {
+        if (creating) {
+            const Product product = co_await sv.products.create(std::move(*created));
+            result.createdId = product.id;
+        } else {
+            co_await sv.products.update(std::move(*updated), id);
+        }
+        result.ok = true;
+    } catch (...) {
+        result.message = failureText(std::current_exception());
+    }
+    if (guard)
+        setLoading(false);
+    co_return result;
+}
+
+QCoro::Task<ProductEditorModel::CategoryResult> ProductEditorModel::createCategory(QString name, QString description,
+                                                                                  std::optional<QString> photoUrl,
+                                                                                  JsonMap metadata)
+{
+    QPointer<ProductEditorModel> guard(this);
+    CategoryCreate payload;
+    payload.storeId = m_storeId.toStdString();
+    payload.name = name.toStdString();
+    if (!description.isEmpty())
+        payload.description = description.toStdString();
+    if (photoUrl)
+        payload.photoUrl = photoUrl->toStdString();
+    payload.metadata = std::move(metadata);
+    CategoryResult result;
+    try {
+        const Category category = co_await sv.categories.create(std::move(payload));
+        if (!guard)
+            co_return result;
+        co_await loadCategories();
+        if (!guard)
+            co_return result;
+        result.id = category.id;
+        const std::string chosen = category.id;
+        edit([&chosen](ProductEditorValues& v) { v.categoryId = chosen; });
+    } catch (...) {
+        result.error = failureText(std::current_exception());
+    }
+    co_return result;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "selvo/categories/category.h"
+#include "selvo/core/stream.h"
+#include "selvo/products/product.h"
+#include "selvo/products/product_create.h"
+#include "selvo/products/product_update.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui {
+
+enum class ProductEditorMode { create, update };
+
+// The product as the editor holds it while it is edited.
+struct ProductEditorValues final {
+    std::string name;
+    Json decoration;
+    std::optional<std::string> photoUrl;  // the chosen main image; may name a removed one
+    std::vector<std::string> media;
+    std::optional<std::string> title;
+    std::optional<std::string> description;
+    std::optional<std::string> body = std::string();
+    std::optional<std::string> sku;
+    std::optional<std::string> barcode;
+    Number price = 0;
+    std::optional<Number> discount;
+    std::optional<Number> stock;
+    std::optional<Number> cost;
+    ProductStatus status = ProductStatus::published;
+    ProductType type = ProductType::physical;
+    JsonMap metadata;
+    std::optional<IntegrationsData> integrationsData;
+    std::optional<std::string> shippingMethodId;
+    std::optional<std::string> shippingPriceId;
+    std::optional<std::string> categoryId;
+    std::optional<ProductVariant> variant;
+    std::optional<List<ProductOffer>> offers;
+    std::optional<List<ProductAddon>> addons;
+    bool productTemplateEnabled = false;
+
+    bool operator==(const ProductEditorValues&) const = default;
+};
+
+// The editor's values copied from a loaded product.
+[[nodiscard]] ProductEditorValues editorValuesOf(const Product& product);
+// The two save bodies. The update clears on the server what the editor cleared:
+// shipping method and price, variant, offers, add-ons, discount, stock, SKU,
+// barcode, the embedded category and, without a chosen category, categoryId.
+[[nodiscard]] ProductCreate productCreateOf(const ProductEditorValues& values, const std::string& id,
+                                            const std::string& slug, const std::string& storeId);
+[[nodiscard]] ProductUpdate productUpdateOf(const ProductEditorValues& values, const std::string& slug,
+                                            const std::string& storeId);
+
+// The state of the product editor, free of widgets: the values, the store's
+// categories, loading and saving. The view listens to `changed` (anything) and
+// to `formRefreshed` (the text fields must be rewritten from the values).
+class ProductEditorModel final : public QObject {
+    Q_OBJECT
+public:
+    // `productId` none: a new product with a fresh collision-resistant id.
+    ProductEditorModel(QString storeId, std::optional<QString> productId, QObject* parent = nullptr);
+    ~ProductEditorModel() override;
+
+    [[nodiscard]] ProductEditorMode mode() const { return m_mode; }
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
+    [[nodiscard]] const std::string& id() const { return m_id; }
+    [[nodiscard]] const ProductEditorValues& values() const { return m_values; }
+    [[nodiscard]] const std::optional<Product>& product() const { return m_product; }
+    [[nodiscard]] const QString& slug() const { return m_slug; }
+    [[nodiscard]] bool slugEditedManually() const { return m_slugEditedManually; }
+
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    // The text of the last failed load; Update stays off until a load succeeds.
+    [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
+    [[nodiscard]] bool canSave() const;
+
+    [[nodiscard]] const std::vector<Category>& categories() const { return m_categories; }
+    [[nodiscard]] bool categoriesLoading() const { return m_categoriesLoading; }
+    [[nodiscard]] const std::optional<QString>& categoriesError() const { return m_categoriesError; }
+    [[nodiscard]] const Category* chosenCategory() const;
+
+    // Changes values in place and tells the view; `refreshForm` also rewrites
+    // the text fields (for changes made outside them).
+    template <typename F>
+    void edit(F&& change, bool refreshForm = false)
+    {
+        ProductEditorValues next = m_values;
+        change(next);
+        apply(std::move(next), refreshForm);
+    }
+
+    // The name field: a new product's slug follows the name until a slug is
+    // saved by hand; a loaded product keeps its stored slug.
+    void setName(const QString& name);
+    // The permalink bar's "Save".
+    void saveSlug(const QString& typed);
+    // slugify of the slug, or of the name when the slug is empty.
+    [[nodiscard]] QString generateSlug() const;
+    [[nodiscard]] std::optional<std::string> photoUrl() const;
+    void setProductTemplateEnabled(bool enabled);
+    // Appends image addresses (unsafe ones are dropped); `skipKnown` leaves out
+    // those already in the media. Returns how many were added.
+    int appendMedia(const QStringList& urls, bool skipKnown);
+    // The AI image wizard's image: appended unless known, the main photo when none is chosen.
+    void applyGeneratedImage(const QString& url);
+
+    // The fields (by their labels) whose text the last form refresh replaced,
+    // as the views that rewrote them noted; each replacement is one edit of
+    // its input. undoReplacedTexts asks those views to take them back.
+    [[nodiscard]] const QStringList& replacedTexts() const { return m_replacedTexts; }
+    void noteReplacedText(const QString& field);
+    void undoReplacedTexts() { emit replacedTextsUndoRequested(); }
+    // True while the form is rewritten with a loaded product: nothing to take back.
+    [[nodiscard]] bool refreshingFromLoad() const { return m_refreshingFromLoad; }
+
+    [[nodiscard]] ProductCreate createPayload() const;
+    [[nodiscard]] ProductUpdate updatePayload() const;
+
+    // Loads the product of an edit route (again after a failure).
+    QCoro::Task<> load();
+    QCoro::Task<> loadCategories();
+
+    struct SaveResult {
+        bool ok = false;
+        QString message;                      // the error text on failure ("\n"-joined violations)
+        std::optional<std::string> createdId; // a created product's id
+    };
+    // One create or update; the caller keeps a second from starting while `isLoading`.
+    QCoro::Task<SaveResult> save();
+
+    struct CategoryResult {
+        std::optional<std::string> id;
+        QString error;
+    };
+    // POST /categories, reload the list, choose the new category.
+    QCoro::Task<CategoryResult> createCategory(QString name, QString description, std::optional<QString> photoUrl,
+                                               JsonMap metadata);
+
+signals:
+    void changed();
+    void formRefreshed();
+    void replacedTextsUndoRequested();
+
+private:
+    void apply(ProductEditorValues next, bool refreshForm);
+    void setLoading(bool loading);
+
+    ProductEditorMode m_mode;
+    QString m_storeId;
+    std::string m_id;
+    QString m_slug;
+    bool m_slugEditedManually = false;
+    ProductEditorValues m_values;
+    std::optional<Product> m_product;
+    bool m_loading = false;
+    std::optional<QString> m_loadError;
+    std::vector<Category> m_categories;
+    bool m_categoriesLoading = false;
+    std::optional<QString> m_categoriesError;
+    QStringList m_replacedTexts;
+    bool m_refreshingFromLoad = false;
+    RequestScope m_categoriesLoad;
+    std::vector<StreamSubscription> m_subscriptions;
+};
+
+}  // namespace selvo::ui

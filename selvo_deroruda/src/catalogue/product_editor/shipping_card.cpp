@@ -1,0 +1,317 @@
+#include "selvo_deroruda/src/catalogue/product_editor/shipping_card.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_products.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_settings_view.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+const ReraviriStoresState* storesState(const QObject* view)
+{
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(view);
+    return stores ? &stores->state() : nullptr;
+}
+
+QToolButton* rowButton(QWidget* parent, const QString& name, const char* icon, const QColor& color)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(glyphIcon(icons::rounded(icon), color, 18));
+    return button;
+}
+
+// One choice of a panel: a radio button with its line and row buttons.
+QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, const QString& title, const QString& line,
+                   bool checked, std::function<void()> onChosen, QList<QWidget*> buttons)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* radio = new QRadioButton(line.isEmpty() ? title : title + QStringLiteral("\n") + line, row);
+    radio->setObjectName(name + QStringLiteral("Radio"));
+    radio->setChecked(checked);
+    group->addButton(radio);
+    QObject::connect(radio, &QRadioButton::toggled, row, [onChosen = std::move(onChosen)](bool on) {
+        if (on)
+            onChosen();
+    });
+    layout->addWidget(radio, 1);
+    for (QWidget* button : buttons) {
+        button->setParent(row);
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+// Asks, deletes through `remove`, then says it is done (or shows the failure).
+// `removed` runs after a deletion while `context` is still shown.
+QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message, QString done,
+                               std::function<QCoro::Task<>()> remove, std::function<void()> removed = {})
+{
+    QPointer<QWidget> guard(context);
+    const auto& t = editorTexts(context);
+    const bool yes = co_await askToConfirm(context, title, message, t.g().cancel(), t.g().deleteLabel(), true);
+    if (!guard || !yes)
+        co_return;
+    try {
+        co_await remove();
+        if (!guard)
+            co_return;
+        if (removed)
+            removed();
+        showInfoSnackBar(guard, done);
+    } catch (const std::exception& error) {
+        if (guard)
+            showErrorSnackBar(guard, QString::fromUtf8(error.what()));
+    }
+}
+
+// Fills `list` with the price rows: a loader, the rows, the empty text, or the
+// failure with "Retry".
+class PricesList final : public QWidget {
+public:
+    PricesList(ProductEditorModel& model, QWidget* parent)
+        : QWidget(parent), m_model(model), m_cubit(new ShippingPricesListCubit(model.storeId(), this))
+    {
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        // Its own list: creates, edits and deletes anywhere reach it through the streams.
+        connect(m_cubit, &ShippingPricesListCubit::stateChanged, this, [this] { render(); });
+        render();
+        m_cubit->load();
+    }
+
+private:
+    void render()
+    {
+        retireLayoutItems(m_layout);
+        const auto& t = editorTexts(this);
+        const auto& sections = t.merchantStoreProductsCreateView().sections();
+        const Theme& theme = RootScope::themeOf(this);
+        auto* group = new QButtonGroup(this);
+        m_layout->addWidget(choiceRow(this, group, QStringLiteral("priceDefault"), sections.useStoreDefaultShippingPrice(),
+                                      sections.storeShippingPriceWillBeUsed(), !m_model.values().shippingPriceId,
+                                      [this] { m_model.edit([](ProductEditorValues& v) { v.shippingPriceId.reset(); }); },
+                                      {}));
+        const ShippingPricesListState& state = m_cubit->state();
+        const std::vector<ShippingPrice> prices = allPrices(state);
+        const bool loading = std::holds_alternative<ShippingPricesListInitialState>(state) ||
+                             std::holds_alternative<ShippingPricesListLoadingState>(state);
+        const auto* failed = std::get_if<ShippingPricesListErrorState>(&state);
+        if (loading && prices.empty()) {
+            auto* loading = new QLabel(t.g().loading(), this);
+            loading->setObjectName(QStringLiteral("pricesLoading"));
+            m_layout->addWidget(loading);
+            return;
+        }
+        if (failed && prices.empty()) {
+            auto* error = new QLabel(QString::fromStdString(failed->error), this);
+            error->setTextFormat(Qt::PlainText);
+            error->setObjectName(QStringLiteral("pricesError"));
+            error->setWordWrap(true);
+            QPalette palette = error->palette();
+            palette.setColor(QPalette::WindowText, theme.colors.error);
+            error->setPalette(palette);
+            m_layout->addWidget(error);
+            auto* retry = new QPushButton(t.merchantStoreProductsCreateView().editor().retry(), this);
+            retry->setObjectName(QStringLiteral("pricesRetry"));
+            connect(retry, &QPushButton::clicked, this, [this] { m_cubit->load(); });
+            m_layout->addWidget(retry, 0, Qt::AlignLeading);
+            return;
+        }
+        if (prices.empty()) {
+            auto* empty = new QLabel(sections.noShippingPricesAddedYet(), this);
+            empty->setObjectName(QStringLiteral("pricesEmpty"));
+            m_layout->addWidget(empty);
+            return;
+        }
+        for (const ShippingPrice& price : prices) {
+            const std::string id = price.id;
+            auto* edit = rowButton(this, QStringLiteral("priceEdit"), "edit", theme.colors.primary);
+            connect(edit, &QToolButton::clicked, this,
+                    [this, price] { showShippingPriceDialog(this, m_model.storeId(), price); });
+            auto* remove = rowButton(this, QStringLiteral("priceDelete"), "delete", theme.colors.error);
+            connect(remove, &QToolButton::clicked, this, [this, id] { confirmDelete(QString::fromStdString(id)); });
+            const QString status = QStringLiteral("الحالة: ") + QString::fromLatin1(wireString(price.status).data());
+            m_layout->addWidget(choiceRow(this, group, QStringLiteral("price-") + QString::fromStdString(id),
+                                          QString::fromStdString(price.name), status, m_model.values().shippingPriceId == id,
+                                          [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingPriceId = id; }); },
+                                          {edit, remove}));
+        }
+    }
+
+    void confirmDelete(QString id)
+    {
+        const auto& e = editorTexts(this).merchantStoreProductsCreateView().editor();
+        confirmAndDelete(this, e.deleteShippingPrice(), e.deleteThisPrice(), e.shippingPriceDeleted(),
+                         [id]() -> QCoro::Task<> { co_await sv.shippingPrices.remove(id); });
+    }
+
+    ProductEditorModel& m_model;
+    ShippingPricesListCubit* m_cubit;
+    QVBoxLayout* m_layout;
+};
+
+}  // namespace
+
+ShippingCard::ShippingCard(ProductEditorModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("shippingCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new SelvoCard({.onTap = [this] { openPanel(); }}, this);
+    card->setCursor(Qt::PointingHandCursor);
+    card->contentLayout()->setContentsMargins(16, 12, 16, 12);
+    card->contentLayout()->setSpacing(2);
+    m_title = new QLabel(card);
+    m_title->setObjectName(QStringLiteral("shippingCardTitle"));
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_subtitle = new QLabel(card);
+    m_subtitle->setObjectName(QStringLiteral("shippingCardSubtitle"));
+    // Wraps like the other side cards' lines: a plain label was cut at the column's edge.
+    m_subtitle->setWordWrap(true);
+    card->contentLayout()->addWidget(m_title);
+    card->contentLayout()->addWidget(m_subtitle);
+    outer->addWidget(card);
+    connect(&m_model, &ProductEditorModel::changed, this, &ShippingCard::render);
+    if (auto* stores = ReraviriStoresBloc::of(this))
+        connect(stores, &ReraviriStoresBloc::stateChanged, this, &ShippingCard::render);
+    render();
+}
+
+bool ShippingCard::showsPrices() const
+{
+    const ReraviriStoresState* state = storesState(this);
+    return state && state->store && state->store->configs && state->store->configs->selectedCountry;
+}
+
+void ShippingCard::render()
+{
+    const auto& t = editorTexts(this);
+    const ProductEditorValues& v = m_model.values();
+    if (showsPrices()) {
+        const auto& sections = t.merchantStoreProductsCreateView().sections();
+        m_title->setText(sections.shippingPrices());
+        m_subtitle->setText(v.shippingPriceId ? sections.customShippingPrice() : sections.useStoreDefaultShippingPrice());
+        return;
+    }
+    const auto& method = t.app().products().sections().shippingMethod();
+    m_title->setText(method.shippingMethod());
+    if (!v.shippingMethodId) {
+        m_subtitle->setText(method.defaultPrices());
+        return;
+    }
+    QString name = QString::fromStdString(*v.shippingMethodId);
+    if (const ReraviriStoresState* state = storesState(this); state && state->shippingMethods)
+        for (const ShippingMethod& m : *state->shippingMethods)
+            if (m.id == *v.shippingMethodId) {
+                name = QString::fromStdString(m.name);
+                break;
+            }
+    m_subtitle->setText(name);
+}
+
+QCoro::Task<> ShippingCard::openPanel()
+{
+    const auto& t = editorTexts(this);
+    const auto& e = t.merchantStoreProductsCreateView().editor();
+    const Theme& theme = RootScope::themeOf(this);
+    auto* content = new QWidget;
+    content->setObjectName(showsPrices() ? QStringLiteral("shippingPricePanel") : QStringLiteral("shippingMethodPanel"));
+    auto* column = new QVBoxLayout(content);
+    auto* add = new QPushButton(e.add(), content);
+    add->setObjectName(QStringLiteral("shippingAdd"));
+    add->setProperty("variant", QStringLiteral("filled"));
+    column->addWidget(add);
+    if (showsPrices()) {
+        connect(add, &QPushButton::clicked, content, [this] {
+            if (Navigation* navigation = Navigation::of(this))
+                navigation->push(QStringLiteral("/stores/") + m_model.storeId() + QStringLiteral("/shipping-prices/new"));
+        });
+        column->addWidget(new PricesList(m_model, content));
+    } else {
+        const QString storeId = m_model.storeId();
+        connect(add, &QPushButton::clicked, content, [content, storeId] { showShippingMethodDialog(content, storeId); });
+        auto* group = new QButtonGroup(content);
+        const auto& method = t.app().products().sections().shippingMethod();
+        auto* editDefault = rowButton(content, QStringLiteral("methodDefaultEdit"), "edit", theme.colors.primary);
+        connect(editDefault, &QToolButton::clicked, content, [content] { showDefaultShippingMethodDialog(content); });
+        column->addWidget(choiceRow(content, group, QStringLiteral("methodDefault"), method.defaultPrices(), {},
+                                    !m_model.values().shippingMethodId,
+                                    [this] { m_model.edit([](ProductEditorValues& v) { v.shippingMethodId.reset(); }); },
+                                    {editDefault}));
+        const ReraviriStoresState* state = storesState(this);
+        if (state && state->shippingMethods)
+            for (const ShippingMethod& m : *state->shippingMethods) {
+                const std::string id = m.id;
+                auto* edit = rowButton(content, QStringLiteral("methodEdit"), "edit", theme.colors.primary);
+                connect(edit, &QToolButton::clicked, content,
+                        [content, storeId, m] { showShippingMethodDialog(content, storeId, m); });
+                auto* remove = rowButton(content, QStringLiteral("methodDelete"), "delete", theme.colors.error);
+                connect(remove, &QToolButton::clicked, content, [content, m] { showDeleteShippingMethodDialog(content, m); });
+                column->addWidget(choiceRow(content, group, QStringLiteral("method-") + QString::fromStdString(id),
+                                            QString::fromStdString(m.name), {}, m_model.values().shippingMethodId == id,
+                                            [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingMethodId = id; }); },
+                                            {edit, remove}));
+            }
+    }
+    column->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    co_await showPanel<bool>(this, new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .frosted = false}));
+}
+
+// Texts are read again once the part is in the window (built before it is placed).
+void ShippingCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    render();
+}
+
+void ShippingCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
+}
+
+}  // namespace selvo::ui

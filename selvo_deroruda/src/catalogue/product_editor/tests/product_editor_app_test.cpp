@@ -1,0 +1,565 @@
+// The product editor in the running application against the stand-in server:
+// what a create and an update send, the load failure, the leave question, the
+// layout by width, the slug, the price line, categories, media, the advanced
+// settings and the shipping choice; screenshots with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
+#include "selvo/selvo.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shared/media/upload_zone.h"
+#include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/catalogue/product_editor/media_grid.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace selvo::ui::testing {
+namespace {
+
+using namespace editor_tests;
+
+TEST_F(AppFixture, CreatingSendsEveryKeyAndMovesToTheNewProductWithoutAsking)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("priceField"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("productEditorSave"))->text(), QStringLiteral("Save"));
+    ordered_json p9 = *server->find("products", "p9");
+    server->script("POST", "/products", Answer::json(200, p9), 1);
+    SnackTexts snacks;
+
+    click(QStringLiteral("productEditorSave"));  // an empty name: no request
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Please fill in the required fields")));
+    EXPECT_EQ(labelText(QStringLiteral("nameFieldMessage")), QStringLiteral("This field cannot be empty."));
+    EXPECT_TRUE(server->requests("POST", "/products").empty());
+
+    type(QStringLiteral("nameField"), QStringLiteral("Shoe"));
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/products/p9")));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product created successfully"), 9000));  // after the 6 s warning
+    EXPECT_EQ(openDialog(), nullptr);  // no question
+    const auto posts = server->requests("POST", "/products");
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json body = posts[0].json();
+    EXPECT_EQ(keysOf(body).size(), 27u);
+    EXPECT_EQ(keysOf(body).front(), "id");
+    EXPECT_EQ(keysOf(body).back(), "metadata");
+    EXPECT_EQ(body["id"].get<std::string>().size(), 24u);
+    EXPECT_EQ(body["slug"], "shoe");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, ordered_json>>{
+             {"category", nullptr}, {"body", ""}, {"price", 0}, {"status", "published"}, {"type", "physical"},
+             {"metadata", ordered_json::object()}, {"storeId", "s1"}, {"name", "Shoe"}})
+        EXPECT_EQ(body[key], value) << key;
+    EXPECT_TRUE(waitUntil([] { return !server->requests("GET", "/products/p9").empty(); }));
+}
+
+TEST_F(AppFixture, UpdatingClearsTheElevenKeysAndKeepsTheFormOnErrors)
+{
+    useLanguage("en");
+    server->put("products", bareProduct("p1", "shoe-2024"));
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("productEditorSave"))->text(), QStringLiteral("Update"));
+    type(QStringLiteral("nameField"), QStringLiteral("Bare shoe"));  // a loaded slug stays
+    SnackTexts snacks;
+    click(QStringLiteral("productEditorSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
+    const auto puts = server->requests("PUT", "/products/p1");
+    ASSERT_EQ(puts.size(), 1u);
+    const ordered_json body = puts[0].json();
+    for (const char* key : {"id", "title", "cost", "description", "decoration"})
+        EXPECT_FALSE(body.contains(key)) << key;
+    for (const char* key : {"shippingMethodId", "shippingPriceId", "variant", "offers", "addons", "discount", "stock", "sku",
+                            "barcode", "category", "categoryId"})
+        EXPECT_TRUE(body.contains(key) && body[key].is_null()) << key;
+    EXPECT_EQ(body["slug"], "shoe-2024");
+    EXPECT_EQ(body["name"], "Bare shoe");
+    EXPECT_EQ(server->requests("GET", "/products/p1").size(), 1u);  // no reload
+
+    server->script("PUT", "/products/p1",
+                   Answer::json(422, {{"errors", {{{"message", "A"}}, {{"message", "B"}}}}}), 1);
+    click(QStringLiteral("productEditorSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("A\nB")));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("nameField"))->text(), QStringLiteral("Bare shoe"));
+
+    // A product that cannot be loaded: its error and Retry, no Update.
+    server->script("GET", "/products/p1", Answer::json(500, {{"message", "Server down"}}), 1);
+    auto& router = *application->router();
+    router.go(QStringLiteral("/stores/s1/orders"));
+    pause(300);
+    ASSERT_NE(openDialog(), nullptr);
+    openDialog()->close(std::any(true));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders")));
+    pause(400);
+    router.go(QStringLiteral("/stores/s1/products/p1"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("productEditorError")) != nullptr; }));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("productEditorSave")), nullptr);
+    shoot(QStringLiteral("product_editor_load_error_en"));
+    click(QStringLiteral("productEditorRetry"));
+    EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("productEditorContent")) != nullptr; }));
+    EXPECT_TRUE(visible<QPushButton>(QStringLiteral("productEditorSave"))->isEnabled());
+}
+
+TEST_F(AppFixture, LeavingAsksOnceAndOnlyConfirmGoesOn)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p2")), nullptr);
+    type(QStringLiteral("nameField"), QStringLiteral("Changed"));
+    auto& router = *application->router();
+    router.go(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+    router.go(QStringLiteral("/stores/s1/orders"));  // ignored while asking
+    pause(200);
+    EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("The changes you made will be cancelled."));
+    shoot(QStringLiteral("product_editor_leave_question_en"));
+    click(QStringLiteral("confirmCancel"));
+    pause(400);
+    EXPECT_EQ(router.location(), QStringLiteral("/stores/s1/products/p2"));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("nameField"))->text(), QStringLiteral("Changed"));
+
+    click(QStringLiteral("productEditorBack"));
+    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
+    click(QStringLiteral("confirmAccept"));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/products")));
+}
+
+TEST_F(AppFixture, TheSideColumnStandsBesideFromNineHundredSixty)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create"), 959), nullptr);
+    pause(300);
+    QWidget* main = visible(QStringLiteral("productEditorMain"));
+    QWidget* side = visible(QStringLiteral("productEditorSide"));
+    ASSERT_TRUE(main && side);
+    EXPECT_GE(side->y(), main->geometry().bottom());
+    EXPECT_EQ(side->width(), main->width());
+    window->resize(960, 800);
+    pause(400);
+    EXPECT_EQ(side->width(), 350);
+    EXPECT_EQ(side->y(), main->y());
+    auto* grid = visible<MediaGrid>(QStringLiteral("mediaSection"));
+    ASSERT_NE(grid, nullptr);
+    for (const auto& [width, columns] : std::vector<std::pair<int, int>>{{499, 3}, {500, 4}, {960, 5}}) {
+        window->resize(width, 800);
+        pause(300);
+        EXPECT_EQ(grid->columns(), columns) << width;
+    }
+}
+
+// A Tab stop by its name, and the field it belongs to when it is one of a
+// field's own buttons: "enhanceWithAi@nameField".
+QString stopName(const QWidget* stop)
+{
+    for (const QWidget* up = stop->parentWidget(); up; up = up->parentWidget())
+        if (const auto* field = qobject_cast<const EditorTextField*>(up))
+            if (field->input() != stop)
+                return stop->objectName() + QLatin1Char('@') + field->input()->objectName();
+    return stop->objectName();
+}
+
+bool inside(const QWidget* stop, const QString& column)
+{
+    const QWidget* block = visible(column);
+    return block && block->isAncestorOf(stop);
+}
+
+// Tab walks the main column in reading order, a field's own buttons right
+// after its input, and the side column only after the main one; Backtab walks
+// it back. Right to left as left to right: the buttons stand at the field's end.
+TEST_F(AppFixture, TabWalksTheMainColumnThenTheSideAFieldsButtonsAfterIt)
+{
+    const QStringList fields = {QStringLiteral("nameField"),
+                                QStringLiteral("enhanceWithAi@nameField"),
+                                QStringLiteral("nameAiAssistant@nameField"),
+                                QStringLiteral("descriptionField"),
+                                QStringLiteral("enhanceWithAi@descriptionField"),
+                                QStringLiteral("priceField"),
+                                QStringLiteral("enhanceWithAi@priceField"),
+                                QStringLiteral("discountField")};
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhanceWithAi")) != nullptr; }));
+        pause(300);
+        QWidget* name = visible(QStringLiteral("nameField"));
+        name->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name; }));
+        QStringList walked{stopName(name)};
+        bool sideReached = false;
+        QStringList mainAfterSide;
+        for (int i = 0; i < 60; ++i) {  // up to the side column's Save
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            sideReached = sideReached || inside(now, QStringLiteral("productEditorSide"));
+            if (now->objectName() == QLatin1String("productEditorSave"))
+                break;
+            walked << stopName(now);
+            if (sideReached && inside(now, QStringLiteral("productEditorMain")))
+                mainAfterSide << stopName(now);
+        }
+        EXPECT_EQ(walked.mid(0, fields.size()), fields) << walked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(sideReached) << walked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(mainAfterSide.isEmpty()) << mainAfterSide.join(QLatin1Char(' ')).toStdString();
+
+        // Backtab from the discount walks the same stops back to the name.
+        visible(QStringLiteral("discountField"))->setFocus(Qt::BacktabFocusReason);
+        QStringList back{stopName(QApplication::focusWidget())};
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(stopName(QApplication::focusWidget()));
+        }
+        EXPECT_EQ(back, fields);
+    }
+    useLanguage("en");
+}
+
+TEST_F(AppFixture, SlugPriceLineAndCategories)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
+    type(QStringLiteral("nameField"), QStringLiteral("Red Shoe"));
+    auto* link = visible<QPushButton>(QStringLiteral("permalinkLink"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->toolTip().endsWith(QStringLiteral("/p/red-shoe"))) << link->toolTip().toStdString();
+    click(QStringLiteral("permalinkEdit"));
+    type(QStringLiteral("permalinkSlug"), QStringLiteral("  Hello_World -- 2024! "));
+    click(QStringLiteral("permalinkSave"));
+    EXPECT_TRUE(link->toolTip().endsWith(QStringLiteral("/p/hello-world")));
+    type(QStringLiteral("nameField"), QStringLiteral("Blue Shoe"));
+    EXPECT_TRUE(link->toolTip().endsWith(QStringLiteral("/p/hello-world")));
+
+    type(QStringLiteral("priceField"), QStringLiteral("1500"));
+    type(QStringLiteral("discountField"), QStringLiteral("200"));
+    EXPECT_EQ(labelText(QStringLiteral("priceAfterDiscount")), QStringLiteral("1300DA"));
+    EXPECT_EQ(labelText(QStringLiteral("priceAfterDiscountFormula")), QStringLiteral("= Price - Discount"));
+    type(QStringLiteral("priceField"), QStringLiteral("abc"));
+    EXPECT_EQ(labelText(QStringLiteral("priceFieldMessage")), QStringLiteral("Value must be numeric."));
+    EXPECT_EQ(labelText(QStringLiteral("priceAfterDiscount")), QStringLiteral("-200DA"));
+    type(QStringLiteral("priceField"), QStringLiteral("1500"));
+    shoot(QStringLiteral("product_editor_create_wide_en"));
+
+    // A new category: created, listed again and chosen.
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); }));
+    server->clearLog();
+    click(QStringLiteral("categorySelector"));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    pause(300);
+    selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_category_menu_en"));
+    menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; }));
+    pause(300);
+    type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
+    shoot(QStringLiteral("product_editor_create_category_en"));
+    qobject_cast<FormDialog*>(openDialog(QStringLiteral("createCategoryDialog"))->content())->submit();
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->text() == QStringLiteral("Shoes"); }));
+    const auto posts = server->requests("POST", "/categories");
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json body = posts[0].json();
+    EXPECT_EQ(keysOf(body), (std::vector<std::string>{"storeId", "parentId", "name", "description", "photoUrl", "metadata"}));
+    EXPECT_EQ(body["storeId"], "s11");
+    EXPECT_TRUE(body["parentId"].is_null() && body["description"].is_null() && body["photoUrl"].is_null());
+    EXPECT_EQ(body["name"], "Shoes");
+    EXPECT_EQ(body["metadata"]["id"].get<std::string>().size(), 8u);
+    const auto lists = server->requests("GET", "/categories");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s11"}}));
+}
+
+TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    auto* grid = visible<MediaGrid>(QStringLiteral("mediaSection"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(labelText(QStringLiteral("mediaEmptyText")), QStringLiteral("No media"));
+
+    // Two PNGs and a PDF dropped on the form: two uploads, two entries.
+    QTemporaryDir folder;
+    QImage square(8, 8, QImage::Format_RGB32);
+    QList<QUrl> urls;
+    for (int i = 0; i < 2; ++i) {
+        square.fill(i ? Qt::red : Qt::blue);
+        const QString path = folder.filePath(QStringLiteral("p%1.png").arg(i));
+        square.save(path);
+        urls << QUrl::fromLocalFile(path);
+    }
+    QFile pdf(folder.filePath(QStringLiteral("doc.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4 tiny");
+    pdf.close();
+    urls << QUrl::fromLocalFile(pdf.fileName());
+    QMimeData drop;
+    drop.setUrls(urls);
+    server->clearLog();
+    auto* zone = visible<UploadZone>(QStringLiteral("productEditorDropZone"));
+    ASSERT_NE(zone, nullptr);
+    selvo::testing::runTask(zone->drop(drop));
+    ASSERT_TRUE(waitUntil([&] { return grid->grid()->model()->rowCount() == 3; }));
+    int uploads = 0;
+    for (const LoggedRequest& request : server->requests())
+        if (request.method == "POST" && request.path.find("/services/files") != std::string::npos)
+            ++uploads;
+    EXPECT_EQ(uploads, 2);
+
+    // Reordering through the grid's drops: the add cell stays first.
+    auto* cells = grid->grid()->model();
+    auto mediaOrder = [cells] {
+        QStringList order;
+        for (int row = 1; row < cells->rowCount(); ++row)
+            order << cells->index(row, 0).data().toString();
+        return order;
+    };
+    const QStringList before = mediaOrder();
+    auto dropCell = [cells](int from, int onto) {
+        std::unique_ptr<QMimeData> data(cells->mimeData({cells->index(from, 0)}));
+        cells->dropMimeData(data.get(), Qt::MoveAction, -1, -1, cells->index(onto, 0));
+        pause(100);
+    };
+    dropCell(2, 0);
+    EXPECT_EQ(mediaOrder(), before);
+    dropCell(2, 1);
+    EXPECT_EQ(mediaOrder(), (QStringList{before[1], before[0]}));
+    grid->openTileMenu(0);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    pause(300);
+    selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_media_menu_en"));
+    menu->close();
+
+    // Advanced settings: stock and cost cleared, a generated SKU.
+    click(QStringLiteral("advancedSettingsCard"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("advancedSettingsPanel")) != nullptr; }));
+    pause(400);
+    click(QStringLiteral("inventoryCardToggle"));
+    pause(200);
+    type(QStringLiteral("stockField"), QStringLiteral("5"));
+    type(QStringLiteral("stockField"), QString());
+    type(QStringLiteral("costField"), QStringLiteral("abc"));
+    EXPECT_EQ(labelText(QStringLiteral("costFieldMessage")), QStringLiteral("Value must be numeric."));
+    click(QStringLiteral("skuRegenerate"));
+    const QString sku = visible<QLineEdit>(QStringLiteral("sku-field"))->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^P-[A-Z0-9]{8}$")).match(sku).hasMatch()) << sku.toStdString();
+    shoot(QStringLiteral("product_editor_advanced_en"));
+    closeRoutes();
+    type(QStringLiteral("nameField"), QStringLiteral("Dropped"));
+    server->script("POST", "/products", Answer::json(422, {{"errors", {{{"message", "stop here"}}}}}), 1);
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/products").empty(); }));
+    const ordered_json body = server->requests("POST", "/products")[0].json();
+    EXPECT_TRUE(body["stock"].is_null());
+    EXPECT_EQ(body["cost"], 0);
+    EXPECT_EQ(body["sku"], sku.toStdString());
+    EXPECT_EQ(body["media"].size(), 2u);
+    EXPECT_EQ(body["photoUrl"], body["media"][0]);
+}
+
+TEST_F(AppFixture, ModifiersAndIntegrationsOpenTheVariantsWizardAndTheProductPanels)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    click(QStringLiteral("modifiersCard"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("modifiersPanel")) != nullptr; }, 3000));
+    if (!visible(QStringLiteral("productVariantsWizard")))
+        click(QStringLiteral("variantsSwitch"));
+    EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("productVariantsWizard")) != nullptr; }, 3000));
+    closeRoutes();
+    click(QStringLiteral("advancedSettingsCard"));
+    pause(300);
+    click(QStringLiteral("integrationsRow"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("integrationsPanel")) != nullptr; }, 3000));
+    click(QStringLiteral("metaPixelSetup"));
+    EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("metaPixelDialog")) != nullptr; }, 3000));
+    closeRoutes();
+}
+
+TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
+{
+    useLanguage("en");
+    // s6 has no selected country, s11 sells in Algeria.
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s6/products/create")), nullptr);
+    EXPECT_EQ(labelText(QStringLiteral("shippingCardTitle")), QStringLiteral("Shipping Method"));
+    EXPECT_EQ(labelText(QStringLiteral("shippingCardSubtitle")), QStringLiteral("Default Prices"));
+
+    server->put("products", [] {
+        ordered_json p = bareProduct("p123", "robe");
+        p["storeId"] = "s11";
+        p["shippingPriceId"] = "sp-s11-gone";
+        return p;
+    }());
+    server->put("shipping_prices", {{"id", "sp-s11-gone"}, {"createdAt", "2026-01-01T10:00:00.000Z"},
+                                    {"updatedAt", "2026-01-01T10:00:00.000Z"}, {"metadata", ordered_json::object()},
+                                    {"name", "Retiré"}, {"storeId", "s11"}, {"status", "published"}, {"prices", ordered_json::object()}});
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p123")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return labelText(QStringLiteral("shippingCardTitle")) == QStringLiteral("Shipping Prices"); }));
+    EXPECT_EQ(labelText(QStringLiteral("shippingCardSubtitle")), QStringLiteral("Custom shipping price"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        click(QStringLiteral("shippingCardTitle"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingPricePanel")) != nullptr; }));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("price-sp-s11-gone")) != nullptr; }));
+        const auto lists = server->requests("GET", "/shipping_prices");
+        ASSERT_EQ(int(lists.size()), opening);
+        EXPECT_EQ(lists.back().query, (Pairs{{"store_id", "s11"}}));
+        if (opening == 1) {
+            closeRoutes();
+            continue;
+        }
+        shoot(QStringLiteral("product_editor_shipping_prices_en"));
+        // A price created elsewhere comes into the open list first, without a new list request.
+        ShippingPriceCreate created;
+        created.name = "Nouveau tarif";
+        created.storeId = "s11";
+        created.status = ShippingPriceStatus::published;
+        const ShippingPrice made = selvo::testing::runTask(sv.shippingPrices.create(created));
+        const QString rowName = QStringLiteral("price-") + QString::fromStdString(made.id);
+        ASSERT_TRUE(waitUntil([&] { return visible(rowName) != nullptr; }));
+        EXPECT_LT(visible(rowName)->mapTo(visible(rowName)->window(), QPoint()).y(),
+                  visible(QStringLiteral("price-sp-s11-gone"))->mapTo(visible(rowName)->window(), QPoint()).y());
+        EXPECT_EQ(int(server->requests("GET", "/shipping_prices").size()), opening);
+    }
+    // The chosen price deleted: unchosen, and the next update clears it.
+    QToolButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* row = visible(QStringLiteral("price-sp-s11-gone"));
+        return row && (remove = row->findChild<QToolButton*>(QStringLiteral("priceDelete"))) && remove->isVisible();
+    }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmAccept")) != nullptr; }));
+    click(QStringLiteral("confirmAccept"));
+    ASSERT_TRUE(waitUntil([] { return labelText(QStringLiteral("shippingCardSubtitle")) == QStringLiteral("Use store default shipping price"); }));
+    closeRoutes();
+    server->clearLog();
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p123").empty(); }));
+    const ordered_json body = server->requests("PUT", "/products/p123")[0].json();
+    EXPECT_TRUE(body.contains("shippingPriceId") && body["shippingPriceId"].is_null());
+
+    // A failed list: its error and Retry, not the empty text.
+    server->script("GET", "/shipping_prices", Answer::json(500, {{"message", "Prices down"}}), 1);
+    click(QStringLiteral("shippingCardTitle"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("pricesRetry")) != nullptr; }));
+    EXPECT_EQ(visible(QStringLiteral("pricesEmpty")), nullptr);
+    click(QStringLiteral("pricesRetry"));
+    EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("price-sp-s11-home")) != nullptr; }));
+    closeRoutes();
+}
+
+// The forms in the three languages, wide and narrow, with their panels.
+TEST_F(AppFixture, ProductEditorScreenshots)
+{
+    // The demo pictures live on the demo server's port; the test server has another.
+    ImageCache* cache = ImageCache::of(window.get());
+    const QColor tints[] = {QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25), QColor(0x15, 0x65, 0xC0), QColor(0xAD, 0x14, 0x57)};
+    for (int i = 3; i <= 6; ++i) {
+        QImage picture(320, 320, QImage::Format_RGB32);
+        picture.fill(tints[i - 3].lighter(160));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(tints[i - 3]);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(60, 60, 200, 200));
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        cache->insertBytes(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-%1.png").arg(i), bytes);
+    }
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        SnackTexts quiet;  // bars of earlier tests go
+        const QString suffix = QStringLiteral("_") + QString::fromLatin1(language);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120")), nullptr);
+        pause(800);
+        shoot(QStringLiteral("product_editor_edit_wide") + suffix);
+        auto popup = [] {
+            QMenu* menu = nullptr;
+            waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000);
+            pause(300);
+            return menu;
+        };
+        visible<MediaGrid>(QStringLiteral("mediaSection"))->openTileMenu(0);
+        if (QMenu* menu = popup()) {
+            selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_media_menu") + suffix);
+            menu->close();
+        }
+        waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); });
+        click(QStringLiteral("categorySelector"));
+        if (QMenu* menu = popup()) {
+            selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_category_menu") + suffix);
+            menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
+            menu->close();
+            waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; });
+            shoot(QStringLiteral("product_editor_create_category") + suffix);
+            closeRoutes();
+        }
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create"), 720), nullptr);
+        pause(500);
+        shoot(QStringLiteral("product_editor_create_narrow") + suffix);
+        if (auto* scroll = visible<QScrollArea>(QStringLiteral("productEditorScroll")))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        shoot(QStringLiteral("product_editor_create_narrow_bottom") + suffix);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120"), 1280), nullptr);
+        pause(600);
+        click(QStringLiteral("advancedSettingsCard"));
+        pause(600);
+        for (const char* card : {"descriptiveDataCardToggle", "inventoryCardToggle", "statusesCardToggle"})
+            click(QString::fromLatin1(card));
+        shoot(QStringLiteral("product_editor_advanced") + suffix);
+        closeRoutes();
+        click(QStringLiteral("shippingCardTitle"));
+        waitUntil([] { return visible(QStringLiteral("price-sp-s11-home")) != nullptr; });
+        shoot(QStringLiteral("product_editor_shipping") + suffix);
+        closeRoutes();
+        auto& router = *application->router();
+        router.go(QStringLiteral("/stores/s11/orders"));
+        waitUntil([] { return openDialog() != nullptr; });
+        shoot(QStringLiteral("product_editor_leave") + suffix);
+        openDialog()->close(std::any(true));
+        landsOn(QStringLiteral("/stores/s11/orders"));
+        pause(400);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+        click(QStringLiteral("shippingCardTitle"));
+        waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; });
+        shoot(QStringLiteral("product_editor_shipping_method") + suffix);
+        closeRoutes();
+    }
+    useLanguage("en");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

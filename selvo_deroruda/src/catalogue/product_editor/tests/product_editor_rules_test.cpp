@@ -1,0 +1,136 @@
+// The editor's pure rules and save bodies, as tables.
+#include "selvo/core/model/update_body.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+namespace {
+
+using namespace product_editor;
+
+TEST(ProductEditorRulesTest, NumberFieldsAndThePriceAfterDiscount)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::string> parsed;  // the number's text form
+    };
+    for (const Case& c : std::initializer_list<Case>{{"1500", "1500"}, {" 12 ", "12"}, {"1500.0", "1500.0"}, {"-1", "-1"},
+                                                     {"12.5", "12.5"}, {"", std::nullopt}, {"   ", std::nullopt},
+                                                     {"abc", std::nullopt}, {"12,5", std::nullopt}, {"inf", std::nullopt}}) {
+        const auto parsed = parseFormNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(parsed ? std::optional<std::string>(parsed->toString()) : std::nullopt, c.parsed) << c.text;
+    }
+    EXPECT_EQ(priceAfterDiscount(1500, Number(200)).toString(), "1300");
+    EXPECT_EQ(priceAfterDiscount(1500, std::nullopt).toString(), "1500");
+    EXPECT_EQ(priceAfterDiscount(Number(1500.0), std::nullopt).toString(), "1500.0");
+    EXPECT_EQ(priceAfterDiscount(100, Number(250)).toString(), "-150");  // nothing keeps it above zero
+    EXPECT_EQ(priceAfterDiscount(Number(10.5), Number(2)).toString(), "8.5");
+}
+
+TEST(ProductEditorRulesTest, MainPhotoSlugAndMediaOrder)
+{
+    const std::vector<std::string> media{"a", "b", "c"};
+    EXPECT_EQ(mainPhotoUrl(std::nullopt, media), "a");
+    EXPECT_EQ(mainPhotoUrl(std::string("b"), media), "b");
+    EXPECT_EQ(mainPhotoUrl(std::string("gone"), media), std::nullopt);  // removed main image: none, though others remain
+    EXPECT_EQ(mainPhotoUrl(std::nullopt, {}), std::nullopt);
+
+    EXPECT_EQ(slugFromBar(QStringLiteral("  Hello_World -- 2024! "), QStringLiteral("x")), QStringLiteral("hello-world"));
+    EXPECT_EQ(slugFromBar(QStringLiteral("   "), QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(slugFromBar(QStringLiteral("2024!!"), QStringLiteral("x")), QString());
+
+    struct Move {
+        int from, to;
+        std::vector<std::string> expected;
+    };
+    for (const Move& m : std::initializer_list<Move>{{3, 1, {"c", "a", "b"}},
+                                                     {1, 3, {"b", "c", "a"}},
+                                                     {2, 0, media},   // onto the add cell: unchanged
+                                                     {0, 2, media},   // the add cell never moves
+                                                     {2, 2, media},
+                                                     {4, 1, media}})  // out of range
+        EXPECT_EQ(moveMediaCell(media, m.from, m.to), m.expected) << m.from << "->" << m.to;
+
+    EXPECT_EQ(mediaColumnsFor(499), 3);
+    EXPECT_EQ(mediaColumnsFor(500), 4);
+    EXPECT_EQ(mediaColumnsFor(959), 4);
+    EXPECT_EQ(mediaColumnsFor(960), 5);
+}
+
+TEST(ProductEditorRulesTest, OnlySafeAddressesAndFolders)
+{
+    for (const char* url : {"https://cdn.example.com/a.png", "http://127.0.0.1:3333/api/v1/storage/a.png", "http://localhost/a.png"})
+        EXPECT_TRUE(isAllowedMediaUrl(QString::fromUtf8(url))) << url;
+    for (const char* url : {"http://cdn.example.com/a.png", "file:///etc/passwd", "data:image/png;base64,AAAA",
+                            "javascript:alert(1)", "ftp://host/a.png", "", "https://"})
+        EXPECT_FALSE(isAllowedMediaUrl(QString::fromUtf8(url))) << url;
+    EXPECT_EQ(productUploadFolder(QStringLiteral("p1")), QStringLiteral("products/p1"));
+    for (const char* id : {"", "../etc", "a/b", "a\\b", ".."})
+        EXPECT_EQ(productUploadFolder(QString::fromUtf8(id)), std::nullopt) << id;
+}
+
+TEST(ProductEditorRulesTest, TheCreateBodyCarriesEveryKeyInOrder)
+{
+    ProductEditorValues values;
+    values.name = "Shoe";
+    const ProductCreate payload = productCreateOf(values, "id1", "shoe", "s1");
+    const auto json = payload.toJson().value();
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        keys.push_back(it.key());
+    const std::vector<std::string> expected{"id", "name", "slug", "decoration", "photoUrl", "media", "storeId",
+                                            "shippingMethodId", "shippingPriceId", "categoryId", "category", "title",
+                                            "description", "body", "sku", "barcode", "price", "cost", "discount", "stock",
+                                            "variant", "offers", "addons", "integrationsData", "status", "type", "metadata"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(json["category"].is_null());
+    EXPECT_EQ(json["body"], "");
+    EXPECT_EQ(json["price"], 0);
+    EXPECT_EQ(json["status"], "published");
+    EXPECT_EQ(json["type"], "physical");
+    EXPECT_EQ(json["metadata"], nlohmann::ordered_json::object());
+    EXPECT_EQ(json["storeId"], "s1");
+}
+
+TEST(ProductEditorRulesTest, TheUpdateBodyClearsWhatTheEditorCleared)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ProductEditorValues&)> change;
+        std::vector<std::string> nullKeys;
+        std::vector<std::string> absentKeys;
+    };
+    const std::vector<std::string> eleven{"shippingMethodId", "shippingPriceId", "variant", "offers", "addons", "discount",
+                                          "stock", "sku", "barcode", "category", "categoryId"};
+    const Case cases[] = {
+        {"bare product", [](ProductEditorValues&) {}, eleven,
+         {"id", "title", "cost", "description", "decoration", "photoUrl"}},
+        {"with a category", [](ProductEditorValues& v) { v.categoryId = "c1"; },
+         {"shippingMethodId", "category"}, {"title"}},
+        {"stock cleared, cost cleared", [](ProductEditorValues& v) {
+             v.stock.reset();
+             v.cost = Number(0);
+         }, {"stock"}, {}},
+    };
+    for (const Case& c : cases) {
+        ProductEditorValues values;
+        values.name = "Shoe";
+        values.body.reset();
+        c.change(values);
+        const auto body = toUpdateJson(productUpdateOf(values, "shoe", "s1")).value();
+        for (const std::string& key : c.nullKeys)
+            EXPECT_TRUE(body.contains(key) && body[key].is_null()) << c.what << ": " << key;
+        for (const std::string& key : c.absentKeys)
+            EXPECT_FALSE(body.contains(key)) << c.what << ": " << key;
+        EXPECT_EQ(body.contains("categoryId") && body["categoryId"].is_null(), !values.categoryId) << c.what;
+    }
+    ProductEditorValues costCleared;
+    costCleared.cost = Number(0);
+    EXPECT_EQ(toUpdateJson(productUpdateOf(costCleared, "s", "s1")).value()["cost"], 0);
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,404 @@
+#include "selvo_deroruda/src/catalogue/product_integrations/google_sheet_file_and_tab_selector.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_google_sheets_view.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/platform/external_links.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+// The manual-entry dialog's surface.
+class SheetEntryBox final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedRect(QRectF(rect()), 24), RootScope::themeOf(this).colors.surfaceContainerHigh);
+    }
+};
+
+// A dialog with one text field; the typed text on Confirm, none on Cancel.
+QCoro::Task<std::optional<QString>> askSheetText(QWidget* context, QString title, QString prefill, QString hint)
+{
+    const auto& general = builderTranslations(context).app().general();
+    auto* box = new SheetEntryBox;
+    box->setObjectName(QStringLiteral("sheetManualEntry"));
+    box->setFixedWidth(380);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(12);
+    auto* heading = new QLabel(title, box);
+    heading->setFont(RootScope::themeOf(context).text.titleMedium.withWeight(600).font());
+    column->addWidget(heading);
+    auto* field = new QLineEdit(prefill, box);
+    field->setObjectName(QStringLiteral("sheetManualEntryField"));
+    field->setPlaceholderText(hint);
+    column->addWidget(field);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* cancel = new QPushButton(general.cancel(), box);
+    cancel->setObjectName(QStringLiteral("sheetManualEntryCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(general.confirm(), box);
+    confirm->setObjectName(QStringLiteral("sheetManualEntryConfirm"));
+    confirm->setProperty("variant", QStringLiteral("filled"));
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    column->addLayout(row);
+    auto* route = new DialogRoute(Route::Options{}, box);
+    route->open(OverlayHost::rootOf(context) ? OverlayHost::rootOf(context) : OverlayHost::of(context));
+    QPointer<Route> guard(route);
+    QObject::connect(cancel, &QPushButton::clicked, box, [guard] {
+        if (guard)
+            guard->dismiss();
+    });
+    QObject::connect(confirm, &QPushButton::clicked, box, [guard, field] {
+        if (guard)
+            guard->close(field->text());
+    });
+    auto result = route->result<QString>();
+    co_return co_await result;
+}
+
+// The sheet's address in the spreadsheets web application: the id is one path segment.
+QUrl spreadsheetWebAddress(const QString& id)
+{
+    return QUrl(QStringLiteral("https://docs.google.com/spreadsheets/d/") + QString::fromLatin1(QUrl::toPercentEncoding(id)),
+                QUrl::StrictMode);
+}
+
+QString sheetErrorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+GoogleSheetFileAndTabSelector::GoogleSheetFileAndTabSelector(Options options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("googleSheetSelector"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(10);
+    m_fileText = m_options.initialSpreadsheetId.value_or(QString());
+    m_tabText = m_options.initialSheetName.value_or(QString());
+    render();
+    fetchFiles(m_options.initialSpreadsheetId);
+}
+
+QString GoogleSheetFileAndTabSelector::currentId() const
+{
+    return m_selectedFile ? m_selectedFile->id : m_fileText;
+}
+
+void GoogleSheetFileAndTabSelector::report(const QString& id, const std::optional<QString>& name)
+{
+    if (m_options.onChanged) {
+        auto onChanged = m_options.onChanged;
+        onChanged(id, name);
+    }
+}
+
+QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> select)
+{
+    QPointer<GoogleSheetFileAndTabSelector> guard(this);
+    m_filesLoading = true;
+    m_filesError.reset();
+    render();
+    emit loadingChanged();
+    const QString storeId = m_options.storeId;
+    std::optional<std::vector<GoogleSheetsFileEntry>> files;
+    std::optional<QString> failure;
+    try {
+        auto request = sv.actions.fetchGoogleSheetsFilesByStoreId(storeId);
+        const std::vector<Json> items = co_await std::move(request);
+        std::vector<GoogleSheetsFileEntry> read;
+        for (const Json& item : items) {
+            if (!item.isObject() || !item["id"].isString() || !item["name"].isString())
+                throw std::runtime_error("a spreadsheet file without id or name");
+            read.push_back({QString::fromStdString(item["id"]->get<std::string>()),
+                            QString::fromStdString(item["name"]->get<std::string>())});
+        }
+        files = std::move(read);
+    } catch (const std::exception& error) {
+        failure = sheetErrorText(error);
+    }
+    if (!guard)
+        co_return;
+    m_filesLoading = false;
+    emit loadingChanged();
+    if (failure) {
+        m_filesError = failure;
+        render();
+        co_return;
+    }
+    m_files = std::move(files);
+    std::optional<GoogleSheetsFileEntry> found;
+    if (select)
+        for (const auto& file : *m_files)
+            if (file.id == *select) {
+                found = file;
+                break;
+            }
+    if (found) {
+        m_selectedFile = found;
+        m_fileText = found->name;
+        render();
+        fetchTabs(found->id, m_options.initialSheetName);
+        co_return;
+    }
+    render();
+}
+
+QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, std::optional<QString> select)
+{
+    QPointer<GoogleSheetFileAndTabSelector> guard(this);
+    m_tabsLoading = true;
+    m_tabsError.reset();
+    m_tabs.reset();
+    render();
+    emit loadingChanged();
+    const QString storeId = m_options.storeId;
+    std::vector<SheetTab> tabs;
+    std::optional<QString> failure;
+    try {
+        auto request = sv.actions.fetchGoogleSheetsTabsByFileId(storeId, spreadsheetId);
+        tabs = co_await std::move(request);
+    } catch (const std::exception& error) {
+        failure = sheetErrorText(error);
+    }
+    if (!guard)
+        co_return;
+    std::optional<SheetTab> chosen;
+    if (!tabs.empty()) {
+        chosen = tabs.front();
+        if (select)
+            for (const auto& tab : tabs)
+                if (QString::fromStdString(tab.title) == *select) {
+                    chosen = tab;
+                    break;
+                }
+    }
+    m_tabs = tabs.empty() ? std::nullopt : std::optional<std::vector<SheetTab>>(tabs);
+    m_tabsLoading = false;
+    m_selectedTab = chosen;
+    m_tabText = chosen ? QString::fromStdString(chosen->title) : QString();
+    m_tabsError = failure;
+    render();
+    emit loadingChanged();
+    if (m_selectedFile)
+        report(m_selectedFile->id, chosen ? std::optional<QString>(QString::fromStdString(chosen->title)) : std::nullopt);
+}
+
+void GoogleSheetFileAndTabSelector::selectFile(int index)
+{
+    if (!m_files || index < 0 || index >= static_cast<int>(m_files->size()))
+        return;
+    const GoogleSheetsFileEntry file = (*m_files)[static_cast<std::size_t>(index)];
+    m_selectedFile = file;
+    m_fileText = file.name;
+    m_selectedTab.reset();
+    m_tabText.clear();
+    m_tabs.reset();
+    render();
+    report(file.id, std::nullopt);
+    fetchTabs(file.id, std::nullopt);
+}
+
+void GoogleSheetFileAndTabSelector::selectTab(int index)
+{
+    if (!m_tabs || index < 0 || index >= static_cast<int>(m_tabs->size()))
+        return;
+    m_selectedTab = (*m_tabs)[static_cast<std::size_t>(index)];
+    m_tabText = QString::fromStdString(m_selectedTab->title);
+    if (m_selectedFile)
+        report(m_selectedFile->id, m_tabText);
+}
+
+QCoro::Task<> GoogleSheetFileAndTabSelector::enterSpreadsheetIdManually()
+{
+    QPointer<GoogleSheetFileAndTabSelector> guard(this);
+    const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
+    const QString prefill = m_selectedFile ? m_selectedFile->id : QString();
+    const QString hint = QStringLiteral("Spreadsheet ID");
+    auto dialog = askSheetText(this, t.enterSpreadsheetIdManually2(), prefill, hint);
+    const std::optional<QString> typed = co_await std::move(dialog);
+    if (!guard || !typed || typed->isEmpty())
+        co_return;
+    m_selectedFile.reset();
+    m_fileText = *typed;
+    m_tabs.reset();
+    m_selectedTab.reset();
+    m_tabText.clear();
+    render();
+    report(*typed, std::nullopt);
+}
+
+QCoro::Task<> GoogleSheetFileAndTabSelector::enterSheetNameManually()
+{
+    QPointer<GoogleSheetFileAndTabSelector> guard(this);
+    const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
+    const QString prefill = m_selectedTab ? QString::fromStdString(m_selectedTab->title) : QString();
+    const QString hint = QStringLiteral("Sheet Name");
+    auto dialog = askSheetText(this, t.enterSheetNameManually2(), prefill, hint);
+    const std::optional<QString> typed = co_await std::move(dialog);
+    if (!guard || !typed || typed->isEmpty())
+        co_return;
+    m_selectedTab.reset();
+    m_tabText = *typed;
+    render();
+    report(currentId(), *typed);
+}
+
+bool GoogleSheetFileAndTabSelector::validate()
+{
+    const QString required = builderTranslations(this).g().validators().required();
+    const bool fileListed = m_files && !m_files->empty();
+    const bool tabListed = m_tabs && !m_tabs->empty();
+    m_fileRequired = (fileListed ? !m_selectedFile.has_value() : m_fileText.trimmed().isEmpty())
+                         ? std::optional<QString>(required) : std::nullopt;
+    m_tabRequired = (tabListed ? !m_selectedTab.has_value() : m_tabText.trimmed().isEmpty())
+                        ? std::optional<QString>(required) : std::nullopt;
+    render();
+    return !m_fileRequired && !m_tabRequired;
+}
+
+void GoogleSheetFileAndTabSelector::render()
+{
+    retireLayoutItems(m_column);
+    const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
+    const Theme& theme = RootScope::themeOf(this);
+    auto makeRow = [&](const QString& label, const QString& help, const std::optional<QString>& error, QWidget* field,
+                       std::function<void()> manual, bool openButton) {
+        auto* row = new QWidget(this);
+        auto* column = new QVBoxLayout(row);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto* caption = new QLabel(label, row);
+        caption->setFont(theme.text.bodySmall.font());
+        column->addWidget(caption);
+        auto* line = new QHBoxLayout;
+        field->setParent(row);
+        line->addWidget(field, 1);
+        if (manual) {
+            auto* edit = new QToolButton(row);
+            edit->setObjectName(QStringLiteral("sheetManualEntryButton"));
+            edit->setAutoRaise(true);
+            edit->setToolTip(t.manualEntry());
+            edit->setIcon(glyphIcon(icons::rounded("edit"), theme.colors.primary, 18));
+            connect(edit, &QToolButton::clicked, row, std::move(manual));
+            line->addWidget(edit);
+        }
+        if (openButton && !currentId().isEmpty()) {
+            auto* open = new QToolButton(row);
+            open->setObjectName(QStringLiteral("sheetOpenInGoogle"));
+            open->setAutoRaise(true);
+            open->setToolTip(t.openSheetInGoogle());
+            open->setIcon(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18));
+            const QString id = currentId();
+            connect(open, &QToolButton::clicked, row, [this, id] {
+                openOutside(this, spreadsheetWebAddress(id));
+            });
+            line->addWidget(open);
+        }
+        column->addLayout(line);
+        auto* note = new QLabel(error.value_or(help), row);
+        note->setObjectName(error ? QStringLiteral("sheetFieldError") : QStringLiteral("sheetFieldHelp"));
+        note->setTextFormat(Qt::PlainText);  // a server's message is shown as it came, never as markup
+        note->setWordWrap(true);
+        note->setFont(theme.text.bodySmall.font());
+        note->setStyleSheet(QStringLiteral("color: %1;").arg((error ? theme.colors.error : theme.colors.onSurfaceVariant).name()));
+        column->addWidget(note);
+        m_column->addWidget(row);
+    };
+    auto progress = [this] {
+        auto* bar = new QProgressBar(this);
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(4);
+        m_column->addWidget(bar);
+    };
+
+    if (m_filesLoading) {
+        progress();
+    } else if (m_files && !m_files->empty()) {
+        auto* combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("sheetFileChoice"));
+        int current = -1;
+        for (int i = 0; i < static_cast<int>(m_files->size()); ++i) {
+            combo->addItem((*m_files)[static_cast<std::size_t>(i)].name);
+            if (m_selectedFile && (*m_files)[static_cast<std::size_t>(i)].id == m_selectedFile->id)
+                current = i;
+        }
+        combo->setCurrentIndex(current);
+        connect(combo, &QComboBox::activated, this, [this](int index) { selectFile(index); });
+        makeRow(t.googleSheetsFile(), t.selectGoogleSheetsFileOrEnter(), m_filesError ? m_filesError : m_fileRequired, combo,
+                [this] { enterSpreadsheetIdManually(); }, true);
+    } else {
+        auto* field = new QLineEdit(m_fileText);
+        field->setObjectName(QStringLiteral("sheetFileId"));
+        connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_fileText = text;
+            report(text, std::nullopt);
+        });
+        makeRow(t.spreadsheetId(), t.enterSpreadsheetIdManually(), m_filesError ? m_filesError : m_fileRequired, field,
+                [this] { enterSpreadsheetIdManually(); }, true);
+    }
+
+    if (m_tabsLoading) {
+        progress();
+    } else if (m_tabs && !m_tabs->empty()) {
+        auto* combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("sheetTabChoice"));
+        int current = -1;
+        for (int i = 0; i < static_cast<int>(m_tabs->size()); ++i) {
+            const SheetTab& tab = (*m_tabs)[static_cast<std::size_t>(i)];
+            combo->addItem(QString::fromStdString(tab.title));
+            if (m_selectedTab && tab == *m_selectedTab)
+                current = i;
+        }
+        combo->setCurrentIndex(current);
+        connect(combo, &QComboBox::activated, this, [this](int index) { selectTab(index); });
+        makeRow(t.sheetName(), t.selectSheetFromFileOrEnter(), m_tabsError ? m_tabsError : m_tabRequired, combo, [this] { enterSheetNameManually(); }, false);
+    } else {
+        auto* field = new QLineEdit(m_tabText);
+        field->setObjectName(QStringLiteral("sheetTabName"));
+        connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_tabText = text;
+            report(currentId(), text);
+        });
+        makeRow(t.sheetName(), t.enterSheetNameManually(), m_tabsError ? m_tabsError : m_tabRequired, field, [this] { enterSheetNameManually(); }, false);
+    }
+}
+
+}  // namespace selvo::ui

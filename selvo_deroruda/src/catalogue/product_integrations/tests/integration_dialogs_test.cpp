@@ -1,0 +1,459 @@
+// The four per-product panels over the demo store s1 (two Meta pixels, an
+// unnamed TikTok pixel, an active and an inactive payment method) against the
+// stand-in server; screenshots with SCREENSHOT_DIR.
+#include "selvo/config/config_repository.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/google_sheet_file_and_tab_selector.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <fstream>
+#include <sstream>
+
+namespace selvo::ui {
+namespace {
+
+using selvo::testing::runTask;
+using selvo::testing::waitUntil;
+using testing::KitFixture;
+using testing::StoresTestEnv;
+
+Store demoStore()
+{
+    std::ifstream in(std::string(SELVO_SEED_DIR) + "/stores.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& store : nlohmann::ordered_json::parse(text.str()))
+        if (store["id"] == "s1")
+            return parseModel<Store>(store.dump());
+    return {};
+}
+
+template <class T>
+struct Pending {
+    std::optional<std::optional<T>> result;
+    QCoro::Task<> task;
+};
+
+// Records what reaches onSave; fails with `failure` while it is set.
+template <class T>
+struct SaveRecorder {
+    std::vector<T> saved;
+    std::optional<std::exception_ptr> failure;
+    std::function<QCoro::Task<>(T)> callback()
+    {
+        return [this](T record) -> QCoro::Task<> {
+            saved.push_back(record);
+            if (failure)
+                std::rethrow_exception(*failure);
+            co_return;
+        };
+    }
+};
+
+class IntegrationDialogsTest : public KitFixture {
+public:
+    void SetUp() override
+    {
+        StoresTestEnv::reset();
+        runTask(sv.configs.fetch());
+        openWithStore(800, 700);
+    }
+    void openWithStore(int width, int height, Language language = Language::en)
+    {
+        open(width, height, language);
+        stores = scope->addHolder(new ReraviriStoresBloc);
+        runTask(stores->run(reraviri_stores_event::Set{demoStore()}));
+    }
+    QWidget* named(const QString& name) const { return find<QWidget>(name); }
+    void check(const QString& name, bool on)
+    {
+        auto* box = find<QCheckBox>(name);
+        ASSERT_NE(box, nullptr) << name.toStdString();
+        box->setChecked(on);
+    }
+    void save() { click(find<QPushButton>(QStringLiteral("integrationSave"))); }
+    bool badgeShown() const { return find<QWidget>(QStringLiteral("integrationHeaderBadge")) != nullptr; }
+
+    ReraviriStoresBloc* stores = nullptr;
+};
+
+TEST_F(IntegrationDialogsTest, MetaSelectionEventsAndSaveFailure)
+{
+    SaveRecorder<MetaPixelData> recorder;
+    Pending<MetaPixelData> pending;
+    MetaPixelData data;
+    data.enabled = false;
+    data.ids = List<std::string>{"mp4599", "mp4501"};
+    auto run = [&]() -> QCoro::Task<> {
+        auto dialog = showMetaPixelIntegrationDataEditDialog(window.get(), data, recorder.callback());
+        pending.result = co_await std::move(dialog);
+    };
+    pending.task = run();
+    advance(400);
+    ASSERT_NE(named(QStringLiteral("metaPixelDialog")), nullptr);
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("pixel-mp4501"))->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(QStringLiteral("pixel-mp4502"))->isChecked());
+    shot(QStringLiteral("meta_pixel_dialog"));
+    check(QStringLiteral("pixel-mp4501"), false);
+    EXPECT_TRUE(badgeShown()) << "an unknown id still counts";
+    auto* objective = find<QComboBox>(QStringLiteral("pixelObjective"));
+    auto* draft = find<QComboBox>(QStringLiteral("pixelDraftObjective"));
+    EXPECT_EQ(objective->currentText(), QStringLiteral("Store default"));
+    ASSERT_EQ(objective->count(), 7);
+    objective->setCurrentIndex(1);
+    emit objective->activated(1);  // "Not set"
+    draft->setCurrentIndex(3);
+    emit draft->activated(3);      // "Purchase"
+
+    // A 422 shows its messages and keeps the panel open.
+    recorder.failure = std::make_exception_ptr(SelvoValidationException({SelvoViolation{"Pixel refused"}}));
+    save();
+    advance(300);
+    EXPECT_FALSE(pending.result);
+    auto* card = find<QWidget>(QStringLiteral("formErrorCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_NE(card->findChild<QLabel*>() ? card->findChild<QLabel*>()->text().indexOf(QStringLiteral("Pixel refused")) : -1, -1);
+
+    recorder.failure.reset();
+    EXPECT_EQ(find<QCheckBox>(QStringLiteral("pixel-mp4599")), nullptr) << "an unknown id is not listed";
+    save();
+    advance(400);
+    ASSERT_TRUE(pending.result);
+    ASSERT_TRUE(*pending.result);
+    const MetaPixelData& saved = **pending.result;
+    EXPECT_FALSE(saved.enabled) << "carried through";
+    EXPECT_EQ(saved.ids, std::optional<List<std::string>>(List<std::string>{"mp4599"}));
+    EXPECT_EQ(saved.objective, MetaPixelEvent::none);
+    EXPECT_EQ(saved.draftObjective, MetaPixelEvent::purchase);
+    EXPECT_EQ(recorder.saved.size(), 2u);
+}
+
+TEST_F(IntegrationDialogsTest, MetaAllUncheckedGivesNoIdsAndCancelSavesNothing)
+{
+    for (const bool cancel : {false, true}) {
+        openWithStore(800, 700);
+        SaveRecorder<MetaPixelData> recorder;
+        Pending<MetaPixelData> pending;
+        MetaPixelData data;
+        data.ids = List<std::string>{"mp4502"};
+        data.objective = MetaPixelEvent::lead;
+        auto run = [&]() -> QCoro::Task<> {
+            auto dialog = showMetaPixelIntegrationDataEditDialog(window.get(), data, recorder.callback());
+        pending.result = co_await std::move(dialog);
+        };
+        pending.task = run();
+        advance(400);
+        check(QStringLiteral("pixel-mp4502"), false);
+        EXPECT_FALSE(badgeShown());
+        auto* objective = find<QComboBox>(QStringLiteral("pixelObjective"));
+        objective->setCurrentIndex(0);
+        emit objective->activated(0);  // "Store default"
+        if (cancel)
+            click(find<QPushButton>(QStringLiteral("integrationCancel")));
+        else
+            save();
+        advance(400);
+        ASSERT_TRUE(pending.result);
+        if (cancel) {
+            EXPECT_FALSE(*pending.result);
+            EXPECT_TRUE(recorder.saved.empty());
+            continue;
+        }
+        ASSERT_TRUE(*pending.result);
+        const nlohmann::ordered_json written = (*pending.result)->toJson().value();
+        EXPECT_TRUE(written["ids"].is_null());
+        EXPECT_TRUE(written["objective"].is_null());
+        EXPECT_TRUE(written["enabled"].get<bool>());
+    }
+}
+
+TEST_F(IntegrationDialogsTest, TiktokListsTheUnnamedPixelByItsId)
+{
+    SaveRecorder<TiktokPixelData> recorder;
+    Pending<TiktokPixelData> pending;
+    auto run = [&]() -> QCoro::Task<> {
+        auto dialog = showTiktokPixelIntegrationDataEditDialog(window.get(), TiktokPixelData{}, recorder.callback());
+        pending.result = co_await std::move(dialog);
+    };
+    pending.task = run();
+    advance(400);
+    auto* box = find<QCheckBox>(QStringLiteral("pixel-tt4503"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget()->findChild<QLabel*>(QStringLiteral("checkRowTitle"))->text(), QStringLiteral("tt4503"));
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("pixelObjective"))->count(), 11);
+    box->setChecked(true);
+    EXPECT_TRUE(badgeShown());
+    save();
+    advance(400);
+    ASSERT_TRUE(pending.result && *pending.result);
+    EXPECT_EQ((*pending.result)->ids, std::optional<List<std::string>>(List<std::string>{"tt4503"}));
+}
+
+TEST_F(IntegrationDialogsTest, PaymentChoicesAndTheSwitch)
+{
+    for (const bool enabled : {false, true}) {
+        openWithStore(800, 700);
+        SaveRecorder<PaymentMethodData> recorder;
+        Pending<PaymentMethodData> pending;
+        PaymentMethodData data;
+        data.enabled = true;
+        data.methodIds = List<std::string>{"pm4501", "pm4599"};
+        auto run = [&]() -> QCoro::Task<> {
+            auto dialog = showPaymentMethodIntegrationDataEditDialog(window.get(), data, recorder.callback());
+            pending.result = co_await std::move(dialog);
+        };
+        pending.task = run();
+        advance(400);
+        // Active store method, then the platform's: pm4502 is the store's inactive one.
+        ASSERT_NE(find<QCheckBox>(QStringLiteral("method-pm4501")), nullptr);
+        EXPECT_TRUE(find<QCheckBox>(QStringLiteral("method-pm4501"))->isChecked());
+        auto subtitle = [this](const char* id) {
+            return find<QCheckBox>(QString::fromLatin1(id))->parentWidget()->findChild<QLabel*>(QStringLiteral("checkRowSubtitle"))->text();
+        };
+        EXPECT_EQ(subtitle("method-pm4501"), QStringLiteral("Configured in store"));
+        EXPECT_EQ(subtitle("method-pm4502"), QStringLiteral("Available (setup required)"));
+        EXPECT_NE(find<QCheckBox>(QStringLiteral("method-pm4503")), nullptr);
+        EXPECT_EQ(find<QCheckBox>(QStringLiteral("method-pm4504")), nullptr) << "inactive: not listed";
+        if (enabled)
+            shot(QStringLiteral("payment_method_dialog"));
+        check(QStringLiteral("method-pm4503"), true);
+        if (!enabled)
+            find<QAbstractButton>(QStringLiteral("paymentEnabled"))->setChecked(false);
+        EXPECT_EQ(find<QWidget>(QStringLiteral("paymentChoices"))->isVisible(), enabled);
+        EXPECT_EQ(badgeShown(), enabled);
+        save();
+        advance(400);
+        ASSERT_TRUE(pending.result && *pending.result);
+        const PaymentMethodData& saved = **pending.result;
+        EXPECT_EQ(saved.enabled, enabled);
+        if (enabled)
+            EXPECT_EQ(saved.methodIds, (List<std::string>{"pm4501", "pm4599", "pm4503"}));
+        else
+            EXPECT_EQ((*pending.result)->toJson().dump(), R"({"enabled":false,"methodIds":[]})");
+    }
+}
+
+class SheetsDialogTest : public IntegrationDialogsTest {
+public:
+    void openSheets(std::optional<GoogleSheetsData> data)
+    {
+        auto run = [this, data]() -> QCoro::Task<> {
+            auto dialog = showGoogleSheetsIntegrationDataEditDialog(window.get(), data, recorder.callback(), QStringLiteral("s1"));
+            pending.result = co_await std::move(dialog);
+        };
+        runner = run;
+        pending.task = runner();
+        advance(400);
+        waitUntil([this] {
+            auto* selector = find<GoogleSheetFileAndTabSelector>(QStringLiteral("googleSheetSelector"));
+            return selector && !selector->isLoadingFiles() && !selector->isLoadingTabs();
+        });
+        settle();
+    }
+    QStringList columnNames() const
+    {
+        QStringList names;
+        for (QWidget* row : find<ReorderableColumn>(QStringLiteral("sheetColumnList"))->items())
+            names.append(row->findChild<QLabel*>(QStringLiteral("sheetColumnName"))->text());
+        return names;
+    }
+    bool syncShown() const { return find<QWidget>(QStringLiteral("sheetSyncHeaders"))->isVisible(); }
+
+    SaveRecorder<GoogleSheetsData> recorder;
+    Pending<GoogleSheetsData> pending;
+    std::function<QCoro::Task<>()> runner;
+};
+
+TEST_F(SheetsDialogTest, NoRecordStartsOnTheDefaultsWithoutSync)
+{
+    openSheets(std::nullopt);
+    EXPECT_EQ(columnNames().size(), 22);
+    EXPECT_EQ(columnNames().first(), QStringLiteral("معرف الطلب"));
+    EXPECT_FALSE(syncShown());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("sheetAddColumn"))->isEnabled()) << "all 22 are there";
+    shot(QStringLiteral("google_sheets_dialog"));
+    // Choosing a file: no tab until its tabs arrive, then the first one.
+    find<GoogleSheetFileAndTabSelector>(QStringLiteral("googleSheetSelector"))->selectFile(1);
+    EXPECT_FALSE(syncShown());
+    waitUntil([this] { return syncShown(); });
+    save();
+    advance(400);
+    ASSERT_TRUE(pending.result && *pending.result);
+    const GoogleSheetsData& saved = **pending.result;
+    EXPECT_TRUE(saved.enabled);
+    EXPECT_EQ(saved.spreadsheetId, "sheet4502");
+    EXPECT_EQ(saved.sheetName, "Feuille 1");
+    EXPECT_EQ(saved.columns->size(), 22u);
+}
+
+TEST_F(SheetsDialogTest, AnEmptyColumnListStaysEmptyAndOffersAllDefaults)
+{
+    GoogleSheetsData data;
+    data.spreadsheetId = "sheet4501";
+    data.sheetName = "Commandes";
+    data.columns = List<GoogleSheetsColumn>{};
+    openSheets(data);
+    EXPECT_TRUE(columnNames().isEmpty());
+    EXPECT_FALSE(syncShown()) << "no columns, no sync";
+    click(find<QToolButton>(QStringLiteral("sheetAddColumn")));
+    auto* menu = find<QMenu>(QStringLiteral("sheetAddColumnMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 22);
+    menu->actions().at(2)->trigger();
+    settle();
+    EXPECT_EQ(columnNames(), QStringList{QStringLiteral("اسم العميل")});
+    EXPECT_TRUE(syncShown());
+}
+
+TEST_F(SheetsDialogTest, SyncSendsEveryColumnAndReorderAndSaveKeepTheRow)
+{
+    GoogleSheetsData data;
+    data.spreadsheetId = "sheet4501";
+    data.sheetName = "Archive";
+    data.sheetId = "4501";
+    data.nextRow = 37;
+    const auto& d = defaultGoogleSheetsColumns();
+    data.columns = List<GoogleSheetsColumn>{d[0], d[1], d[2], d[3]};
+    openSheets(data);
+    ASSERT_TRUE(syncShown());
+    // Switch the second column off: it stays listed and is sent too.
+    auto toggles = find<QWidget>(QStringLiteral("sheetColumnList"))->findChildren<QAbstractButton*>(QStringLiteral("sheetColumnEnabled"));
+    toggles.at(1)->setChecked(false);
+    settle();
+    StoresTestEnv::server().clearLog();
+    click(find<QPushButton>(QStringLiteral("sheetSyncHeaders")));
+    ASSERT_TRUE(waitUntil([] {
+        return !StoresTestEnv::server().requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").empty();
+    }));
+    const auto body = StoresTestEnv::server().requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").front().json();
+    EXPECT_EQ(body["sheetId"], "sheet4501");
+    EXPECT_EQ(body["sheetName"], "Archive");
+    ASSERT_EQ(body["columns"].size(), 4u);
+    EXPECT_EQ(body["columns"][1]["enabled"], false);
+    EXPECT_FALSE(body["columns"][1].contains("defaultValue"));
+    waitUntil([this] { return !find<BusyButton>(QStringLiteral("sheetSyncHeaders"))->isBusy(); });
+
+    // The first of four dragged below the last.
+    auto* list = find<ReorderableColumn>(QStringLiteral("sheetColumnList"));
+    QWidget* first = list->items().at(0);
+    auto send = [first](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, at, first->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(first, &event);
+    };
+    const QPoint end = first->mapFrom(list, QPoint(20, list->height() - 2));
+    send(QEvent::MouseButtonPress, QPoint(20, 10));
+    send(QEvent::MouseMove, QPoint(20, 40));
+    send(QEvent::MouseMove, end);
+    send(QEvent::MouseButtonRelease, end);
+    settle();
+    EXPECT_EQ(columnNames(), (QStringList{QString::fromStdString(d[1].name), QString::fromStdString(d[2].name),
+                                          QString::fromStdString(d[3].name), QString::fromStdString(d[0].name)}));
+    save();
+    advance(400);
+    ASSERT_TRUE(pending.result && *pending.result);
+    const GoogleSheetsData& saved = **pending.result;
+    EXPECT_EQ(saved.sheetName, "Archive") << "the saved tab is found and reported again";
+    EXPECT_EQ(saved.sheetId, "4501");
+    EXPECT_EQ(saved.nextRow, 37);
+    EXPECT_FALSE(saved.columns->at(0).enabled);
+}
+
+TEST_F(SheetsDialogTest, ASaveFailureKeepsThePanelOpenWithTheGenericText)
+{
+    recorder.failure = std::make_exception_ptr(std::runtime_error("disk"));
+    openSheets(std::nullopt);
+    save();
+    advance(300);
+    EXPECT_FALSE(pending.result);
+    auto* card = find<QWidget>(QStringLiteral("formErrorCard"));
+    ASSERT_TRUE(card && card->isVisible());
+    EXPECT_EQ(recorder.saved.size(), 1u);
+    topRoute()->dismiss();
+    advance(400);
+    ASSERT_TRUE(pending.result);
+    EXPECT_FALSE(*pending.result);
+}
+
+TEST_F(IntegrationDialogsTest, GalleryScreenshots)
+{
+    const struct {
+        Language language;
+        const char* suffix;
+    } languages[] = {{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}};
+    for (const auto& l : languages) {
+        const QString s = QString::fromLatin1(l.suffix);
+        openWithStore(900, 820, l.language);
+        SaveRecorder<MetaPixelData> meta;
+        MetaPixelData metaData;
+        metaData.ids = List<std::string>{"mp4501"};
+        QCoro::Task<> a = [](QWidget* w, MetaPixelData d, std::function<QCoro::Task<>(MetaPixelData)> f) -> QCoro::Task<> {
+            auto dialog = showMetaPixelIntegrationDataEditDialog(w, d, f);
+            co_await std::move(dialog);
+        }(window.get(), metaData, meta.callback());
+        advance(400);
+        shot(QStringLiteral("meta_pixel_dialog_") + s);
+        topRoute()->dismiss();
+        advance(400);
+        SaveRecorder<TiktokPixelData> tiktok;
+        QCoro::Task<> b = [](QWidget* w, std::function<QCoro::Task<>(TiktokPixelData)> f) -> QCoro::Task<> {
+            auto dialog = showTiktokPixelIntegrationDataEditDialog(w, TiktokPixelData{}, f);
+            co_await std::move(dialog);
+        }(window.get(), tiktok.callback());
+        advance(400);
+        shot(QStringLiteral("tiktok_pixel_dialog_") + s);
+        topRoute()->dismiss();
+        advance(400);
+        SaveRecorder<PaymentMethodData> payment;
+        PaymentMethodData paymentData;
+        paymentData.enabled = true;
+        paymentData.methodIds = List<std::string>{"pm4501"};
+        QCoro::Task<> c = [](QWidget* w, PaymentMethodData d, std::function<QCoro::Task<>(PaymentMethodData)> f) -> QCoro::Task<> {
+            auto dialog = showPaymentMethodIntegrationDataEditDialog(w, d, f);
+            co_await std::move(dialog);
+        }(window.get(), paymentData, payment.callback());
+        advance(400);
+        shot(QStringLiteral("payment_method_dialog_") + s);
+        topRoute()->dismiss();
+        advance(400);
+        SaveRecorder<GoogleSheetsData> sheets;
+        GoogleSheetsData sheetData;
+        sheetData.spreadsheetId = "sheet4501";
+        sheetData.sheetName = "Commandes";
+        QCoro::Task<> e = [](QWidget* w, GoogleSheetsData d, std::function<QCoro::Task<>(GoogleSheetsData)> f) -> QCoro::Task<> {
+            auto dialog = showGoogleSheetsIntegrationDataEditDialog(w, d, f, QStringLiteral("s1"));
+            co_await std::move(dialog);
+        }(window.get(), sheetData, sheets.callback());
+        advance(400);
+        waitUntil([this] {
+            auto* selector = find<GoogleSheetFileAndTabSelector>(QStringLiteral("googleSheetSelector"));
+            return selector && selector->tabs().has_value();
+        });
+        settle();
+        shot(QStringLiteral("google_sheets_dialog_") + s);
+        topRoute()->dismiss();
+        advance(400);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

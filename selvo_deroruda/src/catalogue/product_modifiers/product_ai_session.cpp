@@ -1,0 +1,158 @@
+#include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/ai/ai_calculator.h"
+#include "selvo/config/config_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_rules.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+namespace selvo::ui {
+
+ProductAiSession::ProductAiSession(ProductEditorModel& model) : QObject(&model), m_model(model)
+{
+    setObjectName(QStringLiteral("productAiSession"));
+}
+
+ProductAiSession& ProductAiSession::of(ProductEditorModel& model)
+{
+    if (auto* session = model.findChild<ProductAiSession*>(QString(), Qt::FindDirectChildrenOnly))
+        return *session;
+    return *new ProductAiSession(model);
+}
+
+std::shared_ptr<const AppConfig> ProductAiSession::config() const
+{
+    return configSource ? configSource() : sv.configs.cached();
+}
+
+std::vector<AIModel> ProductAiSession::textModels() const
+{
+    const auto current = config();
+    return product_ai::assistantTextModels(current.get());
+}
+
+std::optional<QString> ProductAiSession::effectiveModelId() const
+{
+    return product_ai::effectiveModelId(textModels(), modelId);
+}
+
+double ProductAiSession::estimate() const
+{
+    const std::optional<QString> id = effectiveModelId();
+    if (!id)
+        return 0;
+    const auto current = config();
+    return aiCalculatorFor(current.get()).estimateTextGeneration(id->toStdString()).userCostDzd;
+}
+
+void ProductAiSession::setModelId(std::optional<QString> id)
+{
+    modelId = std::move(id);
+    emit changed();
+}
+
+void ProductAiSession::setPrompt(const QString& text)
+{
+    prompt = text;
+}
+
+void ProductAiSession::setAttachments(std::vector<Attachment> list)
+{
+    attachments = std::move(list);
+    emit changed();
+}
+
+bool ProductAiSession::hasInstructions() const
+{
+    return !prompt.trimmed().isEmpty() || !attachments.empty();
+}
+
+QCoro::Task<std::optional<Json>> ProductAiSession::fetchWithPrompt(QString text, std::optional<std::vector<Attachment>> chosen,
+                                                                   bool useSearchGrounding)
+{
+    QPointer<ProductAiSession> self(this);
+    ProductAiRequest request;
+    request.attachments = chosen.value_or(std::vector<Attachment>());
+    request.input = product_ai::instructionText(product_ai::productSnapshot(m_model), text);
+    const bool creating = m_model.mode() == ProductEditorMode::create;
+    request.mode = creating ? QStringLiteral("create") : QStringLiteral("update");
+    request.modelId = modelId;
+    if (!creating)
+        request.productId = QString::fromStdString(m_model.id());
+    request.storeId = m_model.storeId();
+    request.useSearchGrounding = useSearchGrounding && product_ai::isGeminiModel(modelId);
+    const ProductAiResult result = co_await sv.actions.updateProductUsingAi(std::move(request));
+    if (!self)
+        co_return std::nullopt;
+    if (result.success && result.product && result.product->isObject())
+        co_return *result.product;
+    error = result.error ? QString::fromStdString(*result.error)
+                         : editorTexts(&m_model).merchantStoreProductsCreateView().aiAssistant().generationFailed();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> ProductAiSession::fetchFromAssistant()
+{
+    if (!hasInstructions()) {
+        error = editorTexts(&m_model).merchantStoreProductsCreateView().aiAssistant().writeInstructionsFirst();
+        co_return std::nullopt;
+    }
+    std::optional<std::vector<Attachment>> chosen;
+    if (!attachments.empty())
+        chosen = attachments;
+    QString text = prompt.trimmed();
+    co_return co_await fetchWithPrompt(std::move(text), std::move(chosen), true);
+}
+
+bool ProductAiSession::applyProductJson(const Json& reply)
+{
+    product_ai::ApplyOutcome outcome;
+    m_model.edit([&](ProductEditorValues& values) { outcome = product_ai::applyProductJson(values, reply); }, true);
+    if (outcome.slug)
+        m_model.saveSlug(QString::fromStdString(*outcome.slug));
+    return outcome.complete;
+}
+
+bool ProductAiSession::applyNameReply(const Json& reply)
+{
+    product_ai::ApplyOutcome outcome;
+    m_model.edit([&](ProductEditorValues& values) { outcome = product_ai::applyNameReply(values, reply); }, true);
+    if (outcome.slug)
+        m_model.saveSlug(QString::fromStdString(*outcome.slug));
+    return outcome.complete;
+}
+
+void ProductAiSession::applyTitleReply(const Json& reply)
+{
+    m_model.edit([&](ProductEditorValues& values) { product_ai::applyTitleReply(values, reply); }, true);
+}
+
+void showAppliedSnackBar(QWidget* context, bool complete, ProductEditorModel* model)
+{
+    const auto& t = editorTexts(context);
+    const auto& e = t.merchantStoreProductsCreateView();
+    const QStringList replaced = model ? model->replacedTexts() : QStringList();
+    const QString separator = context->layoutDirection() == Qt::RightToLeft ? QStringLiteral("، ") : QStringLiteral(", ");
+    const QString named = replaced.isEmpty() ? QString()
+                                             : QStringLiteral("\n") + e.aiAssistant().aiReplacedFields(replaced.join(separator));
+    if (!complete) {
+        showWarningSnackBar(context, e.modifiers().aiEditsPartlyApplied() + named, milliseconds(6000));
+        return;
+    }
+    std::optional<SnackBarAction> undo;
+    if (!replaced.isEmpty())
+        undo = SnackBarAction{t.app().general().undo(), [model = QPointer(model)] {
+                                  if (model)
+                                      model->undoReplacedTexts();
+                              }};
+    showSuccessSnackBar(context, e.aiAssistant().aiEditsHaveBeenApplied() + named, std::move(undo));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,738 @@
+// The modifiers and integrations panels, the offer and add-on forms and the
+// AI tools in the running application against the stand-in server: what the
+// saves and the AI requests send and what the replies change; screenshots
+// with SCREENSHOT_DIR.
+#include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/ai/ai_kit/fake_audio_player.h"
+#include "selvo_deroruda/src/ai/ai_kit/recording/record_overlay.h"
+#include "selvo_deroruda/src/ai/ai_kit/recording/tests/fake_recorder.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/shell/app/product_tools_entries.h"
+#include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
+#include "selvo_deroruda/src/catalogue/product_modifiers/ai_composer.h"
+#include "selvo_deroruda/src/catalogue/product_modifiers/field_ai.h"
+#include "selvo_deroruda/src/catalogue/product_modifiers/modifier_card_list.h"
+#include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
+#include "selvo_deroruda/src/catalogue/product_modifiers/product_modifiers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using namespace editor_tests;
+
+const char* const kAiPath = "/actions/updateProductUsingAi";
+
+ProductEditorModel& model()
+{
+    return *editor()->findChild<ProductEditorModel*>();
+}
+
+ProductAiSession& session()
+{
+    return ProductAiSession::of(model());
+}
+
+AiContentRequest& contentRequest()
+{
+    static AiContentRequest request;
+    return request;
+}
+
+// The product tools, faked: the Meta dialog saves two pixels.
+std::shared_ptr<ProductToolsSeams> fakeSeams()
+{
+    auto seams = std::make_shared<ProductToolsSeams>();
+    seams->metaPixelDialog = [](QWidget*, MetaPixelData value,
+                                std::function<QCoro::Task<>(MetaPixelData)> onSave) -> QCoro::Task<std::optional<MetaPixelData>> {
+        value.ids = List<std::string>{"px1", "px2"};
+        co_await onSave(value);
+        co_return value;
+    };
+    seams->aiContentDialog = [](QWidget*, AiContentRequest request) { contentRequest() = std::move(request); };
+    return seams;
+}
+
+void useSeams(std::shared_ptr<ProductToolsSeams> seams)
+{
+    installProductModifiers(*AppFixture::application->scope()->holder<ProductEditorExtensions>(), std::move(seams));
+}
+
+ordered_json lastBody(const std::string& method, const std::string& path)
+{
+    const auto requests = AppFixture::server->requests(method, path);
+    return requests.empty() ? ordered_json() : requests.back().json();
+}
+
+bool waitForRequests(const std::string& method, const std::string& path, std::size_t count)
+{
+    return waitUntil([&] { return AppFixture::server->requests(method, path).size() >= count; }, 5000);
+}
+
+void save()
+{
+    click(QStringLiteral("productEditorSave"));
+    pause(400);
+}
+
+void openModifiers()
+{
+    click(QStringLiteral("modifiersCard"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("modifiersPanel")) != nullptr; }));
+    pause(400);
+}
+
+void clickAt(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+void answerDialog(bool yes)
+{
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmAccept")) != nullptr; }));
+    pause(250);
+    click(yes ? QStringLiteral("confirmAccept") : QStringLiteral("confirmCancel"));
+    pause(400);
+}
+
+class ProductModifiers : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        useLanguage("en");
+        useSeams(fakeSeams());
+    }
+    void TearDown() override
+    {
+        closeRoutes();
+        useSeams(std::make_shared<ProductToolsSeams>());
+    }
+};
+
+TEST_F(ProductModifiers, OffersSwitchOnEmptyThenOffAfterConfirm)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    openModifiers();
+    click(QStringLiteral("offersSwitch"));
+    pause(200);
+    ASSERT_TRUE(model().values().offers);
+    EXPECT_TRUE(model().values().offers->empty());
+    EXPECT_EQ(labelText(QStringLiteral("offersEmptyTitle")), QStringLiteral("No offers yet"));
+    closeRoutes();
+    save();
+    ASSERT_TRUE(waitForRequests("PUT", "/products/p1", 1));
+    EXPECT_EQ(lastBody("PUT", "/products/p1")["offers"], ordered_json::array());
+
+    openModifiers();
+    click(QStringLiteral("offersHeader"));  // a tap on the row asks too
+    answerDialog(false);
+    EXPECT_TRUE(model().values().offers);
+    EXPECT_TRUE(visible<QCheckBox>(QStringLiteral("offersSwitch"))->isChecked());
+    click(QStringLiteral("offersSwitch"));
+    EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("Add product offers"));
+    answerDialog(true);
+    EXPECT_FALSE(model().values().offers);
+    closeRoutes();
+    save();
+    ASSERT_TRUE(waitForRequests("PUT", "/products/p1", 2));
+    const ordered_json body = lastBody("PUT", "/products/p1");
+    EXPECT_TRUE(body.contains("offers") && body["offers"].is_null());
+}
+
+TEST_F(ProductModifiers, EqualItemsGoTogetherAndTheLastAddonLeavesAnEmptyList)
+{
+    ordered_json product = *server->find("products", "p4800");
+    product["id"] = "p4801";
+    product["slug"] = "p4801";
+    const ordered_json a = {{"code", "AAAAAA"}, {"title", "Same"}, {"price", 10}, {"freeShipping", false}};
+    product["offers"] = ordered_json::array({a, {{"code", "BBBBBB"}, {"title", "B"}, {"freeShipping", true}}, a});
+    server->put("products", product);
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4801")), nullptr);
+    openModifiers();
+    auto* cards = visible<ModifierCardList>(QStringLiteral("offersCards"));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->count(), 3);
+
+    // Editing the third (equal to the first) replaces the first.
+    clickAt(cards, cards->cardRect(2).center());
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("offerForm")) != nullptr; }));
+    pause(300);
+    EXPECT_EQ(labelText(QStringLiteral("offerFormTitle")), QStringLiteral("Edit offer"));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("offerCode"))->text(), QStringLiteral("AAAAAA"));
+    type(QStringLiteral("offerTitle"), QStringLiteral("Edited"));
+    click(QStringLiteral("offerFormSubmit"));
+    pause(400);
+    ASSERT_EQ(model().values().offers->size(), 3u);
+    EXPECT_EQ(model().values().offers->at(0).title, "Edited");
+    EXPECT_EQ(model().values().offers->at(2).title, "Same");
+
+    // Removing one of two equal items removes both.
+    model().edit([&](ProductEditorValues& v) {
+        v.offers = List<ProductOffer>{v.offers->at(2), v.offers->at(1), v.offers->at(2)};
+    });
+    pause(100);
+    clickAt(cards, cards->removeButtonRect(2).center());
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmMessage")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("Delete \"Same\"\u061F"));
+    answerDialog(true);
+    ASSERT_EQ(model().values().offers->size(), 1u);
+    EXPECT_EQ(model().values().offers->at(0).code, "BBBBBB");
+
+    // The whole card drags: the first of three to the end becomes the third.
+    model().edit([&](ProductEditorValues& v) {
+        v.offers = List<ProductOffer>{ProductOffer{.code = "A1", .title = "1"}, ProductOffer{.code = "B2", .title = "2"},
+                                      ProductOffer{.code = "C3", .title = "3"}};
+    });
+    pause(100);
+    const QPoint from = cards->cardRect(0).center();
+    QTest::mousePress(cards, Qt::LeftButton, {}, from);
+    QTest::mouseMove(cards, from + QPoint(0, 20));
+    QTest::mouseMove(cards, QPoint(from.x(), cards->height() - 2));
+    QTest::mouseRelease(cards, Qt::LeftButton, {}, QPoint(from.x(), cards->height() - 2));
+    pause(100);
+    EXPECT_EQ(model().values().offers->at(2).code, "A1");
+    EXPECT_EQ(model().values().offers->at(0).code, "B2");
+
+    auto* addons = visible<ModifierCardList>(QStringLiteral("addonsCards"));
+    ASSERT_NE(addons, nullptr);
+    clickAt(addons, addons->removeButtonRect(0).center());
+    answerDialog(true);
+    EXPECT_EQ(labelText(QStringLiteral("addonsEmptyTitle")), QStringLiteral("No addons yet"));
+    closeRoutes();
+    save();
+    ASSERT_TRUE(waitForRequests("PUT", "/products/p4801", 1));
+    EXPECT_EQ(lastBody("PUT", "/products/p4801")["addons"], ordered_json::array());
+}
+
+TEST_F(ProductModifiers, TheOfferFormChecksOnlyOnItsButton)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    openModifiers();
+    click(QStringLiteral("offersSwitch"));
+    click(QStringLiteral("offersEmptyAdd"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("offerForm")) != nullptr; }));
+    pause(300);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9]{5}$"))
+                    .match(visible<QLineEdit>(QStringLiteral("offerCode"))->text())
+                    .hasMatch());
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("offerMinimum"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(labelText(QStringLiteral("offerFormTitle")), QStringLiteral("New offer"));
+    EXPECT_EQ(labelText(QStringLiteral("offerFormSubtitle")), QStringLiteral("Code, title, price"));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("offerFormSubmit"))->text(), QStringLiteral("Add"));
+    shoot(QStringLiteral("offer_form_new_en"));
+
+    type(QStringLiteral("offerTitle"), QStringLiteral("Two"));
+    EXPECT_EQ(labelText(QStringLiteral("offerTitleCounter")), QStringLiteral("3/100"));
+    // The description has no help line; its counter still ends where the box ends.
+    {
+        auto* counter = visible<QLabel>(QStringLiteral("offerDescriptionCounter"));
+        auto* box = visible(QStringLiteral("offerDescription"));
+        ASSERT_NE(counter, nullptr);
+        ASSERT_NE(box, nullptr);
+        const QRect text = QStyle::alignedRect(counter->layoutDirection(), counter->alignment(),
+                                               counter->fontMetrics().size(0, counter->text()), counter->contentsRect());
+        const QWidget* form = box->window();
+        EXPECT_NEAR(counter->mapTo(form, text.topRight()).x(), box->mapTo(form, box->rect().topRight()).x(), 1);
+    }
+    click(QStringLiteral("offerFormSubmit"));
+    EXPECT_EQ(labelText(QStringLiteral("offerPriceMessage")), QStringLiteral("الرجاء إدخال سعر العرض"));
+    type(QStringLiteral("offerPrice"), QStringLiteral("9a9.5.1"));  // filtered key by key
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("offerPrice"))->text(), QStringLiteral("99.51"));
+    type(QStringLiteral("offerPrice"), QStringLiteral("99.5"));
+    type(QStringLiteral("offerMinimum"), QStringLiteral("0"));
+    click(QStringLiteral("offerFormSubmit"));
+    EXPECT_EQ(labelText(QStringLiteral("offerMinimumMessage")), QStringLiteral("1 على الأقل"));
+    type(QStringLiteral("offerMinimum"), QStringLiteral("3"));
+    type(QStringLiteral("offerMaximum"), QStringLiteral("2"));
+    click(QStringLiteral("offerFormSubmit"));
+    EXPECT_EQ(labelText(QStringLiteral("offerMaximumMessage")), QStringLiteral("يجب أن يكون أكبر من الحد الأدنى"));
+    shoot(QStringLiteral("offer_form_errors_en"));
+    type(QStringLiteral("offerMaximum"), QString());
+    type(QStringLiteral("offerCode"), QStringLiteral("  ab12 "));
+    click(QStringLiteral("offerFormSubmit"));
+    pause(400);
+    ASSERT_EQ(model().values().offers->size(), 1u);
+    const ProductOffer& added = model().values().offers->at(0);
+    EXPECT_EQ(added.code, "ab12");
+    ASSERT_TRUE(added.price);
+    EXPECT_EQ(added.price->toDouble(), 99.5);
+    EXPECT_EQ(added.minQuantity, Number(3));
+    EXPECT_FALSE(added.maxQuantity);
+}
+
+TEST_F(ProductModifiers, AddonImagesGoToTheProductsFolder)
+{
+    for (const auto& [location, folder] : {std::pair{QStringLiteral("/stores/s1/products/create"), QStringLiteral("products/draft/addons")},
+                                           std::pair{QStringLiteral("/stores/s1/products/p1"), QStringLiteral("products/p1/addons")}}) {
+        ASSERT_NE(openEditor(location), nullptr);
+        openModifiers();
+        click(QStringLiteral("addonsSwitch"));
+        click(QStringLiteral("addonsEmptyAdd"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("addonForm")) != nullptr; }));
+        pause(300);
+        EXPECT_EQ(labelText(QStringLiteral("addonFormSubtitle")), QStringLiteral("صورة، عنوان، سعر"));
+        auto* image = visible<ImagePickerAndUploader>(QStringLiteral("addonImage"));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->options().folder, folder) << location.toStdString();
+        click(QStringLiteral("addonFormSubmit"));
+        EXPECT_EQ(labelText(QStringLiteral("addonTitleMessage")), QStringLiteral("الرجاء إدخال عنوان الإضافة"));
+        type(QStringLiteral("addonTitle"), QStringLiteral("Box"));
+        type(QStringLiteral("addonPrice"), QStringLiteral("250"));
+        click(QStringLiteral("addonFormSubmit"));
+        pause(400);
+        ASSERT_EQ(model().values().addons->size(), 1u);
+        EXPECT_FALSE(model().values().addons->at(0).stock);
+        EXPECT_EQ(model().values().addons->at(0).price, Number(250));
+    }
+}
+
+TEST_F(ProductModifiers, IntegrationsRowsSummaryAndTheirSave)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    click(QStringLiteral("advancedSettingsCard"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("integrationsRow")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("integrationsSummary")), QStringLiteral("No pixel enabled"));
+    click(QStringLiteral("integrationsRow"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("integrationsPanel")) != nullptr; }));
+    pause(300);
+    EXPECT_EQ(visible(QStringLiteral("metaPixelSubtitle")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("tiktokPixelSubtitle")), nullptr);
+    EXPECT_EQ(labelText(QStringLiteral("googleSheetsSubtitle")), QStringLiteral("Not specified"));
+    EXPECT_EQ(labelText(QStringLiteral("paymentMethodSubtitle")), QStringLiteral("Disabled"));
+    click(QStringLiteral("metaPixelSetup"));
+    pause(300);
+    EXPECT_EQ(labelText(QStringLiteral("metaPixelSubtitle")), QStringLiteral("px1 | px2"));
+    EXPECT_EQ(labelText(QStringLiteral("integrationsSummary")), QStringLiteral("Meta Pixel"));
+    shoot(QStringLiteral("integrations_panel_en"));
+    closeRoutes();
+    type(QStringLiteral("nameField"), QStringLiteral("Pixel shoe"));
+    server->script("POST", "/products", Answer::json(200, *server->find("products", "p9")), 1);
+    save();
+    ASSERT_TRUE(waitForRequests("POST", "/products", 1));
+    const ordered_json record = lastBody("POST", "/products")["integrationsData"];
+    EXPECT_EQ(keysOf(record), (std::vector<std::string>{"metaPixelData", "tiktokPixelData", "googleSheetsData",
+                                                        "paymentMethodData", "customFieldsData"}));
+    EXPECT_EQ(record["metaPixelData"]["ids"], ordered_json::array({"px1", "px2"}));
+    for (const char* key : {"tiktokPixelData", "googleSheetsData", "paymentMethodData", "customFieldsData"})
+        EXPECT_TRUE(record[key].is_null()) << key;
+}
+
+TEST_F(ProductModifiers, DeletingAPixelKeepsTheOtherMembers)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    model().edit([](ProductEditorValues& v) {
+        v.integrationsData = IntegrationsData{.metaPixelData = MetaPixelData{.ids = List<std::string>{"px1"}},
+                                              .customFieldsData = CustomFieldsIntegrationData{.useProductFields = true}};
+    });
+    runEditorExtension(editor(), model(), &ProductEditorExtensions::integrationsPanel);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("metaPixelDelete")) != nullptr; }));
+    pause(300);
+    click(QStringLiteral("metaPixelDelete"));
+    answerDialog(false);
+    EXPECT_TRUE(model().values().integrationsData->metaPixelData);
+    click(QStringLiteral("metaPixelDelete"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmTitle")) != nullptr; }));
+    EXPECT_NE(labelText(QStringLiteral("confirmMessage")).indexOf(QStringLiteral("Meta Pixel settings")), -1);
+    answerDialog(true);
+    ASSERT_TRUE(model().values().integrationsData);
+    EXPECT_FALSE(model().values().integrationsData->metaPixelData);
+    ASSERT_TRUE(model().values().integrationsData->customFieldsData);
+    EXPECT_TRUE(model().values().integrationsData->customFieldsData->useProductFields);
+    EXPECT_NE(visible(QStringLiteral("metaPixelSetup")), nullptr);
+}
+
+QWidget* openAssistant()
+{
+    click(QStringLiteral("aiAssistantCard"));
+    waitUntil([] { return visible(QStringLiteral("aiAssistantBox")) != nullptr; }, 3000);
+    pause(300);
+    return visible(QStringLiteral("aiAssistantBox"));
+}
+
+void typePrompt(const QString& text)
+{
+    auto* box = visible<QPlainTextEdit>(QStringLiteral("composerText"));
+    ASSERT_NE(box, nullptr);
+    box->setPlainText(text);
+}
+
+TEST_F(ProductModifiers, AssistantRequestWithTheCatalogueAndItsPriceBadge)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_NE(openAssistant(), nullptr);
+    SnackTexts snacks;
+    click(QStringLiteral("aiAssistantGenerate"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Write instructions first")));
+    EXPECT_TRUE(server->requests("POST", kAiPath).empty());
+
+    EXPECT_EQ(visible<PriceLabelButton>(QStringLiteral("aiAssistantGenerate"))->badgeText(), QStringLiteral("3 DZD"));
+    EXPECT_NEAR(session().estimate(), 2.6, 1e-9);
+    EXPECT_EQ(session().modelId, QStringLiteral("gemini-3-flash-preview"));
+    shoot(QStringLiteral("ai_assistant_box_en"));
+    typePrompt(QStringLiteral("Archive it"));
+    server->script("POST", kAiPath,
+                   Answer::json(200, {{"success", true},
+                                      {"product", {{"status", "ARCHIVED"}, {"discount", nullptr}, {"categoryId", "c1"},
+                                                   {"category", {{"id", "c9"}}}}}}),
+                   1);
+    click(QStringLiteral("aiAssistantGenerate"));
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
+    const ordered_json body = lastBody("POST", kAiPath);
+    EXPECT_EQ(keysOf(body), (std::vector<std::string>{"storeId", "input", "productId", "mode", "useSearchGrounding", "modelId"}));
+    const QString input = QString::fromStdString(body["input"].get<std::string>());
+    EXPECT_TRUE(input.startsWith(QStringLiteral("CURRENT USER EDITS (Json format) OVERRIDE YOUR PRODUCT DATA WITH THIS:\n")));
+    EXPECT_TRUE(input.endsWith(QStringLiteral("\n\nUSER WANT YOU TO:\nArchive it")));
+    EXPECT_EQ(body["mode"], "update");
+    EXPECT_EQ(body["modelId"], "gemini-3-flash-preview");
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("AI edits have been applied.")));
+    EXPECT_EQ(model().values().status, ProductStatus::archived);
+    EXPECT_FALSE(model().values().discount);
+    EXPECT_EQ(model().values().categoryId, "c9");
+
+    // Another model: no grounding asked.
+    ASSERT_NE(openAssistant(), nullptr);
+    visible<QComboBox>(QStringLiteral("modelChoiceBox"))->setCurrentIndex(1);
+    server->script("POST", kAiPath, Answer::json(500, {{"error", "Quota exceeded"}}), 1);
+    click(QStringLiteral("aiAssistantGenerate"));
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 2));
+    EXPECT_FALSE(lastBody("POST", kAiPath).contains("useSearchGrounding"));
+    EXPECT_EQ(lastBody("POST", kAiPath)["modelId"], "gpt-x");
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Quota exceeded")));
+
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}}), 1);
+    SnackTexts failed;
+    click(QStringLiteral("aiAssistantGenerate"));
+    EXPECT_TRUE(failed.waitFor(QStringLiteral("Generation failed")));
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"name", "N2"}, {"price", "12"}}}}), 1);
+    SnackTexts partly;
+    click(QStringLiteral("aiAssistantGenerate"));
+    EXPECT_TRUE(partly.waitFor(QStringLiteral("AI edits were only partly applied.")));
+    EXPECT_EQ(model().values().name, "N2");
+    EXPECT_EQ(model().values().price, Number(1500));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("nameField"))->text(), QStringLiteral("N2"));
+}
+
+TEST_F(ProductModifiers, AnEmptyCatalogueSendsNoModelAndAsksForGrounding)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    session().configSource = [] { return std::make_shared<const AppConfig>(); };
+    ASSERT_NE(openAssistant(), nullptr);
+    EXPECT_FALSE(visible(QStringLiteral("modelChoiceBox")));
+    EXPECT_TRUE(visible<PriceLabelButton>(QStringLiteral("aiAssistantGenerate"))->badgeText().isEmpty());
+    typePrompt(QStringLiteral("Write it"));
+    click(QStringLiteral("aiAssistantGenerate"));
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
+    const ordered_json body = lastBody("POST", kAiPath);
+    EXPECT_EQ(keysOf(body), (std::vector<std::string>{"storeId", "input", "mode", "useSearchGrounding"}));
+    EXPECT_EQ(body["mode"], "create");
+    EXPECT_NE(body["input"].get<std::string>().find("\"id\":"), std::string::npos);
+}
+
+EnhanceButton* fieldButton(const QString& input)
+{
+    QWidget* field = visible(input);
+    return field ? field->parentWidget()->findChild<EnhanceButton*>() : nullptr;
+}
+
+TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    type(QStringLiteral("nameField"), QStringLiteral("Shoe"));
+    ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("nameField")) != nullptr; }));
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"name", "  New  "}, {"slug", "new"}}}}), 1);
+    SnackTexts snacks;
+    clickAt(fieldButton(QStringLiteral("nameField")), {16, 16});
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
+    ordered_json body = lastBody("POST", kAiPath);
+    EXPECT_TRUE(QString::fromStdString(body["input"].get<std::string>())
+                    .endsWith(QStringLiteral("USER WANT YOU TO:\nImprove and enhance the product name only. Keep it short "
+                                             "and appealing. Do not change any other field.")));
+    EXPECT_FALSE(body.contains("useSearchGrounding"));
+    ASSERT_TRUE(waitUntil([] { return model().values().name == "New"; }));
+    EXPECT_EQ(model().slug(), QStringLiteral("new"));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("nameField"))->text(), QStringLiteral("New"));
+
+    // A failed field request shows its error.
+    server->script("POST", kAiPath, Answer::json(500, {{"error", "Quota exceeded"}}), 1);
+    SnackTexts failed;
+    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    EXPECT_TRUE(failed.waitFor(QStringLiteral("Quota exceeded")));
+
+    // A zero price asks for a price with grounding on the Gemini model.
+    model().edit([](ProductEditorValues& v) { v.price = Number(0); }, true);
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"price", 990}}}}), 1);
+    clickAt(fieldButton(QStringLiteral("priceField")), {16, 16});
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 3));
+    body = lastBody("POST", kAiPath);
+    EXPECT_NE(body["input"].get<std::string>().find("USER WANT YOU TO:\nSuggest a price for this product"), std::string::npos);
+    EXPECT_EQ(body["useSearchGrounding"], true);
+    ASSERT_TRUE(waitUntil([] { return model().values().price == Number(990); }));
+
+    // The title: a blank reply leaves "" and the update sends it.
+    click(QStringLiteral("advancedSettingsCard"));
+    click(QStringLiteral("descriptiveDataCardToggle"));
+    ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("titleField")) != nullptr; }));
+    pause(300);
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"title", "   "}}}}), 1);
+    clickAt(fieldButton(QStringLiteral("titleField")), {16, 16});
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 4));
+    ASSERT_TRUE(waitUntil([] { return model().values().title == std::optional<std::string>(""); }));
+    closeRoutes();
+    save();
+    ASSERT_TRUE(waitForRequests("PUT", "/products/p1", 1));
+    EXPECT_EQ(lastBody("PUT", "/products/p1")["title"], "");
+}
+
+// An AI reply that replaces the merchant's text says which field it replaced
+// and is taken back as one edit: by the field's own undo (Ctrl+Z) or by the
+// success bar's "Undo"; the bar's Undo leaves a field typed in since alone.
+TEST_F(ProductModifiers, AnAiEditOfTheMerchantsTextIsTakenBackByUndo)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("descriptionField")) != nullptr; }));
+    const QString typedName = QStringLiteral("Blida slipper");
+    const QString typedDescription = QStringLiteral("Hand-stitched leather, made in Blida.");
+    type(QStringLiteral("nameField"), typedName);
+    type(QStringLiteral("descriptionField"), typedDescription);
+    ASSERT_TRUE(waitUntil([&] { return model().values().description == typedDescription.toStdString(); }));
+    auto* name = visible<QLineEdit>(QStringLiteral("nameField"));
+    auto* description = visible<QPlainTextEdit>(QStringLiteral("descriptionField"));
+    const auto fieldText = [&](const char* key) { return key == std::string("name") ? name->text() : description->toPlainText(); };
+    const auto modelText = [](const char* key) {
+        const ProductEditorValues& v = model().values();
+        return QString::fromStdString(key == std::string("name") ? v.name : v.description.value_or(""));
+    };
+    struct Case {
+        const char* key;
+        const char* input;
+        const char* label;
+        bool byBar;
+    };
+    for (const Case c : {Case{"description", "descriptionField", "Description", false},
+                         Case{"description", "descriptionField", "Description", true},
+                         Case{"name", "nameField", "Name", false}, Case{"name", "nameField", "Name", true}}) {
+        SCOPED_TRACE(std::string(c.key) + (c.byBar ? " by the bar" : " by Ctrl+Z"));
+        const QString before = fieldText(c.key);
+        server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{c.key, "Premium slipper."}}}}), 1);
+        SnackTexts snacks;
+        clickAt(fieldButton(QString::fromLatin1(c.input)), {16, 16});
+        ASSERT_TRUE(waitUntil([&] { return fieldText(c.key) == QStringLiteral("Premium slipper."); }));
+        EXPECT_EQ(modelText(c.key), QStringLiteral("Premium slipper."));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("AI edits have been applied.")));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Replaced: ") + QString::fromLatin1(c.label))) << snacks.texts.join('\n').toStdString();
+        if (c.byBar) {
+            QPushButton* undo = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (undo = visible<QPushButton>(QStringLiteral("snackBarAction"))) != nullptr; }));
+            EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+            undo->click();
+        } else {
+            QWidget* input = visible(QString::fromLatin1(c.input));
+            input->setFocus();
+            QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(waitUntil([&] { return fieldText(c.key) == before; })) << fieldText(c.key).toStdString();
+        EXPECT_EQ(modelText(c.key), before);
+        SnackTexts::skip();
+    }
+
+    // Typed in after the AI edit: the bar's Undo leaves the field as it is.
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"description", "Premium."}}}}), 1);
+    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    ASSERT_TRUE(waitUntil([&] { return description->toPlainText() == QStringLiteral("Premium."); }));
+    QPushButton* undo = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (undo = visible<QPushButton>(QStringLiteral("snackBarAction"))) != nullptr; }));
+    description->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description, QStringLiteral(" Soft sole."));
+    undo->click();
+    pause(100);
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("Premium. Soft sole."));
+    EXPECT_EQ(modelText("description"), QStringLiteral("Premium. Soft sole."));
+}
+
+TEST_F(ProductModifiers, AFieldButtonSendsTheImagesAddedAfterItWasPlacedMainFirst)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("descriptionField")) != nullptr; }));
+    const std::string first = "https://cdn.example/first.png";
+    const std::string main = "https://cdn.example/main.png";
+    model().edit([&](ProductEditorValues& v) {
+        v.media = {first, main};
+        v.photoUrl = main;
+    }, true);
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"description", "Soft"}}}}), 1);
+    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
+    const ordered_json body = lastBody("POST", kAiPath);
+    ASSERT_EQ(body["attachments"].size(), 2u);
+    EXPECT_NE(body["attachments"][0].dump().find(main), std::string::npos) << body["attachments"].dump();
+    EXPECT_NE(body["attachments"][1].dump().find(first), std::string::npos) << body["attachments"].dump();
+}
+
+TEST_F(ProductModifiers, SectionButtonsEditThePromptOnTapAndRunOnLongPress)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800")), nullptr);
+    openModifiers();
+    auto* button = visible<EnhanceButton>(QStringLiteral("variantsEnhance"));
+    ASSERT_NE(button, nullptr);
+    clickAt(button, {16, 16});
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhancePromptDialog")) != nullptr; }));
+    pause(300);
+    EXPECT_EQ(labelText(QStringLiteral("enhancePromptTitle")), QStringLiteral("Edit enhance prompt"));
+    EXPECT_TRUE(visible<QPlainTextEdit>(QStringLiteral("composerText"))->toPlainText().startsWith(QStringLiteral("Improve or generate product variants")));
+    shoot(QStringLiteral("enhance_prompt_dialog_en"));
+    typePrompt(QString());
+    click(QStringLiteral("enhancePromptGenerate"));
+    pause(400);
+    EXPECT_TRUE(server->requests("POST", kAiPath).empty());
+
+    server->script("POST", kAiPath,
+                   Answer::json(200, {{"success", true},
+                                      {"product", {{"variant", {{"name", "Size"}, {"options", {{{"name", "M"}}}}}}}}}),
+                   1);
+    QTest::mousePress(button, Qt::LeftButton, {}, {16, 16});
+    pause(700);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, {16, 16});
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
+    const ordered_json body = lastBody("POST", kAiPath);
+    EXPECT_FALSE(body.contains("useSearchGrounding"));
+    ASSERT_TRUE(body.contains("attachments"));
+    EXPECT_EQ(body["attachments"].size(), 2u);  // the product's two images
+    // The product already has a variant ("Couleur"): wait for the answer's.
+    ASSERT_TRUE(waitUntil([] { return model().values().variant && model().values().variant->name == "Size"; }))
+        << (model().values().variant ? model().values().variant->name : std::string("no variant"));
+    EXPECT_EQ(visible(QStringLiteral("enhancePromptDialog")), nullptr);
+}
+
+TEST_F(ProductModifiers, BodyAiGoesThroughTheContentDialog)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    contentRequest() = {};
+    click(QStringLiteral("bodyCreateWithAi"));
+    ASSERT_TRUE(waitUntil([] { return bool(contentRequest().apply); }));
+    EXPECT_FALSE(contentRequest().existing);
+    const QString prompt = contentRequest().buildPrompt(QStringLiteral("Short"));
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("> Product body must be **Markdown only** (headings, lists, links, images")));
+    EXPECT_NE(prompt.indexOf(QStringLiteral("> product json data: {")), -1);
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral("}\nUSER INPUT:\nShort\n")));
+    contentRequest().apply(QStringLiteral("# Body\n![a](https://cdn.example/a.png)![b](ftp://evil.example/b.png)"));
+    EXPECT_EQ(model().values().body, std::optional<std::string>("# Body\n![a](https://cdn.example/a.png)"));
+}
+
+TEST(ModifierCardDrag, ANarrowWindowNeedsALongPress)
+{
+    for (const int width : {400, 800}) {
+        QWidget window;
+        window.resize(width, 400);
+        auto* cards = new ModifierCardList(&window);
+        cards->setCards({{.title = QStringLiteral("1")}, {.title = QStringLiteral("2")}, {.title = QStringLiteral("3")}});
+        cards->setFixedWidth(width - 20);
+        std::vector<std::pair<int, int>> moves;
+        int edits = 0;
+        cards->onReorder = [&](int from, int to) { moves.emplace_back(from, to); };
+        cards->onEdit = [&](int) { ++edits; };
+        window.show();
+        const QPoint from = cards->cardRect(0).center();
+        const QPoint to(from.x(), cards->height() - 2);
+        QTest::mousePress(cards, Qt::LeftButton, {}, from);
+        QTest::mouseMove(cards, from + QPoint(0, 20));
+        QTest::mouseMove(cards, to);
+        QTest::mouseRelease(cards, Qt::LeftButton, {}, to);
+        EXPECT_EQ(moves.size(), width < 500 ? 0u : 1u) << width;
+        if (width < 500) {
+            QTest::mousePress(cards, Qt::LeftButton, {}, from);
+            pause(650);
+            QTest::mouseMove(cards, to);
+            QTest::mouseRelease(cards, Qt::LeftButton, {}, to);
+            ASSERT_EQ(moves.size(), 1u);
+        }
+        EXPECT_EQ(moves.back(), std::make_pair(0, 3)) << width;
+        EXPECT_EQ(edits, 0);
+    }
+}
+
+TEST_F(ProductModifiers, TheVoiceNoteButtonRecordsThroughTheOverlayIntoTheComposer)
+{
+    auto* recorder = new FakeRecorder;
+    recorder->bytes = QByteArray(8192, '\0');
+    recorder->level = -20;
+    application->scope()->addHolder<MicrophoneRecorder>(recorder);
+    application->scope()->addHolder<AudioPlayerMaker>(new FakeAudioPlayerMaker);
+    useSeams(productToolsSeams());
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_NE(openAssistant(), nullptr);
+    auto* composer = visible<AiComposer>(QString());
+    ASSERT_NE(composer, nullptr);
+    const std::size_t before = composer->attachments().size();
+    server->clearLog();
+
+    click(QStringLiteral("composerRecord"));
+    ASSERT_TRUE(waitUntil([&] { return recorder->recording; }));
+    auto* overlay = window->findChild<RecordOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+    QWidget* button = visible(QStringLiteral("composerRecord"));
+    EXPECT_EQ(overlay->geometry().center(),
+              QRect(button->mapTo(overlay->parentWidget(), QPoint(0, 0)), button->size()).center());
+    pause(200);
+    shoot(QStringLiteral("product_voice_note_overlay_en"));
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(48, 48));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(48, 48));
+    EXPECT_EQ(recorder->releases, 1);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("previewAttach")) != nullptr; }, 5000));
+    pause(200);
+    click(QStringLiteral("previewAttach"));
+    ASSERT_TRUE(waitUntil([&] { return composer->attachments().size() == before + 1; }, 5000));
+    const Attachment& added = composer->attachments().back();
+    EXPECT_EQ(added.kind, AttachmentKind::audio);
+    EXPECT_NE(added.value.find("/ai/audio/audio_"), std::string::npos);
+    EXPECT_EQ(server->requests("POST", "/services/files").size(), 1u);
+    // The overlay is deleted later, after the attach.
+    EXPECT_TRUE(waitUntil([&] { return window->findChild<RecordOverlay*>() == nullptr; }));
+    EXPECT_FALSE(QFile::exists(recorder->path));
+}
+
+TEST_F(ProductModifiers, Screenshots)
+{
+    useSeams(productToolsSeams());  // the app's own tools: the variants wizard in its section
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        SnackTexts clear;  // no snack bar of an earlier test in the pictures
+        const QString suffix = QStringLiteral("_") + QString::fromLatin1(language);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800")), nullptr);
+        openModifiers();
+        shoot(QStringLiteral("modifiers_panel") + suffix);
+        click(QStringLiteral("addonsAddAbove"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("addonForm")) != nullptr; }));
+        shoot(QStringLiteral("addon_form") + suffix);
+        closeRoutes();
+        openModifiers();
+        click(QStringLiteral("offersAddAbove"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("offerForm")) != nullptr; }));
+        shoot(QStringLiteral("offer_form") + suffix);
+        closeRoutes();
+        runEditorExtension(editor(), model(), &ProductEditorExtensions::integrationsPanel);
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("integrationsPanel")) != nullptr; }));
+        shoot(QStringLiteral("integrations_panel") + suffix);
+        closeRoutes();
+        ASSERT_NE(openAssistant(), nullptr);
+        shoot(QStringLiteral("ai_assistant_box") + suffix);
+        closeRoutes();
+        openModifiers();
+        clickAt(visible(QStringLiteral("offersEnhance")), {16, 16});
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhancePromptDialog")) != nullptr; }));
+        shoot(QStringLiteral("enhance_prompt_dialog") + suffix);
+        closeRoutes();
+    }
+    useLanguage("en");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,430 @@
+// The wizard, attribute panel and tree editor in a root view, driven as the
+// merchant would; a host records every reported tree. Screenshots with
+// SCREENSHOT_DIR.
+#include "selvo_deroruda/src/catalogue/product_variants/attribute_panel.h"
+#include "selvo_deroruda/src/catalogue/product_variants/product_variants_wizard.h"
+#include "selvo_deroruda/src/catalogue/product_variants/variant_parts.h"
+#include "selvo_deroruda/src/catalogue/product_variants/variant_tree.h"
+#include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::variants {
+namespace {
+
+using selvo::ui::testing::KitFixture;
+
+// Records what the wizard reports.
+struct Host {
+    std::vector<std::optional<ProductVariant>> reports;
+    std::function<void(std::optional<ProductVariant>)> callback()
+    {
+        return [this](std::optional<ProductVariant> tree) { reports.push_back(std::move(tree)); };
+    }
+};
+
+ProductVariant twoLevelTree()
+{
+    const std::vector<VariantAttribute> attributes = {
+        {QStringLiteral("Couleur"), VariantOptionType::color, {QStringLiteral("Vert|#00FF00"), QStringLiteral("Noir")}, false},
+        {QStringLiteral("Taille"), VariantOptionType::text, {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}, true},
+    };
+    auto n = std::make_shared<int>(0);
+    return *buildVariantFromAttributes(attributes, [n] { return QStringLiteral("P-%1").arg(++*n, 8, 10, QLatin1Char('0')); });
+}
+
+class VariantsWizardTest : public KitFixture {
+public:
+    ProductVariantsWizard* openWizard(std::optional<ProductVariant> initial, QStringList images = {})
+    {
+        auto* scroll = new QScrollArea(window.get());
+        scroll->setWidgetResizable(true);
+        scroll->setGeometry(window->rect());
+        ProductVariantsWizard::Options options;
+        options.initialVariant = std::move(initial);
+        options.productImages = std::move(images);
+        options.onChanged = host.callback();
+        wizard = new ProductVariantsWizard(std::move(options), scroll);
+        scroll->setWidget(wizard);
+        scroll->show();
+        settle();
+        return wizard;
+    }
+    AttributePanel* panel() const { return find<AttributePanel>(QStringLiteral("attributePanel")); }
+    QWidget* valueCard(int i) const { return find<QWidget>(QStringLiteral("val-%1").arg(i)); }
+    QStringList valueTexts() const
+    {
+        QStringList texts;
+        for (const auto& v : panel()->values())
+            texts.append(v.text);
+        return texts;
+    }
+    void clickIn(QWidget* parent, const QString& name)
+    {
+        ASSERT_NE(parent, nullptr);
+        click(parent->findChild<QWidget*>(name));
+    }
+
+    Host host;
+    ProductVariantsWizard* wizard = nullptr;
+};
+
+TEST_F(VariantsWizardTest, NewAttributeSavedUnchangedAndRemovedAgain)
+{
+    openWizard(std::nullopt);
+    ASSERT_TRUE(find<QWidget>(QStringLiteral("attributesEmptyState"))->isVisible());
+    EXPECT_EQ(wizard->tree(), nullptr);
+    click(find<QPushButton>(QStringLiteral("attributesEmptyAdd")));
+    advance(400);
+    ASSERT_NE(panel(), nullptr);
+    shot(QStringLiteral("variants_attribute_panel_new"));
+    click(find<QPushButton>(QStringLiteral("attributeSave")));
+    advance(400);
+    EXPECT_EQ(panel(), nullptr) << "the wizard closes the panel after saving";
+    ASSERT_EQ(host.reports.size(), 1u);
+    ASSERT_TRUE(host.reports[0]);
+    EXPECT_EQ(host.reports[0]->name, "Option");
+    ASSERT_EQ(host.reports[0]->options.size(), 1u);
+    EXPECT_EQ(host.reports[0]->options[0].name, "Item 1");
+    EXPECT_EQ(host.reports[0]->options[0].type, VariantOptionType::text);
+    EXPECT_FALSE(host.reports[0]->required);
+    EXPECT_NE(wizard->tree(), nullptr);
+
+    // Dismissing the question keeps it; Delete removes the last one and reports none.
+    click(find<QToolButton>(QStringLiteral("attributeDelete")));
+    advance(200);
+    ASSERT_NE(find<QWidget>(QStringLiteral("variantsDeleteDialog")), nullptr);
+    topRoute()->dismiss();
+    advance(400);
+    EXPECT_EQ(wizard->attributes().size(), 1u);
+    click(find<QToolButton>(QStringLiteral("attributeDelete")));
+    advance(200);
+    click(find<QPushButton>(QStringLiteral("variantsDeleteConfirm")));
+    advance(400);
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_FALSE(host.reports[1]);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("attributesEmptyState"))->isVisible());
+}
+
+TEST_F(VariantsWizardTest, PanelValuesNumberOnAndBlankNameSavesNothing)
+{
+    openWizard(std::nullopt);
+    wizard->showAttributeDialog();
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("attributeAddValue")));
+    click(find<QPushButton>(QStringLiteral("attributeAddValue")));
+    EXPECT_EQ(valueTexts(), (QStringList{QStringLiteral("Item 1"), QStringLiteral("Item 2"), QStringLiteral("Item 3")}));
+    clickIn(valueCard(0), QStringLiteral("valueDelete"));
+    click(find<QPushButton>(QStringLiteral("attributeAddValue")));
+    EXPECT_EQ(valueTexts(), (QStringList{QStringLiteral("Item 2"), QStringLiteral("Item 3"), QStringLiteral("Item 3")}));
+    // Down to one value: no delete control.
+    clickIn(valueCard(0), QStringLiteral("valueDelete"));
+    clickIn(valueCard(0), QStringLiteral("valueDelete"));
+    EXPECT_EQ(panel()->values().size(), 1u);
+    EXPECT_EQ(valueCard(0)->findChild<QWidget*>(QStringLiteral("valueDelete")), nullptr);
+
+    auto* name = find<QLineEdit>(QStringLiteral("attributeName"));
+    name->setText(QStringLiteral("   "));
+    click(find<QPushButton>(QStringLiteral("attributeSave")));
+    advance(400);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_NE(panel(), nullptr) << "stays open";
+}
+
+// Typing values from the keyboard: Enter in a value adds the next one and puts
+// the cursor in it, its default text selected; the panel stays open.
+TEST_F(VariantsWizardTest, EnterInAValueAddsTheNext)
+{
+    openWizard(std::nullopt);
+    wizard->showAttributeDialog();
+    advance(400);
+    auto* first = valueCard(0)->findChild<QLineEdit*>(QStringLiteral("valueText"));
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("Red"));
+    QTest::keyClick(first, Qt::Key_Return);
+    advance(100);
+    ASSERT_EQ(panel()->values().size(), 2u);
+    auto* second = valueCard(1)->findChild<QLineEdit*>(QStringLiteral("valueText"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClicks(second, QStringLiteral("Blue"));  // types over the selected default
+    EXPECT_EQ(valueTexts(), (QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}));
+    EXPECT_NE(panel(), nullptr);
+    EXPECT_TRUE(host.reports.empty());
+}
+
+TEST_F(VariantsWizardTest, ColourPickerClosedWithoutConfirmingStoresTheStandardBlue)
+{
+    openWizard(std::nullopt);
+    wizard->showAttributeDialog();
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("attributeType%1").arg(static_cast<int>(VariantOptionType::color))));
+    clickIn(valueCard(0), QStringLiteral("valuePreview"));
+    QColorDialog* picker = openColorPicker(window.get());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentColor().rgba(), kStandardBlue);
+    picker->reject();
+    settle();
+    EXPECT_EQ(panel()->values()[0].color, QStringLiteral("4280391411"));
+    click(find<QPushButton>(QStringLiteral("attributeSave")));
+    advance(400);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0]->options[0].value, Json(4280391411LL));
+    EXPECT_EQ(host.reports[0]->options[0].type, VariantOptionType::color);
+}
+
+TEST_F(VariantsWizardTest, ImageChooserNamesAnUnnamedValueAfterTheTile)
+{
+    const QStringList images = {QStringLiteral("https://cdn.example/1.png"), QStringLiteral("https://cdn.example/2.png")};
+    for (const QString& url : images) {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(url.endsWith(QLatin1String("1.png")) ? Qt::darkCyan : Qt::darkMagenta);
+        NetworkImageCache::instance().insert(url, image);
+    }
+    openWizard(std::nullopt, images);
+    wizard->showAttributeDialog();
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("attributeType%1").arg(static_cast<int>(VariantOptionType::image))));
+    auto* text = valueCard(0)->findChild<QLineEdit*>(QStringLiteral("valueText"));
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Backspace);
+    clickIn(valueCard(0), QStringLiteral("valuePreview"));
+    advance(400);
+    shot(QStringLiteral("variants_image_chooser"));
+    click(find<QPushButton>(QStringLiteral("chooserImage1")));
+    advance(400);
+    EXPECT_EQ(panel()->values()[0].image, images[1]);
+    EXPECT_EQ(panel()->values()[0].text, QStringLiteral("Image 2"));
+    // An image kept while the type goes back to text is still written.
+    click(find<QPushButton>(QStringLiteral("attributeType%1").arg(static_cast<int>(VariantOptionType::text))));
+    click(find<QPushButton>(QStringLiteral("attributeSave")));
+    advance(400);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0]->options[0].value, Json(images[1].toStdString()));
+}
+
+TEST_F(VariantsWizardTest, StoredTreeIsShownAsStoredAndReorderReportsNothing)
+{
+    const ProductVariant stored = twoLevelTree();
+    openWizard(stored);
+    EXPECT_TRUE(host.reports.empty());
+    ASSERT_EQ(wizard->attributes().size(), 2u);
+    EXPECT_EQ(wizard->previewVariant(), stored);
+    shot(QStringLiteral("variants_wizard_tree"));
+    wizard->reorderAttributes(0, 2);
+    settle();
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(wizard->attributes()[0].name, QStringLiteral("Taille"));
+    EXPECT_EQ(wizard->previewVariant(), stored);
+    // Regenerating drops what the tree held and draws new SKUs.
+    click(find<QPushButton>(QStringLiteral("wizardRegenerate")));
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0]->name, "Taille");
+    EXPECT_NE(host.reports[0]->options[0].sku, stored.options[0].sku);
+}
+
+TEST_F(VariantsWizardTest, AttributeRowsReorderByDragAtOnceOnWideWindows)
+{
+    for (const int width : {500, 499}) {
+        open(width, 700);
+        host.reports.clear();
+        openWizard(twoLevelTree());
+        auto* rows = find<ReorderableColumn>(QStringLiteral("attributeRows"));
+        ASSERT_NE(rows, nullptr);
+        QWidget* first = rows->items().at(0);
+        const QPoint start = first->rect().center();
+        const QPoint below = first->mapFrom(rows, QPoint(10, rows->height() - 2));
+        auto send = [first](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, first->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(first, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        if (width >= 500) {
+            send(QEvent::MouseMove, start + QPoint(0, 20), Qt::LeftButton);
+            EXPECT_TRUE(rows->isDragging()) << "the first movement starts it";
+        } else {
+            advance(kLongPressMs - 1);
+            EXPECT_FALSE(rows->isDragging());
+            advance(1);
+            EXPECT_TRUE(rows->isDragging()) << "a long press starts it";
+        }
+        send(QEvent::MouseMove, below, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, below, Qt::NoButton);
+        settle();
+        EXPECT_EQ(wizard->attributes()[0].name, QStringLiteral("Taille")) << width;
+        EXPECT_TRUE(host.reports.empty());
+    }
+}
+
+TEST_F(VariantsWizardTest, TreeEditsReplaceOnlyTheirBranch)
+{
+    openWizard(twoLevelTree());
+    VariantNodeTile* root = wizard->tree()->rootTile();
+    ASSERT_EQ(root->optionTiles().size(), 2u);
+    VariantOptionTile* vert = root->optionTiles()[0];
+    vert->setExpanded(true);
+    settle();
+    ASSERT_NE(vert->childTile(), nullptr);
+    click(vert->childTile()->findChild<QPushButton*>(QStringLiteral("variantAddOption")));
+    ASSERT_EQ(host.reports.size(), 1u);
+    const ProductVariant& changed = *host.reports[0];
+    EXPECT_EQ(changed.options[0].child->options.size(), 4u);
+    EXPECT_EQ(changed.options[0].child->options[3].name, "New");
+    EXPECT_EQ(changed.options[1].child->options.size(), 3u) << "Noir keeps the shared level";
+    // The rebuilt editor shows the new option only under Vert, and Vert stays unfolded.
+    EXPECT_TRUE(root->optionTiles()[0]->isExpanded());
+    EXPECT_EQ(root->optionTiles()[0]->childTile()->optionTiles().size(), 4u);
+
+    // The level settings: a name of spaces keeps the old one.
+    root->openSettings();
+    advance(300);
+    shot(QStringLiteral("variants_level_settings"));
+    find<QLineEdit>(QStringLiteral("variantSettingsName"))->setText(QStringLiteral("   "));
+    find<QComboBox>(QStringLiteral("variantSettingsView"))->setCurrentIndex(2);
+    click(find<QPushButton>(QStringLiteral("variantSettingsSave")));
+    advance(300);
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_EQ(host.reports[1]->name, "Couleur");
+    EXPECT_EQ(host.reports[1]->view, ProductVariantView::dropdown);
+
+    // Deleting the only option of a level leaves the level with its empty state.
+    VariantOptionTile* noir = root->optionTiles()[1];
+    noir->setExpanded(true);
+    settle();
+    click(noir->findChild<QPushButton*>(QStringLiteral("variantRemoveSubOptions")));
+    advance(200);
+    click(find<QPushButton>(QStringLiteral("variantsDeleteConfirm")));
+    advance(300);
+    ASSERT_EQ(host.reports.size(), 3u);
+    EXPECT_FALSE(host.reports[2]->options[1].child);
+    EXPECT_TRUE(host.reports[2]->options[0].child);
+}
+
+TEST_F(VariantsWizardTest, InlinePriceKeepsAnUnfinishedDecimal)
+{
+    openWizard(twoLevelTree());
+    QLineEdit* price = wizard->tree()->rootTile()->optionTiles()[0]->priceField();
+    price->setFocus();
+    QTest::keyClicks(price, QStringLiteral("2."));
+    settle();
+    price = wizard->tree()->rootTile()->optionTiles()[0]->priceField();
+    EXPECT_EQ(price->text(), QStringLiteral("2."));
+    ASSERT_FALSE(host.reports.empty());
+    EXPECT_EQ(host.reports.back()->options[0].price->toDouble(), 2.0);
+    QTest::keyClicks(price, QStringLiteral("05"));
+    EXPECT_EQ(price->text(), QStringLiteral("2.05"));
+    EXPECT_DOUBLE_EQ(host.reports.back()->options[0].price->toDouble(), 2.05);
+    QTest::keyClicks(price, QStringLiteral("x"));
+    EXPECT_EQ(price->text(), QString());
+    EXPECT_FALSE(host.reports.back()->options[0].price);
+}
+
+TEST_F(VariantsWizardTest, OptionSettingsDialogSavesTheValueByType)
+{
+    ProductVariant level;
+    level.name = "Finish";
+    level.options = {ProductVariantOption{.name = "Leaf", .type = VariantOptionType::text, .value = Json("#00FF00"), .sku = "P-KEEP0001"}};
+    openWizard(level);
+    VariantOptionTile* tile = wizard->tree()->rootTile()->optionTiles()[0];
+    tile->edit();
+    advance(300);
+    click(find<QPushButton>(QStringLiteral("optionSettingsType%1").arg(static_cast<int>(VariantOptionType::color))));
+    auto* swatch = find<ColorSwatch>(QStringLiteral("optionSettingsSwatch"));
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(swatch->color(), 0xFF00FF00u);
+    shot(QStringLiteral("variants_option_settings"));
+    find<QLineEdit>(QStringLiteral("optionSettingsSku"))->clear();
+    click(find<QPushButton>(QStringLiteral("optionSettingsSave")));
+    advance(300);
+    ASSERT_EQ(host.reports.size(), 1u);
+    const ProductVariantOption& saved = host.reports[0]->options[0];
+    EXPECT_EQ(saved.type, VariantOptionType::color);
+    EXPECT_EQ(saved.value, Json("#00FF00"));
+    EXPECT_EQ(saved.sku, "P-KEEP0001");
+
+    // A decimal colour is saved as a number; one that reads as no colour draws grey.
+    tile = wizard->tree()->rootTile()->optionTiles()[0];
+    tile->edit();
+    advance(300);
+    auto* value = find<QLineEdit>(QStringLiteral("optionSettingsValue"));
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("red"));
+    EXPECT_EQ(find<ColorSwatch>(QStringLiteral("optionSettingsSwatch"))->color(), std::nullopt);
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("4278190335"));
+    click(find<QPushButton>(QStringLiteral("optionSettingsSave")));
+    advance(300);
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_EQ(host.reports[1]->options[0].value, Json(4278190335LL));
+
+    // With no product images the image editor offers nothing to pick.
+    tile = wizard->tree()->rootTile()->optionTiles()[0];
+    tile->edit();
+    advance(300);
+    click(find<QPushButton>(QStringLiteral("optionSettingsType%1").arg(static_cast<int>(VariantOptionType::image))));
+    auto* pick = find<QPushButton>(QStringLiteral("optionSettingsPickImage"));
+    EXPECT_FALSE(pick->isEnabled());
+    click(find<QPushButton>(QStringLiteral("optionSettingsCancel")));
+    advance(300);
+    EXPECT_EQ(host.reports.size(), 2u);
+}
+
+TEST_F(VariantsWizardTest, GalleryScreenshots)
+{
+    const struct {
+        Language language;
+        const char* suffix;
+    } languages[] = {{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}};
+    for (const auto& l : languages) {
+        const QString s = QString::fromLatin1(l.suffix);
+        open(900, 760, l.language);
+        openWizard(std::nullopt);
+        shot(QStringLiteral("variants_wizard_empty_") + s);
+        window.reset();
+        open(900, 900, l.language);
+        openWizard(twoLevelTree());
+        VariantOptionTile* vert = wizard->tree()->rootTile()->optionTiles()[0];
+        vert->setExpanded(true);
+        settle();
+        shot(QStringLiteral("variants_wizard_tree_") + s);
+        wizard->showAttributeDialog(wizard->attributes()[0], 0);
+        advance(400);
+        shot(QStringLiteral("variants_attribute_panel_") + s);
+        topRoute()->dismiss();
+        advance(400);
+        wizard->tree()->rootTile()->openSettings();
+        advance(300);
+        shot(QStringLiteral("variants_level_settings_") + s);
+        topRoute()->dismiss();
+        advance(400);
+        vert->edit();
+        advance(300);
+        click(find<QPushButton>(QStringLiteral("optionSettingsType%1").arg(static_cast<int>(VariantOptionType::color))));
+        shot(QStringLiteral("variants_option_settings_") + s);
+        topRoute()->dismiss();
+        advance(400);
+        wizard->showAttributeDialog();
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("attributeType%1").arg(static_cast<int>(VariantOptionType::image))));
+        clickIn(valueCard(0), QStringLiteral("valuePreview"));
+        advance(400);
+        shot(QStringLiteral("variants_image_chooser_empty_") + s);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::variants

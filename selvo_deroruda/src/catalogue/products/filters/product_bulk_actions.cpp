@@ -1,0 +1,102 @@
+#include "selvo_deroruda/src/catalogue/products/filters/product_bulk_actions.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/kit/core/orders_scope.h"
+#include "selvo_deroruda/src/catalogue/products/products_log.h"
+#include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+namespace selvo::ui {
+
+namespace {
+
+bool isNotFound(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        return e.statusCode() == 404;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QCoro::Task<> bulkUpdateProductStatus(ProductBulkHost host, ProductStatus status)
+{
+    const std::vector<Product> selected = host.selection();
+    if (selected.empty())
+        co_return;
+    std::exception_ptr failure;
+    for (const Product& product : selected) {
+        ProductUpdate update;
+        update.storeId = product.storeId;
+        update.status = status;
+        const QString id = QString::fromStdString(product.id);
+        try {
+            co_await sv.products.update(std::move(update), id);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+    }
+    if (!host.context)
+        co_return;
+    const auto& texts = ordersTexts(host.context).productsView().bulkActions();
+    if (failure) {
+        showErrorSnackBar(host.context, QString(texts.failedToUpdateProductStatus()).replace(QStringLiteral("{error}"), productsErrorText(failure)));
+        co_return;
+    }
+    host.clearSelection();
+    const std::string_view wire = wireString(status);
+    showSuccessSnackBar(host.context, QString(texts.productStatusUpdatedTo())
+                                          .replace(QStringLiteral("{status}"), QString::fromLatin1(wire.data(), qsizetype(wire.size()))));
+}
+
+QCoro::Task<> bulkDeleteProducts(ProductBulkHost host)
+{
+    const std::vector<Product> selected = host.selection();
+    if (selected.empty() || !host.context)
+        co_return;
+    const auto& view = ordersTexts(host.context).productsView();
+    const QString message =
+        QString(view.bulkActions().confirmDeleteProductThisActionCannot()).replace(QStringLiteral("{count}"), QString::number(selected.size()));
+    DeleteConfirmationDialog::Texts texts{view.bulkActions().deleteSelectedProducts(), view.general().cancel(),
+                                          view.general().deleteLabel()};
+    auto asking = DeleteConfirmationDialog::show(host.context, message, std::move(texts));
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (answer != true)
+        co_return;
+    std::exception_ptr failure;
+    for (const Product& product : selected) {
+        const QString id = QString::fromStdString(product.id);
+        std::exception_ptr error;
+        try {
+            co_await sv.products.remove(id);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error && !isNotFound(error)) {
+            failure = error;
+            break;
+        }
+        if (host.context)
+            host.removeProduct(product.id);
+    }
+    if (!host.context)
+        co_return;
+    const auto& bulk = ordersTexts(host.context).productsView().bulkActions();
+    if (failure) {
+        showErrorSnackBar(host.context, QString(bulk.failedToDeleteProducts()).replace(QStringLiteral("{error}"), productsErrorText(failure)));
+        co_return;
+    }
+    host.clearSelection();
+    showSuccessSnackBar(host.context, bulk.productsDeletedSuccessfully());
+}
+
+}  // namespace selvo::ui

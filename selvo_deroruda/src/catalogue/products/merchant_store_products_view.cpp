@@ -1,0 +1,509 @@
+#include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
+
+#include "selvo/categories/category_repository.h"
+#include "selvo/core/model/update_body.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+#include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/window_resize_watch.h"
+#include "selvo_deroruda/src/kit/core/orders_scope.h"
+#include "selvo_deroruda/src/catalogue/products/filters/product_bulk_actions.h"
+#include "selvo_deroruda/src/catalogue/products/filters/products_filter_area.h"
+#include "selvo_deroruda/src/catalogue/products/filters/products_filter_fields.h"
+#include "selvo_deroruda/src/catalogue/products/product_row_actions.h"
+#include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
+#include "selvo_deroruda/src/catalogue/products/products_log.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/decorative.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr int kBarHeight = 92;  // the status tabs over the filter row
+
+bool isSelectMode(const std::any& extra)
+{
+    if (const Json* json = std::any_cast<Json>(&extra)) {
+        if (!json->value().is_object())
+            return false;
+        const auto it = json->value().find("mode");
+        return it != json->value().end() && it->is_string() && it->get<std::string>() == "select";
+    }
+    if (const QVariantMap* map = std::any_cast<QVariantMap>(&extra))
+        return map->value(QStringLiteral("mode")).toString() == QLatin1String("select");
+    return false;
+}
+
+// The bar pinned over the top of the list: search, refresh and the selection.
+class ProductsTopBar final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter p(this);
+        p.fillRect(rect(), theme.colors.surfaceContainerLowest);
+        p.fillRect(QRect(0, height() - 1, width(), 1), theme.colors.outlineVariant);
+    }
+};
+
+QString loadErrorText(const std::exception_ptr& error)
+{
+    if (const auto validation = validationOf(error)) {
+        QStringList lines;
+        for (const auto& message : validation->messages())
+            lines << QString::fromStdString(message);
+        return lines.join('\n');
+    }
+    return productsErrorText(error);
+}
+
+}  // namespace
+
+MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any extra, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_selectMode(isSelectMode(extra))
+{
+    setObjectName(QStringLiteral("merchantStoreProductsView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_stack = new QStackedLayout(this);
+    m_stack->setStackingMode(QStackedLayout::StackOne);
+    m_storesLoading = new SelvoAnimatedLogo;
+    m_storesLoading->setObjectName(QStringLiteral("productsStoresLoading"));
+    auto* loadingPage = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    loadingColumn->addStretch();
+    loadingColumn->addWidget(m_storesLoading, 0, Qt::AlignCenter);
+    loadingColumn->addStretch();
+    m_stack->addWidget(loadingPage);
+
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("productsPage"));
+    m_stack->addWidget(m_page);
+
+    ProductRowsView::Callbacks callbacks;
+    QPointer<MerchantStoreProductsView> self(this);
+    callbacks.onTap = [self](const Product& product) {
+        if (self)
+            self->onRowTap(product);
+    };
+    callbacks.onToggleSelected = [self](const Product& product) {
+        if (self)
+            self->toggleSelected(product);
+    };
+    callbacks.onStatusMenu = [self](const Product& product, QRect anchor) {
+        if (self)
+            openProductStatusMenu(self, product, anchor);
+    };
+    callbacks.onRowMenu = [self](const Product& product, QRect anchor) {
+        if (self)
+            openProductRowMenu(self, product, anchor);
+    };
+    callbacks.onChart = [self](const Product& product) {
+        if (self)
+            showProductLorPanel(self, product, product.lor ? &*product.lor : nullptr);
+    };
+    callbacks.onLoadMore = [self] {
+        if (self)
+            self->loadMore();
+    };
+    callbacks.fetchReport = [self](const Product& product) {
+        if (!self)
+            return;
+        const QString productId = QString::fromStdString(product.id);
+        const QString storeId = self->m_storeId;
+        [](QPointer<MerchantStoreProductsView> guard, QString productId, QString storeId) -> QCoro::Task<> {
+            try {
+                LiteOrdersReport report = co_await sv.products.liteOrdersReport(productId, storeId);
+                if (guard && guard->m_rows)
+                    guard->m_rows->setReport(productId.toStdString(), std::move(report));
+            } catch (const std::exception& e) {
+                qCInfo(lcProductsList) << "orders report of" << productId << "not loaded:" << e.what();
+            }
+        }(self, productId, storeId);
+    };
+    m_rows = new ProductRowsView(std::move(callbacks), m_page);
+    m_rows->setTopBand(kBarHeight);
+    new ScrollGradientOverlay(m_rows, 0.5);
+
+    m_bar = new ProductsTopBar(m_page);
+    m_bar->setObjectName(QStringLiteral("productsFilterBar"));
+    auto* bar = new QVBoxLayout(m_bar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    ProductsFilterHeader::Hooks header;
+    header.onBack = [this] {
+        if (Navigation* navigation = Navigation::of(this); navigation && navigation->canPop())
+            navigation->pop();
+    };
+    header.onAll = [this] { updateFilters(m_filters.clearStatuses()); };
+    header.onToggle = [this](ProductStatus status) { updateFilters(toggledProductStatus(m_filters, status)); };
+    m_header = new ProductsFilterHeader(std::move(header));
+    bar->addWidget(m_header);
+    ProductsFilterRow::Hooks row;
+    row.bar.filters = [this]() -> const ProductListFilters& { return m_filters; };
+    row.bar.updateFilters = [this](ProductListFilters next) { updateFilters(std::move(next)); };
+    row.bar.categories = [this]() -> const std::optional<std::vector<Category>>& { return m_categories; };
+    row.bar.selectedCount = [this] { return int(m_selected.size()); };
+    row.bar.shownCount = [this]() -> std::optional<int> {
+        const auto shown = filteredProducts();
+        return shown ? std::optional<int>(int(shown->size())) : std::nullopt;
+    };
+    row.bar.onSelectAll = [this](bool all) {
+        std::vector<std::string> ids;
+        if (all)
+            if (const auto shown = filteredProducts())
+                for (const Product& product : *shown)
+                    ids.push_back(product.id);
+        setSelection(std::move(ids));
+    };
+    row.bar.onStateChanged = [this] { render(); };
+    row.bar.now = [this] { return scopeWallClock(this); };
+    row.onSearchEdited = [this] { render(); };
+    row.onSearchSubmitted = [this] {
+        render();
+        restartSearchDebounce();
+    };
+    row.onClearSelection = [this] { setSelection({}); };
+    row.onBulkDelete = [this] { bulkDeleteProducts(bulkHost()); };
+    row.onBulkStatus = [this](ProductStatus status) { bulkUpdateProductStatus(bulkHost(), status); };
+    m_filterRow = new ProductsFilterRow(std::move(row));
+    bar->addWidget(m_filterRow);
+    m_search = m_filterRow->searchField();
+
+    m_add = new QPushButton(m_page);
+    m_add->setObjectName(QStringLiteral("addProductButton"));
+    m_add->setProperty("variant", QStringLiteral("filled"));
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setMinimumHeight(48);
+
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (Navigation* navigation = Navigation::of(this))
+            navigation->go(locationPath() + QStringLiteral("/create"));
+    });
+
+    // Products created or updated anywhere in the app through the repository.
+    sv.products.modelCreateStream().listen(this, [this](const Product& created) {
+        if (!m_products)
+            return;  // the first page will bring it
+        if (products_list::insertCreated(*m_products, created, m_storeId.toStdString()))
+            render();
+    });
+    sv.products.modelUpdateStream().listen(this, [this](const ModelUpdateEvent<ProductUpdate>& event) {
+        if (m_products && products_list::applyUpdate(*m_products, toUpdateJson(event.data), event.id.toStdString()))
+            render();
+    });
+    new WindowResizeWatch(this, [this] { render(); });
+}
+
+MerchantStoreProductsView::~MerchantStoreProductsView() = default;
+
+void MerchantStoreProductsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    build();
+}
+
+void MerchantStoreProductsView::build()
+{
+    if (m_built || !RootScope::of(this))
+        return;
+    m_built = true;
+    if (RootScope* scope = RootScope::of(this))
+        m_stores = scope->holder<ReraviriStoresBloc>();
+    if (m_stores)
+        connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+    renderTexts();
+    render();
+    // After the first frame: categories, then the first page, neither awaited.
+    QPointer<MerchantStoreProductsView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->loadCategories();
+            self->loadWithCurrentFilters();
+            if (ProductsSmartFilterBar* bar = self->m_filterRow->filterBar())
+                bar->loadSavedFilters();
+        },
+        Qt::QueuedConnection);
+}
+
+void MerchantStoreProductsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_built)
+        renderTexts();
+}
+
+void MerchantStoreProductsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutFloating();
+}
+
+void MerchantStoreProductsView::layoutFloating()
+{
+    m_rows->setGeometry(m_page->rect());
+    m_bar->setGeometry(0, 0, m_page->width(), kBarHeight);
+    const QSize add = m_add->sizeHint().expandedTo(QSize(0, 48));
+    const int x = layoutDirection() == Qt::RightToLeft ? 24 : m_page->width() - add.width() - 24;
+    m_add->setGeometry(x, m_page->height() - add.height() - 24, add.width(), add.height());
+    m_add->raise();
+    m_bar->raise();
+}
+
+void MerchantStoreProductsView::renderTexts()
+{
+    const i18n::Translations& t = ordersTexts(this);
+    const Theme& theme = RootScope::themeOf(this);
+    m_header->retranslate();
+    m_filterRow->renderTexts();
+    const QString addText = t.app().dashboard().sections().products().addProduct();
+    m_add->setText(addText);
+    m_add->setToolTip(addText);
+    m_add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.onPrimary, 20));
+    render();
+    layoutFloating();
+}
+
+std::optional<Store> MerchantStoreProductsView::currentStore() const
+{
+    if (!m_stores)
+        return std::nullopt;
+    return m_stores->state().store;
+}
+
+QString MerchantStoreProductsView::locationPath() const
+{
+    return QStringLiteral("/stores/") + m_storeId + QStringLiteral("/products");
+}
+
+std::optional<std::string> MerchantStoreProductsView::searchQuery() const
+{
+    if (!m_search || m_search->text().isEmpty())
+        return std::nullopt;
+    return m_search->text().toStdString();
+}
+
+std::optional<std::vector<Product>> MerchantStoreProductsView::filteredProducts() const
+{
+    if (!m_products)
+        return std::nullopt;
+    return m_filters.applyTo(*m_products, searchQuery());
+}
+
+void MerchantStoreProductsView::render()
+{
+    if (!m_built)
+        return;
+    const bool storesLoading = m_stores && m_stores->state().status == ReraviriStoresStatus::loading;
+    m_stack->setCurrentIndex(storesLoading ? 0 : 1);
+    const std::optional<Store> store = currentStore();
+    m_rows->setStore(store.has_value(), store ? QString::fromStdString(getCurrencySymbol(*store)) : QString());
+    m_rows->setColumns(products_list::activeColumns(window() ? window()->width() : width()));
+    m_rows->setSelection(m_selected);
+    using Footer = ProductRowsView::Footer;
+    m_rows->setFooter(m_isLoading ? Footer::loading
+                                  : (products_list::hasMorePages(m_lastResponse) ? Footer::loadMore : Footer::none));
+    m_rows->setTarget(filteredProducts());
+    m_header->setState(m_filters.statuses, m_lastResponse ? m_lastResponse->total : std::nullopt);
+    m_filterRow->refresh(int(m_selected.size()));
+    m_add->setVisible(!m_selectMode);
+    layoutFloating();
+}
+
+QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<std::int64_t> page, bool append)
+{
+    // A load that starts the list again overtakes every earlier one; a further
+    // page belongs to the list of its time.
+    if (!append)
+        m_listLoad = m_loads.start();
+    const ScopedRequest request = m_listLoad;
+    m_isLoading = true;
+    render();
+    OrderedJson params = m_filters.toQueryParams(searchQuery()).value();
+    const Json includes = SelvoWithIncludes::withKeys();
+    for (const auto& [key, value] : includes->items())
+        params[key] = value;
+    const Json query(std::move(params));
+    const QString storeId = m_storeId;
+    const std::optional<int> pageNumber = page ? std::optional<int>(int(*page)) : std::nullopt;
+    std::exception_ptr failure;
+    std::optional<ListResponse<Product>> answer;
+    try {
+        answer = co_await sv.products.list(pageNumber, products_list::kPageSize, query, storeId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!request)
+        co_return;  // gone, or overtaken: the answer and its envelope are dropped
+    m_isLoading = false;
+    if (failure) {
+        render();
+        const QString text = loadErrorText(failure);
+        showErrorSnackBar(this, text);
+        co_return;
+    }
+    m_lastResponse = products_list::PageEnvelope{answer->total, answer->currentPage, answer->perPage};
+    if (append && m_products)
+        products_list::appendPage(*m_products, answer->data);
+    else
+        m_products = std::move(answer->data);
+    render();
+}
+
+void MerchantStoreProductsView::loadMore()
+{
+    if (m_isLoading || !products_list::hasMorePages(m_lastResponse))
+        return;
+    loadWithCurrentFilters(products_list::nextPage(*m_lastResponse), true);
+}
+
+void MerchantStoreProductsView::updateFilters(ProductListFilters filters)
+{
+    m_searchDebounce.reset();
+    m_filters = std::move(filters);
+    render();
+    loadWithCurrentFilters();
+}
+
+QCoro::Task<> MerchantStoreProductsView::refresh()
+{
+    QPointer<MerchantStoreProductsView> guard(this);
+    co_await loadWithCurrentFilters();
+    if (!guard)
+        co_return;
+    m_rows->resetDisplayed();
+    render();
+}
+
+void MerchantStoreProductsView::removeProduct(const std::string& id)
+{
+    m_selected.erase(id);
+    std::erase(m_selectionOrder, id);
+    if (m_products)
+        products_list::removeById(*m_products, id);
+    render();
+}
+
+QCoro::Task<> MerchantStoreProductsView::loadCategories()
+{
+    QPointer<MerchantStoreProductsView> guard(this);
+    const Json params = Json::object({{"store_id", Json(m_storeId.toStdString())}});
+    try {
+        ListResponse<Category> answer = co_await sv.categories.list(std::nullopt, std::nullopt, params);
+        if (guard) {
+            m_categories = std::move(answer.data);
+            render();
+        }
+    } catch (const std::exception& e) {
+        qCInfo(lcProductsList) << "categories not loaded:" << e.what();
+    }
+}
+
+void MerchantStoreProductsView::restartSearchDebounce()
+{
+    QPointer<MerchantStoreProductsView> self(this);
+    m_searchDebounce = RootScope::clockOf(this)->start(milliseconds(350), false, this, [self] {
+        if (!self)
+            return;
+        self->m_searchDebounce.reset();
+        self->loadWithCurrentFilters();
+    });
+}
+
+void MerchantStoreProductsView::onRowTap(const Product& product)
+{
+    Navigation* navigation = Navigation::of(this);
+    if (m_selectMode) {
+        emit productPicked(product);
+        if (navigation && navigation->canPop())
+            navigation->pop();
+        return;
+    }
+    if (navigation)
+        navigation->go(locationPath() + '/' + QString::fromStdString(product.id));
+}
+
+void MerchantStoreProductsView::toggleSelected(const Product& product)
+{
+    if (m_selected.erase(product.id)) {
+        std::erase(m_selectionOrder, product.id);
+    } else {
+        m_selected.insert(product.id);
+        m_selectionOrder.push_back(product.id);
+    }
+    render();
+}
+
+void MerchantStoreProductsView::setSelection(std::vector<std::string> ids)
+{
+    m_selected = std::set<std::string>(ids.begin(), ids.end());
+    m_selectionOrder = std::move(ids);
+    render();
+}
+
+std::vector<Product> MerchantStoreProductsView::selectedProducts() const
+{
+    std::vector<Product> out;
+    if (!m_products)
+        return out;
+    for (const std::string& id : m_selectionOrder) {
+        const auto found = std::find_if(m_products->begin(), m_products->end(), [&](const Product& p) { return p.id == id; });
+        if (found != m_products->end())
+            out.push_back(*found);
+    }
+    return out;
+}
+
+ProductBulkHost MerchantStoreProductsView::bulkHost()
+{
+    QPointer<MerchantStoreProductsView> self(this);
+    ProductBulkHost host;
+    host.context = this;
+    host.selection = [self] { return self ? self->selectedProducts() : std::vector<Product>{}; };
+    host.removeProduct = [self](const std::string& id) {
+        if (self)
+            self->removeProduct(id);
+    };
+    host.clearSelection = [self] {
+        if (self)
+            self->setSelection({});
+    };
+    return host;
+}
+
+QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, QWidget* parent)
+{
+    return new MerchantStoreProductsView(storeId, std::move(extra), parent);
+}
+
+}  // namespace selvo::ui

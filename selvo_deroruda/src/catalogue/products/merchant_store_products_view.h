@@ -1,0 +1,125 @@
+#pragma once
+
+#include "selvo/categories/category.h"
+#include "selvo/products/product.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/catalogue/products/product_list_filters.h"
+#include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <qcorotask.h>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+class QToolButton;
+
+namespace selvo::ui {
+
+class ClockTimer;
+class ProductsFilterHeader;
+struct ProductBulkHost;
+class ProductsFilterRow;
+class ProductRowsView;
+class ReraviriStoresBloc;
+class SelvoAnimatedLogo;
+
+// The products list of one store (/stores/<storeId>/products): pages of 20
+// with the filters in force and the search text, the painted table, the row
+// menu, and — opened with the extra {"mode": "select"} — a product picker
+// whose row tap hands the product back.
+class MerchantStoreProductsView final : public QWidget {
+    Q_OBJECT
+public:
+    MerchantStoreProductsView(QString storeId, std::any extra, QWidget* parent = nullptr);
+    ~MerchantStoreProductsView() override;
+
+    // Puts new filters in force and reloads the first page (the filter bar's entry).
+    void updateFilters(ProductListFilters filters);
+    void loadMore();
+    // Loads page 1 again; the rows enter afresh.
+    QCoro::Task<> refresh();
+    // Replaces the selection (ids in the order they were chosen).
+    void setSelection(std::vector<std::string> ids);
+    // The selected loaded products, in selection order.
+    [[nodiscard]] std::vector<Product> selectedProducts() const;
+    // What the bulk actions act on.
+    [[nodiscard]] ProductBulkHost bulkHost();
+    // A product the server deleted: out of the list and the selection.
+    void removeProduct(const std::string& id);
+
+    [[nodiscard]] const ProductListFilters& filters() const { return m_filters; }
+    [[nodiscard]] const std::optional<std::vector<Product>>& products() const { return m_products; }
+    [[nodiscard]] std::optional<std::vector<Product>> filteredProducts() const;
+    [[nodiscard]] std::optional<std::string> searchQuery() const;
+    [[nodiscard]] const std::set<std::string>& selectedIds() const { return m_selected; }
+    [[nodiscard]] const std::optional<std::vector<Category>>& categories() const { return m_categories; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] ProductRowsView* rows() const { return m_rows; }
+    [[nodiscard]] ProductsFilterRow* filterRow() const { return m_filterRow; }
+    [[nodiscard]] ProductsFilterHeader* filterHeader() const { return m_header; }
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
+
+signals:
+    // A row tapped in picker mode, just before the page is left.
+    void productPicked(const selvo::Product& product);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void render();
+    void renderTexts();
+    void layoutFloating();
+    QCoro::Task<> loadWithCurrentFilters(std::optional<std::int64_t> page = std::nullopt, bool append = false);
+    QCoro::Task<> loadCategories();
+    void restartSearchDebounce();
+    void onRowTap(const Product& product);
+    void toggleSelected(const Product& product);
+    [[nodiscard]] std::optional<Store> currentStore() const;
+    [[nodiscard]] QString locationPath() const;
+
+    QString m_storeId;
+    bool m_selectMode = false;
+    bool m_built = false;
+    ProductListFilters m_filters;
+    std::optional<products_list::PageEnvelope> m_lastResponse;
+    std::optional<std::vector<Product>> m_products;
+    std::optional<std::vector<Category>> m_categories;
+    std::set<std::string> m_selected;
+    std::vector<std::string> m_selectionOrder;  // the same ids, in the order they were chosen
+    bool m_isLoading = false;
+    RequestScope m_loads;
+    ScopedRequest m_listLoad;  // the list's first page and the pages after it
+    std::unique_ptr<ClockTimer> m_searchDebounce;
+    QPointer<ReraviriStoresBloc> m_stores;
+
+    QStackedLayout* m_stack = nullptr;
+    SelvoAnimatedLogo* m_storesLoading = nullptr;
+    QWidget* m_page = nullptr;
+    QLineEdit* m_search = nullptr;
+    ProductsFilterHeader* m_header = nullptr;
+    ProductsFilterRow* m_filterRow = nullptr;
+    QPushButton* m_add = nullptr;
+    ProductRowsView* m_rows = nullptr;
+    QWidget* m_bar = nullptr;
+
+};
+
+// The route's screen builder body.
+[[nodiscard]] QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, QWidget* parent);
+
+}  // namespace selvo::ui

@@ -1,0 +1,18 @@
+#include "selvo_deroruda/src/catalogue/products/products_log.h"
+
+namespace selvo::ui {
+
+Q_LOGGING_CATEGORY(lcProductsList, "selvo.ui.products", QtInfoMsg)
+
+QString productsErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+}  // namespace selvo::ui

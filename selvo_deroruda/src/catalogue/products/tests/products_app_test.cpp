@@ -1,0 +1,685 @@
+// The products list in the running application against the stand-in server:
+// the requests it sends, paging, search, the table by width, the row actions,
+// the copy and embed dialogs and the picker mode; screenshots with SCREENSHOT_DIR.
+#include "selvo/core/endpoints.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
+#include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::LoggedRequest;
+using selvo::testing::Pairs;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+
+void pause(int ms)
+{
+    spinEventLoop(ms);
+}
+
+AuthBloc& authBloc()
+{
+    return *AppFixture::application->scope()->holder<AuthBloc>();
+}
+
+void useLanguage(const char* code)
+{
+    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] {
+        return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code));
+    }));
+    pause(100);
+}
+
+void signInDemo()
+{
+    if (authBloc().state()->signedIn())
+        return;
+    authBloc().add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([] { return authBloc().state()->signedIn(); }));
+}
+
+MerchantStoreProductsView* productsView()
+{
+    for (auto* view : AppFixture::window->findChildren<MerchantStoreProductsView*>())
+        if (view->isVisible())
+            return view;
+    return nullptr;
+}
+
+std::vector<LoggedRequest> productLists()
+{
+    return AppFixture::server->requests("GET", "/products");
+}
+
+// Opens the list afresh (by way of the stores home) and waits for its first page.
+MerchantStoreProductsView* openProducts(int width = 1280)
+{
+    signInDemo();
+    AppFixture::window->resize(width, 760);
+    auto& router = *AppFixture::application->router();
+    if (router.location() != QStringLiteral("/stores/s1/orders")) {
+        router.go(QStringLiteral("/stores/s1/orders"));
+        AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000);
+        pause(600);  // the old pages go once the transition ends
+    }
+    AppFixture::server->clearLog();
+    router.go(QStringLiteral("/stores/s1/products"));
+    MerchantStoreProductsView* view = nullptr;
+    waitUntil([&] { return (view = productsView()) && view->products() && !view->isLoading(); }, 8000);
+    pause(900);  // the rows' entrance
+    // The dashboard's onboarding panel is not this screen's.
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted() && (route->inherits("selvo::ui::DrawerRoute") || route->inherits("selvo::ui::SheetRoute")))
+            route->dismiss();
+    pause(300);
+    return productsView();
+}
+
+bool hasProduct(MerchantStoreProductsView* view, const std::string& id)
+{
+    for (const auto& p : *view->products())
+        if (p.id == id)
+            return true;
+    return false;
+}
+
+ProductStatus statusOf(MerchantStoreProductsView* view, const std::string& id)
+{
+    for (const auto& p : *view->products())
+        if (p.id == id)
+            return p.status;
+    ADD_FAILURE() << id << " is not listed";
+    return {};
+}
+
+void clickAt(QWidget* widget, QPoint point)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+
+void clickPart(MerchantStoreProductsView* view, const std::string& id, RowPart part)
+{
+    // Scrolled into view first.
+    if (const auto row = view->rows()->rowRect(id); row && !view->rows()->viewport()->rect().contains(row->center())) {
+        QScrollBar* bar = view->rows()->verticalScrollBar();
+        bar->setValue(bar->value() + row->top() - 120);
+        pause(100);
+    }
+    const auto rect = view->rows()->partRect(id, part);
+    ASSERT_TRUE(rect) << id;
+    clickAt(view->rows()->viewport(), rect->center());
+}
+
+QMenu* openMenu()
+{
+    QMenu* menu = nullptr;
+    waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000);
+    return menu;
+}
+
+void choose(QMenu* menu, const char* action)
+{
+    ASSERT_NE(menu, nullptr);
+    auto* entry = menu->findChild<QAction*>(QString::fromLatin1(action));
+    ASSERT_NE(entry, nullptr) << action;
+    entry->trigger();
+    menu->close();
+}
+
+template <typename T>
+T* visible(const QString& name)
+{
+    for (T* widget : AppFixture::window->findChildren<T*>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// The list's own dialog still open, if any.
+Route* openRoute()
+{
+    static const QStringList mine{QStringLiteral("deleteProductDialog"), QStringLiteral("copyProductDialog"),
+                                  QStringLiteral("embedCodeDialog")};
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted() && route->content() && mine.contains(route->content()->objectName()))
+            return route;
+    return nullptr;
+}
+
+void closeRoutes()
+{
+    while (Route* route = openRoute()) {
+        route->dismiss();
+        pause(300);
+    }
+}
+
+ordered_json productRecord(const std::string& id, const std::string& name, ordered_json extra = ordered_json::object())
+{
+    ordered_json p = {{"id", id},          {"createdAt", "2026-01-01T10:00:00.000Z"}, {"updatedAt", "2026-01-01T10:00:00.000Z"},
+                      {"slug", id + "-x"}, {"name", name},                              {"media", ordered_json::array()},
+                      {"storeId", "s1"},   {"price", 1000},                             {"status", "published"}};
+    for (auto& [key, value] : extra.items())
+        p[key] = value;
+    return p;
+}
+
+void shoot(const QString& name)
+{
+    pause(300);
+    selvo::testing::saveScreenshot(AppFixture::window.get(), name);
+}
+
+// A store with no products: the first (empty) page reaches a list that showed
+// none, then comes again (a reload), then its rows arrive.
+TEST(ProductRowsViewTest, AnEmptyFirstPageIsDisplayedAndSyncsAgain)
+{
+    int reportsAsked = 0;
+    ProductRowsView rows({.fetchReport = [&](const Product&) { ++reportsAsked; }});
+    rows.setStore(true, QStringLiteral("DA"));
+    for (int i = 0; i < 2; ++i) {
+        rows.setTarget(std::vector<Product>{});
+        rows.syncNow();
+        EXPECT_TRUE(rows.displayedIds().empty());
+    }
+    rows.setTarget(std::vector<Product>{Product{.id = "p1"}});
+    rows.syncNow();
+    EXPECT_EQ(rows.displayedIds(), std::vector<std::string>{"p1"});
+    EXPECT_EQ(reportsAsked, 1);
+}
+
+TEST_F(AppFixture, ProductsListPagesOfTwentyWithLoadMore)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    auto lists = productLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].query, (Pairs{{"limit", "20"}, {"with", "lor"}, {"store_id", "s1"}}));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("GET", "/categories").empty(); }));
+    EXPECT_EQ(server->requests("GET", "/categories")[0].query, (Pairs{{"store_id", "s1"}}));
+    ASSERT_TRUE(waitUntil([&] { return view->categories() && view->categories()->size() == 3; }));
+    EXPECT_EQ(view->products()->size(), 20u);
+    ASSERT_TRUE(waitUntil([&] { return view->rows()->displayedIds().size() == 20; }));
+    // The embedded reports arrive with the page: no request per row.
+    EXPECT_TRUE(view->products()->front().lor.has_value());
+    EXPECT_TRUE(server->requests("GET", "/stores/s1/products/p1/analytics/lor").empty());
+
+    for (const auto& [page, count] : std::vector<std::pair<std::string, std::size_t>>{{"2", 40}, {"3", 48}}) {
+        QPushButton* more = view->rows()->loadMoreButton();
+        ASSERT_TRUE(more->isVisible()) << page;
+        EXPECT_EQ(more->text(), QStringLiteral("Load More"));
+        QTest::mouseClick(more, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return view->products()->size() == count && !view->isLoading(); })) << page;
+        lists = productLists();
+        EXPECT_EQ(lists.back().queryValues("page"), std::vector<std::string>{page});
+    }
+    EXPECT_FALSE(view->rows()->loadMoreButton()->isVisible());
+    EXPECT_EQ(productLists().size(), 3u);
+    shoot(QStringLiteral("products_list_wide_en"));
+}
+
+TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    auto* field = view->findChild<QLineEdit*>(QStringLiteral("productsSearchField"));
+    ASSERT_NE(field, nullptr);
+    server->clearLog();
+    QTest::keyClicks(field, QStringLiteral("kabyle"));
+    pause(500);
+    EXPECT_TRUE(productLists().empty());
+    const std::optional<std::vector<Product>> narrowed = view->filteredProducts();
+    ASSERT_TRUE(narrowed);
+    std::vector<std::string> ids;
+    for (const auto& p : *narrowed)
+        ids.push_back(p.id);
+    EXPECT_EQ(ids, std::vector<std::string>{"p24"});  // "Robe kabyle" is not loaded yet
+    ASSERT_TRUE(waitUntil([&] { return view->rows()->displayedIds() == ids; }));
+
+    QTest::keyClick(field, Qt::Key_Return);
+    pause(200);
+    EXPECT_TRUE(productLists().empty());  // 350 ms after Enter
+    ASSERT_TRUE(waitUntil([] { return productLists().size() == 1; }));
+    EXPECT_EQ(productLists()[0].queryValues("q"), std::vector<std::string>{"kabyle"});
+    EXPECT_TRUE(productLists()[0].queryValues("page").empty());
+
+    field->clear();  // an emptied field reloads on Enter
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return productLists().size() == 2; }));
+    EXPECT_TRUE(productLists()[1].queryValues("q").empty());
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    QTest::keyClicks(field, QStringLiteral("a+b"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return productLists().size() == 3; }));
+    EXPECT_EQ(productLists()[2].queryValues("q"), std::vector<std::string>{"a+b"});
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return productLists().size() == 4 && !view->isLoading(); }));
+}
+
+TEST_F(AppFixture, ProductsValidationFailureShowsOneSnackBarAndKeepsTheRows)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    const std::size_t loaded = view->products()->size();
+    SnackTexts snacks;
+    server->script("GET", "/products",
+                   selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "X"}}, {{"message", "Y"}}})}}), 1);
+    QTest::mouseClick(view->rows()->loadMoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("X\nY")));
+    pause(300);
+    EXPECT_EQ(snacks.texts.size(), 1);
+    EXPECT_EQ(view->products()->size(), loaded);
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_TRUE(view->rows()->loadMoreButton()->isVisible());
+    SnackTexts::skip();
+}
+
+TEST_F(AppFixture, ProductsAnOvertakenAnswerIsDropped)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    // A slow first answer with other rows, then a filter change answered at once.
+    ordered_json stale = {{"data", ordered_json::array({productRecord("stale", "Stale")})},
+                          {"meta", {{"total", 1}, {"perPage", 20}, {"currentPage", 1}}}};
+    selvo::testing::Answer slow = selvo::testing::Answer::json(200, stale);
+    slow.delay = std::chrono::milliseconds(800);
+    server->script("GET", "/products", slow, 1);
+    QMetaObject::invokeMethod(view, [view] { view->updateFilters({}); });
+    pause(100);
+    view->updateFilters(ProductListFilters{.statuses = {ProductStatus::draft}});
+    pause(1500);
+    ASSERT_TRUE(view->products());
+    for (const auto& p : *view->products())
+        EXPECT_NE(p.id, "stale");
+    EXPECT_FALSE(view->isLoading());
+    view->updateFilters({});
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && view->products()->size() == 20; }));
+}
+
+TEST_F(AppFixture, ProductsColumnsFollowTheWindowWidth)
+{
+    using C = products_list::Column;
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    const std::pair<int, std::vector<C>> cases[] = {
+        {499, {C::selection, C::image, C::name, C::actions}},
+        {500, {C::selection, C::image, C::name, C::price, C::actions}},
+        {960, {C::selection, C::image, C::name, C::price, C::stock, C::actions}},
+        {1280, {C::selection, C::image, C::name, C::price, C::stock, C::status, C::actions}},
+    };
+    for (const auto& [width, columns] : cases) {
+        window->resize(width, 760);
+        ASSERT_TRUE(waitUntil([&] { return view->rows()->columns() == columns; })) << width;
+    }
+}
+
+TEST_F(AppFixture, ProductsStatusChangeSendsOnlyStoreAndStatus)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    SnackTexts snacks;
+    server->clearLog();
+    // The current status sends nothing.
+    clickPart(view, "p24", RowPart::status);
+    choose(openMenu(), "status_published");
+    pause(400);
+    EXPECT_TRUE(server->requests("PUT", "/products/p24").empty());
+
+    clickPart(view, "p24", RowPart::status);
+    choose(openMenu(), "status_unlisted");
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p24").size() == 1; }));
+    EXPECT_EQ(server->requests("PUT", "/products/p24")[0].body, R"({"storeId":"s1","status":"unlisted"})");
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Status updated to unlisted")));
+    // The repository's update reaches the row that the next click reads.
+    ASSERT_TRUE(waitUntil([&] {
+        return statusOf(view, "p24") == ProductStatus::unlisted && !view->rows()->isSyncScheduled();
+    }));
+    clickPart(view, "p24", RowPart::status);
+    choose(openMenu(), "status_published");
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p24").size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::published; }));
+    SnackTexts::skip();
+}
+
+TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
+{
+    useLanguage("en");
+    const ordered_json kept = *server->find("products", "p48");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(hasProduct(view, "p48"));
+    clickPart(view, "p48", RowPart::selection);
+    clickPart(view, "p24", RowPart::selection);
+    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{"p24", "p48"}));
+    // An update of a selected row keeps it selected.
+    server->clearLog();
+    clickPart(view, "p24", RowPart::status);
+    choose(openMenu(), "status_draft");
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::draft; }));
+    EXPECT_EQ(view->selectedIds().count("p24"), 1u);
+    shoot(QStringLiteral("products_list_selected_en"));
+
+    SnackTexts snacks;
+    // A rejection keeps the dialog with its messages once.
+    server->script("DELETE", "/products/p48",
+                   selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "In use"}}})}}), 1);
+    clickPart(view, "p48", RowPart::actions);
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    shoot(QStringLiteral("products_row_menu_en"));
+    choose(menu, "menu_delete");
+    FormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visible<FormDialog>(QStringLiteral("deleteProductDialog"))) != nullptr; }));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteProductText"))->text(),
+              QStringLiteral("Are you sure you want to delete the product \"Ceinture en cuir\"?\nThis action is final and cannot be undone."));
+    shoot(QStringLiteral("products_delete_dialog_en"));
+    const qint64 submitted = QDateTime::currentMSecsSinceEpoch();
+    dialog->submit();
+    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p48").size() == 1; }, 4000));
+    EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - submitted, 1000);
+    ASSERT_TRUE(waitUntil([&] { return dialog->status() == FutureStatus::error; }));
+    EXPECT_TRUE(dialog->isVisible());
+    int shown = 0;
+    for (auto* label : dialog->findChildren<QLabel*>())
+        shown += label->isVisible() && label->text().contains(QStringLiteral("In use")) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(hasProduct(view, "p48"));
+
+    dialog->submit();
+    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p48").size() == 2; }, 4000));
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product \"Ceinture en cuir\" deleted successfully")));
+    EXPECT_FALSE(hasProduct(view, "p48"));
+    EXPECT_EQ(view->selectedIds(), std::set<std::string>{"p24"});
+    ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    SnackTexts::skip();
+    clickPart(view, "p24", RowPart::status);
+    choose(openMenu(), "status_published");
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::published; }));
+    SnackTexts::skip();
+    server->put("products", kept);
+}
+
+TEST_F(AppFixture, ProductsVoiceOverOpensTheToolWithTheProduct)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_createVoiceOver");
+    ASSERT_TRUE(landsOn(QStringLiteral("/tools/voiceGen")));
+    const RouterState* state = application->router()->currentState();
+    ASSERT_NE(state, nullptr);
+    const Json* extra = std::any_cast<Json>(&state->extra);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->dump(),
+              std::string(R"({"initialPrompt":")") + products_list::kVoiceOverPrompt
+                  + R"(","initialStoreId":"s1","initialProductId":"p20","initialStoreName":"Boutique Nour","initialProductName":"Plateau en cuivre"})");
+}
+
+// A merchant with many stores in a 1280 × 720 window: the list scrolls in the
+// room left above Cancel and Paste, in every language.
+TEST_F(AppFixture, ProductsCopyDialogScrollsItsStoresAboveItsButtonsInALowWindow)
+{
+    for (int i = 20; i < 34; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        server->put("stores", {{"id", id}, {"name", "Store " + id}, {"slug", "store-" + id}, {"userId", "u1"},
+                               {"createdAt", "2025-01-01T09:00:00.000Z"}, {"updatedAt", "2025-01-01T09:00:00.000Z"},
+                               {"members", ordered_json::object()}});
+    }
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        window->resize(1280, 720);
+        MerchantStoreProductsView* view = openProducts();
+        ASSERT_NE(view, nullptr);
+        clickPart(view, "p20", RowPart::actions);
+        choose(openMenu(), "menu_copyProduct");
+        ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s33")) != nullptr; }));
+        pause(300);
+        auto* list = visible<QScrollArea>(QStringLiteral("copyStoreList"));
+        auto* cancel = visible<QPushButton>(QStringLiteral("copyCancel"));
+        auto* dialog = visible<QWidget>(QStringLiteral("copyProductDialog"));
+        ASSERT_TRUE(list && cancel && dialog);
+        const QRect listBox(list->mapTo(window.get(), QPoint()), list->size());
+        const QRect cancelBox(cancel->mapTo(window.get(), QPoint()), cancel->size());
+        const QRect dialogBox(dialog->mapTo(window.get(), QPoint()), dialog->size());
+        EXPECT_LE(listBox.bottom(), cancelBox.top()) << "the list runs into the buttons";
+        EXPECT_TRUE(window->rect().contains(dialogBox)) << "the dialog leaves the window";
+        EXPECT_GE(listBox.height(), 3 * 36) << "three stores at least stay in sight";
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+        shoot(QStringLiteral("products_copy_dialog_many_") + QString::fromLatin1(language));
+        closeRoutes();
+    }
+    useLanguage("en");
+}
+
+TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
+{
+    useLanguage("en");
+    for (const char* id : {"s7", "s8"})
+        server->put("stores", {{"id", id}, {"name", std::string("Store ") + id}, {"slug", std::string("store-") + id}, {"userId", "u1"},
+                               {"createdAt", "2025-01-01T09:00:00.000Z"}, {"updatedAt", "2025-01-01T09:00:00.000Z"},
+                               {"members", ordered_json::object()}});
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    const std::size_t rowsBefore = view->products()->size();
+    SnackTexts snacks;
+    server->clearLog();
+    server->script("POST", "/products", selvo::testing::Answer::json(500, {{"message", "Server Error"}}), 1);
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_copyProduct");
+    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
+    auto* paste = visible<QPushButton>(QStringLiteral("copyPaste"));
+    ASSERT_NE(paste, nullptr);
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_EQ(paste->text(), QStringLiteral("Paste"));
+    for (const char* id : {"s2", "s6", "s7"})
+        QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_") + id), Qt::LeftButton);
+    EXPECT_EQ(paste->text(), QStringLiteral("Paste (3)"));
+    shoot(QStringLiteral("products_copy_dialog_en"));
+    QTest::mouseClick(paste, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return server->requests("POST", "/products").size() == 3; }, 8000));
+    const auto posts = server->requests("POST", "/products");
+    std::set<std::string> slugs;
+    const QRegularExpression pattern(QStringLiteral("^plateau-en-cuivre-[a-z][a-z0-9]{7}$"));
+    const std::string stores[] = {"s2", "s6", "s7"};
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+        const ordered_json body = posts[i].json();
+        EXPECT_EQ(body["storeId"], stores[i]);
+        EXPECT_EQ(body["status"], "draft");
+        EXPECT_TRUE(body["id"].is_null());
+        EXPECT_TRUE(body["categoryId"].is_null());
+        EXPECT_TRUE(body["shippingPriceId"].is_null());
+        EXPECT_EQ(body["metadata"]["copiedFrom"], "p20");
+        EXPECT_TRUE(pattern.match(QString::fromStdString(body["slug"].get<std::string>())).hasMatch()) << body["slug"];
+        slugs.insert(body["slug"].get<std::string>());
+    }
+    EXPECT_EQ(slugs.size(), 3u);
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Failed to copy to 1 store(s): Atelier Djurdjura")));
+    EXPECT_TRUE(snacks.texts.back().contains(QStringLiteral("copied to 2 store(s) successfully")));
+    pause(300);
+    EXPECT_EQ(view->products()->size(), rowsBefore);  // the copies live in other stores
+    EXPECT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    SnackTexts::skip();
+}
+
+TEST_F(AppFixture, ProductsEmbedCodeIsCopiedAndUnsafeSizesAreRefused)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_copyEmbedCode");
+    QPushButton* copy = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (copy = visible<QPushButton>(QStringLiteral("embedCopyCode"))) != nullptr; }));
+    shoot(QStringLiteral("products_embed_dialog_en"));
+    auto* width = visible<QLineEdit>(QStringLiteral("embedWidth"));
+    width->setText(QStringLiteral("1px\" onload=\"x"));
+    EXPECT_FALSE(copy->isEnabled());
+    width->setText(QStringLiteral("100%"));
+    EXPECT_TRUE(copy->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    const QString code = QGuiApplication::clipboard()->text();
+    const QStringList lines = code.split('\n');
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[1], QStringLiteral("<script src=\"https://nour.") + QString::fromUtf8(kStorefrontDomain.data(), qsizetype(kStorefrontDomain.size()))
+                            + QStringLiteral("/embed.js\"></script>"));
+    EXPECT_EQ(lines[4], QStringLiteral("<sv-embed "));
+    EXPECT_EQ(lines[5], QStringLiteral("  product-id=\"p20\""));
+    EXPECT_EQ(lines[6], QStringLiteral("  height=\"700px\""));
+    EXPECT_EQ(lines[7], QStringLiteral("  width=\"100%\""));
+    EXPECT_EQ(lines[8], QStringLiteral("  theme=\"light\""));
+    ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    SnackTexts::skip();
+}
+
+TEST_F(AppFixture, ProductsPickerModeHandsTheTappedProductBack)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    auto& router = *application->router();
+    router.push(QStringLiteral("/stores/s1/products"), std::any(Json::parse(R"({"mode":"select","multiple":true})")));
+    MerchantStoreProductsView* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* v : window->findChildren<MerchantStoreProductsView*>())
+            if (v != view && v->isVisible() && v->products() && !v->isLoading())
+                picker = v;
+        return picker != nullptr;
+    }, 8000));
+    pause(900);
+    std::optional<std::string> picked;
+    QObject::connect(picker, &MerchantStoreProductsView::productPicked, [&](const Product& p) { picked = p.id; });
+    EXPECT_FALSE(picker->findChild<QPushButton*>(QStringLiteral("addProductButton"))->isVisible());
+    clickPart(picker, "p36", RowPart::row);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, "p36");
+    ASSERT_TRUE(waitUntil([&] { return !router.canPop(); }));
+}
+
+TEST_F(AppFixture, ProductsFollowCreationsOfTheirStoreOnly)
+{
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    const std::size_t before = view->products()->size();
+    ProductCreate other;
+    other.name = "Elsewhere";
+    other.slug = "elsewhere";
+    other.storeId = "s2";
+    other.price = 10;
+    selvo::testing::runTask(sv.products.create(other));
+    pause(200);
+    EXPECT_EQ(view->products()->size(), before);
+    ProductCreate here = other;
+    here.name = "Nouveau";
+    here.slug = "nouveau";
+    here.storeId = "s1";
+    const Product created = selvo::testing::runTask(sv.products.create(here));
+    ASSERT_TRUE(waitUntil([&] { return view->products()->size() == before + 1; }));
+    EXPECT_EQ(view->products()->front().id, created.id);
+    ASSERT_TRUE(waitUntil([&] { return !view->rows()->displayedIds().empty() && view->rows()->displayedIds().front() == created.id; }));
+    selvo::testing::runTask(sv.products.remove(QString::fromStdString(created.id)));
+}
+
+// The demo pictures under the addresses the seed gives (the devserver's port).
+void installSeedPictures()
+{
+    ImageCache* cache = ImageCache::of(AppFixture::window.get());
+    for (const auto& picture : AppFixture::server->items("__pictures")) {
+        const std::string id = picture.value("id", "");
+        cache->insertBytes(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/") + QString::fromStdString(id),
+                           QByteArray::fromBase64(QByteArray::fromStdString(picture.value("base64", ""))));
+    }
+}
+
+TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
+{
+    installSeedPictures();
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString suffix = QString::fromLatin1(language);
+        MerchantStoreProductsView* view = openProducts(1280);
+        ASSERT_NE(view, nullptr) << language;
+        shoot(QStringLiteral("products_list_wide_") + suffix);
+        window->resize(480, 760);
+        pause(500);
+        shoot(QStringLiteral("products_list_narrow_") + suffix);
+        window->resize(1280, 760);
+        pause(300);
+        clickPart(view, "p36", RowPart::selection);
+        shoot(QStringLiteral("products_list_selected_") + suffix);
+        clickPart(view, "p36", RowPart::selection);
+        clickPart(view, "p20", RowPart::actions);
+        QMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        pause(300);
+        selvo::testing::saveScreenshot(menu, QStringLiteral("products_row_menu_") + suffix);
+        choose(menu, "menu_delete");
+        pause(400);
+        shoot(QStringLiteral("products_delete_dialog_") + suffix);
+        closeRoutes();
+        clickPart(view, "p20", RowPart::actions);
+        choose(openMenu(), "menu_copyProduct");
+        waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; });
+        if (auto* box = visible<QCheckBox>(QStringLiteral("copyStore_s6")))
+            QTest::mouseClick(box, Qt::LeftButton);
+        shoot(QStringLiteral("products_copy_dialog_") + suffix);
+        closeRoutes();
+        clickPart(view, "p20", RowPart::actions);
+        choose(openMenu(), "menu_copyEmbedCode");
+        pause(400);
+        shoot(QStringLiteral("products_embed_dialog_") + suffix);
+        closeRoutes();
+        clickPart(view, "p20", RowPart::status);
+        QMenu* status = openMenu();
+        pause(300);
+        if (status)
+            selvo::testing::saveScreenshot(status, QStringLiteral("products_status_menu_") + suffix);
+        if (status)
+            status->close();
+        SnackTexts::skip();
+    }
+    useLanguage("en");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,656 @@
+#include "selvo_deroruda/src/counter/partner/send_money_dialog.h"
+
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_partners_program.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
+#include "selvo_deroruda/src/counter/partner/send_money_parts.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace selvo::ui::partner {
+
+namespace {
+
+const i18n::TranslationsPartnersProgramActionsSendMoneyDialogAr& dialogTexts(const QObject* object)
+{
+    return RootScope::translationsOf(object).partnersProgram().actions().sendMoney().dialog();
+}
+
+QString wholeText(double amount)
+{
+    return QString::number(std::llround(amount));
+}
+
+Glyph kindIcon(UserInputType type)
+{
+    switch (type) {
+    case UserInputType::email:
+        return icons::rounded("mail");
+    case UserInputType::phone:
+        return icons::rounded("phone");
+    case UserInputType::id:
+    case UserInputType::unknown:
+        break;
+    }
+    return icons::rounded("badge");
+}
+
+std::optional<QString> nameOf(const User& user)
+{
+    return user.name ? std::optional<QString>(QString::fromStdString(*user.name)) : std::nullopt;
+}
+
+QPushButton* stepButton(const QString& name, const char* variant, int height, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QString::fromLatin1(variant));
+    button->setMinimumHeight(height);
+    return button;
+}
+
+QLabel* fieldLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(RootScope::themeOf(parent).text.labelLarge.withWeight(600).font());
+    return label;
+}
+
+QLineEdit* field(const QString& name, const Glyph& icon, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMinimumHeight(44);
+    addLeadingIcon(edit, glyphIcon(icon, RootScope::themeOf(parent).colors.onSurfaceVariant, 20));
+    return edit;
+}
+
+}  // namespace
+
+SendMoneyDialog::SendMoneyDialog(SendMoneyOptions options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("sendMoneyDialog"));
+    const Theme& theme = RootScope::themeOf(parent);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#sendMoneyDialog { background: %1; border-radius: 20px; }"
+                                 "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }")
+                      .arg(theme.colors.surface.name()));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_steps = new QStackedWidget;
+    m_steps->setObjectName(QStringLiteral("sendMoneySteps"));
+    auto* recipientPage = new QWidget(m_steps);
+    auto* amountPage = new QWidget(m_steps);
+    buildRecipientStep(recipientPage);
+    buildAmountStep(amountPage);
+    m_steps->addWidget(recipientPage);
+    m_steps->addWidget(amountPage);
+    m_loading = new LoadingBox(m_steps);
+    m_loading->setObjectName(QStringLiteral("sendMoneyLoading"));
+    scroll->setWidget(m_loading);
+    outer->addWidget(scroll);
+    setFixedWidth(480 + 48);
+    renderTexts();
+    render();
+    if (m_options.initialPayload) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_options.initialPayload)
+                processPayload(*m_options.initialPayload);
+        });
+    }
+}
+
+SendMoneyDialog::~SendMoneyDialog() = default;
+
+void SendMoneyDialog::buildRecipientStep(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(12);
+    m_recipientHeader = new DialogHeader(icons::rounded("person_search"), page);
+    column->addWidget(m_recipientHeader);
+    column->addSpacing(8);
+    m_toLabel = fieldLabel(page);
+    column->addWidget(m_toLabel);
+    m_recipient = field(QStringLiteral("recipientField"), icons::rounded("person"), page);
+    auto* trailing = new QWidget(m_recipient);
+    auto* trailingBox = new QHBoxLayout(trailing);
+    trailingBox->setContentsMargins(0, 0, 10, 0);
+    m_typeIcon = new GlyphView(icons::rounded("badge"), RootScope::themeOf(page).colors.primary, 20, trailing);
+    auto* spinner = new CircularProgress(trailing);
+    spinner->setFixedSize(18, 18);
+    m_typeSpinner = spinner;
+    trailingBox->addWidget(m_typeIcon);
+    trailingBox->addWidget(m_typeSpinner);
+    m_trailing = trailing;
+    m_recipient->installEventFilter(this);
+    connect(m_recipient, &QLineEdit::textEdited, this, &SendMoneyDialog::onRecipientChanged);
+    connect(m_recipient, &QLineEdit::returnPressed, this, [this] {
+        if (canConfirmRecipient())
+            confirmRecipient();
+    });
+    column->addWidget(m_recipient);
+    m_searchingBanner = new NoticeBanner(NoticeBanner::Kind::searching, QStringLiteral("searchingBanner"), page);
+    column->addWidget(m_searchingBanner);
+    m_foundCard = new RecipientCard(QStringLiteral("recipientFoundCard"), false, page);
+    column->addWidget(m_foundCard);
+    m_previewCard = new RecipientCard(QStringLiteral("recipientPreviewCard"), false, page);
+    column->addWidget(m_previewCard);
+    m_recipientError = new NoticeBanner(NoticeBanner::Kind::error, QStringLiteral("recipientError"), page);
+    column->addWidget(m_recipientError);
+    column->addSpacing(4);
+    const Theme& theme = RootScope::themeOf(page);
+    m_scanButton = new GlyphButton(QStringLiteral("scanCodeButton"), "outlined", icons::qrCode(), theme.colors.primary, page);
+    m_scanButton->setMinimumHeight(44);
+    connect(m_scanButton, &QPushButton::clicked, this, [this] { scanCode(); });
+    column->addWidget(m_scanButton);
+    m_confirmButton = new GlyphButton(QStringLiteral("confirmRecipientButton"), "filled", icons::rounded("check"),
+                                      theme.colors.onPrimary, page);
+    m_confirmButton->setMinimumHeight(44);
+    connect(m_confirmButton, &QPushButton::clicked, this, &SendMoneyDialog::confirmRecipient);
+    column->addWidget(m_confirmButton);
+    column->addStretch();
+}
+
+void SendMoneyDialog::buildAmountStep(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(12);
+    m_amountHeader = new DialogHeader(icons::rounded("send", true), page);
+    column->addWidget(m_amountHeader);
+    column->addSpacing(8);
+    m_confirmedCard = new RecipientCard(QStringLiteral("confirmedRecipientCard"), true, page);
+    connect(m_confirmedCard->changeButton(), &QToolButton::clicked, this, &SendMoneyDialog::goBackToSelection);
+    column->addWidget(m_confirmedCard);
+    m_amountLabel = fieldLabel(page);
+    column->addWidget(m_amountLabel);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(8);
+    m_amount = field(QStringLiteral("amountField"), icons::rounded("payments"), page);
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString kept = filterAmountText(text);
+        if (kept != text)
+            m_amount->setText(kept);
+        render();
+    });
+    connect(m_amount, &QLineEdit::returnPressed, this, [this] {
+        if (m_sendButton->isEnabled())
+            sendMoney();
+    });
+    m_currency = new QLabel(page);
+    m_currency->setObjectName(QStringLiteral("amountCurrency"));
+    m_currency->setFont(RootScope::themeOf(page).text.titleSmall.withWeight(600).font());
+    amountRow->addWidget(m_amount, 1);
+    amountRow->addWidget(m_currency);
+    column->addLayout(amountRow);
+    m_note = new QPlainTextEdit(page);
+    m_note->setObjectName(QStringLiteral("noteField"));
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(64);
+    column->addWidget(m_note);
+    m_amountError = new NoticeBanner(NoticeBanner::Kind::error, QStringLiteral("amountError"), page);
+    column->addWidget(m_amountError);
+    column->addSpacing(4);
+    m_sendButton = new GlyphButton(QStringLiteral("sendMoneyButton"), "filled", icons::rounded("send", true),
+                                   RootScope::themeOf(page).colors.onPrimary, page);
+    m_sendButton->setMinimumHeight(44);
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { sendMoney(); });
+    column->addWidget(m_sendButton);
+    m_cancelButton = stepButton(QStringLiteral("cancelSendButton"), "text", 40, page);
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
+        if (Route* route = Route::of(this); route && !m_sending)
+            route->dismiss();
+    });
+    column->addWidget(m_cancelButton);
+    column->addStretch();
+}
+
+void SendMoneyDialog::renderTexts()
+{
+    const auto& t = dialogTexts(this);
+    const auto& g = RootScope::translationsOf(this).g();
+    m_recipientHeader->setTexts(t.chooseRecipient(), t.searchForUserYouWantTo());
+    m_toLabel->setText(t.to());
+    m_recipient->setPlaceholderText(t.userIdEmailOrPhoneNumber());
+    m_searchingBanner->setText(t.searching());
+    m_scanButton->setLabel(t.scanReceiveCode());
+    m_confirmButton->setLabel(t.confirmRecipient());
+    m_amountHeader->setTexts(t.sendMoney(), t.enterAmountToSend());
+    m_confirmedCard->setChangeTooltip(t.changeRecipient());
+    m_amountLabel->setText(t.amount());
+    m_amount->setPlaceholderText(t.amountHint());
+    m_currency->setText(t.dzd());
+    m_note->setPlaceholderText(t.noteOptional());
+    m_sendButton->setLabel(g.send());
+    m_cancelButton->setText(g.cancel());
+}
+
+void SendMoneyDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        renderTexts();
+        render();
+    }
+}
+
+QSize SendMoneyDialog::sizeHint() const
+{
+    // The step's height at the dialog's width, wrapped texts included.
+    const QWidget* page = m_steps->currentWidget();
+    const QLayout* layout = page->layout();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width()) : page->sizeHint().height();
+    return {width(), height + 2};
+}
+
+bool SendMoneyDialog::canConfirmRecipient() const
+{
+    if (m_searching || m_sending)
+        return false;
+    if (m_foundUser)
+        return true;
+    return (m_detectedType == UserInputType::email || m_detectedType == UserInputType::phone)
+           && !m_recipient->text().trimmed().isEmpty();
+}
+
+void SendMoneyDialog::render()
+{
+    const auto& t = dialogTexts(this);
+    const int step = isAmountStep() ? 1 : 0;
+    const bool stepChanged = m_steps->currentIndex() != step;
+    m_steps->setCurrentIndex(step);
+    for (int i = 0; i < m_steps->count(); ++i)  // the dialog is as tall as the step it shows
+        m_steps->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == step ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_loading->setLoading(m_sending);
+
+    // recipient step
+    const QString typed = m_recipient->text().trimmed();
+    m_recipient->setEnabled(!m_sending);
+    m_typeSpinner->setVisible(m_searching);
+    m_typeIcon->setVisible(!m_searching && m_detectedType.has_value());
+    if (m_detectedType)
+        m_typeIcon->setGlyph(kindIcon(*m_detectedType));
+    placeTrailing();
+    m_searchingBanner->setVisible(m_searching);
+    m_foundCard->setVisible(!m_searching && m_foundUser.has_value());
+    if (m_foundUser)
+        m_foundCard->setContent({.icon = icons::rounded("person"),
+                                 .title = maskName(nameOf(*m_foundUser)),
+                                 .lineIcon = icons::rounded("mail"),
+                                 .line = maskEmail(QString::fromStdString(m_foundUser->email)),
+                                 .photoUrl = QString::fromStdString(m_foundUser->photoUrl.value_or(std::string()))});
+    const bool manualKind = m_detectedType == UserInputType::email || m_detectedType == UserInputType::phone;
+    m_previewCard->setVisible(!m_searching && !m_foundUser && manualKind && !typed.isEmpty());
+    if (m_previewCard->isVisibleTo(this) || (!m_searching && !m_foundUser && manualKind && !typed.isEmpty())) {
+        const bool email = m_detectedType == UserInputType::email;
+        m_previewCard->setContent({.icon = kindIcon(*m_detectedType),
+                                   .title = email ? t.willSendToThisEmail() : t.willSendToThisNumber(),
+                                   .lineIcon = kindIcon(*m_detectedType),
+                                   .line = email ? maskEmail(typed) : maskPhone(typed)});
+    }
+    m_recipientError->setVisible(m_error.has_value());
+    m_recipientError->setText(m_error.value_or(QString()));
+    m_scanButton->setEnabled(!m_sending);
+    m_confirmButton->setBusy(m_searching);
+    m_confirmButton->setEnabled(canConfirmRecipient());
+
+    // amount step
+    if (m_selectedStore) {
+        m_confirmedCard->setContent({.icon = icons::rounded("storefront"),
+                                     .title = QString::fromStdString(m_selectedStore->name),
+                                     .lineIcon = icons::rounded("storefront"),
+                                     .line = t.store(m_selectedUser ? maskName(nameOf(*m_selectedUser)) : QStringLiteral("**")),
+                                     .confirmed = true});
+    } else if (m_selectedUser) {
+        m_confirmedCard->setContent({.icon = icons::rounded("person"),
+                                     .title = maskName(nameOf(*m_selectedUser)),
+                                     .lineIcon = icons::rounded("mail"),
+                                     .line = maskEmail(QString::fromStdString(m_selectedUser->email)),
+                                     .confirmed = true,
+                                     .photoUrl = QString::fromStdString(m_selectedUser->photoUrl.value_or(std::string()))});
+    } else if (m_manualRecipient) {
+        const bool email = m_manualRecipientType == UserInputType::email;
+        m_confirmedCard->setContent({.icon = kindIcon(m_manualRecipientType.value_or(UserInputType::id)),
+                                     .title = email ? maskEmail(*m_manualRecipient) : maskPhone(*m_manualRecipient),
+                                     .confirmed = true});
+    }
+    m_amount->setEnabled(!m_sending);
+    m_note->setEnabled(!m_sending);
+    m_amountError->setVisible(m_error.has_value());
+    m_amountError->setText(m_error.value_or(QString()));
+    m_sendButton->setEnabled(!m_amount->text().trimmed().isEmpty() && !m_sending);
+    m_cancelButton->setEnabled(!m_sending);
+
+    if (stepChanged)
+        (step == 1 ? static_cast<QWidget*>(m_amount) : m_recipient)->setFocus();
+    // the dialog grows with what it shows; the route places it again
+    if (const int hint = sizeHint().height(); hint != m_lastHint) {
+        m_lastHint = hint;
+        if (Route* route = Route::of(this))
+            route->relayout();
+    }
+
+}
+
+// The kind's icon stands at the field's end, mirrored with the field.
+void SendMoneyDialog::placeTrailing()
+{
+    // The kind mark stands at the field's end; the text keeps clear of it
+    // (text margins are physical: they do not turn with the direction).
+    const int w = 34;
+    const bool rtl = m_recipient->isRightToLeft();
+    m_trailing->setGeometry(rtl ? 0 : m_recipient->width() - w, 0, w, m_recipient->height());
+    m_recipient->setTextMargins(rtl ? 32 : 0, 0, rtl ? 0 : 32, 0);
+}
+
+bool SendMoneyDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_recipient && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
+        placeTrailing();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SendMoneyDialog::onRecipientChanged(const QString& text)
+{
+    m_debounce.reset();
+    m_search.cancel();  // a reply for the text before this edit no longer applies
+    const UserInputType type = detectUserInputType(text);
+    m_detectedType = type;
+    m_foundUser.reset();
+    m_selectedUser.reset();
+    m_manualRecipient.reset();
+    m_manualRecipientType.reset();
+    if (!text.trimmed().isEmpty()) {
+        Clock* clock = RootScope::clockOf(this);
+        m_debounce = clock->start(milliseconds(searchDelayMs(type)), false, this, [this, text] {
+            m_debounce.reset();
+            searchRecipient(text);
+        });
+    } else {
+        m_searching = false;
+        m_error.reset();
+    }
+    render();
+}
+
+QCoro::Task<> SendMoneyDialog::searchRecipient(QString text)
+{
+    if (text.trimmed().isEmpty()) {
+        m_foundUser.reset();
+        m_searching = false;
+        m_error.reset();
+        render();
+        co_return;
+    }
+    m_detectedType = detectUserInputType(text);
+    m_searching = true;
+    m_error.reset();
+    render();
+    const auto [key, value] = searchQuery(text);
+    const ScopedRequest request = m_search.start();
+    QPointer<SendMoneyDialog> self(this);
+    ++m_inFlight;
+    std::optional<User> found;
+    try {
+        found = co_await sv.users->searchUser(key, value);
+    } catch (...) {
+        found.reset();  // a failed search reads as nobody found
+    }
+    if (!self)
+        co_return;
+    --m_inFlight;
+    if (!request)
+        co_return;
+    m_searching = false;
+    m_foundUser = std::move(found);
+    m_error.reset();
+    render();
+}
+
+QCoro::Task<> SendMoneyDialog::searchStore(QString storeId)
+{
+    m_searching = true;
+    m_error.reset();
+    render();
+    const ScopedRequest request = m_search.start();
+    QPointer<SendMoneyDialog> self(this);
+    ++m_inFlight;
+    std::optional<Store> store;
+    std::optional<User> owner;
+    try {
+        store = co_await sv.stores.find(storeId);
+        if (self)
+            owner = co_await sv.users->find(QString::fromStdString(store->userId));
+    } catch (...) {
+        owner.reset();
+    }
+    if (!self)
+        co_return;
+    --m_inFlight;
+    if (!request)
+        co_return;
+    m_searching = false;
+    if (store && owner) {
+        m_foundUser = owner;
+        m_selectedUser = owner;
+        m_selectedStore = std::move(store);
+        m_error.reset();
+    } else {
+        m_error = dialogTexts(this).couldNotFindStore();
+    }
+    render();
+}
+
+QCoro::Task<> SendMoneyDialog::processPayload(QRCodePayload payload)
+{
+    if (payload.type == "uid") {
+        m_recipient->setText(QString::fromStdString(payload.data));
+        co_await searchRecipient(QString::fromStdString(payload.data));
+    } else if (payload.type == "store") {
+        co_await searchStore(QString::fromStdString(payload.data));
+    }
+}
+
+void SendMoneyDialog::confirmRecipient()
+{
+    if (m_foundUser) {
+        m_selectedUser = m_foundUser;
+        m_manualRecipient.reset();
+        m_manualRecipientType.reset();
+        m_error.reset();
+    } else if (const QString typed = m_recipient->text().trimmed(); !typed.isEmpty() && m_detectedType) {
+        m_selectedUser.reset();
+        m_manualRecipient = typed;
+        m_manualRecipientType = m_detectedType;
+        m_error.reset();
+    }
+    render();
+}
+
+void SendMoneyDialog::goBackToSelection()
+{
+    if (m_sending)
+        return;
+    m_selectedUser.reset();
+    m_selectedStore.reset();
+    m_manualRecipient.reset();
+    m_manualRecipientType.reset();
+    m_amount->clear();
+    m_note->clear();
+    render();
+}
+
+QCoro::Task<> SendMoneyDialog::scanCode()
+{
+    QPointer<SendMoneyDialog> self(this);
+    try {
+        QCoro::Task<std::optional<QRCodePayload>> scanning = m_options.scan ? m_options.scan(this) : showQRScanner(this);
+        const std::optional<QRCodePayload> payload = co_await std::move(scanning);
+        if (!self || !payload || payload->data.empty())
+            co_return;
+        co_await processPayload(*payload);
+    } catch (...) {
+        if (self)
+            showFloatingSnackBar(this, dialogTexts(this).errorReadingCode(errorTextForm(std::current_exception())));
+    }
+}
+
+QCoro::Task<> SendMoneyDialog::sendMoney()
+{
+    if (m_sending)
+        co_return;
+    const auto& t = dialogTexts(this);
+    const QString amountText = m_amount->text().trimmed();
+    const AuthBloc* auth = AuthBloc::of(this);
+    const std::optional<std::int64_t> readable = amountCentimes(amountText);
+    if (!readable || *readable <= 0) {
+        m_error = t.enterValidAmount();
+        render();
+        co_return;
+    }
+    if (!auth || !auth->currentUser())
+        co_return;
+    const AmountCheck check = checkAmount(amountText, auth->currentUser()->wallet.balance);
+    if (check.outcome == AmountCheck::Outcome::keepMinimum) {
+        m_error = t.youMustKeepAtLeast500();
+        render();
+        co_return;
+    }
+    if (check.outcome == AmountCheck::Outcome::overLimit) {
+        m_error = t.amountExceedsAllowedLimitYouCan(QString::number(check.sendableWhole));
+        render();
+        co_return;
+    }
+    m_sending = true;
+    m_error.reset();
+    render();
+
+    std::optional<QString> recipientId, recipientEmail, recipientPhone;
+    if (m_selectedUser)
+        recipientId = QString::fromStdString(m_selectedUser->id);
+    else if (m_manualRecipientType == UserInputType::email)
+        recipientEmail = m_manualRecipient;
+    else if (m_manualRecipientType == UserInputType::phone)
+        recipientPhone = m_manualRecipient;
+    else
+        recipientId = m_manualRecipient;
+    const QString noteText = m_note->toPlainText().trimmed();
+    const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
+    const double amount = sentAmount(check.centimes);
+
+    QPointer<SendMoneyDialog> self(this);
+    std::optional<QString> failure;
+    try {
+        co_await sv.users->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
+    } catch (...) {
+        failure = errorTextForm(std::current_exception());
+    }
+    if (!self)
+        co_return;  // closed meanwhile: nothing to show
+    if (!failure) {
+        showFloatingSnackBar(this, t.successfullySentDzd(wholeText(amount)));
+        emit sent(amount);
+        if (Route* route = Route::of(this))
+            route->close(true);
+        co_return;
+    }
+    m_sending = false;
+    const MappedTransferError mapped = mapTransferError(*failure);
+    switch (mapped.kind) {
+    case TransferError::userNotFound:
+        m_error = t.userNotFound();
+        break;
+    case TransferError::insufficientBalance:
+        m_error = t.insufficientBalance();
+        break;
+    case TransferError::keepMinimum:
+        m_error = t.youMustKeepAtLeast500();
+        break;
+    case TransferError::overLimit:
+        m_error = t.amountExceedsAllowedLimitYouCan(QStringLiteral("—"));
+        break;
+    case TransferError::toYourself:
+        m_error = t.youCannotSendMoneyToYourself();
+        break;
+    case TransferError::other:
+        m_error = mapped.text;
+        break;
+    }
+    render();
+}
+
+namespace {
+
+// Presses on the barrier dismiss the dialog unless a transfer runs.
+class BarrierGuard final : public QObject {
+public:
+    BarrierGuard(Route* route, SendMoneyDialog* dialog) : QObject(route), m_route(route), m_dialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_route && event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (!m_route->content()->geometry().contains(press->position().toPoint()) && m_dialog && !m_dialog->isSending())
+                m_route->dismiss();
+        }
+        return false;
+    }
+
+private:
+    Route* m_route;
+    QPointer<SendMoneyDialog> m_dialog;
+};
+
+}  // namespace
+
+QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options)
+{
+    auto* dialog = new SendMoneyDialog(std::move(options), context);  // built inside the scope, then moved
+    auto* route = new DialogRoute(Route::Options{.barrierDismissible = false, .escapeDismisses = false}, dialog);
+    route->setObjectName(QStringLiteral("sendMoneyDialogRoute"));
+    route->installEventFilter(new BarrierGuard(route, dialog));
+    QPointer<SendMoneyDialog> guard(dialog);
+    route->setEscapeHandler([route, guard] {
+        if (guard && !guard->isSending())
+            route->dismiss();
+    });
+    route->open(OverlayHost::rootOf(context));
+    auto result = route->result<bool>();
+    const std::optional<bool> sent = co_await result;
+    if (sent.value_or(false))
+        co_await sv.users->me();
+}
+
+}  // namespace selvo::ui::partner

@@ -1,0 +1,360 @@
+// The send-money dialog against the stand-in: the debounced lookup on the
+// scope's clock (one pending search, stale replies dropped), the store-owner
+// lookup from a scanned code, the amount checks before anything is sent, the
+// transfer's body, refused transfers and the success path.
+#include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
+#include "selvo_deroruda/src/counter/partner/send_money_parts.h"
+#include "selvo_deroruda/src/counter/partner/tests/partner_fixture.h"
+#include "selvo_deroruda/src/counter/partner/wallet_card.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using partner::SendMoneyDialog;
+
+class SendMoneyTest : public PartnerFixture {
+public:
+    void SetUp() override
+    {
+        PartnerFixture::SetUp();
+        addUser("u7", "Karima", "nour+2@shop.dz");
+        server().clearLog();
+    }
+
+    // Finds u7 through the field and confirms it.
+    void chooseU7(SendMoneyDialog* dialog)
+    {
+        type(QStringLiteral("u7"));
+        advance(500);
+        ASSERT_TRUE(waitFor([&] { return dialog->foundUser().has_value(); }));
+        click(find<QPushButton>(QStringLiteral("confirmRecipientButton")));
+        ASSERT_TRUE(dialog->isAmountStep());
+    }
+
+    void typeAmount(const QString& text)
+    {
+        auto* amount = find<QLineEdit>(QStringLiteral("amountField"));
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClicks(amount, text);
+        settle();
+    }
+
+    QString shownError() const
+    {
+        auto* banner = find<partner::NoticeBanner>(QStringLiteral("amountError"));
+        return banner && banner->isVisible() ? banner->text() : QString();
+    }
+};
+
+TEST_F(SendMoneyTest, TypingWaitsOnTheScopeClockAndSendsOneSearchForTheNewestText)
+{
+    SendMoneyDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    struct Case {
+        const char* text;
+        int quiet;  // ms without a search
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"(0771) 22-33-44", 300, "phone", "0771223344"},
+        {"029876543", 300, "phone", "029876543"},
+        {"0912345678", 500, "id", "0912345678"},
+        {"ab.cd", 500, "id", "ab.cd"},
+        {"nour+2@shop.dz", 300, "email", "nour+2@shop.dz"},  // the plus reaches the server as typed
+    };
+    for (const Case& c : cases) {
+        clearRecipient();
+        server().clearLog();
+        type(QString::fromUtf8(c.text));
+        advance(c.quiet - 1);
+        EXPECT_TRUE(searches().empty()) << c.text;
+        advance(1);
+        ASSERT_TRUE(waitFor([&] { return searches().size() == 1 && dialog->searchesInFlight() == 0; })) << c.text;
+        EXPECT_EQ(searches()[0].query, (selvo::testing::Pairs{{c.key, c.value}})) << c.text;
+    }
+
+    // "u" then "u1" inside the delay: one search, for u1.
+    clearRecipient();
+    server().clearLog();
+    type(QStringLiteral("u"));
+    advance(300);
+    type(QStringLiteral("1"));
+    advance(500);
+    ASSERT_TRUE(waitFor([&] { return dialog->searchesInFlight() == 0 && dialog->foundUser().has_value(); }));
+    ASSERT_EQ(searches().size(), 1u);
+    EXPECT_EQ(searches()[0].query, (selvo::testing::Pairs{{"id", "u1"}}));
+
+    // A slow reply for "u" lands after the one for "u7" and changes nothing.
+    clearRecipient();
+    server().clearLog();
+    server().script("GET", "/actions/searchUser",
+                    {200, R"({"user":{"id":"u4","name":"Sofia","email":"sofia@selvo.dz","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z"}})",
+                     "application/json", std::chrono::milliseconds(400)},
+                    1);
+    type(QStringLiteral("u"));
+    advance(500);
+    ASSERT_TRUE(waitFor([&] { return searches().size() == 1; }));
+    type(QStringLiteral("7"));
+    EXPECT_FALSE(dialog->foundUser().has_value());  // an edit clears the found user at once
+    advance(500);
+    ASSERT_TRUE(waitFor([&] { return dialog->searchesInFlight() == 0; }));
+    ASSERT_EQ(searches().size(), 2u);
+    ASSERT_TRUE(dialog->foundUser().has_value());
+    EXPECT_EQ(dialog->foundUser()->id, "u7");
+    auto* found = find<partner::RecipientCard>(QStringLiteral("recipientFoundCard"));
+    EXPECT_EQ(found->title(), QStringLiteral("Ka**ma"));
+    EXPECT_EQ(found->line(), QStringLiteral("no**+2@shop.dz"));
+
+    // Emptying the field searches nothing and leaves nothing pending.
+    clearRecipient();
+    server().clearLog();
+    advance(600);
+    EXPECT_TRUE(searches().empty());
+    EXPECT_FALSE(dialog->isSearching());
+}
+
+TEST_F(SendMoneyTest, ATypedEmailWithoutAUserIsConfirmedMaskedAndSentAsAnEmail)
+{
+    setBalance(2600);
+    SendMoneyDialog* dialog = openDialog();
+    type(QStringLiteral("nobody@shop.dz"));
+    advance(300);
+    ASSERT_TRUE(waitFor([&] { return dialog->searchesInFlight() == 0 && !dialog->isSearching(); }));
+    auto* preview = find<partner::RecipientCard>(QStringLiteral("recipientPreviewCard"));
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->title(), QStringLiteral("Will send to this email"));
+    EXPECT_EQ(preview->line(), QStringLiteral("no**dy@shop.dz"));
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("recipientField")), Qt::Key_Return);  // Enter confirms
+    settle();
+    ASSERT_TRUE(dialog->isAmountStep());
+    typeAmount(QStringLiteral("100"));
+    click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+    ASSERT_TRUE(waitFor([&] { return !server().requests("POST", "/users/auth/transfer").empty(); }));
+    EXPECT_EQ(server().requests("POST", "/users/auth/transfer")[0].body,
+              R"({"amount":100.0,"recipientEmail":"nobody@shop.dz"})");
+    ASSERT_TRUE(waitFor([&] { return !dialog->isSending(); }));
+    EXPECT_EQ(shownError(), QStringLiteral("User not found"));  // the stand-in knows no such user
+}
+
+TEST_F(SendMoneyTest, AmountsAreCheckedInCentimesBeforeAnythingIsSent)
+{
+    struct Case {
+        double balance;
+        const char* typed;
+        const char* error;  // empty: sent
+        const char* body;
+    } cases[] = {
+        {2600, "2100", "", R"({"amount":2100.0,"recipientId":"u7"})"},
+        {2600, "2100.5", "Amount exceeds the allowed limit. You can send up to 2100 DZD", ""},
+        {601.40, "101.40", "", R"({"amount":101.4,"recipientId":"u7"})"},
+        {1300.60, "801", "Amount exceeds the allowed limit. You can send up to 800 DZD", ""},
+        {450, "10", "You must keep at least 500 DZD in your account to send money", ""},
+        {500, "0.01", "You must keep at least 500 DZD in your account to send money", ""},
+        {2600, "0.00", "Enter a valid amount", ""},
+    };
+    for (const Case& c : cases) {
+        setBalance(c.balance);
+        server().clearLog();
+        SendMoneyDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        chooseU7(dialog);
+        typeAmount(QString::fromUtf8(c.typed));
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        if (*c.error) {
+            EXPECT_EQ(shownError(), QString::fromUtf8(c.error)) << c.balance << " " << c.typed;
+            EXPECT_TRUE(server().requests("POST", "/users/auth/transfer").empty()) << c.typed;
+            topRoute()->dismiss();
+        } else {
+            ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); })) << c.typed;
+            ASSERT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
+            EXPECT_EQ(server().requests("POST", "/users/auth/transfer")[0].body, c.body);
+        }
+        advance(300);
+    }
+
+    SendMoneyDialog* dialog = openDialog();
+    chooseU7(dialog);
+    auto* amount = find<QLineEdit>(QStringLiteral("amountField"));
+    // Keystroke by keystroke, as the filter sees them.
+    for (const auto& [typed, kept] : {std::pair{"7.999", "7.99"}, {"12.3.4", "12.34"}, {",.5", "5"}, {"1,5", "15"}, {"", ""}}) {
+        typeAmount(QString::fromUtf8(typed));
+        EXPECT_EQ(amount->text(), QString::fromUtf8(kept)) << typed;
+    }
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("sendMoneyButton"))->isEnabled());  // empty amount
+}
+
+TEST_F(SendMoneyTest, RefusedTransfersShowTheirMessageAndKeepTheRecipient)
+{
+    setBalance(2600);
+    struct Case {
+        std::string answer;  // empty: the stand-in's own refusal of sending to oneself
+        const char* shown;
+    } cases[] = {
+        {R"({"errors":[{"message":"Transfer amount exceeds daily cap","rule":"limit","field":"amount"}]})",
+         "Amount exceeds the allowed limit. You can send up to — DZD"},
+        {R"({"errors":[{"message":"Recipient is blocked"}]})", "User not found"},
+        {R"({"errors":[{"message":"Wallet frozen"}]})",
+         "SelvoValidationException(errors: [SelvoViolation(message: Wallet frozen, rule: null, field: null)])"},
+        {"", "You cannot send money to yourself"},
+    };
+    for (const Case& c : cases) {
+        SendMoneyDialog* dialog = openDialog();
+        if (c.answer.empty()) {
+            type(QStringLiteral("u1"));
+            advance(500);
+            ASSERT_TRUE(waitFor([&] { return dialog->foundUser().has_value(); }));
+            click(find<QPushButton>(QStringLiteral("confirmRecipientButton")));
+        } else {
+            server().script("POST", "/users/auth/transfer", {422, c.answer}, 1);
+            chooseU7(dialog);
+        }
+        typeAmount(QStringLiteral("100"));
+        find<QPlainTextEdit>(QStringLiteral("noteField"))->setPlainText(QStringLiteral("rent"));
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        ASSERT_TRUE(waitFor([&] { return !dialog->isSending() && dialog->errorMessage(); })) << c.shown;
+        EXPECT_EQ(shownError(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(dialog->isAmountStep());
+        EXPECT_EQ(find<QLineEdit>(QStringLiteral("amountField"))->text(), QStringLiteral("100"));
+        EXPECT_TRUE(find<QLineEdit>(QStringLiteral("amountField"))->isEnabled());
+        EXPECT_FALSE(dialogTask->isReady());
+        topRoute()->dismiss();
+        advance(300);
+    }
+}
+
+TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheCard)
+{
+    setBalance(2600);
+    auto* card = new partner::WalletCard({}, window.get());
+    window->layout()->addWidget(card);
+    settle();
+    ASSERT_EQ(card->balanceText(), QStringLiteral("2600"));
+
+    SendMoneyDialog* dialog = openDialog();
+    chooseU7(dialog);
+    typeAmount(QStringLiteral("2100"));
+    for (auto user : server().items("users"))
+        if (user["id"] == "u1") {  // the stand-in's books after the transfer, for the refresh that follows
+            user["wallet"]["balance"] = 500;
+            server().put("users", user);
+        }
+    server().clearLog();
+    server().script("POST", "/users/auth/transfer",
+                    {200, R"({"sender":{"id":"u1","name":"Amina Demo","email":"demo@selvo.dz","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z","wallet":{"currency":"DZD","balance":500}}})",
+                     "application/json", std::chrono::milliseconds(300)},
+                    1);
+    click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+    ASSERT_TRUE(dialog->isSending());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("cancelSendButton"))->isEnabled());
+    // A press outside and Escape while sending close nothing.
+    Route* route = topRoute();
+    QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(route, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(route->isCompleted());
+
+    ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
+    EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
+    EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
+    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DZD"));
+    EXPECT_EQ(card->balanceText(), QStringLiteral("500"));
+}
+
+TEST_F(SendMoneyTest, AScannedStoreCodeConfirmsTheOwnerOrSaysTheStoreIsNotFound)
+{
+    SendMoneyDialog* dialog = openDialog();
+    click(find<QPushButton>(QStringLiteral("scanCodeButton")));
+    advance(400);
+    auto* scanner = find<partner::QRScannerWidget>(QStringLiteral("qrScannerSheet"));
+    ASSERT_NE(scanner, nullptr);
+    scanner->handleDetect({QStringLiteral(R"({"version":1,"type":"store","data":"s2"})")});
+    ASSERT_TRUE(waitFor([&] { return dialog->isAmountStep(); }));
+    EXPECT_EQ(server().requests("GET", "/stores/s2").size(), 1u);
+    EXPECT_EQ(server().requests("GET", "/users/u2").size(), 1u);
+    auto* confirmed = find<partner::RecipientCard>(QStringLiteral("confirmedRecipientCard"));
+    EXPECT_EQ(confirmed->title(), QStringLiteral("Atelier Djurdjura"));
+    EXPECT_EQ(confirmed->line(), QStringLiteral("Store • Ka*******er"));
+    EXPECT_EQ(dialog->selectedUser()->id, "u2");
+
+    // Change recipient keeps the found owner and empties the amount.
+    typeAmount(QStringLiteral("50"));
+    click(confirmed->changeButton());
+    EXPECT_FALSE(dialog->isAmountStep());
+    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("amountField"))->text().isEmpty());
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("recipientFoundCard"))->isVisible());
+
+    server().script("GET", "/users/u2", {404, R"({"message":"not found"})"}, 1);
+    selvo::testing::runTask(dialog->processPayload(QRCodePayload::store("s2")));
+    EXPECT_FALSE(dialog->isAmountStep());
+    EXPECT_EQ(dialog->errorMessage(), QStringLiteral("Could not find the store"));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("recipientError"))->isVisible());
+}
+
+TEST_F(SendMoneyTest, AnInitialUserCodeIsSearchedAtOnce)
+{
+    SendMoneyDialog* dialog = openDialog({.initialPayload = partner::uidPayload("u7")});
+    ASSERT_TRUE(waitFor([&] { return dialog->foundUser().has_value(); }));
+    ASSERT_EQ(searches().size(), 1u);
+    EXPECT_EQ(searches()[0].query, (selvo::testing::Pairs{{"id", "u7"}}));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("recipientField"))->text(), QStringLiteral("u7"));
+    EXPECT_FALSE(dialog->isAmountStep());  // a found user still needs confirming
+}
+
+// The kind mark at the field's end never covers the typed text, right to left
+// (where a Latin address stands at the left, beside the mark) as left to right.
+TEST_F(SendMoneyTest, TheRecipientsKindMarkKeepsClearOfTheTypedText)
+{
+    for (Language language : {Language::ar, Language::en}) {
+        openRoot(1000, 760, language);
+        addHolders();
+        SendMoneyDialog* dialog = openDialog();
+        type(QStringLiteral("nobody@shop.dz"));
+        advance(300);
+        ASSERT_TRUE(waitFor([&] { return dialog->searchesInFlight() == 0 && !dialog->isSearching(); }));
+        auto* field = find<QLineEdit>(QStringLiteral("recipientField"));
+        GlyphView* mark = nullptr;  // the kind's glyph, in a small box on the field
+        for (auto* glyph : field->findChildren<GlyphView*>())
+            if (glyph->parentWidget()->parentWidget() == field && glyph->isVisible())
+                mark = glyph;
+        ASSERT_TRUE(mark);
+        const QRect markBox(mark->mapTo(field, QPoint()), mark->size());
+        const int textLeft = field->textMargins().left();
+        const int textRight = field->width() - field->textMargins().right();
+        EXPECT_TRUE(markBox.right() < textLeft || markBox.left() >= textRight)
+            << (language == Language::ar ? "ar" : "en") << ": mark " << markBox.left() << ".." << markBox.right() << ", text " << textLeft << ".." << textRight;
+        topRoute()->dismiss();
+        advance(300);
+    }
+}
+
+TEST_F(SendMoneyTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    for (const auto& [language, name] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        openRoot(1000, 760, language);
+        addHolders();
+        SendMoneyDialog* dialog = openDialog();
+        type(QStringLiteral("u7"));
+        advance(500);
+        ASSERT_TRUE(waitFor([&] { return dialog->foundUser().has_value(); }));
+        snap(QStringLiteral("send_money_recipient_%1").arg(QLatin1String(name)));
+        click(find<QPushButton>(QStringLiteral("confirmRecipientButton")));
+        typeAmount(QStringLiteral("99999"));
+        click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+        snap(QStringLiteral("send_money_amount_%1").arg(QLatin1String(name)));
+        topRoute()->dismiss();
+        advance(300);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,222 @@
+// The scanner sheet fed with detections, the receive-code dialog and the
+// wallet card with its actions.
+#include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
+#include "selvo_deroruda/src/counter/partner/send_money_parts.h"
+#include "selvo_deroruda/src/counter/partner/tests/partner_fixture.h"
+#include "selvo_deroruda/src/counter/partner/wallet_actions.h"
+#include "selvo_deroruda/src/counter/partner/wallet_card.h"
+#include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
+#include "testing/direction_marks.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using partner::QRScannerWidget;
+
+class WalletActionsTest : public PartnerFixture {
+public:
+    QRScannerWidget* openScanner()
+    {
+        scanTask.emplace(partner::showQRScanner(window.get()));
+        advance(400);
+        return find<QRScannerWidget>(QStringLiteral("qrScannerSheet"));
+    }
+
+    std::optional<QCoro::Task<std::optional<QRCodePayload>>> scanTask;
+};
+
+TEST_F(WalletActionsTest, DetectionsAreReadStrictlyWhenBracedAndLenientlyOtherwise)
+{
+    const QString invalid = QStringLiteral("خطأ في قراءة الرمز: تنسيق غير صحيح");
+    struct Case {
+        QStringList codes;
+        std::optional<QRCodePayload> accepted;
+        QString notice;  // empty with no payload: the detection is ignored
+    } cases[] = {
+        {{QStringLiteral(R"({"version":1,"type":"uid","data":"u1"})")}, QRCodePayload{1, "uid", "u1"}, {}},
+        {{QStringLiteral(" {\"version\":1,\"type\":\"uid\",\"data\":\"u1\"}\n")}, QRCodePayload{1, "uid", "u1"}, {}},
+        {{QStringLiteral(R"({"version":2,"type":"coupon","data":"x","more":1})")}, QRCodePayload{2, "coupon", "x"}, {}},
+        {{QStringLiteral(R"({"version":1,"type":"uid"})")}, std::nullopt, invalid},
+        {{QStringLiteral("hello")}, std::nullopt, invalid},
+        {{QStringLiteral(R"({"version":"1","type":"uid","data":"u1"})")}, std::nullopt,
+         QStringLiteral("خطأ في قراءة الرمز: TypeError: \"version\" must be a number")},
+        {{}, std::nullopt, {}},
+        {{QString(), QStringLiteral("u1")}, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        QRScannerWidget scanner(window.get());
+        scanner.handleDetect(c.codes);
+        EXPECT_EQ(scanner.accepted(), c.accepted) << c.codes.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(scanner.isProcessing(), c.accepted.has_value());  // a refusal lets the next detection in
+        EXPECT_EQ(scanner.lastNotice(), c.notice) << c.codes.join(QLatin1Char('|')).toStdString();
+    }
+    auto* scanner = new QRScannerWidget(window.get());
+    scanner->handleDetect({QStringLiteral("hello")});
+    advance(400);
+    EXPECT_TRUE(snackText().contains(invalid)) << snackText().toStdString();
+}
+
+TEST_F(WalletActionsTest, TheSheetGivesTheFirstAcceptedCodeOrNoneWhenClosed)
+{
+    QRScannerWidget* scanner = openScanner();
+    ASSERT_NE(scanner, nullptr);
+    EXPECT_NE(find<QWidget>(QStringLiteral("scannerUnsupportedNotice")), nullptr);
+    click(find<QToolButton>(QStringLiteral("scannerCloseButton")));
+    advance(400);
+    ASSERT_TRUE(scanTask->isReady());
+    EXPECT_EQ(selvo::testing::runTask(std::move(*scanTask)), std::nullopt);
+
+    scanner = openScanner();
+    scanner->handleDetect({QStringLiteral(R"({"version":1,"type":"store","data":"s2"})")});
+    scanner->handleDetect({QStringLiteral(R"({"version":1,"type":"uid","data":"u9"})")});  // ignored: one is taken
+    advance(400);
+    ASSERT_TRUE(scanTask->isReady());
+    EXPECT_EQ(selvo::testing::runTask(std::move(*scanTask)), QRCodePayload::store("s2"));
+}
+
+TEST_F(WalletActionsTest, TheReceiveCodeShowsTheIdAndCopiesTheWholeCode)
+{
+    auto task = partner::showQRCodeDisplayDialog(window.get(), QStringLiteral("u1"));
+    advance(400);
+    auto* dialog = window->findChild<QRCodeDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (auto* label : dialog->findChildren<QLabel*>())
+        texts << selvo::testing::withoutDirectionMarks(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("u1"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("رمز الاستلام")));
+    click(dialog->findChild<QPushButton*>(QStringLiteral("qrCopyButton")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(R"({"version":1,"type":"uid","data":"u1"})"));
+    EXPECT_EQ(floatingText(), QStringLiteral("تم نسخ البيانات"));
+    topRoute()->dismiss();
+    advance(400);
+    EXPECT_TRUE(task.isReady());
+}
+
+TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
+{
+    setBalance(2499.4);
+    int taps = 0;
+    auto* card = new partner::WalletCard([&] { ++taps; }, window.get());
+    window->layout()->addWidget(card);
+    settle();
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_EQ(card->balanceText(), QStringLiteral("2499"));
+    EXPECT_EQ(card->nameText(), QStringLiteral("Amina Demo"));
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(taps, 1);
+
+    for (auto user : server().items("users"))
+        if (user["id"] == "u1") {
+            user["name"] = nullptr;
+            user.erase("wallet");
+            server().put("users", user);
+        }
+    selvo::testing::runTask(sv.users->me());
+    settle();
+    EXPECT_EQ(card->nameText(), QStringLiteral("بدون اسم"));
+    EXPECT_EQ(card->balanceText(), QStringLiteral("0"));
+
+    selvo::testing::runTask(sv.users->signout());
+    settle();
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(WalletActionsTest, TheCardIsAbsentWithoutTheWalletFeature)
+{
+    nlohmann::ordered_json config = seedConfig();
+    config["features"]["wallet"]["active"] = false;
+    provider->publish(configFrom(config.dump()));
+    auto* card = new partner::WalletCard({}, window.get());
+    window->layout()->addWidget(card);
+    settle();
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(WalletActionsTest, ScanningAStoreCodeFromTheCardOpensTheDialogWithTheOwner)
+{
+    auto* card = new partner::WalletCard({}, window.get());
+    window->layout()->addWidget(card);
+    settle();
+    click(card->findChild<QToolButton*>(QStringLiteral("walletCardScan")));
+    advance(400);
+    auto* scanner = find<QRScannerWidget>(QStringLiteral("qrScannerSheet"));
+    ASSERT_NE(scanner, nullptr);
+    scanner->handleDetect({QStringLiteral(R"({"version":1,"type":"store","data":"s2"})")});
+    advance(400);
+    auto* dialog = find<partner::SendMoneyDialog>(QStringLiteral("sendMoneyDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->isAmountStep(); }));
+    EXPECT_EQ(dialog->selectedStore()->id, "s2");
+
+    // An empty code opens nothing.
+    topRoute()->dismiss();
+    advance(400);
+    click(card->findChild<QToolButton*>(QStringLiteral("walletCardScan")));
+    advance(400);
+    find<QRScannerWidget>(QStringLiteral("qrScannerSheet"))
+        ->handleDetect({QStringLiteral(R"({"version":1,"type":"uid","data":""})")});
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+}
+
+TEST_F(WalletActionsTest, TheStoresHomeSlotTakesTheCardAndTheSheetFromTheScopesEntry)
+{
+    auto* bare = new WalletCardSlot({}, window.get());  // no entry: nothing, and no sheet
+    window->layout()->addWidget(bare);
+    settle();
+    EXPECT_EQ(bare->card(), nullptr);
+    showWalletSheet(window.get());
+    advance(400);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("walletSheet")), nullptr);
+
+    scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);
+    auto* slot = new WalletCardSlot([this] { showWalletSheet(window.get()); }, window.get());
+    window->layout()->addWidget(slot);
+    settle();
+    ASSERT_NE(slot->card(), nullptr);
+    EXPECT_TRUE(slot->isVisible());
+    QTest::mouseClick(slot->card(), Qt::LeftButton, {}, QPoint(10, 10));
+    advance(400);
+    EXPECT_NE(find<QWidget>(QStringLiteral("walletSheet")), nullptr);
+    topRoute()->dismiss();
+    advance(400);
+
+    nlohmann::ordered_json config = seedConfig();  // the feature off: the slot takes no room
+    config["features"]["wallet"]["active"] = false;
+    provider->publish(configFrom(config.dump()));
+    settle();
+    EXPECT_FALSE(slot->isVisible());
+}
+
+TEST_F(WalletActionsTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    for (const auto& [language, name] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        openRoot(1000, 760, language);
+        addHolders();
+        auto* card = new partner::WalletCard({}, window.get());
+        window->layout()->addWidget(card);
+        window->layout()->setAlignment(card, Qt::AlignTop);
+        settle();
+        snap(QStringLiteral("wallet_card_%1").arg(QLatin1String(name)));
+        auto receive = partner::showQRCodeDisplayDialog(window.get(), QStringLiteral("u1"));
+        snap(QStringLiteral("receive_code_%1").arg(QLatin1String(name)));
+        topRoute()->dismiss();
+        advance(400);
+        QRScannerWidget* scanner = openScanner();
+        snap(QStringLiteral("scanner_%1").arg(QLatin1String(name)));
+        scanner->handleDetect({QStringLiteral("hello")});
+        snap(QStringLiteral("scanner_error_%1").arg(QLatin1String(name)));
+        topRoute()->dismiss();
+        advance(400);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

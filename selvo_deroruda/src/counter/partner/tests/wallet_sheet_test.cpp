@@ -1,0 +1,196 @@
+// The wallet sheet against the stand-in: its first pages, "Load More" (one
+// request for a double press), the has-more rule from the answer's meta, a
+// failed load, and the rows' direction, sign and local time.
+#include "selvo/core/model/parse.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/counter/partner/wallet_sheet.h"
+#include "selvo_deroruda/src/counter/partner/wallet_actions.h"
+#include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using partner::WalletSheet;
+
+class WalletSheetTest : public WalletFixture {
+public:
+    void SetUp() override
+    {
+        WalletFixture::SetUp();
+        scope->addHolder(new AuthBloc(nullptr));
+        selvo::testing::runTask(sv.configs.fetch());
+        settle();
+    }
+
+    WalletSheet* openSheet()
+    {
+        partner::openWalletSheet(window.get());
+        advance(400);
+        return find<WalletSheet>(QStringLiteral("walletSheet"));
+    }
+
+    static std::vector<selvo::testing::LoggedRequest> sent(const char* path) { return server().requests("GET", path); }
+
+    static std::string page(const ordered_json& meta, int count)
+    {
+        ordered_json data = ordered_json::array();
+        for (int i = 0; i < count; ++i)
+            data.push_back({{"id", "t" + std::to_string(i)}, {"createdAt", "2024-06-01T10:00:00.000Z"},
+                            {"debitAccountId", "u1"}, {"creditAccountId", "u4"}, {"amount", 10}, {"type", "user_transfer"}});
+        if (meta.is_null())
+            return data.dump();  // a bare list: no page information
+        return ordered_json{{"data", data}, {"meta", meta}}.dump();
+    }
+};
+
+TEST_F(WalletSheetTest, LoadsBothFirstPagesThenTheNextTransfersPageOnceForADoublePress)
+{
+    WalletSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
+    ASSERT_EQ(sent("/transfers").size(), 1u);
+    EXPECT_EQ(sent("/transfers")[0].query,
+              (selvo::testing::Pairs{{"page", "1"}, {"limit", "15"}, {"accountId", "u1"}}));
+    ASSERT_EQ(sent("/deposits").size(), 1u);
+    EXPECT_EQ(sent("/deposits")[0].query, (selvo::testing::Pairs{{"page", "1"}, {"limit", "15"}, {"userId", "u1"}}));
+    EXPECT_EQ(sheet->transfers().size(), 15u);  // the seed holds 18 of u1
+    EXPECT_EQ(sheet->deposits().size(), 5u);
+    EXPECT_FALSE(sheet->hasMoreDeposits());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("depositsLoadMore"))->isVisibleTo(sheet));
+
+    auto* more = find<QPushButton>(QStringLiteral("transfersLoadMore"));
+    ASSERT_TRUE(sheet->hasMoreTransfers());
+    ASSERT_TRUE(more->isVisibleTo(sheet));
+    more->click();
+    more->click();
+    sheet->loadTransfers(true);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers(); }));
+    ASSERT_EQ(sent("/transfers").size(), 2u);
+    EXPECT_EQ(sent("/transfers")[1].queryValues("page"), std::vector<std::string>{"2"});
+    EXPECT_EQ(sheet->transfers().size(), 18u);
+    EXPECT_FALSE(sheet->hasMoreTransfers());
+    EXPECT_EQ(find<QListView>(QStringLiteral("transfersList"))->model()->rowCount(), 18);
+}
+
+TEST_F(WalletSheetTest, TheAnswersMetaDecidesWhetherLoadMoreShows)
+{
+    struct Case {
+        ordered_json meta;
+        int count;
+        bool hasMore;
+    } cases[] = {
+        {{{"currentPage", 1}, {"perPage", 15}, {"total", 15}}, 15, false},
+        {{{"currentPage", 1}, {"perPage", 15}, {"total", 40}}, 15, true},
+        {{{"currentPage", 2}, {"perPage", 15}, {"total", 30}}, 15, false},
+        {nullptr, 3, true},
+    };
+    for (const Case& c : cases) {
+        server().script("GET", "/transfers", {200, page(c.meta, c.count)}, 1);
+        WalletSheet sheet(sv.users->auth()->user, {});
+        sheet.setParent(window.get());
+        ASSERT_TRUE(waitFor([&] { return !sheet.loadingTransfers(); }));
+        EXPECT_EQ(sheet.hasMoreTransfers(), c.hasMore) << c.meta.dump();
+        EXPECT_EQ(sheet.transfers().size(), std::size_t(c.count));
+    }
+}
+
+TEST_F(WalletSheetTest, AFailedLoadShowsTheEmptyStateAndTheErrorNotice)
+{
+    server().script("GET", "/deposits", {500, R"({"message":"down"})"}, 1);
+    WalletSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingDeposits(); }));
+    EXPECT_TRUE(sheet->deposits().empty());
+    sheet->tabs()->setCurrentIndex(1);
+    settle();
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("depositsEmpty"))->isVisible());
+    EXPECT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Error loading deposits: ")); })) << snackText().toStdString();
+}
+
+TEST_F(WalletSheetTest, RowsTakeTheirSignFromMeAndShowLocalTime)
+{
+    const Theme& theme = RootScope::themeOf(window.get());
+    const auto& texts = RootScope::translationsOf(window.get());
+    auto transfer = [](const char* debit, const char* credit, double amount, const char* type) {
+        return parseModel<Transfer>(ordered_json{{"id", "t"}, {"createdAt", "2024-06-30T22:15:00Z"},
+                                                 {"debitAccountId", debit}, {"creditAccountId", credit},
+                                                 {"amount", amount}, {"type", type}}.dump());
+    };
+    struct Case {
+        Transfer transfer;
+        const char* title;
+        const char* amount;
+    } cases[] = {
+        {transfer("u1", "u4", 2100, "user_transfer"), "Send", "-2100"},
+        {transfer("u4", "u1", 1500.4, "user_transfer"), "Receive", "+1500"},
+        {transfer("u1", "u1", 10, "user_transfer"), "Send", "-10"},
+        {transfer("u4", "u9", 10, "user_transfer"), "Transaction", "+10"},
+        {transfer("system", "u1", 500, "deposit"), "Deposit", "+500"},
+        {transfer("u1", "system", 40, "ai_generation"), "AI Generation", "-40"},
+        {transfer("u1", "system", 40, "cashback"), "Transaction", "-40"},
+    };
+    for (const Case& c : cases) {
+        const partner::WalletRow row = partner::transferRow(c.transfer, "u1", texts, theme);
+        EXPECT_EQ(row.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(row.amount, QString::fromUtf8(c.amount));
+        EXPECT_EQ(row.currency, QStringLiteral("DZD"));
+    }
+
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", "UTC-2");
+    tzset();
+    EXPECT_EQ(partner::transferRow(cases[0].transfer, "u1", texts, theme).subtitle, QStringLiteral("2024-07-01 00:15"));
+    if (before.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
+
+    const auto deposit = [](const char* status, std::optional<const char*> method) {
+        ordered_json json = {{"id", "d"}, {"createdAt", "2024-06-01T10:00:00Z"}, {"updatedAt", "2024-06-01T10:00:00Z"},
+                             {"userId", "u1"}, {"amount", 2999.6}, {"currency", "DZD"}, {"status", status}};
+        if (method)
+            json["paymentMethod"] = *method;
+        return parseModel<Deposit>(json.dump());
+    };
+    const partner::WalletRow failed = partner::depositRow(deposit("failed", "stripe"), texts, theme);
+    EXPECT_EQ(failed.chip, QStringLiteral("Failed"));
+    EXPECT_EQ(failed.subtitle, QStringLiteral("stripe"));
+    EXPECT_EQ(failed.amount, QStringLiteral("+3000"));
+    EXPECT_EQ(failed.amountColor, theme.colors.error);
+    const partner::WalletRow pending = partner::depositRow(deposit("pending", std::nullopt), texts, theme);
+    EXPECT_EQ(pending.chip, QStringLiteral("Pending"));
+    EXPECT_TRUE(pending.subtitle.isEmpty());
+}
+
+TEST_F(WalletSheetTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    for (const auto& [language, name] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        openRoot(1100, 760, language);
+        scope->addHolder(new AuthBloc(nullptr));
+        settle();
+        scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);
+        showWalletSheet(window.get());  // as the stores home opens it, with the balance card
+        advance(400);
+        auto* sheet = find<WalletSheet>(QStringLiteral("walletSheet"));
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
+        snap(QStringLiteral("wallet_sheet_transfers_%1").arg(QLatin1String(name)));
+        sheet->tabs()->setCurrentIndex(1);
+        snap(QStringLiteral("wallet_sheet_deposits_%1").arg(QLatin1String(name)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

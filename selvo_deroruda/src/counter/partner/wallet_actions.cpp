@@ -1,0 +1,81 @@
+#include "selvo_deroruda/src/counter/partner/wallet_actions.h"
+
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/counter/partner/partner_rules.h"
+#include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
+#include "selvo_deroruda/src/counter/partner/send_money_dialog.h"
+#include "selvo_deroruda/src/counter/partner/wallet_card.h"
+#include "selvo_deroruda/src/counter/partner/wallet_sheet.h"
+#include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace selvo::ui::partner {
+
+QCoro::Task<> openSendMoneyDialog(QWidget* context)
+{
+    co_await showSendMoneyDialog(context);
+}
+
+QCoro::Task<> scanAndSendMoney(QWidget* context)
+{
+    QPointer<QWidget> guard(context);
+    const std::optional<QRCodePayload> payload = co_await showQRScanner(context);
+    if (!guard || !payload || payload->data.empty())
+        co_return;
+    SendMoneyOptions options{.initialPayload = *payload};  // a named value: no temporary inside co_await
+    co_await showSendMoneyDialog(context, std::move(options));
+}
+
+QCoro::Task<> showQRCodeDisplayDialog(QWidget* context, QString userId)
+{
+    QrCodeDialogOptions options{.valueIcon = icons::rounded("badge"),
+                                .valueText = userId,
+                                .data = QString::fromStdString(uidPayload(userId.toStdString()).toJsonText()),
+                                .subtitle = QStringLiteral("اعرض هذا الرمز لاستلام الأموال"),
+                                .title = QStringLiteral("رمز الاستلام"),
+                                .copiedMessage = QStringLiteral("تم نسخ البيانات"),
+                                .copyButtonLabel = QStringLiteral("نسخ البيانات"),
+                                .direction = Qt::RightToLeft};
+    co_await showQRCodeDialog(context, std::move(options));
+}
+
+QCoro::Task<> showWalletReceiveQRCode(QWidget* context, QString userId)
+{
+    co_await showQRCodeDisplayDialog(context, std::move(userId));
+}
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWalletActions, "selvo.ui.partner.wallet")
+
+QCoro::Task<> logFailure(QCoro::Task<> action)
+{
+    try {
+        co_await std::move(action);
+    } catch (...) {
+        qCWarning(lcWalletActions).noquote() << "[ERROR]" << errorTextForm(std::current_exception());
+    }
+}
+
+}  // namespace
+
+void runUnawaited(QCoro::Task<> action)
+{
+    logFailure(std::move(action));
+}
+
+void PartnerWalletEntry::openSheet(QWidget* context)
+{
+    openWalletSheet(context, {.deposit = {},
+                              .send = [](QWidget* sheet) { return openSendMoneyDialog(sheet); },
+                              .card = [](QWidget* parent) -> QWidget* { return new WalletCard({}, parent); }});
+}
+
+QWidget* PartnerWalletEntry::createCard(std::function<void()> onTap, QWidget* parent)
+{
+    return new WalletCard(std::move(onTap), parent);
+}
+
+}  // namespace selvo::ui::partner

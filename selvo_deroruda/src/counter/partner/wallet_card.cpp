@@ -1,0 +1,178 @@
+#include "selvo_deroruda/src/counter/partner/wallet_card.h"
+
+#include "selvo/config/config_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_wallet.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/counter/partner/send_money_parts.h"
+#include "selvo_deroruda/src/counter/partner/wallet_actions.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
+#include "selvo_deroruda/src/counter/wallet/payment_method_dialog.h"
+
+#include <QFontMetricsF>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace selvo::ui::partner {
+
+// One line, cut with an ellipsis at the end of its reading direction.
+class ElidedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QString shown = elidedInOwnDirection(QFontMetricsF(fontMetrics()), text(), width());
+        p.drawText(rect(), int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading)) | Qt::AlignVCenter, shown);
+    }
+};
+
+WalletCard::WalletCard(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("walletCard"));
+    const Theme& theme = RootScope::themeOf(parent);
+    const QColor on = theme.colors.onPrimary;
+    setStyleSheet(QStringLiteral("QFrame#walletCard { background: %1; border-radius: 16px; }"
+                                 "QFrame#walletCard QLabel { color: %2; background: transparent; }"
+                                 "QFrame#walletCard QPushButton { color: %2; background: transparent; border: none;"
+                                 " padding: 4px 8px; font-weight: 600; }"
+                                 "QFrame#walletCard QPushButton:hover { background: %3; border-radius: 8px; }")
+                      .arg(theme.colors.primary.name(), on.name(), on.name().replace(QLatin1Char('#'), QStringLiteral("#22"))));
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 16, 16);
+    column->setSpacing(6);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("walletCardCaption"));
+    m_caption->setFont(theme.text.bodyMedium.font());
+    column->addWidget(m_caption);
+
+    auto* balanceRow = new QHBoxLayout;
+    m_balance = new QLabel(this);
+    m_balance->setObjectName(QStringLiteral("walletCardBalance"));
+    m_balance->setFont(theme.text.headlineLarge.withWeight(800).font());
+    m_deposit = new GlyphButton(QStringLiteral("walletCardDeposit"), "text", icons::rounded("add_circle"), on, this);
+    connect(m_deposit, &QPushButton::clicked, this, [this] { runUnawaited(showPaymentMethodDialog(this)); });
+    balanceRow->addWidget(m_balance, 1);
+    balanceRow->addWidget(m_deposit);
+    column->addLayout(balanceRow);
+
+    auto* userRow = new QHBoxLayout;
+    userRow->setSpacing(10);
+    m_avatar = new QLabel(this);
+    m_avatar->setFixedSize(36, 36);
+    m_avatar->setAlignment(Qt::AlignCenter);
+    m_avatar->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 46); border-radius: 18px;"));
+    m_avatar->setPixmap(glyphIcon(icons::rounded("person"), on, 22).pixmap(22, 22));
+    auto* who = new QVBoxLayout;
+    who->setSpacing(0);
+    m_name = new ElidedLabel(this);
+    m_name->setObjectName(QStringLiteral("walletCardName"));
+    m_name->setFont(theme.text.titleSmall.withWeight(700).font());
+    m_email = new ElidedLabel(this);
+    m_email->setObjectName(QStringLiteral("walletCardEmail"));
+    m_email->setFont(theme.text.bodySmall.font());
+    who->addWidget(m_name);
+    who->addWidget(m_email);
+    m_receive = glyphButton(QStringLiteral("walletCardReceive"), icons::qrCode(), on, 22, this);
+    connect(m_receive, &QToolButton::clicked, this, [this] {
+        const AuthBloc* auth = AuthBloc::of(this);
+        if (auth && auth->currentUser())
+            runUnawaited(showWalletReceiveQRCode(this, QString::fromStdString(auth->currentUser()->id)));
+    });
+    m_scan = glyphButton(QStringLiteral("walletCardScan"), icons::rounded("qr_code_scanner"), on, 22, this);
+    m_scan->setToolTip(QStringLiteral("مسح رمز الإرسال"));
+    connect(m_scan, &QToolButton::clicked, this, [this] { runUnawaited(scanAndSendMoney(this)); });
+    userRow->addWidget(m_avatar);
+    userRow->addLayout(who, 1);
+    userRow->addWidget(m_receive);
+    userRow->addWidget(m_scan);
+    column->addLayout(userRow);
+    renderTexts();
+}
+
+QString WalletCard::balanceText() const
+{
+    return m_balance->text();
+}
+
+QString WalletCard::nameText() const
+{
+    return m_name->text();
+}
+
+void WalletCard::renderTexts()
+{
+    const auto& t = RootScope::translationsOf(this).app().wallet();
+    m_caption->setText(t.yourBalance());
+    m_deposit->setLabel(t.deposit());
+    m_receive->setToolTip(t.showReceiveQrCode());
+}
+
+void WalletCard::refresh()
+{
+    const AuthBloc* auth = AuthBloc::of(this);
+    const ConfigProvider* provider = ConfigProvider::of(this);
+    if (!m_connected && auth) {
+        connect(auth, &AuthBloc::currentUserChanged, this, [this] { refresh(); });
+        if (provider)
+            connect(provider, &ConfigProvider::configChanged, this, [this] { refresh(); });
+        m_connected = true;
+    }
+    // The scope's configuration when there is one (it is the SDK's, published), else the SDK's cache.
+    const bool active = provider ? provider->isFeatureActive("wallet") : sv.configs.isFeatureActive("wallet");
+    const bool shown = active && auth && auth->currentUser();
+    setVisible(shown);
+    if (!shown)
+        return;
+    const User& user = *auth->currentUser();
+    m_balance->setText(QString::number(std::llround(user.wallet.balance)));
+    m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name) : QStringLiteral("بدون اسم"));
+    m_email->setText(QString::fromStdString(user.email));
+    if (user.photoUrl && !user.photoUrl->empty())
+        showPhoto(m_avatar, QString::fromStdString(*user.photoUrl), 18);
+    m_name->setToolTip(m_name->text());
+    m_email->setToolTip(m_email->text());
+}
+
+void WalletCard::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    renderTexts();  // built before it was placed under the scope's language
+    if (!m_connected)
+        refresh();
+}
+
+void WalletCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        renderTexts();
+}
+
+void WalletCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+}  // namespace selvo::ui::partner

@@ -1,0 +1,742 @@
+// The cart side of the point of sale: the cart panel (customer fields, lines,
+// checkout section), the cart bar and sheet, clearing, the checkout and the ticket.
+#include "selvo/orders/order_repository.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_app_pos.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/order_form/order_item_card.h"
+#include "selvo_deroruda/src/counter/pos/order_ticket.h"
+#include "selvo_deroruda/src/counter/pos/pos_cart_parts.h"
+#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/counter/pos/pos_view.h"
+#include "selvo_deroruda/src/counter/pos/ticket.h"
+#include "selvo_deroruda/src/counter/pos/ticket_printers.h"
+#include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QCheckBox>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::pos {
+
+namespace {
+
+const QString kPosTag = QStringLiteral("pos");
+
+QColor snackColour(const Theme& theme, PosSnack kind)
+{
+    switch (kind) {
+    case PosSnack::info:
+        return theme.colors.primary;
+    case PosSnack::warning:
+        return QColor(0xFB, 0x8C, 0x00);
+    case PosSnack::error:
+        return theme.colors.error;
+    case PosSnack::success:
+        return QColor(0x43, 0xA0, 0x47);
+    }
+    return theme.colors.primary;
+}
+
+const char* snackGlyph(PosSnack kind)
+{
+    switch (kind) {
+    case PosSnack::info:
+        return "info";
+    case PosSnack::warning:
+        return "warning";
+    case PosSnack::error:
+        return "error";
+    case PosSnack::success:
+        return "check_circle";
+    }
+    return "info";
+}
+
+QFrame* divider(const Theme& theme)
+{
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(theme.dividerColor.name(QColor::HexArgb)));
+    return line;
+}
+
+// The cart icon with the number of lines in a badge (none for an empty cart).
+QIcon cartIcon(const QColor& colour, int lines)
+{
+    QPixmap pixmap(QSize(30, 26) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintGlyph(p, QRectF(0, 2, 24, 24), icons::rounded("shopping_cart"), colour, 22);
+    if (lines > 0) {
+        const QRectF badge(14, 0, 16, 16);
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(badge);
+        QFont font;
+        font.setPixelSize(10);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(badge, Qt::AlignCenter, QString::number(lines));
+    }
+    return QIcon(pixmap);
+}
+
+// The lines of the cart sheet, painted: avatar, name, "q x price", line total.
+class SheetLines final : public QWidget {
+public:
+    SheetLines(std::vector<OrderItem> lines, QString symbol, QWidget* parent = nullptr)
+        : QWidget(parent), m_lines(std::move(lines)), m_symbol(std::move(symbol))
+    {
+        setObjectName(QStringLiteral("posSheetLines"));
+        setMinimumHeight(int(m_lines.size()) * kRow);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {360, int(m_lines.size()) * kRow}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Qt::LayoutDirection direction = layoutDirection();
+        for (int i = 0; i < int(m_lines.size()); ++i) {
+            const OrderItem& line = m_lines[std::size_t(i)];
+            const QRectF row(16, i * kRow, width() - 32, kRow);
+            paintProductPicture(p, mirrored(QRectF(row.left(), row.top() + 12, 40, 40), row, direction),
+                                line.productPhotoUrl, this, 20);
+            const QString total = lineTotal(line, m_symbol);
+            const QFont bold = theme.text.titleSmall.withWeight(700).font();
+            const double totalWidth = QFontMetricsF(bold).horizontalAdvance(total) + 4;
+            const QRectF text = mirrored(QRectF(row.left() + 56, row.top() + 10, row.width() - 64 - totalWidth, 44), row, direction);
+            const int align = startSide(direction);
+            p.setPen(theme.colors.onSurface);
+            p.setFont(theme.text.bodyLarge.font());
+            p.drawText(QRectF(text.left(), text.top(), text.width(), 24), align | Qt::AlignVCenter,
+                       elidedInOwnDirection(QFontMetricsF(p.font()), QString::fromStdString(line.productName), text.width()));
+            p.setPen(theme.colors.onSurfaceVariant);
+            p.setFont(theme.text.bodyMedium.font());
+            p.drawText(QRectF(text.left(), text.top() + 24, text.width(), 20), align | Qt::AlignVCenter,
+                       QString::fromStdString(line.quantity.toString()) + QStringLiteral(" x ") +
+                           QString::fromStdString(line.price.toString()) + m_symbol);
+            p.setPen(theme.colors.onSurface);
+            p.setFont(bold);
+            p.drawText(mirrored(QRectF(row.right() - totalWidth, row.top(), totalWidth, kRow), row, direction),
+                       Qt::AlignCenter, total);
+        }
+    }
+
+private:
+    static constexpr int kRow = 64;
+    std::vector<OrderItem> m_lines;
+    QString m_symbol;
+};
+
+}  // namespace
+
+void showPosSnackBar(QWidget* context, const QString& text, PosSnack kind,
+                     std::optional<std::pair<QString, std::function<void()>>> action)
+{
+    RootScope* scope = RootScope::of(context);
+    if (!scope)
+        return;
+    if (kind == PosSnack::info)
+        scope->snackBars()->withdraw(kPosTag);
+    const Theme& theme = scope->theme();
+    const QColor background = snackColour(theme, kind);
+    const QColor foreground = getContrastColor(background);
+    const char* glyph = snackGlyph(kind);
+    SnackContent content(std::function<QWidget*()>([text, glyph, foreground] {
+        auto* row = new QWidget;
+        auto* box = new QHBoxLayout(row);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(10);
+        auto* icon = new QLabel(row);
+        icon->setPixmap(glyphIcon(icons::rounded(glyph), foreground, 22).pixmap(22, 22));
+        auto* label = new QLabel(text, row);
+        label->setObjectName(QStringLiteral("posSnackText"));
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(foreground.name()));
+        box->addWidget(icon);
+        box->addWidget(label, 1);
+        return row;
+    }));
+    const milliseconds duration(kind == PosSnack::error ? 10000 : kind == PosSnack::warning ? 5000 : 3000);
+    std::optional<SnackBarAction> snackAction;
+    if (action)
+        snackAction = SnackBarAction{action->first, action->second};
+    showSnackBar(context, content, SnackBarOptions{snackAction, background, duration, kPosTag});
+}
+
+namespace {
+
+// The category's photo as the chip's round avatar, once the image cache has it.
+void showChipPhoto(QPushButton* chip, const QString& address)
+{
+    constexpr int side = 22;
+    chip->setIconSize(QSize(side, side));
+    auto apply = [chip = QPointer<QPushButton>(chip), address] {
+        const std::optional<QImage> image = NetworkImageCache::instance().image(address);
+        if (!chip || !image || image->isNull())
+            return;
+        const qreal dpr = chip->devicePixelRatioF();
+        QPixmap round(QSize(side, side) * dpr);
+        round.setDevicePixelRatio(dpr);
+        round.fill(Qt::transparent);
+        QPainter p(&round);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, side, side));
+        p.setClipPath(circle);
+        const QSizeF cover = QSizeF(image->size()).scaled(QSizeF(side, side), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF((side - cover.width()) / 2, (side - cover.height()) / 2, cover.width(), cover.height()),
+                    *image);
+        p.end();
+        chip->setIcon(QIcon(round));
+    };
+    if (NetworkImageCache::instance().image(address))
+        apply();
+    else
+        NetworkImageCache::instance().load(address, chip, apply);
+}
+
+}  // namespace
+
+QWidget* buildChips(const List<EmbaddedCategory>& categories, const QString& selected, const QString& allLabel,
+                    std::function<void(const QString&)> onSelect)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("posChipRow"));
+    auto* box = new QHBoxLayout(row);
+    box->setContentsMargins(8, 4, 8, 4);
+    box->setSpacing(8);
+    auto add = [&](const QString& label, const QString& name, const std::optional<std::string>& photo, bool checked) {
+        auto* chip = new QPushButton(label, row);
+        chip->setObjectName(QStringLiteral("posChip"));
+        chip->setProperty("category", name);
+        chip->setCheckable(true);
+        chip->setChecked(checked);
+        chip->setProperty("variant", checked ? QStringLiteral("tonal") : QStringLiteral("outlined"));
+        chip->setFixedHeight(30);
+        if (photo && !photo->empty())
+            showChipPhoto(chip, QString::fromStdString(*photo));
+        QObject::connect(chip, &QPushButton::clicked, chip, [onSelect, name, checked] {
+            // A selected category chip deselects to All.
+            onSelect(checked ? QString() : name);
+        });
+        box->addWidget(chip);
+    };
+    add(allLabel, QString(), std::nullopt, selected.isEmpty());
+    for (const EmbaddedCategory& category : categories) {
+        const QString name = QString::fromStdString(category.name);
+        add(name, name, category.photoUrl, selected == name);
+    }
+    box->addStretch();
+    return row;
+}
+
+CartBar::CartBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("posCartBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    m_button = new QPushButton(this);
+    m_button->setObjectName(QStringLiteral("posCartBarButton"));
+    m_button->setProperty("variant", QStringLiteral("filled"));
+    m_button->setMinimumHeight(44);
+    m_button->setIconSize(QSize(30, 26));
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        if (onOpen)
+            onOpen();
+    });
+    m_avatars = new QWidget(this);
+    m_avatars->setFixedHeight(40);
+    m_avatars->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_button, 1);
+    row->addWidget(m_avatars);
+}
+
+int CartBar::avatarCount() const
+{
+    return int(std::min<std::size_t>(m_lines.size(), 3));
+}
+
+QString CartBar::moreText() const
+{
+    return m_lines.size() > 3 ? QStringLiteral("+%1").arg(m_lines.size() - 3) : QString();
+}
+
+void CartBar::setCart(const std::vector<OrderItem>& lines, const QString& label, bool enabled)
+{
+    m_lines = lines;
+    const Theme& theme = RootScope::themeOf(this);
+    m_button->setText(label);
+    m_button->setIcon(cartIcon(theme.colors.onPrimary, int(lines.size())));
+    m_button->setEnabled(enabled);
+    const int circles = avatarCount() + (lines.size() > 3 ? 1 : 0);
+    m_avatars->setVisible(circles > 0);
+    m_avatars->setFixedWidth(circles > 0 ? 36 + 20 * (circles - 1) : 0);
+    update();
+}
+
+void CartBar::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The raised bar.
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 16, 16);
+    p.fillPath(bar.translated(0, 2), withOpacity(theme.colors.shadow, 0.18));
+    p.fillPath(bar, theme.colors.surfaceContainerHigh);
+    if (m_lines.empty() || !m_avatars->isVisible())
+        return;
+    const QRectF strip = m_avatars->geometry();
+    auto circleAt = [&](double fromRight) { return QRectF(strip.right() - fromRight - 36, strip.top() + 2, 36, 36); };
+    if (m_lines.size() > 3) {
+        const QRectF more = circleAt(60);
+        p.setBrush(theme.colors.surface);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(more);
+        p.setBrush(theme.colors.primary);
+        p.drawEllipse(more.adjusted(2, 2, -2, -2));
+        QFont font = theme.text.labelSmall.withWeight(700).font();
+        p.setFont(font);
+        p.setPen(theme.colors.onPrimary);
+        p.drawText(more, Qt::AlignCenter, moreText());
+    }
+    // The first line's avatar lies on top, at the right edge.
+    for (int i = avatarCount() - 1; i >= 0; --i) {
+        const QRectF circle = circleAt(20.0 * i);
+        p.setBrush(theme.colors.surface);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(circle);
+        paintProductPicture(p, circle.adjusted(2, 2, -2, -2), m_lines[std::size_t(i)].productPhotoUrl, this, 16);
+    }
+}
+
+QWidget* POSView::buildCartPanel()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("posCartPanel"));
+    panel->setFixedWidth(380);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, theme.colors.surface);
+    panel->setPalette(palette);
+    auto* shadow = new QGraphicsDropShadowEffect(panel);
+    shadow->setColor(withOpacity(theme.colors.shadow, 0.10));
+    shadow->setOffset(-2, 0);
+    shadow->setBlurRadius(8);
+    panel->setGraphicsEffect(shadow);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildCustomerInfo());
+
+    m_lines = new QStackedWidget(panel);
+    auto* empty = new QWidget(m_lines);
+    auto* emptyBox = new QVBoxLayout(empty);
+    emptyBox->addStretch();
+    auto* cartGlyph = new QLabel(empty);
+    cartGlyph->setAlignment(Qt::AlignCenter);
+    cartGlyph->setPixmap(glyphIcon(icons::rounded("shopping_cart"), withOpacity(theme.colors.onSurface, 0.38), 72).pixmap(72, 72));
+    m_cartEmptyText = new QLabel(empty);
+    m_cartEmptyText->setObjectName(QStringLiteral("posCartEmpty"));
+    m_cartEmptyText->setAlignment(Qt::AlignCenter);
+    m_scanButton = new QPushButton(glyphIcon(icons::rounded("qr_code"), theme.colors.primary, 18), QString(), empty);
+    m_scanButton->setObjectName(QStringLiteral("posScanToAdd"));
+    m_scanButton->setProperty("variant", QStringLiteral("outlined"));
+    connect(m_scanButton, &QPushButton::clicked, this, &POSView::scanBarcode);
+    emptyBox->addWidget(cartGlyph);
+    emptyBox->addWidget(m_cartEmptyText);
+    emptyBox->addSpacing(8);
+    emptyBox->addWidget(m_scanButton, 0, Qt::AlignCenter);
+    emptyBox->addStretch();
+    m_lines->addWidget(empty);
+
+    QPointer<POSView> self(this);
+    OrderItemCardHost host{
+        .onItemChanged = [self](const OrderItem& item, int) {
+            if (!self)
+                return;
+            self->m_cart.replace(item);
+            self->render();
+        },
+        .onItemDeleted = [self](const OrderItem& item, int) { if (self) self->removeFromCart(item.productId); },
+        .productLookup = [](QString id) -> QCoro::Task<Product> { co_return co_await sv.products.find(std::move(id)); },
+        .errorLookup = [](const QString&) -> std::optional<QString> { return std::nullopt; },
+        .openProduct = [self](const QString& productId) {
+            if (!self || !self->m_stores || !self->m_stores->state().store)
+                return;
+            if (auto* navigation = Navigation::of(self))
+                navigation->push(QStringLiteral("/stores/") + QString::fromStdString(self->m_stores->state().store->id) +
+                                 QStringLiteral("/products/") + productId);
+        }};
+    m_items = new OrderItemsView(std::move(host));
+    m_items->setObjectName(QStringLiteral("posCartItems"));
+    auto* scroll = new QScrollArea(m_lines);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    auto* holderBox = new QVBoxLayout(holder);
+    holderBox->setContentsMargins(8, 8, 8, 8);
+    holderBox->addWidget(m_items);
+    holderBox->addStretch();
+    scroll->setWidget(holder);
+    m_lines->addWidget(scroll);
+    column->addWidget(m_lines, 1);
+    column->addWidget(buildCheckoutSection());
+    return panel;
+}
+
+QWidget* POSView::buildCustomerInfo()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    m_customerInfo = new QWidget(this);
+    m_customerInfo->setObjectName(QStringLiteral("posCustomerInfo"));
+    auto* column = new QVBoxLayout(m_customerInfo);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_customerHeader = new QPushButton(m_customerInfo);
+    m_customerHeader->setObjectName(QStringLiteral("posCustomerHeader"));
+    m_customerHeader->setProperty("variant", QStringLiteral("text"));
+    m_customerHeader->setIcon(glyphIcon(icons::rounded("person"), theme.colors.primary, 22));
+    m_customerHeader->setMinimumHeight(52);
+    m_customerHeader->setFont(theme.text.titleMedium.font());
+    m_customerHeader->setStyleSheet(QStringLiteral("text-align: left; padding: 0 16px;"));
+    connect(m_customerHeader, &QPushButton::clicked, this, [this] {
+        m_customerOpen = !m_customerOpen;
+        m_customerFields->setVisible(m_customerOpen);
+    });
+    column->addWidget(m_customerHeader);
+    m_customerFields = new QWidget(m_customerInfo);
+    auto* fields = new QVBoxLayout(m_customerFields);
+    fields->setContentsMargins(16, 0, 16, 12);
+    fields->setSpacing(8);
+    auto field = [&](const char* name, const char* glyph) {
+        auto* edit = new QLineEdit(m_customerFields);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->addAction(glyphIcon(icons::rounded(glyph), theme.colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+        edit->setMinimumHeight(44);
+        fields->addWidget(edit);
+        return edit;
+    };
+    m_phone = field("posCustomerPhone", "phone");
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_name = field("posCustomerName", "person");
+    m_note = field("posCustomerNote", "note");
+    connect(m_phone, &QLineEdit::returnPressed, m_name, [this] { m_name->setFocus(Qt::TabFocusReason); });
+    connect(m_name, &QLineEdit::returnPressed, m_note, [this] { m_note->setFocus(Qt::TabFocusReason); });
+    connect(m_note, &QLineEdit::returnPressed, this, [this] { m_entry->setFocus(Qt::OtherFocusReason); });
+    m_customerFields->setVisible(false);
+    column->addWidget(m_customerFields);
+    column->addWidget(divider(theme));
+    return m_customerInfo;
+}
+
+QWidget* POSView::buildCheckoutSection()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    auto* section = new QWidget(this);
+    section->setObjectName(QStringLiteral("posCheckoutSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(10);
+    column->addWidget(divider(theme));
+    auto* first = new QHBoxLayout;
+    m_skip = new QCheckBox(section);
+    m_skip->setObjectName(QStringLiteral("posSkipPrint"));
+    connect(m_skip, &QCheckBox::toggled, this, [this](bool on) { m_skipPrintDialog = on; });
+    m_subtotal = new QLabel(section);
+    m_subtotal->setObjectName(QStringLiteral("posSubtotal"));
+    QFont big = theme.text.headlineSmall.withWeight(700).font();
+    m_subtotal->setFont(big);
+    m_subtotal->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.primary.name()));
+    first->addWidget(m_skip);
+    first->addStretch();
+    first->addWidget(m_subtotal);
+    column->addLayout(first);
+    auto* second = new QHBoxLayout;
+    m_checkout = new BusyButton(QString(), icons::rounded("check"), section);
+    m_checkout->setObjectName(QStringLiteral("posCheckout"));
+    m_checkout->setProperty("variant", QStringLiteral("filled"));
+    m_checkout->setMinimumHeight(48);
+    connect(m_checkout, &QPushButton::clicked, this, [this] {
+        auto task = createOrder();
+        (void)task;
+    });
+    m_clearCart = new QToolButton(section);
+    m_clearCart->setObjectName(QStringLiteral("posClearCart"));
+    m_clearCart->setAutoRaise(true);
+    m_clearCart->setIcon(glyphIcon(icons::rounded("delete_outline"), theme.colors.error, 24));
+    m_clearCart->setIconSize(QSize(24, 24));
+    connect(m_clearCart, &QToolButton::clicked, this, &POSView::askClearCart);
+    second->addWidget(m_checkout, 1);
+    second->addWidget(m_clearCart);
+    column->addLayout(second);
+    return section;
+}
+
+void POSView::retranslateCart()
+{
+    if (!m_skip)
+        return;
+    const auto& tr = RootScope::translationsOf(this).app();
+    m_phone->setPlaceholderText(tr.orders().fields().customerPhone().label());
+    m_name->setPlaceholderText(tr.orders().fields().customerName().label());
+    m_note->setPlaceholderText(tr.orders().fields().customerNote().label());
+    m_cartEmptyText->setText(tr.pos().cart().cartIsEmpty());
+    m_scanButton->setText(tr.pos().scanToAddProducts());
+    m_skip->setText(tr.pos().ticket().skipPrintDialog());
+    m_clearCart->setToolTip(tr.pos().cart().clearCart());
+}
+
+void POSView::renderCart()
+{
+    if (!m_checkout)
+        return;
+    const auto& tr = RootScope::translationsOf(this).app();
+    const QString currency = symbol();
+    const bool empty = m_cart.isEmpty();
+    m_customerInfo->setVisible(!empty);
+    m_customerHeader->setText(m_phone->text().isEmpty() ? tr.orders().fields().customerPhone().label() : m_phone->text());
+    m_lines->setCurrentIndex(empty ? 0 : 1);
+    if (!(m_items->items() == m_cart.lines()))
+        m_items->setItems(m_cart.lines());
+    m_subtotal->setText(amountText(m_cart.subtotalCentimes(), 0, currency));
+    m_checkout->setText(m_processing ? tr.pos().cart().processing() : tr.pos().cart().checkout());
+    m_checkout->setBusy(m_processing);
+    m_checkout->setEnabled(!empty && !m_processing);
+    m_clearCart->setVisible(!empty);
+    m_cartBar->setVisible(m_narrow);
+    m_cartBar->setCart(m_cart.lines(), empty ? QStringLiteral("Cart") : amountText(m_cart.subtotalCentimes(), 2, currency),
+                       !m_processing);
+    placeCartBar();
+}
+
+void POSView::placeCartBar()
+{
+    if (!m_cartBar || !m_narrow)
+        return;
+    const int width = std::min(m_catalogue->width() - 24, 460);
+    const int height = 64;
+    m_cartBar->setGeometry((m_catalogue->width() - width) / 2, m_catalogue->height() - height - 12, width, height);
+    m_cartBar->raise();
+}
+
+void POSView::clearCart()
+{
+    m_cart.clear();
+    m_phone->clear();
+    m_name->clear();
+    m_note->clear();
+    render();
+}
+
+void POSView::askClearCart()
+{
+    const auto& tr = RootScope::translationsOf(this).app();
+    const Theme& theme = RootScope::themeOf(this);
+    auto* text = new QLabel(tr.pos().cart().confirmClearCart());
+    text->setObjectName(QStringLiteral("posClearCartText"));
+    text->setWordWrap(true);
+    auto* cancel = new QPushButton(tr.general().cancel());
+    cancel->setObjectName(QStringLiteral("posClearCartCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(tr.general().confirm());
+    confirm->setObjectName(QStringLiteral("posClearCartConfirm"));
+    confirm->setProperty("variant", QStringLiteral("filled"));
+    Route* route = showIconDialog(this, makeTitleRow(icons::rounded("delete_outline"), tr.pos().cart().clearCart(),
+                                                     theme.colors.error, QStringLiteral("posClearCartTitle")),
+                                  text, {cancel, confirm});
+    route->setObjectName(QStringLiteral("posClearCartDialog"));
+    QPointer<POSView> guard(this);
+    connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    connect(confirm, &QPushButton::clicked, route, [route, guard] {
+        if (route->isCompleted())
+            return;
+        if (guard)
+            guard->clearCart();
+        route->close(true);
+    });
+}
+
+void POSView::setSkipPrintDialog(bool skip)
+{
+    m_skip->setChecked(skip);
+    m_skipPrintDialog = skip;
+}
+
+void POSView::showCartSheet()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const auto& tr = RootScope::translationsOf(this).app();
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("posCartSheet"));
+    sheet->setAutoFillBackground(true);
+    QPalette palette = sheet->palette();
+    palette.setColor(QPalette::Window, theme.colors.surfaceContainerLow);
+    sheet->setPalette(palette);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 16, 0, 16);
+    column->setSpacing(8);
+    auto* title = new QLabel(QStringLiteral("Cart Items"), sheet);
+    title->setObjectName(QStringLiteral("posCartSheetTitle"));
+    title->setFont(theme.text.titleLarge.font());
+    title->setContentsMargins(16, 0, 16, 0);
+    column->addWidget(title);
+    column->addWidget(divider(theme));
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(new SheetLines(m_cart.lines(), symbol()));
+    scroll->setMinimumHeight(std::min(64 * std::max(1, m_cart.size()), 320));
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+    auto* checkout = new QPushButton(m_processing ? tr.pos().cart().processing() : tr.pos().cart().checkout(), sheet);
+    checkout->setObjectName(QStringLiteral("posSheetCheckout"));
+    checkout->setProperty("variant", QStringLiteral("tonal"));
+    checkout->setMinimumHeight(44);
+    checkout->setEnabled(!m_cart.isEmpty() && !m_processing);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(16, 0, 16, 0);
+    buttonRow->addWidget(checkout);
+    column->addLayout(buttonRow);
+    QPointer<POSView> guard(this);
+    connect(checkout, &QPushButton::clicked, this, [this] {
+        auto task = createOrder();
+        (void)task;
+    });
+    // Only the button follows the checkout; the lines stay as they were when it opened.
+    connect(this, &POSView::changed, checkout, [this, button = checkout] {
+        const auto& texts = RootScope::translationsOf(this).app();
+        button->setText(m_processing ? texts.pos().cart().processing() : texts.pos().cart().checkout());
+        button->setEnabled(!m_cart.isEmpty() && !m_processing);
+    });
+    auto* route = new SheetRoute(Route::Options{}, sheet, 0.8);
+    route->setObjectName(QStringLiteral("posCartSheetRoute"));
+    route->open(OverlayHost::of(this));
+}
+
+QCoro::Task<> POSView::createOrder()
+{
+    const auto& tr = RootScope::translationsOf(this).app();
+    if (m_cart.isEmpty()) {
+        notify(tr.pos().cart().cartIsEmpty(), int(PosSnack::warning));
+        co_return;
+    }
+    if (m_processing)
+        co_return;
+    m_processing = true;
+    render();
+    QPointer<POSView> guard(this);
+    std::optional<Order> created;
+    std::optional<Store> store;
+    QString failure;
+    try {
+        if (!m_stores || !m_stores->state().store)
+            throw std::runtime_error("No store selected");
+        store = *m_stores->state().store;
+        const PosCustomer who = customer();
+        const std::string id = m_checkoutId.idFor(m_cart.revision(), who);
+        auto task = sv.orders.create(posOrderCreate(m_cart, who, store->id, id));
+        created = co_await std::move(task);
+    } catch (const SelvoValidationException& error) {
+        failure = QString::fromStdString(error.toString());
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!guard)
+        co_return;  // the order stays created
+    if (!created) {
+        m_processing = false;
+        render();
+        notify(failure, int(PosSnack::error));
+        co_return;
+    }
+    m_checkoutId.settled();
+    m_cart.clear();
+    m_phone->clear();
+    m_name->clear();
+    m_note->clear();
+    m_processing = false;
+    render();
+    notify(tr.orders().createNewOrder(), int(PosSnack::success));
+    const Order order = *created;
+    if (m_skipPrintDialog) {
+        auto print = printOrderTicket(order);
+        co_await std::move(print);
+    } else {
+        auto preview = showTicketPreview(this, order, *store, [guard, order] {
+            if (guard) {
+                auto print = guard->printOrderTicket(order);
+                (void)print;
+            }
+        });
+        co_await std::move(preview);
+    }
+    if (guard)
+        m_entry->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> POSView::printOrderTicket(Order order)
+{
+    try {
+        if (!m_stores || !m_stores->state().store)
+            throw std::runtime_error("No store selected");
+        const std::optional<QString> family = registerTicketFont(m_fontData);
+        if (!family)
+            throw std::runtime_error("the ticket font is not loaded");
+        const TicketData data = ticketData(order, *m_stores->state().store);
+        const QString thankYou = RootScope::translationsOf(this).app().pos().ticket().thankYouForShoppingWithUs();
+        const QPageLayout page = ticketPageLayout(data, *family, thankYou);
+        TicketPainter paint = ticketPainter(data, *family, thankYou);
+        if (m_skipPrintDialog) {
+            const std::optional<QString> printer = choosePrinter(m_options.printers->printers());
+            if (!printer)
+                throw std::runtime_error("no printer found");
+            m_options.printers->print(*printer, page, paint);
+        } else {
+            m_options.printers->openDialog(this, page, std::move(paint));
+        }
+    } catch (const std::exception& error) {
+        notify(QStringLiteral("خطأ في الطباعة: ") + QString::fromUtf8(error.what()), int(PosSnack::error));
+    }
+    co_return;
+}
+
+}  // namespace selvo::ui::pos

@@ -1,0 +1,177 @@
+#include "selvo_deroruda/src/counter/pos/pos_state.h"
+
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace selvo::ui::pos {
+
+std::vector<Product> filterProducts(const std::vector<Product>& products, const QString& query, const QString& category)
+{
+    std::vector<Product> out;
+    const QString needle = query.toLower();
+    const std::string wanted = category.toStdString();
+    for (const Product& product : products) {
+        const bool text = needle.isEmpty() || QString::fromStdString(product.name).toLower().contains(needle) ||
+                          (product.sku && QString::fromStdString(*product.sku).toLower().contains(needle));
+        const bool inCategory = wanted.empty() || (product.category && product.category->name == wanted);
+        if (text && inCategory)
+            out.push_back(product);
+    }
+    return out;
+}
+
+const Product* findByCode(const std::vector<Product>& products, const QString& code)
+{
+    if (code.isEmpty())
+        return nullptr;
+    const std::string wanted = code.toStdString();
+    for (const Product& product : products)
+        if ((product.sku && *product.sku == wanted) || product.id == wanted)
+            return &product;
+    return nullptr;
+}
+
+void rememberRecent(std::vector<Product>& recent, const Product& product)
+{
+    const bool known = std::any_of(recent.begin(), recent.end(), [&](const Product& p) { return p.id == product.id; });
+    if (known)
+        return;
+    if (recent.size() >= 5)
+        recent.pop_back();
+    recent.insert(recent.begin(), product);
+}
+
+std::int64_t centimesOf(const Number& value)
+{
+    const double real = value.toDouble() * 100.0;
+    return std::isfinite(real) ? std::int64_t(std::llround(real)) : 0;
+}
+
+Number amountOf(std::int64_t centimes)
+{
+    if (centimes % 100 == 0)
+        return Number(static_cast<long long>(centimes / 100));
+    // Two decimals at most: the nearest double of a whole number of centimes.
+    return Number(double(centimes) / 100.0);
+}
+
+QString amountText(std::int64_t centimes, int decimals, const QString& symbol)
+{
+    const bool negative = centimes < 0;
+    const std::int64_t magnitude = negative ? -centimes : centimes;
+    QString text;
+    if (decimals <= 0)
+        text = QString::number((magnitude + 50) / 100);
+    else
+        text = QString::number(magnitude / 100) + QLatin1Char('.') +
+               QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return (negative ? QStringLiteral("-") : QString()) + text + symbol;
+}
+
+const OrderItem* PosCart::line(const std::string& productId) const
+{
+    for (const OrderItem& item : m_lines)
+        if (item.productId == productId)
+            return &item;
+    return nullptr;
+}
+
+void PosCart::add(const Product& product)
+{
+    ++m_revision;
+    for (OrderItem& item : m_lines)
+        if (item.productId == product.id) {
+            item.quantity = Number(static_cast<long long>(std::llround(item.quantity.toDouble())) + 1);
+            return;
+        }
+    OrderItem item;
+    item.productId = product.id;
+    item.productName = product.name;
+    item.productPhotoUrl = product.photoUrl;
+    item.quantity = Number(1);
+    item.price = product.price;
+    item.discount = Number(0);
+    m_lines.push_back(std::move(item));
+}
+
+void PosCart::replace(const OrderItem& line)
+{
+    ++m_revision;
+    for (OrderItem& item : m_lines)
+        if (item.productId == line.productId) {
+            item = line;
+            return;
+        }
+    m_lines.push_back(line);
+}
+
+void PosCart::remove(const std::string& productId)
+{
+    ++m_revision;
+    std::erase_if(m_lines, [&](const OrderItem& item) { return item.productId == productId; });
+}
+
+void PosCart::clear()
+{
+    ++m_revision;
+    m_lines.clear();
+}
+
+std::int64_t PosCart::subtotalCentimes() const
+{
+    std::int64_t sum = 0;
+    for (const OrderItem& item : m_lines) {
+        // price × quantity in centimes; quantities are whole in practice, but a real one still rounds once.
+        const double line = item.price.toDouble() * item.quantity.toDouble() * 100.0;
+        sum += std::isfinite(line) ? std::int64_t(std::llround(line)) : 0;
+    }
+    return sum;
+}
+
+std::string CheckoutId::idFor(std::uint64_t cartRevision, const PosCustomer& customer)
+{
+    if (!m_id || m_revision != cartRevision || !(m_customer == customer)) {
+        m_id = createCuid2(24);
+        m_revision = cartRevision;
+        m_customer = customer;
+    }
+    return *m_id;
+}
+
+namespace {
+
+std::optional<std::string> typed(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toStdString();
+}
+
+}  // namespace
+
+OrderCreate posOrderCreate(const PosCart& cart, const PosCustomer& customer, const std::string& storeId,
+                           const std::string& id)
+{
+    OrderCreate order;
+    order.id = id;
+    order.customerName = typed(customer.name);
+    order.customerPhone = typed(customer.phone);
+    order.customerNote = typed(customer.note);
+    order.shippingType = ShippingType::store;
+    order.items = List<OrderItem>(cart.lines());
+    const Number subtotal = amountOf(cart.subtotalCentimes());
+    order.subtotal = subtotal;
+    order.shippingPrice = Number(0);
+    order.total = subtotal;
+    order.discount = Number(0);
+    order.storeId = storeId;
+    order.status = OrderStatus::draft;
+    order.paymentStatus = PaymentStatus::unpaid;
+    order.deliveryStatus = DeliveryStatus::pending;
+    order.metadata = JsonMap(Json::object());
+    return order;
+}
+
+}  // namespace selvo::ui::pos

@@ -1,0 +1,484 @@
+#include "selvo_deroruda/src/counter/pos/pos_view.h"
+
+#include "selvo/orders/order_repository.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/core/list_response.h"
+#include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_pos.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/counter/pos/pos_cart_parts.h"
+#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/counter/pos/ticket_printers.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/wait_for.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/for_screen.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::pos {
+
+Q_LOGGING_CATEGORY(lcPos, "selvo.pos")
+
+QString ticketFontPath()
+{
+    return QStringLiteral(SELVO_TICKET_FONT);
+}
+
+namespace {
+
+QFrame* hDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, RootScope::themeOf(parent).dividerColor);
+    line->setPalette(palette);
+    return line;
+}
+
+QToolButton* iconButton(const char* glyph, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIcon(glyphIcon(icons::rounded(glyph), RootScope::themeOf(parent).colors.onSurfaceVariant, 22));
+    button->setIconSize(QSize(22, 22));
+    return button;
+}
+
+}  // namespace
+
+POSView::POSView(ReraviriStoresBloc* stores, PosOptions options, QWidget* parent)
+    : QWidget(parent), m_stores(stores), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("posView"));
+    if (!m_options.printers)
+        m_options.printers = systemPrinters();
+    if (m_options.fontPath.isEmpty())
+        m_options.fontPath = ticketFontPath();
+    build();
+    loadArabicFont();
+    if (m_stores && !m_stores->state().store) {
+        // Opened from a link before the frame has chosen the store: the loads
+        // wait for it (a bounded wait; without one they report it as usual).
+        m_loading = true;
+        [](QPointer<POSView> guard) -> QCoro::Task<> {
+            auto wait = waitForState(guard->m_stores, [](const ReraviriStoresState& state) { return state.store.has_value(); },
+                                     RootScope::clockOf(guard), milliseconds(15000));
+            co_await std::move(wait);
+            if (!guard)
+                co_return;
+            guard->m_loading = false;
+            guard->loadProducts();
+            guard->loadRecentProducts();
+        }(QPointer<POSView>(this));
+    } else {
+        loadProducts();
+        loadRecentProducts();
+    }
+    // Ctrl+F and Escape anywhere in the screen.
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, &POSView::scanBarcode);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!m_cart.isEmpty())
+            askClearCart();
+    });
+    render();
+}
+
+POSView::~POSView() = default;
+
+PosCustomer POSView::customer() const
+{
+    return {m_phone->text(), m_name->text(), m_note->text()};
+}
+
+int POSView::gridColumns() const
+{
+    return m_grid->columns();
+}
+
+QString POSView::symbol() const
+{
+    if (!m_stores || !m_stores->state().store)
+        return {};
+    return QString::fromStdString(getCurrencySymbol(*m_stores->state().store));
+}
+
+void POSView::build()
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_catalogue = new QWidget(this);
+    m_catalogue->setObjectName(QStringLiteral("posCatalogue"));
+    auto* column = new QVBoxLayout(m_catalogue);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildEntryBar());
+    column->addWidget(hDivider(m_catalogue));
+    column->addWidget(buildCatalogue(), 1);
+    row->addWidget(m_catalogue, 1);
+    m_cartPanel = buildCartPanel();
+    row->addWidget(m_cartPanel);
+    m_cartBar = new CartBar(m_catalogue);
+    m_catalogue->installEventFilter(this);
+    m_cartBar->onOpen = [this] { showCartSheet(); };
+    retranslate();
+}
+
+QWidget* POSView::buildEntryBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 4, 8, 4);
+    auto* icon = new QLabel(bar);
+    icon->setPixmap(glyphIcon(icons::rounded("qr_code_scanner"), RootScope::themeOf(this).colors.onSurfaceVariant, 24).pixmap(24, 24));
+    m_entry = new QLineEdit(bar);
+    m_entry->setObjectName(QStringLiteral("posEntry"));
+    m_entry->setFrame(false);
+    m_entry->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; min-height: 40px; }"));
+    m_entry->installEventFilter(this);
+    connect(m_entry, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_searchQuery = text;
+        filterProducts();
+        render();
+    });
+    connect(m_entry, &QLineEdit::returnPressed, this, [this] {
+        if (!m_entry->text().isEmpty())
+            searchBySku(m_entry->text());
+    });
+    m_refresh = iconButton("refresh", QStringLiteral("posRefresh"), bar);
+    connect(m_refresh, &QToolButton::clicked, this, &POSView::loadProducts);
+    m_clearEntry = iconButton("backspace", QStringLiteral("posClearEntry"), bar);
+    connect(m_clearEntry, &QToolButton::clicked, this, [this] {
+        m_entry->clear();
+        m_entry->setFocus(Qt::OtherFocusReason);
+    });
+    row->addWidget(icon);
+    row->addWidget(m_entry, 1);
+    row->addWidget(m_refresh);
+    row->addWidget(m_clearEntry);
+    retranslate();
+    return bar;
+}
+
+QWidget* POSView::buildCatalogue()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_recentStrip = new RecentStrip(section);
+    m_recentStrip->onTap = [this](const Product& product) { addToCart(product); };
+    column->addWidget(m_recentStrip);
+    m_chipScroll = new QScrollArea(section);
+    m_chipScroll->setObjectName(QStringLiteral("posChips"));
+    m_chipScroll->setFixedHeight(40);
+    m_chipScroll->setFrameShape(QFrame::NoFrame);
+    m_chipScroll->setWidgetResizable(true);
+    m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_chipScroll);
+    m_chipDivider = hDivider(section);
+    column->addWidget(m_chipDivider);
+    m_errorLabel = new QLabel(section);
+    m_errorLabel->setObjectName(QStringLiteral("posError"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setContentsMargins(12, 6, 12, 6);
+    m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+    column->addWidget(m_errorLabel);
+    column->addWidget(hDivider(section));
+    m_body = new QStackedWidget(section);
+    auto* loading = new QWidget(m_body);
+    auto* loadingBox = new QVBoxLayout(loading);
+    auto* logo = new SelvoAnimatedLogo(loading);
+    logo->setObjectName(QStringLiteral("posLoading"));
+    logo->setFixedSize(48, 48);
+    loadingBox->addWidget(logo, 0, Qt::AlignCenter);
+    m_grid = new ProductGrid(m_body);
+    m_grid->onAdd = [this](const Product& product) { addToCart(product); };
+    m_grid->onRemove = [this](const Product& product) { removeFromCart(product.id); };
+    auto* empty = new QWidget(m_body);
+    empty->setObjectName(QStringLiteral("posEmpty"));
+    auto* emptyBox = new QVBoxLayout(empty);
+    emptyBox->addStretch();
+    m_emptyIcon = new QLabel(empty);
+    m_emptyIcon->setAlignment(Qt::AlignCenter);
+    m_emptyIcon->setPixmap(glyphIcon(icons::rounded("search_off"), withOpacity(theme.colors.onSurfaceVariant, 0.5), 64).pixmap(64, 64));
+    m_emptyText = new QLabel(empty);
+    m_emptyText->setObjectName(QStringLiteral("posEmptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    emptyBox->addWidget(m_emptyIcon);
+    emptyBox->addWidget(m_emptyText);
+    emptyBox->addStretch();
+    m_body->addWidget(loading);
+    m_body->addWidget(m_grid);
+    m_body->addWidget(empty);
+    column->addWidget(m_body, 1);
+    return section;
+}
+
+void POSView::loadProducts()
+{
+    if (m_loading)
+        return;
+    m_loading = true;
+    m_error.reset();
+    render();
+    const QString text = m_entry->text();
+    QPointer<POSView> guard(this);
+    [](QPointer<POSView> guard, QString text) -> QCoro::Task<> {
+        try {
+            if (!guard->m_stores || !guard->m_stores->state().store)
+                throw std::runtime_error("No store selected");
+            const QString storeId = QString::fromStdString(guard->m_stores->state().store->id);
+            Json params = Json::object();
+            if (!text.isEmpty())
+                params = Json::object({{"q", Json(text.toStdString())}});
+            auto task = sv.products.list(std::nullopt, std::nullopt, params, storeId);
+            ListResponse<Product> answer = co_await std::move(task);
+            if (!guard)
+                co_return;
+            guard->m_products = std::move(answer.data);
+            guard->filterProducts();
+            guard->m_loading = false;
+        } catch (const std::exception& error) {
+            if (!guard)
+                co_return;
+            guard->m_error = QString::fromUtf8(error.what());
+            guard->m_loading = false;
+        }
+        guard->render();
+    }(guard, text);
+}
+
+void POSView::loadRecentProducts()
+{
+    QPointer<POSView> guard(this);
+    [](QPointer<POSView> guard) -> QCoro::Task<> {
+        try {
+            if (!guard->m_stores || !guard->m_stores->state().store)
+                throw std::runtime_error("No store selected");
+            const QString storeId = QString::fromStdString(guard->m_stores->state().store->id);
+            auto task = sv.products.list(std::nullopt, 5, Json::object({{"sort", Json("-updatedAt")}}), storeId);
+            ListResponse<Product> answer = co_await std::move(task);
+            if (!guard)
+                co_return;
+            guard->m_recent = std::move(answer.data);
+            guard->render();
+        } catch (const std::exception& error) {
+            qCWarning(lcPos).noquote() << "Failed to load recent products: " + QString::fromUtf8(error.what());
+        }
+    }(guard);
+}
+
+void POSView::loadArabicFont()
+{
+    QFile file(m_options.fontPath);
+    if (file.open(QIODevice::ReadOnly))
+        m_fontData = file.readAll();
+}
+
+void POSView::filterProducts()
+{
+    m_filtered = pos::filterProducts(m_products, m_searchQuery, m_selectedCategory);
+}
+
+void POSView::selectCategory(const QString& name)
+{
+    m_selectedCategory = name;
+    filterProducts();
+    render();
+}
+
+void POSView::searchBySku(const QString& code)
+{
+    if (code.isEmpty())
+        return;
+    if (const Product* found = findByCode(m_products, code)) {
+        const Product product = *found;
+        addToCart(product);
+        m_entry->clear();
+    } else {
+        notify(RootScope::translationsOf(this).app().pos().noProductFoundWithSku() + QStringLiteral(": ") + code, 1);
+    }
+    m_entry->setFocus(Qt::OtherFocusReason);
+}
+
+void POSView::addToCart(const Product& product)
+{
+    m_cart.add(product);
+    rememberRecent(m_recent, product);
+    render();
+    const auto& tr = RootScope::translationsOf(this).app();
+    QPointer<POSView> guard(this);
+    const std::string id = product.id;
+    notify(QString::fromStdString(product.name) + QLatin1Char(' ') + tr.pos().cart().addedToCart(), 0,
+           std::make_pair(tr.general().undo(), std::function<void()>([guard, id] {
+               if (guard)
+                   guard->removeFromCart(id);
+           })));
+}
+
+void POSView::removeFromCart(const std::string& productId)
+{
+    m_cart.remove(productId);
+    render();
+}
+
+void POSView::scanBarcode()
+{
+    m_entry->setFocus(Qt::ShortcutFocusReason);
+    m_entry->selectAll();
+}
+
+bool POSView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_catalogue && event->type() == QEvent::Resize)
+        placeCartBar();
+    // Coming back into the entry field with a code left in it looks it up again.
+    if (watched == m_entry && event->type() == QEvent::FocusIn && !m_entry->text().isEmpty()) {
+        const QString text = m_entry->text();
+        QTimer::singleShot(0, this, [this, text] {
+            if (m_entry->hasFocus() && m_entry->text() == text)
+                searchBySku(text);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The entry takes the focus once the screen shows, on a later turn: a screen
+// built before it is shown (a route's page) cannot take it in its constructor.
+void POSView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        const QWidget* focus = window()->focusWidget();
+        if (isVisible() && !(focus && isAncestorOf(focus)))
+            m_entry->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void POSView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = widthClassOf(width()) == WidthClass::sm;
+    m_narrow = narrow;
+    m_grid->setColumns(narrow ? 2 : (width() >= 1400 ? 5 : 4));
+    m_cartPanel->setVisible(!narrow);
+    render();
+}
+
+void POSView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        m_chipsFor.clear();
+        render();
+    }
+}
+
+void POSView::retranslate()
+{
+    const auto& tr = RootScope::translationsOf(this).app();
+    if (m_entry)
+        m_entry->setPlaceholderText(tr.pos().scanOrEnterProductBarcodeSku());
+    if (m_refresh)
+        m_refresh->setToolTip(tr.pos().refreshProducts());
+    retranslateCart();
+}
+
+void POSView::renderChips()
+{
+    const Store* store = m_stores && m_stores->state().store ? &*m_stores->state().store : nullptr;
+    const bool any = store && !store->categories.empty();
+    m_chipScroll->setVisible(any);
+    m_chipDivider->setVisible(any);
+    if (!any)
+        return;
+    QString key = m_selectedCategory + QLatin1Char('|');
+    for (const EmbaddedCategory& category : store->categories)
+        key += QString::fromStdString(category.name) + QLatin1Char('|');
+    if (key == m_chipsFor)
+        return;
+    m_chipsFor = key;
+    m_chipRow = buildChips(store->categories, m_selectedCategory, RootScope::translationsOf(this).app().general().all(),
+                           [this](const QString& name) { selectCategory(name); });
+    // The pressed chip's own row is replaced: let it finish its click first.
+    if (QWidget* old = m_chipScroll->takeWidget())
+        old->deleteLater();
+    m_chipScroll->setWidget(m_chipRow);
+}
+
+void POSView::render()
+{
+    if (!m_grid)
+        return;
+    const auto& tr = RootScope::translationsOf(this).app();
+    const QString currency = symbol();
+    m_recentStrip->setVisible(!m_recent.empty());
+    m_recentStrip->setProducts(m_recent, currency);
+    renderChips();
+    m_errorLabel->setVisible(m_error.has_value());
+    m_errorLabel->setText(m_error.value_or(QString()));
+    QSet<QString> inCart;
+    for (const OrderItem& line : m_cart.lines())
+        inCart.insert(QString::fromStdString(line.productId));
+    m_grid->setInCart(inCart);
+    if (m_loading) {
+        m_body->setCurrentIndex(0);
+    } else if (!m_filtered.empty()) {
+        if (m_grid->products().size() != m_filtered.size() ||
+            !std::equal(m_filtered.begin(), m_filtered.end(), m_grid->products().begin(),
+                        [](const Product& a, const Product& b) { return a.id == b.id && a.price == b.price; }))
+            m_grid->setProducts(m_filtered, currency);
+        m_body->setCurrentIndex(1);
+    } else {
+        const bool searched = !m_searchQuery.isEmpty();
+        m_emptyIcon->setVisible(searched);
+        m_emptyText->setText(searched ? tr.pos().noResultsFound() : tr.general().empty());
+        m_body->setCurrentIndex(2);
+    }
+    renderCart();
+    emit changed();
+}
+
+void POSView::notify(const QString& text, int kind, std::optional<std::pair<QString, std::function<void()>>> action)
+{
+    showPosSnackBar(this, text, PosSnack(kind), std::move(action));
+}
+
+QWidget* createPosView(QWidget* parent)
+{
+    RootScope* scope = RootScope::of(parent);
+    return new POSView(scope ? scope->holder<ReraviriStoresBloc>() : nullptr, {}, parent);
+}
+
+}  // namespace selvo::ui::pos

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "selvo/orders/order.h"
+#include "selvo/products/product.h"
+#include "selvo_deroruda/src/counter/pos/pos_state.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace selvo::ui {
+class BusyButton;
+class OrderItemsView;
+class ReraviriStoresBloc;
+}  // namespace selvo::ui
+
+namespace selvo::ui::pos {
+
+class CartBar;
+class ProductGrid;
+class RecentStrip;
+class TicketPrinters;
+
+struct PosOptions {
+    std::shared_ptr<TicketPrinters> printers;  // none: the machine's
+    QString fontPath;                          // empty: the bundled ticket font
+};
+
+// The file the ticket font is read from.
+[[nodiscard]] QString ticketFontPath();
+
+// The point of sale of the current store: catalogue with search, chips and
+// the recent strip, one entry field for codes, the cart and its checkout,
+// then the ticket. Nothing of it is kept when it closes.
+class POSView final : public QWidget {
+    Q_OBJECT
+public:
+    POSView(ReraviriStoresBloc* stores, PosOptions options, QWidget* parent = nullptr);
+    ~POSView() override;
+
+    [[nodiscard]] const std::vector<Product>& products() const { return m_products; }
+    [[nodiscard]] const std::vector<Product>& filteredProducts() const { return m_filtered; }
+    [[nodiscard]] const std::vector<Product>& recentProducts() const { return m_recent; }
+    [[nodiscard]] const PosCart& cart() const { return m_cart; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    [[nodiscard]] bool isProcessing() const { return m_processing; }
+    [[nodiscard]] bool isNarrow() const { return m_narrow; }
+    [[nodiscard]] int gridColumns() const;
+    [[nodiscard]] bool hasTicketFont() const { return !m_fontData.isEmpty(); }
+    [[nodiscard]] QLineEdit* entryField() const { return m_entry; }
+    [[nodiscard]] ProductGrid* grid() const { return m_grid; }
+    [[nodiscard]] PosCustomer customer() const;
+
+    void loadProducts();
+    void searchBySku(const QString& code);
+    void addToCart(const Product& product);
+    void removeFromCart(const std::string& productId);
+    void selectCategory(const QString& name);
+    void clearCart();
+    void askClearCart();
+    void setSkipPrintDialog(bool skip);
+    void showCartSheet();
+    QCoro::Task<> createOrder();
+    QCoro::Task<> printOrderTicket(Order order);
+
+signals:
+    // After every change of what the screen shows.
+    void changed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildEntryBar();
+    QWidget* buildCatalogue();
+    QWidget* buildCartPanel();
+    QWidget* buildCustomerInfo();
+    QWidget* buildCheckoutSection();
+    void loadRecentProducts();
+    void loadArabicFont();
+    void filterProducts();
+    void render();
+    void renderChips();
+    void renderCart();
+    void retranslateCart();
+    void retranslate();
+    void placeCartBar();
+    void scanBarcode();
+    void notify(const QString& text, int kind, std::optional<std::pair<QString, std::function<void()>>> action = {});
+    [[nodiscard]] QString symbol() const;
+
+    QPointer<ReraviriStoresBloc> m_stores;
+    PosOptions m_options;
+
+    std::vector<Product> m_products;
+    bool m_loading = false;
+    std::optional<QString> m_error;
+    std::vector<Product> m_filtered;
+    QString m_selectedCategory;
+    QString m_searchQuery;
+    QByteArray m_fontData;
+    bool m_skipPrintDialog = false;
+    std::vector<Product> m_recent;
+    bool m_processing = false;
+    PosCart m_cart;
+    CheckoutId m_checkoutId;
+    bool m_narrow = false;
+    bool m_customerOpen = false;
+
+    QLineEdit* m_entry = nullptr;
+    QToolButton* m_refresh = nullptr;
+    QToolButton* m_clearEntry = nullptr;
+    RecentStrip* m_recentStrip = nullptr;
+    QScrollArea* m_chipScroll = nullptr;
+    QWidget* m_chipRow = nullptr;
+    QWidget* m_chipDivider = nullptr;
+    QString m_chipsFor;
+    QLabel* m_errorLabel = nullptr;
+    QStackedWidget* m_body = nullptr;
+    ProductGrid* m_grid = nullptr;
+    QLabel* m_emptyIcon = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QWidget* m_catalogue = nullptr;
+    QWidget* m_cartPanel = nullptr;
+    QWidget* m_customerInfo = nullptr;
+    QPushButton* m_customerHeader = nullptr;
+    QWidget* m_customerFields = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_note = nullptr;
+    QStackedWidget* m_lines = nullptr;
+    OrderItemsView* m_items = nullptr;
+    QLabel* m_cartEmptyText = nullptr;
+    QPushButton* m_scanButton = nullptr;
+    QCheckBox* m_skip = nullptr;
+    QLabel* m_subtotal = nullptr;
+    BusyButton* m_checkout = nullptr;
+    QToolButton* m_clearCart = nullptr;
+    CartBar* m_cartBar = nullptr;
+};
+
+// The screen of /stores/:storeId/pos on the scope's stores holder.
+[[nodiscard]] QWidget* createPosView(QWidget* parent);
+
+}  // namespace selvo::ui::pos

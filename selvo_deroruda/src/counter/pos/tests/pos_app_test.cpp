@@ -1,0 +1,597 @@
+// The point of sale in the running application against the stand-in server:
+// what it asks, what the entry field, the grid and the cart do, the order a
+// checkout sends and how a failed one is repeated, and where the ticket goes;
+// screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/orders/order_form/order_item_card.h"
+#include "selvo_deroruda/src/counter/pos/order_ticket.h"
+#include "selvo_deroruda/src/counter/pos/pos_cart_parts.h"
+#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/counter/pos/pos_view.h"
+#include "selvo_deroruda/src/counter/pos/tests/pdf_printers.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <map>
+#include <memory>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using pos::POSView;
+using selvo::testing::Answer;
+using selvo::testing::Pairs;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+
+RootScope* scope()
+{
+    return AppFixture::application->scope();
+}
+
+void useLanguage(const char* code)
+{
+    auto* settings = scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] { return scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+    spinEventLoop(100);
+}
+
+void signInDemo()
+{
+    auto& auth = *scope()->holder<AuthBloc>();
+    if (auth.state()->signedIn())
+        return;
+    auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+}
+
+void dismissRoutes()
+{
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();
+    waitUntil([] {
+        for (auto* route : AppFixture::window->findChildren<Route*>())
+            if (route->isVisible())
+                return false;
+        return true;
+    }, 3000);
+}
+
+ordered_json product(const char* id, const char* name, ordered_json sku, ordered_json price, ordered_json category = nullptr)
+{
+    ordered_json p = {{"id", id}, {"createdAt", "2025-01-01T10:00:00.000Z"}, {"updatedAt", "2025-01-01T10:00:00.000Z"},
+                      {"slug", id}, {"name", name}, {"media", ordered_json::array()}, {"storeId", "s1"}, {"price", std::move(price)}, {"sku", std::move(sku)},
+                      {"barcode", std::string("BAR-") + id}, {"status", "published"}, {"type", "physical"}};
+    if (!category.is_null())
+        p["category"] = {{"name", category}};
+    return p;
+}
+
+// The catalogue the screen loads (the plain list of s1, with or without q).
+ordered_json catalogue()
+{
+    return ordered_json::array({product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode"), product("t2", "Mug", "TEE-MUG", 350.5, "Maison"),
+                                product("t3", "Casquette", nullptr, 4.1, "Mode"), product("t4", "Sac", "SA-1", 1500),
+                                product("t5", "Foulard", "FO-1", 800, "Mode"), product("t6", "Bague", "BA-1", 250.25),
+                                product("t7", "Lampe", "LA-1", 2900, "Maison")});
+}
+
+class PosApp : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        server->clearLog();
+        useLanguage("en");
+        signInDemo();
+        // The plain catalogue list answers the test's products; the strip's and
+        // other lists pass to the generic resource.
+        server->route("GET", "/products", [](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+            if (!request.queryValues("limit").empty() || request.queryValues("store_id") != std::vector<std::string>{"s1"})
+                return std::nullopt;
+            ordered_json items = catalogue();
+            if (const auto q = request.queryValues("q"); !q.empty()) {
+                ordered_json found = ordered_json::array();
+                for (const auto& p : items)
+                    if (QString::fromStdString(p["name"].get<std::string>()).contains(QString::fromStdString(q[0]), Qt::CaseInsensitive))
+                        found.push_back(p);
+                items = found;
+            }
+            return Answer::json(200, {{"data", items}, {"meta", {{"total", items.size()}, {"currentPage", 1}, {"perPage", 20}}}});
+        });
+        auto& router = *application->router();
+        router.go(QStringLiteral("/stores/s1/pos"));
+        ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/pos"), 8000));
+        // The dashboard offers the store's onboarding guide once it has found
+        // its store; it is dismissed after that, not before it opens.
+        ASSERT_TRUE(waitUntil([] {
+            const ReraviriStoresState& state = scope()->holder<ReraviriStoresBloc>()->state();
+            return state.status == ReraviriStoresStatus::found && state.store && state.store->id == "s1";
+        }, 8000));
+        dismissRoutes();
+    }
+    void TearDown() override
+    {
+        scope()->snackBars()->withdraw(QStringLiteral("pos"));
+        dismissRoutes();
+        delete m_view;
+        spinEventLoop(50);
+    }
+
+    // A screen of the test over the window, with PDF printers.
+    POSView* place(int width = 1280, int height = 760, QString fontPath = {})
+    {
+        printers = std::make_shared<pos::testing::PdfPrinters>(folder.path(), std::vector<pos::PrinterEntry>{});
+        m_view = new POSView(scope()->holder<ReraviriStoresBloc>(), pos::PosOptions{printers, std::move(fontPath)}, window.get());
+        m_view->setGeometry(0, 0, width, height);
+        m_view->setAutoFillBackground(true);
+        m_view->show();
+        m_view->raise();
+        EXPECT_TRUE(waitUntil([&] { return !m_view->isLoading() && m_view->products().size() == 7; }, 5000))
+            << m_view->error().value_or(QStringLiteral("no error")).toStdString() << " " << m_view->products().size() << " "
+            << [] {
+                   std::string all;
+                   for (const auto& r : server->requests("GET", "/products"))
+                       all += r.target + " ";
+                   return all;
+               }();
+        return m_view;
+    }
+    void enter(const QString& code)
+    {
+        QLineEdit* field = m_view->entryField();
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    static QString snackText()
+    {
+        QString text;
+        for (auto* label : window->findChildren<QLabel*>(QStringLiteral("posSnackText")))
+            if (label->isVisible())
+                text = label->text();
+        return text;
+    }
+    static std::vector<ordered_json> orderPosts()
+    {
+        std::vector<ordered_json> out;
+        for (const auto& r : server->requests("POST", "/orders"))
+            out.push_back(r.json());
+        return out;
+    }
+    void fillCart()
+    {
+        for (const char* code : {"SH-40", "SH-40", "SH-40", "t3", "t3"})
+            enter(QString::fromLatin1(code));
+        ASSERT_EQ(m_view->cart().size(), 2);
+    }
+    template <typename T>
+    T* child(const char* name) const
+    {
+        return m_view->findChild<T*>(QString::fromLatin1(name));
+    }
+    static Route* openRoute(const QString& name)
+    {
+        for (auto* route : window->findChildren<Route*>(name))
+            if (!route->isCompleted())
+                return route;
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<pos::testing::PdfPrinters> printers;
+    QPointer<POSView> m_view;
+};
+
+TEST_F(PosApp, TheRouteOpensTheScreenOnTheCurrentStoreAndAsksForTheCatalogueAndTheStrip)
+{
+    POSView* routed = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* view : window->findChildren<POSView*>())
+            if (view->isVisible())
+                routed = view;
+        return routed != nullptr;
+    }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !routed->isLoading() && routed->recentProducts().size() == 5; }, 5000));
+    std::vector<Pairs> lists;
+    for (const auto& r : server->requests("GET", "/products"))
+        lists.push_back(r.query);
+    EXPECT_NE(std::find(lists.begin(), lists.end(), Pairs{{"store_id", "s1"}}), lists.end());
+    EXPECT_NE(std::find(lists.begin(), lists.end(), Pairs{{"limit", "5"}, {"sort", "-updatedAt"}, {"store_id", "s1"}}), lists.end());
+    // The entry takes the focus on a later turn of the event loop: it is its
+    // window's focus (whether the window is active is the platform's).
+    EXPECT_TRUE(waitUntil([&] { return routed->window()->focusWidget() == routed->entryField(); }))
+        << "focus on " << [&] {
+               const QWidget* focus = routed->window()->focusWidget();
+               return focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")" : std::string("nothing");
+           }() << ", window active " << routed->window()->isActiveWindow();
+}
+
+TEST_F(PosApp, TheEntryFieldFiltersLocallyAddsByCodeAndRefreshesWithItsText)
+{
+    place();
+    server->clearLog();
+    QTest::keyClicks(m_view->entryField(), QStringLiteral("tee"));
+    std::vector<std::string> shown;
+    for (const Product& p : m_view->grid()->products())
+        shown.push_back(p.id);
+    EXPECT_EQ(shown, (std::vector<std::string>{"t1", "t2"}));  // name or SKU, any case
+    EXPECT_TRUE(server->requests("GET", "/products").empty());
+    QTest::mouseClick(child<QToolButton>("posRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !server->requests("GET", "/products").empty(); }));
+    EXPECT_EQ(server->requests("GET", "/products")[0].query, (Pairs{{"q", "tee"}, {"store_id", "s1"}}));
+    ASSERT_TRUE(waitUntil([&] { return !m_view->isLoading(); }));
+    EXPECT_EQ(m_view->filteredProducts().size(), 1u);  // the answer, filtered by the same text
+
+    enter(QStringLiteral("SH-40"));
+    ASSERT_NE(m_view->cart().line("t1"), nullptr);
+    EXPECT_TRUE(m_view->entryField()->text().isEmpty());
+    EXPECT_TRUE(m_view->entryField()->hasFocus());
+    EXPECT_EQ(snackText(), QStringLiteral("T-shirt Tee added to cart"));
+
+    enter(QStringLiteral("SH-41"));
+    ASSERT_TRUE(waitUntil([] { return snackText() == QStringLiteral("No product found with SKU: SH-41"); }, 5000));
+    EXPECT_EQ(m_view->entryField()->text(), QStringLiteral("SH-41"));
+    EXPECT_TRUE(m_view->filteredProducts().empty());
+    enter(QStringLiteral("BAR-t4"));  // a barcode is no code
+    EXPECT_EQ(m_view->cart().size(), 1);
+
+    // A second unit, then Undo: the whole line goes.
+    enter(QStringLiteral("t1"));
+    EXPECT_EQ(m_view->cart().line("t1")->quantity.toString(), "2");
+    QPushButton* undo = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* b : window->findChildren<QPushButton*>(QStringLiteral("snackBarAction")))
+            if (b->isVisible() && b->text() == QStringLiteral("Undo"))
+                undo = b;
+        return undo != nullptr;
+    }, 5000));
+    undo->click();
+    EXPECT_TRUE(m_view->cart().isEmpty());
+}
+
+TEST_F(PosApp, TheRecentStripCategoriesAndTheClearCartConfirmation)
+{
+    place();
+    for (const char* id : {"t1", "t2", "t3", "t4", "t5"})
+        m_view->addToCart(*pos::findByCode(m_view->products(), QString::fromLatin1(id)));
+    std::vector<std::string> strip;
+    auto recent = [&] {
+        strip.clear();
+        for (const Product& p : m_view->recentProducts())
+            strip.push_back(p.id);
+        return strip;
+    };
+    EXPECT_EQ(recent(), (std::vector<std::string>{"t5", "t4", "t3", "t2", "t1"}));
+    m_view->addToCart(*pos::findByCode(m_view->products(), QStringLiteral("t3")));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"t5", "t4", "t3", "t2", "t1"}));
+    m_view->addToCart(*pos::findByCode(m_view->products(), QStringLiteral("t6")));
+    EXPECT_EQ(recent(), (std::vector<std::string>{"t6", "t5", "t4", "t3", "t2"}));
+
+    // The store's chips: "Maison" shows its two products; pressed again, all.
+    QPushButton* maison = nullptr;
+    for (auto* chip : m_view->findChildren<QPushButton*>(QStringLiteral("posChip")))
+        if (chip->text() == QStringLiteral("Maison"))
+            maison = chip;
+    ASSERT_NE(maison, nullptr);
+    maison->click();
+    EXPECT_EQ(m_view->filteredProducts().size(), 2u);
+    for (auto* chip : m_view->findChildren<QPushButton*>(QStringLiteral("posChip")))
+        if (chip->text() == QStringLiteral("Maison") && chip->isVisible())
+            chip->click();
+    EXPECT_EQ(m_view->filteredProducts().size(), 7u);
+
+    // Escape with lines asks first; Confirm empties the cart and the customer fields.
+    auto* phone = child<QLineEdit>("posCustomerPhone");
+    phone->setText(QStringLiteral("0550"));
+    m_view->setSkipPrintDialog(true);
+    m_view->entryField()->setFocus();
+    QTest::keyClick(m_view->entryField(), Qt::Key_Escape);
+    Route* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = openRoute(QStringLiteral("posClearCartDialog"))) != nullptr; }));
+    auto* text = dialog->findChild<QLabel*>(QStringLiteral("posClearCartText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Are you sure you want to clear the cart?"));
+    spinEventLoop(200);
+    selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_clear_cart_en"));
+    dialog->findChild<QPushButton*>(QStringLiteral("posClearCartConfirm"))->click();
+    EXPECT_TRUE(m_view->cart().isEmpty());
+    EXPECT_TRUE(phone->text().isEmpty());
+    EXPECT_TRUE(child<QCheckBox>("posSkipPrint")->isChecked());  // the switch stays
+    dismissRoutes();
+    // An empty cart: Escape does nothing.
+    QTest::keyClick(m_view->entryField(), Qt::Key_Escape);
+    spinEventLoop(100);
+    EXPECT_EQ(openRoute(QStringLiteral("posClearCartDialog")), nullptr);
+}
+
+TEST_F(PosApp, TilesAndCategoryChipsShowThePhotosOfTheImageCache)
+{
+    place();
+    auto* grid = m_view->findChild<pos::ProductGrid*>();
+    ASSERT_NE(grid, nullptr);
+    const QString address = QStringLiteral("http://127.0.0.1:1/pos-photo-test.png");
+    QImage red(60, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    NetworkImageCache::instance().insert(address, red);
+    std::vector<Product> products = grid->products();
+    ASSERT_GE(products.size(), 2u);
+    products[0].photoUrl = address.toStdString();
+    products[1].photoUrl.reset();
+    grid->setProducts(products, QStringLiteral("DA"));
+    const QImage drawn = grid->viewport()->grab().toImage();
+    // The photo covers the picture area, not only its rounded top.
+    auto pictureMiddle = [&](int index) {
+        const QRectF tile = grid->tileRect(index);
+        return drawn.pixelColor(QPointF(tile.center().x(), tile.top() + tile.height() * 0.4).toPoint());
+    };
+    EXPECT_EQ(pictureMiddle(0), QColor(Qt::red));
+    EXPECT_NE(pictureMiddle(1), QColor(Qt::red));
+
+    // A category with a photo has it as the chip's avatar; one without has none.
+    EmbaddedCategory photographed{.name = "Maison", .photoUrl = address.toStdString()};
+    EmbaddedCategory plain{.name = "Mode"};
+    std::unique_ptr<QWidget> chips(pos::buildChips(List<EmbaddedCategory>{photographed, plain}, {}, QStringLiteral("All"),
+                                                   [](const QString&) {}));
+    std::map<QString, bool> withIcon;
+    for (auto* chip : chips->findChildren<QPushButton*>(QStringLiteral("posChip")))
+        withIcon[chip->text()] = !chip->icon().isNull();
+    EXPECT_EQ(withIcon, (std::map<QString, bool>{{QStringLiteral("All"), false}, {QStringLiteral("Maison"), true},
+                                                 {QStringLiteral("Mode"), false}}));
+}
+
+TEST_F(PosApp, WidthsChooseTheLayoutAndTheColumns)
+{
+    place();
+    struct Case {
+        int width;
+        bool narrow;
+        int columns;
+    } cases[] = {{499, true, 2}, {500, false, 4}, {1399, false, 4}, {1400, false, 5}};
+    for (const auto& c : cases) {
+        m_view->resize(c.width, 760);
+        spinEventLoop(30);
+        EXPECT_EQ(m_view->isNarrow(), c.narrow) << c.width;
+        EXPECT_EQ(m_view->gridColumns(), c.columns) << c.width;
+        EXPECT_EQ(child<QWidget>("posCartPanel")->isVisible(), !c.narrow) << c.width;
+        EXPECT_EQ(child<QWidget>("posCartBar")->isVisible(), c.narrow) << c.width;
+    }
+    // The narrow cart bar: "Cart" without avatars, then three avatars and "+2".
+    m_view->resize(420, 760);
+    spinEventLoop(30);
+    auto* bar = child<pos::CartBar>("posCartBar");
+    EXPECT_EQ(bar->button()->text(), QStringLiteral("Cart"));
+    EXPECT_EQ(bar->avatarCount(), 0);
+    for (const char* id : {"t1", "t2", "t3", "t4", "t5"})
+        m_view->addToCart(*pos::findByCode(m_view->products(), QString::fromLatin1(id)));
+    EXPECT_EQ(bar->avatarCount(), 3);
+    EXPECT_EQ(bar->moreText(), QStringLiteral("+2"));
+}
+
+TEST_F(PosApp, CheckoutSendsTheStoreSaleThenEmptiesTheCartAndPreviewsTheTicket)
+{
+    place();
+    fillCart();
+    EXPECT_EQ(child<QLabel>("posSubtotal")->text(), QStringLiteral("45DA"));
+    m_view->resize(420, 760);
+    spinEventLoop(30);
+    EXPECT_EQ(child<pos::CartBar>("posCartBar")->button()->text(), QStringLiteral("45.10DA"));
+    m_view->resize(1280, 760);
+    spinEventLoop(30);
+    server->clearLog();
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openRoute(QStringLiteral("ticketPreviewRoute")) != nullptr; }, 5000));
+    const auto posts = orderPosts();
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json& body = posts[0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys.size(), 32u);
+    EXPECT_EQ(keys.front(), "id");
+    EXPECT_EQ(keys.back(), "references");
+    EXPECT_EQ(body["id"].get<std::string>().size(), 24u);
+    for (const char* key : {"customerName", "customerPhone", "customerNote", "customerEmail", "coupon"})
+        EXPECT_TRUE(body[key].is_null()) << key;
+    EXPECT_EQ(body["shippingType"], "store");
+    EXPECT_EQ(body["status"], "draft");
+    EXPECT_EQ(body["paymentStatus"], "unpaid");
+    EXPECT_EQ(body["deliveryStatus"], "pending");
+    EXPECT_EQ(body["subtotal"].dump(), "45.1");
+    EXPECT_EQ(body["total"].dump(), "45.1");
+    EXPECT_EQ(body["shippingPrice"], 0);
+    EXPECT_EQ(body["discount"], 0);
+    EXPECT_EQ(body["metadata"], ordered_json::object());
+    EXPECT_EQ(body["storeId"], "s1");
+    ASSERT_EQ(body["items"].size(), 2u);
+    EXPECT_TRUE(body["items"][0]["sku"].is_null());
+    EXPECT_EQ(body["items"][0]["productId"], "t1");
+    EXPECT_EQ(body["items"][0]["quantity"], 3);
+    // Emptied before the preview shows; the preview holds the whole id.
+    EXPECT_TRUE(m_view->cart().isEmpty());
+    EXPECT_TRUE(waitUntil([] { return snackText() == QStringLiteral("Create New Order"); }, 5000));
+    Route* preview = openRoute(QStringLiteral("ticketPreviewRoute"));
+    auto* ticket = preview->findChild<pos::OrderTicket*>();
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_TRUE(ticket->texts().contains(QString::fromStdString(body["id"].get<std::string>())));
+    // Print in the preview goes through the system dialog and leaves it open.
+    preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewPrint"))->click();
+    EXPECT_EQ(printers->dialogs, 1);
+    EXPECT_FALSE(preview->isCompleted());
+    printers->acceptDialog();
+    ASSERT_EQ(printers->jobs.size(), 1u);
+    spinEventLoop(200);
+    selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_preview_en"));
+    preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewClose"))->click();
+    ASSERT_TRUE(waitUntil([&] { return m_view->entryField()->hasFocus(); }, 3000));
+    EXPECT_TRUE(child<QPushButton>("posCheckout")->isEnabled() == false);  // an empty cart
+}
+
+// The preview belongs to the point of sale's page: leaving the page closes it.
+TEST_F(PosApp, TheTicketPreviewClosesWhenTheRouterLeavesThePointOfSale)
+{
+    auto& router = *application->router();
+    POSView* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* screen = router.currentScreen();
+        page = qobject_cast<POSView*>(screen) ? qobject_cast<POSView*>(screen)
+                                              : (screen ? screen->findChild<POSView*>() : nullptr);
+        return page && !page->isLoading() && page->products().size() == 7;
+    }, 8000));
+    page->addToCart(*pos::findByCode(page->products(), QStringLiteral("t1")));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("posCheckout")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openRoute(QStringLiteral("ticketPreviewRoute")) != nullptr; }, 5000));
+    QPointer<Route> preview = openRoute(QStringLiteral("ticketPreviewRoute"));
+    router.go(QStringLiteral("/stores/s1/orders"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+    EXPECT_TRUE(waitUntil([&] { return !preview || preview->isCompleted(); }, 3000)) << "the preview stayed over the orders";
+}
+
+TEST_F(PosApp, AFailedCheckoutKeepsTheCartAndRepeatsTheSameOrderId)
+{
+    place();
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), false}});
+    fillCart();
+    server->clearLog();
+    server->script("POST", "/orders",
+                   Answer::json(422, {{"errors", ordered_json::array({{{"message", "Store is closed"}, {"field", "storeId"}, {"rule", "closed"}}})}}), 1);
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return snackText().contains(QStringLiteral("Store is closed")); }, 10000)) << snackText().toStdString();
+    EXPECT_EQ(m_view->cart().size(), 2);
+    EXPECT_TRUE(child<QPushButton>("posCheckout")->isEnabled());
+    // A request lost on the way, then Checkout with nothing changed: the same id.
+    Answer cut = Answer::json(200, ordered_json::object());
+    cut.dropConnection = true;
+    server->script("POST", "/orders", cut, 1);
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 2 && !snackText().isEmpty(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !m_view->isProcessing(); }, 8000));
+    EXPECT_EQ(m_view->cart().size(), 2);
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 5000));
+    auto posts = orderPosts();
+    ASSERT_EQ(posts.size(), 3u);
+    // Refused, lost, then created: one id, so the sale can become one order only.
+    EXPECT_EQ(posts[0]["id"], posts[1]["id"]);
+    EXPECT_EQ(posts[1]["id"], posts[2]["id"]);
+    // The next sale draws a new id.
+    enter(QStringLiteral("SH-40"));
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 4; }, 5000));
+    EXPECT_NE(orderPosts()[3]["id"], posts[2]["id"]);
+}
+
+TEST_F(PosApp, TheSkipSwitchPrintsOnTheDefaultPrinterElseTheFirstAndReportsPrintErrors)
+{
+    place();
+    m_view->setSkipPrintDialog(true);
+    struct Case {
+        std::vector<pos::PrinterEntry> printers;
+        const char* printedOn;  // empty: none, an error
+    } cases[] = {{{{QStringLiteral("A"), false}, {QStringLiteral("B"), true}}, "B"},
+                 {{{QStringLiteral("A"), false}, {QStringLiteral("B"), false}}, "A"},
+                 {{}, ""}};
+    for (const auto& c : cases) {
+        printers->setPrinters(c.printers);
+        printers->jobs.clear();
+        server->clearLog();
+        enter(QStringLiteral("t2"));
+        enter(QStringLiteral("t2"));
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty() && !m_view->isProcessing(); }, 5000));
+        EXPECT_EQ(orderPosts().size(), 1u);  // the order stays created either way
+        if (*c.printedOn) {
+            ASSERT_EQ(printers->jobs.size(), 1u);
+            EXPECT_EQ(printers->jobs[0].printer, QString::fromLatin1(c.printedOn));
+            QProcess info;
+            info.start(QStringLiteral("pdftotext"), {printers->jobs[0].path, QStringLiteral("-")});
+            ASSERT_TRUE(info.waitForFinished(20000));
+            const QString text = QString::fromUtf8(info.readAllStandardOutput());
+            EXPECT_TRUE(text.contains(QStringLiteral("701.00DA"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Boutique Nour")));
+        } else {
+            EXPECT_TRUE(printers->jobs.empty());
+            ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("خطأ في الطباعة: ")); }, 10000))
+                << snackText().toStdString();
+        }
+    }
+}
+
+TEST_F(PosApp, WithoutTheTicketFontPrintingFailsAndTheOrderStays)
+{
+    place(1280, 760, folder.filePath(QStringLiteral("missing.ttf")));
+    EXPECT_FALSE(m_view->hasTicketFont());
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), true}});
+    enter(QStringLiteral("SH-40"));
+    server->clearLog();
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("خطأ في الطباعة: ")); }, 10000));
+    EXPECT_TRUE(printers->jobs.empty());
+    EXPECT_TRUE(m_view->cart().isEmpty());
+}
+
+TEST_F(PosApp, ScreenshotsInThreeLanguages)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        place(1280, window->height());
+        for (const char* id : {"t1", "t2", "t2", "t6"})
+            m_view->addToCart(*pos::findByCode(m_view->products(), QString::fromLatin1(id)));
+        child<QPushButton>("posCustomerHeader")->click();
+        spinEventLoop(400);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_wide_") + QString::fromLatin1(language));
+        window->resize(420, 760);
+        m_view->resize(420, 760);
+        scope()->snackBars()->withdraw(QStringLiteral("pos"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_narrow_") + QString::fromLatin1(language));
+        m_view->showCartSheet();
+        spinEventLoop(500);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_sheet_") + QString::fromLatin1(language));
+        dismissRoutes();
+        window->resize(1280, 760);
+        m_view->resize(1280, 760);
+        m_view->askClearCart();
+        spinEventLoop(400);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_clear_cart_") + QString::fromLatin1(language));
+        dismissRoutes();
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return openRoute(QStringLiteral("ticketPreviewRoute")) != nullptr; }, 5000));
+        spinEventLoop(500);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_preview_") + QString::fromLatin1(language));
+        dismissRoutes();
+        delete m_view;
+        spinEventLoop(50);
+    }
+    useLanguage("en");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

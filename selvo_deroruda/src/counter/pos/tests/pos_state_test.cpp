@@ -1,0 +1,159 @@
+// The point of sale's rules without a screen: the catalogue filter and code
+// lookup, the recent strip, the cart's subtotal, the checkout's order and its id.
+#include "selvo/core/model/parse.h"
+#include "selvo_deroruda/src/counter/pos/pos_state.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui::pos {
+namespace {
+
+using nlohmann::ordered_json;
+
+Product product(const std::string& id, const std::string& name, std::optional<std::string> sku, Number price,
+                std::optional<std::string> category = std::nullopt)
+{
+    Product p;
+    p.id = id;
+    p.name = name;
+    p.sku = std::move(sku);
+    p.barcode = "BAR-" + id;
+    p.price = price;
+    if (category) {
+        EmbaddedCategory c;
+        c.name = *category;
+        p.category = c;
+    }
+    return p;
+}
+
+std::vector<std::string> ids(const std::vector<Product>& products)
+{
+    std::vector<std::string> out;
+    for (const Product& p : products)
+        out.push_back(p.id);
+    return out;
+}
+
+TEST(PosCatalogue, FiltersLocallyAndFindsByCode)
+{
+    const std::vector<Product> catalogue = {
+        product("p1", "T-shirt Tee", "SH-40", 1500, "Hauts"), product("p2", "Mug", "TEE-MUG", 350.5),
+        product("p3", "Casquette", std::nullopt, 900, "Hauts"), product("p4", "Sac", "SH-40", 2000)};
+    struct Case {
+        const char* query;
+        const char* category;
+        std::vector<std::string> shown;
+    } cases[] = {{"tee", "", {"p1", "p2"}},  {"TEE", "", {"p1", "p2"}}, {"", "Hauts", {"p1", "p3"}},
+                 {"tee", "Hauts", {"p1"}},   {"", "", {"p1", "p2", "p3", "p4"}},
+                 {"quet", "", {"p3"}},       {"", "hauts", {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ids(filterProducts(catalogue, QString::fromUtf8(c.query), QString::fromUtf8(c.category))), c.shown)
+            << c.query << "/" << c.category;
+
+    EXPECT_EQ(findByCode(catalogue, QStringLiteral("SH-40"))->id, "p1");  // the first of two
+    EXPECT_EQ(findByCode(catalogue, QStringLiteral("p3"))->id, "p3");     // an id works like a SKU
+    EXPECT_FALSE(findByCode(catalogue, QStringLiteral("sh-40")));         // exact case
+    EXPECT_FALSE(findByCode(catalogue, QStringLiteral("BAR-p2")));        // a barcode is no code
+    EXPECT_FALSE(findByCode(catalogue, QString()));
+}
+
+TEST(PosCatalogue, TheRecentStripKeepsFiveAndTheirOrder)
+{
+    std::vector<Product> recent;
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        rememberRecent(recent, product(id, id, std::nullopt, 1));
+    EXPECT_EQ(ids(recent), (std::vector<std::string>{"e", "d", "c", "b", "a"}));
+    rememberRecent(recent, product("c", "c", std::nullopt, 1));
+    EXPECT_EQ(ids(recent), (std::vector<std::string>{"e", "d", "c", "b", "a"}));
+    rememberRecent(recent, product("f", "f", std::nullopt, 1));
+    EXPECT_EQ(ids(recent), (std::vector<std::string>{"f", "e", "d", "c", "b"}));
+}
+
+TEST(PosCart, SumsInCentimesAndShowsTwoOrNoDecimals)
+{
+    struct Case {
+        std::vector<std::pair<Number, int>> lines;  // price, units
+        std::string sent;
+        const char* section;
+        const char* bar;
+    } cases[] = {{{{12.3, 3}, {4.1, 2}}, "45.1", "45DA", "45.10DA"},
+                 {{{1500, 2}, {250.25, 1}}, "3250.25", "3250DA", "3250.25DA"},
+                 {{{0.1, 3}}, "0.3", "0DA", "0.30DA"},
+                 {{}, "0", "0DA", "0.00DA"}};
+    for (const auto& c : cases) {
+        PosCart cart;
+        int n = 0;
+        for (const auto& [price, units] : c.lines) {
+            const Product p = product("p" + std::to_string(n++), "x", std::nullopt, price);
+            for (int i = 0; i < units; ++i)
+                cart.add(p);
+        }
+        EXPECT_EQ(amountOf(cart.subtotalCentimes()).toString(), c.sent);
+        EXPECT_EQ(amountText(cart.subtotalCentimes(), 0, QStringLiteral("DA")), QString::fromUtf8(c.section));
+        EXPECT_EQ(amountText(cart.subtotalCentimes(), 2, QStringLiteral("DA")), QString::fromUtf8(c.bar));
+    }
+
+    PosCart cart;
+    const Product mug = product("m", "Mug", "MUG", 350.5);
+    cart.add(mug);
+    cart.add(mug);
+    ASSERT_EQ(cart.size(), 1);
+    EXPECT_EQ(cart.line("m")->quantity.toString(), "2");
+    cart.remove("m");  // Undo takes the whole line
+    EXPECT_TRUE(cart.isEmpty());
+}
+
+TEST(PosCheckout, TheOrderCarriesEveryKeyAndKeepsItsIdUntilSomethingChanges)
+{
+    PosCart cart;
+    const Product shirt = product("p1", "Shirt", "SH-40", 12.3);
+    for (int i = 0; i < 3; ++i)
+        cart.add(shirt);
+    cart.add(product("p2", "Cap", std::nullopt, 4.1));
+    cart.add(product("p2", "Cap", std::nullopt, 4.1));
+
+    CheckoutId checkout;
+    const PosCustomer nobody;
+    const std::string first = checkout.idFor(cart.revision(), nobody);
+    EXPECT_EQ(first.size(), 24u);
+    EXPECT_EQ(checkout.idFor(cart.revision(), nobody), first);  // a failed checkout, repeated
+    const OrderCreate order = posOrderCreate(cart, nobody, "s1", first);
+    const ordered_json json = ordered_json::parse(Json(order.toJson()).dump());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "id", "customerName", "shippingNote", "customerPhone", "customerEmail", "customerNote",
+                        "customerIp", "shippingAddress", "shippingCity", "shippingState", "shippingCountry",
+                        "shippingType", "shippingMethodId", "trackingCode", "paymentMethodId", "items", "internalNote",
+                        "tags", "subtotal", "shippingPrice", "total", "manualTotal", "discount", "coupon", "storeId",
+                        "source", "status", "paymentStatus", "deliveryStatus", "customFields", "metadata", "references"}));
+    EXPECT_TRUE(json["customerName"].is_null() && json["customerPhone"].is_null() && json["customerNote"].is_null());
+    EXPECT_EQ(json["shippingType"], "store");
+    EXPECT_EQ(json["status"], "draft");
+    EXPECT_EQ(json["paymentStatus"], "unpaid");
+    EXPECT_EQ(json["deliveryStatus"], "pending");
+    EXPECT_EQ(json["subtotal"].dump(), "45.1");
+    EXPECT_EQ(json["total"].dump(), "45.1");
+    EXPECT_EQ(json["shippingPrice"], 0);
+    EXPECT_EQ(json["discount"], 0);
+    EXPECT_EQ(json["metadata"], ordered_json::object());
+    ASSERT_EQ(json["items"].size(), 2u);
+    EXPECT_TRUE(json["items"][0]["sku"].is_null());
+    EXPECT_EQ(json["items"][0]["quantity"], 3);
+
+    const PosCustomer salim{QStringLiteral("0550 00 00 00 "), QStringLiteral("Salim"), QString()};
+    EXPECT_EQ(posOrderCreate(cart, salim, "s1", first).customerPhone, "0550 00 00 00 ");  // as typed
+    const std::string edited = checkout.idFor(cart.revision(), salim);
+    EXPECT_NE(edited, first);  // a customer edit
+    cart.add(shirt);
+    const std::string grown = checkout.idFor(cart.revision(), salim);
+    EXPECT_NE(grown, edited);  // a cart edit
+    checkout.settled();
+    EXPECT_NE(checkout.idFor(cart.revision(), salim), grown);  // after a success
+}
+
+}  // namespace
+}  // namespace selvo::ui::pos

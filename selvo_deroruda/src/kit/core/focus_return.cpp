@@ -1,0 +1,549 @@
+#include "selvo_deroruda/src/kit/core/focus_return.h"
+
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+
+#include <QApplication>
+#include <QAbstractSpinBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
+
+#include <limits>
+
+// Every focus change, where it went and why (QT_LOGGING_RULES="selvo.focus.debug=true").
+Q_LOGGING_CATEGORY(lcFocus, "selvo.focus", QtInfoMsg)
+
+namespace selvo::ui {
+
+namespace {
+
+struct ControlPlace {
+    QString name;
+    const QMetaObject* kind = nullptr;
+    QList<QPointer<QWidget>> parents;  // nearest first, up to the window
+    QPointer<QWidget> window;
+    QPoint centre;  // in the window
+    QStringList keys;  // what tells its rows and cards apart, nearest first
+    bool reached = false;  // the user had put the focus there
+};
+
+const char* const kFocusKey = "focusKey";
+const char* const kFocusReached = "focusReachedByUser";
+
+void markReached(QWidget* widget)
+{
+    if (!widget->isWindow() && !widget->property(kFocusReached).toBool())
+        widget->setProperty(kFocusReached, true);
+}
+
+// The focus keys of the control and its parents, and the names of the named
+// ones ("inviteRow-17"), marked apart: a stand-in stands under the same keys,
+// and under the same names when one does.
+QStringList focusKeysOf(const QWidget* control)
+{
+    QStringList keys;
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        if (const QVariant key = w->property(kFocusKey); key.isValid())
+            keys << QStringLiteral("key:") + key.toString();
+        else if (w != control && !w->objectName().isEmpty())
+            keys << QStringLiteral("name:") + w->objectName();
+    }
+    return keys;
+}
+
+QStringList keysOnly(const QStringList& keys)
+{
+    QStringList only;
+    for (const QString& key : keys)
+        if (key.startsWith(QLatin1String("key:")))
+            only << key;
+    return only;
+}
+
+ControlPlace placeOf(QWidget* control)
+{
+    ControlPlace place;
+    if (!control)
+        return place;
+    place.name = control->objectName();
+    place.kind = control->metaObject();
+    place.window = control->window();
+    place.centre = control->mapTo(control->window(), control->rect().center());
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        place.parents.append(w);
+    place.keys = focusKeysOf(control);
+    place.reached = control->property(kFocusReached).toBool();
+    return place;
+}
+
+bool takesFocus(const QWidget* w)
+{
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    const Route* route = Route::of(w);
+    return !route || !route->isCompleted();
+}
+
+// Qt empties a parent's child slots one by one while it deletes its children,
+// so a search during that cascade (a route finished from a destructor) walks
+// the lists itself and steps over the emptied slots; findChildren would not.
+void collectNamed(const QObject* parent, const QString& name, QList<QWidget*>& found)
+{
+    for (QObject* child : parent->children()) {
+        if (!child)
+            continue;
+        if (child->isWidgetType() && child->objectName() == name)
+            found << static_cast<QWidget*>(child);
+        collectNamed(child, name, found);
+    }
+}
+
+QWidget* standIn(const ControlPlace& place)
+{
+    if (place.name.isEmpty() || !place.window)
+        return nullptr;
+    for (const QPointer<QWidget>& parent : place.parents) {
+        if (!parent || !parent->isVisible())
+            continue;
+        // The nearest under the same named parents and keys, else under the same keys
+        // (a row whose name holds what was edited in it).
+        QWidget* nearest[2] = {nullptr, nullptr};
+        int best[2] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+        QList<QWidget*> named;
+        collectNamed(parent, place.name, named);
+        const QStringList placeKeys = keysOnly(place.keys);
+        for (QWidget* w : named) {
+            if (w->metaObject() != place.kind || w->window() != place.window || !takesFocus(w))
+                continue;
+            const QStringList keys = focusKeysOf(w);
+            const int rank = keys == place.keys ? 0 : keysOnly(keys) == placeKeys ? 1 : -1;
+            if (rank < 0)
+                continue;
+            const int distance = (w->mapTo(place.window, w->rect().center()) - place.centre).manhattanLength();
+            if (distance < best[rank]) {
+                best[rank] = distance;
+                nearest[rank] = w;
+            }
+        }
+        if (nearest[0] || nearest[1])
+            return nearest[0] ? nearest[0] : nearest[1];
+    }
+    return nullptr;
+}
+
+// NotedPlace has no meta-object of its own: it is found by its name, not by qobject_cast.
+QString notedName()
+{
+    return QStringLiteral("notedControlPlace");
+}
+
+// Lives as a child of the route (or the key filter) it serves.
+class NotedPlace final : public QObject {
+public:
+    NotedPlace(ControlPlace place, QObject* owner) : QObject(owner), place(std::move(place))
+    {
+        setObjectName(notedName());
+    }
+    ControlPlace place;
+};
+
+// A line edit's selected text, from its anchor to its cursor.
+struct HeldSelection {
+    int anchor = 0;
+    int cursor = 0;
+    int length = 0;
+};
+
+HeldSelection selectionOf(const QWidget* widget)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    if (!edit || !edit->hasSelectedText())
+        return {};
+    const int start = edit->selectionStart();
+    const int end = edit->selectionEnd();
+    const int cursor = edit->cursorPosition();
+    return {cursor == start ? end : start, cursor, end - start};
+}
+
+void traceFocusIn(const QWidget* widget, Qt::FocusReason reason)
+{
+    QStringList path;
+    for (const QWidget* w = widget->parentWidget(); w && !w->isWindow() && path.size() < 4; w = w->parentWidget())
+        if (!w->objectName().isEmpty())
+            path << w->objectName();
+    qCDebug(lcFocus).noquote() << "focus" << widget->metaObject()->className() << widget->objectName()
+                               << (widget->isVisible() ? "shown" : "hidden") << "reason" << int(reason) << "in"
+                               << path.join(QLatin1Char('<'));
+}
+
+// The topmost route still open (one closing above it is on its way out).
+Route* openRouteOf(QWidget* window)
+{
+    const OverlayHost* host = OverlayHost::of(window);
+    if (!host)
+        return nullptr;
+    const QList<Route*> routes = host->routes();
+    for (auto it = routes.crbegin(); it != routes.crend(); ++it)
+        if (!(*it)->isCompleted())
+            return (*it)->window() == window ? *it : nullptr;
+    return nullptr;
+}
+
+// Follows the control given the focus back until the user's next key or click,
+// and takes the focus off a control Qt handed it to by itself.
+class FocusReturnWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+    void start(QWidget* control) { follow(control, placeOf(control)); }
+
+    // With no control yet: the first of the place's name to show takes the focus.
+    void follow(QWidget* control, ControlPlace place)
+    {
+        disconnect(m_gone);
+        if (control)
+            m_gone = connect(control, &QObject::destroyed, this, [this] { queueCheck(); });
+        m_target = control;
+        m_place = std::move(place);
+        m_active = true;
+        m_armed = false;
+        // The key or click that closed the route is still being delivered.
+        QMetaObject::invokeMethod(this, [this] { m_armed = true; }, Qt::QueuedConnection);
+        if (!control)
+            queueCheck();
+    }
+
+    // `focused` loses the focus as it goes (`byQt`: Qt hands it on to the
+    // control that takes it next): the control the hand-over left it on (or
+    // none) gives it up once this turn ends, unless someone chose another.
+    void handOn(QWidget* focused, bool byQt)
+    {
+        const Route* route = Route::of(focused);
+        // A closed route's content: the route followed its opener's place itself.
+        if (!(route && route->isCompleted()) && !focused->objectName().isEmpty())
+            follow(nullptr, placeOf(focused));
+        m_handOnWindow = focused->window();
+        m_handedTo = nullptr;
+        m_handOnPending = true;
+        m_awaitingHandedTo = byQt;
+        queueCheck();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (QWidget* focus = QApplication::focusWidget())
+                markReached(focus);
+            if (const int key = static_cast<QKeyEvent*>(event)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                m_tabbing = true;
+                QMetaObject::invokeMethod(this, [this] { m_tabbing = false; }, Qt::QueuedConnection);
+            }
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The user goes on from here; a Tab never closed what gave the focus back.
+            if (m_active && (m_armed || (event->type() == QEvent::KeyPress &&
+                                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
+                                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))))
+                m_active = false;
+            m_waitingShown = nullptr;
+            break;
+        case QEvent::FocusOut:
+            if (watched->isWidgetType())
+                focusOut(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            break;
+        case QEvent::FocusIn:
+            if (watched->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (lcFocus().isDebugEnabled())
+                    traceFocusIn(widget, static_cast<QFocusEvent*>(event)->reason());
+                if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                    reason == Qt::MouseFocusReason ||
+                    (m_tabbing && !m_awaitingHandedTo && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)))
+                    markReached(widget);
+                if (m_awaitingHandedTo) {
+                    m_awaitingHandedTo = false;
+                    m_handedTo = widget;
+                } else if (!widget->isWindow() && !widget->isVisible()) {
+                    claimHidden(widget);
+                }
+            }
+            break;
+        case QEvent::Hide:
+            if (m_active && watched == m_target)
+                queueCheck();
+            // Qt passes the focus on right after it has told the hidden widget.
+            if (watched->isWidgetType())
+                if (QWidget* focus = QApplication::focusWidget();
+                    focus && (focus == watched || static_cast<QWidget*>(watched)->isAncestorOf(focus)))
+                    m_hidingFocus = focus;
+            break;
+        case QEvent::Show:
+        case QEvent::EnabledChange:
+            if ((m_active && !m_place.name.isEmpty() && watched->objectName() == m_place.name) ||
+                (m_waitingShown && watched == m_waitingShown))
+                queueCheck();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void focusOut(QWidget* widget, Qt::FocusReason reason)
+    {
+        if (m_active && widget == m_target)
+            queueCheck();
+        // Qt moves the focus off a control that hides or is disabled to the
+        // next one in the chain, as a Tab would.
+        const bool hiding = std::exchange(m_hidingFocus, nullptr) == widget && !widget->isVisible();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !widget->isWindow() &&
+            (hiding || !widget->isEnabled()))
+            handOn(widget, true);
+    }
+
+    // Code focusing a control not shown yet (a rebuild's new field, a page
+    // still hidden): it has the focus once it shows, its route meanwhile, else
+    // nothing. That choice ends the hand-over and the following of a place.
+    void claimHidden(QWidget* widget)
+    {
+        m_hiddenFocus = widget;
+        m_active = false;
+        m_handOnPending = false;
+        queueCheck();
+    }
+
+    void queueCheck()
+    {
+        if (m_checkQueued)
+            return;
+        m_checkQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_checkQueued = false;
+                settleHiddenFocus();
+                check();
+                settleHandOn();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void check()
+    {
+        if (!m_active || !m_place.window)
+            return;
+        QWidget* focus = m_place.window->focusWidget();
+        if (const Route* route = focus ? Route::of(focus) : nullptr; route && !route->isCompleted()) {
+            // A route opened over the page has the focus now, unless it is the
+            // route the control stands in.
+            if (!m_target || Route::of(m_target) != route) {
+                m_active = false;
+                return;
+            }
+        }
+        if (m_target && takesFocus(m_target))
+            return;  // still there: where the focus went is not a rebuild's doing
+        QWidget* next = standIn(m_place);
+        if (!next)
+            return;  // not made yet: a later show looks again
+        disconnect(m_gone);
+        m_gone = connect(next, &QObject::destroyed, this, [this] { queueCheck(); });
+        m_target = next;
+        if (m_place.reached)
+            markReached(next);
+        if (focus != next)
+            next->setFocus(Qt::OtherFocusReason);
+    }
+
+    void settleHiddenFocus()
+    {
+        if (QWidget* hidden = std::exchange(m_hiddenFocus, nullptr); hidden && hidden->hasFocus() && !hidden->isVisible()) {
+            m_waitingSelection = selectionOf(hidden);  // a line edit drops it with the focus
+            hidden->clearFocus();
+            m_waitingShown = hidden;
+            // Its route holds the keys meanwhile (Escape), and so does not
+            // take the focus back to its first control.
+            if (Route* route = Route::of(hidden); route && !route->isCompleted() && route->isVisible())
+                route->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!m_waitingShown || !takesFocus(m_waitingShown))
+            return;
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == Route::of(m_waitingShown)) {
+            m_waitingShown->setFocus(Qt::OtherFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(m_waitingShown.data()); edit && m_waitingSelection.length > 0)
+                edit->setSelection(m_waitingSelection.anchor, m_waitingSelection.cursor - m_waitingSelection.anchor);
+            m_waitingShown = nullptr;
+        }
+    }
+
+    // The focus Qt handed on (or none, after a control went) gives way to the
+    // screen's first field, else to nothing.
+    void settleHandOn()
+    {
+        if (!std::exchange(m_handOnPending, false) || !m_handOnWindow)
+            return;
+        m_awaitingHandedTo = false;
+        QWidget* focus = m_handOnWindow->focusWidget();
+        if (focus != m_handedTo)
+            return;  // chosen since: the rebuild's own, a stand-in, a route's
+        if (QWidget* field = firstFieldOfScreen(m_handOnWindow)) {
+            if (field != focus)
+                field->setFocus(Qt::OtherFocusReason);
+        } else if (Route* route = openRouteOf(m_handOnWindow)) {
+            route->setFocus(Qt::OtherFocusReason);
+        } else if (focus) {
+            focus->clearFocus();
+        }
+    }
+
+    QPointer<QWidget> m_target;
+    QMetaObject::Connection m_gone;
+    ControlPlace m_place;
+    QPointer<QWidget> m_hidingFocus;   // the focus inside a widget being hidden now
+    QPointer<QWidget> m_hiddenFocus;   // focused while not shown, to look at once this turn ends
+    QPointer<QWidget> m_waitingShown;  // takes the focus once it shows, unless the user goes on
+    HeldSelection m_waitingSelection;  // its selected text, selected again then
+    QPointer<QWidget> m_handOnWindow;
+    QPointer<QWidget> m_handedTo;
+    bool m_handOnPending = false;
+    bool m_awaitingHandedTo = false;
+    bool m_active = false;
+    bool m_armed = false;
+    bool m_tabbing = false;  // a Tab or Backtab is being delivered
+    bool m_checkQueued = false;
+};
+
+NotedPlace* notedUnder(const QObject* owner)
+{
+    return owner ? dynamic_cast<NotedPlace*>(owner->findChild<QObject*>(notedName(), Qt::FindDirectChildrenOnly))
+                 : nullptr;
+}
+
+void note(QObject* owner, ControlPlace place)
+{
+    if (NotedPlace* old = notedUnder(owner))
+        old->place = std::move(place);
+    else
+        new NotedPlace(std::move(place), owner);
+}
+
+FocusReturnWatch* focusReturnWatch()
+{
+    static QPointer<FocusReturnWatch> watch;
+    if (!watch)
+        if (auto* app = QCoreApplication::instance()) {
+            watch = new FocusReturnWatch(app);
+            watch->setObjectName(QStringLiteral("selvoFocusReturnWatch"));
+            app->installEventFilter(watch);
+        }
+    return watch;
+}
+
+}  // namespace
+
+void notePlaceOf(QObject* owner, QWidget* control)
+{
+    if (owner && control)
+        note(owner, placeOf(control));
+}
+
+void copyNotedPlace(const QObject* from, QObject* to)
+{
+    if (const NotedPlace* noted = notedUnder(from); noted && to)
+        note(to, noted->place);
+}
+
+QWidget* standInNotedBy(const QObject* owner)
+{
+    const NotedPlace* noted = notedUnder(owner);
+    return noted ? standIn(noted->place) : nullptr;
+}
+
+void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window)
+{
+    FocusReturnWatch* watch = focusReturnWatch();
+    if (!watch)
+        return;
+    if (const NotedPlace* noted = notedUnder(owner))
+        watch->follow(nullptr, noted->place);
+    // Once the closing turn is over: a search now could meet a parent
+    // deleting its children (a route finished from a destructor).
+    QMetaObject::invokeMethod(
+        watch,
+        [window = QPointer<QWidget>(window)] {
+            if (!window)
+                return;
+            const QWidget* focus = window->focusWidget();
+            const Route* in = focus ? Route::of(focus) : nullptr;
+            if (focus && focus->isVisible() && !(in && in->isCompleted()))
+                return;  // a stand-in or the rebuild's own home has it
+            if (QWidget* field = firstFieldOfScreen(window))
+                field->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void setFocusKey(QWidget* widget, const QString& key)
+{
+    if (widget)
+        widget->setProperty(kFocusKey, key);
+}
+
+void handFocusOnFrom(QWidget* focused)
+{
+    if (!focused)
+        return;
+    if (FocusReturnWatch* watch = focusReturnWatch())
+        watch->handOn(focused, false);
+}
+
+void installFocusHandOver(QApplication* app)
+{
+    if (app)
+        (void)focusReturnWatch();
+}
+
+QWidget* firstFieldOfScreen(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    QWidget* screen = openRouteOf(window);
+    if (!screen)
+        if (const Navigation* navigation = Navigation::of(window))
+            if (QWidget* page = navigation->currentPage(); page && page->isVisible() && page->window() == window)
+                screen = page;
+    if (!screen)
+        screen = window;
+    for (QWidget* w : controlsInReadingOrder(screen))
+        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
+bool focusReachedByUser(const QWidget* control)
+{
+    return control && control->property(kFocusReached).toBool();
+}
+
+void giveFocusBack(QWidget* control)
+{
+    if (!control)
+        return;
+    markReached(control);  // where the user was: their opener, or its stand-in
+    control->setFocus(Qt::OtherFocusReason);
+    if (FocusReturnWatch* watch = focusReturnWatch())
+        watch->start(control);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,245 @@
+#include "selvo_deroruda/src/kit/core/font_faces.h"
+
+#include <QtEndian>
+
+#include <optional>
+#include <vector>
+
+namespace selvo::ui {
+
+namespace {
+
+const QLatin1String kLatinSuffix(" Latin");
+
+struct Table {
+    quint32 tag = 0;
+    QByteArray bytes;
+};
+
+struct Font {
+    quint32 flavor = 0;
+    std::vector<Table> tables;
+};
+
+constexpr quint32 tag(const char (&name)[5])
+{
+    return quint32(quint8(name[0])) << 24 | quint32(quint8(name[1])) << 16 | quint32(quint8(name[2])) << 8 |
+           quint32(quint8(name[3]));
+}
+
+quint16 u16(const QByteArray& data, qsizetype at)
+{
+    return qFromBigEndian<quint16>(data.constData() + at);
+}
+
+quint32 u32(const QByteArray& data, qsizetype at)
+{
+    return qFromBigEndian<quint32>(data.constData() + at);
+}
+
+void put16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+bool within(const QByteArray& data, qsizetype at, qsizetype length)
+{
+    return at >= 0 && length >= 0 && at <= data.size() && length <= data.size() - at;
+}
+
+// Where a font file's header and table directory keep what is read here.
+struct Directory {
+    qsizetype flavorAt, countAt, header, entry, offsetAt, packedAt, lengthAt;
+};
+constexpr Directory kWoff{4, 12, 44, 20, 4, 8, 12};  // tables zlib-packed when shorter
+constexpr Directory kSfnt{0, 4, 12, 16, 8, 12, 12};
+
+std::optional<Font> readTables(const QByteArray& data, const Directory& d)
+{
+    if (!within(data, 0, d.header))
+        return std::nullopt;
+    Font font{.flavor = u32(data, d.flavorAt)};
+    const int count = u16(data, d.countAt);
+    if (!within(data, d.header, qsizetype(count) * d.entry))
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = d.header + qsizetype(i) * d.entry;
+        const quint32 offset = u32(data, entry + d.offsetAt);
+        const quint32 packed = u32(data, entry + d.packedAt);
+        const quint32 length = u32(data, entry + d.lengthAt);
+        if (!within(data, offset, packed))
+            return std::nullopt;
+        QByteArray bytes = data.mid(offset, packed);
+        if (packed < length) {
+            QByteArray prefixed(4, Qt::Uninitialized);
+            qToBigEndian(length, prefixed.data());
+            bytes = qUncompress(prefixed + bytes);
+        }
+        if (bytes.size() != qsizetype(length))
+            return std::nullopt;
+        font.tables.push_back({u32(data, entry), std::move(bytes)});
+    }
+    return font;
+}
+
+std::optional<Font> readFont(const QByteArray& data)
+{
+    if (data.startsWith("wOFF"))
+        return readTables(data, kWoff);
+    if (data.startsWith(QByteArray("\0\1\0\0", 4)) || data.startsWith("OTTO") || data.startsWith("true"))
+        return readTables(data, kSfnt);
+    return std::nullopt;
+}
+
+quint32 checksum(const QByteArray& bytes)
+{
+    quint32 sum = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+        char word[4] = {0, 0, 0, 0};
+        for (qsizetype k = 0; k < 4 && at + k < bytes.size(); ++k)
+            word[k] = bytes[at + k];
+        sum += qFromBigEndian<quint32>(word);
+    }
+    return sum;
+}
+
+QByteArray writeSfnt(const Font& font)
+{
+    const auto count = quint16(font.tables.size());
+    quint16 power = 1, shift = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++shift;
+    }
+    QByteArray out;
+    put32(out, font.flavor);
+    put16(out, count);
+    put16(out, quint16(power * 16));
+    put16(out, shift);
+    put16(out, quint16(count * 16 - power * 16));
+    quint32 offset = 12 + 16 * quint32(count);
+    for (const Table& table : font.tables) {
+        put32(out, table.tag);
+        put32(out, checksum(table.bytes));
+        put32(out, offset);
+        put32(out, quint32(table.bytes.size()));
+        offset += quint32((table.bytes.size() + 3) & ~qsizetype(3));
+    }
+    for (const Table& table : font.tables) {
+        out += table.bytes;
+        out.append((4 - table.bytes.size() % 4) % 4, '\0');
+    }
+    return out;
+}
+
+// The naming table with `suffix` after every family and full name.
+std::optional<QByteArray> renamed(const QByteArray& name, const QString& suffix)
+{
+    if (!within(name, 0, 6))
+        return std::nullopt;
+    const quint16 version = u16(name, 0);
+    const int count = u16(name, 2);
+    const qsizetype storage = u16(name, 4);
+    if (!within(name, 6, qsizetype(count) * 12))
+        return std::nullopt;
+    std::vector<QByteArray> strings;
+    QByteArray records;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype at = 6 + qsizetype(i) * 12;
+        const quint16 platform = u16(name, at);
+        const quint16 id = u16(name, at + 6);
+        const quint16 length = u16(name, at + 8);
+        const quint16 offset = u16(name, at + 10);
+        if (!within(name, storage + offset, length))
+            return std::nullopt;
+        QByteArray text = name.mid(storage + offset, length);
+        if (id == 1 || id == 4 || id == 16 || id == 21) {
+            if (platform == 1) {
+                text += suffix.toLatin1();
+            } else {
+                for (QChar c : suffix)
+                    put16(text, c.unicode());
+            }
+        }
+        records += name.mid(at, 8);
+        put16(records, quint16(text.size()));
+        put16(records, 0);  // set below, once the strings are laid out
+        strings.push_back(std::move(text));
+    }
+    // Language tags (version 1) point into the storage too.
+    QByteArray tags;
+    int tagCount = 0;
+    if (version == 1) {
+        const qsizetype at = 6 + qsizetype(count) * 12;
+        if (!within(name, at, 2))
+            return std::nullopt;
+        tagCount = u16(name, at);
+        if (!within(name, at + 2, qsizetype(tagCount) * 4))
+            return std::nullopt;
+        for (int i = 0; i < tagCount; ++i) {
+            const quint16 length = u16(name, at + 2 + i * 4);
+            const quint16 offset = u16(name, at + 4 + i * 4);
+            if (!within(name, storage + offset, length))
+                return std::nullopt;
+            strings.push_back(name.mid(storage + offset, length));
+        }
+    }
+    QByteArray storageBytes;
+    std::vector<quint16> offsets;
+    for (const QByteArray& text : strings) {
+        if (storageBytes.size() + text.size() > 0xFFFF)
+            return std::nullopt;
+        offsets.push_back(quint16(storageBytes.size()));
+        storageBytes += text;
+    }
+    for (int i = 0; i < count; ++i)
+        qToBigEndian(offsets[i], records.data() + i * 12 + 10);
+    if (version == 1) {
+        put16(tags, quint16(tagCount));
+        for (int i = 0; i < tagCount; ++i) {
+            put16(tags, quint16(strings[count + i].size()));
+            put16(tags, offsets[count + i]);
+        }
+    }
+    QByteArray out;
+    put16(out, version);
+    put16(out, quint16(count));
+    put16(out, quint16(6 + records.size() + tags.size()));
+    return out + records + tags + storageBytes;
+}
+
+}  // namespace
+
+QString latinPartFamily(const QString& family)
+{
+    return family + kLatinSuffix;
+}
+
+QByteArray asLatinPart(const QByteArray& data)
+{
+    const QString suffix = kLatinSuffix;
+    std::optional<Font> font = readFont(data);
+    if (!font)
+        return {};
+    for (Table& table : font->tables) {
+        if (table.tag != tag("name"))
+            continue;
+        std::optional<QByteArray> name = renamed(table.bytes, suffix);
+        if (!name)
+            return {};
+        table.bytes = *name;
+        return writeSfnt(*font);
+    }
+    return {};
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,35 @@
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+
+#include "selvo/core/http_types.h"
+
+namespace selvo::ui {
+
+QStringList messagesOf(const SelvoValidationException& error)
+{
+    QStringList out;
+    for (const std::string& m : error.messages())
+        out << QString::fromStdString(m);
+    return out;
+}
+
+SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        return e;
+    } catch (const HttpException& e) {
+        try {
+            throwIfValidation(e);
+        } catch (const SelvoValidationException& validation) {
+            if (!validation.errors().empty())
+                return validation;
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    return SelvoValidationException({SelvoViolation{genericMessage.toStdString(), std::nullopt, std::nullopt}});
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,170 @@
+#include "selvo_deroruda/src/kit/core/icons.h"
+
+#include "selvo_deroruda/src/kit/core/font_resource.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+
+#include <array>
+
+namespace selvo::ui {
+
+namespace icons {
+
+bool isDirectional(Glyph::Set set, const QString& text)
+{
+    if (set == Glyph::Set::rounded) {
+        static const QStringList names = {
+            QStringLiteral("arrow_back"),          QStringLiteral("arrow_forward"),
+            QStringLiteral("arrow_back_ios"),      QStringLiteral("arrow_back_ios_new"),
+            QStringLiteral("arrow_forward_ios"),   QStringLiteral("arrow_left"),
+            QStringLiteral("arrow_right"),         QStringLiteral("arrow_left_alt"),
+            QStringLiteral("arrow_right_alt"),     QStringLiteral("chevron_left"),
+            QStringLiteral("chevron_right"),       QStringLiteral("navigate_before"),
+            QStringLiteral("navigate_next"),       QStringLiteral("keyboard_arrow_left"),
+            QStringLiteral("keyboard_arrow_right"), QStringLiteral("keyboard_double_arrow_left"),
+            QStringLiteral("keyboard_double_arrow_right"), QStringLiteral("first_page"),
+            QStringLiteral("last_page"),           QStringLiteral("east"),
+            QStringLiteral("west"),                QStringLiteral("trending_flat"),
+        };
+        return names.contains(text);
+    }
+    // The line set's carets left and right.
+    return text.size() == 1 && (text.at(0).unicode() == 0xE138 || text.at(0).unicode() == 0xE13A);
+}
+
+static Glyph directional(Glyph::Set set, QString text, bool mirrorInRtl)
+{
+    const bool mirrors = mirrorInRtl || isDirectional(set, text);
+    return {set, std::move(text), mirrors};
+}
+
+Glyph rounded(const char* name, bool mirrorInRtl)
+{
+    return directional(Glyph::Set::rounded, QString::fromLatin1(name), mirrorInRtl);
+}
+
+static QString fromCodePoint(char32_t cp)
+{
+    return QString::fromUcs4(&cp, 1);
+}
+
+Glyph thin(char32_t codePoint, bool mirrorInRtl)
+{
+    return directional(Glyph::Set::thin, fromCodePoint(codePoint), mirrorInRtl);
+}
+
+Glyph regular(char32_t codePoint, bool mirrorInRtl)
+{
+    return directional(Glyph::Set::regular, fromCodePoint(codePoint), mirrorInRtl);
+}
+
+Glyph fill(char32_t codePoint, bool mirrorInRtl)
+{
+    return directional(Glyph::Set::fill, fromCodePoint(codePoint), mirrorInRtl);
+}
+
+Glyph close() { return rounded("close"); }
+Glyph save() { return rounded("save"); }
+Glyph error() { return rounded("error"); }
+Glyph errorOutline() { return rounded("error"); }
+Glyph checkCircleOutline() { return rounded("check_circle"); }
+Glyph infoOutline() { return rounded("info"); }
+Glyph warning() { return rounded("warning"); }
+Glyph done() { return rounded("done"); }
+Glyph copy() { return rounded("content_copy"); }
+Glyph wifiOff() { return rounded("wifi_off"); }
+Glyph qrCode() { return rounded("qr_code_2"); }
+Glyph check() { return rounded("check"); }
+Glyph verified() { return rounded("verified"); }
+
+}  // namespace icons
+
+namespace {
+
+QString familyOf(Glyph::Set set)
+{
+    switch (set) {
+    case Glyph::Set::rounded:
+        return QStringLiteral("Material Symbols Rounded");
+    case Glyph::Set::thin:
+        return QStringLiteral("Phosphor-Thin");
+    case Glyph::Set::regular:
+        return QStringLiteral("Phosphor");
+    case Glyph::Set::fill:
+        return QStringLiteral("Phosphor-Fill");
+    }
+    return {};
+}
+
+// Whether the set's font is installed, asked once per set: the font database
+// lookup goes through fontconfig and is far too slow for every glyph painted.
+bool familyAvailable(Glyph::Set set)
+{
+    if (set == Glyph::Set::rounded)
+        return iconFontsAvailable();
+    ensureAllFontsLoaded();
+    static const std::array<bool, 4> known = [] {
+        std::array<bool, 4> out{};
+        for (const Glyph::Set s : {Glyph::Set::thin, Glyph::Set::regular, Glyph::Set::fill})
+            out[std::size_t(s)] = QFontDatabase::hasFamily(familyOf(s));
+        return out;
+    }();
+    return known[std::size_t(set)];
+}
+
+}  // namespace
+
+bool iconFontsAvailable()
+{
+    ensureFontsLoaded();
+    static const bool available = QFontDatabase::hasFamily(QStringLiteral("Material Symbols Rounded"));
+    return available;
+}
+
+QFont glyphFont(const Glyph& glyph, double pixelSize)
+{
+    if (glyph.set == Glyph::Set::rounded)
+        ensureFontsLoaded();
+    else
+        ensureAllFontsLoaded();
+    QFont f(familyOf(glyph.set));
+    f.setPixelSize(std::max(1, int(pixelSize + 0.5)));
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
+void paintGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const QColor& color, double pixelSize,
+                std::optional<bool> rtl)
+{
+    if (glyph.isNull() || !familyAvailable(glyph.set))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(glyphFont(glyph, pixelSize));
+    painter.setPen(color);
+    if (glyph.mirrorInRtl && rtl.value_or(painter.layoutDirection() == Qt::RightToLeft)) {
+        painter.translate(rect.center().x() * 2, 0);
+        painter.scale(-1, 1);
+    }
+    painter.drawText(rect, Qt::AlignCenter, glyph.text);
+    painter.restore();
+}
+
+QIcon glyphIcon(const Glyph& glyph, const QColor& color, int pixelSize, std::optional<bool> rtl)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    paintGlyph(p, QRectF(0, 0, pixelSize, pixelSize), glyph, color, pixelSize,
+               rtl.value_or(QGuiApplication::layoutDirection() == Qt::RightToLeft));
+    p.end();
+    return QIcon(pixmap);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,269 @@
+#include "selvo_deroruda/src/kit/core/kit_style.h"
+
+#include "selvo_deroruda/src/kit/core/bidi.h"
+
+#include "selvo_deroruda/src/kit/core/painting.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QTextBrowser>
+
+namespace selvo::ui {
+
+KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+    setObjectName(QStringLiteral("kit"));
+}
+
+namespace {
+
+constexpr const char* kLeadingProperty = "kitLeadingAlignment";
+constexpr const char* kTabIsTextProperty = "kitTabIsText";
+constexpr const char* kLiteralTextProperty = "kitLiteralText";
+constexpr int kMinimumButtonHeight = 40;
+
+// A start-aligned label of a right-to-left layout placed on the right,
+// absolutely; back on its text's side when the layout turns left to right
+// (where an Arabic text of a French screen keeps standing on the right).
+void alignToLayoutStart(QLabel* label)
+{
+    const Qt::Alignment alignment = label->alignment();
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    const bool ours = label->property(kLeadingProperty).toBool();
+    if (alignment & Qt::AlignAbsolute) {
+        if (!ours)
+            return;  // placed on an absolute side by its maker
+    } else if (horizontal != Qt::AlignLeft && horizontal != 0) {
+        return;  // centred, justified or at the end
+    }
+    const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
+    if (label->layoutDirection() == Qt::RightToLeft) {
+        label->setProperty(kLeadingProperty, true);
+        const Qt::Alignment wanted = Qt::AlignAbsolute | Qt::AlignRight | vertical;
+        if (wanted != alignment)
+            label->setAlignment(wanted);
+    } else if (ours) {
+        label->setProperty(kLeadingProperty, false);
+        label->setAlignment(Qt::AlignLeft | vertical);
+    }
+}
+
+// An ampersand of a translation or of the platform's data ("Pixel & CAPI
+// Setup") read as written: doubled, so Qt neither underlines the letter after
+// it, nor measures the text without it, nor takes it as a shortcut key.
+// The text set last is noted, so it is doubled once.
+template <typename Holder>
+void keepAmpersands(Holder* holder, QObject* noteOn)
+{
+    const QString text = holder->text();
+    if (!text.contains(QLatin1Char('&')) || noteOn->property(kLiteralTextProperty).toString() == text)
+        return;
+    QString literal = text;
+    literal.replace(QLatin1Char('&'), QLatin1String("&&"));
+    noteOn->setProperty(kLiteralTextProperty, literal);
+    holder->setText(literal);
+}
+
+// A drop-down's list is a window of its own, which takes the application's
+// direction: it takes the drop-down's (a right-to-left panel of a French window).
+void listInDropDownsDirection(QComboBox* box)
+{
+    if (QAbstractItemView* view = box->view(); view && view->window() != box->window())
+        view->window()->setLayoutDirection(box->layoutDirection());
+}
+
+// Qt's own dialogs (the colour picker) write their texts with shortcut marks.
+bool inQtsOwnDialog(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QDialog*>(w) && w->metaObject()->className()[0] == 'Q')
+            return true;
+    return false;
+}
+
+void keepAmpersandsOfActions(QWidget* menu)
+{
+    for (QAction* action : menu->actions())
+        keepAmpersands(action, action);
+}
+
+}  // namespace
+
+void KitStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // Buttons of the kit's windows are at least 40 high, unless their maker
+    // fixed a smaller height (a style sheet's min-height would win over it).
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        const bool kitWindow = !button->window()->styleSheet().isEmpty();
+        if (kitWindow && button->minimumHeight() < kMinimumButtonHeight &&
+            button->maximumHeight() >= kMinimumButtonHeight)
+            button->setMinimumHeight(kMinimumButtonHeight);
+    }
+    // A scroll area of fields (a page, a form's body) is no Tab stop that
+    // shows nothing: Tab goes to its fields and scrolls to them.
+    if (qobject_cast<QScrollArea*>(widget) && widget->focusPolicy() == Qt::StrongFocus)
+        widget->setFocusPolicy(Qt::NoFocus);
+    // Tab moves on from a multi-line form box (a browser keeps Tab for its links).
+    if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+        box->setTabChangesFocus(!box->property(kTabIsTextProperty).toBool());
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget); rich && !qobject_cast<QTextBrowser*>(widget))
+        rich->setTabChangesFocus(true);
+    // Watched once, however often polished: later changes are followed in eventFilter.
+    const auto watch = [this](QWidget* watched) {
+        watched->removeEventFilter(this);
+        watched->installEventFilter(this);
+    };
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        alignToLayoutStart(label);
+        watch(label);
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !inQtsOwnDialog(button)) {
+        keepAmpersands(button, button);
+        watch(button);
+    }
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        listInDropDownsDirection(box);
+        watch(box);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        keepAmpersandsOfActions(menu);
+        watch(menu);
+    }
+}
+
+void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    if (element == PE_FrameFocusRect)
+        return;  // the focus ring marks the control in its own shape
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const
+{
+    if (hint == SH_Menu_Scrollable)
+        return 1;  // a long menu scrolls in one column instead of spreading over the screen
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void KitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                            const QString& text, QPalette::ColorRole textRole) const
+{
+    // A painter starts in the application's direction, whatever its widget's.
+    const QPaintDevice* device = painter->device();
+    const auto* widget = device && device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr;
+    const Qt::LayoutDirection before = painter->layoutDirection();
+    if (widget)
+        painter->setLayoutDirection(widget->layoutDirection());
+    // Phones, e-mails, amounts and Latin names keep their own order right to left.
+    const QString shown = painter->layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
+    reportIfCut(*painter, rect, flags, shown, text);
+    bool drawn = false;
+    if (enabled && !shown.isEmpty()) {
+        const QPen pen = painter->pen();
+        if (textRole != QPalette::NoRole)
+            painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
+        drawn = drawMixedRightToLeftWrapped(*painter, rect, flags, shown);
+        painter->setPen(pen);
+    }
+    if (!drawn)
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
+    painter->setLayoutDirection(before);
+}
+
+void keepTabAsText(QPlainTextEdit* box)
+{
+    box->setProperty(kTabIsTextProperty, true);
+    box->setTabChangesFocus(false);
+}
+
+bool KitStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        if (auto* label = qobject_cast<QLabel*>(watched))
+            alignToLayoutStart(label);
+        if (auto* box = qobject_cast<QComboBox*>(watched))
+            listInDropDownsDirection(box);
+    }
+    // Texts set after the polish are seen before they are drawn or measured again.
+    if (event->type() == QEvent::Paint || event->type() == QEvent::Show)
+        if (auto* button = qobject_cast<QAbstractButton*>(watched))
+            keepAmpersands(button, button);
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged)
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            keepAmpersandsOfActions(menu);
+    return QProxyStyle::eventFilter(watched, event);
+}
+
+void installKitStyle(QApplication* application)
+{
+    if (!application || qobject_cast<KitStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new KitStyle);
+}
+
+QString cssRgba(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(QString::number(colour.alphaF(), 'f', 3));
+}
+
+QString dropDownArrowImage(const QColor& colour)
+{
+    const QString dir = QDir::temp().filePath(QStringLiteral("selvo-kit-images"));
+    const QString path =
+        QDir(dir).filePath(QStringLiteral("drop-down-%1.png").arg(colour.rgba(), 8, 16, QLatin1Char('0')));
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(dir);
+    // A rounded chevron, drawn at twice the size the sheet shows it.
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(colour, 3.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        QPainterPath chevron;
+        chevron.moveTo(9, 12.5);
+        chevron.lineTo(16, 19.5);
+        chevron.lineTo(23, 12.5);
+        p.drawPath(chevron);
+    }
+    QSaveFile file(path);  // written whole or not at all: other programs may read it at once
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+        file.commit();
+    return path;
+}
+
+QString sliderFillRules(Qt::LayoutDirection direction, const QString& fill, const QString& fillDisabled)
+{
+    const QString page = direction == Qt::RightToLeft ? QStringLiteral("add-page") : QStringLiteral("sub-page");
+    QString rules = QStringLiteral("QSlider::%1:horizontal { %2 }").arg(page, fill);
+    if (!fillDisabled.isEmpty())
+        rules += QStringLiteral("QSlider::%1:horizontal:disabled { %2 }").arg(page, fillDisabled);
+    return rules;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,118 @@
+#include "selvo_deroruda/src/kit/core/platform/external_links.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+
+#include <QLoggingCategory>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace selvo::ui {
+
+Q_LOGGING_CATEGORY(lcExternalLinks, "selvo.links")
+
+bool isOpenableOutside(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    return scheme == QLatin1String("tel") || scheme == QLatin1String("mailto") || scheme == QLatin1String("sms")
+           || scheme == QLatin1String("geo");
+}
+
+bool openOutside(UrlLauncher* launcher, const QUrl& url)
+{
+    if (!isOpenableOutside(url)) {
+        qCWarning(lcExternalLinks).noquote() << "not opened outside (scheme not allowed):"
+                                             << (url.scheme().isEmpty() ? QStringLiteral("<none>") : url.scheme());
+        return false;
+    }
+    return launcher && launcher->launch(url);
+}
+
+bool openOutside(QWidget* context, const QUrl& url)
+{
+    if (!isOpenableOutside(url))
+        return openOutside(static_cast<UrlLauncher*>(nullptr), url);  // logs and refuses
+    return openLinkOrTell(context, url);
+}
+
+QString unopenedLinkText(const QWidget* context, const QUrl& url)
+{
+    const auto& links = RootScope::translationsOf(context).g().links();
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return links.noWebBrowser();
+    if (scheme == QLatin1String("mailto"))
+        return links.noMailApplication();
+    if (scheme == QLatin1String("tel") || scheme == QLatin1String("sms"))
+        return links.noPhoneApplication();
+    return links.noApplication();
+}
+
+bool openLinkOrTell(QWidget* context, const QUrl& url, OutsideLinkOptions options)
+{
+    UrlLauncher* launcher = UrlLauncher::of(context);
+    const bool opened = url.isValid() && (options.external ? launcher->launchExternal(url) : launcher->launch(url));
+    if (opened)
+        return true;
+    qCWarning(lcExternalLinks).noquote() << "nothing opened a" << (url.scheme().isEmpty() ? QStringLiteral("schemeless") : url.scheme())
+                                         << "link";
+    if (context)
+        showErrorSnackBar(context, options.failure.isEmpty() ? unopenedLinkText(context, url) : options.failure,
+                          std::move(options.action));
+    return false;
+}
+
+QCoro::Task<> saveLinkedFile(QPointer<QWidget> context, QUrl url, QString suggestedName, SavePathChooser choose)
+{
+    auto choosing = choose(suggestedName, QFileInfo(suggestedName).suffix().toUpper());
+    const std::optional<QString> path = co_await std::move(choosing);
+    if (!path || !context)
+        co_return;
+    const auto& links = RootScope::translationsOf(context).g().links();
+    const QString saved = links.pdfSaved();
+    const QString notSaved = links.pdfNotSaved();
+    QString error;
+    try {
+        HttpRequest request;
+        request.url = url;
+        request.useDefaultHeaders = false;  // an outside address: no session token
+        request.timeout = std::chrono::seconds(60);
+        auto sending = sv.client.send(std::move(request));
+        const HttpResponse answer = co_await std::move(sending);
+        QSaveFile file(*path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(answer.body) != answer.body.size() || !file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!context)
+        co_return;
+    if (error.isEmpty())
+        showSuccessSnackBar(context, i18n::fillTokens(saved, {{u"path", *path}}));
+    else
+        showErrorSnackBar(context, i18n::fillTokens(notSaved, {{u"error", error}}));
+}
+
+SnackBarAction savePdfAction(QWidget* context, QUrl url, QString suggestedName)
+{
+    QPointer<QWidget> guard(context);
+    return {RootScope::translationsOf(context).g().links().savePdf(), [guard, url, suggestedName] {
+                if (guard)
+                    saveLinkedFile(guard, url, suggestedName, fileDialogChooser(guard));
+            }};
+}
+
+}  // namespace selvo::ui

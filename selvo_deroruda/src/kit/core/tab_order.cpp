@@ -1,0 +1,273 @@
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace selvo::ui {
+
+namespace {
+
+struct Ordered {
+    QPointer<QWidget> container;
+    std::vector<TabPart> parts;
+};
+
+std::vector<Ordered>& orderedContainers()
+{
+    static std::vector<Ordered> containers;
+    return containers;
+}
+
+QList<QWidget*> tabStopsIn(QWidget* part)
+{
+    QList<QWidget*> stops;
+    if (isTabStop(part))
+        stops.append(part);
+    for (QWidget* w : part->findChildren<QWidget*>())
+        if (w->window() == part->window() && isTabStop(w))
+            stops.append(w);
+    return stops;
+}
+
+constexpr char kReadingBlock[] = "selvoReadingBlock";
+
+// The outermost widget between `w` and `part` whose controls walk as one
+// block: a scroll area holding `w` in its viewport, or one marked by
+// setReadingBlock.
+QWidget* outerBlockOf(const QWidget* w, const QWidget* part)
+{
+    QWidget* outer = nullptr;
+    for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->viewport()->isAncestorOf(w))
+            outer = area;
+        else if (a->property(kReadingBlock).toBool())
+            outer = a;
+    }
+    return outer;
+}
+
+// The controls of `part` as the focus chain of its window holds them now.
+QList<QWidget*> inChainOrder(QWidget* part)
+{
+    QList<QWidget*> stops;
+    QWidget* window = part->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w == part || part->isAncestorOf(w)) && isTabStop(w))
+            stops.append(w);
+    return stops;
+}
+
+const char* const kTabAfterField = "tabAfterField";
+
+// The field whose own buttons `w` stands among, if any (below `part`'s window).
+QWidget* ownerFieldOf(const QWidget* w)
+{
+    for (const QWidget* a = w; a && !a->isWindow(); a = a->parentWidget())
+        if (const QVariant field = a->property(kTabAfterField); field.isValid())
+            return field.value<QPointer<QWidget>>().data();
+    return nullptr;
+}
+
+// Moves each field's own buttons right after the field (or its last control).
+void placeFieldButtons(QList<QWidget*>& ordered)
+{
+    QList<QWidget*> moved;
+    for (QWidget* w : ordered)
+        if (QWidget* field = ownerFieldOf(w); field && field != w && !field->isAncestorOf(w))
+            moved.append(w);
+    for (QWidget* w : moved) {
+        QWidget* field = ownerFieldOf(w);
+        const qsizetype was = ordered.indexOf(w);
+        ordered.removeAt(was);
+        qsizetype after = -1;
+        for (qsizetype i = 0; i < ordered.size(); ++i)
+            if (ordered[i] == field || field->isAncestorOf(ordered[i]))
+                after = i;
+        // After the buttons already placed behind that field.
+        while (after >= 0 && after + 1 < ordered.size() && moved.contains(ordered[after + 1]) &&
+               ownerFieldOf(ordered[after + 1]) == field)
+            ++after;
+        ordered.insert(after >= 0 ? after + 1 : was, w);  // a field not shown: where they stand
+    }
+}
+
+}  // namespace
+
+// A control Tab stops at. A compound control (a spin box and its field, which
+// it hands the focus on to) counts once, as the outer widget: the chain keeps
+// its inner parts right after it.
+bool isTabStop(const QWidget* w)
+{
+    if (w->isWindow() || !w->isVisible() || !w->isEnabled())
+        return false;
+    // Inside a compound control (a parent handing its focus on to a part of
+    // itself); a scroll area's viewport hands its focus up to the area instead.
+    for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+        if (const QWidget* proxy = a->focusProxy(); proxy && a->isAncestorOf(proxy))
+            return false;
+    if (const QWidget* proxy = w->focusProxy())
+        return !proxy->isAncestorOf(w) && (proxy->focusPolicy() & Qt::TabFocus);
+    return w->focusPolicy() & Qt::TabFocus;
+}
+
+bool isTextField(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// A scroll area's controls stand where the area stands, as one block, in the
+// order of their places in its content: a field scrolled out of view is still
+// before the buttons under the area.
+QList<QWidget*> controlsInReadingOrder(QWidget* part)
+{
+    struct Stop {
+        QWidget* widget;  // a control, or the block (a scroll area, a marked one) standing for its own
+        QRect rect;       // in the part
+        QWidget* block;   // set when the stop stands for a block's controls
+    };
+    std::vector<Stop> stops;
+    QList<QWidget*> blocks;
+    for (QWidget* w : tabStopsIn(part)) {
+        if (QWidget* block = outerBlockOf(w, part)) {
+            if (!blocks.contains(block)) {
+                blocks.append(block);
+                stops.push_back({block, QRect(block->mapTo(part, QPoint(0, 0)), block->size()), block});
+            }
+            continue;
+        }
+        stops.push_back({w, QRect(w->mapTo(part, QPoint(0, 0)), w->size()), nullptr});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
+    // Rows: a control whose middle lies within the first one's height stands
+    // beside it; one floating over a block (a page's bar over its scroll
+    // area) comes after the block's own.
+    std::vector<std::vector<Stop>> rows;
+    for (const Stop& stop : stops) {
+        const Stop* first = rows.empty() ? nullptr : &rows.back().front();
+        if (!first || stop.rect.center().y() > first->rect.bottom() ||
+            (first->block && !stop.block && first->rect.contains(stop.rect.center())))
+            rows.emplace_back();
+        rows.back().push_back(stop);
+    }
+    const bool rtl = part->layoutDirection() == Qt::RightToLeft;
+    QList<QWidget*> ordered;
+    for (std::vector<Stop>& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [rtl](const Stop& a, const Stop& b) {
+            return rtl ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
+        });
+        for (const Stop& stop : row) {
+            if (!stop.block) {
+                ordered.append(stop.widget);
+                continue;
+            }
+            QWidget* content = stop.block;
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(stop.block)) {
+                content = area->viewport();
+                if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget())
+                    content = scroll->widget();
+            }
+            ordered += controlsInReadingOrder(content);
+        }
+    }
+    placeFieldButtons(ordered);
+    return ordered;
+}
+
+void tabAfterField(QWidget* buttons, QWidget* field)
+{
+    if (buttons && field)
+        buttons->setProperty(kTabAfterField, QVariant::fromValue(QPointer<QWidget>(field)));
+}
+
+void setReadingBlock(QWidget* block) { block->setProperty(kReadingBlock, true); }
+
+void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts)
+{
+    if (!container)
+        return;
+    auto& containers = orderedContainers();
+    std::erase_if(containers, [container](const Ordered& o) { return !o.container || o.container == container; });
+    containers.push_back({container, std::move(parts)});
+    applyReadingTabOrders(container->window());
+}
+
+namespace {
+
+QList<QWidget*> wantedOrder(const Ordered& ordered)
+{
+    QList<QWidget*> wanted;
+    for (const TabPart& part : ordered.parts)
+        if (part.widget && part.widget->isVisible())
+            wanted += part.byPlace ? controlsInReadingOrder(part.widget) : inChainOrder(part.widget);
+    return wanted;
+}
+
+}  // namespace
+
+QWidget* firstInReadingOrder(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    applyReadingTabOrders(window);
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window && !first; w = w->nextInFocusChain())
+        if (w->window() == window && isTabStop(w))
+            first = w;
+    if (!first)
+        return nullptr;
+    // Qt cannot lay a control before one that stands first in the chain with
+    // nothing focusable ahead of it: the container's own first answers.
+    for (const Ordered& ordered : orderedContainers())
+        if (ordered.container && ordered.container->window() == window && ordered.container->isVisible() &&
+            ordered.container->isAncestorOf(first))
+            if (const QList<QWidget*> wanted = wantedOrder(ordered); !wanted.isEmpty())
+                return wanted.front();
+    return first;
+}
+
+void applyReadingTabOrders(QWidget* window)
+{
+    auto& containers = orderedContainers();
+    std::erase_if(containers, [](const Ordered& o) { return !o.container; });
+    for (const Ordered& ordered : containers) {
+        if (!window || ordered.container->window() != window || !ordered.container->isVisible())
+            continue;
+        const QList<QWidget*> wanted = wantedOrder(ordered);
+        if (wanted.size() < 2)
+            continue;
+        // Nothing to do when the chain already walks them so.
+        QHash<const QWidget*, int> at;
+        int index = 0;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            at.insert(w, index++);
+        bool inOrder = true;
+        for (qsizetype i = 1; i < wanted.size() && inOrder; ++i)
+            inOrder = at.value(wanted[i - 1], -1) < at.value(wanted[i], -1);
+        if (inOrder)
+            continue;
+        // The first goes where the earliest of them stands now, the rest after it.
+        QWidget* earliest = *std::min_element(wanted.begin(), wanted.end(), [&at](QWidget* a, QWidget* b) {
+            return at.value(a, -1) < at.value(b, -1);
+        });
+        if (earliest != wanted.front())
+            if (QWidget* before = earliest->previousInFocusChain(); before && before != wanted.front())
+                QWidget::setTabOrder(before, wanted.front());
+        for (qsizetype i = 1; i < wanted.size(); ++i)
+            QWidget::setTabOrder(wanted[i - 1], wanted[i]);
+    }
+}
+
+}  // namespace selvo::ui

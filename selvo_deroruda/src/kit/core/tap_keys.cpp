@@ -1,0 +1,53 @@
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
+
+#include "selvo_deroruda/src/kit/core/focus_return.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace selvo::ui {
+
+namespace {
+
+class TapKeys final : public QObject {
+public:
+    TapKeys(QWidget* control, std::function<void()> tap) : QObject(control), m_tap(std::move(tap))
+    {
+        setObjectName(QStringLiteral("tapKeys"));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != parent())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool activates = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!activates || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        key->accept();
+        if (key->isAutoRepeat())
+            return true;
+        auto* control = static_cast<QWidget*>(watched);
+        giveFocusBack(control);
+        const std::function<void()> tap = m_tap;  // the tap may delete the control
+        if (tap)
+            tap();
+        return true;
+    }
+
+private:
+    std::function<void()> m_tap;
+};
+
+}  // namespace
+
+void tapOnKeys(QWidget* control, std::function<void()> tap)
+{
+    if (!control)
+        return;
+    control->setFocusPolicy(Qt::TabFocus);
+    control->installEventFilter(new TapKeys(control, std::move(tap)));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,281 @@
+#include "selvo_deroruda/src/kit/core/theme.h"
+
+#include "selvo_deroruda/src/kit/core/font_faces.h"
+#include "selvo_deroruda/src/kit/core/font_resource.h"
+#include "selvo_deroruda/src/kit/core/material_color.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QResource>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace selvo::ui {
+
+namespace {
+
+struct SurfacePalette {
+    QColor card, scaffold, surface, onSurface, bright, dim, tint, from, to;
+};
+
+SurfacePalette lightSurfacePalette()
+{
+    return {QColor(0xFFFFFF), QColor(0xF5F5F5), QColor(0xEBEBEB), QColor(0x1B1B1B), QColor(0xFFFFFF),
+            QColor(0xFFFFFF), QColor(0xFFFFFF), QColor(0xFFFFFF), QColor(0xC8C8C8)};
+}
+
+SurfacePalette darkSurfacePalette()
+{
+    return {QColor(0x222222), QColor(0x181818), QColor(0x1C1C1C), QColor(0xFFFFFF), QColor(0x373737),
+            QColor(0x191919), QColor(0x2D2D2D), QColor(0x1A1A1A), QColor(0x323232)};
+}
+
+QColor rgb(QRgb v)
+{
+    return QColor::fromRgba(v | 0xFF000000u);
+}
+
+TextStyle style(int weight, double size)
+{
+    return {textFamily(), weight, size};
+}
+
+// Bundled fonts no first screen draws with (the product body's, the second
+// icon set): registered the first time the event loop is idle, or at once
+// when something asks for them first (ensureAllFontsLoaded).
+bool keptForLater(const QString& fileName)
+{
+    return fileName.startsWith(QLatin1String("alexandria-")) || fileName.startsWith(QLatin1String("phosphor-"));
+}
+
+void registerBundledFonts(bool later)
+{
+    QDirIterator it(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        // An uncompressed resource is read in place: by name the font
+        // database copies the whole file first (the icon font is 15 MB).
+        const QResource resource(it.next());
+        if (keptForLater(QFileInfo(resource.fileName()).fileName()) != later)
+            continue;
+        const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
+        // A family's Latin part ("<family>-latin-<weight>-normal") takes a name of its own.
+        if (resource.fileName().contains(QLatin1String("-latin-"))) {
+            QByteArray data;
+            if (inPlace) {
+                data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
+            } else if (QFile file(resource.fileName()); file.open(QIODevice::ReadOnly)) {
+                data = file.readAll();
+            }
+            const QByteArray latin = asLatinPart(data);
+            if (!latin.isEmpty()) {
+                QFontDatabase::addApplicationFontFromData(latin);
+                continue;
+            }
+        }
+        if (inPlace)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+        else
+            QFontDatabase::addApplicationFont(resource.fileName());
+    }
+}
+
+}  // namespace
+
+void ensureFontsLoaded()
+{
+    static const bool loaded = [] {
+        registerFontResource();
+        registerBundledFonts(false);
+        // A zero timer times out once the events queued so far are handled.
+        if (QCoreApplication* application = QCoreApplication::instance();
+            application && application->thread() == QThread::currentThread()) {
+            auto* idle = new QTimer(application);
+            idle->setSingleShot(true);
+            QObject::connect(idle, &QTimer::timeout, idle, [idle] {
+                ensureAllFontsLoaded();
+                idle->deleteLater();
+            });
+            idle->start(0);
+        }
+        return true;
+    }();
+    (void)loaded;
+}
+
+void ensureAllFontsLoaded()
+{
+    ensureFontsLoaded();
+    static const bool loaded = [] {
+        registerBundledFonts(true);
+        return true;
+    }();
+    (void)loaded;
+}
+
+QString textFamily()
+{
+    ensureFontsLoaded();
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans Arabic"))
+                                      ? QStringLiteral("IBM Plex Sans Arabic")
+                                      : QStringLiteral("Noto Sans Arabic");
+    return family;
+}
+
+QString baseFamily()
+{
+    return QStringLiteral("Noto Sans Arabic");
+}
+
+QFont withScaledSize(QFont font, const QFont& from, double factor)
+{
+    if (from.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(from.pixelSize() * factor))));
+    else if (from.pointSizeF() > 0)
+        font.setPointSizeF(from.pointSizeF() * factor);
+    return font;
+}
+
+QFont TextStyle::font() const
+{
+    ensureFontsLoaded();
+    QFont f;
+    // The bundled web fonts name each weight as its own family.
+    QString fam = family;
+    QFont::Weight w = QFont::Weight(weight);
+    if (family == QStringLiteral("IBM Plex Sans Arabic")) {
+        if (weight <= 350)
+            fam += QStringLiteral(" Light");
+        else if (weight <= 450)
+            w = QFont::Normal;
+        else if (weight <= 550)
+            fam += QStringLiteral(" Medium");
+        else if (weight <= 650)
+            fam += QStringLiteral(" SemiBold");
+        else
+            w = QFont::Bold;
+        if (fam != family)
+            w = QFont::Normal;
+    }
+    f.setFamily(fam);
+    // What neither part holds (a direction mark) falls to a Latin face whose
+    // line is no taller than the kit's before the Arabic fallback's tall one.
+    f.setFamilies({fam, latinPartFamily(fam), QStringLiteral("Noto Sans"), baseFamily()});
+    f.setWeight(w);
+    f.setPixelSize(std::max(1, int(std::lround(size))));
+    return f;
+}
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(std::clamp(alpha, 0, 255));
+    return color;
+}
+
+QColor lerp(const QColor& a, const QColor& b, double t)
+{
+    auto mix = [t](double x, double y) { return x + (y - x) * t; };
+    QColor c;
+    c.setRgbF(float(mix(a.redF(), b.redF())), float(mix(a.greenF(), b.greenF())), float(mix(a.blueF(), b.blueF())),
+              float(mix(a.alphaF(), b.alphaF())));
+    return c;
+}
+
+QColor textColorForLuminance(double luminance)
+{
+    return luminance > 0.5 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
+QColor textColor(const QColor& background)
+{
+    return textColorForLuminance(color::relativeLuminance(background.rgba()));
+}
+
+Theme getTheme(Brightness brightness, QColor seed)
+{
+    const bool dark = brightness == Brightness::dark;
+    const SurfacePalette pal = dark ? darkSurfacePalette() : lightSurfacePalette();
+    const color::Hct source = color::hctFromArgb(seed.rgba());
+    const double h = source.hue;
+    const double tertiaryHue = std::fmod(h + 60.0, 360.0);
+    auto p = [&](double t) { return rgb(color::tone(h, 36, t)); };
+    auto s = [&](double t) { return rgb(color::tone(h, 16, t)); };
+    auto t3 = [&](double t) { return rgb(color::tone(tertiaryHue, 24, t)); };
+    auto n = [&](double t) { return rgb(color::tone(h, 6, t)); };
+    auto nv = [&](double t) { return rgb(color::tone(h, 8, t)); };
+    auto e = [&](double t) { return rgb(color::tone(25, 84, t)); };
+    // Standard tones of the roles: accent, on-accent, container, on-container.
+    const double a = dark ? 80 : 40, on = dark ? 20 : 100, c = dark ? 30 : 90, onC = dark ? 90 : 10;
+
+    ColorScheme cs;
+    cs.brightness = brightness;
+    cs.primary = p(a), cs.onPrimary = p(on), cs.primaryContainer = p(c), cs.onPrimaryContainer = p(onC);
+    cs.secondary = s(a), cs.onSecondary = s(on), cs.secondaryContainer = s(c), cs.onSecondaryContainer = s(onC);
+    cs.tertiary = t3(a), cs.onTertiary = t3(on), cs.tertiaryContainer = t3(c), cs.onTertiaryContainer = t3(onC);
+    cs.error = e(a), cs.onError = e(on), cs.errorContainer = e(c), cs.onErrorContainer = e(onC);
+    cs.surfaceVariant = nv(dark ? 30 : 90), cs.onSurfaceVariant = nv(dark ? 80 : 30);
+    cs.inverseSurface = n(dark ? 90 : 20), cs.onInverseSurface = n(dark ? 20 : 95);
+    cs.inversePrimary = p(dark ? 40 : 80);
+    cs.shadow = QColor(0, 0, 0), cs.scrim = QColor(0, 0, 0);
+
+    const double luminance = color::relativeLuminance(seed.rgba());
+    if (dark && luminance < 0.2) {
+        const QColor white(255, 255, 255), black(0, 0, 0);
+        cs.primary = cs.secondary = cs.tertiary = white;
+        cs.onPrimary = cs.onSecondary = cs.onTertiary = black;
+        cs.primaryContainer = cs.secondaryContainer = withAlpha(white, 51);
+        cs.tertiaryContainer = withAlpha(white, 38);
+        cs.onPrimaryContainer = cs.onSecondaryContainer = cs.onTertiaryContainer = white;
+    } else {
+        const QColor opaqueSeed = rgb(seed.rgba());
+        cs.primary = opaqueSeed;
+        cs.secondary = opaqueSeed;
+        cs.onSecondary = QColor(0, 0, 0);
+        cs.secondaryContainer = withAlpha(opaqueSeed, 51);
+        cs.onSecondaryContainer = opaqueSeed;
+    }
+
+    cs.surface = pal.surface, cs.onSurface = pal.onSurface, cs.surfaceBright = pal.bright, cs.surfaceDim = pal.dim;
+    cs.surfaceTint = pal.tint;
+    cs.surfaceContainerLowest = lerp(pal.from, pal.to, 0);
+    cs.surfaceContainerLow = lerp(pal.from, pal.to, 0.25);
+    cs.surfaceContainer = lerp(pal.from, pal.to, 0.5);
+    cs.surfaceContainerHigh = lerp(pal.from, pal.to, 0.75);
+    cs.surfaceContainerHighest = lerp(pal.from, pal.to, 1);
+    cs.outline = withAlpha(cs.surfaceContainerHighest, 150);
+    cs.outlineVariant = withAlpha(cs.surfaceContainerHighest, 200);
+
+    Theme theme;
+    theme.seed = seed;
+    theme.colors = cs;
+    theme.baseFamily = baseFamily();
+    theme.text = TextTheme{
+        style(300, 16), style(300, 14), style(300, 12),  // display
+        style(400, 32), style(400, 28), style(400, 24),  // headline: family only, sizes as standard
+        style(600, 18), style(500, 16), style(500, 14),  // title
+        style(300, 16), style(300, 14), style(300, 12),  // body
+        style(300, 16), style(300, 14), style(300, 12),  // label
+    };
+    theme.cardColor = pal.card;
+    theme.scaffoldBackground = pal.scaffold;
+    theme.dividerColor = withOpacity(cs.outline, 0.25);
+    theme.snackBar.background = cs.surface;
+    theme.snackBar.content = style(300, 14);
+    theme.snackBar.outline = withOpacity(cs.outline, 0.3);
+    theme.snackBar.closeIconColor = cs.outlineVariant;
+    return theme;
+}
+
+}  // namespace selvo::ui

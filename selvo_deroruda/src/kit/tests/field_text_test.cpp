@@ -1,0 +1,227 @@
+// Typed text and placeholder of the kit's fields, measured on their pixels: one
+// baseline, vertically centred, nothing cut, whatever the field, its height
+// and the reading direction.
+
+#include "kit_fixture.h"
+
+#include "selvo_deroruda/src/kit/core/font_faces.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRawFont>
+#include <QResource>
+#include <QTextLayout>
+
+#include <functional>
+#include <optional>
+
+namespace selvo::ui::testing {
+namespace {
+
+struct InkRows {
+    int top = -1;
+    int bottom = -1;
+    [[nodiscard]] int height() const { return bottom - top + 1; }
+    [[nodiscard]] double centre() const { return (top + bottom) / 2.0; }
+};
+
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The rows holding ink between columns `fromX` and `toX`: pixels at least half
+// as far from the ground as the farthest one (a placeholder's ink is paler).
+std::optional<InkRows> inkRows(const QImage& image, QRgb ground, int fromX, int toX, int fromY = 0, int toY = -1)
+{
+    if (toY < 0)
+        toY = image.height();
+    int farthest = 0;
+    for (int y = fromY; y < toY; ++y)
+        for (int x = fromX; x < toX; ++x)
+            farthest = std::max(farthest, distance(image.pixel(x, y), ground));
+    if (farthest < 60)
+        return std::nullopt;
+    InkRows rows;
+    for (int y = fromY; y < toY; ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (distance(image.pixel(x, y), ground) * 2 >= farthest) {
+                if (rows.top < 0)
+                    rows.top = y;
+                rows.bottom = y;
+                break;
+            }
+    return rows;
+}
+
+// The ink of `text` drawn freely in `font`, far from any edge.
+InkRows freeInk(const QString& text, const QFont& font, Qt::LayoutDirection direction)
+{
+    QImage image(600, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setLayoutDirection(direction);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(20, 60), text);
+    }
+    return *inkRows(image, qRgb(255, 255, 255), 0, image.width());
+}
+
+// A field kind: the widget made in `parent` and the line edit that holds its text.
+struct FieldKind {
+    const char* name;
+    std::function<std::pair<QWidget*, QLineEdit*>(QWidget* parent)> make;
+    bool masked = false;
+};
+
+const FieldKind kKinds[] = {
+    {"text", [](QWidget* parent) {
+         auto* edit = new QLineEdit(parent);
+         return std::pair<QWidget*, QLineEdit*>(edit, edit);
+     }},
+    {"password", [](QWidget* parent) {
+         auto* edit = new QLineEdit(parent);
+         edit->setEchoMode(QLineEdit::Password);
+         return std::pair<QWidget*, QLineEdit*>(edit, edit);
+     }, true},
+    {"password with eye", [](QWidget* parent) {
+         auto* edit = new QLineEdit(parent);
+         edit->setEchoMode(QLineEdit::Password);
+         edit->addAction(glyphIcon(icons::rounded("visibility"), Qt::darkGray, 18), QLineEdit::TrailingPosition);
+         return std::pair<QWidget*, QLineEdit*>(edit, edit);
+     }, true},
+    {"search", [](QWidget* parent) {
+         auto* edit = new QLineEdit(parent);
+         edit->addAction(glyphIcon(icons::rounded("search"), Qt::darkGray, 18), QLineEdit::LeadingPosition);
+         return std::pair<QWidget*, QLineEdit*>(edit, edit);
+     }},
+    {"number", [](QWidget* parent) {
+         auto* box = new QDoubleSpinBox(parent);
+         box->setRange(0, 1e9);
+         return std::pair<QWidget*, QLineEdit*>(box, box->findChild<QLineEdit*>());
+     }},
+    {"editable drop-down", [](QWidget* parent) {
+         auto* box = new QComboBox(parent);
+         box->setEditable(true);
+         return std::pair<QWidget*, QLineEdit*>(box, box->lineEdit());
+     }},
+};
+
+using FieldText = KitFixture;
+
+TEST_F(FieldText, typedTextAndPlaceholderShareOneCentredBaselineAndNothingIsCut)
+{
+    // Capitals and digits (ink from the baseline to the cap height), then
+    // accents above and descents below, Latin and Arabic; the glyphs measured
+    // stand mid-text, clear of the fields' icons.
+    const QString capitals = QStringLiteral("HHHHH 1234 HHHHH");
+    const QString tallAndDeep = QStringLiteral("HHHH Éجgy 150 HHHH");
+    for (Language language : {Language::en, Language::ar}) {
+        open(700, 500, language);
+        const Qt::LayoutDirection direction = window->layoutDirection();
+        for (const FieldKind& kind : kKinds) {
+            auto [field, edit] = kind.make(window.get());
+            for (QWidget* w : field->findChildren<QWidget*>())
+                w->setFocusPolicy(Qt::NoFocus);  // no cursor among the ink
+            field->setFocusPolicy(Qt::NoFocus);
+            field->setGeometry(10, 10, 360, 40);
+            field->show();
+            for (int height : {36, 38, 40, 44, 48, 56}) {
+                field->setFixedHeight(height);
+                const QString where = QStringLiteral("%1, height %2, %3")
+                                          .arg(QLatin1String(kind.name))
+                                          .arg(height)
+                                          .arg(direction == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+                const int fromX = 56, toX = field->width() - 56;
+                auto ink = [&](const QString& typed, const QString& placeholder) {
+                    edit->setPlaceholderText(placeholder);
+                    edit->setText(typed);
+                    settle();
+                    const QImage image = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    return inkRows(image, image.pixel(field->width() / 2, 4), fromX, toX, 3, height - 3);
+                };
+                for (const QString& text : {capitals, tallAndDeep}) {
+                    // A masked field shows its dots: the placeholder shows the same dots.
+                    const QString shown = kind.masked ? QString(text.size(), QChar(edit->style()->styleHint(
+                                                                                 QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit)))
+                                                      : text;
+                    const auto typed = ink(text, QString());
+                    const auto placeholder = ink(QString(), shown);
+                    ASSERT_TRUE(typed && placeholder) << where.toStdString();
+                    EXPECT_NEAR(typed->top, placeholder->top, 1) << where.toStdString() << ": " << text.toStdString();
+                    EXPECT_NEAR(typed->bottom, placeholder->bottom, 1) << where.toStdString() << ": " << text.toStdString();
+                    if (kind.masked)
+                        continue;
+                    if (text == capitals)
+                        EXPECT_NEAR(typed->centre(), (height - 1) / 2.0, 1.5) << where.toStdString();
+                    else
+                        EXPECT_NEAR(typed->height(), freeInk(text, edit->font(), direction).height(), 1)
+                            << where.toStdString() << ": ink cut";
+                }
+            }
+            edit->clear();
+            delete field;
+        }
+    }
+}
+
+// The bundled fonts come split by script under one family name; the Latin part
+// is registered under a name of its own, so Latin letters and digits are drawn
+// in the kit's family, with its line, not in a fallback's taller one.
+TEST_F(FieldText, latinTextIsDrawnInTheBundledFamily)
+{
+    ensureFontsLoaded();
+    const QFont font = RootScope::themeOf(window.get()).text.bodyMedium.font();
+    if (!QFontDatabase::hasFamily(latinPartFamily(font.family())))
+        GTEST_SKIP() << "bundled fonts missing";
+    QTextLayout layout(QStringLiteral("HE 1234 demo@selvo.dz تعديل"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        EXPECT_TRUE(run.rawFont().familyName().startsWith(font.family())) << run.rawFont().familyName().toStdString();
+    EXPECT_NEAR(line.ascent(), QFontMetricsF(font).ascent(), 0.5);
+    EXPECT_NEAR(line.descent(), QFontMetricsF(font).descent(), 0.5);
+}
+
+TEST(FontFaces, aLatinPartIsRenamedAndWhatIsNoFontIsRefused)
+{
+    ensureFontsLoaded();
+    QDirIterator it(QStringLiteral(":/fonts"), QDir::Files);
+    QByteArray latin;
+    while (it.hasNext() && latin.isEmpty()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("-latin-"))) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            latin = file.readAll();
+        }
+    }
+    if (latin.isEmpty())
+        GTEST_SKIP() << "bundled fonts missing";
+    const QByteArray renamed = asLatinPart(latin);
+    const int id = QFontDatabase::addApplicationFontFromData(renamed);
+    ASSERT_GE(id, 0);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    ASSERT_FALSE(families.isEmpty());
+    EXPECT_TRUE(families.first().endsWith(latinPartFamily(QString()))) << families.first().toStdString();
+    // Read again, the renamed font keeps its name once (no second suffix from a stale offset).
+    EXPECT_EQ(QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(asLatinPart(renamed))).first(),
+              latinPartFamily(families.first()));
+    for (const QByteArray& broken : {QByteArray(), QByteArray("not a font"), latin.left(60), renamed.left(200)})
+        EXPECT_TRUE(asLatinPart(broken).isEmpty()) << broken.size();
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,394 @@
+// Where the focus goes when the control that has it hides, is disabled, is
+// rebuilt, or when a dialog closes: the new control of its name under the same
+// key, else the opener, else the screen's first field, else nothing; never the
+// next control in the chain. Each case runs left to right and right to left.
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::testing {
+namespace {
+
+// A page: a search field (or none), a list of rows of a Revoke button under
+// their record's key, a Save button at the end.
+class HandOverPage final {
+public:
+    HandOverPage(QWidget* window, bool withField)
+    {
+        header = new QPushButton(QStringLiteral("Header"), window);
+        header->setObjectName(QStringLiteral("header"));
+        page = new QWidget(window);
+        page->setGeometry(0, 40, 600, 500);
+        auto* column = new QVBoxLayout(page);
+        if (withField) {
+            search = new QLineEdit(page);
+            search->setObjectName(QStringLiteral("search"));
+            column->addWidget(search);
+        }
+        list = new QVBoxLayout;
+        column->addLayout(list);
+        save = new QPushButton(QStringLiteral("Save"), page);
+        save->setObjectName(QStringLiteral("save"));
+        column->addWidget(save);
+        column->addStretch(1);
+        header->show();
+        page->show();
+    }
+    ~HandOverPage()
+    {
+        delete page;
+        delete header;
+    }
+    HandOverPage(const HandOverPage&) = delete;
+    HandOverPage& operator=(const HandOverPage&) = delete;
+
+    // Makes the rows anew, as a view renders its list.
+    void render(const QStringList& keys)
+    {
+        retireLayoutItems(list);
+        for (const QString& key : keys) {
+            auto* row = new QWidget(page);
+            setFocusKey(row, key);
+            auto* line = new QHBoxLayout(row);
+            line->addWidget(new QLabel(key, row));
+            auto* revoke = new QPushButton(QStringLiteral("Revoke"), row);
+            revoke->setObjectName(QStringLiteral("revoke"));
+            line->addWidget(revoke);
+            list->addWidget(row);
+            row->show();
+        }
+    }
+
+    [[nodiscard]] QPushButton* revokeOf(const QString& key) const
+    {
+        for (auto* button : page->findChildren<QPushButton*>(QStringLiteral("revoke")))
+            if (button->isVisible() && button->parentWidget()->findChild<QLabel*>()->text() == key)
+                return button;
+        return nullptr;
+    }
+
+    QPushButton* header = nullptr;
+    QWidget* page = nullptr;
+    QLineEdit* search = nullptr;
+    QVBoxLayout* list = nullptr;
+    QPushButton* save = nullptr;
+};
+
+class FocusHandOverTest : public KitFixture {};
+
+std::string nameOf(const QWidget* w)
+{
+    if (!w)
+        return "nothing";
+    const QLabel* key = w->parentWidget() ? w->parentWidget()->findChild<QLabel*>() : nullptr;
+    return w->objectName().toStdString() + (key ? " of " + key->text().toStdString() : "");
+}
+
+TEST_F(FocusHandOverTest, TheFocusNeverGoesToAControlTheUserDidNotReach)
+{
+    struct Case {
+        const char* name;
+        bool withField;
+        // Acts on the page with the focus on row "a"'s Revoke; answers the
+        // control expected to have the focus (null: none).
+        std::function<QWidget*(HandOverPage&)> act;
+    };
+    const Case cases[] = {
+        {"the focused row hides: the first field, not the next row's button", true,
+         [](HandOverPage& p) {
+             p.revokeOf(QStringLiteral("a"))->parentWidget()->hide();
+             return p.search;
+         }},
+        {"the focused row hides on a page without fields: nothing", false,
+         [](HandOverPage& p) -> QWidget* {
+             p.revokeOf(QStringLiteral("a"))->parentWidget()->hide();
+             return nullptr;
+         }},
+        {"the focused button is disabled while it works, then enabled: back on it", true,
+         [](HandOverPage& p) -> QWidget* {
+             QPushButton* revoke = p.revokeOf(QStringLiteral("a"));
+             revoke->setEnabled(false);
+             KitFixture::settle();
+             EXPECT_FALSE(p.revokeOf(QStringLiteral("b"))->hasFocus());
+             revoke->setEnabled(true);
+             return revoke;
+         }},
+        {"the rows are made anew: the new button of the same row", true,
+         [](HandOverPage& p) -> QWidget* {
+             p.render({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+             return p.revokeOf(QStringLiteral("a"));
+         }},
+        {"the focused row is removed: not the row that takes its place", true,
+         [](HandOverPage& p) -> QWidget* {
+             p.render({QStringLiteral("b"), QStringLiteral("c")});
+             return p.search;
+         }},
+        {"the rows are made anew a moment after the old ones went", true,
+         [](HandOverPage& p) -> QWidget* {
+             retireLayoutItems(p.list);
+             KitFixture::settle();
+             p.render({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+             return p.revokeOf(QStringLiteral("a"));
+         }},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            auto page = std::make_unique<HandOverPage>(window.get(), c.withField);
+            page->render({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+            settle();
+            QPushButton* revoke = page->revokeOf(QStringLiteral("a"));
+            revoke->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(revoke, Qt::Key_Shift);  // the keyboard is the last input: rings would show
+            ASSERT_TRUE(revoke->hasFocus());
+            QWidget* expected = c.act(*page);
+            settle();
+            EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(expected));
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+            EXPECT_TRUE(!focusRingTarget() || focusRingTarget() == expected);
+            page.reset();
+            settle();
+        }
+    }
+}
+
+TEST_F(FocusHandOverTest, AfterADialogClosesTheFocusGoesToTheOpenerOrItsStandInElseTheFirstField)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(HandOverPage&)> whileOpen;  // answers the control expected after Escape
+    };
+    const Case cases[] = {
+        {"the opener stays", [](HandOverPage& p) -> QWidget* { return p.revokeOf(QStringLiteral("b")); }},
+        {"the opener's row is made anew",
+         [](HandOverPage& p) -> QWidget* {
+             p.render({QStringLiteral("a"), QStringLiteral("b")});
+             return p.revokeOf(QStringLiteral("b"));
+         }},
+        {"the opener's row went: the first field, not the row in its place",
+         [](HandOverPage& p) -> QWidget* {
+             p.render({QStringLiteral("a"), QStringLiteral("c")});
+             return p.search;
+         }},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            auto page = std::make_unique<HandOverPage>(window.get(), true);
+            page->render({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+            QPointer<Route> route;
+            QObject::connect(page->revokeOf(QStringLiteral("b")), &QPushButton::clicked, window.get(), [&] {
+                auto* content = new QWidget;
+                auto* column = new QVBoxLayout(content);
+                column->addWidget(new QPushButton(QStringLiteral("Revoke invite")));
+                route = new DialogRoute({}, content);
+                route->open(overlay());
+            });
+            settle();
+            QPushButton* opener = page->revokeOf(QStringLiteral("b"));
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Space);
+            advance(200);
+            ASSERT_TRUE(route);
+            QWidget* expected = c.whileOpen(*page);
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            advance(400);
+            EXPECT_FALSE(route);
+            EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(expected));
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+            EXPECT_NE(focusRingTarget(), page->header);
+            page.reset();
+            settle();
+        }
+    }
+}
+
+// A panel over the page: its close button first, a column of value cards
+// that a rebuild makes anew (the old ones hidden at once, the new ones shown
+// by the layout a turn later), Save at the end.
+class RebuildingPanel final {
+public:
+    RebuildingPanel(OverlayHost* host, bool withName)
+    {
+        auto* content = new QWidget;
+        content->setMinimumSize(360, 320);
+        auto* column = new QVBoxLayout(content);
+        close = new QToolButton(content);
+        close->setObjectName(QStringLiteral("panelClose"));
+        close->setFocusPolicy(Qt::StrongFocus);
+        column->addWidget(close, 0, Qt::AlignTrailing);
+        if (withName) {
+            name = new QLineEdit(content);
+            name->setObjectName(QStringLiteral("panelName"));
+            column->addWidget(name);
+        }
+        cards = new QWidget(content);
+        cardsColumn = new QVBoxLayout(cards);
+        column->addWidget(cards);
+        save = new QPushButton(QStringLiteral("Save"), content);
+        save->setObjectName(QStringLiteral("panelSave"));
+        column->addWidget(save);
+        route = new DrawerRoute({}, content);
+        route->open(host);
+    }
+
+    // Makes every card anew, one per value, as a view renders its list: the
+    // old cards retired, or only hidden (Qt then hands their focus on itself).
+    void rebuild(int count, bool retire)
+    {
+        if (retire) {
+            retireLayoutItems(cardsColumn);
+        } else {
+            for (auto* old : cards->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                old->hide();
+                old->deleteLater();
+            }
+            while (QLayoutItem* item = cardsColumn->takeAt(0))
+                delete item;
+        }
+        for (int i = 0; i < count; ++i) {
+            auto* card = new QWidget(cards);
+            auto* line = new QHBoxLayout(card);
+            auto* text = new QLineEdit(QStringLiteral("Item %1").arg(i + 1), card);
+            text->setObjectName(QStringLiteral("valueText"));
+            line->addWidget(text, 1);
+            auto* remove = new QToolButton(card);
+            remove->setObjectName(QStringLiteral("valueDelete"));
+            remove->setFocusPolicy(Qt::StrongFocus);
+            line->addWidget(remove);
+            cardsColumn->addWidget(card);
+        }
+    }
+
+    [[nodiscard]] QList<QLineEdit*> values() const
+    {
+        QList<QLineEdit*> shown;
+        for (auto* text : cards->findChildren<QLineEdit*>(QStringLiteral("valueText")))
+            if (!text->objectName().isEmpty())
+                shown << text;
+        return shown;
+    }
+
+    QPointer<Route> route;
+    QToolButton* close = nullptr;
+    QLineEdit* name = nullptr;
+    QWidget* cards = nullptr;
+    QVBoxLayout* cardsColumn = nullptr;
+    QPushButton* save = nullptr;
+};
+
+// A control the code focuses while it is not shown yet (a new value's field,
+// made by a rebuild and focused before its card shows) keeps that claim: it
+// has the focus once it shows, whatever the rebuild handed on meanwhile.
+TEST_F(FocusHandOverTest, AControlFocusedWhileHiddenByARebuildHasTheFocusOnceShown)
+{
+    struct Case {
+        const char* name;
+        const char* focusedBefore;  // valueText (the first value), panelName, panelSave
+        bool withName;              // a field before the cards
+        bool retire;                // the old cards retired, else only hidden
+    };
+    const Case cases[] = {
+        {"from the value the user was in (Enter adds the next)", "valueText", true, true},
+        {"from the value the user was in, the cards the only fields", "valueText", false, true},
+        {"from the value the user was in, its card only hidden", "valueText", true, false},
+        {"from the value the user was in, its card only hidden, the cards the only fields", "valueText", false, false},
+        {"from a field outside the cards", "panelName", true, true},
+        {"from the panel's Save", "panelSave", false, false},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            RebuildingPanel panel(overlay(), c.withName);
+            panel.rebuild(1, true);
+            advance(400);
+            QWidget* before = c.focusedBefore == std::string("valueText") ? panel.values().first()
+                                                                          : panel.route->findChild<QWidget*>(c.focusedBefore);
+            ASSERT_NE(before, nullptr);
+            before->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(before, Qt::Key_Shift);  // the keyboard is the last input: rings would show
+            panel.rebuild(2, c.retire);
+            QLineEdit* added = panel.values().last();
+            ASSERT_FALSE(added->isVisible());
+            added->setFocus(Qt::OtherFocusReason);
+            added->selectAll();  // its default text, to type over
+            settle();
+            ASSERT_TRUE(added->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), added)
+                << "has " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            EXPECT_NE(focusRingTarget(), panel.close);
+            // Typing replaces its default text, and the focus stays there.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Blue"));
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), added);
+            EXPECT_EQ(added->text(), QStringLiteral("Blue"));
+            panel.route->dismiss();
+            advance(400);
+        }
+    }
+}
+
+// A field's own button standing above it, in its label's row (a clear ×):
+// Tab reaches it right after the field, Shift+Tab right before it.
+TEST_F(FocusHandOverTest, AFieldsOwnButtonsComeRightAfterIt)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        window->setLayoutDirection(direction);
+        auto* form = new QWidget(window.get());
+        form->setGeometry(0, 0, 400, 300);
+        auto* column = new QVBoxLayout(form);
+        auto* title = new QLineEdit(form);
+        title->setObjectName(QStringLiteral("title"));
+        column->addWidget(title);
+        auto* labelRow = new QHBoxLayout;
+        labelRow->addWidget(new QLabel(QStringLiteral("Subtitle"), form), 1);
+        auto* clear = new QToolButton(form);
+        clear->setObjectName(QStringLiteral("subtitleClear"));
+        clear->setFocusPolicy(Qt::StrongFocus);
+        labelRow->addWidget(clear);
+        column->addLayout(labelRow);
+        auto* subtitle = new QLineEdit(form);
+        subtitle->setObjectName(QStringLiteral("subtitle"));
+        column->addWidget(subtitle);
+        auto* done = new QPushButton(QStringLiteral("Done"), form);
+        done->setObjectName(QStringLiteral("done"));
+        column->addWidget(done);
+        tabAfterField(clear, subtitle);
+        setReadingTabOrder(form, {{form}});
+        form->show();
+        settle();
+        QStringList forward;
+        title->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(forward, (QStringList{QStringLiteral("subtitle"), QStringLiteral("subtitleClear"), QStringLiteral("done")}));
+        QStringList backward;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(backward, (QStringList{QStringLiteral("subtitleClear"), QStringLiteral("subtitle"), QStringLiteral("title")}));
+        delete form;
+        settle();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

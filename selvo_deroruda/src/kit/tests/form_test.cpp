@@ -1,0 +1,419 @@
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/tests/recording_navigation.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/form_panel.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+
+#include "selvo/core/http_types.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <coroutine>
+#include <set>
+
+namespace selvo::ui::testing {
+namespace {
+
+// A submit action the test finishes by hand: each call waits for the next
+// finish() and then returns a value or throws.
+struct ManualSubmit {
+    int calls = 0;
+    std::vector<std::coroutine_handle<>> waiting;
+    std::function<std::any()> outcome = [] { return std::any(QStringLiteral("saved")); };
+
+    struct Gate {
+        ManualSubmit* owner;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { owner->waiting.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    SubmitAction action()
+    {
+        return [this]() -> QCoro::Task<std::any> {
+            ++calls;
+            co_await Gate{this};
+            co_return outcome();
+        };
+    }
+    void finish()
+    {
+        auto handles = std::exchange(waiting, {});
+        for (auto h : handles)
+            h.resume();
+    }
+};
+
+HttpException unprocessable(const char* body)
+{
+    HttpResponse response;
+    response.statusCode = 422;
+    response.body = body;
+    return HttpException(HttpException::Kind::BadResponse, "422", response);
+}
+
+class Forms : public KitFixture {
+public:
+    FormDialog* openDialog(ManualSubmit& submit, FormDialog::Options options = {}, QWidget* context = nullptr)
+    {
+        auto* fields = new QLineEdit;
+        fields->setObjectName(QStringLiteral("nameField"));
+        options.fields = fields;
+        if (options.title.isEmpty())
+            options.title = QStringLiteral("Edit the store");
+        options.onSubmit = submit.action();
+        auto* dialog = new FormDialog(options);
+        route = openFormDialog(context ? context : window.get(), dialog);
+        advance(300);
+        return dialog;
+    }
+    [[nodiscard]] QString alertText() const
+    {
+        auto* card = find<AlertCard>("formErrorCard");
+        return card && card->isVisible() ? card->title() : QString();
+    }
+    Route* route = nullptr;
+};
+
+TEST_F(Forms, submitPressedTwiceRunsOnceAndClosesWithTheValue)
+{
+    ManualSubmit submit;
+    openDialog(submit);
+    std::optional<std::optional<QString>> result;
+    auto waiter = [](Route* r, auto& out) -> QCoro::Task<> { out = co_await r->result<QString>(); }(route, result);
+    auto* button = find<BusyButton>("formDialogSubmit");
+    click(button);
+    click(button);
+    EXPECT_EQ(submit.calls, 1);
+    EXPECT_TRUE(button->isBusy());
+    submit.finish();
+    advance(300);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, QStringLiteral("saved"));
+}
+
+TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
+{
+    struct Case {
+        const char* name;
+        Language language;
+        std::function<std::any()> outcome;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"422", Language::en,
+         [] () -> std::any { throw unprocessable(R"({"errors":[{"message":"Name is required","field":"name"},{"message":"Slug is taken"}]})"); },
+         QStringLiteral("Name is required\nSlug is taken")},
+        {"validation error", Language::en,
+         [] () -> std::any { throw SelvoValidationException({{"Phone is invalid", "regex", "phone"}}); },
+         QStringLiteral("Phone is invalid")},
+        {"500", Language::en,
+         [] () -> std::any { HttpResponse r; r.statusCode = 500; throw HttpException(HttpException::Kind::BadResponse, "500", r); },
+         QStringLiteral("Something went wrong, please try again.")},
+        {"422 without messages", Language::fr,
+         [] () -> std::any { throw unprocessable(R"({"message":"nope"})"); },
+         QStringLiteral("Une erreur s'est produite, veuillez réessayer.")},
+        {"transport", Language::ar,
+         [] () -> std::any { throw HttpException(HttpException::Kind::Transport, "down"); },
+         QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى.")},
+        {"any other", Language::en, [] () -> std::any { throw std::runtime_error("boom"); },
+         QStringLiteral("Something went wrong, please try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(900, 700, c.language);
+        ManualSubmit submit;
+        submit.outcome = c.outcome;
+        std::optional<SelvoValidationException> seen;
+        FormDialog::Options options;
+        options.onErrors = [&](const std::optional<SelvoValidationException>& e) { seen = e; };
+        FormDialog* dialog = openDialog(submit, options);
+        click(find<QPushButton>("formDialogSubmit"));
+        submit.finish();
+        settle();
+        EXPECT_EQ(dialog->status(), FutureStatus::error);
+        EXPECT_EQ(alertText(), c.shown);
+        ASSERT_TRUE(seen.has_value());
+        if (std::string(c.name) == "422") {
+            EXPECT_EQ(seen->getFieldMessage("name"), std::optional<std::string>("Name is required"));
+        }
+        EXPECT_FALSE(find<BusyButton>("formDialogSubmit")->isBusy());
+        EXPECT_NE(topRoute(), nullptr);
+        if (c.language == Language::ar)
+            shot(QStringLiteral("form_dialog_error_ar_light"));
+    }
+}
+
+TEST_F(Forms, theDialogKeepsTheOldMessagesDuringARetryWhileThePanelClearsThem)
+{
+    ManualSubmit submit;
+    submit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"first"}]})"); };
+    openDialog(submit);
+    click(find<QPushButton>("formDialogSubmit"));
+    submit.finish();
+    settle();
+    submit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"second"}]})"); };
+    click(find<QPushButton>("formDialogSubmit"));
+    EXPECT_EQ(alertText(), QStringLiteral("first"));
+    submit.finish();
+    settle();
+    EXPECT_EQ(alertText(), QStringLiteral("second"));
+    route->dismiss();
+    advance(300);
+
+    ManualSubmit panelSubmit;
+    panelSubmit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"first"}]})"); };
+    FormPanel::Options po;
+    po.title = QStringLiteral("Shipping");
+    po.onSubmit = panelSubmit.action();
+    auto* panel = new FormPanel(po);
+    openPanel(window.get(), panel);
+    advance(400);
+    click(find<QPushButton>("formPanelSubmit"));
+    panelSubmit.finish();
+    settle();
+    EXPECT_EQ(alertText(), QStringLiteral("first"));
+    click(find<QPushButton>("formPanelSubmit"));
+    EXPECT_EQ(alertText(), QString());
+    panelSubmit.outcome = [] { return std::any(); };
+    panelSubmit.finish();
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+}
+
+TEST_F(Forms, invalidFieldsNeverReachTheAction)
+{
+    ManualSubmit submit;
+    FormDialog::Options options;
+    options.validate = [] { return false; };
+    openDialog(submit, options);
+    click(find<QPushButton>("formDialogSubmit"));
+    EXPECT_EQ(submit.calls, 0);
+}
+
+// A long column of fields, each with its message line under it, hidden until
+// the check finds the field wrong; a red mark stands shown from the start.
+struct LongFields {
+    QWidget* widget = new QWidget;
+    std::vector<QLineEdit*> fields;
+    std::vector<QLabel*> messages;
+    std::set<int> wrong;
+
+    explicit LongFields(const QColor& error)
+    {
+        auto* column = new QVBoxLayout(widget);
+        for (int i = 0; i < 16; ++i) {
+            auto* caption = new QLabel(i == 2 ? QStringLiteral("Field %1 *").arg(i) : QStringLiteral("Field %1").arg(i));
+            if (i == 2)
+                caption->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
+            column->addWidget(caption);
+            fields.push_back(new QLineEdit);
+            fields.back()->setObjectName(QStringLiteral("field%1").arg(i));
+            column->addWidget(fields.back());
+            messages.push_back(new QLabel);
+            messages.back()->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
+            messages.back()->hide();
+            column->addWidget(messages.back());
+        }
+    }
+    bool check()
+    {
+        for (int i = 0; i < int(messages.size()); ++i) {
+            messages[i]->setText(wrong.count(i) ? QStringLiteral("Required") : QString());
+            messages[i]->setVisible(wrong.count(i) > 0);
+        }
+        return wrong.empty();
+    }
+};
+
+// A refused Save brings the first wrong field into view and focuses it, in a
+// dialog and in a panel: again when pressed over the same problem, and a field
+// marked invalid counts as well.
+TEST_F(Forms, aRefusedCheckShowsItsFirstWrongFieldInViewAndFocused)
+{
+    for (const bool asPanel : {false, true}) {
+        SCOPED_TRACE(asPanel ? "panel" : "dialog");
+        open(900, 600);
+        LongFields long_(RootScope::themeOf(window.get()).colors.error);
+        int marked = -1;
+        ManualSubmit submit;
+        QPushButton* save = nullptr;
+        if (asPanel) {
+            FormPanel::Options po;
+            po.title = QStringLiteral("Shipping");
+            po.fields = long_.widget;
+            po.validate = [&] { return long_.check() && marked < 0; };
+            po.onSubmit = submit.action();
+            openPanel(window.get(), new FormPanel(po));
+            advance(400);
+            save = find<QPushButton>("formPanelSubmit");
+        } else {
+            FormDialog::Options o;
+            o.title = QStringLiteral("Edit");
+            o.fields = long_.widget;
+            o.validate = [&] { return long_.check() && marked < 0; };
+            o.onSubmit = submit.action();
+            route = openFormDialog(window.get(), new FormDialog(o));
+            advance(300);
+            save = find<QPushButton>("formDialogSubmit");
+        }
+        ASSERT_NE(save, nullptr);
+        auto* area = qobject_cast<QScrollArea*>(long_.widget->parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        const auto inView = [&](QWidget* w) {
+            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            return area->viewport()->rect().contains(r);
+        };
+        ASSERT_FALSE(inView(long_.fields[12]));  // the column is longer than the form
+
+        const struct {
+            std::set<int> wrong;
+            int marked;  // a field marked invalid, or -1
+            int focused;
+        } cases[] = {{{12, 14}, -1, 12}, {{12, 14}, -1, 12}, {{14}, 13, 13}, {{}, 15, 15}};
+        for (const auto& c : cases) {
+            long_.fields[0]->setFocus();
+            area->verticalScrollBar()->setValue(0);
+            long_.wrong = c.wrong;
+            marked = c.marked;
+            for (int i = 0; i < int(long_.fields.size()); ++i)
+                setFieldInvalid(long_.fields[i], i == c.marked);
+            click(save);
+            EXPECT_EQ(submit.calls, 0);
+            QLineEdit* expected = long_.fields[c.focused];
+            const QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(expected->hasFocus()) << "focused: " << (focus ? focus->objectName().toStdString() : "none");
+            EXPECT_TRUE(inView(expected));
+            if (c.marked < 0) {
+                EXPECT_TRUE(inView(long_.messages[c.focused]));
+            }
+        }
+
+        // A check that passes reaches the action.
+        long_.wrong.clear();
+        marked = -1;
+        for (QLineEdit* field : long_.fields)
+            setFieldInvalid(field, false);
+        click(save);
+        EXPECT_EQ(submit.calls, 1);
+        submit.outcome = [] { return std::any(); };
+        submit.finish();
+        advance(400);
+    }
+}
+
+// Without popOnSuccess the caller closes the dialog from its action, or keeps
+// it open (a failure it told itself): then the save has ended, the button is
+// free for another try, and a dialog whose page was left closes.
+TEST_F(Forms, withoutPopOnSuccessADialogTheCallerKeepsOpenTakesAnotherSubmitAndGoesWithItsPage)
+{
+    auto* navigation = new RecordingNavigation;
+    scope->addHolder<Navigation>(navigation);
+    auto* page = new QWidget(window.get());
+    page->show();
+    navigation->page = page;
+    ManualSubmit submit;
+    FormDialog::Options options;
+    options.popOnSuccess = false;
+    FormDialog* dialog = openDialog(submit, options, page);
+    QPointer<Route> dialogRoute = route;
+    click(find<QPushButton>("formDialogSubmit"));
+    submit.finish();
+    advance(300);
+    ASSERT_TRUE(dialogRoute && !dialogRoute->isCompleted());
+    EXPECT_EQ(dialog->status(), FutureStatus::success);
+    EXPECT_FALSE(find<BusyButton>("formDialogSubmit")->isBusy());
+    click(find<QPushButton>("formDialogSubmit"));
+    EXPECT_EQ(submit.calls, 2);
+    // Left mid-save: the dialog waits for the save, then goes although its caller keeps it.
+    navigation->page = new QWidget(window.get());
+    emit navigation->locationChanged(QStringLiteral("/elsewhere"));
+    advance(300);
+    ASSERT_TRUE(dialogRoute && !dialogRoute->isCompleted());
+    submit.finish();
+    advance(300);
+    EXPECT_TRUE(!dialogRoute || dialogRoute->isCompleted());
+}
+
+// The page a form dialog was opened from goes while its save runs: the dialog
+// stays until the save ends, then closes; a failure is told in a snack bar.
+TEST_F(Forms, aSaveRunningWhenItsPageGoesEndsBeforeTheDialogClosesAndItsFailureIsTold)
+{
+    struct Case {
+        const char* name;
+        bool fails;
+    } cases[] = {{"saved", false}, {"failed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* navigation = new RecordingNavigation;
+        scope->addHolder<Navigation>(navigation);
+        auto* page = new QWidget(window.get());
+        page->show();
+        navigation->page = page;
+        ManualSubmit submit;
+        if (c.fails)
+            submit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"Slug is taken"}]})"); };
+        openDialog(submit, {}, page);
+        QPointer<Route> dialogRoute = route;
+        click(find<QPushButton>("formDialogSubmit"));
+        navigation->page = new QWidget(window.get());
+        emit navigation->locationChanged(QStringLiteral("/elsewhere"));
+        advance(300);
+        ASSERT_TRUE(dialogRoute && !dialogRoute->isCompleted()) << "the running save is waited for";
+        submit.finish();
+        advance(300);
+        EXPECT_TRUE(!dialogRoute || dialogRoute->isCompleted());
+        EXPECT_EQ(snackText().contains(QStringLiteral("Slug is taken")), c.fails) << snackText().toStdString();
+    }
+}
+
+TEST_F(Forms, narrowWindowsGetTheFullScreenFormWhenAsked)
+{
+    for (auto [width, full] : {std::pair{599, true}, std::pair{600, false}}) {
+        SCOPED_TRACE(width);
+        open(width, 800);
+        ManualSubmit submit;
+        FormDialog::Options options;
+        options.fullscreenOnMobile = true;
+        options.showCancelButton = true;
+        FormDialog* dialog = openDialog(submit, options);
+        EXPECT_EQ(dialog->isFullscreen(), full);
+        if (full) {
+            EXPECT_EQ(dialog->geometry(), window->rect());
+        } else {
+            EXPECT_LE(dialog->width(), 500);
+            EXPECT_LE(dialog->height(), 600);
+        }
+    }
+    shot(QStringLiteral("form_dialog_en_light"));
+}
+
+TEST_F(Forms, formPanelLaysOutByItsOwnDesktopRule)
+{
+    for (auto [w, h, desktop] : {std::tuple{650, 800, false}, std::tuple{800, 900, true}}) {
+        open(w, h);
+        FormPanel::Options po;
+        po.title = QStringLiteral("Shipping");
+        auto* panel = new FormPanel(po);
+        openPanel(window.get(), panel);
+        advance(400);
+        EXPECT_EQ(panel->isDesktop(), desktop);
+        EXPECT_EQ(find<ButtomSheetHandler>("bottomSheetHandle") != nullptr, !desktop);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,267 @@
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+
+#include "selvo/core/http_client.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoroTask>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui::testing {
+namespace {
+
+using Frame = KitFixture;
+
+TEST_F(Frame, widgetsFindTheScopeThroughTheirParentChainOnly)
+{
+    auto* outer = new QWidget(window.get());
+    auto* inner = new QLabel(outer);
+    EXPECT_EQ(RootScope::of(inner), scope.get());
+
+    QWidget stray;
+    EXPECT_EQ(RootScope::of(&stray), nullptr);
+    // Outside any scope the views still get a theme and the base language.
+    EXPECT_EQ(RootScope::themeOf(&stray).colors.primary, QColor::fromRgba(kAppSeed));
+    EXPECT_EQ(RootScope::textsOf(&stray).confirm, QStringLiteral("تأكيد"));
+}
+
+TEST_F(Frame, languageSetsDirectionAndReachesEveryWidget)
+{
+    struct Listener : QLabel {
+        int changes = 0;
+        void changeEvent(QEvent* e) override
+        {
+            if (e->type() == QEvent::LanguageChange)
+                ++changes;
+            QLabel::changeEvent(e);
+        }
+    };
+    auto* deep = new Listener;
+    (new QVBoxLayout(new QWidget(window.get())))->addWidget(deep);
+    const int before = deep->changes;
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    EXPECT_EQ(deep->layoutDirection(), Qt::RightToLeft);
+    EXPECT_GT(deep->changes, before);
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    EXPECT_EQ(deep->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(scope->texts().cancel, QStringLiteral("Annuler"));
+}
+
+TEST_F(Frame, aLanguageChangeThatRebuildsContentSkipsTheDeletedWidgets)
+{
+    // A view that rebuilds its rows on a language change, deleting widgets the
+    // broadcast has already listed.
+    struct Rebuilding : QWidget {
+        using QWidget::QWidget;
+        QWidget* rows = nullptr;
+        void rebuild()
+        {
+            delete rows;
+            rows = new QWidget(this);
+            for (int i = 0; i < 3; ++i)
+                new QLabel(QStringLiteral("row"), rows);
+        }
+        void changeEvent(QEvent* e) override
+        {
+            if (e->type() == QEvent::LanguageChange)
+                rebuild();
+            QWidget::changeEvent(e);
+        }
+    };
+    auto* view = new Rebuilding(window.get());
+    view->rebuild();
+    QPointer<QWidget> oldRows = view->rows;
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    EXPECT_TRUE(oldRows.isNull());
+    EXPECT_EQ(view->rows->findChildren<QLabel*>().size(), 3);
+}
+
+TEST_F(Frame, manualClockFiresDueTimersInTimeOrderAndDropsDeadContexts)
+{
+    ManualClock c;
+    QStringList fired;
+    auto context = std::make_unique<QObject>();
+    c.singleShot(milliseconds(30), nullptr, [&] { fired << "30"; });
+    c.singleShot(milliseconds(10), nullptr, [&] { fired << "10"; });
+    c.singleShot(milliseconds(20), context.get(), [&] { fired << "dead"; });
+    auto repeating = c.start(milliseconds(15), true, nullptr, [&] { fired << "tick"; });
+    context.reset();
+    c.advance(milliseconds(29));
+    EXPECT_EQ(fired, (QStringList{"10", "tick"}));
+    repeating->stop();
+    c.advance(milliseconds(100));
+    EXPECT_EQ(fired, (QStringList{"10", "tick", "30"}));
+    EXPECT_EQ(c.now(), milliseconds(129));
+}
+
+TEST_F(Frame, overlayEntriesStayAboveContentAddedLater)
+{
+    auto* entry = new OverlayEntry;
+    overlay()->insert(entry);
+    auto* late = new QWidget(window.get());
+    late->setGeometry(window->rect());
+    late->show();
+    settle();
+    const auto children = window->children();
+    EXPECT_GT(children.indexOf(entry), children.indexOf(late));
+    EXPECT_EQ(window->childAt(10, 10), entry);
+}
+
+// A route completes exactly once: with a value, or with nothing by the barrier,
+// Escape or a non-value close; a barrier that may not dismiss keeps it open.
+TEST_F(Frame, routesCompleteOnceWithValueOrNothing)
+{
+    struct Case {
+        const char* name;
+        bool dismissible;
+        std::function<void(Route*, Frame*)> act;
+        bool open;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"value", true, [](Route* r, Frame*) { r->close(7); }, false, 7},
+        {"barrier", true, [](Route* r, Frame*) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(3, 3)); }, false, {}},
+        {"barrier kept", false, [](Route* r, Frame*) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(3, 3)); }, true,
+         {}},
+        {"escape", false, [](Route* r, Frame*) { QTest::keyClick(r, Qt::Key_Escape); }, false, {}},
+        {"content click", true,
+         [](Route* r, Frame*) { QTest::mouseClick(r->content(), Qt::LeftButton, {}, QPoint(5, 5)); }, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* content = new QLabel(QStringLiteral("content"));
+        content->setMinimumSize(300, 200);
+        Route::Options options;
+        options.barrierDismissible = c.dismissible;
+        auto* route = new DialogRoute(options, content);
+        route->open(overlay());
+        advance(300);
+        std::optional<std::optional<int>> seen;
+        auto waiter = [](Route* r, std::optional<std::optional<int>>& out) -> QCoro::Task<> {
+            out = co_await r->result<int>();
+        }(route, seen);
+        c.act(route, this);
+        if (!c.open)
+            route->close(99);  // a second end, while it leaves, changes nothing
+        advance(300);
+        EXPECT_EQ(topRoute() != nullptr, c.open);
+        if (c.open) {
+            EXPECT_FALSE(seen.has_value());
+            route->close(1);
+            advance(300);
+            EXPECT_EQ(seen, std::optional<std::optional<int>>(std::optional<int>(1)));
+        } else {
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_EQ(*seen, c.value);
+        }
+        EXPECT_TRUE(overlay()->entries().isEmpty());
+    }
+}
+
+// A barrier with a blur shows the page behind out of focus (a pop-up's
+// picture otherwise read as a tile lying on the page); a plain one keeps it sharp.
+TEST_F(Frame, aBarrierWithABlurShowsThePageBehindOutOfFocus)
+{
+    for (const double blur : {0.0, 3.0}) {
+        SCOPED_TRACE(blur);
+        open(400, 300);
+        auto* page = new QWidget(window.get());
+        page->setAutoFillBackground(true);
+        QPalette black = page->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        page->setPalette(black);
+        page->setGeometry(0, 0, 200, 300);  // black on the left half, the window's white beside it
+        page->show();
+        QPalette white = window->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window->setPalette(white);
+        auto* content = new QLabel(QStringLiteral("content"));
+        content->setFixedSize(60, 40);
+        Route::Options options;
+        options.barrierColor = QColor(Qt::transparent);
+        options.barrierBlur = blur;
+        auto* route = new DialogRoute(options, content);
+        route->open(overlay());
+        advance(300);
+        const QImage shot = window->grab().toImage();
+        const auto grey = [&](int x) { return qGray(shot.pixel(x, 60)); };  // above the content
+        EXPECT_LE(grey(20), 2);  // far from the edge
+        EXPECT_GE(grey(380), 253);
+        if (blur > 0) {
+            EXPECT_GT(grey(198), 20);  // the edge runs into both sides
+            EXPECT_LT(grey(201), 235);
+        } else {
+            EXPECT_EQ(grey(198), 0);
+            EXPECT_EQ(grey(201), 255);
+        }
+        route->dismiss();
+        advance(300);
+    }
+}
+
+TEST_F(Frame, escapeInsideAFieldStillDismissesTheRoute)
+{
+    auto* box = new QWidget;
+    auto* field = new QLineEdit(box);
+    box->setMinimumSize(300, 100);
+    auto* route = new DialogRoute(Route::Options{}, box);
+    route->open(overlay());
+    advance(300);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    advance(300);
+    EXPECT_EQ(topRoute(), nullptr);
+}
+
+// The lifetime guard: a submit still waiting for the server when its dialog is
+// closed and destroyed resumes without touching the dialog.
+TEST_F(Frame, closingADialogDuringASlowRequestLeavesTheResumedWorkHarmless)
+{
+    auto& server = selvo::testing::sharedServer();
+    server.reset();
+    server.script("POST", "/slow",
+                  selvo::testing::Answer{422, R"({"errors":[{"message":"late"}]})", "application/json",
+                                         std::chrono::milliseconds(300)});
+    HttpClient http(QString::fromStdString(server.apiBase()));
+    bool requestEnded = false;
+    FormDialog::Options options;
+    options.title = QStringLiteral("Slow");
+    options.onSubmit = [&http, &requestEnded]() -> QCoro::Task<std::any> {
+        try {
+            co_await http.post(QStringLiteral("/slow"), Json::object());
+        } catch (...) {
+            requestEnded = true;
+            throw;
+        }
+        co_return std::any{};
+    };
+    QPointer<FormDialog> dialog = new FormDialog(options);
+    Route* route = openFormDialog(window.get(), dialog);
+    advance(300);
+    std::optional<std::optional<int>> result;
+    auto waiter = [](Route* r, std::optional<std::optional<int>>& out) -> QCoro::Task<> {
+        out = co_await r->result<int>();
+    }(route, result);
+    dialog->submit();
+    EXPECT_EQ(dialog->status(), FutureStatus::inProgress);
+    route->dismiss();
+    advance(300);
+    ASSERT_TRUE(dialog.isNull());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value());
+    // Let the request finish; the submit resumes on a dead dialog and stops.
+    QTRY_VERIFY_WITH_TIMEOUT(requestEnded, 5000);
+    settle();
+    EXPECT_TRUE(overlay()->entries().isEmpty());
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

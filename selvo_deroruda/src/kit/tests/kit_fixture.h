@@ -1,0 +1,103 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "testing/run_task.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace selvo::ui::testing {
+
+// A root view of a given size under a root scope driven by a manual clock.
+class KitFixture : public ::testing::Test {
+public:
+    void SetUp() override { open(800, 600); }
+    void TearDown() override
+    {
+        window.reset();
+        scope.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void open(int width, int height, Language language = Language::en, Brightness brightness = Brightness::light)
+    {
+        window.reset();
+        scope = std::make_unique<RootScope>();
+        scope->setClock(&clock);
+        selvo::testing::runTask(scope->setLanguage(language));
+        scope->setBrightness(brightness);
+        window = std::make_unique<QWidget>();
+        window->setObjectName(QStringLiteral("rootView"));
+        window->resize(width, height);
+        scope->install(window.get());
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    // Moves the clock and lets queued work (route completions, deletions) run.
+    void advance(int ms)
+    {
+        settle();  // widgets shown by a layout show later; let them start first
+        clock.advance(milliseconds(ms));
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    [[nodiscard]] OverlayHost* overlay() const { return OverlayHost::of(window.get()); }
+    [[nodiscard]] Route* topRoute() const { return overlay()->topRoute(); }
+
+    template <typename T>
+    [[nodiscard]] T* find(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+
+    void click(QWidget* w) const
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        settle();
+    }
+
+    // The texts of the snack bar showing now, joined by "|".
+    [[nodiscard]] QString snackText() const
+    {
+        AnimatedSnackBar* bar = scope->snackBars()->current();
+        if (!bar)
+            return {};
+        QStringList texts;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    }
+
+    void shot(const QString& name) const
+    {
+        settle();
+        selvo::testing::saveScreenshot(window.get(), name);
+    }
+
+    ManualClock clock;
+    std::unique_ptr<RootScope> scope;
+    std::unique_ptr<QWidget> window;
+};
+
+}  // namespace selvo::ui::testing

@@ -1,0 +1,1089 @@
+// The kit's keyboard rules as a desktop user meets them: what Enter presses in
+// dialogs, overlays and pages, what Escape closes, the first click after a
+// menu closes, the focus given back to the opener, what Tab stops at, and the
+// focus mark.
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/kit_style.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace selvo::ui::testing {
+namespace {
+
+class KitKeysTest : public KitFixture {
+public:
+    // A push button counting its presses.
+    QPushButton* counted(const QString& name, QWidget* parent, int& presses)
+    {
+        auto* button = new QPushButton(name, parent);
+        button->setObjectName(name);
+        QObject::connect(button, &QPushButton::clicked, button, [&presses] { ++presses; });
+        return button;
+    }
+
+    // Clicks the topmost widget at `p` of the window, as the window system would.
+    void clickAt(QPoint p) const
+    {
+        QWidget* target = window->childAt(p);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), p));
+        settle();
+    }
+
+    // A page over the whole of a 600 x 400 window in `language`.
+    QWidget* openPage(Language language)
+    {
+        open(600, 400, language);
+        auto* page = new QWidget(window.get());
+        page->setGeometry(window->rect());
+        return page;
+    }
+
+    // The control the window gives the key to.
+    [[nodiscard]] QWidget* keyTarget() const
+    {
+        QWidget* focus = window->focusWidget();
+        return focus ? focus : window.get();
+    }
+};
+
+// Enter presses the button the place shows as its answer, and nothing when it
+// shows none or more than one.
+TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
+{
+    struct Built {
+        QPointer<QWidget> pressAt;  // where Enter is pressed (the window's focus when null)
+        QPointer<Route> route;
+    };
+    struct Case {
+        const char* name;
+        std::function<Built(int& main, int& other)> build;
+        int main;   // presses of the button Enter should press
+        int other;  // presses of any other button
+    };
+    const auto dialog = [this](QWidget* content) {
+        auto* route = new DialogRoute({}, content);
+        route->open(overlay());
+        return route;
+    };
+    const Case cases[] = {
+        {"overlay: the default button beside a flat Decline and a flat link",
+         [&](int& main, int& other) {
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             auto* link = counted(QStringLiteral("Privacy"), content, other);
+             link->setFlat(true);
+             auto* decline = counted(QStringLiteral("Decline"), content, other);
+             decline->setFlat(true);
+             auto* agree = counted(QStringLiteral("Agree"), content, main);
+             agree->setDefault(true);
+             for (QWidget* w : {static_cast<QWidget*>(link), static_cast<QWidget*>(decline), static_cast<QWidget*>(agree)})
+                 column->addWidget(w);
+             return Built{nullptr, dialog(content)};
+         },
+         1, 0},
+        {"dialog: the only emphasised button beside a text-styled Cancel, Enter in a field",
+         [&](int& main, int& other) {
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             auto* name = new QLineEdit(QStringLiteral("Amina"), content);
+             auto* cancel = counted(QStringLiteral("Cancel"), content, other);
+             cancel->setProperty("variant", QStringLiteral("text"));
+             auto* save = counted(QStringLiteral("Save"), content, main);
+             save->setProperty("variant", QStringLiteral("tonal"));
+             column->addWidget(name);
+             column->addWidget(cancel);
+             column->addWidget(save);
+             return Built{name, dialog(content)};
+         },
+         1, 0},
+        {"dialog: two emphasised buttons and no main action: Enter presses neither",
+         [&](int&, int& other) {
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             column->addWidget(counted(QStringLiteral("Keep"), content, other));
+             column->addWidget(counted(QStringLiteral("Delete"), content, other));
+             return Built{nullptr, dialog(content)};
+         },
+         0, 0},
+        {"page: a panel's marked save, Enter in one of its fields",
+         [&](int& main, int& other) {
+             auto* panel = new QWidget(window.get());
+             closeOnEscape(panel, [] {});  // a side panel: its own key scope
+             auto* column = new QVBoxLayout(panel);
+             auto* field = new QLineEdit(panel);
+             column->addWidget(field);
+             column->addWidget(counted(QStringLiteral("Add product"), panel, other));
+             auto* save = counted(QStringLiteral("Save order"), panel, main);
+             markMainAction(save);
+             column->addWidget(save);
+             panel->setGeometry(0, 0, 400, 300);
+             panel->show();
+             auto* elsewhere = counted(QStringLiteral("Save settings"), window.get(), other);  // another part's
+             markMainAction(elsewhere);
+             elsewhere->move(500, 500);
+             elsewhere->show();
+             return Built{field, nullptr};
+         },
+         1, 0},
+        {"page: a field beside a side panel does not press the panel's save",
+         [&](int&, int& other) {
+             auto* panel = new QWidget(window.get());
+             closeOnEscape(panel, [] {});
+             auto* column = new QVBoxLayout(panel);
+             auto* save = counted(QStringLiteral("Save order"), panel, other);
+             markMainAction(save);
+             column->addWidget(save);
+             panel->setGeometry(400, 0, 400, 300);
+             panel->show();
+             auto* filter = new QLineEdit(window.get());
+             filter->setGeometry(0, 0, 200, 40);
+             filter->show();
+             return Built{filter, nullptr};
+         },
+         0, 0},
+        {"page: a screen without fields, nothing focused, presses its marked Confirm",
+         [&](int& main, int& other) {
+             auto* card = new QWidget(window.get());
+             auto* column = new QVBoxLayout(card);
+             column->addWidget(counted(QStringLiteral("Cancel"), card, other));
+             auto* confirm = counted(QStringLiteral("Confirm"), card, main);
+             markMainAction(confirm);
+             column->addWidget(confirm);
+             card->show();
+             window->setFocus();
+             return Built{window.get(), nullptr};
+         },
+         1, 0},
+        {"page: the focused tool button takes Enter",
+         [&](int& main, int& other) {
+             auto* icon = new QToolButton(window.get());
+             QObject::connect(icon, &QToolButton::clicked, icon, [&main] { ++main; });
+             icon->show();
+             auto* save = counted(QStringLiteral("Save"), window.get(), other);
+             markMainAction(save);
+             save->move(100, 100);
+             save->show();
+             return Built{icon, nullptr};
+         },
+         1, 0},
+        {"page: a field that answers Enter itself keeps it",
+         [&](int& main, int& other) {
+             auto* search = new QLineEdit(window.get());
+             QObject::connect(search, &QLineEdit::returnPressed, search, [&main] { ++main; });
+             search->show();
+             auto* save = counted(QStringLiteral("Save"), window.get(), other);
+             markMainAction(save);
+             save->move(100, 100);
+             save->show();
+             return Built{search, nullptr};
+         },
+         1, 0},
+        {"page: a Cancel Qt focused as the window became active does not take Enter from the marked Confirm",
+         [&](int& main, int& other) {
+             auto* card = new QWidget(window.get());
+             auto* column = new QVBoxLayout(card);
+             auto* cancel = counted(QStringLiteral("Cancel"), card, other);
+             column->addWidget(cancel);
+             auto* confirm = counted(QStringLiteral("Confirm"), card, main);
+             markMainAction(confirm);
+             column->addWidget(confirm);
+             card->show();
+             settle();
+             cancel->setFocus(Qt::ActiveWindowFocusReason);  // what Qt does with no focus on activation
+             return Built{cancel, nullptr};
+         },
+         1, 0},
+        {"page under a dialog: Enter the dialog passes on never reaches the page",
+         [&](int& main, int& other) {
+             auto* save = counted(QStringLiteral("Save page"), window.get(), other);
+             markMainAction(save);
+             save->show();
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             auto* code = new QLineEdit(content);
+             QObject::connect(code, &QLineEdit::returnPressed, code, [&main] { ++main; });
+             column->addWidget(code);
+             column->addWidget(counted(QStringLiteral("Verify"), content, other));
+             column->addWidget(counted(QStringLiteral("Resend"), content, other));
+             return Built{code, dialog(content)};
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(800, 600);
+        int main = 0;
+        int other = 0;
+        const Built built = c.build(main, other);
+        advance(200);
+        if (built.pressAt && built.pressAt != window.get() && !built.pressAt->hasFocus())
+            built.pressAt->setFocus();
+        settle();
+        QTest::keyClick(built.pressAt ? built.pressAt.data() : keyTarget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(main, c.main);
+        EXPECT_EQ(other, c.other);
+        if (built.route && !built.route->isCompleted())
+            built.route->dismiss();
+        advance(200);
+    }
+}
+
+// A menu: Escape closes it (and only it), and the first click after it closes
+// reaches the control under it, even while the menu is still fading out.
+TEST_F(KitKeysTest, EscapeClosesAMenuAndTheNextClickActs)
+{
+    struct Case {
+        const char* name;
+        bool inDialog;        // the menu opens inside a dialog
+        int waitAfterEscape;  // ms of the close run before the click
+    };
+    const Case cases[] = {
+        {"on a page, clicked at once", false, 0},
+        {"on a page, clicked once closed", false, 300},
+        {"inside a dialog, which stays open", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(800, 600);
+        int pressed = 0;
+        auto* below = counted(QStringLiteral("Sidebar item"), window.get(), pressed);
+        below->setGeometry(20, 300, 200, 40);
+        below->show();
+        MenuController controller;
+        auto* anchor = new QPushButton(QStringLiteral("Profile"));
+        auto* content = new QWidget;
+        content->setFixedSize(260, 320);  // covers the sidebar item once open
+        QWidget* host = window.get();
+        QPointer<Route> route;
+        if (c.inDialog) {
+            auto* dialogContent = new QWidget;
+            dialogContent->setFixedSize(300, 80);
+            route = new DialogRoute({}, dialogContent);
+            route->open(overlay());
+            host = dialogContent;
+        }
+        QPointer<Menu> menu = new Menu(anchor, content, &controller, host);
+        menu->setGeometry(20, 10, 120, 40);
+        menu->show();
+        controller.open();
+        advance(300);
+        ASSERT_TRUE(controller.isOpen());
+
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
+        EXPECT_FALSE(controller.isOpen());
+        if (c.inDialog) {
+            ASSERT_TRUE(route);
+            EXPECT_FALSE(route->isCompleted());
+            route->dismiss();
+            advance(300);
+        }
+        if (c.waitAfterEscape)
+            advance(c.waitAfterEscape);
+        clickAt(below->geometry().center());
+        EXPECT_EQ(pressed, 1);
+        advance(300);
+        delete menu.data();  // gone with the dialog, if it was in one
+    }
+}
+
+// Closing a dialog gives the focus back to the control that opened it, when
+// that control is still there; otherwise it stays off the page's first control.
+TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget* page)> opener;  // made on the page, opens the dialog when clicked
+        bool byKeyboard;                                // opened with Space after Tab, not a click
+        bool busyWhileOpening = false;                  // disabled while its work runs, as a Test button
+        Qt::Key key = Qt::Key_Space;                    // pressing it after Tab
+        bool embeddedDialog = false;  // a QDialog inside, which hides its focused field on Escape before the close
+    };
+    const auto button = [](QWidget* page) -> QWidget* { return new QPushButton(QStringLiteral("Test webhook"), page); };
+    const auto list = [](QWidget* page) -> QWidget* {
+        auto* states = new QListWidget(page);
+        states->addItems({QStringLiteral("Adrar"), QStringLiteral("Chlef"), QStringLiteral("Laghouat")});
+        return states;
+    };
+    const Case cases[] = {
+        {"a button, clicked", button, false},
+        {"a button, reached with Tab and pressed with Space", button, true},
+        {"a painted list's row, clicked", list, false},
+        {"a Test button disabled while it works, the focus moved on meanwhile", button, false, true},
+        {"a button pressed with Enter, the dialog a picker of Qt's", button, true, false, Qt::Key_Return, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(800, 600);
+        auto* column = new QVBoxLayout(window.get());
+        auto* home = new QPushButton(QStringLiteral("Open My Store"), window.get());
+        column->addWidget(home);
+        QWidget* opener = c.opener(window.get());
+        column->addWidget(opener);
+        column->addStretch(1);
+        QPointer<Route> route;
+        const auto openDialog = [&] {
+            auto* content = new QWidget;
+            auto* inner = new QVBoxLayout(content);
+            QWidget* fields = content;
+            if (c.embeddedDialog) {
+                auto* picker = new QDialog(content);
+                picker->setWindowFlags(Qt::Widget);
+                new QVBoxLayout(picker);
+                inner->addWidget(picker);
+                fields = picker;
+            }
+            fields->layout()->addWidget(new QLineEdit(fields));
+            route = new DialogRoute({}, content);
+            if (auto* picker = content->findChild<QDialog*>())
+                QObject::connect(picker, &QDialog::finished, route, [r = route] { r->dismiss(); });
+            route->open(overlay());
+            if (auto* picker = content->findChild<QDialog*>())
+                picker->show();
+        };
+        if (auto* push = qobject_cast<QPushButton*>(opener))
+            QObject::connect(push, &QPushButton::clicked, push, [&, push, busy = c.busyWhileOpening] {
+                if (busy)
+                    push->setEnabled(false);  // Qt hands the focus on to the next control
+                openDialog();
+                if (busy)
+                    QMetaObject::invokeMethod(push, [push] { push->setEnabled(true); }, Qt::QueuedConnection);
+            });
+        else
+            QObject::connect(static_cast<QListWidget*>(opener), &QListWidget::itemClicked, opener, openDialog);
+        settle();
+        home->setFocus(Qt::TabFocusReason);
+        if (c.byKeyboard) {
+            QTest::keyClick(home, Qt::Key_Tab);
+            ASSERT_TRUE(opener->hasFocus());
+            QTest::keyClick(opener, c.key);
+        } else if (auto* states = qobject_cast<QListWidget*>(opener)) {
+            const QRect row = states->visualItemRect(states->item(1));
+            QTest::mouseClick(states->viewport(), Qt::LeftButton, {}, row.center());
+        } else {
+            QTest::mouseClick(opener, Qt::LeftButton);
+        }
+        advance(200);
+        ASSERT_TRUE(route);
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
+        advance(200);
+        EXPECT_FALSE(route);
+        EXPECT_TRUE(opener->hasFocus()) << (window->focusWidget() ? qPrintable(window->focusWidget()->objectName()) : "none");
+    }
+}
+
+// A list whose rows a save or a test makes anew: the focus goes back to the
+// control of the opener's name at its place, once the route has closed or
+// after, until the user goes on; the mark shows around it.
+TEST_F(KitKeysTest, TheFocusGoesBackToTheOpenersPlaceWhenItsRowIsMadeAnew)
+{
+    enum class Rebuild { none, beforeOpen, whileOpen, afterClose };
+    struct Case {
+        const char* name;
+        Rebuild rebuild;
+        bool clickFirst = false;       // the user clicks elsewhere between the close and the rebuild
+        bool routeAfterClose = false;  // the page opens a route by itself after the close
+        bool backOnRow = true;         // the focus ends on row 1's Edit
+    };
+    const Case cases[] = {
+        {"nothing rebuilt", Rebuild::none},
+        {"rows made anew before the dialog opens (a Test showing its progress)", Rebuild::beforeOpen},
+        {"rows made anew while the dialog is up", Rebuild::whileOpen},
+        {"rows made anew just after the close", Rebuild::afterClose},
+        {"a click elsewhere first: the user's choice stands", Rebuild::afterClose, true, false, false},
+        {"a route the page opens after the close keeps its focus", Rebuild::afterClose, false, true, false},
+    };
+    for (const Language language : {Language::en, Language::ar})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " (ar)" : " (en)"));
+            open(800, 600, language);
+            auto* page = new QWidget(window.get());
+            page->setGeometry(window->rect());
+            page->show();
+            auto* pageColumn = new QVBoxLayout(page);
+            auto* search = new QLineEdit(page);
+            search->setObjectName(QStringLiteral("search"));
+            pageColumn->addWidget(search);
+            auto* list = new QWidget(page);
+            auto* rows = new QVBoxLayout(list);
+            pageColumn->addWidget(list);
+            pageColumn->addStretch(1);
+            QPointer<Route> route;
+            const auto openDialog = [&] {
+                auto* content = new QWidget;
+                content->setAutoFillBackground(true);
+                content->setMinimumSize(500, 400);  // covers the list
+                (new QVBoxLayout(content))->addWidget(new QLineEdit(content));
+                route = new DialogRoute({}, content);
+                route->open(overlay());
+            };
+            std::function<void()> fill;
+            fill = [&] {
+                for (QWidget* old : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    delete old;
+                for (int i = 0; i < 3; ++i) {
+                    auto* row = new QWidget(list);
+                    row->setObjectName(QStringLiteral("statusRow-%1").arg(i));
+                    auto* line = new QHBoxLayout(row);
+                    line->addWidget(new QLabel(QStringLiteral("Status %1").arg(i), row), 1);
+                    auto* edit = new QToolButton(row);
+                    edit->setObjectName(QStringLiteral("statusEdit"));
+                    edit->setProperty("row", i);
+                    edit->setFixedSize(38, 38);
+                    line->addWidget(edit);
+                    rows->addWidget(row);
+                    QObject::connect(edit, &QToolButton::clicked, list, [&] {
+                        if (c.rebuild != Rebuild::beforeOpen)
+                            return openDialog();
+                        QMetaObject::invokeMethod(list, [&] {
+                            fill();  // the pressed button goes before the answer opens the dialog
+                            openDialog();
+                        }, Qt::QueuedConnection);
+                    });
+                }
+                settle();
+            };
+            fill();
+            const auto rowEdit = [&](int i) {
+                return list->findChild<QWidget*>(QStringLiteral("statusRow-%1").arg(i))->findChild<QToolButton*>();
+            };
+            QTest::mouseClick(rowEdit(1), Qt::LeftButton);
+            advance(200);
+            ASSERT_TRUE(route);
+            if (c.rebuild == Rebuild::whileOpen)
+                fill();
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
+            advance(200);
+            ASSERT_FALSE(route);
+            if (c.clickFirst)
+                QTest::mouseClick(search, Qt::LeftButton);
+            QPointer<Route> later;
+            if (c.routeAfterClose) {
+                auto* content = new QWidget;
+                (new QVBoxLayout(content))->addWidget(new QLineEdit(content));
+                later = new DialogRoute({}, content);
+                later->open(overlay());
+            }
+            if (c.rebuild == Rebuild::afterClose) {
+                fill();
+                advance(50);
+            }
+            QWidget* focus = window->focusWidget();
+            const std::string held = focus ? focus->objectName().toStdString() : "none";
+            if (c.backOnRow) {
+                ASSERT_EQ(focus, rowEdit(1)) << held;
+                EXPECT_EQ(focusRingTarget(), rowEdit(1));
+                // The mark is drawn where the dialog stood a moment ago.
+                QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
+                ASSERT_TRUE(ring && ring->isVisible());
+                const QImage shown = window->grab().toImage();
+                const QColor primary = RootScope::themeOf(window.get()).colors.primary;
+                int marked = 0;
+                const QRect band = ring->geometry();
+                for (int x = band.left(); x <= band.right(); ++x)
+                    for (int y : {band.top() + 1, band.top() + 2, band.bottom() - 1, band.bottom() - 2}) {
+                        const QColor at = shown.pixelColor(x, y);
+                        marked += std::abs(at.red() - primary.red()) + std::abs(at.green() - primary.green()) +
+                                      std::abs(at.blue() - primary.blue()) < 90;
+                    }
+                EXPECT_GT(marked, 20);
+            } else if (c.routeAfterClose) {
+                ASSERT_TRUE(later);
+                EXPECT_TRUE(focus && later->isAncestorOf(focus)) << held;
+                later->dismiss();
+            } else {
+                EXPECT_EQ(focus, search) << held;
+            }
+            advance(300);
+        }
+}
+
+// Tab walks a screen's parts in order and each part by where its controls
+// stand, from the start side: right to left in Arabic.
+TEST_F(KitKeysTest, TabWalksTheShellInReadingOrder)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(800, 600, language);
+        auto* shell = new QWidget(window.get());
+        shell->setGeometry(window->rect());
+        shell->show();
+        auto* row = new QHBoxLayout(shell);
+        auto* sidebar = new QWidget(shell);
+        auto* side = new QVBoxLayout(sidebar);
+        auto* column = new QVBoxLayout;
+        auto* bar = new QWidget(shell);
+        auto* barRow = new QHBoxLayout(bar);
+        auto* pageBox = new QWidget(shell);
+        auto* pageColumn = new QVBoxLayout(pageBox);
+        row->addWidget(sidebar);
+        column->addWidget(bar);
+        column->addWidget(pageBox, 1);
+        row->addLayout(column, 1);
+        const auto button = [](const QString& name, QWidget* parent) {
+            auto* b = new QPushButton(name, parent);
+            b->setObjectName(name);
+            return b;
+        };
+        // Made out of reading order, as the shell makes them: the page's fields
+        // first (its own order: name, then phone), the app bar's actions before
+        // the header the store brings, the sidebar rebuilt last.
+        auto* phone = new QLineEdit(pageBox);
+        phone->setObjectName(QStringLiteral("phone"));
+        auto* name = new QLineEdit(pageBox);
+        name->setObjectName(QStringLiteral("name"));
+        pageColumn->addWidget(phone);
+        pageColumn->addWidget(name);
+        QWidget::setTabOrder(name, phone);
+        barRow->addStretch(1);
+        barRow->addWidget(button(QStringLiteral("profile"), bar));
+        barRow->insertWidget(0, button(QStringLiteral("openMyStore"), bar));
+        auto* head = new QHBoxLayout;
+        head->addWidget(new QLabel(QStringLiteral("selvo"), sidebar), 1);
+        head->addWidget(button(QStringLiteral("collapse"), sidebar));
+        side->addLayout(head);
+        // The entries scroll, as the sidebar's do.
+        auto* scroll = new QScrollArea(sidebar);
+        auto* entries = new QWidget;
+        auto* entryColumn = new QVBoxLayout(entries);
+        scroll->setWidget(entries);
+        scroll->setWidgetResizable(true);
+        side->addWidget(scroll);
+        entryColumn->addWidget(button(QStringLiteral("orders"), entries));
+        setReadingTabOrder(shell, {{sidebar}, {bar}, {pageBox, false}});
+        entryColumn->addWidget(button(QStringLiteral("settings"), entries));  // a later rebuild's entry
+        settle();
+
+        // The shell's parts in reading order: the sidebar, then the app bar from its start.
+        const QStringList shellOrder = {QStringLiteral("collapse"), QStringLiteral("orders"), QStringLiteral("settings"),
+                                        QStringLiteral("openMyStore"), QStringLiteral("profile")};
+        QStringList walked;
+        phone->setFocus();
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        const qsizetype start = walked.indexOf(QStringLiteral("collapse"));
+        ASSERT_GE(start, 0) << walked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(walked.mid(start, shellOrder.size()), shellOrder) << walked.join(QLatin1Char(' ')).toStdString();
+        window->findChild<QWidget*>(QStringLiteral("profile"))->setFocus();
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab);
+        EXPECT_EQ(window->focusWidget()->objectName(), QStringLiteral("openMyStore"));
+        // The sidebar stands at the start side in both directions.
+        const bool rtl = language == Language::ar;
+        EXPECT_EQ(rtl, sidebar->geometry().left() > pageBox->geometry().left());
+    }
+}
+
+// A dialog's fields scroll above its buttons: Tab walks every field, those
+// scrolled out of view too, before the buttons under the scroll area.
+TEST_F(KitKeysTest, TabWalksScrolledFieldsBeforeTheButtonsUnderThem)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(600, 400, language);
+        auto* dialog = new QWidget(window.get());
+        dialog->setGeometry(50, 50, 400, 260);
+        auto* column = new QVBoxLayout(dialog);
+        auto* scroll = new QScrollArea(dialog);
+        scroll->setFixedHeight(120);
+        scroll->setWidgetResizable(true);
+        auto* fields = new QWidget;
+        auto* fieldColumn = new QVBoxLayout(fields);
+        const auto field = [fields, fieldColumn](const QString& name) {
+            auto* edit = new QLineEdit(fields);
+            edit->setObjectName(name);
+            fieldColumn->addWidget(edit);
+        };
+        field(QStringLiteral("appId"));
+        field(QStringLiteral("token"));
+        fieldColumn->addSpacing(400);  // the rest lies far below the buttons until scrolled to
+        field(QStringLiteral("departure"));
+        field(QStringLiteral("agent"));
+        scroll->setWidget(fields);
+        column->addWidget(scroll);
+        auto* buttons = new QHBoxLayout;
+        for (const QString& name : {QStringLiteral("cancel"), QStringLiteral("save")}) {
+            auto* button = new QPushButton(name, dialog);
+            button->setObjectName(name);
+            buttons->addWidget(button);
+        }
+        column->addLayout(buttons);
+        dialog->show();
+        setReadingTabOrder(dialog, {{dialog}});
+        settle();
+
+        window->findChild<QWidget*>(QStringLiteral("appId"))->setFocus();
+        QStringList walked;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        // The buttons' row is mirrored right to left: cancel stands at the start side in both.
+        EXPECT_EQ(walked, QStringList({QStringLiteral("token"), QStringLiteral("departure"), QStringLiteral("agent"),
+                                       QStringLiteral("cancel"), QStringLiteral("save")}))
+            << walked.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// A page's bar floating over the bottom of its scroll area (the area gives it
+// room through its viewport's margins): the area's controls come first, then
+// the bar's, in both directions.
+TEST_F(KitKeysTest, TabWalksAPagesContentBeforeTheBarFloatingOverIt)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(600, 400, language);
+        auto* page = new QWidget(window.get());
+        page->setGeometry(0, 0, 600, 400);
+        auto* scroll = new QScrollArea(page);
+        scroll->setGeometry(page->rect().adjusted(20, 0, -20, 0));  // the bar reaches further, to the edges
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        for (const QString& name : {QStringLiteral("selectAll"), QStringLiteral("tile")}) {
+            auto* button = new QPushButton(name, content);
+            button->setObjectName(name);
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+        scroll->setWidget(content);
+        auto* bar = new QWidget(page);
+        bar->setGeometry(0, 340, 600, 60);
+        auto* line = new QHBoxLayout(bar);
+        line->setContentsMargins(8, 8, 8, 8);
+        for (const QString& name : {QStringLiteral("previous"), QStringLiteral("next")}) {
+            auto* button = new QPushButton(name, bar);
+            button->setObjectName(name);
+            button->setFixedWidth(120);
+            line->addWidget(button);
+            if (name == QStringLiteral("previous"))
+                line->addStretch(1);
+        }
+        page->show();
+        setReadingTabOrder(page, {{page}});
+        settle();
+
+        window->findChild<QWidget*>(QStringLiteral("selectAll"))->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        EXPECT_EQ(walked, QStringList({QStringLiteral("tile"), QStringLiteral("previous"), QStringLiteral("next")}))
+            << walked.join(QLatin1Char(' ')).toStdString();
+        QStringList back;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        EXPECT_EQ(back, QStringList({QStringLiteral("previous"), QStringLiteral("tile")}))
+            << back.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// Tab and Shift+Tab leave a multi-line form box as any field, a code editor
+// keeps Tab as its text, and a box veiling its fields while they load is no
+// stop of its own.
+TEST_F(KitKeysTest, TabLeavesFormBoxesAndPassesOverContainers)
+{
+    struct Step {
+        Qt::Key key;
+        const char* focus;  // after the key
+    };
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget* page, QVBoxLayout* column)> build;  // answers where the walk starts
+        std::vector<Step> steps;
+        bool tabTyped;  // the box the walk starts in holds a typed tab
+    };
+    const auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    const Case cases[] = {
+        {"a plain multi-line box of a form",
+         [&](QWidget* page, QVBoxLayout* column) {
+             column->addWidget(named(new QLineEdit(page), "name"));
+             auto* address = named(new QPlainTextEdit(QStringLiteral("Rue 5"), page), "address");
+             column->addWidget(address);
+             column->addWidget(named(new QPushButton(QStringLiteral("Save"), page), "save"));
+             return address;
+         },
+         {{Qt::Key_Tab, "save"}, {Qt::Key_Backtab, "address"}, {Qt::Key_Backtab, "name"}},
+         false},
+        {"a rich multi-line box of a form",
+         [&](QWidget* page, QVBoxLayout* column) {
+             auto* notes = named(new QTextEdit(page), "notes");
+             column->addWidget(notes);
+             column->addWidget(named(new QPushButton(QStringLiteral("Save"), page), "save"));
+             return notes;
+         },
+         {{Qt::Key_Tab, "save"}, {Qt::Key_Backtab, "notes"}},
+         false},
+        {"a code editor keeps Tab as text",
+         [&](QWidget* page, QVBoxLayout* column) {
+             auto* code = new QPlainTextEdit(page);
+             named(code, "code");
+             keepTabAsText(code);
+             column->addWidget(code);
+             column->addWidget(named(new QPushButton(QStringLiteral("Run"), page), "run"));
+             return code;
+         },
+         {{Qt::Key_Tab, "code"}},
+         true},
+        {"a loading box around a step's fields",
+         [&](QWidget* page, QVBoxLayout* column) {
+             auto* name = named(new QLineEdit(page), "name");
+             column->addWidget(name);
+             auto* step = new QWidget;
+             auto* fields = new QVBoxLayout(step);
+             fields->addWidget(named(new QLineEdit(step), "phone"));
+             fields->addWidget(named(new QPushButton(QStringLiteral("Next"), step), "next"));
+             column->addWidget(named(new LoadingBox(step, false, page), "stepBox"));
+             column->addWidget(named(new QPushButton(QStringLiteral("Cancel"), page), "cancel"));
+             return name;
+         },
+         {{Qt::Key_Tab, "phone"}, {Qt::Key_Tab, "next"}, {Qt::Key_Tab, "cancel"}, {Qt::Key_Backtab, "next"}},
+         false},
+    };
+    for (const Language language : {Language::en, Language::ar})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " ar" : " en"));
+            QWidget* page = openPage(language);
+            auto* column = new QVBoxLayout(page);
+            QWidget* start = c.build(page, column);
+            page->show();
+            settle();
+            start->setFocus(Qt::TabFocusReason);
+            for (const Step& step : c.steps) {
+                QTest::keyClick(keyTarget(), step.key);
+                settle();
+                EXPECT_EQ(window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"),
+                          QString::fromLatin1(step.focus))
+                    << QTest::toString(step.key);
+            }
+            const auto* box = qobject_cast<QPlainTextEdit*>(start);
+            const auto* rich = qobject_cast<QTextEdit*>(start);
+            const QString text = box ? box->toPlainText() : rich ? rich->toPlainText() : QString();
+            EXPECT_EQ(text.contains(QLatin1Char('\t')), c.tabTyped);
+        }
+}
+
+// A round icon button that paints itself (a sign-in provider's).
+class RoundButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawEllipse(rect());
+    }
+};
+
+// The focus mark stands around what the keyboard focused, in its shape, and
+// goes with a click; fields mark themselves; a scroll area is no Tab stop.
+TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* scroll = new QScrollArea(window.get());
+    auto* body = new QWidget;
+    auto* fields = new QVBoxLayout(body);
+    auto* name = new QLineEdit(body);
+    auto* country = new QComboBox(body);
+    country->addItems({QStringLiteral("Algeria"), QStringLiteral("Tunisia")});
+    auto* save = new QPushButton(QStringLiteral("Save"), body);
+    save->setFixedHeight(40);
+    auto* close = new QToolButton(body);
+    close->setFixedSize(38, 38);
+    auto* round = new RoundButton(body);
+    round->setFixedSize(50, 50);
+    round->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(country), static_cast<QWidget*>(save),
+                       static_cast<QWidget*>(close), static_cast<QWidget*>(round)})
+        fields->addWidget(w);
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    column->addWidget(scroll);
+    settle();
+    EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus);
+
+    name->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(focusRingTarget(), nullptr);  // a field shows its own border
+
+    QTest::keyClick(name, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(country->hasFocus());
+    EXPECT_EQ(focusRingTarget(), country);
+    EXPECT_DOUBLE_EQ(focusRingRadius(country), 14);
+    QTest::keyClick(country, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(focusRingTarget(), save);
+    EXPECT_DOUBLE_EQ(focusRingRadius(save), 20);  // a pill
+    QTest::keyClick(save, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(focusRingTarget(), close);
+    EXPECT_DOUBLE_EQ(focusRingRadius(close), 19);  // a circle
+    EXPECT_DOUBLE_EQ(focusRingRadius(round), 25);
+    QToolButton square;  // a larger tool button keeps the theme's corners: a rounded square
+    square.setFixedSize(56, 56);
+    EXPECT_DOUBLE_EQ(focusRingRadius(&square), 19);
+    QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(QRect(close->mapTo(window.get(), QPoint()), close->size())));
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(save->hasFocus());
+    EXPECT_EQ(focusRingTarget(), nullptr);
+    EXPECT_FALSE(ring->isVisible());
+}
+
+// A control that paints its own mark asks the kit whether to: only where the
+// keys put the focus, never after a click, nor on the opener a click closed
+// a dialog back to; the kit draws no second ring around it.
+TEST_F(KitKeysTest, APaintedMarkShowsOnlyWhereTheKeysPutTheFocus)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* before = new QPushButton(QStringLiteral("Before"), window.get());
+    auto* painted = new RoundButton(window.get());
+    painted->setFixedSize(40, 40);
+    painted->setFocusPolicy(Qt::StrongFocus);
+    painted->setProperty("ownFocusMark", true);
+    auto* after = new QPushButton(QStringLiteral("After"), window.get());
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(painted), static_cast<QWidget*>(after)})
+        column->addWidget(w);
+    settle();
+
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(painted->hasFocus());
+    EXPECT_TRUE(showsFocusMark(painted));
+    EXPECT_EQ(focusRingTarget(), nullptr);  // its own mark only
+
+    QTest::mouseClick(painted, Qt::LeftButton);  // a click on it takes the mark away
+    settle();
+    EXPECT_TRUE(painted->hasFocus());
+    EXPECT_FALSE(showsFocusMark(painted));
+
+    QTest::keyClick(painted, Qt::Key_Tab);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    settle();
+    EXPECT_TRUE(showsFocusMark(painted));
+
+    QTest::mouseClick(after, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(showsFocusMark(painted));
+    EXPECT_FALSE(showsFocusMark(after));  // clicked: focused, unmarked
+    // Opened by a click and closed by a click: the focus goes back by code.
+    QTest::mouseClick(painted, Qt::LeftButton);
+    after->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(after, Qt::LeftButton);
+    painted->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_TRUE(painted->hasFocus());
+    EXPECT_FALSE(showsFocusMark(painted));
+    EXPECT_EQ(focusRingTarget(), nullptr);
+}
+
+// After a key, the mark follows the code only while that key is handled, or
+// where the user's keys were: a control that focuses itself once an answer
+// came (a page shown after a keyboard sign-in) gets none.
+TEST_F(KitKeysTest, TheFocusMarkAfterAnAnswerStandsOnlyWhereTheUserWas)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* signIn = new QPushButton(QStringLiteral("Sign in"), window.get());
+    auto* other = new QPushButton(QStringLiteral("Other"), window.get());
+    auto* panel = new QWidget(window.get());  // takes the focus itself when shown
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setFixedSize(120, 80);
+    for (QWidget* w : {static_cast<QWidget*>(signIn), static_cast<QWidget*>(other), panel})
+        column->addWidget(w);
+    QObject::connect(signIn, &QPushButton::clicked, other, [other] { other->setFocus(Qt::OtherFocusReason); });
+    settle();
+    signIn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(signIn, Qt::Key_Space);  // the key's own handling moves the focus: marked
+    settle();
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_EQ(focusRingTarget(), other);
+
+    // The answer comes on a later turn of the loop.
+    QTimer::singleShot(1, panel, [panel] { panel->setFocus(Qt::OtherFocusReason); });
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return panel->hasFocus(); }));
+    settle();
+    EXPECT_EQ(focusRingTarget(), nullptr);
+
+    // Given back to where the user was, after an answer too: marked.
+    QTimer::singleShot(1, other, [other] { giveFocusBack(other); });
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return other->hasFocus(); }));
+    settle();
+    EXPECT_EQ(focusRingTarget(), other);
+}
+
+// A painted entry that answers a click, as a sidebar's: a rebuild on tap makes
+// it anew under the same name.
+class PaintedEntry : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {200, 44}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 12, 12);
+    }
+};
+
+// Painted controls made keyboard-reachable: Tab stops with the mark in their
+// body's shape, Space and Enter tap them, a click leaves the focus where it
+// was, and a tap that rebuilds the entries keeps the focus on the new one.
+TEST_F(KitKeysTest, PaintedControlsTapWithTheKeys)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* field = new QLineEdit(window.get());
+    field->setObjectName(QStringLiteral("field"));
+    column->addWidget(field);
+    auto* list = new QWidget(window.get());
+    auto* entries = new QVBoxLayout(list);
+    column->addWidget(list);
+    column->addStretch(1);
+    int taps = 0;
+    std::function<void()> build = [&] {
+        while (QLayoutItem* item = entries->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const QString& name : {QStringLiteral("orders"), QStringLiteral("products")}) {
+            auto* entry = new PaintedEntry(list);
+            entry->setObjectName(name);
+            entry->setProperty("focusMargins", QVariant::fromValue(QMargins(6, 2, 6, 2)));
+            tapOnKeys(entry, [&, name] {
+                ++taps;
+                if (name == QStringLiteral("products"))
+                    QMetaObject::invokeMethod(list, [&] { build(); }, Qt::QueuedConnection);  // marks the chosen one anew
+            });
+            entries->addWidget(entry);
+        }
+    };
+    build();
+    settle();
+
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    auto* orders = window->findChild<QWidget*>(QStringLiteral("orders"));
+    ASSERT_TRUE(orders->hasFocus());
+    ASSERT_EQ(focusRingTarget(), orders);
+    QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    const QRect body = QRect(orders->mapTo(window.get(), QPoint()), orders->size()).adjusted(6, 2, -6, -2);
+    EXPECT_TRUE(ring->geometry().contains(body));
+    EXPECT_LT(ring->width(), orders->width());  // around the body, not the row
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        const std::unique_ptr<char[]> name(QTest::toString(key));  // QTest hands over the text
+        SCOPED_TRACE(name.get());
+        const int before = taps;
+        QTest::keyClick(orders, key);
+        EXPECT_EQ(taps, before + 1);
+    }
+    QTest::keyClick(orders, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(taps, 3);  // a modified Enter is someone else's
+
+    QTest::keyClick(orders, Qt::Key_Tab);
+    QPointer<QWidget> products = window->findChild<QWidget*>(QStringLiteral("products"));
+    ASSERT_TRUE(products && products->hasFocus());
+    QTest::keyClick(products, Qt::Key_Return);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !products; }));
+    EXPECT_TRUE(selvo::testing::waitUntil([&] {
+        QWidget* focus = window->focusWidget();
+        return focus && focus->objectName() == QStringLiteral("products");
+    }));
+
+    field->setFocus(Qt::MouseFocusReason);
+    auto* again = window->findChild<QWidget*>(QStringLiteral("orders"));
+    QTest::mouseClick(again, Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus());  // a click leaves the focus where it was
+}
+
+// The first Tab from a focus the user has not seen: Qt's own pick as the
+// window became active gives way to the first control in reading order; a
+// home the code chose is marked where it stands; after a click Tab moves on.
+TEST_F(KitKeysTest, TheFirstTabFromAFocusNotSeenYet)
+{
+    struct Case {
+        const char* name;
+        const char* focused;
+        Qt::FocusReason reason;  // MouseFocusReason: clicked; NoFocusReason: nothing focused
+        QStringList walked;      // the focus after each Tab
+    };
+    const Case cases[] = {
+        {"nothing focused", "third", Qt::NoFocusReason, {"first", "second", "third"}},
+        {"picked by Qt on activation", "third", Qt::ActiveWindowFocusReason, {"first", "second", "third"}},
+        {"a home the code chose", "second", Qt::OtherFocusReason, {"second", "third", "first"}},
+        {"clicked", "second", Qt::MouseFocusReason, {"third", "first", "second"}},
+    };
+    for (const Language language : {Language::en, Language::ar})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " ar" : " en"));
+            QWidget* page = openPage(language);
+            auto* row = new QHBoxLayout(page);
+            // Made against reading order: the chain holds them third, second, first.
+            for (const char* name : {"third", "second", "first"}) {
+                auto* b = new QPushButton(QString::fromLatin1(name), page);
+                b->setObjectName(QString::fromLatin1(name));
+                row->insertWidget(0, b);
+            }
+            setReadingTabOrder(page, {{page}});
+            page->show();
+            settle();
+            auto* focused = window->findChild<QWidget*>(QString::fromLatin1(c.focused));
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));  // no key yet
+            if (c.reason == Qt::MouseFocusReason)
+                QTest::mouseClick(focused, Qt::LeftButton);
+            else if (c.reason != Qt::NoFocusReason)
+                focused->setFocus(c.reason);
+            settle();
+            ASSERT_EQ(focused->hasFocus(), c.reason != Qt::NoFocusReason);
+            EXPECT_EQ(focusRingTarget(), nullptr);
+            QStringList walked;
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(keyTarget(), Qt::Key_Tab);
+                settle();
+                walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+                EXPECT_EQ(focusRingTarget(), window->focusWidget());
+            }
+            EXPECT_EQ(walked.join(QLatin1Char(' ')), c.walked.join(QLatin1Char(' ')));
+        }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,455 @@
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/app_overlays.h"
+#include "selvo_deroruda/src/kit/widgets/decorative.h"
+#include "selvo_deroruda/src/kit/widgets/flex_table.h"
+#include "selvo_deroruda/src/kit/widgets/for_screen.h"
+#include "selvo_deroruda/src/kit/widgets/highlight_matched_text.h"
+#include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/status_views.h"
+#include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+#include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace selvo::ui::testing {
+namespace {
+
+using KitViews = KitFixture;
+
+TEST(Breakpoints, forScreenPrefersTheClassThenLargerThenSmaller)
+{
+    struct Case {
+        double width;
+        ScreenValues<QString> values;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {499.9, {{}, "md", "lg", {}, {}}, "md"},
+        {960, {"sm", "md", {}, {}, {}}, "md"},
+        {1920, {{}, {}, "lg", {}, {}}, "lg"},
+        {100, {"sm", "md", {}, {}, {}}, "sm"},
+        {1300, {"sm", {}, {}, {}, "xxl"}, "xxl"},
+        {700, {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(forScreen(c.width, c.values), c.expected) << c.width;
+}
+
+TEST_F(KitViews, forScreenByLayoutUsesItsOwnWidth)
+{
+    open(1400, 600);
+    auto* column = new QWidget(window.get());
+    column->setGeometry(0, 0, 400, 300);
+    column->show();
+    auto* sm = new QLabel("sm");
+    auto* lg = new QLabel("lg");
+    auto* view = new ForScreen(sm, nullptr, lg, ForScreenWidthOf::layoutBuilder, column);
+    view->setGeometry(0, 0, 400, 300);
+    view->show();
+    settle();
+    EXPECT_EQ(view->current(), sm);
+    auto* media = new ForScreen(new QLabel("sm"), nullptr, lg = new QLabel("lg2"), ForScreenWidthOf::mediaQuery, column);
+    media->setGeometry(0, 0, 400, 300);
+    media->show();
+    settle();
+    EXPECT_EQ(media->current(), lg);
+}
+
+TEST(HighlightMatchedText, matchesLiterallyIgnoringCaseAndKeepsTheTextsCase)
+{
+    using S = std::vector<TextSpan>;
+    EXPECT_EQ(matchedSpans("Order (12)", "("), (S{{"Order ", false}, {"(", true}, {"12)", false}}));
+    EXPECT_EQ(matchedSpans("Alger ALGER", "alg"), (S{{"Alg", true}, {"er ", false}, {"ALG", true}, {"ER", false}}));
+    EXPECT_EQ(matchedSpans("no match", "zz"), (S{{"no match", false}}));
+    EXPECT_EQ(matchedSpans("text", ""), (S{{"text", false}}));
+    std::unique_ptr<QLabel> label(highlightMatchedText("a<b>", "<b"));
+    EXPECT_TRUE(label->text().contains("&lt;b</span>&gt;"));
+}
+
+TEST_F(KitViews, flexGridFillsRowsAndPadsTheLastOne)
+{
+    QList<QWidget*> five;
+    for (int i = 0; i < 5; ++i)
+        five << new QLabel(QString::number(i));
+    FlexGrid grid(2, 8, five);
+    grid.resize(400, 300);
+    grid.show();
+    settle();
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(five[4]->width(), five[0]->width());  // half width, not full
+    FlexGrid empty(3, 8, {});
+    EXPECT_EQ(empty.sizeHint(), QSize(0, 0));
+}
+
+TEST_F(KitViews, flexTableRowsReadTheirColumnsAndDefaultExtraCellsToFlexOne)
+{
+    auto* table = new FlexTable({FlexTableItemConfig{120, std::nullopt, std::nullopt}, std::nullopt}, 10, window.get());
+    table->setGeometry(0, 0, 700, 40);
+    auto* layout = new QVBoxLayout(table);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget*> cells{new QLabel("a"), new QLabel("b"), new QLabel("c")};
+    auto* row = new FlexTableItem(cells);
+    layout->addWidget(row);
+    row->relayout();
+    table->show();
+    settle();
+    EXPECT_EQ(cells[0]->width(), 120);
+    EXPECT_EQ(cells[1]->width(), cells[2]->width());
+    EXPECT_EQ(cells[1]->x() - cells[0]->geometry().right() - 1, 10);
+    EXPECT_EQ(table->configAt(5), kDefaultFlexConfig);
+}
+
+TEST_F(KitViews, scrollableAreaShowsArrowsOnlyWhereThereIsMore)
+{
+    auto* content = new QWidget;
+    content->setFixedSize(1200, 40);
+    auto* area = new ScrollableArea(Qt::Horizontal, content, window.get());
+    area->setGeometry(0, 0, 400, 60);
+    area->show();
+    settle();
+    EXPECT_FALSE(area->arrowVisible(ArrowDirection::left));
+    EXPECT_TRUE(area->arrowVisible(ArrowDirection::right));
+    area->press(ArrowDirection::right);
+    advance(250);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->pageStep() / 2);
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    EXPECT_TRUE(area->arrowVisible(ArrowDirection::left));
+    EXPECT_FALSE(area->arrowVisible(ArrowDirection::right));
+    EXPECT_EQ(arrowStep(ArrowDirection::left, Qt::RightToLeft), 1);
+    EXPECT_EQ(arrowStep(ArrowDirection::right, Qt::RightToLeft), -1);
+
+    auto* small = new QWidget;
+    small->setFixedSize(100, 40);
+    auto* fits = new ScrollableArea(Qt::Horizontal, small, window.get());
+    fits->setGeometry(0, 100, 400, 60);
+    fits->show();
+    settle();
+    EXPECT_FALSE(fits->arrowVisible(ArrowDirection::left));
+    EXPECT_FALSE(fits->arrowVisible(ArrowDirection::right));
+    EXPECT_EQ(fits->viewport()->width(), 400);
+}
+
+// The arrows sit beside the scrolled content, never over it: either axis,
+// either direction, and after the content grows past the area.
+TEST_F(KitViews, scrollableAreaArrowsKeepOutOfTheContent)
+{
+    const auto clear = [](ScrollableArea* area) {
+        const QRect viewport = area->viewport()->geometry();
+        for (const ArrowDirection d : {ArrowDirection::left, ArrowDirection::right, ArrowDirection::top, ArrowDirection::bottom})
+            if (area->arrow(d)->isVisible() && area->arrow(d)->geometry().intersects(viewport))
+                return false;
+        return true;
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        auto* row = new QWidget;
+        row->setFixedSize(1200, 40);
+        auto* strip = new ScrollableArea(Qt::Horizontal, row, window.get());
+        strip->setLayoutDirection(direction);
+        strip->setGeometry(0, 0, 400, 60);
+        auto* column = new QWidget;
+        column->setFixedSize(200, 900);
+        auto* list = new ScrollableArea(Qt::Vertical, column, window.get());
+        list->setLayoutDirection(direction);
+        list->setGeometry(0, 80, 300, 300);
+        strip->show();
+        list->show();
+        settle();
+        for (ScrollableArea* area : {strip, list}) {
+            EXPECT_TRUE(clear(area));
+            area->press(area == strip ? ArrowDirection::right : ArrowDirection::bottom);
+            advance(250);
+            EXPECT_TRUE(area->arrowVisible(ArrowDirection::left) || area->arrowVisible(ArrowDirection::top));
+            EXPECT_TRUE(clear(area));
+        }
+        delete strip;
+        delete list;
+    }
+    auto* growing = new QWidget;
+    growing->setFixedSize(300, 40);
+    auto* area = new ScrollableArea(Qt::Horizontal, growing, window.get());
+    area->setGeometry(0, 0, 400, 60);
+    area->show();
+    settle();
+    EXPECT_EQ(area->viewport()->width(), 400);
+    growing->setFixedSize(900, 40);
+    settle();
+    EXPECT_TRUE(area->arrowVisible(ArrowDirection::right));
+    EXPECT_TRUE(clear(area));
+}
+
+// A row rebuilt from its own button's click: the old button lives until the
+// click has returned, but a lookup by its name already finds the new one.
+TEST_F(KitViews, aRebuildFromItsOwnClickLeavesOnlyTheNewControlsByName)
+{
+    auto* row = new QWidget(window.get());
+    auto* layout = new QHBoxLayout(row);
+    std::function<void()> build = [&] {
+        retireLayoutItems(layout);
+        auto* box = new QWidget(row);
+        box->setObjectName(QStringLiteral("chipBox"));
+        auto* chip = new QToolButton(box);
+        chip->setObjectName(QStringLiteral("chip"));
+        QObject::connect(chip, &QToolButton::clicked, row, [&] { build(); });
+        layout->addWidget(box);
+    };
+    build();
+    row->show();
+    settle();
+    QPointer<QToolButton> old = window->findChild<QToolButton*>(QStringLiteral("chip"));
+    QTest::mouseClick(old, Qt::LeftButton);
+    ASSERT_TRUE(old);  // deleted once the loop is back
+    auto* now = window->findChild<QToolButton*>(QStringLiteral("chip"));
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, old.data());
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("chipBox")).size(), 1);
+    settle();
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(now->isVisible());
+}
+
+TEST_F(KitViews, disabledBoxIgnoresClicksOnItsChild)
+{
+    int clicks = 0;
+    auto* button = new QPushButton("tap");
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    auto* box = new DisabledBox(button, false, window.get());
+    box->setGeometry(0, 0, 200, 60);
+    box->show();
+    settle();
+    QTest::mouseClick(window->childAt(20, 20) ? window->childAt(20, 20) : box, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(clicks, 0);
+    box->setBoxEnabled(true);
+    click(button);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KitViews, offlineIndicatorTakesNoSpaceWhileOnline)
+{
+    OfflineIndicator banner;
+    banner.setOffline(false, [] {});
+    EXPECT_EQ(banner.sizeHint(), QSize(0, 0));
+    EXPECT_EQ(banner.maximumHeight(), 0);
+    banner.setOffline(true);
+    EXPECT_TRUE(banner.findChild<QPushButton*>("offlineRetry")->isHidden());
+    int retries = 0;
+    banner.setOffline(true, [&] { ++retries; });
+    EXPECT_FALSE(banner.findChild<QPushButton*>("offlineRetry")->isHidden());
+    banner.findChild<QPushButton*>("offlineRetry")->click();
+    EXPECT_EQ(retries, 1);
+}
+
+TEST(DarkModeFilter, invertsGreysAndKeepsSaturatedPrimaries)
+{
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 255, 255, 255));
+    image.setPixel(1, 0, qRgba(255, 0, 0, 255));
+    image.setPixel(2, 0, qRgba(0, 0, 0, 128));
+    const QImage out = darkModeFiltered(image);
+    EXPECT_EQ(out.pixel(0, 0), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(out.pixel(1, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qAlpha(out.pixel(2, 0)), 128);
+    EXPECT_EQ(qRed(out.pixel(2, 0)), 255);
+}
+
+TEST_F(KitViews, alertCardWithoutTitleShowsOnlyItsOtherParts)
+{
+    AlertCard card({icons::infoOutline(), QColor(Qt::blue), QString(), new QLabel("sub"), nullptr});
+    EXPECT_FALSE(card.hasTitle());
+    card.setTitle("Title");
+    EXPECT_TRUE(card.hasTitle());
+}
+
+TEST_F(KitViews, wizardPartsShowWhatTheirOptionsSay)
+{
+    EXPECT_EQ(AiPriceBadge(12.6, "DZD").priceText(), QStringLiteral("13"));
+    SelvoWizardBottomBar bar({"Back", false, {}, "Generate", true, {}, 120.0, "DZD", true});
+    EXPECT_FALSE(bar.nextButton()->isEnabled());
+    EXPECT_FALSE(bar.showsPriceChip());
+    EXPECT_FALSE(bar.backButton()->isEnabled());
+    bar.setOptions({"Back", true, {}, "Generate", true, {}, 120.0, "DZD", false});
+    EXPECT_TRUE(bar.showsPriceChip());
+    EXPECT_TRUE(bar.backButton()->isEnabled());
+    bar.setOptions({"Back", true, {}, "Generate", true, {}, 120.0, "", false});
+    EXPECT_FALSE(bar.showsPriceChip());
+
+    WizardChoiceCard plain({"Title", "Description", false, {}, nullptr, "", ""});
+    EXPECT_FALSE(plain.hasMeta());
+    EXPECT_FALSE(plain.hasBadge());
+    LandingPageTemplateCard tile({"", "", false, {}});
+    EXPECT_TRUE(tile.showsPlaceholder());
+    tile.setPreview(QPixmap());  // a failed load looks like no image
+    EXPECT_TRUE(tile.showsPlaceholder());
+}
+
+// A price badge beside a button's label keeps its pill's height in a taller
+// row (stretched to the row, its full rounding drew a circle), centred.
+TEST_F(KitViews, priceBadgeKeepsItsPillHeightInATallerRow)
+{
+    QWidget holder;
+    auto* row = new QHBoxLayout(&holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Add draft")), 1);
+    auto* badge = new AiPriceBadge(3, QStringLiteral("DZD"));
+    row->addWidget(badge);
+    row->setGeometry(QRect(0, 0, 200, 44));
+    EXPECT_EQ(badge->height(), badge->sizeHint().height());
+    EXPECT_EQ(badge->width(), badge->sizeHint().width());
+    EXPECT_EQ(badge->geometry().center().y(), QRect(0, 0, 200, 44).center().y());
+}
+
+TEST_F(KitViews, tabChipWritesItsLabelInTheReadableColourWhenSelected)
+{
+    TabChip white({std::nullopt, "All", "", true, {}, QColor(Qt::white)});
+    EXPECT_EQ(white.labelColor(), QColor(Qt::black));
+    TabChip seeded({std::nullopt, "All", "", true, {}, {}});
+    EXPECT_EQ(seeded.labelColor(), QColor(Qt::white));
+    seeded.setSelected(false);
+    EXPECT_EQ(seeded.labelColor(), QColor::fromRgba(kAppSeed));
+}
+
+TEST_F(KitViews, logoClampsProgressAndScalesToItsBox)
+{
+    struct Case {
+        double progress;
+        double end;
+    };
+    for (const Case c : {Case{1.5, 1.0}, Case{-0.2, 0.0}}) {
+        SelvoAnimatedLogo::Options o;
+        o.progress = c.progress;
+        auto* logo = new SelvoAnimatedLogo(o, window.get());
+        logo->show();
+        advance(600);
+        EXPECT_DOUBLE_EQ(logo->frame().end, c.end);
+    }
+    const QRectF mark = selvoLogoRect(QRectF(0, 0, 16, 16));
+    EXPECT_NEAR(mark.width(), 9.07, 0.01);
+    EXPECT_NEAR(mark.height(), 16, 0.01);
+    EXPECT_NEAR(std::min(mark.width(), mark.height()) * 0.4, 3.63, 0.01);
+    const QRectF natural = selvoLogoRect(QRectF(0, 0, 17, 30));
+    EXPECT_NEAR(natural.width() * 0.4, 6.8, 0.01);
+    EXPECT_NEAR(natural.width() * 0.7, 11.9, 0.01);
+}
+
+TEST_F(KitViews, logoLoopsDrawHoldEraseAndAnIdleGap)
+{
+    auto* logo = new SelvoAnimatedLogo(window.get());
+    logo->show();
+    advance(500);  // fade in
+    EXPECT_DOUBLE_EQ(logo->frame().end, 0);
+    advance(500);  // draw
+    EXPECT_DOUBLE_EQ(logo->frame().end, 1);
+    advance(500);  // hold
+    advance(500);  // erase
+    EXPECT_DOUBLE_EQ(logo->frame().start, 1);
+    advance(2700);  // a full loop later it is drawn again
+    EXPECT_DOUBLE_EQ(logo->frame().end, 1);
+}
+
+TEST_F(KitViews, scrollFadesFollowThePosition)
+{
+    EXPECT_EQ(ScrollGradientOverlay::alphas(0.8), std::make_pair(80, 204));
+    EXPECT_EQ(ScrollGradientOverlay::alphas(0.5), std::make_pair(50, 127));
+    auto* area = new QScrollArea(window.get());
+    area->setGeometry(0, 0, 300, 300);
+    auto* content = new QWidget;
+    content->setFixedSize(280, 1000);
+    area->setWidget(content);
+    auto* fades = new ScrollGradientOverlay(area);
+    area->show();
+    settle();
+    EXPECT_EQ(fades->topOpacity(), 0);
+    EXPECT_EQ(fades->bottomOpacity(), 1);
+    area->verticalScrollBar()->setValue(40);
+    EXPECT_DOUBLE_EQ(fades->topOpacity(), 0.5);
+    content->setFixedSize(280, 100);
+    settle();
+    EXPECT_EQ(fades->topOpacity(), 0);
+    EXPECT_EQ(fades->bottomOpacity(), 0);
+}
+
+TEST(DashedBorder, cornerRadiusIsClampedToTheInnerBox)
+{
+    EXPECT_DOUBLE_EQ(dashedBorderCornerRadius(QSizeF(100, 40), 12, 2), 11);
+    EXPECT_DOUBLE_EQ(dashedBorderCornerRadius(QSizeF(100, 40), 40, 2), 19);
+    // The outline stays inside the box by half the stroke.
+    const QRectF bounds = dashedBorderPath(QSizeF(100, 40), 12, 2).boundingRect();
+    EXPECT_NEAR(bounds.left(), 1, 0.01);
+    EXPECT_NEAR(bounds.bottom(), 39, 0.01);
+}
+
+TEST_F(KitViews, aNewerAppNotificationReplacesTheCurrentOneAndKeepsItsOwnTime)
+{
+    mountAppOverlays(scope.get());
+    auto* manager = scope->holder<AppNotificationManager>();
+    auto* overlay = find<AppNotificationOverlay>("appNotificationOverlay");
+    manager->post({"first", milliseconds(5000)});
+    advance(1000);
+    manager->post({"second", milliseconds(5000)});
+    advance(4500);
+    ASSERT_TRUE(overlay->current().has_value());
+    EXPECT_EQ(overlay->current()->message, QStringLiteral("second"));
+    advance(500);
+    EXPECT_FALSE(overlay->current().has_value());
+}
+
+TEST_F(KitViews, niceMaskNeverPicksThePaletteItShows)
+{
+    auto* mask = new NiceMask(new QLabel("AI"), window.get());  // not shown: no 3 s timer
+    for (int i = 0; i < 10; ++i) {
+        const auto before = mask->currentColors();
+        mask->changePalette();
+        advance(800);
+        EXPECT_NE(mask->currentColors(), before);
+    }
+}
+
+// The glow below the panel fades out before the container's edges: a widget
+// cannot paint past them, and a glow drawn to them showed a hard rectangle
+// (the sign-in AI pill, the sidebar's NEW badges).
+TEST_F(KitViews, niceContainerGlowFadesOutBeforeItsEdges)
+{
+    struct Case {
+        QSize child;
+        int border;
+    };
+    for (const Case& c : {Case{{34, 14}, 1}, Case{{220, 28}, 1}, Case{{320, 120}, 2}, Case{{60, 20}, 0}}) {
+        SCOPED_TRACE(c.child.width());
+        auto* child = new QWidget;
+        child->setFixedSize(c.child);
+        auto* container = new NiceContainer(child, c.border, window.get());
+        container->adjustSize();
+        container->show();
+        advance(700);  // somewhere along the turn
+        QImage image(container->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        container->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        const int w = image.width(), h = image.height();
+        int edge = 0;
+        for (int x = 0; x < w; ++x)
+            edge = std::max({edge, qAlpha(image.pixel(x, 0)), qAlpha(image.pixel(x, h - 1))});
+        for (int y = 0; y < h; ++y)
+            edge = std::max({edge, qAlpha(image.pixel(0, y)), qAlpha(image.pixel(w - 1, y))});
+        EXPECT_LE(edge, 8) << "the glow reaches the container's edge";
+        int below = 0;  // under the panel, in the middle
+        for (int y = h - 12; y < h - 3; ++y)
+            below = std::max(below, qAlpha(image.pixel(w / 2, y)));
+        EXPECT_GE(below, 24) << "no glow shows below the panel";
+        delete container;
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

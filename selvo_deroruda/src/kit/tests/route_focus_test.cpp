@@ -1,0 +1,255 @@
+// Routes keep the keyboard focus inside while on top and give it back to
+// the control that opened them; an escape handler replaces the plain dismiss.
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::testing {
+namespace {
+
+class RouteFocusTest : public KitFixture {
+public:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        header = new QPushButton(QStringLiteral("Header"), window.get());
+        header->move(0, 0);
+        header->show();
+        opener = new QToolButton(window.get());  // takes no focus when clicked
+        opener->move(200, 200);
+        opener->show();
+        QObject::connect(opener, &QToolButton::clicked, window.get(), [this] {
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            first = new QLineEdit;
+            second = new QLineEdit;
+            column->addWidget(first);
+            column->addWidget(second);
+            route = new DialogRoute({}, content);
+            route->open(overlay());
+        });
+        header->setFocus();
+        settle();
+    }
+
+    QPushButton* header = nullptr;
+    QToolButton* opener = nullptr;
+    QPointer<Route> route;
+    QPointer<QLineEdit> first;
+    QPointer<QLineEdit> second;
+};
+
+TEST_F(RouteFocusTest, FocusStaysInsideWhileOpenAndGoesBackToTheOpener)
+{
+    ASSERT_EQ(opener->focusPolicy() & Qt::ClickFocus, 0);
+    click(opener);
+    advance(200);
+    ASSERT_TRUE(route);
+    second->setFocus();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return second->hasFocus(); }));
+    delete second.data();  // the focused control goes: the focus stays in the route
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == route || route->isAncestorOf(focus));
+    header->setFocus();  // nothing behind the route takes it
+    settle();
+    EXPECT_FALSE(header->hasFocus());
+
+    QTest::keyClick(first, Qt::Key_Escape);
+    advance(200);
+    EXPECT_FALSE(route);
+    EXPECT_TRUE(opener->hasFocus());
+}
+
+TEST_F(RouteFocusTest, AnEscapeHandlerRunsInPlaceOfTheDismiss)
+{
+    click(opener);
+    advance(200);
+    ASSERT_TRUE(route);
+    int asked = 0;
+    route->setEscapeHandler([&] { ++asked; });
+    QTest::keyClick(first, Qt::Key_Escape);
+    advance(200);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(route);
+    EXPECT_FALSE(route->isCompleted());
+    route->dismiss();
+    advance(200);
+    EXPECT_TRUE(opener->hasFocus());
+}
+
+// A panel opened before anything had the focus (at start, over a page still
+// being built): the field the page focuses meanwhile has the focus once it closes.
+TEST_F(RouteFocusTest, AFieldFocusedBelowWhileNothingCameBeforeHasTheFocusOnClose)
+{
+    header->clearFocus();
+    settle();
+    ASSERT_EQ(window->focusWidget(), nullptr);
+    QPointer<Route> panel = new DrawerRoute({}, new QLabel(QStringLiteral("Get started")));
+    panel->open(overlay());
+    advance(200);
+    auto* entry = new QLineEdit(window.get());
+    entry->show();
+    entry->setFocus();
+    settle();
+    EXPECT_FALSE(entry->hasFocus());  // kept inside the panel while it is up
+    panel->dismiss();
+    advance(400);
+    EXPECT_FALSE(panel);
+    EXPECT_TRUE(entry->hasFocus());
+}
+
+// A panel that opens by itself (a guide after the sign-in) over a control the
+// code or Qt gave the focus to: Escape gives the focus to the page's first
+// field, else to nothing, never to that control the user did not reach.
+TEST_F(RouteFocusTest, APanelOpenedByItselfGivesTheFocusToTheFirstFieldNotToAControlTheUserDidNotReach)
+{
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField ? "a field on the page" : "no field on the page");
+        std::unique_ptr<QLineEdit> field;
+        if (withField) {
+            field = std::make_unique<QLineEdit>(window.get());
+            field->move(0, 300);
+            field->show();
+        }
+        header->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_FALSE(focusReachedByUser(header));
+        QPointer<Route> panel = new DrawerRoute({}, new QPushButton(QStringLiteral("Next")));
+        panel->open(overlay());
+        advance(200);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        advance(400);
+        EXPECT_FALSE(panel);
+        EXPECT_EQ(QApplication::focusWidget(), field.get());
+        EXPECT_FALSE(header->hasFocus());
+    }
+    // Where the user put the focus themselves, it goes back there.
+    QTest::mouseClick(header, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(focusReachedByUser(header));
+    QPointer<Route> panel = new DrawerRoute({}, new QPushButton(QStringLiteral("Next")));
+    panel->open(overlay());
+    advance(200);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_TRUE(header->hasFocus());
+}
+
+// Enter answers a dialog from wherever the focus is, and every dialog opens
+// with the cursor in its first field.
+TEST_F(RouteFocusTest, EnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
+{
+    struct Opened {
+        QPointer<Route> route;
+        QPointer<QWidget> first;    // the field expected to have the cursor, if any
+        QPointer<QWidget> pressAt;  // where Enter is pressed (the focus when null)
+    };
+    struct Case {
+        const char* name;
+        std::function<Opened(int& answered)> open;
+        int answers;     // the main action's runs after Enter
+        bool completed;  // the route ended
+    };
+    const auto formWith = [this](bool answersReturnItself, bool secondFocused) {
+        return [this, answersReturnItself, secondFocused](int& answered) {
+            auto* fields = new QWidget;
+            auto* column = new QVBoxLayout(fields);
+            auto* label = new QLabel(QStringLiteral("Test code"));
+            auto* code = new QLineEdit(QStringLiteral("CODE"));
+            auto* next = new QLineEdit;
+            column->addWidget(label);
+            column->addWidget(code);
+            column->addWidget(next);
+            if (answersReturnItself)  // a form that moves on to the next field itself
+                QObject::connect(code, &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+            FormDialog::Options options;
+            options.title = QStringLiteral("Send test event");
+            options.fields = fields;
+            options.showCancelButton = true;
+            options.onSubmit = [&answered]() -> QCoro::Task<std::any> {
+                ++answered;
+                co_return std::any(true);
+            };
+            Route* made = openFormDialog(window.get(), new FormDialog(std::move(options)));
+            return Opened{made, code, secondFocused ? next : nullptr};
+        };
+    };
+    const Case cases[] = {
+        {"form: Enter in its first field submits", formWith(false, false), 1, true},
+        {"form: Enter in another field submits", formWith(false, true), 1, true},
+        {"form: a field that answers Enter itself keeps it", formWith(true, false), 0, false},
+        {"confirmation without fields: Enter confirms",
+         [this](int& answered) {
+             Route* made = showConfirmDialog(window.get(), QStringLiteral("Disconnect?"), [&answered] { ++answered; });
+             return Opened{made, nullptr, nullptr};
+         },
+         1, true},
+        {"confirmation: Enter on Cancel cancels",
+         [this](int& answered) {
+             Route* made = showConfirmDialog(window.get(), QStringLiteral("Disconnect?"), [&answered] { ++answered; });
+             auto* cancel = made->findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"));
+             cancel->setFocus();
+             return Opened{made, nullptr, cancel};
+         },
+         0, true},
+        {"a result with one OK button: Enter closes it",
+         [this](int& answered) {
+             auto* ok = new QPushButton(QStringLiteral("OK"));
+             Route* made = showIconDialog(window.get(), new QLabel(QStringLiteral("Result")),
+                                          new QLabel(QStringLiteral("200")), {ok});
+             QObject::connect(ok, &QPushButton::clicked, made, [made, &answered] {
+                 ++answered;
+                 made->dismiss();
+             });
+             return Opened{made, nullptr, nullptr};
+         },
+         1, true},
+        {"a side panel's only chip is not pressed by Enter",
+         [this](int& answered) {
+             auto* panel = new QWidget;
+             auto* column = new QVBoxLayout(panel);
+             auto* chip = new QPushButton(QStringLiteral("Connect"));
+             column->addWidget(chip);
+             QObject::connect(chip, &QPushButton::clicked, panel, [&answered] { ++answered; });
+             auto* made = new DrawerRoute({}, panel);
+             made->open(overlay());
+             return Opened{made, nullptr, nullptr};
+         },
+         0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int answered = 0;
+        const Opened opened = c.open(answered);
+        advance(200);
+        settle();
+        ASSERT_TRUE(opened.route);
+        if (opened.first && !opened.pressAt) {
+            EXPECT_TRUE(opened.first->hasFocus());
+        }
+        if (opened.pressAt)
+            opened.pressAt->setFocus();
+        QWidget* target = opened.pressAt ? opened.pressAt.data() : QApplication::focusWidget();
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target == opened.route || opened.route->isAncestorOf(target));
+        QTest::keyClick(target, Qt::Key_Return);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return answered == c.answers; }));
+        advance(200);
+        EXPECT_EQ(answered, c.answers);
+        EXPECT_EQ(!opened.route || opened.route->isCompleted(), c.completed);
+        if (opened.route && !opened.route->isCompleted())
+            opened.route->dismiss();
+        advance(200);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,218 @@
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+class SnackBars : public KitFixture {
+protected:
+    [[nodiscard]] AnimatedSnackBar* current() const { return scope->snackBars()->current(); }
+    [[nodiscard]] QString currentText() const
+    {
+        if (!current())
+            return {};
+        QStringList texts;
+        for (QLabel* l : current()->findChildren<QLabel*>())
+            texts << l->text();
+        return texts.join(QLatin1Char('|'));
+    }
+    [[nodiscard]] int barsOnScreen() const
+    {
+        return int(window->findChildren<AnimatedSnackBar*>().size());
+    }
+};
+
+TEST_F(SnackBars, showOneAfterAnotherEachForItsFullDuration)
+{
+    showSuccessSnackBar(window.get(), QStringLiteral("first"));
+    showErrorSnackBar(window.get(), QStringLiteral("second"));
+    EXPECT_EQ(currentText(), QStringLiteral("first"));
+    advance(2999);
+    EXPECT_EQ(currentText(), QStringLiteral("first"));
+    EXPECT_FALSE(current()->isExiting());
+    advance(1);
+    EXPECT_TRUE(current()->isExiting());
+    advance(199);  // still leaving: the second waits
+    EXPECT_EQ(currentText(), QStringLiteral("first"));
+    EXPECT_EQ(barsOnScreen(), 1);
+    advance(1);
+    EXPECT_EQ(currentText(), QStringLiteral("second"));
+    EXPECT_EQ(barsOnScreen(), 1);
+    advance(10000 + 200);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+    EXPECT_EQ(barsOnScreen(), 0);
+}
+
+TEST_F(SnackBars, successAfterLoadingWaitsThirtySecondsOrTheCloseIcon)
+{
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showSuccessSnackBar(window.get(), QStringLiteral("saved"));
+    advance(29999);
+    EXPECT_EQ(currentText(), QStringLiteral("loading"));
+    advance(201);
+    EXPECT_EQ(currentText(), QStringLiteral("saved"));
+
+    advance(3200);
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showSuccessSnackBar(window.get(), QStringLiteral("saved"));
+    advance(1000);
+    click(current()->findChild<QToolButton*>(QStringLiteral("snackBarClose")));
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("saved"));
+}
+
+TEST_F(SnackBars, anEndedLoadingBarLeavesWhetherShownOrWaiting)
+{
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showErrorSnackBar(window.get(), QStringLiteral("failed"));
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showSuccessSnackBar(window.get(), QStringLiteral("done"));
+    endLoadingSnackBar(window.get(), QStringLiteral("other"));
+    EXPECT_EQ(currentText(), QStringLiteral("loading"));
+    endLoadingSnackBar(window.get(), QStringLiteral("loading"));  // the shown one and the waiting one
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("failed"));
+    advance(10200);
+    EXPECT_EQ(currentText(), QStringLiteral("done"));
+}
+
+// A held loading bar ends when its work ends, by end() or by going out of
+// scope on any path, and what follows shows at once.
+TEST_F(SnackBars, aHeldLoadingBarEndsWithItsWork)
+{
+    {
+        LoadingSnackBar sending(window.get(), QStringLiteral("sending"));
+        EXPECT_EQ(currentText(), QStringLiteral("sending"));
+        sending.end();
+        showSuccessSnackBar(window.get(), QStringLiteral("sent"));
+        sending.end();  // a second end, and the one on leaving, touch nothing else
+    }
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("sent"));
+    advance(3200);
+
+    try {
+        LoadingSnackBar sending(window.get(), QStringLiteral("sending"));
+        showErrorSnackBar(window.get(), QStringLiteral("failed"));
+        throw std::runtime_error("refused");
+    } catch (const std::runtime_error&) {
+    }
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("failed"));
+
+    // The queue gone first: ending does nothing.
+    auto held = std::make_unique<LoadingSnackBar>(window.get(), QStringLiteral("sending"));
+    TearDown();
+    held.reset();
+    SetUp();
+}
+
+TEST_F(SnackBars, anActionReplacesTheCloseIconAndRunsOnceThenDismisses)
+{
+    int pressed = 0;
+    showInfoSnackBar(window.get(), QStringLiteral("undo?"), SnackBarAction{QStringLiteral("Undo"), [&] { ++pressed; }});
+    advance(250);
+    EXPECT_EQ(current()->findChild<QToolButton*>(QStringLiteral("snackBarClose")), nullptr);
+    auto* action = current()->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(action, nullptr);
+    click(action);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(current()->isExiting());
+    advance(200);
+    EXPECT_EQ(current(), nullptr);
+    advance(5000);  // the bar's own timer finds it gone
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(SnackBars, closeIconPressedTwiceDismissesOnce)
+{
+    showSnackBar(window.get(), QStringLiteral("a"));
+    showSnackBar(window.get(), QStringLiteral("b"));
+    showSnackBar(window.get(), QStringLiteral("c"));
+    advance(100);
+    auto* close = current()->findChild<QToolButton*>(QStringLiteral("snackBarClose"));
+    click(close);
+    click(close);
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("b"));
+    EXPECT_EQ(scope->snackBars()->size(), 2u);
+}
+
+TEST_F(SnackBars, closingTheRunsWindowDoesNotStallTheQueue)
+{
+    showSnackBar(window.get(), QStringLiteral("lost with its window"));
+    showSnackBar(window.get(), QStringLiteral("waiting"));
+    advance(100);
+    window.reset();
+    settle();
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+    window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    scope->install(window.get());
+    window->show();
+    showSnackBar(window.get(), QStringLiteral("new"));
+    advance(100);
+    EXPECT_EQ(currentText(), QStringLiteral("waiting"));
+    advance(3200);
+    EXPECT_EQ(currentText(), QStringLiteral("new"));
+}
+
+TEST_F(SnackBars, widthFollowsTheViewWidth)
+{
+    for (auto [view, bar] : {std::pair{599, 567}, std::pair{600, 400}, std::pair{1200, 400}}) {
+        SCOPED_TRACE(view);
+        open(view, 500);
+        showSnackBar(window.get(), QStringLiteral("w"));
+        advance(250);
+        EXPECT_EQ(current()->barRect().width(), bar);
+        EXPECT_EQ(current()->barRect().left(), (view - bar) / 2);
+        advance(3000);
+    }
+}
+
+// The message after a save sits above the Save it would cover at the bottom
+// centre; a button off its way leaves it at the bottom.
+TEST_F(SnackBars, theBarKeepsOffTheButtonsAtTheBottomCentre)
+{
+    open(900, 500);
+    auto* off = new QPushButton(QStringLiteral("Elsewhere"), window.get());
+    off->setGeometry(10, 450, 100, 40);
+    off->show();
+    showSuccessSnackBar(window.get(), QStringLiteral("alone"));
+    advance(250);
+    const QRect resting = current()->barRect();
+    EXPECT_FALSE(resting.intersects(off->geometry()));
+    advance(3000 + 200);
+
+    auto* save = new QPushButton(QStringLiteral("Save"), window.get());
+    save->setGeometry(380, 440, 140, 44);
+    save->show();
+    showSuccessSnackBar(window.get(), QStringLiteral("saved"));
+    advance(250);
+    const QRect bar = current()->barRect();
+    EXPECT_FALSE(bar.intersects(save->geometry()));
+    EXPECT_LT(bar.bottom(), save->geometry().top());
+    EXPECT_EQ(bar.height(), resting.height());
+    EXPECT_FALSE(current()->geometry().isEmpty());
+}
+
+TEST_F(SnackBars, textOnTheBarTakesTheContrastColour)
+{
+    EXPECT_EQ(getContrastColor(QColor(Qt::white)), QColor(0, 0, 0, 222));
+    EXPECT_EQ(getContrastColor(QColor(0x202020)), QColor(Qt::white));
+    showErrorSnackBar(window.get(), QStringLiteral("bad"));
+    advance(250);
+    EXPECT_EQ(current()->item().backgroundColor, scope->theme().colors.error);
+    EXPECT_EQ(current()->item().duration, milliseconds(10000));
+    shot(QStringLiteral("snack_error_en_light"));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

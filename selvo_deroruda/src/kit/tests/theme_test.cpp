@@ -1,0 +1,124 @@
+#include "selvo_deroruda/src/kit/core/font_resource.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/material_color.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace selvo::ui {
+namespace {
+
+TEST(Theme, readableTextColourSwitchesAboveHalfLuminance)
+{
+    EXPECT_EQ(textColorForLuminance(0.5), QColor(Qt::white));
+    EXPECT_EQ(textColorForLuminance(0.5000001), QColor(Qt::black));
+    struct Case {
+        QRgb colour;
+        QColor expected;
+    };
+    const Case cases[] = {{0xFFFFFFFF, Qt::black}, {0xFF000000, Qt::white}, {kAppSeed, Qt::white}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(textColor(QColor::fromRgba(c.colour)), c.expected) << std::hex << c.colour;
+    }
+    // The two greys around luminance 0.5.
+    EXPECT_LT(color::relativeLuminance(0xFFBBBBBB), 0.5);
+    EXPECT_EQ(textColor(QColor(0xBBBBBB)), QColor(Qt::white));
+    EXPECT_GT(color::relativeLuminance(0xFFBCBCBC), 0.5);
+    EXPECT_EQ(textColor(QColor(0xBCBCBC)), QColor(Qt::black));
+}
+
+TEST(Theme, appSeedIsPrimaryAndSecondaryInBothThemes)
+{
+    EXPECT_NEAR(color::relativeLuminance(kAppSeed), 0.30, 0.01);
+    for (Brightness b : {Brightness::light, Brightness::dark}) {
+        const Theme t = getTheme(b, QColor::fromRgba(kAppSeed));
+        EXPECT_EQ(t.colors.primary, QColor::fromRgba(kAppSeed));
+        EXPECT_EQ(t.colors.secondary, QColor::fromRgba(kAppSeed));
+        EXPECT_EQ(t.colors.onSecondary, QColor(Qt::black));
+        EXPECT_EQ(t.colors.secondaryContainer, withAlpha(QColor::fromRgba(kAppSeed), 51));
+    }
+}
+
+TEST(Theme, aDarkSeedTurnsOnlyTheDarkThemeToWhiteAccents)
+{
+    const QColor navy(0x0D1B4C);
+    const Theme dark = getTheme(Brightness::dark, navy);
+    EXPECT_EQ(dark.colors.primary, QColor(Qt::white));
+    EXPECT_EQ(dark.colors.onPrimary, QColor(Qt::black));
+    EXPECT_EQ(dark.colors.tertiaryContainer, withAlpha(QColor(Qt::white), 38));
+    const Theme light = getTheme(Brightness::light, navy);
+    EXPECT_EQ(light.colors.primary, navy);
+    // The focused input border keeps the seed itself even where primary is white.
+    EXPECT_TRUE(dark.styleSheet().contains(QStringLiteral("rgba(13,27,76,255)")));
+}
+
+TEST(Theme, surfacesComeFromTheFixedGreyPalettes)
+{
+    const Theme light = getTheme(Brightness::light);
+    EXPECT_EQ(light.colors.surface, QColor(0xEBEBEB));
+    EXPECT_EQ(light.colors.surfaceContainerHighest, QColor(0xC8C8C8));
+    EXPECT_NEAR(light.colors.surfaceContainerLow.redF() * 255, 241.25, 0.6);
+    EXPECT_EQ(light.colors.outline, withAlpha(QColor(0xC8C8C8), 150));
+    EXPECT_EQ(light.colors.outlineVariant, withAlpha(QColor(0xC8C8C8), 200));
+    EXPECT_EQ(light.cardColor, QColor(0xFFFFFF));
+    EXPECT_EQ(light.scaffoldBackground, QColor(0xF5F5F5));
+    const Theme dark = getTheme(Brightness::dark);
+    EXPECT_EQ(dark.colors.surface, QColor(0x1C1C1C));
+    EXPECT_EQ(dark.colors.onSurface, QColor(0xFFFFFF));
+    EXPECT_NEAR(dark.colors.surfaceContainer.redF() * 255, 38, 0.6);
+    EXPECT_EQ(dark.snackBar.background, dark.colors.surface);
+}
+
+// The generated roles sit at their standard tones of the seed's hue.
+TEST(Theme, generatedRolesHaveTheirTonesAndTheSeedsHue)
+{
+    const QColor seed = QColor::fromRgba(kAppSeed);
+    const double hue = color::hctFromArgb(seed.rgba()).hue;
+    const Theme light = getTheme(Brightness::light, seed);
+    const Theme dark = getTheme(Brightness::dark, seed);
+    struct Case {
+        QColor role;
+        double tone;
+    };
+    const Case cases[] = {{light.colors.primaryContainer, 90}, {light.colors.onPrimaryContainer, 10},
+                          {dark.colors.primaryContainer, 30},  {dark.colors.onPrimary, 20},
+                          {light.colors.inversePrimary, 80},   {light.colors.surfaceVariant, 90}};
+    for (const Case& c : cases) {
+        const color::Hct hct = color::hctFromArgb(c.role.rgba());
+        EXPECT_NEAR(hct.tone, c.tone, 0.8);
+        EXPECT_NEAR(hct.hue, hue, 6.0);
+    }
+    EXPECT_EQ(light.colors.onPrimary, QColor(Qt::white));
+    EXPECT_NEAR(color::hctFromArgb(light.colors.error.rgba()).tone, 40, 0.8);
+}
+
+TEST(Theme, isPureAndHasTheTextStylesOfTheKit)
+{
+    const Theme a = getTheme(Brightness::light), b = getTheme(Brightness::light);
+    EXPECT_EQ(a.colors.primaryContainer, b.colors.primaryContainer);
+    EXPECT_EQ(a.styleSheet(), b.styleSheet());
+    EXPECT_EQ(a.text.titleLarge.weight, 600);
+    EXPECT_EQ(a.text.titleLarge.size, 18);
+    EXPECT_EQ(a.text.bodySmall.size, 12);
+    EXPECT_EQ(a.text.bodySmall.weight, 300);
+    EXPECT_EQ(a.baseFamily, QStringLiteral("Noto Sans Arabic"));
+}
+
+// The fonts come from a resource file mounted at run time: once it is found,
+// the text and icon families must be registered from it.
+TEST(Theme, bundledFontsAreMountedFromTheResourceFile)
+{
+    ensureFontsLoaded();
+    const QString file = registerFontResource();
+    if (file.isEmpty())
+        GTEST_SKIP() << "the bundled fonts were not fetched; the kit uses the system's";
+    // Stored inflated, so no process pays the WOFF2 decoding.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/material-symbols-rounded.ttf")));
+    EXPECT_TRUE(iconFontsAvailable());
+    EXPECT_EQ(textFamily(), QStringLiteral("IBM Plex Sans Arabic"));
+}
+
+}  // namespace
+}  // namespace selvo::ui

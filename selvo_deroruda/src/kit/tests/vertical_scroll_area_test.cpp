@@ -1,0 +1,160 @@
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
+
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace selvo::ui {
+namespace {
+
+using testing::KitFixture;
+
+// A block whose height follows its width, as a row of square tiles does:
+// taller when wider. A bar that narrows the content makes it fit, and the bar
+// going makes it overflow again.
+class WidthFedBlock final : public QWidget {
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        setFixedHeight(width() / 2);
+    }
+};
+
+// Counts the resizes of the content and, past a bound, swallows them before
+// the scroll area sees them: a resize loop ends in a failed expectation, not
+// in a stack overflow.
+class ResizeCounter final : public QObject {
+public:
+    using QObject::QObject;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::Resize && ++count > 200;
+    }
+};
+
+class VerticalScrollAreaTest : public KitFixture {
+public:
+    // A scroll area holding one width-fed block, its resizes counted.
+    VerticalScrollArea* makeArea()
+    {
+        auto* area = new VerticalScrollArea(window.get());
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new WidthFedBlock);
+        column->addStretch(1);
+        area->setWidget(content);
+        counter = new ResizeCounter(area);
+        content->installEventFilter(counter);  // installed last: sees the resizes first
+        area->show();
+        return area;
+    }
+
+    ResizeCounter* counter = nullptr;
+};
+
+// Heights around the one where the block fits only while narrowed by a bar.
+TEST_F(VerticalScrollAreaTest, ContentTallerWhenWiderSettlesAtEveryHeight)
+{
+    constexpr int kWidth = 300;
+    VerticalScrollArea* area = makeArea();
+    QWidget* content = area->widget();
+    for (int height = kWidth / 2 - 24; height <= kWidth / 2 + 4; ++height) {
+        SCOPED_TRACE(height);
+        counter->count = 0;
+        area->resize(kWidth, height);
+        settle();
+        EXPECT_LT(counter->count, 20) << "the content was resized over and over";
+        EXPECT_EQ(content->width(), kWidth);
+        EXPECT_EQ(area->viewport()->width(), kWidth);
+        const bool taller = kWidth / 2 > height;
+        EXPECT_EQ(area->floatingBar()->isVisible(), taller);
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), taller ? kWidth / 2 - height : 0);
+    }
+}
+
+TEST_F(VerticalScrollAreaTest, TheBarFloatsAtTheEndEdgeAndScrollsWithTheContent)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        VerticalScrollArea* area = makeArea();
+        area->setLayoutDirection(direction);
+        area->setGeometry(50, 20, 300, 100);
+        settle();
+        QScrollBar* bar = area->floatingBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect placed = bar->geometry();
+        EXPECT_EQ(placed.height(), 100);
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(placed.right(), 299);
+        else
+            EXPECT_EQ(placed.left(), 0);
+
+        bar->setValue(30);
+        EXPECT_EQ(area->verticalScrollBar()->value(), 30);
+        EXPECT_EQ(area->widget()->y(), -30);
+        QWheelEvent down(QPointF(100, 50), area->viewport()->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &down);
+        EXPECT_GT(bar->value(), 30);
+        EXPECT_EQ(bar->value(), area->verticalScrollBar()->value());
+        delete area;
+    }
+}
+
+// A focused button that hides (a disconnect once pressed) hands the focus to
+// the next control, out of view: the area stays put. Tab to a control out of
+// view still brings it into view.
+TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
+{
+    open(400, 300);
+    auto* area = new VerticalScrollArea(window.get());
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 12; ++i) {
+        auto* button = new QPushButton(QString::number(i));
+        button->setFixedHeight(60);
+        button->setFocusPolicy(Qt::StrongFocus);
+        column->addWidget(button);
+        buttons.push_back(button);
+    }
+    area->setWidget(content);
+    area->setGeometry(0, 0, 400, 300);
+    area->show();
+    window->activateWindow();
+    settle();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // Button 4 shows at the foot of the viewport; 5 lies below it.
+    bar->setValue(buttons[4]->geometry().bottom() - area->viewport()->height() + 2);
+    settle();
+    const int position = bar->value();
+    buttons[4]->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(buttons[4]->hasFocus());
+    buttons[4]->hide();
+    settle();
+    // The focus does not go on to the next button (the user did not reach
+    // it), and the page does not move.
+    EXPECT_FALSE(buttons[5]->hasFocus());
+    EXPECT_EQ(bar->value(), position);
+
+    buttons[5]->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(bar->value(), position);
+    QTest::keyClick(buttons[5], Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(buttons[6]->hasFocus());
+    const QRect shown(buttons[6]->mapTo(area->viewport(), QPoint(0, 0)), buttons[6]->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown));
+}
+
+}  // namespace
+}  // namespace selvo::ui

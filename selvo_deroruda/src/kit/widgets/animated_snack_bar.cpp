@@ -1,0 +1,232 @@
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <limits>
+
+namespace selvo::ui {
+
+AnimatedSnackBar::AnimatedSnackBar(SnackBarItem item, std::function<void()> onDismissed)
+    : m_item(std::move(item)), m_onDismissed(std::move(onDismissed))
+{
+    setObjectName(QStringLiteral("animatedSnackBar"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("snackBarSurface"));
+}
+
+QColor AnimatedSnackBar::contrastColor() const
+{
+    return getContrastColor(m_item.backgroundColor);
+}
+
+void AnimatedSnackBar::build()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const QColor contrast = contrastColor();
+    QPalette pal = m_bar->palette();
+    pal.setColor(QPalette::WindowText, contrast);
+    pal.setColor(QPalette::Text, contrast);
+    pal.setColor(QPalette::ButtonText, contrast);
+    m_bar->setPalette(pal);
+    m_bar->setFont(theme.snackBar.content.font());
+
+    auto* row = new QHBoxLayout(m_bar);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(4);
+    QWidget* content = m_item.content ? m_item.content() : new QWidget;
+    content->setParent(m_bar);
+    row->addWidget(content, 1);
+    if (m_item.action) {
+        auto* button = new QPushButton(m_item.action->label, m_bar);
+        button->setObjectName(QStringLiteral("snackBarAction"));
+        button->setProperty("variant", QStringLiteral("text"));
+        button->setCursor(Qt::PointingHandCursor);
+        const QColor c = contrast;
+        button->setStyleSheet(QStringLiteral("QPushButton { color: rgba(%1,%2,%3,%4); font-weight: 600; }")
+                                  .arg(c.red())
+                                  .arg(c.green())
+                                  .arg(c.blue())
+                                  .arg(c.alpha()));
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (m_item.action->onPressed)
+                m_item.action->onPressed();
+            startExit();
+        });
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    } else if (m_item.showCloseIcon) {
+        auto* close = new QToolButton(m_bar);
+        close->setObjectName(QStringLiteral("snackBarClose"));
+        close->setToolTip(RootScope::textsOf(this).close);
+        const QColor color = m_item.closeIconColor.value_or(
+            theme.snackBar.closeIconColor.isValid() ? theme.snackBar.closeIconColor : contrast);
+        close->setIcon(glyphIcon(icons::close(), color, 20));
+        close->setIconSize(QSize(20, 20));
+        close->setCursor(Qt::PointingHandCursor);
+        connect(close, &QToolButton::clicked, this, &AnimatedSnackBar::startExit);
+        row->addWidget(close, 0, Qt::AlignVCenter);
+    }
+}
+
+void AnimatedSnackBar::showEvent(QShowEvent* event)
+{
+    OverlayEntry::showEvent(event);
+    if (m_started || m_exiting)
+        return;
+    m_started = true;
+    build();
+    // Children added to a visible parent show only later; the bar must be
+    // measured with them now.
+    for (QWidget* child : m_bar->findChildren<QWidget*>())
+        child->setVisible(true);
+    m_bar->layout()->activate();
+    Clock* clock = RootScope::clockOf(this);
+    m_controller = new Animation(clock, milliseconds(250), Curve::easeOutCubic, this);
+    applyOpacity(0);
+    connect(m_controller, &Animation::changed, this, [this] {
+        applyOpacity(m_controller->value());
+        layoutIn(m_windowRect);
+    });
+    connect(m_controller, &Animation::dismissed, this, [this] {
+        if (m_exiting && !m_dismissCalled) {
+            m_dismissCalled = true;
+            if (m_onDismissed)
+                m_onDismissed();
+        }
+    });
+    layoutIn(m_windowRect.isValid() ? m_windowRect : parentWidget()->rect());
+    m_controller->forward();
+    clock->singleShot(m_item.duration, this, [this] {
+        if (!m_exiting)
+            startExit();
+    });
+}
+
+void AnimatedSnackBar::startExit()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    if (!m_controller) {
+        // Not shown yet (the work ended at once): it goes without showing, so
+        // what follows it shows now.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_dismissCalled) {
+                    m_dismissCalled = true;
+                    if (m_onDismissed)
+                        m_onDismissed();
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_controller->setDuration(milliseconds(200));
+    m_controller->reverse();
+}
+
+void AnimatedSnackBar::applyOpacity(double opacity)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (opacity >= 1) {
+        if (effect)
+            setGraphicsEffect(nullptr);  // at rest, draw directly
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+QRect AnimatedSnackBar::barRect() const
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const QMargins margin = m_item.margin.value_or(theme.snackBar.inset);
+    const QRect area = m_windowRect.marginsRemoved(margin);
+    const int width = std::max(0, std::min(int(m_item.width.value_or(400)), area.width()));
+    const int height = m_bar->hasHeightForWidth() ? m_bar->heightForWidth(width) : m_bar->sizeHint().height();
+    return QRect(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height)
+        .translated(0, -m_lift);
+}
+
+int AnimatedSnackBar::liftOverButtons() const
+{
+    QWidget* window = parentWidget();
+    if (!window)
+        return 0;
+    const Theme& theme = RootScope::themeOf(this);
+    const int top = m_windowRect.marginsRemoved(m_item.margin.value_or(theme.snackBar.inset)).top();
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    const auto onAnyBar = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const AnimatedSnackBar*>(w))
+                return true;
+        return false;
+    };
+    int lift = 0;
+    // Above the highest button the bar would meet, again while that meets
+    // another, as long as the bar still fits the window.
+    for (int pass = 0; pass < 4; ++pass) {
+        const QRect bar = barRect().translated(0, m_lift - lift);
+        int highest = std::numeric_limits<int>::max();
+        for (const QAbstractButton* button : buttons) {
+            if (!button->isVisible() || onAnyBar(button))
+                continue;
+            const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());
+            if (r.intersects(bar))
+                highest = std::min(highest, r.top());
+        }
+        if (highest == std::numeric_limits<int>::max())
+            break;
+        const int next = lift + bar.bottom() + 1 + kButtonGap - highest;
+        if (bar.top() - (next - lift) < top)
+            break;
+        lift = next;
+    }
+    return lift;
+}
+
+void AnimatedSnackBar::layoutIn(const QRect& windowRect)
+{
+    if (windowRect != m_windowRect || !m_liftPlaced) {
+        m_windowRect = windowRect;
+        m_lift = 0;
+        if (m_started) {
+            m_lift = liftOverButtons();
+            m_liftPlaced = true;
+        }
+    }
+    const QRect bar = barRect();
+    const double t = m_controller ? m_controller->value() : 0;
+    const int slide = int((1 - t) * bar.height());
+    setGeometry(bar.adjusted(-kShadow, -kShadow, kShadow, kShadow).translated(0, slide));
+    m_bar->setGeometry(kShadow, kShadow, bar.width(), bar.height());
+}
+
+void AnimatedSnackBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar = QRectF(m_bar->geometry());
+    const QPainterPath shape = roundedRect(bar, m_item.radius);
+    paintShadow(p, shape, m_item.elevation, QColor(0, 0, 0, 60));
+    p.fillPath(shape, m_item.backgroundColor);
+    if (m_item.outline.isValid() && m_item.outline.alpha() > 0) {
+        p.setPen(QPen(m_item.outline, 1));
+        p.drawPath(roundedRect(bar.adjusted(0.5, 0.5, -0.5, -0.5), m_item.radius));
+    }
+}
+
+}  // namespace selvo::ui

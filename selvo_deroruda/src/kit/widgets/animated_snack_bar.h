@@ -1,0 +1,54 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+class QPushButton;
+class QToolButton;
+
+namespace selvo::ui {
+
+// The view of one queued snack bar: slides and fades in over 250 ms at the
+// bottom centre, stays for the item's duration counted from insertion, slides
+// and fades out over 200 ms, then calls its dismissal handler once. Where the
+// bottom centre holds a button of the window (a form's Save), the bar sits
+// above it instead.
+class AnimatedSnackBar final : public OverlayEntry {
+    Q_OBJECT
+public:
+    AnimatedSnackBar(SnackBarItem item, std::function<void()> onDismissed);
+
+    void startExit();
+    [[nodiscard]] bool isExiting() const { return m_exiting; }
+    [[nodiscard]] const SnackBarItem& item() const { return m_item; }
+    [[nodiscard]] QRect barRect() const;  // in window coordinates, at rest
+    [[nodiscard]] QColor contrastColor() const;
+
+    void layoutIn(const QRect& windowRect) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    static constexpr int kShadow = 10;
+    static constexpr int kButtonGap = 8;
+    void build();
+    // How far above the bottom centre the bar sits to cover no button.
+    [[nodiscard]] int liftOverButtons() const;
+    void applyOpacity(double opacity);
+
+    SnackBarItem m_item;
+    std::function<void()> m_onDismissed;
+    Animation* m_controller = nullptr;
+    bool m_exiting = false;
+    bool m_started = false;
+    bool m_dismissCalled = false;
+    QWidget* m_bar = nullptr;
+    QRect m_windowRect;
+    int m_lift = 0;
+    bool m_liftPlaced = false;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,52 @@
+#include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
+
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace selvo::ui {
+
+QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, QString message)
+{
+    return show(context, std::move(message), Texts{title, cancelText, confirmText});
+}
+
+QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, QString message, Texts texts)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    auto* text = new QLabel(message);
+    text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setWordWrap(true);
+    auto* cancel = new QPushButton(texts.cancel);
+    cancel->setObjectName(QStringLiteral("deleteDialogCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(texts.confirm);
+    confirm->setObjectName(QStringLiteral("deleteDialogConfirm"));
+    confirm->setProperty("variant", QStringLiteral("text"));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));
+    Route* route = showIconDialog(
+        context, makeTitleRow(filter_icons::trash(), texts.title, theme.colors.error, QStringLiteral("dialogTitle")), text,
+        {cancel, confirm});
+    route->setObjectName(QStringLiteral("deleteFilterDialog"));
+    // It goes with the widget it was opened for.
+    QObject::connect(context, &QObject::destroyed, route, [route] {
+        if (!route->isCompleted())
+            route->dismiss();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] {
+        if (!route->isCompleted())
+            route->close(false);
+    });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route] {
+        if (!route->isCompleted())
+            route->close(true);
+    });
+    auto answer = route->result<bool>();
+    co_return co_await answer;
+}
+
+}  // namespace selvo::ui

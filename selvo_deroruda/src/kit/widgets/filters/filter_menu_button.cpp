@@ -1,0 +1,102 @@
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+QString menuCss(const QColor& c)
+{
+    return c.name(QColor::HexArgb);
+}
+
+// Popups are windows of their own: give them the theme and direction of the
+// view they open from.
+void styleMenu(QMenu* menu, const QWidget* context)
+{
+    if (RootScope* scope = RootScope::of(context))
+        scope->applyTo(menu);
+    menu->setLayoutDirection(context->layoutDirection());
+    const ColorScheme& c = RootScope::themeOf(context).colors;
+    const QString rules = QStringLiteral(
+                              "QMenu { background: %1; color: %2; border: 1px solid %3; padding: 6px 0px; }\n"
+                              "QMenu::item { padding: 8px 20px; }\n"
+                              "QMenu::item:selected { background: %4; }\n"
+                              "QMenu::separator { height: 1px; background: %3; margin: 4px 12px; }\n")
+                              .arg(menuCss(c.surfaceContainer), menuCss(c.onSurface), menuCss(c.outlineVariant),
+                                   menuCss(withOpacity(c.onSurface, 0.08)));
+    menu->setStyleSheet(menu->styleSheet() + rules);
+    for (QAction* action : menu->actions())
+        if (action->menu())
+            styleMenu(action->menu(), context);
+}
+
+}  // namespace
+
+FilterMenuButton::FilterMenuButton(FillMenu fill, const QString& tooltip, QWidget* parent)
+    : SelvoCard(Options{.radius = 10, .clip = false}, parent)
+    , m_fill(std::move(fill))
+    , m_button(new FilterIconButton(filter_icons::funnel(), [](const ColorScheme& c) { return c.onSurface; }, 20,
+                                    38))
+    , m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("filterMenuButton"));
+    m_button->setObjectName(QStringLiteral("filterMenuToggle"));
+    m_button->setToolTip(tooltip);
+    contentLayout()->setContentsMargins(0, 0, 0, 0);
+    setChild(m_button);
+    m_menu->setObjectName(QStringLiteral("filterMenu"));
+    // A press outside closes the menu and goes no further, so pressing the
+    // funnel again closes it rather than opening it anew.
+    m_menu->setAttribute(Qt::WA_NoMouseReplay);
+    connect(m_button, &QAbstractButton::clicked, this, &FilterMenuButton::toggleMenu);
+}
+
+void FilterMenuButton::setNarrow(bool narrow)
+{
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    m_button->setMetrics(narrow ? 18 : 20, narrow ? 34 : 38);
+}
+
+bool FilterMenuButton::isMenuOpen() const
+{
+    return m_menu->isVisible();
+}
+
+void FilterMenuButton::openMenu()
+{
+    if (isMenuOpen())
+        return;
+    m_menu->clear();
+    if (m_fill)
+        m_fill(m_menu);
+    styleMenu(m_menu, this);
+    QWidget* top = window();
+    const QRect anchor(mapTo(top, QPoint(0, 0)), size());
+    const QRect placed = menuGeometry(anchor, m_menu->sizeHint(), top->size(), MenuAlignment::bottomLeft,
+                                      layoutDirection());
+    m_menu->popup(top->mapToGlobal(placed.topLeft()));
+}
+
+void FilterMenuButton::closeMenu()
+{
+    m_menu->close();
+}
+
+void FilterMenuButton::toggleMenu()
+{
+    if (isMenuOpen())
+        closeMenu();
+    else
+        openMenu();
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,593 @@
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_bar_parts.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <QCoroTimer>
+
+namespace selvo::ui {
+namespace {
+
+using testing::KitFixture;
+
+SavedFilterEntry saved(const char* id, const char* name)
+{
+    return {QString::fromLatin1(id), QString::fromUtf8(name)};
+}
+
+// A host list screen: owns its filters, saved filters and selection, and
+// rebuilds the bar when asked, as the list screens do.
+struct FakeHost {
+    Json filters = Json::object();
+    QStringList activeKeys;  // what isFilterActive answers, whatever the filters
+    std::optional<QString> activeSavedId;
+    QList<SavedFilterEntry> savedFilters;
+    std::optional<int> itemCount;
+    int selected = 0;
+    QStringList tagEntries{QStringLiteral("VIP"), QStringLiteral("جديد")};
+
+    int stateChanges = 0;
+    QList<QList<SavedFilterEntry>> savedFiltersChanges;
+    QList<std::pair<QString, bool>> toggled;
+    QList<bool> selectionChanges;
+    QStringList opened;
+    QList<std::optional<SavedFilterEntry>> createAnswers;  // next answers of the editor
+    int editorCalls = 0;
+    SmartFilterBar* bar = nullptr;
+
+    SmartFilterBarHost make(QStringList available)
+    {
+        SmartFilterBarHost h;
+        h.filterConfigProvider.configs = {
+            {QStringLiteral("date"), {QStringLiteral("التاريخ"), QStringLiteral("event")}},
+            {QStringLiteral("tag"), {QStringLiteral("الوسوم"), QStringLiteral("sell")}},
+            {QStringLiteral("status"), {QStringLiteral("الحالة"), {}}}};
+        h.availableFilters = std::move(available);
+        h.filters = [this] { return filters; };
+        h.isFilterActive = [this](const QString& key, const Json&) { return activeKeys.contains(key); };
+        h.getActiveSavedFilterId = [this](const Json&) { return activeSavedId; };
+        h.buildFilterChip = [](const QString& key, QWidget* parent) {
+            auto* chip = new QPushButton(key, parent);
+            chip->setFixedSize(70, 38);
+            return chip;
+        };
+        h.savedFilters = [this] { return savedFilters; };
+        h.onSavedFiltersChanged = [this](QList<SavedFilterEntry> list) {
+            savedFiltersChanges.append(list);
+            savedFilters = std::move(list);
+        };
+        h.selectedCount = [this] { return selected; };
+        h.itemCount = [this] { return itemCount; };
+        h.onSelectionChanged = [this](bool all) {
+            selectionChanges.append(all);
+            selected = all ? itemCount.value_or(0) : 0;
+        };
+        h.onStateChanged = [this] {
+            ++stateChanges;
+            if (bar)
+                bar->refresh();
+        };
+        h.onCreateSavedFilter = [this](QWidget*, std::optional<SavedFilterEntry>)
+            -> QCoro::Task<std::optional<SavedFilterEntry>> {
+            ++editorCalls;
+            QTimer wait;
+            wait.setSingleShot(true);
+            wait.start(1);
+            co_await wait;
+            auto answer = createAnswers.isEmpty() ? std::nullopt : createAnswers.takeFirst();
+            co_return answer;
+        };
+        h.onOpenProductFilter = [this](QWidget* context) -> QCoro::Task<> {
+            opened.append(QStringLiteral("product:") + context->objectName());
+            co_return;
+        };
+        h.onOpenDateFilter = [this](QWidget* context) {
+            opened.append(QStringLiteral("date:") + context->objectName());
+        };
+        h.getFilterSubmenuItems = [this](const QString& key, QWidget*) {
+            QList<QAction*> entries;
+            if (key == QLatin1String("tag"))
+                for (const QString& text : tagEntries)
+                    entries.append(new QAction(text));
+            return entries;
+        };
+        h.onSavedFilterToggled = [this](const SavedFilterEntry& s, bool on) { toggled.append({s.id, on}); };
+        return h;
+    }
+};
+
+class SmartFilterBarMenuTest : public KitFixture {
+protected:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        store = std::make_unique<PreferencesStore>(dir.filePath(QStringLiteral("prefs.json")));
+    }
+    void TearDown() override
+    {
+        KitFixture::TearDown();
+        store.reset();
+    }
+
+    SmartFilterBar* makeBar(FakeHost& host, QStringList available, QWidget* parent = nullptr)
+    {
+        if (!parent) {
+            parent = window.get();
+            if (!parent->layout()) {
+                auto* column = new QVBoxLayout(parent);
+                column->setContentsMargins(8, 8, 8, 8);
+                column->addStretch(1);
+            }
+        }
+        auto* bar = new SmartFilterBar(host.make(std::move(available)), store.get(), parent);
+        host.bar = bar;
+        if (auto* column = qobject_cast<QVBoxLayout*>(parent->layout()))
+            column->insertWidget(column->count() - 1, bar);
+        settle();
+        EXPECT_FALSE(bar->isLoading());
+        return bar;
+    }
+
+    static QMenu* openMenu(SmartFilterBar* bar)
+    {
+        bar->menuButton()->openMenu();
+        settle();
+        return bar->menuButton()->menu();
+    }
+
+    // The menu's entries as shown: texts, "—" for dividers.
+    static QStringList entries(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out.append(a->isSeparator() ? QStringLiteral("—") : a->text());
+        return out;
+    }
+
+    template <typename T>
+    static T* rowPart(QMenu* menu, const QString& action, const QString& name = {})
+    {
+        auto* entry = menu->findChild<QWidgetAction*>(action);
+        return entry ? entry->defaultWidget()->findChild<T*>(name) : nullptr;
+    }
+
+    void storePins(const char* keys, const char* savedIds)
+    {
+        store->setString(QString::fromLatin1(pinned_filters::filtersKey), QString::fromLatin1(keys));
+        store->setString(QString::fromLatin1(pinned_filters::savedFiltersKey), QString::fromLatin1(savedIds));
+    }
+    [[nodiscard]] QString stored(const char* key) const
+    {
+        return PreferencesStore(store->filePath()).getString(QString::fromLatin1(key)).value_or(QString());
+    }
+
+    [[nodiscard]] QStringList chipNames(SmartFilterBar* bar) const
+    {
+        QStringList names;
+        QLayout* row = bar->findChild<FilterBarLayout*>()->row();
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget* w = row->itemAt(i)->widget(); w && w->objectName().contains(QStringLiteral("Chip_")))
+                names.append(w->objectName());
+        return names;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<PreferencesStore> store;
+};
+
+TEST_F(SmartFilterBarMenuTest, MenuListsKeysThenSavedFiltersAndToggles)
+{
+    storePins(R"(["date"])", R"([])");
+    FakeHost host;
+    host.activeKeys = {QStringLiteral("tag")};
+    host.savedFilters = {saved("s1", "الدفع عند الاستلام"), saved("s2", "VIP")};
+    host.activeSavedId = QStringLiteral("s1");
+    SmartFilterBar* bar = makeBar(host, {QStringLiteral("date"), QStringLiteral("tag"), QStringLiteral("product")});
+
+    click(bar->menuButton()->button());
+    QMenu* menu = bar->menuButton()->menu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(entries(menu), (QStringList{"جميع الفلاتر", "—", "التاريخ", "الوسوم", "product", "—",
+                                          "فلاتر متقدمة (2)", "—", "الدفع عند الاستلام", "VIP"}));
+    EXPECT_EQ(bar->menuButton()->button()->toolTip(), QStringLiteral("الفلاتر"));
+
+    // marks: tag active, date pinned; the applied saved filter is checked
+    EXPECT_TRUE(rowPart<ActiveIndicator>(menu, QStringLiteral("filterMenuItem_tag")));
+    EXPECT_FALSE(rowPart<ActiveIndicator>(menu, QStringLiteral("filterMenuItem_date")));
+    EXPECT_TRUE(rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_date"))->isPinned());
+    EXPECT_EQ(rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_date"))->toolTip(),
+              QStringLiteral("إلغاء التثبيت"));
+    EXPECT_EQ(rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_tag"))->toolTip(), QStringLiteral("تثبيت"));
+    EXPECT_TRUE(rowPart<ActiveIndicator>(menu, QStringLiteral("savedFilterMenuItem_s1")));
+    EXPECT_FALSE(rowPart<ActiveIndicator>(menu, QStringLiteral("savedFilterMenuItem_s2")));
+    EXPECT_EQ(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s2"),
+                                        QStringLiteral("deleteSavedFilterButton"))
+                  ->toolTip(),
+              QStringLiteral("حذف"));
+
+    // a key with submenu entries opens them; the others are plain entries
+    auto* tag = menu->findChild<FilterMenuItem*>(QStringLiteral("filterMenuItem_tag"));
+    ASSERT_TRUE(tag->menu());
+    EXPECT_EQ(entries(tag->menu()), (QStringList{"VIP", "جديد"}));
+    EXPECT_FALSE(menu->findChild<FilterMenuItem*>(QStringLiteral("filterMenuItem_date"))->menu());
+
+    click(bar->menuButton()->button());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(SmartFilterBarMenuTest, ChoosingAKeyClosesTheMenuAndOpensItsPicker)
+{
+    FakeHost host;
+    SmartFilterBar* bar =
+        makeBar(host, {QStringLiteral("date"), QStringLiteral("product"), QStringLiteral("status")});
+    for (const char* key : {"product", "date", "status"}) {
+        SCOPED_TRACE(key);
+        QMenu* menu = openMenu(bar);
+        menu->findChild<QAction*>(QStringLiteral("filterMenuItem_") + QLatin1String(key))->trigger();
+        settle();
+        EXPECT_FALSE(menu->isVisible());
+    }
+    EXPECT_EQ(host.opened, (QStringList{"product:smartFilterBar", "date:smartFilterBar"}));
+    EXPECT_EQ(host.stateChanges, 0);
+}
+
+TEST_F(SmartFilterBarMenuTest, WithoutKeysOrSavedFiltersTheMenuOffersCreation)
+{
+    FakeHost host;
+    SmartFilterBar* bar = makeBar(host, {});
+    QMenu* menu = openMenu(bar);
+    EXPECT_EQ(entries(menu), (QStringList{"—", "فلاتر متقدمة", "—", "لا توجد فلاتر محفوظة - انقر لإنشاء"}));
+    EXPECT_EQ(rowPart<FilterIconButton>(menu, QStringLiteral("menuSectionHeader"),
+                                        QStringLiteral("createSavedFilterButton"))
+                  ->toolTip(),
+              QStringLiteral("إنشاء فلتر جديد"));
+
+    // the empty entry and the header's add button both start the editor;
+    // cancelling it changes nothing, a new filter is appended unpinned
+    struct Case {
+        bool fromHeaderButton;
+        std::optional<SavedFilterEntry> answer;
+    } cases[] = {{false, saved("n1", "جديد")}, {true, std::nullopt}, {true, saved("n2", "ثاني")}};
+    QList<SavedFilterEntry> expected;
+    int changes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromHeaderButton);
+        menu = openMenu(bar);
+        host.createAnswers = {c.answer};
+        const int calls = host.editorCalls;
+        const int states = host.stateChanges;
+        if (c.fromHeaderButton)
+            click(menu->findChild<FilterIconButton*>(QStringLiteral("createSavedFilterButton")));
+        else
+            menu->findChild<QAction*>(QStringLiteral("noSavedFiltersEntry"))->trigger();
+        EXPECT_FALSE(menu->isVisible());
+        QTest::qWait(20);
+        settle();
+        EXPECT_EQ(host.editorCalls, calls + 1);
+        if (c.answer) {
+            expected.append(*c.answer);
+            ++changes;
+        }
+        EXPECT_EQ(host.savedFiltersChanges.size(), changes);
+        EXPECT_EQ(host.savedFilters, expected);
+        EXPECT_EQ(host.stateChanges, states + (c.answer ? 1 : 0));
+    }
+    EXPECT_EQ(stored(pinned_filters::savedFiltersKey), QString());
+    EXPECT_EQ(host.toggled.size(), 0);
+    EXPECT_EQ(entries(openMenu(bar)).mid(1, 1), QStringList{"فلاتر متقدمة (2)"});
+}
+
+TEST_F(SmartFilterBarMenuTest, PinningKeepsTheMenuOpenAndReachesEveryBar)
+{
+    FakeHost orders;
+    SmartFilterBar* ordersBar =
+        makeBar(orders, {QStringLiteral("date"), QStringLiteral("tag"), QStringLiteral("status")});
+    QMenu* menu = openMenu(ordersBar);
+    auto* pin = rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_status"));
+    click(pin);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(pin->isPinned());
+    EXPECT_EQ(orders.stateChanges, 1);
+    EXPECT_EQ(chipNames(ordersBar), QStringList{"filterChip_status"});
+    EXPECT_EQ(stored(pinned_filters::filtersKey), QStringLiteral(R"(["status"])"));
+    menu->close();
+
+    // the products list offers "status" too and reads the same store
+    FakeHost products;
+    QWidget other;
+    other.setLayout(new QVBoxLayout);
+    other.layout()->addItem(new QSpacerItem(0, 0));
+    SmartFilterBar* productsBar = makeBar(products, {QStringLiteral("date"), QStringLiteral("status")}, &other);
+    EXPECT_EQ(productsBar->pinned().pinnedFilters, QStringList{"status"});
+    EXPECT_EQ(chipNames(productsBar), QStringList{"filterChip_status"});
+}
+
+TEST_F(SmartFilterBarMenuTest, SavedFilterChipsFollowPinsAndActivation)
+{
+    storePins("[]", R"(["s2","gone"])");
+    FakeHost host;
+    host.savedFilters = {saved("s1", "الكل"), saved("s2", "VIP"), saved("s3", "مرتجع")};
+    host.activeSavedId = QStringLiteral("s1");
+    SmartFilterBar* bar = makeBar(host, {QStringLiteral("date")});
+    // a pinned id that no longer exists is not shown
+    EXPECT_EQ(chipNames(bar), (QStringList{"savedFilterChip_s1", "savedFilterChip_s2"}));
+
+    auto* active = find<SavedFilterChip>(QStringLiteral("savedFilterChip_s1"));
+    auto* pinned = find<SavedFilterChip>(QStringLiteral("savedFilterChip_s2"));
+    const ColorScheme& c = scope->theme().colors;
+    EXPECT_EQ(active->fillColor(), c.primaryContainer);
+    EXPECT_EQ(active->textColor(), c.onPrimaryContainer);
+    EXPECT_EQ(pinned->fillColor(), withOpacity(c.primaryContainer, 0.2));
+    EXPECT_EQ(active->closeButton()->toolTip(), QStringLiteral("إلغاء التفعيل"));
+    EXPECT_EQ(pinned->closeButton()->toolTip(), QStringLiteral("إزالة"));
+    EXPECT_EQ(active->height(), 38);
+
+    // pinning s3 from the menu keeps the stale id stored
+    QMenu* menu = openMenu(bar);
+    click(rowPart<PinButton>(menu, QStringLiteral("savedFilterMenuItem_s3")));
+    EXPECT_EQ(stored(pinned_filters::savedFiltersKey), QStringLiteral(R"(["s2","gone","s3"])"));
+    EXPECT_EQ(host.stateChanges, 1);
+    menu->close();
+
+    // closing a pinned-only chip unpins it without asking the host to rebuild
+    click(find<SavedFilterChip>(QStringLiteral("savedFilterChip_s2"))->closeButton());
+    EXPECT_EQ(stored(pinned_filters::savedFiltersKey), QStringLiteral(R"(["gone","s3"])"));
+    EXPECT_EQ(chipNames(bar), (QStringList{"savedFilterChip_s1", "savedFilterChip_s3"}));
+    EXPECT_EQ(host.stateChanges, 1);
+
+    // closing the active chip removes the filter; tapping another applies it
+    click(find<SavedFilterChip>(QStringLiteral("savedFilterChip_s1"))->closeButton());
+    click(find<SavedFilterChip>(QStringLiteral("savedFilterChip_s3")));
+    EXPECT_EQ(host.toggled, (QList<std::pair<QString, bool>>{{"s1", false}, {"s3", true}}));
+    EXPECT_EQ(host.stateChanges, 3);
+
+    // choosing the active one in the menu removes it too
+    menu = openMenu(bar);
+    menu->findChild<QAction*>(QStringLiteral("savedFilterMenuItem_s1"))->trigger();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(host.toggled.last(), (std::pair<QString, bool>{"s1", false}));
+}
+
+TEST_F(SmartFilterBarMenuTest, DeletingASavedFilterAsksFirst)
+{
+    enum class Answer { confirm, cancel, dismiss };
+    struct Case {
+        const char* name;
+        bool pinned;
+        bool active;
+        Answer answer;
+    } cases[] = {
+        {"pinned, confirmed", true, false, Answer::confirm},
+        {"active, confirmed", false, true, Answer::confirm},
+        {"pinned and active, cancelled", true, true, Answer::cancel},
+        {"pinned, dismissed", true, false, Answer::dismiss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storePins("[]", c.pinned ? R"(["s1","s2"])" : R"(["s2"])");
+        FakeHost host;
+        host.savedFilters = {saved("s1", "VIP"), saved("s2", "COD")};
+        host.filters = Json::object({{"savedFilterId", c.active ? "s1" : ""}});
+        if (c.active)
+            host.activeSavedId = QStringLiteral("s1");
+        QWidget page;
+        page.setLayout(new QVBoxLayout);
+        page.layout()->addItem(new QSpacerItem(0, 0));
+        page.setParent(window.get());
+        page.show();
+        SmartFilterBar* bar = makeBar(host, {}, &page);
+
+        QMenu* menu = openMenu(bar);
+        click(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s1"),
+                                        QStringLiteral("deleteSavedFilterButton")));
+        EXPECT_FALSE(menu->isVisible());
+        ASSERT_TRUE(topRoute());
+        EXPECT_EQ(find<QLabel>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("حذف الفلتر"));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("dialogMessage"))->text(),
+                  QStringLiteral("هل تريد حذف الفلتر \"VIP\"؟"));
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("deleteDialogCancel"))->text(), QStringLiteral("إلغاء"));
+        if (c.answer == Answer::confirm)
+            click(find<QPushButton>(QStringLiteral("deleteDialogConfirm")));
+        else if (c.answer == Answer::cancel)
+            click(find<QPushButton>(QStringLiteral("deleteDialogCancel")));
+        else
+            topRoute()->dismiss();
+        advance(400);
+
+        const Json filtersBefore = host.filters;
+        if (c.answer == Answer::confirm) {
+            EXPECT_EQ(host.savedFiltersChanges, (QList<QList<SavedFilterEntry>>{{saved("s2", "COD")}}));
+            EXPECT_EQ(stored(pinned_filters::savedFiltersKey), QStringLiteral(R"(["s2"])"));
+            EXPECT_EQ(host.stateChanges, c.active ? 1 : 0);
+        } else {
+            EXPECT_TRUE(host.savedFiltersChanges.isEmpty());
+            EXPECT_EQ(stored(pinned_filters::savedFiltersKey),
+                      QString::fromLatin1(c.pinned ? R"(["s1","s2"])" : R"(["s2"])"));
+            EXPECT_EQ(host.stateChanges, 0);
+        }
+        EXPECT_TRUE(host.toggled.isEmpty());
+        EXPECT_EQ(host.filters, filtersBefore);
+        host.bar = nullptr;
+    }
+}
+
+TEST_F(SmartFilterBarMenuTest, TheDeleteDialogClosesWithItsBar)
+{
+    FakeHost host;
+    host.savedFilters = {saved("s1", "VIP")};
+    QWidget* page = new QWidget(window.get());
+    page->setLayout(new QVBoxLayout);
+    page->layout()->addItem(new QSpacerItem(0, 0));
+    page->show();
+    SmartFilterBar* bar = makeBar(host, {}, page);
+    QMenu* menu = openMenu(bar);
+    click(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s1"),
+                                    QStringLiteral("deleteSavedFilterButton")));
+    ASSERT_TRUE(topRoute());
+    host.bar = nullptr;
+    delete page;
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("deleteDialogConfirm")), nullptr);
+    EXPECT_TRUE(host.savedFiltersChanges.isEmpty());
+}
+
+TEST_F(SmartFilterBarMenuTest, ActiveKeysFollowOnlyAChangedFiltersValue)
+{
+    FakeHost host;
+    host.filters = Json::object({{"tag", "vip"}});
+    host.activeKeys = {QStringLiteral("tag")};
+    SmartFilterBar* bar = makeBar(host, {QStringLiteral("tag"), QStringLiteral("status")});
+    EXPECT_EQ(bar->activeFilterKeys(), QStringList{"tag"});
+
+    // an equal value (members in another order) keeps the computed keys; the
+    // chips are worked out afresh on every build
+    host.filters = Json::parse(R"({"tag":"vip"})");
+    host.activeKeys = {QStringLiteral("status")};
+    bar->refresh();
+    EXPECT_EQ(bar->activeFilterKeys(), QStringList{"tag"});
+    EXPECT_TRUE(rowPart<ActiveIndicator>(openMenu(bar), QStringLiteral("filterMenuItem_tag")));
+    bar->menuButton()->closeMenu();
+    EXPECT_EQ(chipNames(bar), QStringList{"filterChip_status"});
+
+    host.filters = Json::object({{"status", "new"}});
+    bar->refresh();
+    EXPECT_EQ(bar->activeFilterKeys(), QStringList{"status"});
+}
+
+TEST_F(SmartFilterBarMenuTest, SelectAllFollowsTheHostsSelection)
+{
+    using V = SelectAllCheckbox::Value;
+    struct Case {
+        std::optional<int> items;
+        int selected;
+        V shown;
+        bool clickSelectsAll;
+    } cases[] = {
+        {std::nullopt, 0, {false, false}, true},  // no items given: "all" is none
+        {0, 0, {false, false}, true},
+        {3, 1, {false, true}, true},
+        {3, 3, {true, true}, false},
+    };
+    FakeHost host;
+    SmartFilterBar* bar = makeBar(host, {});
+    auto* box = find<SelectAllCheckbox>(QStringLiteral("selectAllCheckbox"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items.value_or(-1) * 10 + c.selected);
+        host.itemCount = c.items;
+        host.selected = c.selected;
+        host.selectionChanges.clear();
+        bar->refresh();
+        EXPECT_EQ((V{box->checkState() == Qt::Checked, box->isTristate()}), c.shown);
+        click(box);
+        EXPECT_EQ(host.selectionChanges, QList<bool>{c.clickSelectsAll});
+        // the box shows what the host selected, never a mixed state of its own
+        const bool all = c.items && *c.items > 0 && host.selected == *c.items;
+        EXPECT_EQ(box->checkState(), all ? Qt::Checked : Qt::Unchecked);
+    }
+    EXPECT_EQ(SelectAllCheckbox::valueFor(true, std::nullopt), (V{true, false}));
+    EXPECT_EQ(SelectAllCheckbox::valueFor(true, 0), (V{false, false}));
+}
+
+TEST_F(SmartFilterBarMenuTest, NarrowWindowsTightenTheRow)
+{
+    struct Case {
+        int width;
+        bool narrow;
+        int chipGap;    // between two host chips
+        int otherGap;   // between select-all and the funnel
+        int funnel;
+        int chipFont;
+    } cases[] = {{800, false, 2, 2, 20, 14}, {599, true, 4, 0, 18, 12}, {600, false, 2, 2, 20, 14}};
+    storePins(R"(["date","tag"])", R"(["s1"])");
+    FakeHost host;
+    host.savedFilters = {saved("s1", "VIP")};
+    SmartFilterBar* bar = makeBar(host, {QStringLiteral("date"), QStringLiteral("tag")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        window->resize(c.width, 500);
+        settle();
+        EXPECT_EQ(bar->isNarrow(), c.narrow);
+        auto* date = find<QWidget>(QStringLiteral("filterChip_date"));
+        auto* tag = find<QWidget>(QStringLiteral("filterChip_tag"));
+        EXPECT_EQ(tag->x() - (date->x() + date->width()), c.chipGap);
+        QWidget* box = find<QWidget>(QStringLiteral("selectAllCheckbox"));
+        EXPECT_EQ(bar->menuButton()->x() - (box->x() + box->width()), c.otherGap);
+        EXPECT_EQ(bar->menuButton()->button()->glyphSize(), c.funnel);
+        auto* chip = find<SavedFilterChip>(QStringLiteral("savedFilterChip_s1"));
+        EXPECT_EQ(chip->label()->font().pixelSize(), c.chipFont);
+        if (c.narrow)
+            shot(QStringLiteral("smart_filter_bar_narrow"));
+    }
+}
+
+TEST_F(SmartFilterBarMenuTest, RightToLeftMenuHangsUnderTheFunnelsRightEdge)
+{
+    open(800, 420, Language::ar);
+    storePins(R"(["date","status"])", R"(["s2"])");
+    FakeHost host;
+    host.activeKeys = {QStringLiteral("tag")};
+    host.savedFilters = {saved("s1", "الدفع عند الاستلام"), saved("s2", "طلبات اليوم")};
+    host.activeSavedId = QStringLiteral("s1");
+    host.itemCount = 12;
+    SmartFilterBar* bar = makeBar(host, {QStringLiteral("date"), QStringLiteral("tag"), QStringLiteral("status")});
+    ASSERT_TRUE(bar->isRightToLeft());
+    shot(QStringLiteral("smart_filter_bar_ar"));
+
+    QMenu* menu = openMenu(bar);
+    EXPECT_TRUE(menu->isRightToLeft());
+    const QWidget* anchor = bar->menuButton();
+    const QPoint corner = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
+    EXPECT_EQ(menu->geometry().right() + 1, corner.x());
+    EXPECT_EQ(menu->geometry().top(), corner.y());
+    selvo::testing::saveScreenshot(menu, QStringLiteral("smart_filter_bar_menu_ar"));
+    click(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s1"),
+                                    QStringLiteral("deleteSavedFilterButton")));
+    advance(400);
+    shot(QStringLiteral("smart_filter_bar_delete_ar"));
+}
+
+TEST_F(SmartFilterBarMenuTest, RightToLeftSubmenusMirrorTheirChevronAndEntries)
+{
+    open(800, 420, Language::ar);
+    FakeHost host;
+    host.tagEntries.clear();
+    for (int i = 1; i <= 58; ++i)  // as long as the wilaya list: it takes several columns
+        host.tagEntries.append(QStringLiteral("%1 ولاية").arg(i, 2, 10, QLatin1Char('0')));
+    SmartFilterBar* bar = makeBar(host, {QStringLiteral("date"), QStringLiteral("tag")});
+    QMenu* menu = openMenu(bar);
+    auto* tag = menu->findChild<FilterMenuItem*>(QStringLiteral("filterMenuItem_tag"));
+    ASSERT_TRUE(tag && tag->menu());
+    EXPECT_TRUE(rowPart<QWidget>(menu, QStringLiteral("filterMenuItem_tag"), QStringLiteral("submenuChevron"))
+                    ->isRightToLeft());
+    QMenu* sub = tag->menu();
+    sub->popup(menu->geometry().topLeft());
+    settle();
+    ASSERT_TRUE(sub->isVisible());
+    EXPECT_TRUE(sub->isRightToLeft());
+    // one column, starting at the top, so 01 sits at the top right and nothing runs left to right
+    const QList<QAction*> entries = sub->actions();
+    ASSERT_EQ(entries.size(), 58);
+    const QRect first = sub->actionGeometry(entries.first());
+    EXPECT_LE(sub->height(), sub->screen()->availableGeometry().height());
+    for (QAction* entry : entries)
+        EXPECT_EQ(sub->actionGeometry(entry).x(), first.x()) << entry->text().toStdString();
+    EXPECT_LT(first.y(), sub->actionGeometry(entries.at(1)).y());
+    selvo::testing::saveScreenshot(sub, QStringLiteral("smart_filter_bar_long_submenu_ar"));
+    sub->close();
+    menu->close();
+    settle();
+}
+
+}  // namespace
+}  // namespace selvo::ui

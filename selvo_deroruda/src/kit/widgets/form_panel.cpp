@@ -1,0 +1,172 @@
+#include "selvo_deroruda/src/kit/widgets/form_panel.h"
+
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+// The frame of the form: surface fill, radius 28, hairline outline.
+class PanelFrame final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 28);
+        p.fillPath(shape, theme.colors.surface);
+        p.setPen(QPen(withOpacity(theme.dividerColor, theme.dividerColor.alphaF() * 0.1), 1));
+        p.drawPath(shape);
+    }
+};
+
+}  // namespace
+
+FormPanel::FormPanel(Options options)
+    : m_options(std::move(options)),
+      m_form(this, {.validate = m_options.validate,
+                    .onErrors = m_options.onErrors,
+                    .onSubmit = m_options.onSubmit,
+                    .clearErrorOnRetry = true,
+                    .onSuccess =
+                        [this](std::any) {
+                            if (Route* r = Route::of(this))
+                                r->dismiss();
+                        }})
+{
+    setObjectName(QStringLiteral("formPanel"));
+    if (!m_options.fields)
+        m_options.fields = new QWidget;
+    m_options.fields->setParent(this);
+}
+
+bool FormPanel::isDesktop() const
+{
+    const QWidget* w = window();
+    return w->width() > 700 || w->width() > w->height();
+}
+
+bool FormPanel::event(QEvent* e)
+{
+    if (e->type() == QEvent::Polish && !m_built && isPlacedInWindow(this))
+        build();
+    return QWidget::event(e);
+}
+
+void FormPanel::build()
+{
+    m_built = true;
+    const Theme& theme = RootScope::themeOf(this);
+    const KitTexts& texts = RootScope::textsOf(this);
+    const bool desktop = isDesktop();
+
+    m_frame = new PanelFrame;
+    auto* column = new QVBoxLayout(m_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* title = new QLabel(m_options.title);
+    title->setObjectName(QStringLiteral("formPanelTitle"));
+    title->setFont(theme.text.titleMedium.withWeight(600).withSize(15).font());
+    title->setContentsMargins(20, 18, 20, 18);
+    column->addWidget(title);
+
+    auto* bodyWidget = new QWidget;
+    auto* body = new QVBoxLayout(bodyWidget);
+    body->setContentsMargins(20, 16, 20, 16);
+    body->setSpacing(12);
+    body->addWidget(m_form.makeAlert(theme));
+    body->addWidget(m_options.fields);
+    body->addStretch(1);
+    auto* scroll = new VerticalScrollArea;
+    scroll->setWidget(bodyWidget);
+    column->addWidget(scroll, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 12);
+    footer->addStretch(1);
+    auto* cancel = new QPushButton(texts.cancel);
+    cancel->setObjectName(QStringLiteral("formPanelCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (Route* r = Route::of(this))
+            r->dismiss();
+    });
+    footer->addWidget(cancel);
+    auto* submit = new BusyButton(texts.save, icons::save());
+    submit->setObjectName(QStringLiteral("formPanelSubmit"));
+    submit->setProperty("variant", QStringLiteral("tonal"));
+    connect(submit, &QPushButton::clicked, this, &FormPanel::submit);
+    footer->addWidget(submit);
+    m_form.setButton(submit);
+    column->addLayout(footer);
+
+    if (desktop) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* chip = new QToolButton;
+        chip->setObjectName(QStringLiteral("formPanelClose"));
+        chip->setToolTip(texts.close);
+        chip->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
+        chip->setStyleSheet(QStringLiteral("QToolButton { background: rgba(%1,%2,%3,255); }")
+                                .arg(theme.colors.surface.red())
+                                .arg(theme.colors.surface.green())
+                                .arg(theme.colors.surface.blue()));
+        connect(chip, &QToolButton::clicked, this, [this] {
+            if (Route* r = Route::of(this))
+                r->dismiss();
+        });
+        auto* chipColumn = new QVBoxLayout;
+        chipColumn->setContentsMargins(0, 12, 0, 0);
+        chipColumn->addWidget(chip);
+        chipColumn->addStretch(1);
+        row->addLayout(chipColumn);
+        auto* frameBox = new QVBoxLayout;
+        frameBox->setContentsMargins(12, 12, 12, 12);
+        frameBox->addWidget(m_frame);
+        row->addLayout(frameBox);
+        m_frame->setFixedWidth(m_options.width.value_or(400));
+    } else {
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        col->addWidget(new ButtomSheetHandler);
+        auto* frameBox = new QVBoxLayout;
+        frameBox->setContentsMargins(12, 0, 12, 12);
+        frameBox->addWidget(m_frame);
+        col->addLayout(frameBox);
+    }
+}
+
+QSize FormPanel::sizeHint() const
+{
+    if (!m_built && isPlacedInWindow(this))
+        const_cast<FormPanel*>(this)->build();
+    if (isDesktop())
+        return {m_options.width.value_or(400) + 24 + 38, window()->height()};
+    return QWidget::sizeHint();
+}
+
+int FormPanel::heightForWidth(int width) const
+{
+    const int natural = layout() ? std::max(layout()->totalHeightForWidth(width), layout()->totalSizeHint().height())
+                                 : 300;
+    return std::min(std::max(natural, 320), int(window()->height() * 0.8));
+}
+
+void FormPanel::paintEvent(QPaintEvent*) {}
+
+}  // namespace selvo::ui

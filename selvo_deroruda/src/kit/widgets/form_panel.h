@@ -1,0 +1,45 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+
+namespace selvo::ui {
+
+// The form frame drawn as a side panel or bottom sheet for showPanel. It
+// closes without a value on success; a new attempt clears the previous error.
+class FormPanel final : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        QWidget* fields = nullptr;
+        std::function<bool()> validate;
+        std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
+        SubmitAction onSubmit;
+        std::optional<int> width;  // 400 when absent
+    };
+    explicit FormPanel(Options options);
+
+    void submit() { m_form.submit(); }
+    [[nodiscard]] FutureStatus status() const { return m_form.status(); }
+    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_form.error(); }
+    // Desktop: window wider than 700, or wider than high.
+    [[nodiscard]] bool isDesktop() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return !isDesktop(); }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build();
+
+    Options m_options;
+    FormSubmit m_form;
+    bool m_built = false;
+    QWidget* m_frame = nullptr;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <any>
+#include <functional>
+#include <optional>
+
+namespace selvo::ui {
+
+class AlertCard;
+class BusyButton;
+struct Theme;
+
+// The status of one asynchronous action and of a fetched list.
+enum class FutureStatus { initial, inProgress, success, error };
+enum class FetchStatus { initial, loading, loaded, error };
+
+// The save action of a form; its value becomes the dialog's result.
+using SubmitAction = std::function<QCoro::Task<std::any>()>;
+
+// The submit cycle of a form frame: validates, runs the action once at a
+// time, marks the submit button busy, and shows any failure as the messages
+// of a red alert card above the fields. Work that ends after the owner was
+// destroyed is dropped.
+class FormSubmit final {
+public:
+    struct Options {
+        std::function<bool()> validate;  // absent: always valid
+        // Called with the last error so fields can show their own messages.
+        std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
+        SubmitAction onSubmit;
+        bool clearErrorOnRetry = false;     // hide the last error while a new attempt runs
+        std::function<void(std::any)> onSuccess;
+        std::function<void()> onRendered;  // after each render of the built frame
+    };
+
+    FormSubmit(QWidget* owner, Options options);
+
+    // The hidden alert card for the top of the fields; call once when building.
+    [[nodiscard]] QWidget* makeAlert(const Theme& theme);
+    void setButton(BusyButton* button) { m_button = button; }
+
+    void submit();
+    [[nodiscard]] FutureStatus status() const { return m_status; }
+    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_error; }
+
+private:
+    QCoro::Task<> run();
+    void render();
+
+    QWidget* m_owner;
+    Options m_options;
+    FutureStatus m_status = FutureStatus::initial;
+    std::optional<SelvoValidationException> m_error;
+    AlertCard* m_alert = nullptr;
+    BusyButton* m_button = nullptr;
+};
+
+}  // namespace selvo::ui

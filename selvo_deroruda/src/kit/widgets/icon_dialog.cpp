@@ -1,0 +1,118 @@
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr QRgb kOrange = 0xFFFF9800;
+constexpr QRgb kGreen = 0xFF4CAF50;
+
+QLabel* messageLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("dialogMessage"));
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+QWidget* makeTitleRow(const Glyph& glyph, const QString& title, const QColor& color, const QString& objectName)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(new GlyphView(glyph, color, 32), 0, Qt::AlignVCenter);
+    auto* label = new QLabel(title);
+    label->setObjectName(objectName);
+    label->setFont(RootScope::themeOf(nullptr).text.headlineMedium.font());
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    layout->addWidget(label, 1);
+    return row;
+}
+
+Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    auto* frame = new SelvoCard(SelvoCard::Options{theme.colors.surfaceContainerHigh, 28, QColor(Qt::transparent)});
+    frame->setObjectName(QStringLiteral("iconDialog"));
+    frame->setMaximumWidth(560);
+    auto* column = frame->contentLayout();
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(titleRow);
+    column->addWidget(message);
+    if (!buttons.isEmpty()) {
+        column->addSpacing(8);
+        auto* bar = new QWidget;
+        auto* flow = new FlowLayout(bar, 8, 8, Qt::AlignTrailing);
+        for (QWidget* b : buttons)
+            flow->addWidget(b);
+        column->addWidget(bar);
+        // The last button, at the end, is the dialog's answer: Enter presses it.
+        markMainAction(qobject_cast<QAbstractButton*>(buttons.constLast()));
+    }
+    auto* route = new DialogRoute(Route::Options{}, frame);
+    route->setObjectName(QStringLiteral("iconDialogRoute"));
+    route->open(OverlayHost::of(context));
+    return route;
+}
+
+Route* showConfirmDialog(QWidget* context, QWidget* message, std::function<void()> onConfirm, const QString& label)
+{
+    const KitTexts& texts = RootScope::textsOf(context);
+    auto* cancel = new QPushButton(texts.cancel);
+    cancel->setObjectName(QStringLiteral("confirmDialogCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(label.isEmpty() ? texts.confirm : label);
+    confirm->setObjectName(QStringLiteral("confirmDialogConfirm"));
+    confirm->setProperty("variant", QStringLiteral("filled"));
+    const QColor orange = QColor::fromRgba(kOrange);
+    Route* route = showIconDialog(context, makeTitleRow(icons::warning(), texts.confirm, orange, QStringLiteral("dialogTitle")),
+                                  message, {cancel, confirm});
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route, onConfirm = std::move(onConfirm)] {
+        if (route->isCompleted())
+            return;
+        route->close(true);
+        if (onConfirm)
+            onConfirm();
+    });
+    return route;
+}
+
+Route* showConfirmDialog(QWidget* context, const QString& message, std::function<void()> onConfirm, const QString& label)
+{
+    return showConfirmDialog(context, messageLabel(message), std::move(onConfirm), label);
+}
+
+Route* showSuccessAlertDialog(QWidget* context, QWidget* message)
+{
+    return showIconDialog(context,
+                          makeTitleRow(icons::done(), QStringLiteral("Done"), QColor::fromRgba(kGreen),
+                                       QStringLiteral("dialogTitle")),
+                          message);
+}
+
+Route* showSuccessAlertDialog(QWidget* context, const QString& message)
+{
+    return showSuccessAlertDialog(context, messageLabel(message));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace selvo::ui {
+
+class Animation;
+class OverlayEntry;
+class MenuOverlay;
+
+// Shows `child` in place and, while its controller is open, a floating panel
+// with `content` attached to it in the overlay of the anchor's window. The
+// panel scales and fades in, follows the anchor, mirrors for right to left and
+// closes the controller on any press outside it.
+class Menu final : public QWidget {
+    Q_OBJECT
+public:
+    // Wraps the content when the overlay builds; `context` is the overlay entry.
+    using ContentBuilder = std::function<QWidget*(QWidget* context, QWidget* content)>;
+    enum class State { closed, opening, open, closing };
+
+    // Takes `child` and `content`; the controller stays the caller's.
+    Menu(QWidget* child, QWidget* content, MenuController* controller, QWidget* parent = nullptr);
+    ~Menu() override;
+
+    [[nodiscard]] QWidget* child() const { return m_child; }
+    [[nodiscard]] QWidget* content() const { return m_content; }
+    [[nodiscard]] MenuController* controller() const { return m_controller; }
+    [[nodiscard]] MenuAlignment alignment() const { return m_alignment; }
+    [[nodiscard]] QPoint offset() const { return m_offset; }
+    [[nodiscard]] State state() const;
+    // The overlay entry while the panel is shown.
+    [[nodiscard]] OverlayEntry* overlayEntry() const;
+
+    void setContentBuilder(ContentBuilder builder) { m_contentBuilder = std::move(builder); }
+    // Gives the content back to the caller, hidden and without a parent; a
+    // panel still shown (open or closing) goes at once. The menu shows nothing
+    // from now on. The way to hand one content on to another menu.
+    [[nodiscard]] QWidget* takeContent();
+    // Follows `controller` from now on and takes its state; the old one no longer counts.
+    void setController(MenuController* controller);
+    void setAlignment(MenuAlignment alignment);
+    // Moves the panel by `offset` in window coordinates (not mirrored).
+    void setOffset(QPoint offset);
+
+    // The controller of the nearest menu around `widget`: its anchor or its panel.
+    [[nodiscard]] static MenuController* controllerOf(const QWidget* widget);
+
+signals:
+    void controllerChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class MenuOverlay;
+    void handleControllerChange();
+    void showOverlay();
+    void hideOverlay();
+    void removeOverlay();
+    void watchAnchor();
+    void unwatchAnchor();
+    void place();
+    void applyAnimation();
+
+    QPointer<QWidget> m_child;
+    QPointer<QWidget> m_content;
+    QPointer<MenuController> m_controller;
+    ContentBuilder m_contentBuilder;
+    MenuAlignment m_alignment = MenuAlignment::bottomLeft;
+    QPoint m_offset;
+    Animation* m_animation = nullptr;
+    QPointer<MenuOverlay> m_overlay;
+    QList<QPointer<QWidget>> m_watched;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,75 @@
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
+#include <cmath>
+
+namespace selvo::ui {
+
+void MenuController::open()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    emit changed();
+}
+
+void MenuController::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    emit changed();
+}
+
+void MenuController::toggle()
+{
+    m_open ? close() : open();
+}
+
+MenuAnchoring menuAnchoring(MenuAlignment alignment, Qt::LayoutDirection direction)
+{
+    // Left-to-right placement; right to left swaps left and right of both points.
+    MenuAnchoring a;
+    switch (alignment) {
+    case MenuAlignment::bottomLeft: a = {{0, 1}, {0, 0}}; break;
+    case MenuAlignment::bottomRight: a = {{1, 1}, {1, 0}}; break;
+    case MenuAlignment::topLeft: a = {{0, 0}, {0, 1}}; break;
+    case MenuAlignment::topRight: a = {{1, 0}, {1, 1}}; break;
+    case MenuAlignment::bottomCentre: a = {{0.5, 1}, {0.5, 0}}; break;
+    case MenuAlignment::topCentre: a = {{0.5, 0}, {0.5, 1}}; break;
+    case MenuAlignment::centreLeft: a = {{0, 0.5}, {0, 0.5}}; break;
+    case MenuAlignment::centreRight: a = {{1, 0.5}, {1, 0.5}}; break;
+    case MenuAlignment::centre: a = {{0.5, 0.5}, {0.5, 0.5}}; break;
+    }
+    if (direction == Qt::RightToLeft) {
+        a.anchorPoint.x = 1 - a.anchorPoint.x;
+        a.menuPoint.x = 1 - a.menuPoint.x;
+    }
+    return a;
+}
+
+QRect menuGeometry(const QRect& anchor, QSize natural, const QSize& screen, MenuAlignment alignment,
+                   Qt::LayoutDirection direction)
+{
+    natural = natural.boundedTo(QSize(int(screen.width() * 0.9), int(screen.height() * 0.8)));
+    const MenuAnchoring a = menuAnchoring(alignment, direction);
+    const double ax = anchor.x() + a.anchorPoint.x * anchor.width();
+    const double ay = anchor.y() + a.anchorPoint.y * anchor.height();
+    const int left = int(std::lround(ax - a.menuPoint.x * natural.width()));
+    const int top = int(std::lround(ay - a.menuPoint.y * natural.height()));
+    return QRect(QPoint(left, top), natural);
+}
+
+QRect keptInside(QRect placed, const QSize& window)
+{
+    if (placed.right() >= window.width())
+        placed.moveRight(window.width() - 1);
+    if (placed.bottom() >= window.height())
+        placed.moveBottom(window.height() - 1);
+    if (placed.left() < 0)
+        placed.moveLeft(0);
+    if (placed.top() < 0)
+        placed.moveTop(0);
+    return placed;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,77 @@
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace selvo::ui {
+namespace {
+
+TEST(MenuPlacement, PanelRectangles)
+{
+    const QRect anchor(100, 50, 40, 20);  // right edge at x = 140, bottom at y = 70
+    const QSize screen(1000, 800);
+    struct Case {
+        MenuAlignment alignment;
+        Qt::LayoutDirection direction;
+        QSize natural;
+        QRect expected;
+    } cases[] = {
+        {MenuAlignment::bottomLeft, Qt::LeftToRight, {200, 100}, {100, 70, 200, 100}},
+        // right to left: hangs under the anchor's right edge, grows from its top-right corner
+        {MenuAlignment::bottomLeft, Qt::RightToLeft, {200, 100}, {-60, 70, 200, 100}},
+        {MenuAlignment::bottomRight, Qt::LeftToRight, {200, 100}, {-60, 70, 200, 100}},
+        {MenuAlignment::bottomRight, Qt::RightToLeft, {200, 100}, {100, 70, 200, 100}},
+        {MenuAlignment::topLeft, Qt::LeftToRight, {200, 100}, {100, -50, 200, 100}},
+        {MenuAlignment::bottomCentre, Qt::RightToLeft, {200, 100}, {20, 70, 200, 100}},
+        // limited to 90 % by 80 % of the screen, not moved
+        {MenuAlignment::bottomLeft, Qt::LeftToRight, {2000, 2000}, {100, 70, 900, 640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.alignment) * 10 + int(c.direction));
+        EXPECT_EQ(menuGeometry(anchor, c.natural, screen, c.alignment, c.direction), c.expected);
+    }
+    EXPECT_EQ(menuAnchoring(MenuAlignment::bottomLeft, Qt::RightToLeft),
+              (MenuAnchoring{{1, 1}, {1, 0}}));
+}
+
+// A panel that would cross the window's edge moves in by what crosses, keeping
+// its size; one larger than the window keeps its top-left corner inside.
+TEST(MenuPlacement, KeptInsideTheWindow)
+{
+    const QSize window(1280, 720);
+    struct Case {
+        const char* name;
+        QRect placed;
+        QRect expected;
+    } cases[] = {
+        {"inside stays", {100, 70, 200, 300}, {100, 70, 200, 300}},
+        {"past the bottom moves up", {280, 165, 240, 590}, {280, 130, 240, 590}},
+        {"past the end moves back", {1100, 200, 300, 100}, {980, 200, 300, 100}},
+        {"right to left past the start moves forward", {-60, 70, 200, 100}, {0, 70, 200, 100}},
+        {"above the top moves down", {100, -50, 200, 100}, {100, 0, 200, 100}},
+        {"larger than the window", {500, 300, 1400, 900}, {0, 0, 1400, 900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keptInside(c.placed, window), c.expected);
+    }
+}
+
+TEST(MenuPlacement, ControllerNotifiesOnlyOnChange)
+{
+    MenuController controller;
+    QSignalSpy changes(&controller, &MenuController::changed);
+    controller.close();
+    EXPECT_EQ(changes.count(), 0);
+    controller.open();
+    controller.open();
+    EXPECT_TRUE(controller.isOpen());
+    EXPECT_EQ(changes.count(), 1);
+    controller.toggle();
+    EXPECT_FALSE(controller.isOpen());
+    EXPECT_EQ(changes.count(), 2);
+}
+
+}  // namespace
+}  // namespace selvo::ui

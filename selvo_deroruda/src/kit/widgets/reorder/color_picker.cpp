@@ -1,0 +1,90 @@
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
+
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+
+#include <QColorDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace selvo::ui {
+
+namespace {
+
+// The Material primary swatches (shade 500) then the accent ones (A200).
+constexpr std::array<QRgb, 32> kPickerSwatches = {
+    0xFFF44336, 0xFFE91E63, 0xFF9C27B0, 0xFF673AB7, 0xFF3F51B5, 0xFF2196F3, 0xFF03A9F4, 0xFF00BCD4,
+    0xFF009688, 0xFF4CAF50, 0xFF8BC34A, 0xFFCDDC39, 0xFFFFEB3B, 0xFFFFC107, 0xFFFF9800, 0xFFFF5722,
+    0xFF795548, 0xFF9E9E9E, 0xFF607D8B, 0xFFFF5252, 0xFFFF4081, 0xFFE040FB, 0xFF7C4DFF, 0xFF536DFE,
+    0xFF448AFF, 0xFF40C4FF, 0xFF18FFFF, 0xFF64FFDA, 0xFF69F0AE, 0xFFB2FF59, 0xFFFFFF00, 0xFFFFD740,
+};
+
+void useMaterialSwatches()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (int i = 0; i < static_cast<int>(kPickerSwatches.size()) && i < 48; ++i)
+        QColorDialog::setStandardColor(i, QColor::fromRgba(kPickerSwatches[static_cast<std::size_t>(i)]));
+}
+
+}  // namespace
+
+QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString title)
+{
+    useMaterialSwatches();
+    const Theme& theme = RootScope::themeOf(context);
+    // The picker sits in a card of the window's overlay, above its barrier:
+    // a window of its own has no frame (or title) where no window manager runs.
+    auto* frame = new SelvoCard(SelvoCard::Options{theme.colors.surfaceContainerHigh, 28, QColor(Qt::transparent)});
+    frame->setObjectName(QStringLiteral("colorPickerFrame"));
+    auto* column = frame->contentLayout();
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    if (!title.isEmpty()) {
+        auto* heading = new QLabel(title);
+        heading->setObjectName(QStringLiteral("colorPickerTitle"));
+        heading->setFont(theme.text.titleLarge.font());
+        heading->setWordWrap(true);
+        column->addWidget(heading);
+    }
+    auto* dialog = new QColorDialog(start);
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setObjectName(QStringLiteral("colorPicker"));
+    dialog->setOption(QColorDialog::DontUseNativeDialog, true);
+    dialog->setOption(QColorDialog::ShowAlphaChannel, false);
+    dialog->setSizeGripEnabled(false);
+    column->addWidget(dialog);
+    auto* route = new DialogRoute(Route::Options{}, frame);
+    route->setObjectName(QStringLiteral("colorPickerRoute"));
+    QObject::connect(dialog, &QDialog::finished, route, [route, dialog](int result) {
+        const QColor chosen = dialog->selectedColor();
+        if (result == QDialog::Accepted && chosen.isValid())
+            route->close(chosen);
+        else
+            route->dismiss();
+    });
+    route->open(OverlayHost::of(context));
+    dialog->show();
+    auto answer = route->result<QColor>();
+    const std::optional<QColor> chosen = co_await std::move(answer);
+    const QColor picked = chosen.value_or(start);
+    co_return picked;
+}
+
+QColorDialog* openColorPicker(const QWidget* context)
+{
+    const auto dialogs = context->window()->findChildren<QColorDialog*>(QStringLiteral("colorPicker"));
+    for (QColorDialog* dialog : dialogs)
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+}  // namespace selvo::ui

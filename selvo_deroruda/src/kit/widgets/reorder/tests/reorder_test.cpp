@@ -1,0 +1,135 @@
+// The drag handle's start rule by window width, the column's drop positions,
+// the colour picker's answer and the integration header's badge.
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
+
+#include <QColorDialog>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace selvo::ui {
+namespace {
+
+using testing::KitFixture;
+using ReorderTest = KitFixture;
+
+struct Column {
+    ReorderableColumn* column = nullptr;
+    std::vector<std::pair<int, int>> moves;
+};
+
+void buildColumn(QWidget* window, Column& c, int count)
+{
+    c.column = new ReorderableColumn(window);
+    c.column->setGeometry(0, 0, 300, count * 44);
+    c.column->onReorder = [&c](int from, int to) { c.moves.emplace_back(from, to); };
+    QList<QWidget*> items;
+    for (int i = 0; i < count; ++i) {
+        auto* item = new QLabel(QStringLiteral("row %1").arg(i));
+        item->setFixedHeight(40);
+        items.append(reorderableDragHandle(item, i));
+    }
+    c.column->setItems(items);
+    c.column->show();
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(ReorderTest, DragStartsAtOnceFrom500AndAfterALongPressBelow)
+{
+    const struct {
+        int width;
+        bool atOnce;
+    } cases[] = {{500, true}, {499, false}, {1200, true}, {320, false}};
+    for (const auto& c : cases) {
+        open(c.width, 600);
+        Column col;
+        buildColumn(window.get(), col, 4);
+        settle();
+        EXPECT_EQ(isDesktopForReorder(col.column), c.atOnce) << c.width;
+        QWidget* first = col.column->items()[0];
+        sendMouse(first, QEvent::MouseButtonPress, {10, 10});
+        if (c.atOnce) {
+            sendMouse(first, QEvent::MouseMove, {10, 30});
+            EXPECT_TRUE(col.column->isDragging()) << c.width;
+        } else {
+            sendMouse(first, QEvent::MouseMove, {11, 11});  // a tremble is not a drag
+            EXPECT_FALSE(col.column->isDragging()) << c.width;
+            advance(kLongPressMs - 1);
+            EXPECT_FALSE(col.column->isDragging());
+            advance(1);
+            EXPECT_TRUE(col.column->isDragging()) << c.width;
+        }
+        // Dropped below the last row: the drop position counts the row itself.
+        sendMouse(first, QEvent::MouseMove, first->mapFrom(col.column, QPoint(10, 4 * 44 - 2)));
+        sendMouse(first, QEvent::MouseButtonRelease, first->mapFrom(col.column, QPoint(10, 4 * 44 - 2)));
+        settle();
+        ASSERT_EQ(col.moves.size(), 1u) << c.width;
+        EXPECT_EQ(col.moves[0], std::make_pair(0, 4));
+        EXPECT_FALSE(col.column->isDragging());
+        window.reset();
+    }
+}
+
+TEST_F(ReorderTest, AReleaseInPlaceOrATapReportsNothing)
+{
+    Column col;
+    buildColumn(window.get(), col, 3);
+    settle();
+    QWidget* second = col.column->items()[1];
+    sendMouse(second, QEvent::MouseButtonPress, {10, 10});
+    sendMouse(second, QEvent::MouseButtonRelease, {10, 10});
+    sendMouse(second, QEvent::MouseButtonPress, {10, 10});
+    sendMouse(second, QEvent::MouseMove, {10, 22});
+    sendMouse(second, QEvent::MouseButtonRelease, {10, 22});
+    settle();
+    EXPECT_TRUE(col.moves.empty());
+    EXPECT_EQ(col.column->dropPositionAt(0), 0);
+    EXPECT_EQ(col.column->dropPositionAt(3 * 44 + 10), 3);
+}
+
+TEST_F(ReorderTest, ColourPickerAnswersTheChoiceOrTheStartColour)
+{
+    for (const bool confirm : {true, false}) {
+        std::optional<QColor> answer;
+        auto run = [&]() -> QCoro::Task<> {
+            const QColor start(0xFF2196F3);
+            auto picker = showColorPicker(window.get(), start);
+            answer = co_await std::move(picker);
+        };
+        QCoro::Task<> task = run();
+        settle();
+        QColorDialog* dialog = openColorPicker(window.get());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->currentColor(), QColor(0xFF2196F3));
+        EXPECT_EQ(QColorDialog::standardColor(0), QColor(0xFFF44336)) << "Material swatches";
+        dialog->setCurrentColor(QColor(0xFF4CAF50));
+        confirm ? dialog->accept() : dialog->reject();
+        settle();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->rgba(), confirm ? 0xFF4CAF50u : 0xFF2196F3u);
+    }
+}
+
+TEST_F(ReorderTest, IntegrationHeaderShowsTheBadgeOnlyWhileEnabled)
+{
+    auto* header = new IntegrationHeader(new QLabel(QStringLiteral("logo")), QStringLiteral("Meta Pixel"),
+                                         QStringLiteral("Connect"), false, window.get());
+    EXPECT_EQ(header->findChild<QWidget*>(QStringLiteral("integrationHeaderBadge")), nullptr);
+    header->setEnabledBadge(true);
+    EXPECT_NE(header->findChild<QWidget*>(QStringLiteral("integrationHeaderBadge")), nullptr);
+    header->setEnabledBadge(false);
+    settle();
+    EXPECT_EQ(header->findChild<QWidget*>(QStringLiteral("integrationHeaderBadge")), nullptr);
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,145 @@
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace selvo::ui {
+
+namespace {
+constexpr int kArrowSize = 38;
+constexpr int kArrowInset = 10;
+}  // namespace
+
+int arrowStep(ArrowDirection direction, Qt::LayoutDirection layout)
+{
+    const bool rtl = layout == Qt::RightToLeft;
+    switch (direction) {
+    case ArrowDirection::top:
+        return -1;
+    case ArrowDirection::bottom:
+        return 1;
+    case ArrowDirection::left:
+        return rtl ? 1 : -1;
+    case ArrowDirection::right:
+        return rtl ? -1 : 1;
+    }
+    return 1;
+}
+
+ScrollableArea::ScrollableArea(Qt::Orientation axis, QWidget* child, QWidget* parent)
+    : QScrollArea(parent), m_axis(axis)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidget(child);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(axis == Qt::Horizontal ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignTop | Qt::AlignHCenter);
+    auto makeArrow = [this](const char* name, const char* glyph) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        Glyph arrow = icons::rounded(glyph);
+        arrow.mirrorInRtl = false;  // placed at the physical left and right edges
+        b->setIcon(glyphIcon(arrow, RootScope::themeOf(nullptr).colors.onSurface, 20));
+        b->setStyleSheet(QStringLiteral("QToolButton { background: palette(base); }"));
+        return b;
+    };
+    const bool horizontal = axis == Qt::Horizontal;
+    m_backward = makeArrow(horizontal ? "arrowLeft" : "arrowTop", horizontal ? "chevron_left" : "expand_less");
+    m_forward = makeArrow(horizontal ? "arrowRight" : "arrowBottom", horizontal ? "chevron_right" : "expand_more");
+    m_scroll = new Animation(RootScope::clockOf(this), milliseconds(200), Curve::easeInOut, this);
+    connect(m_scroll, &Animation::changed, this,
+            [this] { bar()->setValue(int(m_scrollFrom + (m_scrollTo - m_scrollFrom) * m_scroll->value())); });
+    connect(bar(), &QScrollBar::valueChanged, this, &ScrollableArea::refresh);
+    connect(bar(), &QScrollBar::rangeChanged, this, &ScrollableArea::refresh);
+    connect(m_backward, &QToolButton::clicked, this,
+            [this, horizontal] { press(horizontal ? ArrowDirection::left : ArrowDirection::top); });
+    connect(m_forward, &QToolButton::clicked, this,
+            [this, horizontal] { press(horizontal ? ArrowDirection::right : ArrowDirection::bottom); });
+    refresh();
+}
+
+QScrollBar* ScrollableArea::bar() const
+{
+    return m_axis == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+}
+
+QToolButton* ScrollableArea::arrow(ArrowDirection direction) const
+{
+    return direction == ArrowDirection::left || direction == ArrowDirection::top ? m_backward : m_forward;
+}
+
+bool ScrollableArea::arrowVisible(ArrowDirection direction) const
+{
+    QScrollBar* b = bar();
+    if (b->maximum() <= 0)
+        return false;
+    const int step = arrowStep(direction, layoutDirection());
+    if (step < 0 && b->value() <= b->minimum())
+        return false;
+    if (step > 0 && b->value() >= b->maximum())
+        return false;
+    return true;
+}
+
+void ScrollableArea::press(ArrowDirection direction)
+{
+    QScrollBar* b = bar();
+    m_scrollFrom = b->value();
+    m_scrollTo = std::clamp(b->value() + arrowStep(direction, layoutDirection()) * b->pageStep() / 2, b->minimum(),
+                            b->maximum());
+    m_scroll->setRaw(0);
+    m_scroll->forward();
+}
+
+void ScrollableArea::refresh()
+{
+    const bool horizontal = m_axis == Qt::Horizontal;
+    m_backward->setVisible(arrowVisible(horizontal ? ArrowDirection::left : ArrowDirection::top));
+    m_forward->setVisible(arrowVisible(horizontal ? ArrowDirection::right : ArrowDirection::bottom));
+}
+
+void ScrollableArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    placeArrows();
+}
+
+// The scroll area watches its content already; a resize of it also moves the arrows.
+bool ScrollableArea::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize)
+        placeArrows();
+    return handled;
+}
+
+void ScrollableArea::placeArrows()
+{
+    const QSize s(kArrowSize, kArrowSize);
+    const bool horizontal = m_axis == Qt::Horizontal;
+    if (horizontal) {
+        m_backward->setGeometry(QRect(QPoint(kArrowInset, (height() - s.height()) / 2), s));
+        m_forward->setGeometry(QRect(QPoint(width() - kArrowInset - s.width(), (height() - s.height()) / 2), s));
+    } else {
+        m_backward->setGeometry(QRect(QPoint((width() - s.width()) / 2, kArrowInset), s));
+        m_forward->setGeometry(QRect(QPoint((width() - s.width()) / 2, height() - kArrowInset - s.height()), s));
+    }
+    // Content that does not fit scrolls between the arrows, never under them.
+    const QWidget* content = widget();
+    const bool overflows = content && (horizontal ? content->width() > width() : content->height() > height());
+    const int reserve = overflows ? arrowReserve() : 0;
+    setViewportMargins(horizontal ? QMargins(reserve, 0, reserve, 0) : QMargins(0, reserve, 0, reserve));
+    refresh();
+}
+
+int ScrollableArea::arrowReserve()
+{
+    return kArrowInset + kArrowSize + 4;
+}
+
+}  // namespace selvo::ui

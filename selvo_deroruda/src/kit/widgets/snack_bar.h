@@ -1,0 +1,114 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/core/clock.h"
+
+#include <QColor>
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace selvo::ui {
+
+class AnimatedSnackBar;
+class OverlayHost;
+
+struct SnackBarAction {
+    QString label;
+    std::function<void()> onPressed;
+};
+
+// The caller's content of a snack bar: a text, or a builder of any widget
+// (built when the bar comes into view).
+struct SnackContent {
+    SnackContent(QString text) : text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+    SnackContent(const char* text) : text(QString::fromUtf8(text)) {}  // NOLINT(google-explicit-constructor)
+    SnackContent(std::function<QWidget*()> builder) : builder(std::move(builder)) {}  // NOLINT
+
+    QString text;
+    std::function<QWidget*()> builder;
+    [[nodiscard]] QWidget* build() const;
+};
+
+// One queued snack bar, filled by showSnackBar.
+struct SnackBarItem {
+    std::function<QWidget*()> content;  // already wrapped by the variant
+    std::optional<SnackBarAction> action;
+    milliseconds duration{3000};
+    std::optional<double> width;        // the view uses 400 when absent
+    std::optional<QMargins> margin;
+    QColor backgroundColor;
+    double radius = 8;
+    QColor outline;                     // invalid: none
+    double elevation = 6;
+    bool showCloseIcon = true;
+    std::optional<QColor> closeIconColor;
+    QString tag;                        // lets its caller withdraw it
+};
+
+// The application's one snack-bar queue (it lives in the root scope, of which
+// there is one per process): bars show strictly one at a time, in request order,
+// all in the overlay of the call that started the run.
+class SnackBarQueue final : public QObject {
+    Q_OBJECT
+public:
+    explicit SnackBarQueue(QObject* parent = nullptr) : QObject(parent) {}
+    ~SnackBarQueue() override;
+
+    void enqueue(QWidget* context, SnackBarItem item);
+    // Drops the waiting bars with this tag and ends the showing one if it has it.
+    void withdraw(const QString& tag);
+
+    [[nodiscard]] bool isShowing() const { return m_showing; }
+    [[nodiscard]] std::size_t size() const { return m_items.size(); }
+    [[nodiscard]] AnimatedSnackBar* current() const;
+
+signals:
+    void currentChanged();
+
+private:
+    void insertHead();
+    void onDismissed();
+
+    std::deque<SnackBarItem> m_items;
+    bool m_showing = false;
+    QPointer<OverlayHost> m_overlay;
+    QPointer<QWidget> m_current;  // the AnimatedSnackBar on screen
+};
+
+// Black at 87 % on light backgrounds (luminance above 0.5), white otherwise.
+[[nodiscard]] QColor getContrastColor(const QColor& background);
+
+struct SnackBarOptions {
+    std::optional<SnackBarAction> action;
+    QColor backgroundColor;  // invalid: the theme's
+    milliseconds duration{3000};
+    QString tag;
+};
+
+// The operations every screen reports through; none waits for the bar.
+void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions options = {});
+void showErrorSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
+void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = {});
+void showInfoSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
+void showWarningSnackBar(QWidget* context, const QString& text, milliseconds duration = milliseconds(5000));
+void showLoadingSnackBar(QWidget* context, const QString& text);
+// The queue tag of the loading bar of that text.
+[[nodiscard]] QString loadingSnackBarTag(const QString& text);
+// Ends the loading bar of that text once its work has answered, shown or still waiting.
+void endLoadingSnackBar(QWidget* context, const QString& text);
+
+// A plain floating bar outside the queue (copy confirmations, the store
+// switcher's green notice); a new one replaces the one showing.
+void showFloatingSnackBar(QWidget* context, const QString& text, QColor background = {},
+                          milliseconds duration = milliseconds(4000));
+// The green floating bar.
+void showPlainSuccessSnackBar(QWidget* context, const QString& text);
+
+}  // namespace selvo::ui

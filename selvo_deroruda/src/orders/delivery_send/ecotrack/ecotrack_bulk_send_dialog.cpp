@@ -1,0 +1,111 @@
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_dialog.h"
+
+#include "selvo/delivery/laravel_validation_error.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_dialog_frame.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_edit_dialog.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QPointer>
+
+namespace selvo::ui {
+
+namespace {
+
+class EcotrackBulkCourier final : public BulkDialogCourier {
+public:
+    EcotrackBulkCourier(std::vector<Order> orders, Store store, std::string userId)
+        : m_orders(std::move(orders)), m_store(std::move(store)), m_userId(std::move(userId))
+    {
+    }
+
+    [[nodiscard]] QString name() const override { return QStringLiteral("ecotrack"); }
+
+    QCoro::Task<std::unique_ptr<BulkSendCore>> createState() override
+    {
+        std::unique_ptr<EcotrackBulkSendState> state = co_await EcotrackBulkSendState::create(m_orders, m_store, m_userId);
+        co_return std::unique_ptr<BulkSendCore>(std::move(state));
+    }
+
+    [[nodiscard]] BulkDialogTexts texts(const QWidget* context, const BulkSendCore* state) const override
+    {
+        const auto& all = storesTexts(context);
+        const auto& t = all.ordersView().dialogs().ecotrack();
+        BulkDialogTexts out;
+        out.preparing = t.preparingOrdersAndAddressData();
+        out.loadError = all.g().dataError();
+        out.title = QStringLiteral("إرسال إلى Ecotrack");
+        out.pending = QStringLiteral("في الانتظار");
+        out.sent = QStringLiteral("تم الإرسال");
+        out.failed = QStringLiteral("فشل");
+        out.skipped = QStringLiteral("تخطي");
+        out.cancel = QStringLiteral("إلغاء");
+        out.close = QStringLiteral("إغلاق");
+        out.retry = t.retry();
+        out.copyTracking = t.copyTrackingNumber();
+        out.currency = all.app().general().selectedCurrency().currencySymbol();
+        out.noName = QStringLiteral("بدون اسم");
+        out.trackingCopied = t.trackingNumberCopied();
+        if (state) {
+            out.subtitle = QString::number(state->size()) + QStringLiteral(" طلب");
+            out.sendingLine = QStringLiteral("جاري الإرسال... (%1 طلب)").arg(state->pendingCount());
+            out.retryFailed = t.retryFailed(state->failedCount());
+            out.send = state->isProcessing() ? t.sending(state->processedCount(), qint64(state->size()))
+                                             : t.send(state->pendingCount());
+            out.allSent = t.orderSentSuccessfully(state->successCount());
+            out.someFailed = t.sentFailed(state->successCount(), state->failedCount());
+        }
+        return out;
+    }
+
+    QCoro::Task<> editRow(QWidget* context, BulkSendCore& core, std::size_t index, bool andSend) override
+    {
+        QPointer<QWidget> guard(context);
+        auto& state = static_cast<EcotrackBulkSendState&>(core);
+        const auto& all = storesTexts(context);
+        const BulkSendRow& r = state.row(index);
+        const std::optional<LaravelValidationError> errors = rowFieldErrors(r, all.g().dataError().toStdString());
+        const auto& t = all.ordersView().dialogs().ecotrack();
+        const QString id = QString::fromStdString(r.order.id);
+        const QString title = andSend ? t.editAndSendOrder(id) : t.editOrder(id);
+        const QString label = andSend ? all.g().send() : all.g().save();
+        const std::optional<ParcelCreate> edited =
+            co_await showEditEcotrackOrder(context, label, state.parcelRequest(index), errors, m_store, title);
+        if (!guard || !edited)
+            co_return;
+        state.updateOrderRequest(index, *edited);
+        if (andSend)
+            co_await state.sendSingle(index);
+    }
+
+private:
+    std::vector<Order> m_orders;
+    Store m_store;
+    std::string m_userId;
+};
+
+}  // namespace
+
+QCoro::Task<> showBulkSendToEcotrackDialog(QWidget* context, std::vector<Order> orders, Store store)
+{
+    const auto& t = storesTexts(context).ordersView().dialogs().ecotrack();
+    if (orders.empty()) {
+        showSnackBar(context, t.noOrdersSelectedToSendTo());
+        co_return;
+    }
+    if (!store.integrations.ecotrack || !store.integrations.ecotrack->active) {
+        showSnackBar(context, t.yourStoreIsNotConnectedTo());
+        co_return;
+    }
+    const AuthBloc* auth = AuthBloc::of(context);
+    const std::string userId = auth && auth->currentUser() ? auth->currentUser()->id : std::string();
+    co_await showBulkSendDialogFrame(context, std::make_unique<EcotrackBulkCourier>(std::move(orders), std::move(store), userId));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,155 @@
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
+
+#include "selvo/delivery/ecotrack/ecotrack_order_create_request.h"
+#include "selvo/delivery/ecotrack/ecotrack_service.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/order_delivery.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+namespace selvo::ui {
+
+namespace {
+
+qsizetype ecotrackLength(const std::string& text) { return QString::fromStdString(text).size(); }
+
+}  // namespace
+
+BulkFieldErrors validateEcotrackRequest(const EcotrackOrderCreateRequest& r)
+{
+    BulkFieldErrors errors;
+    auto fail = [&](const char* key, const char* message) { errors.emplace_back(key, std::vector<std::string>{message}); };
+    if (r.nomClient.empty())
+        fail("nom_client", "اسم العميل مطلوب");
+    else if (ecotrackLength(r.nomClient) > 100)
+        fail("nom_client", "اسم العميل يجب أن لا يتجاوز 100 حرف");
+    if (r.telephone.empty())
+        fail("telephone", "رقم الهاتف مطلوب");
+    else if (ecotrackLength(r.telephone) > 20)
+        fail("telephone", "رقم الهاتف يجب أن لا يتجاوز 20 حرف");
+    if (r.telephone2 && ecotrackLength(*r.telephone2) > 20)
+        fail("telephone_2", "رقم الهاتف الثاني يجب أن لا يتجاوز 20 حرف");
+    if (r.adresse.empty())
+        fail("adresse", "العنوان مطلوب");
+    else if (ecotrackLength(r.adresse) > 200)
+        fail("adresse", "العنوان يجب أن لا يتجاوز 200 حرف");
+    if (r.commune.empty())
+        fail("commune", "البلدية مطلوبة");
+    else if (ecotrackLength(r.commune) > 100)
+        fail("commune", "اسم البلدية يجب أن لا يتجاوز 100 حرف");
+    if (r.codeWilaya < 1 || r.codeWilaya > 58)
+        fail("code_wilaya", "الولاية مطلوبة (يجب أن تكون بين 1 و 58)");
+    if (r.montant < 0)
+        fail("montant", "المبلغ يجب أن يكون أكبر من أو يساوي صفر");
+    if (r.remarque && ecotrackLength(*r.remarque) > 500)
+        fail("remarque", "الملاحظات يجب أن لا تتجاوز 500 حرف");
+    if (ecotrackLength(r.produit) > 500)
+        fail("produit", "اسم المنتج يجب أن لا يتجاوز 500 حرف");
+    if (ecotrackLength(r.boutique) > 100)
+        fail("boutique", "اسم المتجر يجب أن لا يتجاوز 100 حرف");
+    if (r.type < 0 || r.type > 10)
+        fail("type", "نوع الطلب غير صالح");
+    return errors;
+}
+
+EcotrackBulkSendState::EcotrackBulkSendState(std::vector<BulkSendRow> rows, std::vector<ParcelCreate> parcels,
+                                             Store store, std::string userId)
+    : BulkSendCore(QStringLiteral("EcotrackBulkSend"), std::move(rows)),
+      m_parcels(std::move(parcels)),
+      m_store(std::move(store)),
+      m_userId(std::move(userId))
+{
+}
+
+QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::create(std::vector<Order> orders,
+                                                                                 Store store, std::string userId)
+{
+    std::vector<BulkSendRow> rows;
+    std::vector<ParcelCreate> parcels;
+    rows.reserve(orders.size());
+    parcels.reserve(orders.size());
+    CommuneLabelCache communes;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    for (auto& order : orders) {
+        // Parcels of known communes build without waiting: every few milliseconds
+        // one event-loop turn, so the dialog keeps painting its progress.
+        if (sinceYield.elapsed() >= 8) {
+            co_await yieldToEventLoop();
+            sinceYield.restart();
+        }
+        parcels.push_back(co_await buildDefaultParcelCreateRequest(order, store, &communes));
+        BulkSendRow row{.order = std::move(order)};
+        std::optional<std::string> tracking;
+        try {
+            tracking = ecotrackTrackingId(row.order);
+        } catch (const std::exception&) {
+            row.markFailed("بيانات التوصيل لهذا الطلب غير مقروءة");
+        }
+        if (tracking && !tracking->empty()) {
+            row.status = BulkRowStatus::skipped;
+            row.errorMessage = "مرسل مسبقاً - " + *tracking;
+            row.trackingCode = tracking;
+        } else if (handoverOutcomeOpen(row.order.id)) {
+            // An earlier hand-over ended without a known outcome.
+            row.status = BulkRowStatus::unknown;
+        }
+        rows.push_back(std::move(row));
+    }
+    std::unique_ptr<EcotrackBulkSendState> state(
+        new EcotrackBulkSendState(std::move(rows), std::move(parcels), std::move(store), std::move(userId)));
+    state->log(QStringLiteral("Initialized with %1 orders").arg(state->size()));
+    co_return state;
+}
+
+EcotrackOrderCreateRequest EcotrackBulkSendState::requestOf(const ParcelCreate& parcel) const
+{
+    return ecotrackOrderFromParcelCreateRequest(parcel, QString::fromStdString(m_store.name).trimmed().toStdString());
+}
+
+EcotrackOrderCreateRequest EcotrackBulkSendState::taggedRequest(std::size_t index) const
+{
+    const ParcelCreate& parcel = m_parcels.at(index);
+    return requestOf(parcel.copyWith(ecotrackTaggedNote(parcel.note, m_userId)));
+}
+
+void EcotrackBulkSendState::updateOrderRequest(std::size_t index, ParcelCreate parcel)
+{
+    if (!canEdit(index))
+        return;
+    log(QStringLiteral("Updating parcel for order %1").arg(QString::fromStdString(m_rows[index].order.id)));
+    m_parcels[index] = std::move(parcel);
+    m_rows[index].reset();
+    notifyRow(index);
+}
+
+BulkFieldErrors EcotrackBulkSendState::validateRow(std::size_t index) const
+{
+    return logValidation(index, validateEcotrackRequest(requestOf(m_parcels.at(index))));
+}
+
+QCoro::Task<DeliveryBulkSendApiResult> EcotrackBulkSendState::postRows(std::vector<std::size_t> indexes)
+{
+    std::vector<Order> orders;
+    std::vector<EcotrackOrderCreateRequest> requests;
+    for (const auto i : indexes) {
+        orders.push_back(m_rows[i].order);
+        requests.push_back(taggedRequest(i));
+    }
+    EcotrackDeliveryService service(*m_store.integrations.ecotrack, sv.client, m_store.id);
+    co_return co_await service.sendMany(std::move(orders), std::move(requests));
+}
+
+QCoro::Task<std::string> EcotrackBulkSendState::sendRow(std::size_t index)
+{
+    const Order order = m_rows[index].order;
+    EcotrackOrderCreateRequest request = taggedRequest(index);
+    EcotrackDeliveryService service(*m_store.integrations.ecotrack, sv.client, m_store.id);
+    const EcotrackSendResult result = co_await service.send(order, std::move(request));
+    co_return result.tracking;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,118 @@
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_courier.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/ecotrack/ecotrack_service.h"
+#include "selvo/delivery/order_delivery.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_send_dialog.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+CourierDescriptor ecotrackCourier()
+{
+    return {.key = std::string(courier::ecotrack),
+            .name = QStringLiteral("Ecotrack"),
+            .logo = {.mark = QStringLiteral("ecotrack"), .brand = QColor(0x2E, 0x7D, 0x32)},
+            .sendOne = showSendToEcotrackDialog,
+            .sendMany = bulkDialog(showBulkSendToEcotrackDialog),
+            .filter = {.place = 2,
+                       .chip = QColor(0x21, 0x96, 0xF3),
+                       .localName = [](const i18n::Translations& t) {
+                           return t.ordersView().filters().deliveryServiceNames().ecotrack();
+                       }},
+            .labels = {.wait = CourierLabels::Wait::panel,
+                       .fetch = [](const QWidget*, Order order, Store store) -> QCoro::Task<CourierLabel> {
+                           EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack),
+                                                           sv.client, store.id);
+                           auto asking = service.downloadLabelUri(std::move(order));
+                           const QUrl url = co_await std::move(asking);
+                           CourierLabel label;
+                           label.url = url;
+                           co_return label;
+                       },
+                       // One document of the orders' trackings.
+                       .fetchMany = [](const QWidget* context, std::vector<Order> orders,
+                                       std::optional<Store> store) -> QCoro::Task<CourierLabel> {
+                           const auto& t = storesTexts(context).ordersView();
+                           CourierLabel label;
+                           if (!store || !store->integrations.ecotrack) {
+                               label.missing = t.deliveryServices().ecotrackServiceIsNotAvailable();
+                               co_return label;
+                           }
+                           if (orders.empty()) {
+                               label.missing = t.table().noOrdersLinkedToEcotrackFor();
+                               label.notice = true;
+                               co_return label;
+                           }
+                           OrderedJson trackings = OrderedJson::array();
+                           for (const std::string& tracking : labelNumbers(orders, ecotrackTrackingId))
+                               trackings.push_back(tracking);
+                           const QString path = delivery_detail::courierPath(store->id, courier::ecotrack, "labels");
+                           const Json body = Json::object({{"trackings", Json(std::move(trackings))}});
+                           const Json answer =
+                               co_await delivery_detail::postCourierJson(sv.client, path, body, std::nullopt);
+                           const Json url = answer.isObject() ? answer["url"] : Json();
+                           if (!url.isString())
+                               throw SelvoError("The labels answer has no url");
+                           label.url = QUrl(QString::fromStdString(url->get<std::string>()));
+                           co_return label;
+                       }},
+            .unlink = [](const QWidget*, Order order, Store store) -> QCoro::Task<> {
+                EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), sv.client,
+                                                store.id);
+                auto detaching = service.detach(std::move(order));
+                co_await std::move(detaching);
+            },
+            // One deleteMany of the orders' trackings.
+            .unlinkMany = [](std::vector<Order> orders, Store store) -> QCoro::Task<CourierUnlinkCounts> {
+                EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), sv.client,
+                                                store.id);
+                auto deleting = service.deleteManyOrders(labelNumbers(orders, ecotrackTrackingId));
+                const Json answer = co_await std::move(deleting);
+                co_return ecotrackDeleteManyCounts(answer);
+            },
+            .unlinkTexts = [](const i18n::Translations& t) -> CourierUnlinkTexts {
+                const auto& ds = t.ordersView().deliveryServices();
+                return {.title = t.ordersView().cancelLinkWithEcotrack2(),
+                        .warning = ds.cancellingLinkWillPermanentlyDeleteOrder2(),
+                        .submit = ds.cancelSending(),
+                        .success = ds.linkCancelledSuccessfully(),
+                        .named = QStringLiteral("Ecotrack"),
+                        // Every failed cancel stays in the confirmation.
+                        .failed = [](const std::exception_ptr&) { return std::optional<QString>(); }};
+            },
+            .fees = courierFees(
+                3, [](const StoreIntegrations& i) { return i.ecotrack.has_value(); }, [](const Store& s) {
+                    return EcotrackDeliveryIntegrationApi(connectedMember(s.integrations.ecotrack, courier::ecotrack), s.id,
+                                                          sv.client);
+                }),
+            .orderMark = {.place = 1, .linked = [](const Order& o) { return ecotrackData(o).has_value(); }, .named = true},
+            .menus = ecotrackMenus(),
+            .sync = ecotrackSync()};
+}
+
+CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer)
+{
+    CourierUnlinkCounts counts;
+    if (!answer.isObject())
+        return counts;
+    const Json summary = answer["summary"];
+    if (!summary.isObject())
+        return counts;
+    const auto read = [&summary](std::string_view key) -> std::int64_t {
+        const Json v = summary[key];
+        return v.isNumber() ? v->get<std::int64_t>() : 0;
+    };
+    counts.succeeded = read("succeeded");
+    counts.failed = read("failed");
+    return counts;
+}
+
+}  // namespace selvo::ui

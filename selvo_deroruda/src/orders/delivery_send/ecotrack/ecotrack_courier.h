@@ -1,0 +1,16 @@
+#pragma once
+
+// Ecotrack's descriptor for the courier registry.
+
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
+
+namespace selvo::ui {
+
+[[nodiscard]] CourierDescriptor ecotrackCourier();
+[[nodiscard]] CourierMenus ecotrackMenus();
+// The orders sync of the descriptor.
+[[nodiscard]] decltype(CourierDescriptor::sync) ecotrackSync();
+// succeeded and failed of a deleteMany answer ("summary"), 0 when absent.
+[[nodiscard]] CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer);
+
+}  // namespace selvo::ui

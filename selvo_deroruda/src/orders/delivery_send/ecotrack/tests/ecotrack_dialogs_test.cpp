@@ -1,0 +1,414 @@
+// The Ecotrack send panel, bulk dialog, edit dialog and risk banner on screen,
+// against the stand-in's scripted Ecotrack; screenshots with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_edit_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_risk_banner.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_send_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::Answer;
+using selvo::testing::runTask;
+using selvo::testing::saveScreenshot;
+
+const char* const kSendPath = "/stores/s1/integrations/ecotrack/send";
+
+class EcotrackDialogsTest : public EcotrackFixture {
+public:
+    QWidget* page()
+    {
+        if (!screen)
+            show(new QWidget);
+        return screen;
+    }
+    template <typename W = QWidget>
+    W* find(const QString& name) const
+    {
+        return window->findChild<W*>(name);
+    }
+    [[nodiscard]] QString shownTexts() const
+    {
+        QString all;
+        for (auto* label : window->findChildren<QLabel*>())
+            if (label->isVisible())
+                all += label->text() + QLatin1Char('\n');
+        return all;
+    }
+    // The field (a RuledTextField or ChoiceField) around the input named `key`.
+    [[nodiscard]] QString messageUnder(const QString& key) const
+    {
+        QWidget* input = find(key);
+        if (!input || !input->parentWidget())
+            return {};
+        for (auto* label : input->parentWidget()->findChildren<QLabel*>(QStringLiteral("fieldMessage")))
+            if (label->isVisible())
+                return label->text();
+        return {};
+    }
+    void type(const QString& key, const QString& text)
+    {
+        QWidget* input = find(key);
+        ASSERT_TRUE(input) << key.toStdString();
+        if (auto* line = qobject_cast<QLineEdit*>(input)) {
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Delete);
+            QTest::keyClicks(line, text);
+        } else if (auto* multi = qobject_cast<QPlainTextEdit*>(input)) {
+            multi->setPlainText(text);
+        }
+    }
+    void click(const QString& name)
+    {
+        auto* button = find<QAbstractButton>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        button->click();
+        settle();
+    }
+    void openSendPanel(const Order& order, const Store& store = ecotrackStore())
+    {
+        runTask(showSendToEcotrackDialog(page(), order, store));
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("ecotrackSendForm")) != nullptr; }));
+    }
+    [[nodiscard]] std::vector<selvo::testing::LoggedRequest> sends() const
+    {
+        return StoresTestEnv::server().requests("POST", kSendPath);
+    }
+    void shot(const QString& name)
+    {
+        advance(400);
+        saveScreenshot(window.get(), name);
+    }
+    BulkSendCore* openBulk(std::vector<Order> orders)
+    {
+        auto running = showBulkSendToEcotrackDialog(page(), std::move(orders), ecotrackStore());
+        advance(200);
+        if (!waitFor([&] { return find<QListView>(QStringLiteral("bulkOrderList")) != nullptr; }))
+            return nullptr;
+        advance(200);
+        return const_cast<BulkSendCore*>(
+            static_cast<const BulkRowsModel*>(find<QListView>(QStringLiteral("bulkOrderList"))->model())->state());
+    }
+    static const char* languageName(Language language)
+    {
+        return language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+    }
+};
+
+TEST_F(EcotrackDialogsTest, TheBulkDialogOpensOnlyForASelectionInAConnectedStore)
+{
+    struct Case {
+        const char* what;
+        bool withOrders;
+        Store store;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty selection", false, ecotrackStore(), "No orders selected to send to Ecotrack"},
+        {"inactive", true, ecotrackStore(false), "Your store is not connected to Ecotrack"},
+        {"not connected", true, parseModel<Store>(R"({"id":"s1","name":"Nour","slug":"nour","userId":"u1",
+            "createdAt":"2024-01-02T09:00:00.000Z","updatedAt":"2024-01-02T09:00:00.000Z"})"),
+         "Your store is not connected to Ecotrack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Order> orders;
+        if (c.withOrders)
+            orders = seedOrders(3);
+        runTask(showBulkSendToEcotrackDialog(page(), orders, c.store));
+        advance(300);
+        EXPECT_TRUE(shownTexts().contains(QString::fromUtf8(c.text)));
+        EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
+        advance(5000);
+    }
+    EXPECT_TRUE(StoresTestEnv::server().requests("POST", "/stores/s1/integrations/ecotrack/sendMany").empty());
+}
+
+TEST_F(EcotrackDialogsTest, TheSendPanelPostsTheEditedRequestAndRecordsIt)
+{
+    const Order order = seedOrder("e1", {{"shippingNote", nullptr}});
+    openSendPanel(order);
+    type(QStringLiteral("remarque"), QStringLiteral("Fragile"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("PUT", "/orders/e1").empty(); }));
+    const auto body = sends().at(0).json();
+    EXPECT_EQ(body.size(), 20u);
+    EXPECT_FALSE(body.contains("api_token"));
+    EXPECT_EQ(body["remarque"], "@u1 \nFragile");  // the demo user's id is shorter than 8
+    EXPECT_EQ(body["commune"], "Alger Centre");
+    EXPECT_EQ(body["code_wilaya"], 16);
+    const auto update = StoresTestEnv::server().requests("PUT", "/orders/e1").at(0).json();
+    EXPECT_EQ(update["metadata"]["delivery"]["service"], "ecotrack");
+    ASSERT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("Order sent to Ecotrack successfully")); }));
+    advance(600);
+    EXPECT_FALSE(find(QStringLiteral("ecotrackSendForm")));
+}
+
+TEST_F(EcotrackDialogsTest, TheSendPanelChecksItsFieldsBeforeSending)
+{
+    struct Case {
+        const char* key;
+        QString text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nom_client", QStringLiteral("   "), "This field cannot be empty."},
+        {"nom_client", QString(101, QLatin1Char('a')), "Value must have a length less than or equal to 100."},
+        {"weight", QStringLiteral("abc"), "Value must be numeric."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        openSendPanel(seedOrder("e1"));
+        type(QString::fromLatin1(c.key), c.text);
+        click(QStringLiteral("formDialogSubmit"));
+        advance(200);
+        EXPECT_EQ(messageUnder(QString::fromLatin1(c.key)), QString::fromUtf8(c.message));
+        EXPECT_TRUE(find(QStringLiteral("ecotrackSendForm")));
+        if (auto* route = Route::of(find(QStringLiteral("ecotrackSendForm"))))
+            route->dismiss();
+        advance(600);
+    }
+    EXPECT_TRUE(sends().empty());
+}
+
+TEST_F(EcotrackDialogsTest, ARefusedSendKeepsThePanelWithTheFieldMessages)
+{
+    courierBook().script("ecotrack", "send",
+                         CourierScript{.status = 422,
+                                       .body = ordered_json{{"message", "Invalid data"},
+                                                            {"errors", {{"telephone", {"Phone invalid"}}}}}});
+    openSendPanel(seedOrder("e1"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("sendErrorCard"))->isVisible(); }));
+    EXPECT_EQ(messageUnder(QStringLiteral("telephone")), QStringLiteral("Phone invalid"));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Invalid data\nPhone invalid")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("sendErrorLines"))->text(), QStringLiteral("• Phone invalid"));
+    EXPECT_TRUE(find(QStringLiteral("ecotrackSendForm")));
+    EXPECT_TRUE(courierBook().parcels("ecotrack").empty());
+}
+
+TEST_F(EcotrackDialogsTest, ACreatedButUnrecordedSendKeepsItsTrackingAndBlocksASecondSubmit)
+{
+    StoresTestEnv::server().script("PUT", "/orders/e1", Answer::json(500, {{"message", "down"}}));
+    openSendPanel(seedOrder("e1"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("sendErrorCard"))->isVisible(); }));
+    const auto parcels = courierBook().parcels("ecotrack");
+    ASSERT_EQ(parcels.size(), 1u);
+    EXPECT_TRUE(shownTexts().contains(QString::fromStdString("(tracking " + parcels[0].tracking + "), not recorded")));
+    click(QStringLiteral("formDialogSubmit"));
+    advance(500);
+    settle();
+    EXPECT_EQ(sends().size(), 1u);
+    EXPECT_EQ(courierBook().parcelsFor("ecotrack", "e1"), 1);
+}
+
+TEST_F(EcotrackDialogsTest, ABatchOfSixWithOneAlreadySent)
+{
+    auto orders = seedOrders(5);
+    orders.insert(orders.begin() + 1, seedOrder("sent1", {{"metadata", sentDelivery("ECO-9")}}));
+    BulkSendCore* state = openBulk(orders);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->skippedCount(), 1);
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkSend"))->text(), QStringLiteral("Send (5)"));
+    click(QStringLiteral("bulkSend"));
+    ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && state->successCount() == 5; }));
+    EXPECT_EQ(referencesOf(bulkBodies().at(0)), (std::vector<std::string>{"e1", "e2", "e3", "e4", "e5"}));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("5 order(s) sent successfully")));
+    // After the send, Escape closes the dialog as its close button does.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    advance(400);
+    EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
+}
+
+TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
+{
+    for (const Language language : {Language::en, Language::ar, Language::fr}) {
+        SCOPED_TRACE(languageName(language));
+        openScreen(1280, 800, language);
+        courierBook().reset();
+        StoresTestEnv::server().clearLog();
+        auto orders = seedOrders(6);
+        orders[2] = seedOrder("e3", {{"metadata", {{"riskOfReturnScoreInEcotrack", 0.56}, {"totalPreviousOrdersInEcotrack", 25}}}});
+        BulkSendCore* state = openBulk(orders);
+        ASSERT_TRUE(state);
+        CourierScript held;
+        held.create = false;
+        held.delay = std::chrono::milliseconds(500);
+        ordered_json created = ordered_json::array(), failed = ordered_json::array();
+        for (const char* id : {"e1", "e2", "e3", "e4"})
+            created.push_back({{"reference", id}, {"tracking", courierBook().create("ecotrack", "s1", id)}});
+        failed.push_back({{"reference", "e5"}, {"message", "Commune inconnue"}, {"fields", {{"commune", {"Commune inconnue"}}}}});
+        failed.push_back({{"reference", "e6"}, {"message", "Téléphone invalide"}});
+        held.body = ordered_json{{"data", {{"created", created}, {"failed", failed}}}};
+        courierBook().script("ecotrack", "sendMany", held);
+        click(QStringLiteral("bulkSend"));
+        ASSERT_TRUE(waitFor([&] { return state->row(5).status == BulkRowStatus::sending; }));
+        settle();
+        if (language == Language::en) {
+            EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkSend"))->text(), QStringLiteral("Sending... (0/6)"));
+        }
+        EXPECT_FALSE(find<QToolButton>(QStringLiteral("bulkClose"))->isEnabled());
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkCancelOrClose"))->text(), QStringLiteral("إلغاء"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // no close while sending
+        settle();
+        EXPECT_TRUE(find(QStringLiteral("ecotrackBulkSendDialog")));
+        shot(QStringLiteral("bulk_sending_%1").arg(QLatin1String(languageName(language))));
+        ASSERT_TRUE(waitFor([&] { return !state->isProcessing(); }));
+        settle();
+        EXPECT_EQ(state->successCount(), 4);
+        EXPECT_EQ(state->failedCount(), 2);
+        if (language == Language::en) {
+            EXPECT_TRUE(shownTexts().contains(QStringLiteral("4 sent, 2 failed")));
+            EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkRetryFailed"))->text(), QStringLiteral("Retry failed (2)"));
+        }
+        shot(QStringLiteral("bulk_after_%1").arg(QLatin1String(languageName(language))));
+        click(QStringLiteral("bulkRetryFailed"));
+        click(QStringLiteral("bulkSend"));
+        ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && bulkBodies().size() == 2; }));
+        EXPECT_EQ(referencesOf(bulkBodies()[1]), (std::vector<std::string>{"e5", "e6"}));
+        click(QStringLiteral("bulkCancelOrClose"));
+        advance(400);
+        EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
+    }
+}
+
+TEST_F(EcotrackDialogsTest, TheEditDialogChecksAndReturnsTheEditedParcel)
+{
+    const ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(seedOrder("e1"), ecotrackStore()));
+    for (const Language language : {Language::en, Language::ar, Language::fr}) {
+        SCOPED_TRACE(languageName(language));
+        openScreen(1280, 800, language);
+        std::optional<ParcelCreate> result;
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            LaravelValidationError errors("Invalid data", {{"telephone", {"Phone invalid"}}, {"extra", {"x", "y"}}});
+            result = co_await showEditEcotrackOrder(page(), QStringLiteral("Save"), parcel, errors, ecotrackStore(),
+                                                    QStringLiteral("Edit order e1"));
+            done = true;
+        };
+        auto running = run();
+        advance(400);
+        ASSERT_TRUE(find(QStringLiteral("ecotrackEditForm")));
+        EXPECT_EQ(messageUnder(QStringLiteral("telephone")), QStringLiteral("Phone invalid"));
+        EXPECT_EQ(find<QLineEdit>(QStringLiteral("montant"))->text(), QStringLiteral("2900.0"));
+        shot(QStringLiteral("edit_dialog_%1").arg(QLatin1String(languageName(language))));
+        if (language != Language::en) {
+            find<QAbstractButton>(QStringLiteral("formDialogCancel"))->click();
+            advance(400);
+            ASSERT_TRUE(waitFor([&] { return done; }));
+            EXPECT_FALSE(result);
+            continue;
+        }
+        type(QStringLiteral("nom_client"), QString(51, QLatin1Char('n')));
+        type(QStringLiteral("montant"), QStringLiteral("12,5"));
+        click(QStringLiteral("formDialogSubmit"));
+        advance(300);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(messageUnder(QStringLiteral("nom_client")), QStringLiteral("Value must have a length less than or equal to 50."));
+        EXPECT_EQ(messageUnder(QStringLiteral("montant")), QStringLiteral("Value must be numeric."));
+        type(QStringLiteral("nom_client"), QStringLiteral("Amina  Ben Salem"));
+        type(QStringLiteral("montant"), QStringLiteral("12.5"));
+        // Another wilaya empties the commune until one is chosen.
+        find<QComboBox>(QStringLiteral("code_wilaya"))->setCurrentIndex(30);
+        EXPECT_EQ(messageUnder(QStringLiteral("commune")), QStringLiteral("This field cannot be empty."));
+        find<QComboBox>(QStringLiteral("commune"))->setCurrentIndex(1);
+        click(QStringLiteral("formDialogSubmit"));
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->codAmount, 12.5);
+        EXPECT_EQ(result->contact.firstName, "Amina");
+        EXPECT_EQ(result->contact.lastName, "Ben Salem");
+        EXPECT_EQ(result->address.stateCode, "31");
+        EXPECT_EQ(result->orderId, "e1");
+        EXPECT_FALSE(result->address.city.empty());
+    }
+}
+
+TEST_F(EcotrackDialogsTest, TheRiskBanner)
+{
+    struct Case {
+        ordered_json score;
+        ordered_json total;
+        std::optional<ReturnRiskLevel> level;
+        qint64 returned;
+    };
+    const Case cases[] = {
+        {0.7, 10, ReturnRiskLevel::medium, 3},   {0.3, 10, ReturnRiskLevel::high, 7},
+        {0.1, 10, ReturnRiskLevel::veryHigh, 9}, {0.9, 10, ReturnRiskLevel::low, 1},
+        {1.0, 5, ReturnRiskLevel::low, 0},       {0.56, 25, ReturnRiskLevel::medium, 11},
+        {0, 5, ReturnRiskLevel::veryHigh, 5},    {"0.25", 4, ReturnRiskLevel::high, 3},
+        {"", 4, ReturnRiskLevel::veryHigh, 4},   {0.5, 0, std::nullopt, 0},
+        {0.5, "x", std::nullopt, 0},             {0.5, 5.0, std::nullopt, 0},
+        {"nan", 5, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score.dump() + " / " + c.total.dump());
+        const auto risk = ecotrackReturnRisk(Json(c.score), Json(c.total));
+        ASSERT_EQ(risk.has_value(), c.level.has_value());
+        if (risk) {
+            EXPECT_EQ(risk->level, *c.level);
+            EXPECT_EQ(risk->returned, c.returned);
+        }
+    }
+    for (const Language language : {Language::en, Language::ar, Language::fr}) {
+        openScreen(520, 200, language);
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        auto* medium = new EcotrackRiskBanner(Json(0.56), Json(25));
+        auto* high = new EcotrackRiskBanner(Json(0.1), Json(10));
+        auto* low = new EcotrackRiskBanner(Json(0.9), Json(10));
+        auto* none = new EcotrackRiskBanner(Json(0.5), Json(5.0));
+        for (auto* banner : {medium, high, low, none})
+            column->addWidget(banner);
+        column->addStretch(1);
+        show(box);
+        if (language == Language::en) {
+            EXPECT_EQ(medium->text(), QStringLiteral("Medium return risk, 11 of 25 orders returned"));
+        }
+        EXPECT_EQ(returnRiskColor(medium->risk()->level), QColor(0xEF, 0x6C, 0x00));
+        EXPECT_EQ(none->height(), 0);
+        shot(QStringLiteral("risk_banner_%1").arg(QLatin1String(languageName(language))));
+    }
+}
+
+TEST_F(EcotrackDialogsTest, SendPanelScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "pictures only";
+    for (const Language language : {Language::en, Language::ar, Language::fr}) {
+        openScreen(1280, 800, language);
+        courierBook().script("ecotrack", "send",
+                             CourierScript{.status = 422,
+                                           .body = ordered_json{{"message", "Invalid data"},
+                                                                {"errors", {{"telephone", {"Phone invalid"}}}}}});
+        openSendPanel(seedOrder("e1", {{"shippingNote", "Fragile"}}));
+        shot(QStringLiteral("send_panel_%1").arg(QLatin1String(languageName(language))));
+        click(QStringLiteral("formDialogSubmit"));
+        ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("sendErrorCard"))->isVisible(); }));
+        shot(QStringLiteral("send_panel_refused_%1").arg(QLatin1String(languageName(language))));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace selvo::ui {
+
+// Opens a form frame laid out in place inside the standard side panel (a sheet on
+// narrow windows), named for tests.
+void openCourierFormPanel(QWidget* context, FormDialog::Options options, const QString& name, int width = 520);
+
+// The texts of the failure snack bars of the Noest and Procolis sends.
+struct CourierFailureTexts final {
+    QString error;    // "Error", followed by ": " and the violations
+    QString unknown;  // "Unknown error"
+    QString sent;     // the success text, for a parcel created but not recorded
+};
+// One snack bar on `where` for a failed send; a parcel created at the courier is
+// reported as sent, with the guard's note that the order lacks its record.
+void reportCourierFailure(QWidget* where, const SendFailure& failure, const CourierFailureTexts& texts);
+
+
+}  // namespace selvo::ui
+
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
+
+namespace selvo::ui {
+
+// At most `limit` characters; an empty text passes (an optional field).
+[[nodiscard]] YalidineRule optionalMaxLength(const YalidineRules& rules, int limit);
+// At least `limit` characters; an empty text fails with the same message.
+[[nodiscard]] YalidineRule minLengthRule(const QObject* context, int limit);
+// Two widgets side by side from 500 pixels of window width up, else stacked.
+[[nodiscard]] QWidget* courierPair(QWidget* first, QWidget* second, bool sideBySide);
+
+}  // namespace selvo::ui

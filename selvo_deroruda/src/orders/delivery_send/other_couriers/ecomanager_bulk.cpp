@@ -1,0 +1,205 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk.h"
+
+#include "selvo/delivery/delivery_log.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+EcomanagerBulkSend::EcomanagerBulkSend(std::vector<Order> orders, EcomanagerBulkTexts texts, QObject* parent)
+    : QObject(parent), m_texts(std::move(texts))
+{
+    for (auto& order : orders) {
+        EcomanagerBulkRow row{.order = order, .payload = buildDefaultEcomanagerPayload(order)};
+        if (handoverGuard().journalEntry(order.id)) {
+            row.unknown = true;
+            row.message = m_texts.outcomeUnknown;
+        }
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void EcomanagerBulkSend::recount()
+{
+    m_success = 0;
+    m_failed = 0;
+    for (const auto& row : m_rows) {
+        m_success += row.isSuccess ? 1 : 0;
+        m_failed += row.error ? 1 : 0;
+    }
+}
+
+void EcomanagerBulkSend::replaceLines(const EcomanagerBulkRow& row, std::optional<QString> line)
+{
+    const QString prefix = qtext(row.order.id) + QLatin1Char(':');
+    m_errorLines.erase(std::remove_if(m_errorLines.begin(), m_errorLines.end(),
+                                      [&](const QString& l) { return l.startsWith(prefix); }),
+                       m_errorLines.end());
+    if (line)
+        m_errorLines << qtext(row.order.id) + QStringLiteral(": ") + *line;
+}
+
+EcomanagerBulkRow* EcomanagerBulkSend::rowFor(const Json& entry)
+{
+    auto id = ecomanagerEntryId(entry);
+    if (!id && entry["reference"].isString())
+        id = entry["reference"]->get<std::string>();
+    if (!id)
+        return nullptr;
+    for (auto& row : m_rows)
+        if (row.order.id == *id)
+            return &row;
+    return nullptr;
+}
+
+QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
+{
+    BatchOutcome outcome;
+    if (m_sending)
+        co_return outcome;
+    m_sending = true;
+    m_success = 0;
+    m_failed = 0;
+    m_errorLines.clear();
+    std::vector<Order> orders;
+    std::vector<Json> payloads;
+    for (auto& row : m_rows) {
+        // A row already accepted, or whose outcome is unknown, is not shipped again.
+        if (row.isSuccess || row.unknown)
+            continue;
+        row.isProcessing = true;
+        row.error.reset();
+        row.message.reset();
+        orders.push_back(row.order);
+        payloads.push_back(row.payload);
+    }
+    recount();
+    emit changed();
+    QPointer<EcomanagerBulkSend> guard(this);
+    BulkHandoverResult result;
+    std::exception_ptr failure;
+    if (!orders.empty()) {
+        try {
+            result = co_await sendEcomanagerOrders(orders.front().storeId, std::move(orders), std::move(payloads));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!guard)
+        co_return outcome;
+    if (failure) {
+        const SendFailure sorted = sortSendFailure(failure);
+        qCWarning(courierSendLog).noquote() << "Ecomanager bulk send failed:" << qtext(describeDeliveryError(failure));
+        if (sorted.kind == SendFailureKind::fields) {
+            const LaravelValidationError error = cleanedEcomanagerError(*sorted.fields);
+            for (auto& row : m_rows)
+                if (row.isProcessing) {
+                    row.error = error;
+                    row.message = qtext(error.message());
+                }
+            m_errorLines << qtext(error.message());
+            recount();
+            outcome.kind = BatchOutcome::refusedWhole;
+        } else {
+            outcome.kind = sorted.kind == SendFailureKind::http ? BatchOutcome::http : BatchOutcome::other;
+            outcome.text = qtext(sorted.message.value_or(""));
+        }
+    } else {
+        outcome.kind = BatchOutcome::answered;
+        for (const auto& entry : result.created)
+            if (auto* row = rowFor(entry)) {
+                row->isSuccess = true;
+                row->error.reset();
+                row->message = m_texts.sentByBatch;
+                replaceLines(*row, std::nullopt);
+            }
+        for (const auto& entry : result.failed) {
+            outcome.anyFailure = true;
+            if (auto* row = rowFor(entry)) {
+                const LaravelValidationError error = ecomanagerFailureError(entry, m_texts.failedToSend.toStdString());
+                row->isSuccess = false;
+                row->error = error;
+                row->message = qtext(error.message());
+                replaceLines(*row, row->message);
+            }
+        }
+        for (const auto& entry : result.unknown)
+            if (auto* row = rowFor(entry)) {
+                ++outcome.unknown;
+                row->unknown = true;
+                row->message = m_texts.outcomeUnknown;
+                replaceLines(*row, m_texts.outcomeUnknown);
+            }
+        recount();
+    }
+    m_sending = false;
+    for (auto& row : m_rows)
+        row.isProcessing = false;
+    emit changed();
+    co_return outcome;
+}
+
+void EcomanagerBulkSend::applyEdit(std::size_t index, Json payload)
+{
+    EcomanagerBulkRow& row = m_rows.at(index);
+    row.payload = std::move(payload);
+    row.isProcessing = false;
+    row.isSuccess = false;
+    row.error.reset();
+    row.message = m_texts.edited;
+    replaceLines(row, std::nullopt);
+    recount();
+    emit changed();
+}
+
+QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index, Json payload)
+{
+    EcomanagerBulkRow& start = m_rows.at(index);
+    start.payload = payload;
+    start.isProcessing = true;
+    start.error.reset();
+    emit changed();
+    const Order order = start.order;
+    const std::string failedText = m_texts.resendRefused.toStdString();
+    QPointer<EcomanagerBulkSend> guard(this);
+    std::exception_ptr failure;
+    try {
+        co_await sendEcomanagerOrder(order, payload, failedText);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return std::nullopt;
+    EcomanagerBulkRow& row = m_rows.at(index);
+    row.isProcessing = false;
+    std::optional<QString> text;
+    if (!failure) {
+        row.isSuccess = true;
+        row.error.reset();
+        row.message = m_texts.resent;
+        replaceLines(row, std::nullopt);
+    } else {
+        const SendFailure sorted = sortSendFailure(failure);
+        row.isSuccess = false;
+        if (sorted.kind == SendFailureKind::fields) {
+            row.error = cleanedEcomanagerError(*sorted.fields);
+            text = qtext(row.error->message());
+        } else {
+            text = qtext(sorted.message.value_or(""));
+            row.error = LaravelValidationError(text->toStdString(), {});
+            row.unknown = sorted.outcome == HandoverOutcome::unknown;
+        }
+        row.message = text;
+        replaceLines(row, text);
+    }
+    recount();
+    emit changed();
+    co_return text;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,445 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_form.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+namespace {
+
+std::string ecoFieldText(const Json& value)
+{
+    if (value.isString())
+        return value->get<std::string>();
+    return value.isNull() ? std::string() : value->dump();
+}
+
+// First source that is present (not null).
+std::string ecoFirst(const Json& payload, const char* key, std::initializer_list<std::optional<std::string>> fallbacks)
+{
+    if (!payload[key].isNull())
+        return ecoFieldText(payload[key]);
+    for (const auto& f : fallbacks)
+        if (f)
+            return *f;
+    return {};
+}
+
+std::optional<std::string> ecoNonEmpty(std::optional<std::string> text)
+{
+    return text && !text->empty() ? text : std::nullopt;
+}
+
+struct ProductLine {
+    QString sku, quantity, price;
+};
+
+class EcomanagerFormView final : public QWidget {
+public:
+    EcomanagerFormView(Order order, const Json& payload, std::optional<LaravelValidationError> error, QWidget* parent)
+        : QWidget(parent), m_order(std::move(order)), m_error(std::move(error))
+    {
+        setObjectName(QStringLiteral("ecomanagerForm"));
+        initialise(payload);
+        build();
+        render();
+    }
+
+    void updateValidationError(std::optional<LaravelValidationError> error)
+    {
+        m_error = std::move(error);
+        render();
+    }
+    [[nodiscard]] const std::optional<LaravelValidationError>& error() const { return m_error; }
+
+    bool check()
+    {
+        bool ok = true;
+        for (auto& [field, key] : m_fields)
+            ok = field->check() && ok;
+        for (auto* field : m_productFields)
+            ok = field->check() && ok;
+        return ok && !m_wilaya.isEmpty() && !m_commune.isEmpty();
+    }
+
+    [[nodiscard]] EcomanagerOrder buildOrder() const
+    {
+        auto whole = [](const QString& text) -> std::int64_t {
+            bool ok = false;
+            const qlonglong value = text.trimmed().toLongLong(&ok);
+            if (ok)
+                return value;
+            const double number = text.trimmed().toDouble(&ok);
+            return ok ? roundHalfAway(number) : 0;
+        };
+        auto optional = [](const QString& text) {
+            return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
+        };
+        EcomanagerOrder order;
+        for (const auto& line : m_products)
+            order.products.push_back({line.sku.trimmed().toStdString(), whole(line.quantity), whole(line.price)});
+        order.fullName = m_name.trimmed().toStdString();
+        order.telephone = m_phone.trimmed().toStdString();
+        order.telephone2 = optional(m_phone2);
+        order.wilaya = optional(m_wilaya);
+        order.commune = optional(m_commune);
+        order.address = optional(m_address);
+        order.note = optional(m_note);
+        order.email = m_email;
+        order.refererUrl = m_referer;
+        order.totalShipping = roundHalfAway(m_shipping);
+        order.totalDiscount = roundHalfAway(m_discount);
+        order.isStopdesk = m_stopDesk;
+        order.sourceOrderId = m_sourceId;
+        order.sourceOrderNumber = m_sourceNumber;
+        return order;
+    }
+
+private:
+    void initialise(const Json& p)
+    {
+        const Order& o = m_order;
+        m_name = qtext(ecoFirst(p, "full_name", {o.customerName}));
+        m_phone = qtext(ecoFirst(p, "telephone", {o.customerPhone}));
+        const Json phone2 = o.metadata["customerPhone2"];
+        m_phone2 = qtext(ecoFirst(p, "telephone_2", {phone2.isNull() ? std::nullopt : std::optional(ecoFieldText(phone2))}));
+        m_wilaya = qtext(ecoFirst(p, "wilaya", {}));
+        m_commune = qtext(ecoFirst(p, "commune", {}));
+        m_address = qtext(ecoFirst(p, "address", {o.shippingAddress}));
+        m_note = qtext(ecoFirst(p, "note", {o.customerNote, o.shippingNote}));
+        m_email = ecoNonEmpty(p["email"].isNull() ? std::nullopt : std::optional(ecoFieldText(p["email"])));
+        if (!m_email)
+            m_email = ecoNonEmpty(o.customerEmail);
+        m_referer = ecoNonEmpty(p["referer_url"].isNull() ? std::nullopt : std::optional(ecoFieldText(p["referer_url"])));
+        if (!m_referer && !o.metadata["refererUrl"].isNull())
+            m_referer = ecoNonEmpty(ecoFieldText(o.metadata["refererUrl"]));
+        m_total = o.total.toDouble();
+        m_shipping = p["total_shipping"].isNumber() ? p["total_shipping"]->get<double>()
+                                                    : (o.shippingPrice ? o.shippingPrice->toDouble() : 0.0);
+        m_discount = p["total_discount"].isNumber() ? p["total_discount"]->get<double>() : o.discount.toDouble();
+        m_stopDesk = p["is_stopdesk"].isBool() ? p["is_stopdesk"]->get<bool>() : o.shippingType != ShippingType::home;
+        m_sourceId = ecoFirst(p, "source_order_id", {o.id});
+        m_sourceNumber = ecoFirst(p, "source_order_number", {o.id});
+        for (const auto& line : extractEcomanagerProducts(p, o))
+            m_products.push_back({qtext(line.sku), QString::number(line.quantity), QString::number(line.price)});
+    }
+
+    YalidineTextField* text(YalidineTextField::Options options, const char* key, std::function<void(const QString&)> apply)
+    {
+        auto* field = new YalidineTextField(std::move(options));
+        connect(field, &YalidineTextField::edited, this, [apply = std::move(apply)](const QString& t) { apply(t); });
+        m_fields.emplace_back(field, key);
+        return field;
+    }
+
+    void build()
+    {
+        const i18n::Translations& tr = i18n::translationsOf(parentWidget());
+        const auto& e = tr.ordersView().dialogs().ecomanager();
+        const auto& d = tr.ordersView().dialogs();
+        const YalidineRules rules(tr);
+        m_rules = std::make_unique<YalidineRules>(tr);
+        m_required = rules.requiredText;
+        const Theme& theme = RootScope::themeOf(parentWidget());
+        m_errorLines = new QLabel;
+        m_errorLines->setObjectName(QStringLiteral("ecomanagerErrorLines"));
+        m_errorLines->setWordWrap(true);
+        m_errorCard = new AlertCard({.icon = icons::error(), .color = theme.colors.error, .subtitle = m_errorLines});
+        m_errorCard->setObjectName(QStringLiteral("ecomanagerErrorCard"));
+
+        auto* name = text({.name = QStringLiteral("ecoName"), .label = e.customerName(), .text = m_name,
+                           .rules = {rules.required(), rules.maxLength(100)}},
+                          "full_name", [this](const QString& t) { m_name = t; });
+        auto* phone = text({.name = QStringLiteral("ecoPhone"), .label = e.phoneNumber(), .text = m_phone, .leftToRight = true,
+                            .rules = {rules.required(), rules.maxLength(20)}},
+                           "telephone", [this](const QString& t) { m_phone = t; });
+        auto* phone2 = text({.name = QStringLiteral("ecoPhone2"), .label = e.phoneNumber2Optional(), .text = m_phone2,
+                             .leftToRight = true, .rules = {optionalMaxLength(rules, 20)}},
+                            "telephone_2", [this](const QString& t) { m_phone2 = t; });
+        m_stateField = new YalidinePickerField(QStringLiteral("ecoWilaya"), d.state());
+        connect(m_stateField, &YalidinePickerField::chosen, this, [this](const QString& v) {
+            m_wilaya = v;
+            m_commune.clear();
+            render();
+        });
+        m_communeField = new YalidinePickerField(QStringLiteral("ecoCommune"), e.commune());
+        connect(m_communeField, &YalidinePickerField::chosen, this, [this](const QString& v) {
+            m_commune = v;
+            render();
+        });
+        auto* address = text({.name = QStringLiteral("ecoAddress"), .label = d.address(), .text = m_address, .lines = 2,
+                              .rules = {rules.required(), rules.maxLength(200)}},
+                             "address", [this](const QString& t) { m_address = t; });
+        auto* stopDesk = new YalidineSwitchRow(QStringLiteral("ecoStopDesk"));
+        stopDesk->set(e.pickupFromOfficeStopdesk(), e.orderWillBeDeliveredAtOffice(), m_stopDesk, true);
+        connect(stopDesk, &YalidineSwitchRow::toggled, this, [this](bool on) { m_stopDesk = on; });
+
+        m_productsBox = new QWidget;
+        m_productsBox->setObjectName(QStringLiteral("ecoProducts"));
+        new QVBoxLayout(m_productsBox);
+        m_productsBox->layout()->setContentsMargins(0, 0, 0, 0);
+        auto* add = new QPushButton(d.addProduct());
+        add->setObjectName(QStringLiteral("ecoAddProduct"));
+        add->setProperty("variant", "text");
+        connect(add, &QPushButton::clicked, this, [this] {
+            m_products.push_back({QString(), QStringLiteral("1"), QStringLiteral("0")});
+            buildProducts();
+            render();
+        });
+        auto* total = new YalidineTextField({.name = QStringLiteral("ecoTotal"), .label = d.totalAmount2(),
+                                             .text = QString::number(m_total, 'f', 2) + QString::fromUtf8(" دج"),
+                                             .leftToRight = true});
+        total->setEnabled(false);
+        auto* shipping = text({.name = QStringLiteral("ecoShipping"), .label = d.shippingPrice() + QString::fromUtf8(" (دج)"),
+                               .text = QString::number(m_shipping, 'f', 2), .leftToRight = true,
+                               .rules = {[n = rules.numericText](const QString& t) -> std::optional<QString> {
+                                   bool ok = false;
+                                   t.trimmed().toDouble(&ok);
+                                   return t.trimmed().isEmpty() || ok ? std::nullopt : std::optional(n);
+                               }}},
+                              "total_shipping", [this](const QString& t) {
+                                  bool ok = false;
+                                  const double value = t.trimmed().toDouble(&ok);
+                                  if (ok)
+                                      m_shipping = value;
+                              });
+        auto* note = text({.name = QStringLiteral("ecoNote"), .label = e.notes(), .text = m_note, .lines = 3,
+                           .rules = {optionalMaxLength(rules, 500)}},
+                          "note", [this](const QString& t) { m_note = t; });
+        auto* banner = new QLabel(e.orderStatusWillBeUpdatedAutomatically());
+        banner->setWordWrap(true);
+        auto* info = new AlertCard({.icon = icons::infoOutline(), .color = QColor(0x1e, 0x88, 0xe5), .subtitle = banner});
+        info->setObjectName(QStringLiteral("ecoInfoBanner"));
+
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        column->addWidget(m_errorCard);
+        column->addWidget(yalidineSection(e.customerInformation(), {name, courierPair(phone, phone2, true)}, this));
+        column->addWidget(yalidineSection(e.deliveryInformation(),
+                                          {courierPair(m_stateField, m_communeField, true), address, stopDesk}, this));
+        auto* listTitle = new QLabel(e.productsList());
+        listTitle->setFont(theme.text.titleSmall.font());
+        column->addWidget(yalidineSection(d.orderDetails(), {listTitle, m_productsBox, add, courierPair(total, shipping, true), note},
+                                          this));
+        column->addWidget(info);
+        column->addStretch(1);
+        buildProducts();
+    }
+
+    // The product blocks from the lines; a removed line takes its block with it.
+    void buildProducts()
+    {
+        const i18n::Translations& tr = i18n::translationsOf(this);
+        const auto& e = tr.ordersView().dialogs().ecomanager();
+        const auto& d = tr.ordersView().dialogs();
+        const Theme& theme = RootScope::themeOf(this);
+        for (auto* block : m_blocks)
+            block->deleteLater();
+        m_blocks.clear();
+        m_productFields.clear();
+        m_productKeys.clear();
+        const YalidineRules& rules = *m_rules;
+        for (std::size_t i = 0; i < m_products.size(); ++i) {
+            auto* block = new QWidget;
+            block->setObjectName(QStringLiteral("ecoProduct%1").arg(i));
+            block->setAttribute(Qt::WA_StyledBackground);
+            auto* column = new QVBoxLayout(block);
+            auto* header = new QHBoxLayout;
+            auto* title = new QLabel(e.product(qint64(i + 1)));
+            title->setFont(theme.text.titleSmall.font());
+            header->addWidget(title, 1);
+            if (m_products.size() > 1) {
+                auto* remove = new QToolButton;
+                remove->setObjectName(QStringLiteral("ecoDeleteProduct%1").arg(i));
+                remove->setToolTip(e.deleteProduct());
+                remove->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 20));
+                remove->setAutoRaise(true);
+                connect(remove, &QToolButton::clicked, this, [this, i] {
+                    m_products.erase(m_products.begin() + long(i));
+                    buildProducts();
+                    render();
+                });
+                header->addWidget(remove);
+            }
+            column->addLayout(header);
+            auto field = [&](const char* name, const QString& label, const QString& value, const char* key,
+                             std::vector<YalidineRule> fieldRules, QString ProductLine::*member) {
+                auto* f = new YalidineTextField({.name = QStringLiteral("%1%2").arg(QLatin1String(name)).arg(i),
+                                                 .label = label, .text = value, .leftToRight = true,
+                                                 .rules = std::move(fieldRules)});
+                connect(f, &YalidineTextField::edited, this, [this, i, member](const QString& t) { m_products[i].*member = t; });
+                m_productFields.push_back(f);
+                m_productKeys.emplace_back(i, key);
+                return f;
+            };
+            const ProductLine& line = m_products[i];
+            column->addWidget(field("ecoSku", e.sku(), line.sku, "sku", {rules.required()}, &ProductLine::sku));
+            auto* quantity = field("ecoQuantity", e.quantity(), line.quantity, "quantity",
+                                   {rules.required(), rules.wholeNumber(), rules.atLeast(1)}, &ProductLine::quantity);
+            auto* price = field("ecoPrice", d.price() + QString::fromUtf8(" (دج)"), line.price, "price",
+                                {rules.required(), rules.wholeNumber(), rules.atLeast(0)}, &ProductLine::price);
+            column->addWidget(courierPair(quantity, price, true));
+            m_productsBox->layout()->addWidget(block);
+            m_blocks.push_back(block);
+        }
+    }
+
+    // "products.<i>.<field>", then "products.<field>", then the field alone.
+    [[nodiscard]] std::optional<std::string> productKey(std::size_t index, const char* field) const
+    {
+        if (!m_error)
+            return std::nullopt;
+        for (const std::string& key : {"products." + std::to_string(index) + "." + field,
+                                       std::string("products.") + field, std::string(field)})
+            if (m_error->hasFieldError(key))
+                return key;
+        return std::nullopt;
+    }
+
+    [[nodiscard]] std::optional<QString> message(const std::string& key) const
+    {
+        if (!m_error)
+            return std::nullopt;
+        const auto first = m_error->getFieldError(key);
+        return first ? std::optional(qtext(*first)) : std::nullopt;
+    }
+
+    void render()
+    {
+        std::vector<YalidinePickerField::Row> states;
+        QString stateShown;
+        for (const auto& s : getAllStates()) {
+            const bool on = s.code == m_wilaya;
+            states.push_back({s.code, s.code + QStringLiteral(" - ") + s.name.trimmed(), {}, true, on});
+            if (on)
+                stateShown = s.code + QStringLiteral(" - ") + s.name.trimmed();
+        }
+        m_stateField->setRows(std::move(states));
+        m_stateField->setShown({}, stateShown, stateShown.isEmpty());
+        // A preset the list lacks stays the value and passes the check.
+        m_stateField->setServerMessage(m_wilaya.isEmpty() ? std::optional(m_required) : message("wilaya"));
+        std::vector<YalidinePickerField::Row> communes;
+        QString communeShown;
+        if (!m_wilaya.isEmpty())
+            for (const auto& c : getCitiesByStateCode(m_wilaya)) {
+                const bool on = c.code == m_commune;
+                communes.push_back({c.code, c.name, {}, true, on});
+                if (on)
+                    communeShown = c.name;
+            }
+        m_communeField->setRows(std::move(communes));
+        m_communeField->setShown({}, communeShown, communeShown.isEmpty());
+        m_communeField->setServerMessage(m_commune.isEmpty() ? std::optional(m_required) : message("commune"));
+        for (auto& [field, key] : m_fields)
+            field->setServerMessage(message(key));
+        const Theme& theme = RootScope::themeOf(this);
+        std::vector<bool> marked(m_blocks.size(), false);
+        for (std::size_t k = 0; k < m_productFields.size(); ++k) {
+            const auto& [index, field] = m_productKeys[k];
+            const auto key = productKey(index, field);
+            m_productFields[k]->setServerMessage(key ? message(*key) : std::nullopt);
+            if (key)
+                marked[index] = true;
+        }
+        for (std::size_t i = 0; i < m_blocks.size(); ++i)
+            m_blocks[i]->setStyleSheet(QStringLiteral("#ecoProduct%1 { border: 1px solid %2; border-radius: 12px; }")
+                                           .arg(i)
+                                           .arg(marked[i] ? QColor(0xef, 0x9a, 0x9a).name() : theme.colors.outlineVariant.name()));
+        if (m_error) {
+            QStringList lines;
+            for (const auto& [key, messages] : m_error->errors())
+                lines << QStringLiteral("• ") + qtext(joinTexts(messages, ", "));
+            m_errorCard->setTitle(qtext(m_error->message()));
+            m_errorLines->setText(lines.join(QLatin1Char('\n')));
+        }
+        m_errorCard->setVisible(m_error.has_value());
+    }
+
+    Order m_order;
+    std::optional<LaravelValidationError> m_error;
+    QString m_name, m_phone, m_phone2, m_wilaya, m_commune, m_address, m_note;
+    std::optional<std::string> m_email, m_referer;
+    double m_total = 0, m_shipping = 0, m_discount = 0;
+    bool m_stopDesk = false;
+    std::string m_sourceId, m_sourceNumber;
+    std::vector<ProductLine> m_products;
+    std::unique_ptr<YalidineRules> m_rules;
+    QString m_required;
+    std::vector<std::pair<YalidineTextField*, const char*>> m_fields;
+    std::vector<YalidineTextField*> m_productFields;
+    std::vector<std::pair<std::size_t, const char*>> m_productKeys;
+    std::vector<QWidget*> m_blocks;
+    AlertCard* m_errorCard = nullptr;
+    QLabel* m_errorLines = nullptr;
+    YalidinePickerField* m_stateField = nullptr;
+    YalidinePickerField* m_communeField = nullptr;
+    QWidget* m_productsBox = nullptr;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<EcomanagerOrder>> showEditEcomanagerOrder(QWidget* context, Order order,
+                                                                    EcomanagerFormOptions options)
+{
+    if (!context)
+        co_return std::nullopt;
+    const QString correct = i18n::translationsOf(context).ordersView().dialogs().ecomanager().correctHighlightedFields();
+    auto* form = new EcomanagerFormView(std::move(order), options.payload, options.error, context->window());
+    QPointer<EcomanagerFormView> formGuard(form);
+    FormDialog::Options o;
+    o.title = options.title;
+    o.submitLabel = options.submitLabel;
+    o.fields = form;
+    o.asDialog = false;
+    o.showCancelButton = true;
+    o.popOnSuccess = true;
+    o.validate = [formGuard] { return formGuard && formGuard->check(); };
+    o.onSubmit = [formGuard, onSubmit = options.onSubmit, correct]() -> QCoro::Task<std::any> {
+        if (!formGuard)
+            co_return std::any();
+        const EcomanagerOrder record = formGuard->buildOrder();
+        if (!onSubmit)
+            co_return std::any(record);
+        const EcomanagerOnSubmit submit = onSubmit;
+        const EcomanagerSyncError sync = [formGuard](std::optional<LaravelValidationError> error) {
+            if (formGuard)
+                formGuard->updateValidationError(std::move(error));
+        };
+        const bool accepted = co_await submit(record, sync);
+        if (accepted)
+            co_return std::any(record);
+        const std::string message = formGuard && formGuard->error() ? formGuard->error()->message() : correct.toStdString();
+        throw SelvoValidationException({SelvoViolation{message, std::nullopt, std::nullopt}});
+    };
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(QStringLiteral("ecomanagerFormDialog"));
+    dialog->setContentsMargins(16, 0, 16, 0);
+    StandardPanelContent::Options panelOptions;
+    panelOptions.width = 560;
+    auto* content = new StandardPanelContent(dialog, panelOptions);
+    content->setObjectName(QStringLiteral("ecomanagerPanel"));
+    Route* route = openPanel(context, content);
+    broadcastLanguageChange(content);
+    auto result = route->result<EcomanagerOrder>();
+    co_return co_await result;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,102 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/delivery_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_form.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_errors.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store store)
+{
+    if (!context)
+        co_return;
+    Q_UNUSED(store);
+    QPointer<QWidget> screen(context);
+    const i18n::Translations& tr = i18n::translationsOf(context);
+    const auto& e = tr.ordersView().dialogs().ecomanager();
+    const QString failedText = e.failedToSendOrder();
+    const QString sentText = e.orderSentToEcomanagerSuccessfully2();
+    const QString sendErrorPrefix = e.sendError(QString());
+    const QString otherPrefix = e.failedToSendOrder2(QString());
+    const QString unknown = tr.ordersView().dialogs().unknownError();
+    const Order held = order;
+    EcomanagerFormOptions options;
+    options.title = e.sendToEcomanager();
+    options.submitLabel = tr.ordersView().send();
+    options.payload = buildDefaultEcomanagerPayload(order);
+    options.onSubmit = [screen, held, failedText, sentText, sendErrorPrefix, otherPrefix, unknown](
+                           EcomanagerOrder edited, EcomanagerSyncError sync) -> QCoro::Task<bool> {
+        const Order target = held;
+        const Json payload = edited.toPayload();
+        const EcomanagerSyncError syncError = sync;
+        const QString failed = failedText, sent = sentText, sendPrefix = sendErrorPrefix, other = otherPrefix,
+                      unknownText = unknown;
+        QPointer<QWidget> where = screen;
+        std::exception_ptr failure;
+        try {
+            co_await sendEcomanagerOrder(target, payload, failed.toStdString());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            syncError(std::nullopt);
+            if (where)
+                showSuccessSnackBar(where, sent);
+            co_return true;
+        }
+        const SendFailure sorted = sortSendFailure(failure);
+        QString snack;
+        switch (sorted.kind) {
+        case SendFailureKind::fields: {
+            const LaravelValidationError error = cleanedEcomanagerError(*sorted.fields);
+            syncError(error);
+            snack = qtext(error.message());
+            break;
+        }
+        case SendFailureKind::validation: {
+            // A refused record: each named field's last message, the first message as the title.
+            std::vector<SelvoViolation> violations;
+            try {
+                std::rethrow_exception(failure);
+            } catch (const SelvoValidationException& v) {
+                const LaravelValidationError error = cleanedEcomanagerError(laravelErrorOfValidation(v));
+                syncError(LaravelValidationError(v.errors().empty() ? failed.toStdString() : error.message(), error.errors()));
+                snack = v.errors().empty() ? failed : qtext(error.message());
+            }
+            break;
+        }
+        case SendFailureKind::http:
+            snack = sendPrefix + (sorted.message ? qtext(*sorted.message) : unknownText);
+            break;
+        case SendFailureKind::handover:
+            snack = qtext(sorted.message.value_or(""));
+            break;
+        case SendFailureKind::other:
+            qCWarning(courierSendLog).noquote() << "Ecomanager send of order" << qtext(target.id) << "failed:"
+                                                << qtext(describeDeliveryError(failure));
+            snack = other + qtext(sorted.message.value_or(""));
+            break;
+        }
+        if (where)
+            showErrorSnackBar(where, snack);
+        co_return false;
+    };
+    co_await showEditEcomanagerOrder(context, std::move(order), std::move(options));
+}
+
+}  // namespace selvo::ui

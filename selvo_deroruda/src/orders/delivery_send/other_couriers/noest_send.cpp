@@ -1,0 +1,285 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_send.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/noest/noest_service.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_request.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_stations.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+// The Noest form over one request, replaced by a copy on every edit.
+class NoestSendForm final : public QWidget {
+public:
+    NoestSendForm(Order order, NoestOrderCreateRequest request, bool wide, QWidget* parent)
+        : QWidget(parent), m_order(std::move(order)), m_request(std::move(request))
+    {
+        setObjectName(QStringLiteral("noestSendForm"));
+        build(wide);
+        render();
+    }
+
+    [[nodiscard]] const NoestOrderCreateRequest& request() const { return m_request; }
+    [[nodiscard]] const Order& order() const { return m_order; }
+
+    bool check()
+    {
+        bool ok = true;
+        for (auto* field : m_fields)
+            ok = field->check() && ok;
+        m_submitted = true;
+        render();
+        return ok && m_request.wilayaId >= 1 && !m_request.commune.empty()
+               && (m_request.stopDesk != 1 || (m_request.stationCode && !m_request.stationCode->empty()));
+    }
+
+private:
+    YalidineTextField* text(YalidineTextField::Options options, std::function<void(const QString&)> apply)
+    {
+        auto* field = new YalidineTextField(std::move(options));
+        connect(field, &YalidineTextField::edited, this, [apply = std::move(apply)](const QString& t) { apply(t); });
+        m_fields.push_back(field);
+        return field;
+    }
+
+    YalidinePickerField* picker(const QString& name, const QString& label, std::function<void(const QString&)> apply)
+    {
+        auto* field = new YalidinePickerField(name, label);
+        connect(field, &YalidinePickerField::chosen, this, [this, apply = std::move(apply)](const QString& value) {
+            apply(value);
+            render();
+        });
+        return field;
+    }
+
+    void build(bool wide)
+    {
+        const i18n::Translations& tr = i18n::translationsOf(parentWidget());
+        const auto& n = tr.app().orders().dialogs().noest();
+        const auto& kinds = tr.app().integrations().noest();
+        const YalidineRules rules(tr);
+        m_required = rules.requiredText;
+        const auto& r = m_request;
+        auto* name = text({.name = QStringLiteral("noestClient"), .label = n.customerName(), .text = qtext(r.client),
+                           .rules = {rules.maxLength(100), rules.required()}},
+                          [this](const QString& t) { m_request.client = t.toStdString(); });
+        auto* phone = text({.name = QStringLiteral("noestPhone"), .label = n.customerPhone(), .text = qtext(r.phone),
+                            .leftToRight = true, .rules = {rules.maxLength(20), rules.required()}},
+                           [this](const QString& t) { m_request.phone = t.toStdString(); });
+        auto* phone2 = text({.name = QStringLiteral("noestPhone2"), .label = n.additionalPhone(),
+                             .text = qtext(r.phone2.value_or("")), .leftToRight = true,
+                             .rules = {optionalMaxLength(rules, 20)}},
+                            [this](const QString& t) { m_request.phone2 = t.toStdString(); });
+        auto* address = text({.name = QStringLiteral("noestAddress"), .label = n.customerAddress(),
+                              .text = qtext(r.adresse), .lines = 3, .rules = {rules.maxLength(255), rules.required()}},
+                             [this](const QString& t) { m_request.adresse = t.toStdString(); });
+        m_state = picker(QStringLiteral("noestState"), n.state(), [this](const QString& value) {
+            m_request = noestWithWilaya(m_request, value.toLongLong());
+        });
+        m_city = picker(QStringLiteral("noestCity"), n.city(), [this](const QString& value) {
+            m_request.commune = value.toStdString();
+        });
+        // A decimal weight is refused rather than sent as 1.
+        auto* weight = text({.name = QStringLiteral("noestWeight"), .label = n.weightKg(), .text = QString::number(r.poids),
+                             .leftToRight = true, .rules = {rules.required(), rules.wholeNumber()}},
+                            [this](const QString& t) { m_request.poids = yalidineWholeValue(t).value_or(1); });
+        auto* amount = text({.name = QStringLiteral("noestAmount"), .label = n.totalAmount(),
+                             .text = qtext(formatDouble(r.montant)), .leftToRight = true,
+                             .rules = {rules.required(), rules.numeric()}},
+                            [this](const QString& t) {
+                                bool ok = false;
+                                const double value = t.trimmed().toDouble(&ok);
+                                m_request.montant = ok ? value : 0;
+                            });
+        m_orderType = picker(QStringLiteral("noestOrderType"), kinds.orderType(), [this](const QString& value) {
+            m_request.typeId = value.toLongLong();
+        });
+        m_orderTypes = {{kinds.orderTypes().delivery().title(), kinds.orderTypes().delivery().description()},
+                        {kinds.orderTypes().exchange().title(), kinds.orderTypes().exchange().description()},
+                        {kinds.orderTypes().pickup().title(), kinds.orderTypes().pickup().description()}};
+        m_deliveryType = picker(QStringLiteral("noestDeliveryType"), kinds.deliveryType(), [this](const QString& value) {
+            m_request = noestWithStopDesk(m_request, value.toLongLong());
+        });
+        m_deliveryTypes = {{kinds.deliveryTypes().home().title(), kinds.deliveryTypes().home().description()},
+                           {kinds.deliveryTypes().desk().title(), kinds.deliveryTypes().desk().description()}};
+        m_station = picker(QStringLiteral("noestStation"), n.stationCode(), [this](const QString& value) {
+            m_request.stationCode = value.toStdString();
+        });
+        m_canOpen = new QCheckBox(n.canOpenPackage());
+        m_canOpen->setObjectName(QStringLiteral("noestCanOpen"));
+        m_canOpen->setTristate(true);
+        m_canOpen->setCheckState(Qt::PartiallyChecked);
+        connect(m_canOpen, &QCheckBox::stateChanged, this, [this](int state) {
+            m_request.canOpen = state == Qt::PartiallyChecked ? std::nullopt
+                                                               : std::optional<std::int64_t>(state == Qt::Checked ? 1 : 0);
+        });
+        auto* canOpenHint = new QLabel(n.specifyIfPackageCanBeOpened());
+        canOpenHint->setStyleSheet(
+            QStringLiteral("color: %1;").arg(RootScope::themeOf(parentWidget()).colors.onSurfaceVariant.name()));
+        m_selectCity = n.selectCity();
+
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        column->addWidget(name);
+        column->addWidget(courierPair(phone, phone2, wide));
+        column->addWidget(address);
+        column->addWidget(courierPair(m_state, m_city, wide));
+        column->addWidget(courierPair(weight, amount, wide));
+        column->addWidget(m_orderType);
+        column->addWidget(m_deliveryType);
+        column->addWidget(m_station);
+        column->addWidget(m_canOpen);
+        column->addWidget(canOpenHint);
+        column->addStretch(1);
+    }
+
+    static std::vector<YalidinePickerField::Row> choiceRows(const std::vector<std::pair<QString, QString>>& entries,
+                                                            int first, std::int64_t current)
+    {
+        std::vector<YalidinePickerField::Row> rows;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const int value = first + int(i);
+            rows.push_back({QString::number(value), entries[i].first + QStringLiteral(" — ") + entries[i].second, {},
+                            true, value == current});
+        }
+        return rows;
+    }
+
+    void render()
+    {
+        const auto& r = m_request;
+        std::vector<YalidinePickerField::Row> states;
+        QString stateName;
+        for (const auto& s : getAllStates()) {
+            const bool on = s.code.toLongLong() == r.wilayaId;
+            states.push_back({QString::number(s.code.toLongLong()), s.name.trimmed(), s.code, true, on});
+            if (on)
+                stateName = s.name.trimmed();
+        }
+        m_state->setRows(std::move(states));
+        m_state->setShown(QStringLiteral("%1").arg(r.wilayaId, 2, 10, QLatin1Char('0')), stateName, false);
+        std::vector<YalidinePickerField::Row> cities{{QString(), m_selectCity, {}, true, r.commune.empty()}};
+        bool listed = false;
+        for (const auto& c : getCitiesByStateCode(QString::number(r.wilayaId))) {
+            const bool on = c.name.toStdString() == r.commune;
+            listed = listed || on;
+            cities.push_back({c.name, c.name, c.code, true, on});
+        }
+        m_city->setRows(std::move(cities));
+        m_city->setShown({}, listed ? qtext(r.commune) : m_selectCity, !listed);
+        m_city->setServerMessage(r.commune.empty() ? std::optional(m_required) : std::nullopt);
+
+        m_orderType->setRows(choiceRows(m_orderTypes, 1, r.typeId));
+        const auto& type = m_orderTypes[std::size_t(std::clamp<std::int64_t>(r.typeId, 1, 3) - 1)];
+        m_orderType->setShown({}, type.first + QStringLiteral(" — ") + type.second, false);
+        m_deliveryType->setRows(choiceRows(m_deliveryTypes, 0, r.stopDesk));
+        const auto& kind = m_deliveryTypes[r.stopDesk == 1 ? 1 : 0];
+        m_deliveryType->setShown({}, kind.first + QStringLiteral(" — ") + kind.second, false);
+
+        m_station->setVisible(r.stopDesk == 1);
+        std::vector<YalidinePickerField::Row> stations;
+        QString stationText;
+        for (const auto& s : getNoestStationsByState(r.wilayaId)) {
+            const bool on = r.stationCode && *r.stationCode == s.code;
+            const QString label = qtext(s.name) + QStringLiteral(" (") + qtext(s.code) + QStringLiteral(")");
+            stations.push_back({qtext(s.code), label + QStringLiteral(" — ") + qtext(s.address), {}, true, on});
+            if (on)
+                stationText = label;
+        }
+        m_station->setRows(std::move(stations));
+        m_station->setShown({}, stationText, stationText.isEmpty());
+        const bool stationMissing = !r.stationCode || r.stationCode->empty();
+        m_station->setServerMessage(m_submitted && stationMissing ? std::optional(m_required) : std::nullopt);
+    }
+
+    Order m_order;
+    NoestOrderCreateRequest m_request;
+    std::vector<YalidineTextField*> m_fields;
+    YalidinePickerField* m_state = nullptr;
+    YalidinePickerField* m_city = nullptr;
+    YalidinePickerField* m_orderType = nullptr;
+    YalidinePickerField* m_deliveryType = nullptr;
+    YalidinePickerField* m_station = nullptr;
+    QCheckBox* m_canOpen = nullptr;
+    std::vector<std::pair<QString, QString>> m_orderTypes;
+    std::vector<std::pair<QString, QString>> m_deliveryTypes;
+    QString m_required;
+    QString m_selectCity;
+    bool m_submitted = false;
+};
+
+}  // namespace
+
+QString& noestDialogBaseUrl()
+{
+    static QString base;
+    return base;
+}
+
+QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
+{
+    if (!context)
+        co_return;
+    const auto& n = i18n::translationsOf(context).app().orders().dialogs().noest();
+    const CourierFailureTexts texts{n.error(), n.unknownError(), n.orderSentToNoestSuccessfully()};
+    if (!store.integrations.noest) {
+        showErrorSnackBar(context, n.unknownError());
+        co_return;
+    }
+    // One client per dialog: no platform base, no bearer; the service keeps a reference.
+    std::shared_ptr<HttpClient> client = makeNoestClient(noestDialogBaseUrl());
+    auto service = std::make_shared<NoestDeliveryService>(*store.integrations.noest, *client);
+    auto* form = new NoestSendForm(order, buildNoestRequest(order), !isCompact(context), context->window());
+    QPointer<NoestSendForm> formGuard(form);
+    FormDialog::Options o;
+    o.title = n.sendToNoest();
+    o.fields = form;
+    o.showCancelButton = true;
+    o.popOnSuccess = true;
+    o.validate = [formGuard] { return formGuard && formGuard->check(); };
+    o.onSubmit = [formGuard, client, service, texts]() -> QCoro::Task<std::any> {
+        if (!formGuard)
+            co_return std::any(true);
+        const Order order = formGuard->order();
+        const NoestOrderCreateRequest request = formGuard->request();
+        std::exception_ptr failure;
+        try {
+            co_await service->send(order, request);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!formGuard)
+            co_return std::any(true);
+        if (!failure) {
+            showSuccessSnackBar(formGuard, texts.sent);
+            co_return std::any(true);
+        }
+        const SendFailure sorted = sortSendFailure(failure);
+        if (sorted.kind == SendFailureKind::other)
+            qCWarning(courierSendLog).noquote() << "Unexpected error:" << qtext(describeDeliveryError(failure));
+        reportCourierFailure(formGuard, sorted, texts);
+        co_return std::any(true);
+    };
+    openCourierFormPanel(context, std::move(o), QStringLiteral("noest"));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,149 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/orderdz_send.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/orderdz/orderdz_service.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/state_lookup.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/strings_state.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+namespace {
+
+// The order's details for a last look.
+QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
+{
+    const i18n::Translations& tr = i18n::translationsOf(parent);
+    const auto& d = tr.ordersView().dialogs();
+    const auto& z = d.orderdz();
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("orderdzDetails"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* intro = new QLabel(z.orderWillBeSentToOrderDZ());
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("orderdzCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#orderdzCard { border: 1px solid %1; border-radius: 12px; }")
+                            .arg(theme.colors.outlineVariant.name()));
+    auto* lines = new QVBoxLayout(card);
+    lines->setContentsMargins(12, 12, 12, 12);
+    lines->setSpacing(6);
+    auto* heading = new QLabel(z.orderDetails());
+    heading->setFont(theme.text.titleSmall.font());
+    lines->addWidget(heading);
+    auto line = [&](const QString& label, const std::optional<QString>& value) {
+        auto* l = new QLabel(label + QLatin1Char(' ') + value.value_or(d.notSpecified()));
+        l->setWordWrap(true);
+        lines->addWidget(l);
+    };
+    const auto held = [](const std::optional<std::string>& value) {
+        return value ? std::optional<QString>(qtext(*value)) : std::nullopt;
+    };
+    line(d.customer2(), held(order.customerName));
+    line(d.phone(), held(order.customerPhone));
+    line(d.address(), held(order.shippingAddress));
+    // The wilaya and commune by name: the order holds the wilaya's number and
+    // the commune's name or place in that wilaya's list.
+    const QString wilaya = held(order.shippingState).value_or(QString());
+    const std::optional<QString> commune = held(order.shippingCity);
+    line(d.city(), commune ? std::optional(i18n::communeName(tr.state(), wilaya, *commune).value_or(*commune)) : std::nullopt);
+    line(d.state(), order.shippingState ? std::optional(i18n::wilayaName(tr.state(), wilaya)) : std::nullopt);
+    auto* total = new QLabel(d.total(QString::number(order.total.toDouble(), 'f', 2), qtext(getCurrencySymbol(store))).trimmed());
+    total->setObjectName(QStringLiteral("orderdzTotal"));
+    total->setFont(theme.text.titleSmall.font());
+    lines->addWidget(total);
+    lines->addWidget(new QLabel(d.products()));
+    for (const auto& item : order.items)
+        lines->addWidget(new QLabel(QStringLiteral("• ") + qtext(item.productName) + QStringLiteral(" (")
+                                    + qtext(item.quantity.toString()) + QLatin1Char(')')));
+    column->addWidget(card);
+    column->addStretch(1);
+    return box;
+}
+
+}  // namespace
+
+QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store)
+{
+    if (!context)
+        co_return;
+    const auto& z = i18n::translationsOf(context).ordersView().dialogs().orderdz();
+    if (!store.integrations.orderdz || !store.integrations.orderdz->active) {
+        showErrorSnackBar(context, z.orderDZIntegrationIsNotConfiguredOr());
+        co_return;
+    }
+    if (orderdzSent(order)) {
+        showInfoSnackBar(context, z.thisOrderHasAlreadyBeenSent());
+        co_return;
+    }
+    const QString sentText = z.orderSentToOrderDZSuccessfully();
+    const QString unexpected = z.unexpectedErrorOccurredWhileSendingOrder();
+    const QString unknown = i18n::translationsOf(context).ordersView().dialogs().unknownError();
+    auto* details = orderdzDetails(order, store, context->window());
+    QPointer<QWidget> panel(details);
+    FormDialog::Options o;
+    o.title = z.sendOrderToOrderDZ();
+    o.fields = details;
+    o.showCancelButton = true;
+    o.popOnSuccess = true;
+    // "{errorMessage}" ends the text in every language.
+    const QString errorPrefix = z.errorSendingOrder(QString());
+    o.onSubmit = [panel, order, storeId = store.id, sentText, unexpected, unknown, errorPrefix]() -> QCoro::Task<std::any> {
+        const auto errorText = [errorPrefix](const QString& m) { return errorPrefix + m; };
+        std::exception_ptr failure;
+        try {
+            co_await sendOrderdzOrder(order, storeId);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!panel)
+            co_return std::any(true);
+        if (!failure) {
+            showSuccessSnackBar(panel, sentText);
+            co_return std::any(true);
+        }
+        const SendFailure sorted = sortSendFailure(failure);
+        switch (sorted.kind) {
+        case SendFailureKind::fields:
+            showErrorSnackBar(panel, errorText(qtext(joinTexts(sorted.fields->allMessages(), "\n"))));
+            break;
+        case SendFailureKind::http:
+            showErrorSnackBar(panel, errorText(sorted.message ? qtext(*sorted.message) : unknown));
+            break;
+        case SendFailureKind::handover:
+            showErrorSnackBar(panel, qtext(sorted.message.value_or("")));
+            break;
+        default:
+            qCWarning(courierSendLog).noquote() << "Unexpected error sending to OrderDZ:"
+                                                << qtext(describeDeliveryError(failure));
+            showErrorSnackBar(panel, unexpected);
+        }
+        co_return std::any(true);
+    };
+    openCourierFormPanel(context, std::move(o), QStringLiteral("orderdz"));
+}
+
+}  // namespace selvo::ui

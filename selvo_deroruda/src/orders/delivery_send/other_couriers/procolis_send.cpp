@@ -1,0 +1,51 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/procolis_send.h"
+
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/procolis/procolis_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace selvo::ui {
+
+QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store store)
+{
+    QPointer<QWidget> guard(context);
+    if (!context)
+        co_return;
+    const auto& t = i18n::translationsOf(context).app().orders().dialogs().procolis();
+    CourierFailureTexts texts{t.error(), t.unknownError(), t.orderSentToProcolisSuccessfully()};
+    if (!store.integrations.procolis) {
+        showErrorSnackBar(context, t.storeIsNotConnectedToProcolis());
+        co_return;
+    }
+    const std::string orderId = order.id;
+    std::exception_ptr failure;
+    try {
+        ProcolisDeliveryService service(*store.integrations.procolis, sv.client);
+        const auto tracking = co_await service.send(std::move(order));
+        qCInfo(courierSendLog).noquote() << "Procolis parcel for order" << qtext(orderId)
+                                         << (tracking ? "created with a tracking number" : "created without tracking number");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (!failure) {
+        showSuccessSnackBar(guard, texts.sent);
+        co_return;
+    }
+    const SendFailure sorted = sortSendFailure(failure);
+    if (sorted.kind == SendFailureKind::other)
+        qCWarning(courierSendLog).noquote() << "Unexpected error:" << qtext(describeDeliveryError(failure));
+    reportCourierFailure(guard, sorted, texts);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,115 @@
+// The Ecomanager form, its send and the bulk dialog against the stand-in server.
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/tests/couriers_dialog_fixture.h"
+
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
+
+#include "testing/courier_book.h"
+#include "testing/stand_in/shared_server.h"
+
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::courierBook;
+using selvo::testing::CourierScript;
+using selvo::testing::sharedServer;
+
+class EcomanagerDialogsTest : public CouriersDialogFixture {
+public:
+    void type(const QString& name, const QString& text)
+    {
+        auto* edit = find<QLineEdit>(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void submitAndWait(std::size_t sends)
+    {
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        pumpUntil([sends] { return CouriersTestEnv::count("POST", "/stores/s1/integrations/ecomanager/send") >= sends; });
+        pumpUntil([this] {
+            auto* dialog = find<FormDialog>(QStringLiteral("ecomanagerFormDialog"));
+            return !dialog || dialog->status() != FutureStatus::inProgress;
+        });
+        settle();
+    }
+    QString messageOf(const QString& field) const { return find<QLabel>(field + QStringLiteral("Message"))->text(); }
+};
+
+TEST_F(EcomanagerDialogsTest, SendShowsFieldErrorsAndCountsOnlyNamedOrders)
+{
+    const Order order = CouriersTestEnv::seedOrder("o3240", {{"shippingState", "16"}, {"shippingCity", "1"}});
+    auto task = showSendToEcomanagerDialog(window.get(), order, CouriersTestEnv::connectedStore());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerPanel")) != nullptr; }));
+    advance(400);
+    type(QStringLiteral("ecoQuantity0"), QStringLiteral("0"));
+    type(QStringLiteral("ecoPrice0"), QStringLiteral("12.5"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    EXPECT_EQ(messageOf(QStringLiteral("ecoQuantity0")), QStringLiteral("Value must be greater than or equal to 1."));
+    EXPECT_EQ(messageOf(QStringLiteral("ecoPrice0")), QStringLiteral("This field requires a valid integer."));
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/ecomanager/send"), 0u);
+    type(QStringLiteral("ecoQuantity0"), QStringLiteral("2"));
+    type(QStringLiteral("ecoPrice0"), QStringLiteral("2000"));
+    shot(QStringLiteral("ecomanager_form_en"));
+
+    courierBook().script("ecomanager", "send",
+                         CourierScript{.body = ordered_json{{"results",
+                                                             {{"successes", ordered_json::array()},
+                                                              {"failures", {{{"orderId", "o3240"}, {"message", "Refused"},
+                                                                             {"validationErrors",
+                                                                              {{"orders.0.payload.telephone", {"Bad"}}}}}}}}}}});
+    submitAndWait(1);
+    const ordered_json body = CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/ecomanager/send");
+    ASSERT_EQ(body["orders"].size(), 1u);
+    EXPECT_EQ(body["orders"][0]["orderId"], "o3240");
+    EXPECT_EQ(body["orders"][0]["payload"]["wilaya"], "16");
+    EXPECT_EQ(body["orders"][0]["payload"]["products"][0], (ordered_json{{"sku", "p1"}, {"quantity", 2}, {"price", 2000}}));
+    EXPECT_EQ(messageOf(QStringLiteral("ecoPhone")), QStringLiteral("Bad"));
+    EXPECT_NE(find<QWidget>(QStringLiteral("ecomanagerPanel")), nullptr);
+    shot(QStringLiteral("ecomanager_form_refused_en"));
+
+    // An answer without results names no order: no success, and its outcome stays unknown.
+    courierBook().script("ecomanager", "send", CourierScript{.body = ordered_json::object()});
+    submitAndWait(2);
+    EXPECT_NE(find<QWidget>(QStringLiteral("ecomanagerPanel")), nullptr);
+    EXPECT_FALSE(snacks().contains(QStringLiteral("Order sent to Ecomanager successfully")));
+    submitAndWait(3);
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/ecomanager/send"), 2u);
+    topRoute()->dismiss();
+    advance(400);
+}
+
+TEST_F(EcomanagerDialogsTest, BulkMatchesResultsToRows)
+{
+    const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3250", {{"metadata", {{"displayId", 1042}}}}),
+                                    CouriersTestEnv::seedOrder("o3251"), CouriersTestEnv::seedOrder("o3252")};
+    courierBook().script("ecomanager", "send",
+                         CourierScript{.body = ordered_json{{"results",
+                                                             {{"successes", {{{"orderId", "o3250"}}, {{"orderId", "o3252"}}}},
+                                                              {"failures", {{{"orderId", "o3251"}, {"message", "Bad phone"},
+                                                                             {"validationErrors",
+                                                                              {{"orders.0.payload.telephone", {"Bad"}}}}}}}}}}});
+    auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
+    advance(400);
+    shot(QStringLiteral("ecomanager_bulk_en"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("ecoErrors"))->text().count(QStringLiteral("o3251: Bad phone")), 1);
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("ecoSummary"))->text().contains(QStringLiteral("Sent successfully: 2")));
+    shot(QStringLiteral("ecomanager_bulk_sent_en"));
+    EXPECT_TRUE(snacks().contains(QStringLiteral("2 of 3 order(s) sent")));
+    topRoute()->dismiss();
+    advance(400);
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

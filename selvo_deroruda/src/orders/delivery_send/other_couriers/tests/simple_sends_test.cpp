@@ -1,0 +1,187 @@
+// Procolis, OrderDZ and Noest on screen against the stand-in server.
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/tests/couriers_dialog_fixture.h"
+
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/orderdz_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/procolis_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
+
+#include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/handover_guard.h"
+#include "testing/courier_book.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
+
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::courierBook;
+using selvo::testing::CourierScript;
+using selvo::testing::runTask;
+using selvo::testing::sharedServer;
+
+using SimpleSendsTest = CouriersDialogFixture;
+
+TEST_F(SimpleSendsTest, ProcolisSendsAtOnceAndSortsItsFailures)
+{
+    const Order order = CouriersTestEnv::seedOrder("o3201");
+    runTask(showSendToProcolisDialog(window.get(), order, CouriersTestEnv::storeWith(ordered_json::object())));
+    EXPECT_TRUE(snackShown(QStringLiteral("Store is not connected to Procolis")));
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/procolis/send"), 0u);
+
+    const Store store = CouriersTestEnv::connectedStore();
+    runTask(showSendToProcolisDialog(window.get(), order, store));
+    EXPECT_EQ(CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/procolis/send"),
+              (ordered_json{{"key", "PROCOLIS-KEY-SENTINEL"}, {"token", "PROCOLIS-TOKEN-SENTINEL"}, {"orderId", "o3201"}}));
+    EXPECT_EQ(CouriersTestEnv::serverOrder("o3201").metadata["delivery"]["service"]->get<std::string>(), "procolis");
+    EXPECT_TRUE(snackShown(QStringLiteral("Order sent to Procolis successfully")));
+
+    const struct {
+        CourierScript script;
+        const char* shown;
+    } refusals[] = {
+        {{.status = 422, .body = ordered_json{{"message", "Invalid"}, {"errors", {{"phone", {"Bad phone"}}}}}}, "Invalid\nBad phone"},
+        {{.status = 400, .body = ordered_json("plain text")}, nullptr},
+    };
+    for (const auto& r : refusals) {
+        const Order fresh = CouriersTestEnv::seedOrder("o3202");
+        courierBook().script("procolis", "send", r.script);
+        runTask(showSendToProcolisDialog(window.get(), fresh, store));
+        const QStringList shown = snacks();
+        ASSERT_FALSE(shown.isEmpty());
+        if (r.shown) {
+            EXPECT_EQ(shown.last(), QString::fromUtf8(r.shown));
+        }
+        EXPECT_TRUE(CouriersTestEnv::serverOrder("o3202").metadata["delivery"].isNull());
+    }
+    for (const auto& line : logLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("SENTINEL"))) << line.toStdString();
+}
+
+TEST_F(SimpleSendsTest, OrderdzChecksThenPostsTheIdsAlone)
+{
+    Order order = CouriersTestEnv::seedOrder("o3203");
+    runTask(showSendToOrderdzDialog(window.get(), order,
+                                    CouriersTestEnv::storeWith({{"orderdz", {{"token", "t"}, {"active", false}}}})));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("orderdzPanel")), nullptr);
+    EXPECT_TRUE(snackShown(QStringLiteral("OrderDZ integration is not configured or not active")));
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order sent = CouriersTestEnv::seedOrder("o3204", {{"metadata", {{"orderdz", {{"status", "sent"}}}}}});
+    runTask(showSendToOrderdzDialog(window.get(), sent, store));
+    EXPECT_TRUE(snackShown(QStringLiteral("This order has already been sent to OrderDZ")));
+
+    for (const int status : {200, 201}) {
+        sharedServer().clearLog();
+        order = CouriersTestEnv::seedOrder("o3203", {{"shippingState", "16"}, {"shippingCity", "1"}});
+        courierBook().script("orderdz", "send", CourierScript{.status = status});
+        runTask(showSendToOrderdzDialog(window.get(), order, store));
+        ASSERT_NE(find<QWidget>(QStringLiteral("orderdzPanel")), nullptr);
+        if (status == 200) {
+            shot(QStringLiteral("orderdz_panel_en"));
+            // The wilaya and the commune by name, not as the numbers the order holds.
+            QStringList shown;
+            for (auto* label : find<QWidget>(QStringLiteral("orderdzCard"))->findChildren<QLabel*>())
+                shown << label->text();
+            EXPECT_FALSE(shown.contains(QStringLiteral("State: 16"))) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("City: 1"))) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(shown.filter(QStringLiteral("State: ")).size() == 1 && shown.filter(QStringLiteral("City: ")).size() == 1);
+        }
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(pumpUntil([] { return CouriersTestEnv::count("POST", "/stores/s1/integrations/orderdz/send") == 1; }));
+        EXPECT_EQ(CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/orderdz/send"),
+                  (ordered_json{{"storeId", "s1"}, {"orderId", "o3203"}}));
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("orderdzPanel")) == nullptr || (advance(400), false); }));
+        EXPECT_EQ(snacks().last(), QStringLiteral("Order sent to OrderDZ successfully")) << status;
+    }
+}
+
+TEST_F(SimpleSendsTest, NoestFormSendsStraightToNoestWithoutBearer)
+{
+    noestDialogBaseUrl() = QString::fromStdString(sharedServer().origin());
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order order = CouriersTestEnv::seedOrder("o3205", {{"shippingState", "16"}, {"shippingCity", "3"}, {"customerPhone", nullptr}});
+    runTask(showSendToNoestDialog(window.get(), order, store));
+    ASSERT_NE(find<QWidget>(QStringLiteral("noestPanel")), nullptr);
+    advance(400);
+    // No phone on the order: the empty field fails its first check (the length) with that check's message.
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("noestPhoneMessage"))->text(),
+              QStringLiteral("Value must have a length less than or equal to 20."));
+    EXPECT_EQ(CouriersTestEnv::count("PUT", "/orders/o3205"), 0u);
+    auto* phone = find<QLineEdit>(QStringLiteral("noestPhone"));
+    QTest::keyClicks(phone, QStringLiteral("0555123456"));
+    auto* weight = find<QLineEdit>(QStringLiteral("noestWeight"));
+    weight->selectAll();
+    QTest::keyClicks(weight, QStringLiteral("1.5"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("noestWeightMessage"))->text(), QStringLiteral("This field requires a valid integer."));
+    weight->selectAll();
+    QTest::keyClicks(weight, QStringLiteral("2"));
+    find<YalidinePickerField>(QStringLiteral("noestDeliveryType"))->choose(QStringLiteral("1"));
+    settle();
+    shot(QStringLiteral("noest_panel_en"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([] { return !sharedServer().requests("PUT", "/orders/o3205").empty(); }));
+    std::vector<selvo::testing::LoggedRequest> outside;
+    for (const auto& r : sharedServer().requests())
+        if (r.path == "/api/public/create/order")
+            outside.push_back(r);
+    ASSERT_EQ(outside.size(), 1u);
+    const ordered_json body = outside[0].json();
+    EXPECT_EQ(body.size(), 19u);
+    EXPECT_EQ(body["api_token"], "NOEST-TOKEN-SENTINEL");
+    EXPECT_EQ(body["user_guid"], "NOEST-GUID-SENTINEL");
+    EXPECT_EQ(body["station_code"], "16A");
+    EXPECT_EQ(body["poids"], 2);
+    EXPECT_EQ(outside[0].headerCount("Authorization"), 0u);
+    // The server has the update before the app has its answer: wait for what the app shows.
+    EXPECT_TRUE(pumpUntil([this] { return snackShown(QStringLiteral("Order sent to Noest successfully")); }));
+    EXPECT_EQ(CouriersTestEnv::serverOrder("o3205").metadata["delivery"]["service"]->get<std::string>(), "noest");
+
+    // Noest says no: "Unknown error", the order untouched.
+    const Order refused = CouriersTestEnv::seedOrder("o3206");
+    courierBook().script("noest", "send", CourierScript{.body = ordered_json{{"success", false}, {"message", "Refusé"}}});
+    runTask(showSendToNoestDialog(window.get(), refused, store));
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("noestPanel")) == nullptr || (advance(400), false); }));
+    EXPECT_EQ(snacks().last(), QStringLiteral("Unknown error"));
+    EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o3206").empty());
+    for (const auto& line : logLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("SENTINEL"))) << line.toStdString();
+    noestDialogBaseUrl().clear();
+}
+
+TEST_F(SimpleSendsTest, NoestParcelCreatedAfterTheTimeOutIsNeverSentTwice)
+{
+    noestDialogBaseUrl() = QString::fromStdString(sharedServer().origin());
+    auto journal = std::make_shared<InMemoryHandoverJournalStorage>();
+    installHandoverGuard(std::make_shared<HandoverGuard>(journal));
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order order = CouriersTestEnv::seedOrder("o3207");
+    // Noest answers after the client gave up: the parcel exists, the outcome is unknown here.
+    courierBook().script("noest", "send", CourierScript{.delay = std::chrono::milliseconds(1500)});
+    auto sendOnce = [&] {
+        runTask(showSendToNoestDialog(window.get(), order, store));
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("noestPanel")) == nullptr || (advance(400), false); }));
+    };
+    sendOnce();
+    EXPECT_TRUE(snacks().last().contains(QStringLiteral("unknown"))) << snacks().join(QLatin1Char('|')).toStdString();
+    sendOnce();  // a resend from a second dialog
+    installHandoverGuard(std::make_shared<HandoverGuard>(journal));  // a restart over the same journal
+    sendOnce();
+    pumpUntil([] { return courierBook().parcelsFor("noest", "o3207") > 1; });
+    EXPECT_EQ(courierBook().parcelsFor("noest", "o3207"), 1);
+    EXPECT_EQ(sharedServer().requests("PUT", "/orders/o3207").size(), 0u);
+    noestDialogBaseUrl().clear();
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,109 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_send.h"
+
+#include "selvo/delivery/delivery_log.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo/delivery/zimou/zimou_service.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_form.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QPointer>
+
+namespace selvo::ui {
+
+bool zimouEnabled(const Store& store) { return store.integrations.zimou && store.integrations.zimou->active; }
+
+QCoro::Task<> showSendToZimouExpressDialog(QWidget* context, Order order, Store store)
+{
+    QPointer<QWidget> guard(context);
+    if (!context)
+        co_return;
+    const i18n::Translations& tr = i18n::translationsOf(context);
+    const auto& z = tr.ordersView().dialogs().zimou();
+    if (!zimouEnabled(store)) {
+        showErrorSnackBar(context, z.zimouExpressIsNotEnabledOr());
+        co_return;
+    }
+    if (zimouHeldBy(order)) {
+        showInfoSnackBar(context, z.thisOrderHasAlreadyBeenSent());
+        co_return;
+    }
+    std::vector<ZimouState> states;
+    std::optional<QString> failure;
+    try {
+        states = co_await loadZimouStates(store.id);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!guard)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(guard, z.failedToLoadStates(*failure));
+        co_return;
+    }
+    const i18n::Translations& now = i18n::translationsOf(guard);
+    const auto& noest = now.app().orders().dialogs().noest();
+    const ZimouTexts texts{now.ordersView().dialogs().customer(), noest.orderFromStore()};
+    const ZimouForm start = zimouInitialForm(order, texts);
+    auto* form = new ZimouSendForm(order, store.id, start, std::move(states), !isCompact(guard), guard->window());
+    QPointer<ZimouSendForm> formGuard(form);
+    const QString sendingText = now.ordersView().dialogs().zimou().sending();
+    const QString sentText = now.ordersView().dialogs().zimou().orderSentToZimouExpressSuccessfully();
+    const QString noMessage = now.ordersView().dialogs().ecomanager().errorOccurredWhileSending();
+    const QString errorPrefix = now.ordersView().dialogs().bulk().error(QString());
+    FormDialog::Options o;
+    o.fields = form;
+    o.showCancelButton = true;
+    o.popOnSuccess = true;
+    o.validate = [formGuard] { return formGuard && formGuard->check(); };
+    o.onSubmit = [formGuard, sendingText, sentText, noMessage, errorPrefix]() -> QCoro::Task<std::any> {
+        if (!formGuard)
+            co_return std::any();
+        showInfoSnackBar(formGuard, sendingText);
+        const Order order = formGuard->order();
+        const Json body = formGuard->body();
+        std::exception_ptr failure;
+        try {
+            co_await sendZimouParcel(order, body);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!formGuard)
+            co_return std::any(true);
+        if (!failure) {
+            showSuccessSnackBar(formGuard, sentText);
+            co_return std::any(true);
+        }
+        const SendFailure sorted = sortSendFailure(failure);
+        switch (sorted.kind) {
+        case SendFailureKind::fields:
+            formGuard->setServerErrors(*sorted.fields);
+            showErrorSnackBar(formGuard, qtext(joinTexts(sorted.fields->allMessages(), "\n")));
+            break;
+        case SendFailureKind::http:
+            showErrorSnackBar(formGuard, sorted.message ? qtext(*sorted.message) : noMessage);
+            break;
+        case SendFailureKind::handover:
+            if (sorted.created()) {
+                // The parcel exists; only its mark on the order is missing.
+                showWarningSnackBar(formGuard, sentText + QLatin1Char('\n') + qtext(sorted.message.value_or("")));
+                co_return std::any(true);
+            }
+            showErrorSnackBar(formGuard, qtext(sorted.message.value_or("")));
+            break;
+        default:
+            qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << qtext(describeDeliveryError(failure));
+            showErrorSnackBar(formGuard, errorPrefix + qtext(sorted.message.value_or("")));
+        }
+        throw std::runtime_error("Zimou send failed");
+    };
+    openCourierFormPanel(guard, std::move(o), QStringLiteral("zimou"));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,278 @@
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/tests/yalidine_test_env.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
+
+#include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/yalidine/yalidine_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
+#include "testing/courier_book.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::courierBook;
+using selvo::testing::CourierScript;
+using selvo::testing::runTask;
+using selvo::testing::sharedServer;
+using testing::YalidineTestEnv;
+
+const i18n::Translations& englishTexts()
+{
+    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
+        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
+    return *root;
+}
+
+class YalidineBulkSendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        YalidineTestEnv::reset();
+        m_journal = std::make_shared<InMemoryHandoverJournalStorage>();
+        installHandoverGuard(std::make_shared<HandoverGuard>(m_journal));
+    }
+
+    std::vector<Order> seed(int count, const ordered_json& changes = {})
+    {
+        std::vector<Order> orders;
+        for (int i = 1; i <= count; ++i)
+            orders.push_back(YalidineTestEnv::seedOrder("b" + std::to_string(i), changes));
+        return orders;
+    }
+
+    std::unique_ptr<YalidineBulkSend> open(std::vector<Order> orders, const ordered_json& integration = {})
+    {
+        const Store store = YalidineTestEnv::store(integration);
+        const YalidineBulkTexts texts = yalidineBulkTexts(englishTexts());
+        auto rows = runTask(initializeOrderStatesWithCityMatching(std::move(orders), store, texts));
+        auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, sv.client);
+        auto bulk = std::make_unique<YalidineBulkSend>(store, std::move(rows), texts, service);
+        bulk->setNoticeHandler([this](YalidineBulkSend::Notice, const QString& text) { notices.push_back(text); });
+        return bulk;
+    }
+
+    static std::vector<std::string> postedIds()
+    {
+        std::vector<std::string> ids;
+        for (const auto& request : sharedServer().requests("POST", "/stores/s1/integrations/yalidine/sendMany")) {
+            const ordered_json body = request.json();
+            for (const auto& parcel : body["parcels"])
+                ids.push_back(parcel["order_id"].get<std::string>());
+        }
+        return ids;
+    }
+
+    static ordered_json created(const std::string& id, const std::string& tracking)
+    {
+        return {{"order_id", id}, {"tracking", tracking}, {"label", "http://127.0.0.1/l/" + tracking}, {"import_id", 1}};
+    }
+
+    std::shared_ptr<InMemoryHandoverJournalStorage> m_journal;
+    std::vector<QString> notices;
+};
+
+TEST_F(YalidineBulkSendTest, PreparesAtMostFiveAtATimeInOrder)
+{
+    auto inFlight = std::make_shared<std::atomic<int>>(0);
+    auto most = std::make_shared<std::atomic<int>>(0);
+    sharedServer().route("GET", "/cities", [inFlight, most](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        const int now = ++*inFlight;
+        int seen = most->load();
+        while (now > seen && !most->compare_exchange_weak(seen, now)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        --*inFlight;
+        return std::nullopt;  // the reference list answers
+    });
+    auto bulk = open(seed(12));
+    ASSERT_EQ(bulk->rows().size(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(bulk->rows()[std::size_t(i)].order.id, "b" + std::to_string(i + 1));
+    EXPECT_EQ(most->load(), 5);
+    EXPECT_EQ(YalidineTestEnv::requests("GET", "/cities").size(), 12u);
+}
+
+TEST_F(YalidineBulkSendTest, MissingDestinationsStopTheSend)
+{
+    auto orders = seed(2);
+    orders.push_back(YalidineTestEnv::seedOrder("nostate", {{"shippingState", nullptr}, {"shippingCity", nullptr}}));
+    auto bulk = open(std::move(orders));
+    runTask(bulk->sendOrders());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], QStringLiteral("The following orders are missing state: nostate\n"
+                                         "The following orders are missing city: nostate"));
+    EXPECT_TRUE(postedIds().empty());
+    EXPECT_FALSE(bulk->sendingAll());  // the button is usable again
+}
+
+TEST_F(YalidineBulkSendTest, OutcomesPerRowAndOnlyUnsentRowsPostedAgain)
+{
+    auto orders = seed(3);
+    orders.push_back(YalidineTestEnv::seedOrder(
+        "sent", {{"metadata", {{"delivery", {{"service", "yalidine"}, {"payload", {{"tracking", "yal-OLD"}}}}}}}}));
+    auto bulk = open(std::move(orders));
+    EXPECT_TRUE(bulk->rows()[3].isSent());
+
+    CourierScript answer;
+    answer.create = false;
+    answer.body = ordered_json{{"data",
+                                {{"created", {created("b1", "yal-1"), created("b2", "yal-2")}},
+                                 {"failed", {{{"order_id", "b3"}, {"error", "Commune inconnue"}}}}}}};
+    courierBook().script("yalidine", "sendMany", answer);
+    runTask(bulk->sendOrders());
+    EXPECT_EQ(postedIds(), (std::vector<std::string>{"b1", "b2", "b3"}));
+    const auto& rows = bulk->rows();
+    EXPECT_EQ(rows[0].message, QStringLiteral("Sent - yal-1"));
+    EXPECT_EQ(rows[1].message, QStringLiteral("Sent - yal-2"));
+    EXPECT_EQ(rows[2].status, YalidineRowStatus::failed);
+    EXPECT_EQ(rows[2].message, QStringLiteral("Commune inconnue"));
+    EXPECT_EQ(bulk->errorLines(), QStringList{QStringLiteral("b3: Commune inconnue")});
+    EXPECT_EQ(bulk->successCount(), 3);  // the order sent before counts as sent
+    EXPECT_EQ(bulk->failedCount(), 1);
+    EXPECT_EQ(notices.back(), QStringLiteral("Sent 3 orders, 1 orders failed"));
+    EXPECT_EQ(YalidineTestEnv::serverOrder("b1").metadata["delivery"]["payload"]["tracking"]->get<std::string>(), "yal-1");
+
+    sharedServer().clearLog();
+    runTask(bulk->sendOrders());
+    EXPECT_EQ(postedIds(), std::vector<std::string>{"b3"});
+    EXPECT_EQ(bulk->rows()[2].status, YalidineRowStatus::sent);
+    EXPECT_TRUE(bulk->errorLines().isEmpty());
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "b3"), 1);
+}
+
+TEST_F(YalidineBulkSendTest, LostAnswersNeverGiveASecondParcel)
+{
+    CourierScript late;
+    late.delay = std::chrono::milliseconds(1500);  // past the bulk time-out; parcels are created
+    courierBook().script("yalidine", "sendMany", late);
+    auto bulk = open(seed(2));
+    runTask(bulk->sendOrders());
+    for (const auto& row : bulk->rows()) {
+        EXPECT_EQ(row.status, YalidineRowStatus::unknown) << row.order.id;
+        EXPECT_FALSE(row.isSent());
+    }
+    EXPECT_EQ(bulk->failedCount(), 2);
+
+    runTask(bulk->sendOrders());  // nothing left to post
+    runTask(bulk->resendSingleOrder(0, bulk->rows()[0].request));
+    EXPECT_EQ(bulk->rows()[0].status, YalidineRowStatus::unknown);
+    auto second = open({YalidineTestEnv::serverOrder("b1"), YalidineTestEnv::serverOrder("b2")});
+    runTask(second->sendOrders());
+    installHandoverGuard(std::make_shared<HandoverGuard>(m_journal));  // a restart over the same journal
+    auto third = open({YalidineTestEnv::serverOrder("b1"), YalidineTestEnv::serverOrder("b2")});
+    runTask(third->sendOrders());
+
+    EXPECT_EQ(sharedServer().requests("POST", "/stores/s1/integrations/yalidine/sendMany").size(), 1u);
+    EXPECT_TRUE(sharedServer().requests("POST", "/stores/s1/integrations/yalidine/send").empty());
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "b1"), 1);
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "b2"), 1);
+    for (const auto* b : {second.get(), third.get()})
+        for (const auto& row : b->rows())
+            EXPECT_FALSE(row.isSent()) << row.order.id;
+}
+
+TEST_F(YalidineBulkSendTest, RefusedBatchFailsEveryRow)
+{
+    CourierScript refused;
+    refused.status = 422;
+    refused.body = ordered_json{{"message", "Wilaya de départ invalide"}};
+    courierBook().script("yalidine", "sendMany", refused);
+    auto bulk = open(seed(2));
+    runTask(bulk->sendOrders());
+    for (const auto& row : bulk->rows()) {
+        EXPECT_EQ(row.status, YalidineRowStatus::failed);
+        EXPECT_EQ(row.message, QStringLiteral("YalidineApiException: Wilaya de départ invalide"));
+    }
+    EXPECT_EQ(bulk->errorLines().size(), 2);
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "b1"), 0);
+}
+
+TEST_F(YalidineBulkSendTest, EditAndResend)
+{
+    CourierScript refused;
+    refused.status = 422;
+    refused.body = ordered_json{{"message", "Refus"}};
+    courierBook().script("yalidine", "sendMany", refused);
+    auto bulk = open(seed(2), {{"forceFreeShipping", true}});
+    runTask(bulk->sendOrders());
+    ASSERT_EQ(bulk->failedCount(), 2);
+
+    YalidineOrderCreateRequest edited = bulk->rows()[0].request;
+    edited.address = "5 rue Larbi Ben M'hidi";
+    edited.freeShipping = false;
+    bulk->editOrder(0, edited);
+    EXPECT_EQ(bulk->rows()[0].status, YalidineRowStatus::edited);
+    EXPECT_EQ(bulk->rows()[0].message, QStringLiteral("Data updated but not yet sent"));
+    EXPECT_EQ(bulk->failedCount(), 1);
+    EXPECT_EQ(bulk->errorLines().size(), 1);
+    EXPECT_EQ(notices.back(), QStringLiteral("Changes saved for order b1"));
+
+    // Refused twice: one line for the order.
+    CourierScript no;
+    no.status = 422;
+    no.body = ordered_json{{"message", "Commune inconnue"}};
+    courierBook().script("yalidine", "send", no);
+    courierBook().script("yalidine", "send", no);
+    runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
+    runTask(bulk->resendSingleOrder(1, bulk->rows()[1].request));
+    EXPECT_EQ(bulk->errorLines().filter(QStringLiteral("b2:")).size(), 1);
+    EXPECT_EQ(notices.back(), QStringLiteral("Resend failed: YalidineApiException: Commune inconnue (order: b2)"));
+
+    runTask(bulk->resendSingleOrder(0, edited));
+    EXPECT_EQ(bulk->rows()[0].status, YalidineRowStatus::sent);
+    EXPECT_TRUE(bulk->rows()[0].message->startsWith(QStringLiteral("Sent successfully - Tracking: ")));
+    EXPECT_FALSE(bulk->rows()[0].request.freeShipping);  // kept as edited
+    const auto sent = sharedServer().requests("POST", "/stores/s1/integrations/yalidine/send").back().json();
+    EXPECT_EQ(sent[0]["freeshipping"], true);  // forced when posted
+    EXPECT_EQ(bulk->successCount(), 1);
+    EXPECT_EQ(bulk->failedCount(), 1);
+}
+
+TEST_F(YalidineBulkSendTest, RowsThatCannotBePreparedFailAlone)
+{
+    auto orders = seed(1);
+    orders.push_back(YalidineTestEnv::seedOrder("berr", {{"shippingState", "26"}, {"shippingCity", "Berrouaghia"}}));
+    orders.push_back(YalidineTestEnv::seedOrder("other", {{"storeId", "s2"}}));
+    auto bulk = open(std::move(orders));
+    EXPECT_EQ(bulk->rows()[1].status, YalidineRowStatus::unprepared);
+    EXPECT_EQ(bulk->rows()[1].message, QStringLiteral("No centers available for this city"));
+    EXPECT_EQ(bulk->rows()[2].status, YalidineRowStatus::unprepared);
+    runTask(bulk->sendOrders());
+    EXPECT_EQ(postedIds(), std::vector<std::string>{"b1"});
+    EXPECT_TRUE(bulk->rows()[0].isSent());
+}
+
+TEST_F(YalidineBulkSendTest, BackgroundRowsReplaceOnlyUntouchedWaitingRows)
+{
+    auto bulk = open(seed(3));
+    std::vector<YalidineBulkRow> fresh = bulk->rows();
+    for (auto& row : fresh)
+        row.request.toCommuneName = "Bab Ezzouar";
+    fresh[2].request.toCommuneName.clear();
+    YalidineOrderCreateRequest edited = bulk->rows()[1].request;
+    edited.address = "edited";
+    bulk->editOrder(1, edited);
+    bulk->applyBackgroundRows(fresh);
+    EXPECT_EQ(bulk->rows()[0].request.toCommuneName, "Bab Ezzouar");
+    EXPECT_EQ(bulk->rows()[1].request.address, "edited");
+    EXPECT_EQ(bulk->rows()[1].request.toCommuneName, "Ain Benian");
+    EXPECT_EQ(bulk->rows()[2].request.toCommuneName, "Ain Benian");
+}
+
+}  // namespace
+}  // namespace selvo::ui

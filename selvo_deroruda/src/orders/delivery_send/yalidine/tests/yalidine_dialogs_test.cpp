@@ -1,0 +1,270 @@
+// The send panel, the edit dialog and the bulk dialog on screen against the
+// stand-in server, with screenshots in Arabic, French and English.
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/tests/yalidine_test_env.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_edit_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_panel.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "testing/courier_book.h"
+#include "testing/stand_in/shared_server.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::courierBook;
+using selvo::testing::CourierScript;
+using selvo::testing::sharedServer;
+
+class YalidineDialogsTest : public KitFixture {
+public:
+    void SetUp() override
+    {
+        YalidineTestEnv::reset();
+        open(1280, 800);
+    }
+
+    // Runs the event loop until `done` holds, at most 5 s of wall time.
+    static bool waitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return done();
+    }
+
+    YalidineDestination* openSend(const ordered_json& changes, const ordered_json& integration = {})
+    {
+        const Order order = YalidineTestEnv::seedOrder("s-1", changes);
+        auto task = showSendToYalidineDialog(window.get(), order, YalidineTestEnv::store(integration));
+        EXPECT_TRUE(waitUntil([&] { return find<QWidget>(QStringLiteral("yalidineSendPanel")) != nullptr; }));
+        auto* destination = window->findChild<YalidineDestination*>();
+        EXPECT_TRUE(waitUntil([&] { return destination && destination->communesLoaded() && !destination->loadingCenters(); }));
+        advance(400);
+        return destination;
+    }
+
+    void typeInto(const QString& name, const QString& text)
+    {
+        auto* edit = find<QLineEdit>(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        settle();
+    }
+
+    static std::vector<ordered_json> sentBodies()
+    {
+        std::vector<ordered_json> out;
+        for (const auto& r : sharedServer().requests("POST", "/stores/s1/integrations/yalidine/send"))
+            out.push_back(r.json());
+        return out;
+    }
+
+    QString formCard() const
+    {
+        auto* card = find<QWidget>(QStringLiteral("formErrorCard"));
+        if (!card || !card->isVisible())
+            return {};
+        QStringList texts;
+        for (auto* label : card->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        return texts.join(QLatin1Char('\n'));
+    }
+};
+
+TEST_F(YalidineDialogsTest, SendPanelPreselectsChecksAndSends)
+{
+    const struct {
+        const char* state;
+        const char* code;
+    } cases[] = {{"16 - Alger", "16"}, {"5", "05"}, {"Oran", "31"}};
+    for (const auto& c : cases) {
+        YalidineDestination* d = openSend({{"shippingState", c.state}, {"shippingCity", "Centre"}});
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->selectedStateCode(), QString::fromLatin1(c.code)) << c.state;
+        topRoute()->dismiss();
+        advance(400);
+    }
+
+    YalidineDestination* d = openSend({{"shippingType", "pickup"}, {"shippingCity", "2"}});
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->request().toCommuneName, "Ain Taya");
+    EXPECT_EQ(d->request().stopDeskId, "160201");  // the commune's first centre, chosen for the merchant
+    typeInto(QStringLiteral("contactPhone"), QStringLiteral("550123456"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("contactPhoneMessage"))->text(),
+              QStringLiteral("Phone number must start with 0 and contain 9-10 digits"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    EXPECT_TRUE(sentBodies().empty());
+    typeInto(QStringLiteral("contactPhone"), QStringLiteral("0550123456"));
+    shot(QStringLiteral("yalidine_send_panel_en"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitUntil([] { return !sentBodies().empty(); }));
+    const ordered_json body = sentBodies().front();
+    ASSERT_TRUE(body.is_array());
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0]["stopdesk_id"], 160201);
+    EXPECT_EQ(body[0]["contact_phone"], "0550123456");
+    EXPECT_EQ(body[0]["to_wilaya_name"], "Alger");
+    EXPECT_TRUE(waitUntil([this] { return find<QWidget>(QStringLiteral("yalidineSendPanel")) == nullptr || !topRoute(); }));
+}
+
+TEST_F(YalidineDialogsTest, SendPanelKeepsRefusalsInThePanel)
+{
+    // Pickup on, a commune without centre: the check stops the send.
+    YalidineDestination* d = openSend({{"shippingType", "pickup"}, {"shippingCity", "3"}});
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->request().stopDeskId);
+    EXPECT_NE(find<QWidget>(QStringLiteral("yalidineNoCenters")), nullptr);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    EXPECT_TRUE(waitUntil([this] { return !formCard().isEmpty(); }));
+    EXPECT_EQ(formCard(), QStringLiteral("Pickup point must be selected when enabled\n• Required when selecting delivery to pickup point"));
+    EXPECT_TRUE(sentBodies().empty());
+    EXPECT_FALSE(find<BusyButton>(QStringLiteral("formDialogSubmit"))->isBusy());
+
+    // Yalidine's refusal shows in the open panel.
+    d->update([](YalidineOrderCreateRequest& r) { r.isStopDesk = false; });
+    settle();
+    CourierScript refused;
+    refused.status = 422;
+    refused.body = ordered_json{{"message", "Commune non desservie"}};
+    courierBook().script("yalidine", "send", refused);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    EXPECT_TRUE(waitUntil([this] { return formCard() == QStringLiteral("Commune non desservie"); })) << formCard().toStdString();
+    EXPECT_NE(find<QWidget>(QStringLiteral("yalidineSendPanel")), nullptr);
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "s-1"), 0);
+}
+
+TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
+{
+    const Order order = YalidineTestEnv::seedOrder("e-1", {{"shippingState", nullptr}, {"shippingCity", nullptr}});
+    YalidineOrderCreateRequest request;
+    request.orderId = "e-1";
+    request.firstName = "Amina";
+    request.contactPhone = "0555123456";
+    request.address = "12 rue des Oliviers";
+    request.productList = "Robe kabyle";
+    request.price = 2400;
+    request.stateCode = "00";
+    request.toWilayaName = "unknown";
+    sharedServer().clearLog();
+    std::optional<YalidineOrderCreateRequest> result;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        result = co_await showEditYalidineOrder(window.get(), icons::save(), QStringLiteral("Save changes"), request,
+                                                std::nullopt, order, YalidineTestEnv::store(), QStringLiteral("Edit order e-1"));
+        done = true;
+    };
+    auto running = run();
+    auto* d = window->findChild<YalidineDestination*>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->selectedStateCode(), QStringLiteral("09"));
+    ASSERT_TRUE(waitUntil([&] { return d->communesLoaded(); }));
+    typeInto(QStringLiteral("customerName"), QStringLiteral("Amina B."));
+    click(find<QCheckBox>(QStringLiteral("insurance")));
+    advance(400);
+    EXPECT_EQ(YalidineTestEnv::requests("GET", "/cities"),
+              std::vector<std::string>{"/api/v1/cities?countryCode=DZ&stateCode=09"});
+
+    typeInto(QStringLiteral("price"), QStringLiteral("1500.5"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("priceMessage"))->text(), QStringLiteral("This field requires a valid integer."));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(d->request().price, 1500);  // the last whole amount typed; the decimal is never stored
+    typeInto(QStringLiteral("price"), QStringLiteral("2600"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->price, 2600);
+    EXPECT_EQ(result->firstName, "Amina B.");
+    EXPECT_TRUE(result->doInsurance);
+    EXPECT_EQ(result->stateCode, "00");  // unchanged until a wilaya is chosen
+}
+
+// Screenshots of the three forms in each language.
+class YalidineScreenshots : public YalidineDialogsTest, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(YalidineScreenshots, SendEditAndBulk)
+{
+    const Language language = GetParam();
+    const QString suffix = language == Language::ar ? QStringLiteral("ar") : language == Language::fr ? QStringLiteral("fr") : QStringLiteral("en");
+    open(1280, 860, language);
+    if (language == Language::ar) {
+        EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
+    }
+
+    ASSERT_NE(openSend({{"shippingType", "pickup"}, {"shippingCity", "2"}, {"customerName", "Yasmine Haddad"}}), nullptr);
+    shot(QStringLiteral("yalidine_send_panel_") + suffix);
+    topRoute()->dismiss();
+    advance(400);
+
+    const Order order = YalidineTestEnv::seedOrder("e-2", {{"shippingState", "09"}, {"shippingCity", "7"}});
+    YalidineOrderCreateRequest request;
+    request.orderId = "e-2";
+    request.firstName = "Sofiane Amrani";
+    request.contactPhone = "0661234567";
+    request.address = "3 rue Ben Boulaid";
+    request.productList = "Burnous";
+    request.price = 12000;
+    request.toCommuneName = "Boufarik";
+    request.toWilayaName = "Blida";
+    request.stateCode = "09";
+    const LaravelValidationError errors("The given data was invalid.", {{"price", {"Le prix dépasse la limite", "Vérifiez le montant"}}});
+    const auto& ecotrack = i18n::translationsOf(window.get()).ordersView().dialogs().ecotrack();
+    auto editing = showEditYalidineOrder(window.get(), icons::save(), ecotrack.saveChanges(), request, errors, order,
+                                         YalidineTestEnv::store(), ecotrack.editOrder(QStringLiteral("e-2")));
+    auto* d = window->findChild<YalidineDestination*>();
+    ASSERT_TRUE(waitUntil([&] { return d && d->communesLoaded(); }));
+    advance(400);
+    shot(QStringLiteral("yalidine_edit_dialog_") + suffix);
+    topRoute()->dismiss();
+    advance(400);
+
+    std::vector<Order> orders{YalidineTestEnv::seedOrder("k1", {{"customerName", "Karim Saidi"}}),
+                              YalidineTestEnv::seedOrder("k2", {{"customerName", "Nadia Bouzid"}, {"shippingState", "52"}}),
+                              YalidineTestEnv::seedOrder("k3", {{"customerName", "Lina Ferhat"}, {"shippingCity", "Nowhere"}})};
+    CourierScript answer;
+    answer.create = false;
+    answer.body = ordered_json{{"data",
+                                {{"created", {{{"order_id", "k1"}, {"tracking", "yal-K1"}}, {{"order_id", "k2"}, {"tracking", "yal-K2"}}}},
+                                 {"failed", {{{"order_id", "k3"}, {"error", "Commune inconnue"}}}}}}};
+    courierBook().script("yalidine", "sendMany", answer);
+    auto bulkOpen = showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store());
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineBulkSend*>() != nullptr; }));
+    auto* bulk = window->findChild<YalidineBulkSend*>();
+    YalidineOrderCreateRequest fixed = bulk->rows()[2].request;
+    fixed.toCommuneName = "Hydra";
+    bulk->editOrder(2, fixed);
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("yalidineStartSending")));
+    ASSERT_TRUE(waitUntil([&] { return !bulk->sendingAll() && bulk->successCount() == 2; }));
+    EXPECT_EQ(bulk->failedCount(), 1);
+    advance(400);
+    shot(QStringLiteral("yalidine_bulk_dialog_") + suffix);
+    topRoute()->dismiss();
+    advance(400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, YalidineScreenshots, ::testing::Values(Language::ar, Language::fr, Language::en));
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,467 @@
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_bulk_result.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/order_delivery.h"
+#include "selvo/delivery/yalidine/yalidine_service.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_places.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace selvo::ui {
+
+namespace {
+
+QString bulkJsonText(const Json& value, const char* key)
+{
+    const Json member = value[key];
+    return member.isString() ? QString::fromStdString(member->get<std::string>()) : QString();
+}
+
+QCoro::Task<> prepareYalidineRows(std::shared_ptr<std::vector<YalidineBulkRow>> rows,
+                                  std::shared_ptr<std::size_t> next, Store store, YalidineBulkTexts texts,
+                                  std::optional<CancelToken> token)
+{
+    while (*next < rows->size()) {
+        const std::size_t i = (*next)++;
+        YalidineBulkRow& row = (*rows)[i];
+        if (row.status != YalidineRowStatus::waiting)
+            continue;
+        YalidineRequestOptions options;
+        options.silent = true;
+        options.noCentersMessage = texts.noCentersMessage;
+        options.token = token;
+        std::optional<QString> failure;
+        try {
+            YalidineOrderCreateRequest built = co_await buildDefaultYalidineRequest(row.order, store, options);
+            (*rows)[i].request = std::move(built);
+        } catch (const RequestCancelled&) {
+            throw;
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (failure) {
+            YalidineBulkRow& failedRow = (*rows)[i];
+            failedRow.status = YalidineRowStatus::unprepared;
+            failedRow.message = *failure;
+            failedRow.error = LaravelValidationError(failure->toStdString(), {});
+        }
+    }
+}
+
+}  // namespace
+
+YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& tr)
+{
+    const auto& d = tr.ordersView().dialogs();
+    const auto& e = tr.ordersView().dialogs().ecotrack();
+    const auto& y = tr.yalidine();
+    YalidineBulkTexts t;
+    t.missingState = [&d](const QString& ids) { return d.followingOrdersAreMissingState(ids); };
+    t.missingCity = [&d](const QString& ids) { return d.followingOrdersAreMissingCity(ids); };
+    t.sent = [&y](const QString& tracking) { return y.status().sent(tracking); };
+    t.sentNotRecorded = [&y](const QString& tracking) { return y.handover().sentNotRecorded(tracking); };
+    t.alreadySent = [&y](const QString& tracking) { return y.handover().alreadySent(tracking); };
+    t.resentTracking = [&e](const QString& tracking) { return e.sentSuccessfullyTracking(tracking); };
+    t.unavailable = y.bulkSend().unavailable();
+    t.notFound = y.bulkSend().orderNotFoundInResponse();
+    t.networkError = e.networkError();
+    t.dataUpdated = e.dataUpdatedButNotYetSent();
+    t.outcomeUnknown = y.handover().outcomeUnknown();
+    t.inProgress = y.handover().inProgress();
+    t.otherStore = y.handover().otherStore();
+    t.noOrdersToSend = y.handover().noOrdersToSend();
+    t.sentSomeFailed = [&y](int sent, int failed) { return y.results().sentOrdersOrdersFailed(sent, failed); };
+    t.sentAll = [&y](int count) { return y.results().successfullySentOrders(count); };
+    t.changesSaved = [&e](const QString& id) { return e.changesSavedForOrder(id); };
+    t.resentOk = [&e](const QString& id) { return e.orderResentSuccessfully(id); };
+    t.resendFailed = [&e](const QString& message) { return e.resendFailed(message); };
+    t.noCentersMessage = y.dialog().noCentersAvailableForThisCity();
+    return t;
+}
+
+QCoro::Task<std::vector<YalidineBulkRow>> initializeOrderStatesWithCityMatching(std::vector<Order> orders, Store store,
+                                                                               YalidineBulkTexts texts,
+                                                                               std::optional<CancelToken> token,
+                                                                               int inFlight)
+{
+    auto rows = std::make_shared<std::vector<YalidineBulkRow>>();
+    rows->reserve(orders.size());
+    for (Order& order : orders) {
+        YalidineBulkRow row;
+        row.request.orderId = order.id;
+        if (order.storeId != store.id) {
+            row.status = YalidineRowStatus::unprepared;
+            row.message = texts.otherStore;
+            row.error = LaravelValidationError(texts.otherStore.toStdString(), {});
+        } else if (const auto tracking = yalidineTrackingId(order); tracking && !tracking->empty()) {
+            row.status = YalidineRowStatus::sent;
+            row.message = texts.alreadySent(QString::fromStdString(*tracking));
+        }
+        row.order = std::move(order);
+        rows->push_back(std::move(row));
+    }
+    auto next = std::make_shared<std::size_t>(0);
+    std::vector<QCoro::Task<>> workers;
+    const int count = std::max(1, inFlight);
+    for (int w = 0; w < count; ++w)
+        workers.push_back(prepareYalidineRows(rows, next, store, texts, token));
+    std::exception_ptr failure;
+    for (auto& worker : workers) {
+        try {
+            co_await std::move(worker);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    std::vector<YalidineBulkRow> result = *rows;
+    co_return result;
+}
+
+YalidineBulkSend::YalidineBulkSend(Store store, std::vector<YalidineBulkRow> rows, YalidineBulkTexts texts,
+                                   std::shared_ptr<YalidineDeliveryService> service, QObject* parent)
+    : QObject(parent),
+      m_store(std::move(store)),
+      m_rows(std::move(rows)),
+      m_texts(std::move(texts)),
+      m_service(std::move(service))
+{
+    recount();
+    for (const YalidineBulkRow& row : m_rows)
+        if (row.error)
+            m_errorLines << QString::fromStdString(row.order.id) + QStringLiteral(": ") + row.message.value_or(QString());
+}
+
+YalidineBulkSend::~YalidineBulkSend() = default;
+
+bool YalidineBulkSend::forceFree() const
+{
+    return m_store.integrations.yalidine && m_store.integrations.yalidine->forceFreeShipping;
+}
+
+std::optional<QString> YalidineBulkSend::validateAllOrders() const
+{
+    QStringList noState;
+    QStringList noCity;
+    for (const YalidineBulkRow& row : m_rows) {
+        if (!row.isPending())
+            continue;
+        if (!row.hasState())
+            noState << QString::fromStdString(row.order.id);
+        if (!row.hasCommune())
+            noCity << QString::fromStdString(row.order.id);
+    }
+    QStringList lines;
+    if (!noState.isEmpty())
+        lines << m_texts.missingState(noState.join(QStringLiteral(", ")));
+    if (!noCity.isEmpty())
+        lines << m_texts.missingCity(noCity.join(QStringLiteral(", ")));
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void YalidineBulkSend::notify(Notice notice, const QString& text) const
+{
+    if (m_notice)
+        m_notice(notice, text);
+}
+
+void YalidineBulkSend::recount()
+{
+    m_successCount = 0;
+    m_failedCount = 0;
+    for (const YalidineBulkRow& row : m_rows) {
+        if (row.isSent())
+            ++m_successCount;
+        else if (row.error)
+            ++m_failedCount;
+    }
+}
+
+void YalidineBulkSend::removeLines(const std::string& orderId)
+{
+    const QString prefix = QString::fromStdString(orderId) + QLatin1Char(':');
+    m_errorLines.removeIf([&](const QString& line) { return line.startsWith(prefix); });
+}
+
+void YalidineBulkSend::failRow(YalidineBulkRow& row, LaravelValidationError error)
+{
+    const QString message = QString::fromStdString(error.message());
+    row.status = row.status == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
+    row.message = message;
+    row.error = std::move(error);
+    removeLines(row.order.id);
+    m_errorLines << QString::fromStdString(row.order.id) + QStringLiteral(": ") + message;
+}
+
+LaravelValidationError YalidineBulkSend::errorOf(const std::exception_ptr& failure) const
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvoValidationException& e) {
+        return laravelErrorOfValidation(e);
+    } catch (const HttpException& e) {
+        if (auto read = LaravelValidationError::fromHttpException(e))
+            return *read;
+        const std::string own = e.what();
+        return LaravelValidationError(own.empty() ? m_texts.networkError.toStdString() : own, {});
+    } catch (const YalidineApiException& e) {
+        return LaravelValidationError(e.toString(), {});
+    } catch (const std::exception& e) {
+        return LaravelValidationError(e.what(), {});
+    }
+}
+
+QCoro::Task<> YalidineBulkSend::sendOrders()
+{
+    if (m_sendingAll)
+        co_return;
+    if (m_resends > 0) {
+        m_startQueued = true;
+        emit changed();
+        co_return;
+    }
+    m_startQueued = false;
+    if (auto problem = validateAllOrders()) {
+        notify(Notice::error, *problem);
+        co_return;
+    }
+    std::vector<std::size_t> batch;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].isPending())
+            batch.push_back(i);
+    if (batch.empty()) {
+        notify(Notice::info, m_texts.noOrdersToSend);
+        co_return;
+    }
+    m_sendingAll = true;
+    m_batchSize = int(batch.size());
+    std::vector<Order> orders;
+    std::vector<YalidineOrderCreateRequest> requests;
+    for (const auto i : batch) {
+        YalidineBulkRow& row = m_rows[i];
+        row.status = YalidineRowStatus::sending;
+        row.touched = true;
+        row.error.reset();
+        row.message.reset();
+        removeLines(row.order.id);
+        orders.push_back(row.order);
+        YalidineOrderCreateRequest request = row.request;
+        if (forceFree())
+            request.freeShipping = true;
+        requests.push_back(std::move(request));
+    }
+    recount();
+    emit changed();
+
+    QPointer<YalidineBulkSend> guard(this);
+    std::shared_ptr<YalidineDeliveryService> service = m_service;
+    YalidineBulkResult result;
+    std::exception_ptr failure;
+    try {
+        result = co_await service->sendMany(std::move(orders), std::move(requests));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+
+    if (failure) {
+        const LaravelValidationError shared = errorOf(failure);
+        for (const auto i : batch)
+            failRow(m_rows[i], shared);
+    } else {
+        std::map<std::string, YalidineCreatedParcel> created;
+        for (const auto& parcel : result.created)
+            created[parcel.orderId] = parcel;
+        std::map<std::string, QString> failed;
+        for (const auto& item : result.failed) {
+            const Json map = Json::object(
+                {{"reference", item.orderId}, {"order_id", item.orderId}, {"message", item.error}, {"error", item.error}});
+            failed[item.orderId] = QString::fromStdString(deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(map)));
+        }
+        std::map<std::string, QString> notRecorded;
+        for (const Json& row : result.notRecorded)
+            notRecorded[bulkJsonText(row, "reference").toStdString()] = bulkJsonText(row, "tracking");
+        std::map<std::string, Json> skipped;
+        for (const Json& row : result.skipped) {
+            QString id = bulkJsonText(row, "order_id");
+            if (id.isEmpty())
+                id = bulkJsonText(row, "reference");
+            skipped[id.toStdString()] = row;
+        }
+        std::set<std::string> unknown;
+        for (const Json& row : result.unknown)
+            unknown.insert(bulkJsonText(row, "reference").toStdString());
+
+        for (const auto i : batch) {
+            YalidineBulkRow& row = m_rows[i];
+            const std::string& id = row.order.id;
+            if (auto it = notRecorded.find(id); it != notRecorded.end()) {
+                row.status = YalidineRowStatus::notRecorded;
+                row.message = m_texts.sentNotRecorded(it->second.isEmpty() ? m_texts.unavailable : it->second);
+            } else if (auto c = created.find(id); c != created.end() && !unknown.count(id)) {
+                const auto& parcel = c->second;
+                const QString shown = parcel.tracking && !parcel.tracking->empty()
+                                          ? QString::fromStdString(*parcel.tracking)
+                                          : (parcel.label && !parcel.label->empty() ? QString::fromStdString(*parcel.label)
+                                                                                     : m_texts.unavailable);
+                row.status = YalidineRowStatus::sent;
+                row.message = m_texts.sent(shown);
+            } else if (auto f = failed.find(id); f != failed.end()) {
+                failRow(row, LaravelValidationError(f->second.toStdString(), {}));
+            } else if (auto s = skipped.find(id); s != skipped.end()) {
+                const QString reason = bulkJsonText(s->second, "reason");
+                if (reason == QLatin1String("in_progress") || reason == QLatin1String("inProgress")) {
+                    row.status = YalidineRowStatus::unknown;
+                    failRow(row, LaravelValidationError(m_texts.inProgress.toStdString(), {}));
+                } else {
+                    row.status = YalidineRowStatus::sent;
+                    row.message = m_texts.alreadySent(bulkJsonText(s->second, "tracking"));
+                }
+            } else {
+                // A time-out, a dropped connection or an order the answer left out.
+                row.status = YalidineRowStatus::unknown;
+                failRow(row, LaravelValidationError(m_texts.outcomeUnknown.toStdString(), {}));
+            }
+        }
+    }
+    m_sendingAll = false;
+    recount();
+    emit changed();
+    if (m_failedCount != 0)
+        notify(Notice::error, m_texts.sentSomeFailed(m_successCount, m_failedCount));
+    else
+        notify(Notice::success, m_texts.sentAll(int(batch.size())));
+}
+
+void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest request)
+{
+    if (index >= m_rows.size() || m_rows[index].isSending())
+        return;
+    YalidineBulkRow& row = m_rows[index];
+    row.request = std::move(request);
+    row.touched = true;
+    // A parcel that exists stays sent; only its stored request changes.
+    if (!row.isSent() && row.status != YalidineRowStatus::unknown) {
+        row.error.reset();
+        row.status = YalidineRowStatus::edited;
+        row.message = m_texts.dataUpdated;
+        removeLines(row.order.id);
+    }
+    recount();
+    emit changed();
+    notify(Notice::info, m_texts.changesSaved(QString::fromStdString(row.order.id)));
+}
+
+QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrderCreateRequest edited)
+{
+    if (index >= m_rows.size() || m_rows[index].isSending() || m_rows[index].isSent())
+        co_return;
+    YalidineBulkRow& row = m_rows[index];
+    const YalidineRowStatus before = row.status;
+    row.request = edited;
+    row.touched = true;
+    row.status = YalidineRowStatus::sending;
+    row.error.reset();
+    ++m_resends;
+    emit changed();
+
+    YalidineOrderCreateRequest toSend = edited;
+    if (forceFree())
+        toSend.freeShipping = true;
+    const Order order = row.order;
+    const std::string orderId = order.id;
+    QPointer<YalidineBulkSend> guard(this);
+    std::shared_ptr<YalidineDeliveryService> service = m_service;
+    YalidineSendResult sent;
+    std::exception_ptr failure;
+    try {
+        sent = co_await service->send(order, toSend);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    --m_resends;
+    YalidineBulkRow& done = m_rows[index];
+    bool ok = false;
+    if (!failure) {
+        done.status = YalidineRowStatus::sent;
+        done.error.reset();
+        done.message = m_texts.resentTracking(QString::fromStdString(sent.tracking.value_or("")));
+        removeLines(orderId);
+        ok = true;
+    } else {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DeliveryStateError& e) {
+            // Read again: Yalidine holds it already.
+            done.status = YalidineRowStatus::sent;
+            done.error.reset();
+            done.message = QString::fromUtf8(e.what());
+            removeLines(orderId);
+            ok = true;
+        } catch (const HandoverException& e) {
+            if (e.outcome() == HandoverOutcome::sentNotRecorded) {
+                done.status = YalidineRowStatus::notRecorded;
+                done.error.reset();
+                done.message = m_texts.sentNotRecorded(QString::fromStdString(e.tracking().value_or("")));
+                removeLines(orderId);
+            } else {
+                done.status = YalidineRowStatus::unknown;
+                failRow(done, LaravelValidationError(
+                                  (e.outcome() == HandoverOutcome::inProgress ? m_texts.inProgress : m_texts.outcomeUnknown)
+                                      .toStdString(),
+                                  {}));
+            }
+        } catch (...) {
+            done.status = before == YalidineRowStatus::unknown ? YalidineRowStatus::unknown : YalidineRowStatus::failed;
+            failRow(done, errorOf(failure));
+        }
+    }
+    recount();
+    emit changed();
+    if (ok)
+        notify(Notice::success, m_texts.resentOk(QString::fromStdString(orderId)));
+    else
+        notify(Notice::error, m_texts.resendFailed(done.message.value_or(QString())));
+    if (m_startQueued && m_resends == 0)
+        co_await sendOrders();
+}
+
+void YalidineBulkSend::applyBackgroundRows(const std::vector<YalidineBulkRow>& fresh)
+{
+    bool any = false;
+    for (std::size_t i = 0; i < std::min(fresh.size(), m_rows.size()); ++i) {
+        YalidineBulkRow& row = m_rows[i];
+        if (row.touched || row.status != YalidineRowStatus::waiting || fresh[i].status != YalidineRowStatus::waiting)
+            continue;
+        if (fresh[i].order.id != row.order.id || fresh[i].request.toCommuneName.empty())
+            continue;
+        if (!(row.request == fresh[i].request)) {
+            row.request = fresh[i].request;
+            any = true;
+        }
+    }
+    if (any)
+        emit changed();
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,341 @@
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_panel.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/laravel_validation_error.h"
+#include "selvo/delivery/yalidine/yalidine_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_default_request.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination_view.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_places.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_errors.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+QString sendNumberText(std::int64_t value)
+{
+    return QString::number(value);
+}
+
+// The form of the send panel over its destination and inline error.
+class YalidineSendForm final : public QWidget {
+public:
+    YalidineSendForm(Order order, Store store, YalidineOrderCreateRequest request, QWidget* parent)
+        : QWidget(parent), m_order(std::move(order)), m_store(std::move(store))
+    {
+        setObjectName(QStringLiteral("yalidineSendForm"));
+        const i18n::Translations& tr = i18n::translationsOf(parent);
+        m_destination = new YalidineDestination(YalidineLoaderMode::send, m_order, m_store, std::move(request),
+                                                [&tr](const QString& id) { return tr.ordersView().dialogs().center(id); },
+                                                this);
+        build(tr);
+        connect(m_destination, &YalidineDestination::changed, this, [this] { renderSwitches(); });
+    }
+
+    [[nodiscard]] YalidineDestination* destination() const { return m_destination; }
+    [[nodiscard]] const Order& order() const { return m_order; }
+    [[nodiscard]] bool forced() const { return m_store.integrations.yalidine && m_store.integrations.yalidine->forceFreeShipping; }
+
+    void setInline(std::optional<LaravelValidationError> error)
+    {
+        m_inline = std::move(error);
+        for (auto* field : m_fields)
+            field->setServerMessage(serverMessage(field->property("serverKey").toByteArray().constData()));
+        m_destinationView->render();
+        renderSwitches();
+    }
+
+    [[nodiscard]] std::optional<QString> serverMessage(const char* key) const
+    {
+        if (!m_inline || !key || !*key)
+            return std::nullopt;
+        if (auto message = m_inline->getFieldError(key))
+            return QString::fromStdString(*message);
+        return std::nullopt;
+    }
+
+    bool check()
+    {
+        bool ok = true;
+        for (auto* field : m_fields)
+            if (field->isVisibleTo(this))
+                ok = field->check() && ok;
+        if (m_destination->request().isStopDesk)
+            if (auto* select = findChild<YalidineCenterSelect*>())
+                if (select->isVisibleTo(this))
+                    ok = select->check(m_requiredText) && ok;
+        return ok;
+    }
+
+    // Starts the first load once the panel has been drawn.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (!m_destination->initialLoadStarted())
+            QMetaObject::invokeMethod(m_destination, [d = m_destination] { d->initialLoad(); }, Qt::QueuedConnection);
+    }
+
+private:
+    YalidineTextField* field(YalidineTextField::Options options, const char* serverKey,
+                             std::function<void(YalidineOrderCreateRequest&, const QString&)> apply)
+    {
+        options.serverMessage = serverMessage(serverKey);
+        auto* f = new YalidineTextField(std::move(options));
+        f->setProperty("serverKey", QByteArray(serverKey));
+        connect(f, &YalidineTextField::edited, this, [this, apply = std::move(apply)](const QString& text) {
+            m_destination->update([&](YalidineOrderCreateRequest& r) { apply(r, text); });
+        });
+        m_fields.push_back(f);
+        return f;
+    }
+
+    void build(const i18n::Translations& tr)
+    {
+        const auto& y = tr.yalidine().dialog();
+        const auto& v = tr.yalidine().validation();
+        const auto& d = tr.ordersView().dialogs();
+        const YalidineRules rules(tr);
+        m_requiredText = rules.requiredText;
+        const auto& r = m_destination->request();
+        const QString symbol = QString::fromStdString(getCurrencySymbol(m_store));
+        // "Amount ({symbol})" without a currency reads "Amount".
+        auto withSymbol = [&symbol](QString label) {
+            return symbol.isEmpty() ? label.remove(QStringLiteral(" ({symbol})")).remove(QStringLiteral("({symbol})")).trimmed()
+                                    : label.replace(QStringLiteral("{symbol}"), symbol);
+        };
+
+        auto* name = field({.name = QStringLiteral("customerName"), .label = y.customerName(),
+                            .text = QString::fromStdString(r.firstName),
+                            .rules = {rules.maxLength(100), rules.required()}},
+                           "firstname", [](auto& q, const QString& t) { q.firstName = t.toStdString(); });
+        auto* phone = field({.name = QStringLiteral("contactPhone"), .label = y.phoneNumber(),
+                             .hint = QString::fromUtf8("0550123456 او 023456789"),
+                             .text = QString::fromStdString(r.contactPhone), .leftToRight = true,
+                             .rules = {rules.maxLength(20), rules.required(),
+                                       rules.pattern(QStringLiteral("0[0-9]{8,9}"), v.phoneNumberMustStartWith0())}},
+                            "contact_phone", [](auto& q, const QString& t) { q.contactPhone = t.toStdString(); });
+        auto* address = field({.name = QStringLiteral("address"), .label = y.address(),
+                               .text = QString::fromStdString(r.address), .lines = 2,
+                               .rules = {rules.maxLength(200), rules.required()}},
+                              "address", [](auto& q, const QString& t) { q.address = t.toStdString(); });
+
+        m_destinationView = new YalidineDestinationView(
+            m_destination, {.sideBySide = true, .sendPanel = true,
+                            .serverMessage = [this](const char* key) { return serverMessage(key); }});
+
+        auto* product = field({.name = QStringLiteral("productList"), .label = y.productDescription(),
+                               .hint = y.exampleSmartphoneBooksClothes(), .text = QString::fromStdString(r.productList),
+                               .lines = 3, .rules = {rules.maxLength(500), rules.required()}},
+                              "product_list", [](auto& q, const QString& t) { q.productList = t.toStdString(); });
+        auto* weight = field({.name = QStringLiteral("weight"), .label = d.weightKg(), .text = sendNumberText(r.weight),
+                              .leftToRight = true,
+                              .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0, d.weightMustBeGreaterThanOr())}},
+                             "weight", [](auto& q, const QString& t) { q.weight = yalidineWholeValue(t).value_or(0); });
+        YalidineTextField* declared = nullptr;
+        auto* amount = field({.name = QStringLiteral("price"), .label = withSymbol(d.amount2()),
+                              .text = sendNumberText(r.price), .leftToRight = true,
+                              .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0, d.amountMustBeGreaterThanOr()),
+                                        rules.atMost(150000, d.amountMustBeLessThanOr())}},
+                             "price", [](auto& q, const QString& t) {
+                                 q.price = yalidineWholeValue(t).value_or(0);
+                                 q.declaredValue = q.price;
+                             });
+        auto dimension = [&](const char* key, const QString& label, std::int64_t value,
+                             std::int64_t YalidineOrderCreateRequest::*member) {
+            return field({.name = QString::fromLatin1(key), .label = label, .text = sendNumberText(value), .live = false,
+                          .leftToRight = true, .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0)}},
+                         "", [member](auto& q, const QString& t) { q.*member = yalidineWholeValue(t).value_or(0); });
+        };
+        auto* length = dimension("length", d.lengthCm(), r.length, &YalidineOrderCreateRequest::length);
+        auto* width = dimension("width", d.widthCm(), r.width, &YalidineOrderCreateRequest::width);
+        auto* height = dimension("height", d.heightCm(), r.height, &YalidineOrderCreateRequest::height);
+        declared = field({.name = QStringLiteral("declaredValue"),
+                          .label = withSymbol(d.declaredValue()),
+                          .hint = d.actualValueOfProductsForInsurance(), .text = sendNumberText(r.declaredValue),
+                          .leftToRight = true,
+                          .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0),
+                                    rules.atMost(150000, d.declaredValueMustBeLessThan())}},
+                         "declared_value", [](auto& q, const QString& t) { q.declaredValue = yalidineWholeValue(t).value_or(0); });
+        connect(amount, &YalidineTextField::edited, declared, [declared](const QString& text) {
+            if (const auto value = yalidineWholeValue(text))
+                declared->setText(QString::number(*value));
+        });
+
+        m_freeShipping = new YalidineSwitchRow(QStringLiteral("freeShipping"));
+        connect(m_freeShipping, &YalidineSwitchRow::toggled, this, [this](bool on) {
+            m_destination->update([on](auto& q) { q.freeShipping = on; });
+        });
+        m_pickup = new YalidineSwitchRow(QStringLiteral("pickup"));
+        connect(m_pickup, &YalidineSwitchRow::toggled, this, [this](bool on) { m_destination->setPickup(on); });
+        m_exchange = new YalidineSwitchRow(QStringLiteral("exchange"));
+        connect(m_exchange, &YalidineSwitchRow::toggled, this, [this](bool on) {
+            m_destination->update([on](auto& q) { q.hasExchange = on; });
+        });
+        m_productToCollect = field({.name = QStringLiteral("productToCollect"), .label = y.productToCollect(),
+                                    .hint = y.descriptionOfProductToBeCollected(),
+                                    .text = QString::fromStdString(r.productToCollect.value_or("")), .live = false,
+                                    .rules = {rules.required()}},
+                                   "", [](auto& q, const QString& t) { q.productToCollect = t.toStdString(); });
+
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        column->addWidget(yalidineSection(y.customerInformation(), {name, phone, address}, this));
+        column->addWidget(yalidineSection(y.deliveryInformation(), {m_destinationView}, this));
+        auto* pair = new QWidget;
+        auto* pairRow = new QHBoxLayout(pair);
+        pairRow->setContentsMargins(0, 0, 0, 0);
+        pairRow->addWidget(weight, 1);
+        pairRow->addWidget(amount, 1);
+        auto* dims = new QWidget;
+        auto* dimsRow = new QHBoxLayout(dims);
+        dimsRow->setContentsMargins(0, 0, 0, 0);
+        dimsRow->addWidget(length, 1);
+        dimsRow->addWidget(width, 1);
+        dimsRow->addWidget(height, 1);
+        column->addWidget(yalidineSection(y.productInformation(), {product, pair, dims, declared}, this));
+        column->addWidget(yalidineSection(y.deliveryInformation(), {m_freeShipping, m_pickup, m_exchange, m_productToCollect}, this));
+        m_destinationView->render();
+        renderSwitches();
+    }
+
+    void renderSwitches()
+    {
+        const i18n::Translations& tr = i18n::translationsOf(this);
+        const auto& y = tr.yalidine().dialog();
+        const auto& r = m_destination->request();
+        if (forced())
+            m_freeShipping->set(y.freeShippingForced(), y.forceFreeShippingHasBeenEnabled2(), r.freeShipping, false);
+        else
+            m_freeShipping->set(y.freeShipping(), y.senderPaysShippingFeesInsteadOf(), r.freeShipping, true);
+        const std::optional<QString> pickupError = serverMessage("isStopDesk");
+        m_pickup->set(y.pickupFromCenter(), pickupError.value_or(y.pickupFromCenter()), r.isStopDesk, true, pickupError.has_value());
+        m_exchange->set(y.exchangeRequest(), y.ifThereIsProductToExchange(), r.hasExchange, true);
+        m_productToCollect->setVisible(r.hasExchange);
+    }
+
+    Order m_order;
+    Store m_store;
+    YalidineDestination* m_destination = nullptr;
+    YalidineDestinationView* m_destinationView = nullptr;
+    std::vector<YalidineTextField*> m_fields;
+    YalidineSwitchRow* m_freeShipping = nullptr;
+    YalidineSwitchRow* m_pickup = nullptr;
+    YalidineSwitchRow* m_exchange = nullptr;
+    YalidineTextField* m_productToCollect = nullptr;
+    std::optional<LaravelValidationError> m_inline;
+    QString m_requiredText;
+};
+
+}  // namespace
+
+QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store store)
+{
+    QPointer<QWidget> guard(context);
+    if (!context)
+        co_return;
+    const i18n::Translations& tr = i18n::translationsOf(context);
+    const QString noCenters = tr.yalidine().dialog().noCentersAvailableForThisCity();
+    const QString unexpected = tr.yalidine().dialog().unexpectedErrorOccurred();
+    const QString sentText = tr.yalidine().dialog().orderSentSuccessfully();
+    const QString pickupMessage = tr.yalidine().validation().pickupPointMustBeSelectedWhen();
+    const QString pickupField = tr.yalidine().validation().requiredWhenSelectingDeliveryToPickup();
+    const QString exchangeMessage = tr.yalidine().validation().productToCollectMustBeSpecified();
+    const QString exchangeField = tr.yalidine().validation().requiredWhenRequestingExchange();
+    if (!store.integrations.yalidine) {
+        showErrorSnackBar(context, tr.yalidine().bulkSend().yalidineIsNotConnectedToStore());
+        co_return;
+    }
+    YalidineRequestOptions options;
+    options.noCentersMessage = noCenters;
+    YalidineOrderCreateRequest request;
+    std::optional<QString> failure;
+    try {
+        request = co_await buildDefaultYalidineRequest(order, store, options);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!guard)
+        co_return;
+    if (failure) {
+        qCWarning(yalidineSendLog) << "Yalidine request of order" << QString::fromStdString(order.id) << "not prepared";
+        showErrorSnackBar(context, *failure);
+        co_return;
+    }
+
+    auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, sv.client);
+    auto* form = new YalidineSendForm(order, store, std::move(request), context->window());
+    QPointer<YalidineSendForm> formGuard(form);
+    FormDialog::Options o;
+    o.asDialog = false;
+    o.fields = form;
+    o.showCancelButton = true;
+    o.popOnSuccess = true;
+    o.validate = [formGuard] { return formGuard && formGuard->check(); };
+    o.onSubmit = [formGuard, service, guard, unexpected, sentText, pickupMessage, pickupField, exchangeMessage,
+                  exchangeField]() -> QCoro::Task<std::any> {
+        if (!formGuard)
+            co_return std::any();
+        const YalidineOrderCreateRequest r = formGuard->destination()->request();
+        const Order orderToSend = formGuard->order();
+        std::optional<LaravelValidationError> check;
+        if (r.isStopDesk && (!r.stopDeskId || r.stopDeskId->empty()))
+            check = LaravelValidationError(pickupMessage.toStdString(), {{"stopdesk_id", {pickupField.toStdString()}}});
+        else if (r.hasExchange && (!r.productToCollect || r.productToCollect->empty()))
+            check = LaravelValidationError(exchangeMessage.toStdString(),
+                                           {{"product_to_collect", {exchangeField.toStdString()}}});
+        if (check) {
+            formGuard->setInline(check);
+            throw inlineErrorForForm(*check);
+        }
+        formGuard->setInline(std::nullopt);
+        std::exception_ptr sendFailure;
+        try {
+            co_await service->send(orderToSend, r);
+        } catch (...) {
+            sendFailure = std::current_exception();
+        }
+        const YalidineSendOutcome outcome = yalidineSendOutcome(sendFailure, unexpected);
+        if (outcome.inlineError) {
+            if (formGuard)
+                formGuard->setInline(outcome.inlineError);
+            throw inlineErrorForForm(*outcome.inlineError);
+        }
+        if (guard) {
+            if (outcome.snackError)
+                showErrorSnackBar(guard, *outcome.snackError);
+            else
+                showSuccessSnackBar(guard, sentText);
+        }
+        co_return std::any(true);
+    };
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(QStringLiteral("yalidineSendDialog"));
+    StandardPanelContent::Options panelOptions;
+    panelOptions.width = 520;
+    auto* content = new StandardPanelContent(dialog, panelOptions);
+    content->setObjectName(QStringLiteral("yalidineSendPanel"));
+    openPanel(context, content);
+    broadcastLanguageChange(content);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,225 @@
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_bulk_result.h"
+#include "selvo/delivery/mdm_express/mdm_express_service.h"
+#include "selvo/delivery/order_delivery.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_mdm_express.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
+#include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+
+namespace selvo::ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(mdmLog, "selvo.ui.mdmExpress")
+
+QString mdmCount(QString text, const char* key, std::size_t n)
+{
+    return text.replace(QLatin1Char('{') + QLatin1String(key) + QLatin1Char('}'), QString::number(n));
+}
+
+bool mdmAlreadySent(const Order& order)
+{
+    try {
+        const auto tracking = mdmExpressTrackingId(order);
+        return tracking && !tracking->empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Yes only for the Send button.
+QCoro::Task<bool> confirmMdmBatch(QWidget* context, std::size_t count)
+{
+    const auto& t = storesTexts(context).ordersView();
+    const Theme& theme = RootScope::themeOf(context);
+    auto* message = new QLabel(mdmCount(t.deliveryServices().sendOrderInOneBatchTo(), "count", count));
+    message->setObjectName(QStringLiteral("mdmConfirmText"));
+    message->setWordWrap(true);
+    auto* cancel = new QPushButton(t.cancel());
+    cancel->setObjectName(QStringLiteral("mdmConfirmCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* send = new QPushButton(t.send());
+    send->setObjectName(QStringLiteral("mdmConfirmSend"));
+    send->setProperty("variant", QStringLiteral("filled"));
+    QWidget* title = makeTitleRow(icons::rounded("local_shipping"), t.deliveryServices().sendToMdmExpressBulk(),
+                                  theme.colors.primary, QStringLiteral("mdmConfirmTitle"));
+    Route* route = showIconDialog(context, title, message, {cancel, send});
+    route->setObjectName(QStringLiteral("mdmConfirmRoute"));
+    QPointer<Route> guard(route);
+    QObject::connect(cancel, &QPushButton::clicked, route, [guard] {
+        if (guard)
+            guard->close(false);
+    });
+    QObject::connect(send, &QPushButton::clicked, route, [guard] {
+        if (guard)
+            guard->close(true);
+    });
+    auto result = route->result<bool>();
+    const std::optional<bool> answer = co_await result;
+    co_return answer.value_or(false);
+}
+
+Route* openMdmLoading(QWidget* context)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("mdmLoading"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#mdmLoading { background: %1; border-radius: 16px; }")
+                           .arg(RootScope::themeOf(context).colors.surface.name()));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(24, 20, 24, 20);
+    row->setSpacing(16);
+    auto* logo = new SelvoAnimatedLogo({});
+    logo->setFixedSize(24, 24);
+    row->addWidget(logo);
+    row->addWidget(new QLabel(storesTexts(context).ordersView().deliveryServices().sendingToMdmExpress()));
+    Route::Options options;
+    options.barrierDismissible = false;
+    options.escapeDismisses = false;
+    auto* route = new DialogRoute(options, box);
+    route->setObjectName(QStringLiteral("mdmLoadingRoute"));
+    route->open(OverlayHost::rootOf(context));
+    return route;
+}
+
+}  // namespace
+
+QCoro::Task<> showSendToMdmExpressDialog(QWidget* context, Order order, Store store)
+{
+    if (!store.integrations.mdmExpress)
+        co_return;
+    const MdmExpressDeliveryIntegration integration = *store.integrations.mdmExpress;
+    const std::string storeId = store.id;
+    const QString noCityId = storesTexts(context).mdmExpress().send().chooseCommuneThatHasMdmCity();
+    ParcelSendFormBindings bindings;
+    bindings.title = [](const i18n::Translations& t) { return t.mdmExpress().send().sendToMdmExpress(); };
+    bindings.successMessage = [](const i18n::Translations& t) { return t.mdmExpress().send().sentToMdmExpress(); };
+    bindings.send = [integration, storeId, noCityId](Order order, ParcelSendRequest request) -> QCoro::Task<> {
+        const QString cityId = QString::fromStdString(request.deliveryAddress.cityTerritoryId.value_or("")).trimmed();
+        if (cityId.isEmpty())
+            throw SelvoValidationException(
+                {SelvoViolation{.message = noCityId.toStdString(), .field = std::string("deliveryAddress.cityTerritoryId")}});
+        MdmExpressDeliveryService service(integration, sv.client, storeId);
+        co_await service.send(std::move(order), std::move(request));
+    };
+    // No offices marked; the wilaya's ZR Express hub is still taken as its hub.
+    bindings.wilayaHub = zrexpressWilayaHub;
+    bindings.useParcelSendTexts = true;
+    co_await showParcelSendFormDialog(context, std::move(bindings), std::move(order), std::move(store),
+                                      mdmExpressTerritoryIdsFromCity);
+}
+
+QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<void()> afterSend,
+                                             std::vector<Order> orders, Store store)
+{
+    QPointer<QWidget> view(context);
+    const auto& t = storesTexts(context).ordersView();
+    const auto& ds = t.deliveryServices();
+    if (!store.integrations.mdmExpress || !store.integrations.mdmExpress->active) {
+        showErrorSnackBar(context, t.mdmExpressServiceIsNotEnabled());
+        co_return;
+    }
+    const QString allSent = ds.allSelectedOrdersAreAlreadySent2();
+    const QString sentOk = ds.orderSentToMdmExpress();
+    const QString sentSome = ds.sentOfFailed();
+    const QString unknownText = storesTexts(context).app().orders().dialogs().parcelSend().outcomeUnknown();
+    const bool yes = co_await confirmMdmBatch(context, orders.size());
+    if (!yes || !view)
+        co_return;
+
+    QPointer<Route> loading = openMdmLoading(context);
+    // Closes our own loading dialog, once; never the screen under it.
+    auto closeLoading = [&loading] {
+        if (loading && !loading->isCompleted())
+            loading->dismiss();
+        loading = nullptr;
+    };
+    try {
+        std::vector<Order> toSend;
+        std::vector<ParcelSendRequest> requests;
+        ParcelCommuneCache communes;  // each wilaya's communes asked once
+        QElapsedTimer sinceYield;
+        sinceYield.start();
+        for (const Order& order : orders) {
+            if (mdmAlreadySent(order))
+                continue;
+            if (sinceYield.elapsed() >= 8) {  // requests from cached lists build without waiting
+                co_await yieldToEventLoop();
+                sinceYield.restart();
+            }
+            ParcelSendRequest request =
+                co_await buildParcelSendRequestFromOrder(order, store, mdmExpressTerritoryIdsFromCity, &communes);
+            toSend.push_back(order);
+            requests.push_back(std::move(request));
+        }
+        if (toSend.empty()) {
+            closeLoading();
+            if (view)
+                showSnackBar(view, allSent);
+            co_return;
+        }
+        const std::size_t total = toSend.size();
+        MdmExpressDeliveryService service(*store.integrations.mdmExpress, sv.client, store.id);
+        const DeliveryBulkSendApiResult result = co_await service.sendMany(std::move(toSend), std::move(requests));
+        closeLoading();
+        if (!view)
+            co_return;
+        const std::size_t created = result.created.size();
+        const std::size_t failed = result.failed.size() + result.notRecorded.size();
+        qCInfo(mdmLog) << "MDM Express batch:" << created << "created," << failed << "failed," << result.unknown.size()
+                       << "unknown of" << total;
+        if (failed > 0 || !result.unknown.empty()) {
+            QString text = mdmCount(mdmCount(mdmCount(sentSome, "created", created), "total", total), "failed", failed);
+            if (!result.failed.empty()) {
+                const std::string first = deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(result.failed.front()));
+                if (!first.empty())
+                    text += QLatin1Char('\n') + QString::fromStdString(first);
+            }
+            if (!result.unknown.empty())
+                text += QLatin1Char('\n') + unknownText;
+            showErrorSnackBar(view, text);
+        } else {
+            showSuccessSnackBar(view, mdmCount(sentOk, "count", created));
+        }
+        if (created > 0 && afterSend)
+            afterSend();
+    } catch (const SelvoValidationException& e) {
+        closeLoading();
+        QStringList lines;
+        for (const auto& m : e.messages())
+            lines << QString::fromStdString(m);
+        if (view)
+            showErrorSnackBar(view, lines.join(QLatin1Char('\n')));
+    } catch (const std::exception& e) {
+        closeLoading();
+        qCWarning(mdmLog) << "MDM Express batch failed";
+        if (view)
+            showErrorSnackBar(view, QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,377 @@
+// The ZR Express bulk, edit and single-send dialogs and the MDM Express sends
+// against the stand-in, with their screenshots.
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/maystro_bulk_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/maystro_send_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/tests/courier_fixture.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_edit_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_zrexpress.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "testing/run_task.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::Answer;
+
+class CourierDialogsTest : public CourierFixture {
+public:
+    [[nodiscard]] QString shownTexts() const
+    {
+        QString all;
+        for (auto* label : window->findChildren<QLabel*>())
+            if (label->isVisible())
+                all += label->text() + QLatin1Char('\n');
+        return all;
+    }
+    template <typename W = QWidget>
+    W* shown(const QString& name) const
+    {
+        for (auto* w : window->findChildren<W*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    const BulkSendCore* bulkState() const
+    {
+        auto* list = shown<QListView>(QStringLiteral("bulkOrderList"));
+        return list ? static_cast<const BulkRowsModel*>(list->model())->state() : nullptr;
+    }
+    std::vector<Order> threeOrders()
+    {
+        return {seedOrder("o1", {{"total", 899.6}}), seedOrder("o2", {{"customerName", nullptr}}),
+                seedOrder("o3", {{"metadata", courierDelivery("zrexpress", {{"parcelId", "P1"}})}})};
+    }
+};
+
+TEST_F(CourierDialogsTest, ZrBulkDialogCountsSendsAndReports)
+{
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openScreen(1100, 800, language);
+        auto shownDialog = showBulkSendToZrexpressDialog(window.get(), threeOrders(), courierStore());
+        ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
+        advance(400);
+        shot(QStringLiteral("zrexpress_bulk_") + QString::fromLatin1(code));
+        Route::of(shown(QStringLiteral("zrexpressBulkSendDialog")))->dismiss();
+        advance(400);
+    }
+    openScreen(1100, 800, Language::en);
+    auto running = showBulkSendToZrexpressDialog(window.get(), threeOrders(), courierStore());
+    ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
+    advance(400);
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("bulkSubtitle"))->text(), QStringLiteral("3 orders"));
+    EXPECT_EQ(shown<QPushButton>(QStringLiteral("bulkSend"))->text(), QStringLiteral("Send (2)"));
+    EXPECT_EQ(bulkState()->statusMessage(2), "Skipped (already sent)");
+    shot(QStringLiteral("zrexpress_bulk_en"));
+    click(shown<QPushButton>(QStringLiteral("bulkSend")));
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return shownTexts().contains(QStringLiteral("Successfully sent 2 orders"));
+    }));
+    shot(QStringLiteral("zrexpress_bulk_sent_en"));
+    EXPECT_EQ(courierBook().parcels("zrexpress").size(), 2u);
+    Route::of(shown(QStringLiteral("zrexpressBulkSendDialog")))->dismiss();
+    advance(4000);
+
+    // One refused entry: the orange summary.
+    std::vector<Order> two = {seedOrder("f1"), seedOrder("f2")};
+    CourierScript mixed;
+    mixed.body = ordered_json{{"data", {{"created", {{{"externalId", "f1"}, {"parcelId", "PF"}, {"trackingNumber", "ZRF"}}}},
+                                        {"failed", {{{"externalId", "f2"}, {"message", "customer.phone is invalid"}}}},
+                                        {"skipped", ordered_json::array()}}}};
+    courierBook().script("zrexpress", "sendMany", mixed);
+    auto second = showBulkSendToZrexpressDialog(window.get(), two, courierStore());
+    ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
+    advance(400);
+    click(shown<QPushButton>(QStringLiteral("bulkSend")));
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return shownTexts().contains(QStringLiteral("Sent 1 orders, 1 orders failed"));
+    }));
+    EXPECT_EQ(bulkState()->statusMessage(1), "Phone Number is invalid");
+}
+
+TEST_F(CourierDialogsTest, ZrBulkRefusesEmptySelectionsAndInactiveStores)
+{
+    auto none = showBulkSendToZrexpressDialog(window.get(), {}, courierStore());
+    EXPECT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("No orders selected")); }));
+    advance(5000);
+    auto inactive = showBulkSendToZrexpressDialog(window.get(), {seedOrder("i1")}, courierStore(false));
+    EXPECT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("ZR Express is not connected to the store")); }));
+    EXPECT_EQ(shown(QStringLiteral("zrexpressBulkSendDialog")), nullptr);
+}
+
+TEST_F(CourierDialogsTest, ZrEditOpensOnTheCommuneNumberAndWritesTheNumberBack)
+{
+    auto& server = StoresTestEnv::server();
+    const Order order = seedOrder("e1");
+    const ParcelSendRequest request = buildDefaultZrexpressRequest(order);  // state 16, commune number 3
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openScreen(1100, 800, language);
+        const auto& b = storesTexts(window.get()).zrexpress().bulkSend();
+        auto editing = showEditZrexpressOrder(window.get(), b.save(), request,
+                                              LaravelValidationError("Data error", {{"customer.name", {"Too short"}}}),
+                                              order, courierStore(), b.editOrder() + QStringLiteral(" e1"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrCitiesLoading")) == nullptr && shown<QComboBox>(QStringLiteral("cityCode")); }));
+        advance(400);
+        shot(QStringLiteral("zrexpress_edit_") + QString::fromLatin1(code));
+        Route::of(shown(QStringLiteral("zrexpressEditForm")))->dismiss();
+        advance(400);
+    }
+    openScreen(1100, 800, Language::en);
+    server.clearLog();
+    auto editing = showEditZrexpressOrder(window.get(), QStringLiteral("Save"), request, std::nullopt, order,
+                                          courierStore(), QStringLiteral("Edit Order e1"));
+    ASSERT_TRUE(waitFor([&] {
+        auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
+        return city && city->currentIndex() >= 0;
+    }));
+    const auto asked = server.requests("GET", "/cities");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().queryValues("stateCode"), std::vector<std::string>{"16"});
+    EXPECT_EQ(asked.front().queryValues("countryCode"), std::vector<std::string>{"DZ"});
+    auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
+    EXPECT_EQ(city->currentData().toString(), QStringLiteral("Alger Centre"));  // index 2
+    advance(400);
+    shot(QStringLiteral("zrexpress_edit_en"));
+    city->setCurrentIndex(city->findData(QStringLiteral("Baba Hesen")));  // index 5
+    settle();
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return editing.isReady(); }));
+    const std::optional<ParcelSendRequest> edited = selvo::testing::runTask(std::move(editing));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->cityCode, "6");
+    EXPECT_EQ(edited->deliveryAddress.city, "Baba Hesen");
+    EXPECT_EQ(edited->stateCode, "16");
+}
+
+TEST_F(CourierDialogsTest, ZrSingleSendPostsTheCommuneNumber)
+{
+    const Order order = seedOrder("s1o", {{"customerNote", "Appeler"}});
+    auto opening = showSendToZrexpressDialog(window.get(), order, courierStore());
+    ASSERT_TRUE(waitFor([&] {
+        auto* city = shown<QComboBox>(QStringLiteral("parcelCity"));
+        return city && city->currentIndex() >= 0;
+    }));
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !postedBodies("zrexpress", "send").empty(); }));
+    const ordered_json body = postedBodies("zrexpress", "send").front();
+    EXPECT_EQ(body["cityCode"], "3");
+    EXPECT_EQ(body["stateCode"], "16");
+    EXPECT_EQ(body["deliveryAddress"]["city"], "Alger Centre");
+    EXPECT_TRUE(waitFor([&] {
+        advance(100);
+        return shownTexts().contains(QStringLiteral("Order sent to ZR Express successfully"));
+    }));
+}
+
+TEST_F(CourierDialogsTest, MaystroPanelLoadsCommunesOncePerWilayaAndShowsRefusalsUnderTheFields)
+{
+    auto& server = StoresTestEnv::server();
+    const Order order = seedOrder("my1", {{"customerNote", ""}, {"shippingCity", "6"}});
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openScreen(1100, 800, language);
+        auto opening = showSendToMaystroDialog(window.get(), order, courierStore());
+        ASSERT_TRUE(waitFor([&] { return shown<QComboBox>(QStringLiteral("maystroCommune")) != nullptr; }));
+        advance(400);
+        shot(QStringLiteral("maystro_send_") + QString::fromLatin1(code));
+        Route::of(shown(QStringLiteral("maystroSendForm")))->dismiss();
+        advance(400);
+    }
+    openScreen(1100, 800, Language::en);
+    server.clearLog();
+    auto opening = showSendToMaystroDialog(window.get(), order, courierStore());
+    ASSERT_TRUE(waitFor([&] {
+        auto* commune = shown<QComboBox>(QStringLiteral("maystroCommune"));
+        return commune && commune->currentIndex() >= 0;
+    }));
+    advance(400);
+    shot(QStringLiteral("maystro_send_en"));
+    EXPECT_EQ(shown<QPlainTextEdit>(QStringLiteral("description"))->toPlainText(), QStringLiteral("—"));
+    EXPECT_EQ(shown<QComboBox>(QStringLiteral("maystroCommune"))->currentData().toString(), QStringLiteral("Baba Hesen"));  // 6 → index 5
+    EXPECT_EQ(server.requests("GET", "/cities").size(), 1u);
+    auto* wilaya = shown<QComboBox>(QStringLiteral("maystroWilaya"));
+    wilaya->setCurrentIndex(wilaya->findData(16));  // the same wilaya: nothing loads
+    settle();
+    EXPECT_EQ(server.requests("GET", "/cities").size(), 1u);
+    wilaya->setCurrentIndex(wilaya->findData(31));
+    ASSERT_TRUE(waitFor([&] { return server.requests("GET", "/cities").size() == 2; }));
+    EXPECT_EQ(server.requests("GET", "/cities").back().queryValues("stateCode"), std::vector<std::string>{"31"});
+    ASSERT_TRUE(waitFor([&] { return shown<QComboBox>(QStringLiteral("maystroCommune")) != nullptr; }));
+    settle();
+    EXPECT_EQ(shown<QComboBox>(QStringLiteral("maystroCommune"))->currentIndex(), -1);
+
+    CourierScript refused;
+    refused.status = 422;
+    refused.body = ordered_json{{"message", "The given data was invalid."}, {"errors", {{"customer.phone", {"The phone is invalid."}}}}};
+    courierBook().script("maystroDelivery", "send", refused);
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return shownTexts().count(QStringLiteral("The phone is invalid.")) >= 2; }));
+    EXPECT_TRUE(courierBook().parcels("maystroDelivery").empty());
+    EXPECT_NE(shown(QStringLiteral("maystroSendForm")), nullptr);
+    advance(400);
+    shot(QStringLiteral("maystro_send_refused_en"));
+}
+
+TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
+{
+    const std::vector<Order> orders = {seedOrder("b1"), seedOrder("b2"),
+                                       seedOrder("b3", {{"metadata", courierDelivery("maystroDelivery", {{"orderId", "MY1"}})}})};
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openScreen(1100, 800, language);
+        auto shownDialog = showBulkSendToMaystroDialog(window.get(), orders, courierStore());
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
+        advance(400);
+        shot(QStringLiteral("maystro_bulk_") + QString::fromLatin1(code));
+        Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
+        advance(400);
+    }
+    openScreen(1100, 800, Language::en);
+    auto running = showBulkSendToMaystroDialog(window.get(), orders, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
+    advance(400);
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("maystroBulkSummary"))->text(), QStringLiteral("0 sent, 0 failed, 1 skipped"));
+    CourierScript answer;
+    answer.body = ordered_json{{"data", {{"created", {{{"externalId", "b1"}, {"orderId", "MY2"}, {"trackingNumber", "T1"}}}},
+                                         {"failed", {{{"externalId", "b2"}, {"message", "Commune inconnue"}}}},
+                                         {"skipped", ordered_json::array()}}}};
+    courierBook().script("maystroDelivery", "sendMany", answer);
+    click(shown<QPushButton>(QStringLiteral("maystroBulkSend")));
+    ASSERT_TRUE(waitFor([&] {
+        return shown<QLabel>(QStringLiteral("maystroBulkSummary"))->text() == QStringLiteral("1 sent, 1 failed, 1 skipped");
+    }));
+    advance(400);
+    shot(QStringLiteral("maystro_bulk_sent_en"));
+    const auto bodies = postedBodies("maystroDelivery", "sendMany");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["parcels"].size(), 2u);
+    auto* rows = shown<QListWidget>(QStringLiteral("maystroBulkRows"));
+    EXPECT_TRUE(rows->item(0)->text().endsWith(QStringLiteral("Sent (T1)")));
+    EXPECT_TRUE(rows->item(1)->text().endsWith(QStringLiteral("Commune inconnue")));
+    EXPECT_EQ(shown(QStringLiteral("maystroBulkSend")), nullptr);  // one send per dialog
+    Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
+    advance(400);
+
+    // Answered after the time-out: unknown, and a second dialog sends nothing again.
+    const std::vector<Order> late = {seedOrder("t1"), seedOrder("t2")};
+    CourierScript slow;
+    slow.delay = std::chrono::milliseconds(1500);
+    courierBook().script("maystroDelivery", "sendMany", slow);
+    auto first = showBulkSendToMaystroDialog(window.get(), late, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSend")) != nullptr; }));
+    click(shown<QPushButton>(QStringLiteral("maystroBulkSend")));
+    ASSERT_TRUE(waitFor([&] { return shown<QListWidget>(QStringLiteral("maystroBulkRows"))->item(0)->text().contains(QStringLiteral("unknown")); }, 4000));
+    Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
+    advance(400);
+    auto second = showBulkSendToMaystroDialog(window.get(), late, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("maystroBulkSend")), nullptr);
+    EXPECT_TRUE(selvo::testing::waitUntil([] { return courierBook().parcels("maystroDelivery").size() == 4; }, 4000));  // b1, b2 and the late two
+    for (const auto& o : late)
+        EXPECT_EQ(courierBook().parcelsFor("maystroDelivery", o.id), 1);
+}
+
+TEST_F(CourierDialogsTest, MdmBatchConfirmsSkipsSentOrdersAndRecordsTheCreated)
+{
+    auto& server = StoresTestEnv::server();
+    auto inactive = showBulkSendToMdmExpressDialog(window.get(), {}, {seedOrder("m0")}, courierStore(false));
+    EXPECT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("MDM Express service is not enabled")); }));
+    advance(5000);
+
+    const std::vector<Order> orders = {seedOrder("m1"), seedOrder("m2"),
+                                       seedOrder("m3", {{"metadata", courierDelivery("mdmExpress", {{"trackingId", "MDM7"}})}})};
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        openScreen(1100, 800, language);
+        auto asking = showBulkSendToMdmExpressDialog(window.get(), {}, orders, courierStore());
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("mdmConfirmSend")) != nullptr; }));
+        advance(400);
+        shot(QStringLiteral("mdm_express_confirm_") + QString::fromLatin1(code));
+        click(shown<QPushButton>(QStringLiteral("mdmConfirmCancel")));
+        advance(400);
+    }
+    EXPECT_TRUE(postedBodies("mdmExpress", "sendMany").empty());
+    EXPECT_TRUE(shown<QLabel>(QStringLiteral("mdmConfirmText")) == nullptr);
+
+    int reloads = 0;
+    auto sending = showBulkSendToMdmExpressDialog(window.get(), [&] { ++reloads; }, orders, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("mdmConfirmSend")) != nullptr; }));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("mdmConfirmText"))->text(), QStringLiteral("Send 3 order(s) in one batch to MDM Express?"));
+    click(shown<QPushButton>(QStringLiteral("mdmConfirmSend")));
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return shownTexts().contains(QStringLiteral("2 order(s) sent to MDM Express"));
+    }));
+    EXPECT_EQ(reloads, 1);
+    const auto bodies = postedBodies("mdmExpress", "sendMany");
+    ASSERT_EQ(bodies.size(), 1u);
+    advance(400);
+    EXPECT_EQ(shown(QStringLiteral("mdmLoading")), nullptr);
+    for (const char* id : {"m1", "m2"}) {
+        const auto stored = server.find("orders", id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ((*stored)["metadata"]["delivery"]["service"], "mdmExpress") << id;
+    }
+    advance(5000);
+
+    // Now all are sent: no POST.
+    std::vector<Order> sent;
+    for (const char* id : {"m1", "m2", "m3"})
+        sent.push_back(parseModel<Order>(server.find("orders", id)->dump()));
+    auto again = showBulkSendToMdmExpressDialog(window.get(), [&] { ++reloads; }, sent, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("mdmConfirmSend")) != nullptr; }));
+    click(shown<QPushButton>(QStringLiteral("mdmConfirmSend")));
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return shownTexts().contains(QStringLiteral("All selected orders are already sent to MDM Express"));
+    }));
+    EXPECT_EQ(postedBodies("mdmExpress", "sendMany").size(), 1u);
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(CourierDialogsTest, MdmSingleSendNeedsTheCommunesMdmId)
+{
+    // Commune 5 of wilaya 16 (index 4) has no MDM id: nothing is sent.
+    auto opening = showSendToMdmExpressDialog(window.get(), seedOrder("ms1", {{"customerNote", "Appeler"}, {"shippingCity", "5"}}),
+                                              courierStore());
+    ASSERT_TRUE(waitFor([&] {
+        auto* city = shown<QComboBox>(QStringLiteral("parcelCity"));
+        return city && city->currentIndex() >= 0;
+    }));
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("Choose a commune that has an MDM city id")); }));
+    EXPECT_TRUE(postedBodies("mdmExpress", "send").empty());
+    EXPECT_NE(shown(QStringLiteral("parcelSendForm")), nullptr);
+    Route::of(shown(QStringLiteral("parcelSendForm")))->dismiss();
+    advance(5000);
+
+    // Commune 3 (index 2, Alger Centre) carries cid 02 and sid 16.
+    auto second = showSendToMdmExpressDialog(window.get(), seedOrder("ms2", {{"customerNote", "Appeler"}}), courierStore());
+    ASSERT_TRUE(waitFor([&] {
+        auto* city = shown<QComboBox>(QStringLiteral("parcelCity"));
+        return city && city->currentIndex() >= 0;
+    }));
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !postedBodies("mdmExpress", "send").empty(); }));
+    EXPECT_NE(postedBodies("mdmExpress", "send").front().dump().find(R"("cityTerritoryId":"1602")"), std::string::npos);
+    EXPECT_TRUE(waitFor([&] {
+        advance(100);
+        return shownTexts().contains(QStringLiteral("Sent to MDM Express"));
+    }));
+    EXPECT_EQ(courierBook().parcelsFor("mdmExpress", "ms2"), 1);
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

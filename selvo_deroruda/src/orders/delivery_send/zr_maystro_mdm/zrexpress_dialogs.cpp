@@ -1,0 +1,151 @@
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
+
+#include "selvo/delivery/zrexpress/zrexpress_service.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_zrexpress.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_dialog_frame.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_bulk_send_state.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_edit_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
+#include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QPointer>
+
+namespace selvo::ui {
+
+namespace {
+
+class ZrexpressBulkCourier final : public BulkDialogCourier {
+public:
+    ZrexpressBulkCourier(std::vector<Order> orders, Store store) : m_orders(std::move(orders)), m_store(std::move(store)) {}
+
+    [[nodiscard]] QString name() const override { return QStringLiteral("zrexpress"); }
+
+    QCoro::Task<std::unique_ptr<BulkSendCore>> createState() override
+    {
+        // The state's texts follow the open dialog's language.
+        auto state = std::make_unique<ZrexpressBulkSendState>(std::move(m_orders), m_store, [this]() -> const i18n::Translations& {
+            return storesTexts(m_context.data());
+        });
+        co_return std::unique_ptr<BulkSendCore>(std::move(state));
+    }
+
+    [[nodiscard]] BulkDialogTexts texts(const QWidget* context, const BulkSendCore* state) const override
+    {
+        m_context = const_cast<QWidget*>(context);
+        const auto& all = storesTexts(context);
+        const auto& b = all.zrexpress().bulkSend();
+        const auto& sum = all.zrexpress().summary();
+        BulkDialogTexts out;
+        out.preparing = b.sendToZrExpress();
+        out.loadError = all.zrexpress().errors().dataError();
+        out.title = b.sendToZrExpress();
+        out.pending = sum.pending();
+        out.sent = sum.sent();
+        out.failed = sum.failed();
+        out.skipped = sum.skipped();
+        out.cancel = b.cancel();
+        out.close = b.close();
+        out.retry = b.retry();
+        out.copyTracking = b.copyTrackingNumber();
+        out.currency = all.zrexpress().order().dzd();
+        out.noName = all.zrexpress().order().noName();
+        out.trackingCopied = b.trackingNumberCopied();
+        if (state) {
+            out.subtitle = b.orders(qint64(state->size()));
+            out.sendingLine = b.sendingOrders(state->pendingCount());
+            out.retryFailed = b.retryFailed(state->failedCount());
+            out.send = state->isProcessing() ? b.sending(state->processedCount(), qint64(state->size()))
+                                             : b.send2(state->pendingCount());
+            out.allSent = all.zrexpress().results().successfullySentOrders(state->successCount());
+            out.someFailed = all.zrexpress().results().sentOrdersOrdersFailed(state->successCount(), state->failedCount());
+        }
+        return out;
+    }
+
+    QCoro::Task<> editRow(QWidget* context, BulkSendCore& core, std::size_t index, bool andSend) override
+    {
+        QPointer<QWidget> guard(context);
+        auto& state = static_cast<ZrexpressBulkSendState&>(core);
+        const auto& all = storesTexts(context);
+        const auto& b = all.zrexpress().bulkSend();
+        const BulkSendRow& r = state.row(index);
+        const std::optional<LaravelValidationError> errors =
+            rowFieldErrors(r, all.zrexpress().errors().dataError().toStdString());
+        const QString id = QString::fromStdString(r.order.id);
+        const QString title = (andSend ? b.editAndResend() : b.editOrder()) + QLatin1Char(' ') + id;
+        const QString label = andSend ? b.send() : b.save();
+        const Order order = r.order;
+        const std::optional<ParcelSendRequest> edited =
+            co_await showEditZrexpressOrder(context, label, state.request(index), errors, order, m_store, title);
+        if (!guard || !edited)
+            co_return;
+        state.updateOrderRequest(index, *edited);
+        if (andSend)
+            co_await state.sendSingle(index);
+    }
+
+private:
+    std::vector<Order> m_orders;
+    Store m_store;
+    mutable QPointer<QWidget> m_context;
+};
+
+}  // namespace
+
+ParcelSendRequest zrexpressRequestFromForm(ParcelSendRequest request)
+{
+    if (!request.stateCode.empty())
+        request.stateCode = normalizedWilayaCode(request.stateCode);
+    if (request.cityCode) {
+        bool ok = false;
+        const long long index = QString::fromStdString(*request.cityCode).trimmed().toLongLong(&ok);
+        if (ok && index >= 0)
+            request.cityCode = std::to_string(index + 1);
+    }
+    return request;
+}
+
+QCoro::Task<> showBulkSendToZrexpressDialog(QWidget* context, std::vector<Order> orders, Store store)
+{
+    const auto& b = storesTexts(context).zrexpress().bulkSend();
+    if (orders.empty()) {
+        showSnackBar(context, b.noOrdersSelected());
+        co_return;
+    }
+    if (!store.integrations.zrexpress || !store.integrations.zrexpress->active) {
+        showSnackBar(context, b.zrExpressIsNotConnectedTo());
+        co_return;
+    }
+    co_await showBulkSendDialogFrame(context, std::make_unique<ZrexpressBulkCourier>(std::move(orders), std::move(store)));
+}
+
+QCoro::Task<> showSendToZrexpressDialog(QWidget* context, Order order, Store store)
+{
+    if (!store.integrations.zrexpress)
+        co_return;
+    const ZrexpressDeliveryIntegration integration = *store.integrations.zrexpress;
+    const std::string storeId = store.id;
+    ParcelSendFormBindings bindings;
+    bindings.title = [](const i18n::Translations& t) { return t.app().orders().dialogs().zrexpress().sendToZrExpress(); };
+    bindings.successMessage = [](const i18n::Translations& t) {
+        return t.app().orders().dialogs().zrexpress().orderSentSuccess();
+    };
+    bindings.send = [integration, storeId](Order order, ParcelSendRequest request) -> QCoro::Task<> {
+        ZrexpressDeliveryService service(integration, sv.client, storeId);
+        co_await service.send(std::move(order), zrexpressRequestFromForm(std::move(request)));
+    };
+    bindings.cityHasOffice = zrexpressCityHasOffice;
+    bindings.wilayaHub = zrexpressWilayaHub;
+    bindings.useParcelSendTexts = false;
+    co_await showParcelSendFormDialog(context, std::move(bindings), std::move(order), std::move(store),
+                                      zrexpressTerritoryIdsFromCity);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,266 @@
+#include "selvo_deroruda/src/orders/order_actions/block_customer_panel.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/core/http_types.h"
+#include "selvo/orders/order.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+bool blockOptionActive(const std::optional<SecurityOption>& option)
+{
+    return option && option->active;
+}
+
+bool blockNotBlank(const std::optional<std::string>& text)
+{
+    return text && !QString::fromStdString(*text).trimmed().isEmpty();
+}
+
+struct BlockPanelState final {
+    bool ip = false, phone = false, fingerprint = false;
+    int ttlSeconds = 86400;
+    bool submitting = false;
+};
+
+}  // namespace
+
+std::optional<std::string> readDeviceFingerprint(const Order& order)
+{
+    try {
+        if (order.claims && order.claims->contains("security")) {
+            const Json security = (*order.claims)["security"];
+            if (security.isObject() && security.contains("deviceFingerprint") && security["deviceFingerprint"].isString())
+                return security["deviceFingerprint"].value().get<std::string>();
+        }
+        if (order.metadata.contains("deviceFingerprint") && order.metadata["deviceFingerprint"].isString())
+            return order.metadata["deviceFingerprint"].value().get<std::string>();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<BlockPossibilities> blockPossibilities(const Order& order, const Store& store)
+{
+    const auto& security = store.integrations.security;
+    if (!security || !security->active || !security->options)
+        return std::nullopt;
+    const SecurityOptions& options = *security->options;
+    BlockPossibilities p;
+    p.ipOption = blockOptionActive(options.ip);
+    p.phoneOption = blockOptionActive(options.phone);
+    p.fingerprintOption = blockOptionActive(options.fingerprint);
+    const bool hasIp = blockNotBlank(order.customerIp);
+    p.hasPhone = blockNotBlank(order.customerPhone);
+    const std::optional<std::string> fingerprint = readDeviceFingerprint(order);
+    p.canBlockIp = p.ipOption && hasIp;
+    p.canBlockPhone = p.phoneOption && p.hasPhone && hasIp;
+    p.canBlockFingerprint = p.fingerprintOption && fingerprint && !fingerprint->empty();
+    return p;
+}
+
+Json blockRequestBody(const std::string& orderId, bool ip, bool phone, bool fingerprint, int ttlSeconds)
+{
+    return Json::object({{"orderId", Json(orderId)},
+                         {"blockIp", Json(ip)},
+                         {"blockPhone", Json(phone)},
+                         {"blockFingerprint", Json(fingerprint)},
+                         {"ttlSeconds", Json(ttlSeconds)}});
+}
+
+std::string blockFailureMessage(const Json& body, const std::string& fallback)
+{
+    if (!body.isObject())
+        return fallback;
+    if (body.contains("message") && body["message"].isString())
+        return body["message"].value().get<std::string>();
+    if (body.contains("errors") && body["errors"].isArray() && body["errors"].size() > 0) {
+        const Json first = body["errors"].at(0);
+        if (first.isObject() && first.contains("message") && first["message"].isString())
+            return first["message"].value().get<std::string>();
+    }
+    return fallback;
+}
+
+namespace {
+
+class BlockCustomerPanelView final : public QWidget {
+public:
+    BlockCustomerPanelView(QWidget* caller, std::string storeId, std::string orderId, BlockPossibilities can)
+        : m_caller(caller), m_storeId(std::move(storeId)), m_orderId(std::move(orderId))
+    {
+        setObjectName(QStringLiteral("blockCustomerPanel"));
+        const auto& t = builderTranslations(caller).ordersView().securityBlock();
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->setSpacing(10);
+        auto* header = new QHBoxLayout;
+        auto* icon = new QLabel;
+        icon->setPixmap(glyphIcon(icons::rounded("block"), RootScope::themeOf(caller).colors.primary, 26).pixmap(26, 26));
+        auto* title = new QLabel(t.blockCustomer());
+        QFont bold = title->font();
+        bold.setPixelSize(18);
+        bold.setBold(true);
+        title->setFont(bold);
+        header->addWidget(icon);
+        header->addWidget(title, 1);
+        column->addLayout(header);
+        auto* explain = new QLabel(t.usesSameCooldownKeysAsCheckout());
+        explain->setWordWrap(true);
+        column->addWidget(explain);
+
+        const QString impossible = t.notAvailableForThisOrder();
+        addOption(column, QStringLiteral("blockIp"), t.ipAddress(), can.ipOption, can.canBlockIp, impossible, &m_state.ip);
+        addOption(column, QStringLiteral("blockPhone"), t.phoneNumber(), can.phoneOption, can.canBlockPhone,
+                  can.hasPhone ? t.orderMustIncludeCustomerIpTo() : impossible, &m_state.phone);
+        addOption(column, QStringLiteral("blockFingerprint"), t.deviceFingerprint(), can.fingerprintOption,
+                  can.canBlockFingerprint, impossible, &m_state.fingerprint);
+
+        column->addWidget(new QLabel(t.blockDuration()));
+        m_duration = new QComboBox;
+        m_duration->setObjectName(QStringLiteral("blockDuration"));
+        const std::pair<QString, int> durations[] = {{t.n1Hour(), 3600}, {t.n6Hours(), 21600}, {t.n24Hours(), 86400},
+                                                     {t.n3Days(), 259200}, {t.n7Days(), 604800}};
+        for (const auto& [label, ttl] : durations)
+            m_duration->addItem(label, ttl);
+        m_duration->setCurrentIndex(2);
+        connect(m_duration, &QComboBox::currentIndexChanged, this,
+                [this](int i) { m_state.ttlSeconds = m_duration->itemData(i).toInt(); });
+        column->addWidget(m_duration);
+        column->addStretch(1);
+
+        auto* actions = new QHBoxLayout;
+        m_cancel = new QPushButton(builderTranslations(caller).ordersView().cancel());
+        m_cancel->setObjectName(QStringLiteral("blockCancel"));
+        m_cancel->setProperty("variant", QStringLiteral("outlined"));
+        m_apply = new QPushButton(t.applyBlock());
+        m_apply->setObjectName(QStringLiteral("applyBlock"));
+        m_apply->setProperty("variant", QStringLiteral("filled"));
+        actions->addWidget(m_cancel, 1);
+        actions->addWidget(m_apply, 1);
+        column->addLayout(actions);
+        connect(m_cancel, &QPushButton::clicked, this, [this] {
+            if (Route* route = Route::of(this))
+                route->dismiss();
+        });
+        connect(m_apply, &QPushButton::clicked, this, [this] { submit(); });
+        m_applyText = m_apply->text();
+        refresh();
+    }
+
+private:
+    void addOption(QVBoxLayout* column, const QString& name, const QString& title, bool active, bool possible,
+                   const QString& impossible, bool* flag)
+    {
+        const auto& t = builderTranslations(m_caller).ordersView().securityBlock();
+        auto* box = new QCheckBox(title);
+        box->setObjectName(name);
+        box->setEnabled(active && possible);
+        column->addWidget(box);
+        if (!active || !possible) {
+            auto* note = new QLabel(active ? impossible : t.optionDisabledInSecuritySettings());
+            note->setObjectName(name + QStringLiteral("Note"));
+            note->setWordWrap(true);
+            note->setIndent(24);
+            column->addWidget(note);
+        }
+        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+            *flag = on;
+            refresh();
+        });
+    }
+
+    void refresh()
+    {
+        const bool any = m_state.ip || m_state.phone || m_state.fingerprint;
+        m_apply->setEnabled(any && !m_state.submitting);
+        m_apply->setText(m_state.submitting ? QStringLiteral("…") : m_applyText);
+        m_cancel->setEnabled(!m_state.submitting);
+    }
+
+    QCoro::Task<> submit()
+    {
+        if (!(m_state.ip || m_state.phone || m_state.fingerprint) || m_state.submitting)
+            co_return;
+        m_state.submitting = true;
+        refresh();
+        QPointer<BlockCustomerPanelView> guard(this);
+        QPointer<QWidget> caller = m_caller;
+        const auto& t = builderTranslations(m_caller).ordersView().securityBlock();
+        const QString applied = t.customerBlockApplied();
+        QString failedText = t.couldNotApplyBlock();
+        const QString path = QStringLiteral("/stores/") + pathSegment(QString::fromStdString(m_storeId)) +
+                             QStringLiteral("/integrations/security/block");
+        Json body = blockRequestBody(m_orderId, m_state.ip, m_state.phone, m_state.fingerprint, m_state.ttlSeconds);
+        std::optional<std::string> failure;
+        try {
+            co_await sv.client.post(path, std::move(body));
+        } catch (const HttpException& e) {
+            failure = blockFailureMessage(e.body(), e.what());
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure) {
+            if (guard) {
+                if (Route* route = Route::of(guard))
+                    route->dismiss();
+            }
+            if (caller)
+                showSuccessSnackBar(caller, applied);
+            co_return;
+        }
+        if (caller)
+            showErrorSnackBar(caller, failedText.replace(QStringLiteral("{error}"), QString::fromStdString(*failure)));
+        if (guard) {
+            m_state.submitting = false;
+            refresh();
+        }
+    }
+
+    QPointer<QWidget> m_caller;
+    std::string m_storeId;
+    std::string m_orderId;
+    BlockPanelState m_state;
+    QComboBox* m_duration = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_apply = nullptr;
+    QString m_applyText;
+};
+
+}  // namespace
+
+QCoro::Task<> showSecurityBlockCustomerPanel(QWidget* context, const Order& order, const Store& store)
+{
+    const std::optional<BlockPossibilities> can = blockPossibilities(order, store);
+    if (!can)
+        co_return;
+    if (!can->any()) {
+        showErrorSnackBar(context, builderTranslations(context).ordersView().securityBlock().notAvailableForThisOrder());
+        co_return;
+    }
+    auto* view = new BlockCustomerPanelView(context, store.id, order.id, *can);
+    StandardPanelContent::Options options;
+    auto* content = new StandardPanelContent(view, options);
+    co_await showPanel<std::any>(context, content, PanelOptions{});
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,172 @@
+#include "selvo_deroruda/src/orders/order_actions/pixel_event_dialogs.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/integrations/pixel_events.h"
+#include "selvo/orders/order.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace selvo::ui {
+
+namespace {
+
+struct PixelEventChoice final {
+    int value;  // the platform enum's value
+    QString name;  // the value's name, for object names
+    QString title;
+    QString caption;
+};
+
+// The texts of one pixel's dialog, read from its translation group.
+struct PixelDialogTexts final {
+    QString selectEventType, send, sentSuccessfully, errorSending;
+    std::vector<PixelEventChoice> events;
+};
+
+template <typename Entry>
+PixelEventChoice pixelChoice(int value, const char* name, const Entry& entry)
+{
+    return {value, QString::fromLatin1(name), entry.title(), entry.caption()};
+}
+
+PixelDialogTexts metaPixelTexts(const i18n::Translations& t)
+{
+    const auto& g = t.integrations().metaPixel().eventDialog();
+    const auto& e = g.events();
+    return {g.selectEventType(), g.send(), g.eventSentSuccessfully(), g.errorSendingEvent(),
+            {pixelChoice(int(MetaPixelEvent::purchase), "purchase", e.purchase()),
+             pixelChoice(int(MetaPixelEvent::lead), "lead", e.lead()),
+             pixelChoice(int(MetaPixelEvent::viewContent), "viewContent", e.viewContent()),
+             pixelChoice(int(MetaPixelEvent::addToCart), "addToCart", e.addToCart()),
+             pixelChoice(int(MetaPixelEvent::initiateCheckout), "initiateCheckout", e.initiateCheckout())}};
+}
+
+PixelDialogTexts tiktokPixelTexts(const i18n::Translations& t)
+{
+    const auto& g = t.integrations().tiktokPixel().eventDialog();
+    const auto& e = g.events();
+    return {g.selectEventType(), g.send(), g.eventSentSuccessfully(), g.errorSendingEvent(),
+            {pixelChoice(int(TiktokPixelEvent::purchase), "purchase", e.purchase()),
+             pixelChoice(int(TiktokPixelEvent::placeAnOrder), "placeAnOrder", e.placeAnOrder()),
+             pixelChoice(int(TiktokPixelEvent::viewContent), "viewContent", e.viewContent()),
+             pixelChoice(int(TiktokPixelEvent::addToWishlist), "addToWishlist", e.addToWishlist()),
+             pixelChoice(int(TiktokPixelEvent::search), "search", e.search()),
+             pixelChoice(int(TiktokPixelEvent::addPaymentInfo), "addPaymentInfo", e.addPaymentInfo()),
+             pixelChoice(int(TiktokPixelEvent::addToCart), "addToCart", e.addToCart()),
+             pixelChoice(int(TiktokPixelEvent::initiateCheckout), "initiateCheckout", e.initiateCheckout()),
+             pixelChoice(int(TiktokPixelEvent::completeRegistration), "completeRegistration", e.completeRegistration())}};
+}
+
+using PixelSend = std::function<QCoro::Task<Json>(int value, QString orderId, QString storeId)>;
+
+QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, PixelSend send, QString orderId,
+                                   QString storeId)
+{
+    // The list: one radio choice per event, title over description; Purchase first.
+    auto selected = std::make_shared<int>(texts.events.front().value);
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("pixelEvents"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const QString captionColor = RootScope::themeOf(context).colors.onSurfaceVariant.name();
+    auto* group = new QButtonGroup(list);
+    group->setExclusive(true);
+    for (const PixelEventChoice& choice : texts.events) {
+        auto* radio = new QRadioButton(choice.title);
+        radio->setObjectName(QStringLiteral("event_") + choice.name);
+        radio->setChecked(choice.value == *selected);
+        auto* caption = new QLabel(choice.caption);
+        caption->setIndent(26);
+        caption->setProperty("muted", true);
+        caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(captionColor));
+        column->addWidget(radio);
+        column->addWidget(caption);
+        group->addButton(radio, choice.value);
+    }
+    QObject::connect(group, &QButtonGroup::idClicked, list, [selected](int id) { *selected = id; });
+
+    QPointer<QWidget> host(context);
+    auto dialogSlot = std::make_shared<QPointer<FormDialog>>();
+    FormDialog::Options o;
+    o.title = texts.selectEventType;
+    o.fields = list;
+    o.showCancelButton = true;
+    o.submitLabel = texts.send;
+    o.popOnSuccess = false;
+    o.onSubmit = [host, dialogSlot, selected, send, texts, orderId, storeId]() -> QCoro::Task<std::any> {
+        const int value = *selected;
+        QString message;
+        bool sent = false;
+        try {
+            co_await send(value, orderId, storeId);
+            sent = true;
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        if (*dialogSlot) {
+            if (Route* route = Route::of(*dialogSlot))
+                route->dismiss();
+        }
+        if (host) {
+            QString title;
+            for (const PixelEventChoice& c : texts.events)
+                if (c.value == value)
+                    title = c.title;
+            if (sent) {
+                QString text = texts.sentSuccessfully;
+                showSuccessSnackBar(host, text.replace(QStringLiteral("{eventName}"), title));
+            } else {
+                QString text = texts.errorSending;
+                showErrorSnackBar(host, text.replace(QStringLiteral("{error}"), message));
+            }
+        }
+        co_return std::any();
+    };
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(QStringLiteral("pixelEventDialog"));
+    *dialogSlot = dialog;
+    co_await showFormDialog<std::any>(context, dialog);
+}
+
+}  // namespace
+
+QCoro::Task<> showMetaPixelEventDialog(QWidget* context, const Order& order, const Store& store)
+{
+    PixelDialogTexts texts = metaPixelTexts(builderTranslations(context));
+    const QString orderId = QString::fromStdString(order.id);
+    const QString storeId = QString::fromStdString(store.id);
+    PixelSend send = [](int value, QString o, QString s) {
+        return sv.actions.sendEventToMetaPixel(MetaPixelEvent(value), std::move(o), std::move(s));
+    };
+    co_await showPixelEventDialog(context, std::move(texts), std::move(send), orderId, storeId);
+}
+
+QCoro::Task<> showTiktokPixelEventDialog(QWidget* context, const Order& order, const Store& store)
+{
+    PixelDialogTexts texts = tiktokPixelTexts(builderTranslations(context));
+    const QString orderId = QString::fromStdString(order.id);
+    const QString storeId = QString::fromStdString(store.id);
+    PixelSend send = [](int value, QString o, QString s) {
+        return sv.actions.sendEventToTiktokPixel(TiktokPixelEvent(value), std::move(o), std::move(s));
+    };
+    co_await showPixelEventDialog(context, std::move(texts), std::move(send), orderId, storeId);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,211 @@
+// The generic parcel form against the stand-in's communes and wilayas.
+#include "selvo/core/model/parse.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo/orders/order.h"
+#include "selvo/reference/city.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
+#include "selvo_deroruda/src/orders/order_actions/tests/order_actions_fixture.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+
+Order formOrder(ordered_json extra = ordered_json::object())
+{
+    ordered_json o = {{"id", "o3301"}, {"createdAt", "2026-03-01T10:00:00.000Z"}, {"updatedAt", "2026-03-01T10:00:00.000Z"},
+                      {"items", ordered_json::array({{{"productId", "p1"}, {"productName", "Robe"}, {"variantPath", "M / Rouge"},
+                                                      {"quantity", 1}, {"price", 2500}}})},
+                      {"subtotal", 2500}, {"total", 2500}, {"calculatedTotal", 2500}, {"storeId", "s1"}, {"status", "pending"},
+                      {"customerName", "Amina"}, {"customerPhone", "+213 770 11 22 33"}, {"shippingCountry", "DZ"},
+                      {"shippingState", "31"}, {"shippingCity", "15"}, {"shippingAddress", "12 rue Larbi"},
+                      {"shippingNote", "Appeler avant"}, {"shippingType", "pickup"}};
+    o.update(extra);
+    return parseModel<Order>(o.dump());
+}
+
+TerritoryIds zrLikeIds(const City& city)
+{
+    TerritoryIds ids;
+    if (city.metadata.contains("zrexpress")) {
+        const Json zr = city.metadata["zrexpress"];
+        if (zr.contains("territoryId"))
+            ids.cityTerritoryId = zr["territoryId"].value().get<std::string>();
+        if (zr.contains("hubIds") && zr["hubIds"].size() > 0)
+            ids.hubId = zr["hubIds"].at(0).value().get<std::string>();
+    }
+    return ids;
+}
+
+bool zrLikeOffice(const City& city)
+{
+    return zrLikeIds(city).hubId.has_value();
+}
+
+class ParcelSendFormTest : public OrderActionsFixture {
+public:
+    ParcelSendFormBindings bindings(bool zr)
+    {
+        ParcelSendFormBindings b;
+        b.title = [](const i18n::Translations& t) { return t.app().orders().dialogs().zrexpress().sendToZrExpress(); };
+        b.successMessage = [](const i18n::Translations&) { return QStringLiteral("Sent!"); };
+        b.send = [this](Order, ParcelSendRequest request) -> QCoro::Task<> {
+            sent.push_back(request);
+            if (failure)
+                std::rethrow_exception(failure);
+            co_return;
+        };
+        if (zr)
+            b.cityHasOffice = zrLikeOffice;
+        b.wilayaHub = [this](std::string country, std::string code) -> QCoro::Task<std::optional<std::string>> {
+            hubAsks.emplace_back(country, code);
+            co_return code == "31" ? std::optional<std::string>("hub-31") : std::nullopt;
+        };
+        b.useParcelSendTexts = !zr;
+        return b;
+    }
+    Store store() const { return parseModel<Store>(StoresTestEnv::server().find("stores", "s1")->dump()); }
+
+    void openForm(ParcelSendFormBindings b, const Order& order)
+    {
+        auto running = showParcelSendFormDialog(window.get(), std::move(b), order, store(), zrLikeIds);
+        ASSERT_TRUE(waitFor([&] { return visible<QWidget>(QStringLiteral("parcelSendForm")) != nullptr; }));
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return visible<QWidget>(QStringLiteral("parcelCitiesLoading")) == nullptr; }));
+        settle();
+    }
+    void choose(const QString& combo, const QVariant& value)
+    {
+        auto* box = visible<QComboBox>(combo);
+        ASSERT_NE(box, nullptr);
+        box->setCurrentIndex(box->findData(value));
+        settle();
+    }
+    void typeInto(const QString& name, const QString& text)
+    {
+        auto* line = visible<QLineEdit>(name);
+        ASSERT_NE(line, nullptr);
+        line->clear();
+        QTest::keyClicks(line, text);
+        settle();
+    }
+
+    std::vector<ParcelSendRequest> sent;
+    std::vector<std::pair<std::string, std::string>> hubAsks;  // country, wilaya
+    std::exception_ptr failure;
+};
+
+TEST_F(ParcelSendFormTest, OpensOnTheOrdersCommuneAndSendsTheEditedRequest)
+{
+    auto& server = StoresTestEnv::server();
+    openForm(bindings(true), formOrder());
+    const auto cities = server.requests("GET", "/cities");
+    ASSERT_GE(cities.size(), 1u);
+    EXPECT_EQ(cities.back().queryValues("stateCode"), std::vector<std::string>{"31"});
+    // Commune 15 is the index 14: Gdyel, no office there; the wilaya has a hub.
+    EXPECT_EQ(visible<QComboBox>(QStringLiteral("parcelCity"))->currentText(), QStringLiteral("Gdyel"));
+    EXPECT_TRUE(visibleText().contains(QStringLiteral("No local office for this commune")));
+    EXPECT_TRUE(visibleText().contains(QStringLiteral("Bir El Djir • Oran")));
+    EXPECT_EQ(visible<QPlainTextEdit>(QStringLiteral("description"))->toPlainText(), QStringLiteral("Appeler avant"));
+    shot(QStringLiteral("parcel_send_form_en"));
+
+    click(buttonWithText(QStringLiteral("Save")));
+    ASSERT_TRUE(waitFor([&] { return sent.size() == 1; }));
+    const ParcelSendRequest& r = sent[0];
+    EXPECT_EQ(r.stateCode, "31");
+    EXPECT_EQ(r.cityCode, "14");
+    EXPECT_EQ(r.deliveryAddress.city, "Gdyel");
+    EXPECT_EQ(r.deliveryAddress.cityTerritoryId, "zr-31-1");
+    EXPECT_EQ(r.hubId, "hub-31");  // the commune has none: the wilaya's
+    EXPECT_EQ(r.customer.phone.number1, "+213770112233");
+    EXPECT_EQ(r.customer.phone.number2, std::nullopt);
+    EXPECT_EQ(r.deliveryType, ParcelSendDeliveryType::pickupPoint);
+    ASSERT_TRUE(waitFor([&] {
+        advance(200);
+        return visible<QWidget>(QStringLiteral("parcelSendForm")) == nullptr;
+    }));
+}
+
+TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
+{
+    auto& server = StoresTestEnv::server();
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openScreen(1100, 800, language);
+        openForm(bindings(false), formOrder({{"shippingState", "9"}, {"shippingCity", "5"}, {"shippingNote", "x"}}));
+        shot(QStringLiteral("parcel_send_form_") + QString::fromLatin1(code));
+        Route::of(visible<QWidget>(QStringLiteral("parcelSendForm")))->dismiss();
+        advance(600);
+    }
+    openScreen(1100, 800, Language::en);
+    server.clearLog();
+    openForm(bindings(false), formOrder({{"shippingState", "9"}, {"shippingCity", "5"}, {"shippingNote", "x"}}));
+    const auto cities = server.requests("GET", "/cities");
+    ASSERT_FALSE(cities.empty());
+    EXPECT_EQ(cities.back().queryValues("stateCode"), std::vector<std::string>{"09"});
+    EXPECT_EQ(cities.back().queryValues("countryCode"), std::vector<std::string>{"DZ"});
+    ASSERT_FALSE(hubAsks.empty());
+    EXPECT_EQ(hubAsks.back(), (std::pair<std::string, std::string>{"DZ", "09"}));
+    EXPECT_EQ(visible<QComboBox>(QStringLiteral("parcelCity"))->currentText(), QStringLiteral("Blida"));  // commune 5 is the index 4
+    // A one-character note opens as "**".
+    EXPECT_EQ(visible<QPlainTextEdit>(QStringLiteral("description"))->toPlainText(), QStringLiteral("**"));
+
+    server.clearLog();
+    choose(QStringLiteral("parcelState"), 9);  // the same wilaya: nothing happens
+    EXPECT_TRUE(server.requests("GET", "/cities").empty());
+    choose(QStringLiteral("parcelState"), 12);
+    ASSERT_TRUE(waitFor([&] { return server.requests("GET", "/cities").size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return visible<QComboBox>(QStringLiteral("parcelCity")) != nullptr; }));
+    settle();
+    // The old index 4 is Bir El Ater's in wilaya 12.
+    EXPECT_EQ(visible<QComboBox>(QStringLiteral("parcelCity"))->currentText(), QStringLiteral("Bir El Ater"));
+
+    typeInto(QStringLiteral("amount"), QStringLiteral("12a"));
+    EXPECT_TRUE(visibleText().contains(QStringLiteral("Value must be numeric.")));
+    click(buttonWithText(QStringLiteral("Save")));
+    EXPECT_TRUE(sent.empty());
+    typeInto(QStringLiteral("amount"), QStringLiteral("1500"));
+
+    failure = std::make_exception_ptr(SelvoValidationException(
+        {SelvoViolation{.message = "The street is too vague", .field = std::string("deliveryAddress.street")},
+         SelvoViolation{.message = "No MDM city", .field = std::string("deliveryAddress.cityTerritoryId")}}));
+    click(buttonWithText(QStringLiteral("Save")));
+    ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("The street is too vague")); }));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].stateCode, "12");
+    EXPECT_EQ(sent[0].deliveryAddress.city, "Bir El Ater");
+    EXPECT_EQ(sent[0].amount, 1500);
+    EXPECT_TRUE(visible<QLineEdit>(QStringLiteral("deliveryStreet"))->styleSheet().contains(QStringLiteral("2px")));
+    EXPECT_NE(visible<QWidget>(QStringLiteral("parcelSendForm")), nullptr);
+    shot(QStringLiteral("parcel_send_form_errors_en"));
+}
+
+TEST_F(ParcelSendFormTest, AParcelCreatedButNotRecordedBlocksASecondSubmit)
+{
+    openForm(bindings(false), formOrder());
+    failure = std::make_exception_ptr(
+        HandoverException(HandoverOutcome::sentNotRecorded, "o3301", "not recorded", std::string("ZR9")));
+    click(buttonWithText(QStringLiteral("Save")));
+    ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("tracking ZR9")); }));
+    failure = nullptr;
+    click(buttonWithText(QStringLiteral("Save")));
+    settle();
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_NE(visible<QWidget>(QStringLiteral("parcelSendForm")), nullptr);
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,151 @@
+#include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_marks.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/orders/order_card/order_standard_card.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace selvo::ui {
+
+namespace {
+
+void tagDialogNotReady(QWidget* context, const OrderCardContext& c)
+{
+    showInfoSnackBar(context, c.texts->ordersView().customTags().dialogNotAvailable());
+}
+
+// The card's hooks, the empty ones filled from the scope's.
+OrderCardHooks withScopeHooks(const QWidget* view, OrderCardHooks hooks)
+{
+    auto* scope = RootScope::of(view);
+    auto* installed = scope ? scope->holder<OrderCardTagDialogs>() : nullptr;
+    if (!installed)
+        return hooks;
+    if (!hooks.showAddCustomTagDialog)
+        hooks.showAddCustomTagDialog = installed->hooks.showAddCustomTagDialog;
+    if (!hooks.showDeleteCustomTagDialog)
+        hooks.showDeleteCustomTagDialog = installed->hooks.showDeleteCustomTagDialog;
+    if (!hooks.editCustomOrderTagsHistories)
+        hooks.editCustomOrderTagsHistories = installed->hooks.editCustomOrderTagsHistories;
+    return hooks;
+}
+
+}  // namespace
+
+QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
+                           std::function<void(std::string orderId, OrderUpdate update)> onUpdate)
+{
+    auto* menu = new QMenu(view);
+    menu->setObjectName(QStringLiteral("orderStatusMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(context.direction);
+    const QColor primary = context.theme->colors.primary;
+    for (StatusMenuEntry& entry : statusMenuEntries(*context.texts, order, context.store->configs, context.couriers)) {
+        const QColor color = entry.color.isValid() ? entry.color : primary;
+        const Glyph glyph = entry.status ? orderStatusGlyph(*entry.status) : icons::rounded("label");
+        QAction* action = menu->addAction(glyphIcon(glyph, color, 20), entry.label);
+        action->setEnabled(entry.enabled);
+        QObject::connect(action, &QAction::triggered, menu,
+                         [onUpdate, id = order.id, update = std::move(entry.update)] { onUpdate(id, update); });
+    }
+    menu->popup(at);
+    return menu;
+}
+
+QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
+                      const OrderCardHooks& cardHooks)
+{
+    const OrderCardHooks hooks = withScopeHooks(view, cardHooks);
+    auto* menu = new QMenu(view);
+    menu->setObjectName(QStringLiteral("addTagMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(context.direction);
+    menu->setToolTipsVisible(true);
+    const auto& t = context.texts->ordersView().customTags();
+    const OrderCardContext c = context;
+    QPointer<QWidget> host(view);
+    QAction* add = menu->addAction(glyphIcon(icons::rounded("add"), context.theme->colors.primary, 20), t.addNewTag());
+    add->setObjectName(QStringLiteral("addNewTag"));
+    QObject::connect(add, &QAction::triggered, menu, [host, hooks, c] {
+        if (!host)
+            return;
+        hooks.showAddCustomTagDialog ? hooks.showAddCustomTagDialog(host) : tagDialogNotReady(host, c);
+    });
+    menu->addSeparator();
+    const std::string userId = context.store->signedInUserId;
+    for (const CustomOrderTag& tag : addableTags(context.store->tags, tagEntriesOf(order))) {
+        const QColor color = argbColor(tag.color);
+        // The entry, with its own delete button at the end.
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("tagEntry_") + QString::fromStdString(tag.name));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 2, 6, 2);
+        auto* icon = new QLabel;
+        icon->setPixmap(glyphIcon(icons::rounded("sell"), color, 18).pixmap(18, 18));
+        auto* name = new QLabel(QString::fromStdString(tag.name));
+        auto* remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("deleteTag"));
+        remove->setAutoRaise(true);
+        remove->setIcon(glyphIcon(icons::rounded("delete"), context.theme->colors.error, 18));
+        layout->addWidget(icon);
+        layout->addWidget(name, 1);
+        layout->addWidget(remove);
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(row);
+        action->setText(QString::fromStdString(tag.name));
+        menu->addAction(action);
+        QObject::connect(remove, &QToolButton::clicked, menu, [menu, host, hooks, c, tag] {
+            menu->close();
+            if (!host)
+                return;
+            hooks.showDeleteCustomTagDialog ? hooks.showDeleteCustomTagDialog(host, tag) : tagDialogNotReady(host, c);
+        });
+        QObject::connect(action, &QAction::triggered, menu, [host, id = order.id, tag, userId] {
+            if (host)
+                addTagToOrder(host, id, tag, userId);
+        });
+        row->installEventFilter(menu);
+    }
+    menu->popup(at);
+    return menu;
+}
+
+QCoro::Task<bool> addTagToOrder(QWidget* context, std::string orderId, CustomOrderTag tag, std::string userId)
+{
+    QPointer<QWidget> guard(context);
+    std::optional<std::string> failure;
+    try {
+        const QString id = QString::fromStdString(orderId);
+        const Order fresh = co_await sv.orders.find(id);
+        OrderUpdate update;
+        update.storeId = fresh.storeId;
+        update.metadata = metadataWithTag(fresh.metadata, tag, userId, DateTime::nowLocal());
+        co_await sv.orders.update(std::move(update), id);
+        co_return true;
+    } catch (const SelvoValidationException& e) {
+        const std::vector<std::string> messages = e.messages();
+        failure = messages.empty() ? std::string(e.what()) : messages.front();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (guard)
+        showErrorSnackBar(guard, QString::fromStdString(*failure));
+    co_return false;
+}
+
+}  // namespace selvo::ui

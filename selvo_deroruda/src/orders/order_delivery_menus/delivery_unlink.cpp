@@ -1,0 +1,189 @@
+// Cancelling courier links: the bulk confirmation over the selected orders and
+// the confirmation of one row.
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/orders/order_delivery_menus/delivery_menus_parts.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QLabel>
+
+namespace selvo::ui::delivery_menus {
+
+namespace {
+
+FormDialog* confirmationDialog(const QString& title, const QString& text, const QString& submitLabel,
+                               SubmitAction submit, const QString& objectName)
+{
+    auto* body = new QLabel(text);
+    body->setObjectName(QStringLiteral("unlinkConfirmText"));
+    body->setWordWrap(true);
+    body->setMinimumWidth(320);
+    FormDialog::Options o;
+    o.title = title;
+    o.fields = body;
+    o.showCancelButton = true;
+    o.submitLabel = submitLabel;
+    o.submitIcon = icons::rounded("link_off");  // a cancel saves nothing: not the save mark
+    o.onSubmit = std::move(submit);
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(objectName);
+    return dialog;
+}
+
+using Unlink = decltype(CourierDescriptor::unlink);
+using UnlinkMany = decltype(CourierDescriptor::unlinkMany);
+
+// The courier's cancel texts; none for a courier that is not registered.
+CourierUnlinkTexts unlinkTextsOf(const QWidget* context, const CourierDescriptor* courier)
+{
+    return courier && courier->unlinkTexts ? courier->unlinkTexts(menuTexts(context)) : CourierUnlinkTexts{};
+}
+
+// A courier without a cancel fails as CourierNotConnected, which the dialog shows.
+QCoro::Task<> detachWith(Unlink unlink, QPointer<QWidget> context, std::string key, Order order, Store store)
+{
+    if (!unlink)
+        throw CourierNotConnected(key);
+    auto unlinking = unlink(context.data(), std::move(order), std::move(store));
+    co_await std::move(unlinking);
+}
+
+struct BulkUnlinkJob {
+    QPointer<QWidget> context;
+    std::function<void()> clearSelection;
+    std::string courier;
+    Unlink unlink;
+    UnlinkMany unlinkMany;
+    Store store;
+    std::vector<Order> orders;
+    QString failedPattern;
+    QString successPattern;
+};
+
+void reportCounts(const BulkUnlinkJob& job, std::int64_t succeeded, std::int64_t failed)
+{
+    if (!job.context)
+        return;
+    if (failed != 0)
+        showErrorSnackBar(job.context, i18n::fillTokens(job.failedPattern, {{u"successCount", QString::number(succeeded)},
+                                                                            {u"failCount", QString::number(failed)}}));
+    else
+        showSuccessSnackBar(job.context, i18n::fillTokens(job.successPattern, {{u"count", QString::number(succeeded)}}));
+    if (job.clearSelection)
+        job.clearSelection();
+}
+
+// Never fails towards the dialog: every outcome is a notice.
+QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
+{
+    if (job.unlinkMany) {
+        std::exception_ptr failure;
+        try {
+            auto unlinking = job.unlinkMany(job.orders, job.store);
+            const CourierUnlinkCounts counts = co_await std::move(unlinking);
+            reportCounts(job, counts.succeeded, counts.failed);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && job.context)
+            showErrorSnackBar(job.context, deliveryFailureText(failure, QStringLiteral("\n")));
+        co_return std::any(true);
+    }
+    std::int64_t succeeded = 0;
+    std::int64_t failed = 0;
+    for (Order& order : job.orders) {
+        bool ok = true;
+        try {
+            auto detaching = detachWith(job.unlink, job.context, job.courier, std::move(order), job.store);
+            co_await std::move(detaching);
+        } catch (...) {
+            ok = false;
+        }
+        ++(ok ? succeeded : failed);
+    }
+    reportCounts(job, succeeded, failed);
+    co_return std::any(true);
+}
+
+}  // namespace
+
+void startBulkUnlink(QWidget* context, OrderRefs selected, std::optional<OrderRefs> visible, std::string key,
+                     Store store, std::function<void()> clear)
+{
+    const CourierDescriptor* descriptor = courierOf(context, key);
+    const OrderRefs linked = selectedOrdersWith(descriptor ? descriptor->menus.linkId : nullptr, selected, visible);
+    const CourierUnlinkTexts look = unlinkTextsOf(context, descriptor);
+    const auto& t = menuTexts(context).ordersView();
+    if (linked.empty()) {
+        const QString named = !look.named.isEmpty() ? look.named : descriptor ? descriptor->name : QString::fromStdString(key);
+        showInfoSnackBar(context, i18n::fillTokens(t.deliveryMenus().noneLinkedTo(), {{u"courier", named}}));
+        return;
+    }
+    BulkUnlinkJob job{context,
+                      std::move(clear),
+                      key,
+                      descriptor ? descriptor->unlink : Unlink(),
+                      descriptor ? descriptor->unlinkMany : UnlinkMany(),
+                      std::move(store),
+                      {},
+                      t.deliveryServices().linkCancelledForOrderFailed(),
+                      t.deliveryServices().linkCancelledSuccessfullyForOrder()};
+    for (const OrderRef& o : linked)
+        job.orders.push_back(*o);
+    // The count words are the same in every language.
+    const QString count = QString::number(linked.size()) +
+                          (linked.size() == 1 ? QStringLiteral(" order") : QStringLiteral(" orders"));
+    FormDialog* dialog =
+        confirmationDialog(look.title, look.warning + QStringLiteral("\n\n") + count, t.deliveryServices().cancelSending(),
+                           [job]() { return runBulkUnlink(job); }, QStringLiteral("bulkUnlinkDialog"));
+    openFormDialog(context, dialog);
+}
+
+namespace {
+
+// The unlink of one row; a failure the courier tells as a notice ends there,
+// the others reach the dialog, which stays open.
+QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, std::string key, Unlink unlink, Order order, Store store,
+                                   CourierUnlinkTexts look)
+{
+    std::exception_ptr failure;
+    try {
+        auto unlinking = detachWith(unlink, context, std::move(key), std::move(order), std::move(store));
+        co_await std::move(unlinking);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (context)
+            showSuccessSnackBar(context, look.success);
+        co_return std::any(true);
+    }
+    const std::optional<QString> notice = look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
+    if (!notice)
+        std::rethrow_exception(failure);
+    if (context)
+        showErrorSnackBar(context, *notice);
+    co_return std::any(true);
+}
+
+}  // namespace
+
+void openRowUnlink(QWidget* context, std::string key, Order order, Store store)
+{
+    const CourierDescriptor* courier = courierOf(context, key);
+    const CourierUnlinkTexts look = unlinkTextsOf(context, courier);
+    const QPointer<QWidget> guard(context);
+    FormDialog* dialog = confirmationDialog(
+        look.title, look.warning, look.submit,
+        [guard, key, unlink = courier ? courier->unlink : Unlink(), order, store, look]() {
+            return runRowUnlink(guard, key, unlink, order, store, look);
+        },
+        QStringLiteral("rowUnlinkDialog"));
+    openFormDialog(context, dialog);
+}
+
+}  // namespace selvo::ui::delivery_menus

@@ -1,0 +1,74 @@
+#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_courier.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/other_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_courier.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zr_maystro_mdm_couriers.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include <algorithm>
+
+namespace selvo::ui {
+
+namespace {
+
+using Section = CourierCard::Section;
+
+CourierDescriptor withCard(CourierDescriptor courier, integrations::CarrierCardLayout layout,
+                           Section section = Section::shipping, bool onboarding = true)
+{
+    courier.card = {.section = section,
+                    .onboarding = onboarding,
+                    .make = [layout = std::move(layout)](QWidget* parent, const Store& store) {
+                        return integrations::carrierCard(parent, layout, store);
+                    }};
+    return courier;
+}
+
+}  // namespace
+
+std::vector<CourierDescriptor> knownCouriers()
+{
+    using namespace integrations;
+    // In the order of the hub's cards.
+    return {withCard(ecotrackCourier(), ecotrackCardLayout()),
+            withCard(ecomanagerCourier(), ecomanagerCardLayout()),
+            withCard(zimouCourier(), zimouCardLayout()),
+            withCard(zrexpressCourier(), zrexpressCardLayout()),
+            withCard(mdmExpressCourier(), mdmExpressCardLayout(), Section::shipping, false),
+            withCard(maystroCourier(), maystroCardLayout()),
+            withCard(yalidineCourier(), yalidineCardLayout()),
+            withCard(procolisCourier(), procolisCardLayout()),
+            withCard(noestCourier(), noestCardLayout()),
+            withCard(orderdzCourier(), orderdzCardLayout(), Section::confirmation, false)};
+}
+
+CourierRegistry* installCourierRegistry(RootScope& scope)
+{
+    auto* registry = scope.addHolder(new CourierRegistry);
+    for (CourierDescriptor& courier : knownCouriers())
+        registry->add(std::move(courier));
+    return registry;
+}
+
+CourierFilterChoices courierFilterChoices(const QObject* context)
+{
+    std::vector<const CourierDescriptor*> offered;
+    if (const CourierRegistry* registry = CourierRegistry::of(context))
+        for (const CourierDescriptor& courier : registry->all())
+            if (courier.filter.place > 0)
+                offered.push_back(&courier);
+    std::stable_sort(offered.begin(), offered.end(), [](const CourierDescriptor* a, const CourierDescriptor* b) {
+        return a->filter.place < b->filter.place;
+    });
+    CourierFilterChoices choices;
+    for (const CourierDescriptor* courier : offered)
+        choices.push_back({.service = {.key = courier->key, .ownMark = courier->filter.ownMark},
+                           .name = courier->name,
+                           .localName = courier->filter.localName,
+                           .chip = courier->filter.chip});
+    return choices;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,329 @@
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
+#include "selvo_deroruda/src/orders/delivery_send/other_couriers/orderdz_send.h"
+#include "selvo_deroruda/src/orders/order_delivery_menus/tests/delivery_menus_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "testing/file_dialog.h"
+#include "testing/run_task.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace selvo::ui::testing {
+
+using selvo::testing::Answer;
+using selvo::testing::CourierScript;
+using selvo::testing::courierBook;
+
+TEST_F(DeliveryMenusTest, UnsentRowOffersTheSendsAndSendsZimouAtOnce)
+{
+    setStore({{"noest", courier("noest")}, {"zimou", courier("zimou", {{"silentMode", true}})},
+              {"mdmExpress", courier("mdmExpress")}});
+    ordered_json item = {{"productId", "p1"}, {"productName", "Robe"}, {"quantity", 2}, {"price", 100}};
+    const OrderRef order = serverOrder("o3610", {{"customerName", "Yasmine"}, {"shippingState", "5"},
+                                                 {"items", {item, item, item}}});
+    QMenu menu;
+    fillRow(menu, order);
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Send to Noest", "Send to Zimou Express", "Send to MDM Express"}));
+
+    trigger(menu, "rowSendZimou");
+    trigger(menu, "rowSendZimou");  // a second press while the send runs does nothing
+    ASSERT_TRUE(waitFor([&] { return !requests("POST", "/stores/s1/integrations/zimou/send").empty(); }));
+    advance(500);
+    const auto posted = requests("POST", "/stores/s1/integrations/zimou/send");
+    ASSERT_EQ(posted.size(), 1u);
+    const ordered_json body = posted[0].json();
+    EXPECT_EQ(body["client_first_name"], "Yasmine");
+    EXPECT_EQ(body["client_last_name"], "Yasmine");
+    EXPECT_EQ(body["destination_id"], 5);
+    EXPECT_EQ(body["quantity"], 3);
+    EXPECT_TRUE(dialogs->names().empty());  // sent without a dialog
+    EXPECT_TRUE(snackEventually("Order sent successfully"));
+    EXPECT_TRUE(snacks.contains("Sending..."));
+
+    // Without a wilaya Zimou knows, the dialog opens and nothing is sent here.
+    dialogs->calls.clear();
+    const OrderRef noWilaya = serverOrder("o3611", {{"shippingState", nullptr}});
+    QMenu other;
+    fillRow(other, noWilaya);
+    trigger(other, "rowSendZimou");
+    advance(300);
+    EXPECT_EQ(dialogs->names(), std::vector<std::string>{"sendToZimou"});
+    EXPECT_EQ(requests("POST", "/stores/s1/integrations/zimou/send").size(), 1u);
+}
+
+TEST_F(DeliveryMenusTest, ZimouDirectSendFailureIsReported)
+{
+    setStore({{"zimou", courier("zimou", {{"silentMode", true}})}});
+    courierBook().script("zimou", "send", CourierScript{.status = 422, .body = ordered_json{{"message", "Wilaya fermée"}}});
+    const OrderRef order = serverOrder("o3612", {{"shippingState", "31"}});
+    QMenu menu;
+    fillRow(menu, order);
+    trigger(menu, "rowSendZimou");
+    ASSERT_TRUE(waitFor([&] { return !requests("POST", "/stores/s1/integrations/zimou/send").empty(); }));
+    // The refusal is shown once its answer is back (the request is logged first).
+    EXPECT_TRUE(waitFor([&] {
+        advance(50);
+        const QStringList snacks = shownSnacks();
+        return std::any_of(snacks.begin(), snacks.end(), [](const QString& s) { return s.startsWith("Error: "); });
+    }));
+}
+
+TEST_F(DeliveryMenusTest, ProcolisCancelOnlyRemovesTheLink)
+{
+    setStore({{"procolis", courier("procolis")}});
+    const OrderRef order = serverOrder("o3613", linked("procolis", {{"tracking", "PC-1"}}));
+    QMenu menu;
+    fillRow(menu, order);
+    EXPECT_EQ(texts(menu), std::vector<std::string>{"Cancel Link with (procolis)"});
+    StoresTestEnv::server().clearLog();
+    trigger(menu, "rowCancelProcolis");
+    auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->submit();
+    ASSERT_TRUE(waitFor([&] { return !requests("PUT", "/orders/o3613").empty(); }));
+    advance(400);
+    const ordered_json sent = requests("PUT", "/orders/o3613")[0].json();
+    EXPECT_TRUE(sent["metadata"]["delivery"].is_null());
+    EXPECT_EQ(sent["metadata"]["history"][0]["code"], "order.detach:procolis");
+    for (const auto& r : StoresTestEnv::server().requests())
+        EXPECT_EQ(r.path.find("/integrations/"), std::string::npos) << r.path;
+    EXPECT_TRUE(waitFor([&] {
+        advance(50);
+        return shownSnacks().contains("Link cancelled successfully");
+    }));
+}
+
+TEST_F(DeliveryMenusTest, EcotrackCancelKeepsTheLinkWhenTheCourierRefuses)
+{
+    setStore({{"ecotrack", courier("ecotrack")}});
+    const OrderRef order = serverOrder("o3614", linked("ecotrack", {{"tracking", "E9"}}));
+    courierBook().script("ecotrack", "delete", CourierScript{.status = 500, .body = ordered_json{{"message", "refused"}}});
+    QMenu menu;
+    fillRow(menu, order);
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Print Label (ecotrack)", "Open (ecotrack)", "Return Risk",
+                                                     "Cancel Link with (ecotrack)"}));
+    trigger(menu, "rowCancelEcotrack");
+    auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->submit();
+    ASSERT_TRUE(waitFor([&] { return dialog->status() == FutureStatus::error; }));
+    EXPECT_TRUE(requests("PUT", "/orders/o3614").empty());
+    EXPECT_NE(find<FormDialog>(QStringLiteral("rowUnlinkDialog")), nullptr);  // still open with the failure
+
+    // "Open (ecotrack)" goes to the company's validation page.
+    trigger(menu, "rowOpenEcotrack");
+    ASSERT_EQ(urls()->launched.size(), 1u);
+    EXPECT_EQ(urls()->launched[0], QUrl("https://eco.example/validation/orders"));
+}
+
+TEST_F(DeliveryMenusTest, EcomanagerCancelWritesItsHistoryEntry)
+{
+    setStore({{"ecomanager", courier("ecomanager")}});
+    const OrderRef order = serverOrder("o3615", {{"metadata", {{"ecomanager", {{"id", 88}}}}}});
+    QMenu menu;
+    fillRow(menu, order);
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Open Ecomanager", "Cancel Ecomanager Link"}));
+    trigger(menu, "rowCancelEcomanager");
+    find<FormDialog>(QStringLiteral("rowUnlinkDialog"))->submit();
+    ASSERT_TRUE(waitFor([&] { return !requests("PUT", "/orders/o3615").empty(); }));
+    const ordered_json metadata = requests("PUT", "/orders/o3615")[0].json()["metadata"];
+    EXPECT_TRUE(metadata["ecomanager"].is_null());
+    EXPECT_EQ(metadata["history"][0]["code"], "order.detach:ecomanager");
+    EXPECT_EQ(metadata["history"][0]["message"], "Ecomanager link cancelled successfully");
+}
+
+// What the platform records of a hand-over decides the row: once Ecomanager has
+// the order the row offers its follow-ups instead of the sends; once OrderDZ has
+// it the order carries OrderDZ's mark and a second send is refused unsent.
+TEST_F(DeliveryMenusTest, PlatformHandOversShowOnTheRow)
+{
+    setStore({{"orderdz", courier("orderdz")}, {"ecomanager", courier("ecomanager")}});
+    const OrderRef order = serverOrder("o3640");
+    QMenu before;
+    fillRow(before, order);
+    EXPECT_EQ(texts(before), (std::vector<std::string>{"Send to OrderDZ", "Send to Ecomanager"}));
+
+    auto sending = sendEcomanagerOrder(*order, buildDefaultEcomanagerPayload(*order), "Failed to send order");
+    selvo::testing::runTask(std::move(sending));
+    const OrderRef linked = std::make_shared<const Order>(
+        parseModel<Order>(StoresTestEnv::server().find("orders", "o3640")->dump()));
+    QMenu after;
+    fillRow(after, linked);
+    EXPECT_EQ(texts(after), (std::vector<std::string>{"Open Ecomanager", "Cancel Ecomanager Link"}));
+
+    const Store store = *stores->state().store;
+    const OrderRef other = serverOrder("o3641");
+    selvo::testing::runTask(showSendToOrderdzDialog(window.get(), *other, store));
+    auto* submit = find<QPushButton>(QStringLiteral("formDialogSubmit"));
+    ASSERT_NE(submit, nullptr);
+    click(submit);
+    ASSERT_TRUE(snackEventually("Order sent to OrderDZ successfully"));
+    const Order marked = parseModel<Order>(StoresTestEnv::server().find("orders", "o3641")->dump());
+    EXPECT_TRUE(orderdzSent(marked));
+    selvo::testing::runTask(showSendToOrderdzDialog(window.get(), marked, store));
+    EXPECT_TRUE(snackEventually("This order has already been sent to OrderDZ"));
+    EXPECT_EQ(requests("POST", "/stores/s1/integrations/orderdz/send").size(), 1u);
+}
+
+TEST_F(DeliveryMenusTest, RowLabels)
+{
+    setStore({{"maystroDelivery", courier("maystroDelivery")}, {"zrexpress", courier("zrexpress")},
+              {"mdmExpress", courier("mdmExpress")}, {"noest", courier("noest")}});
+    ordered_json maystro = linked("maystroDelivery", {{"orderId", "71"}});
+    maystro["trackingCode"] = "M-9";
+    QMenu menu;
+    fillRow(menu, serverOrder("o3616", maystro));
+    trigger(menu, "rowPrintMaystro");
+    ASSERT_TRUE(waitFor([&] { return !urls()->launchedExternally.empty(); }));
+    const auto posted = requests("POST", "/stores/s1/integrations/maystroDelivery/labelIndividual");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].json(), (ordered_json{{"trackingNumbers", {"M-9"}}, {"format", "A6"}}));
+    EXPECT_EQ(urls()->launchedExternally[0], QUrl("http://127.0.0.1/labels/M-9"));
+
+    // ZR Express without any tracking number yet: asked to wait, nothing requested.
+    QMenu zr;
+    fillRow(zr, serverOrder("o3617", linked("zrexpress", {{"parcelId", "P1"}})));
+    trigger(zr, "rowPrintZrexpress");
+    advance(300);
+    EXPECT_TRUE(requests("POST", "/stores/s1/integrations/zrexpress/labelIndividual").empty());
+    // An answer without a label file.
+    courierBook().script("zrexpress", "labelIndividual",
+                         CourierScript{.body = ordered_json{{"parcelLabelFiles", ordered_json::array()}}});
+    QMenu zrTracked;
+    fillRow(zrTracked, serverOrder("o3618", linked("zrexpress", {{"parcelId", "P2"}, {"trackingNumber", "T2"}})));
+    trigger(zrTracked, "rowPrintZrexpress");
+    ASSERT_TRUE(waitFor([&] { return !requests("POST", "/stores/s1/integrations/zrexpress/labelIndividual").empty(); }));
+    advance(300);
+    EXPECT_EQ(urls()->launchedExternally.size(), 1u);
+
+    // Noest: the address carries the store's token and opens the default way.
+    QMenu noest;
+    fillRow(noest, serverOrder("o3619", linked("noest", {{"tracking", "N-4"}})));
+    trigger(noest, "rowPrintNoest");
+    ASSERT_EQ(urls()->launched.size(), 1u);
+    EXPECT_EQ(urls()->launched[0].path(), "/api/public/get/order/label");
+    EXPECT_EQ(urls()->launched[0].scheme(), "https");
+
+    // MDM Express: the tracking id goes to the clipboard.
+    QMenu mdm;
+    fillRow(mdm, makeOrder("o3620", linked("mdmExpress", {{"trackingId", "MDM-77"}})));
+    trigger(mdm, "rowCopyMdmTracking");
+    EXPECT_EQ(urls()->copied, std::vector<QString>{"MDM-77"});
+
+    const QStringList shown = shownSnacks();
+    EXPECT_TRUE(shown.contains(
+        "No tracking number for this order. Please wait a moment for ZR Express to generate the tracking number."));
+    EXPECT_TRUE(shown.contains("Failed to create label. Please try again later."));
+    EXPECT_TRUE(shown.contains("MDM tracking id copied"));
+}
+
+// With nothing to open a label (no browser), the bar says so and its
+// "Save PDF" saves the label where the user chooses, through a save dialog.
+TEST_F(DeliveryMenusTest, ALabelNothingCanOpenIsToldAndSavedAsPdf)
+{
+    // The stand-in serves every label address of its couriers as a small PDF.
+    auto& server = StoresTestEnv::server();
+    const QString label = QStringLiteral("http://127.0.0.1:%1/labels/Y-5.pdf").arg(server.port());
+    setStore({{"yalidine", courier("yalidine")}});
+    urls()->answer = false;
+    QMenu menu;
+    fillRow(menu, serverOrder("o3630", linked("yalidine", {{"tracking", "Y-5"}, {"label", label.toStdString()}})));
+    trigger(menu, "rowPrintYalidine");
+    ASSERT_EQ(urls()->launched.size(), 1u);
+    EXPECT_EQ(urls()->launched[0], QUrl(label));
+    advance(400);
+    AnimatedSnackBar* bar = scope->snackBars()->current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(snacks.join('|').contains("No web browser was found to open this link.")) << snacks.join('|').toStdString();
+    auto* save = bar->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), "Save PDF");
+
+    selvo::testing::useWidgetFileDialogs();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Y-5.pdf"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QFileDialog* dialog = selvo::testing::shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    selvo::testing::acceptFileDialog(dialog, target);
+    ASSERT_TRUE(snackEventually("Saved: " + target));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+}
+
+TEST_F(DeliveryMenusTest, ReturnRiskPanel)
+{
+    setStore({{"ecotrack", courier("ecotrack")}});
+    courierBook().setScore("0550000001", 4, 4);
+    courierBook().setScore("0550000002", 6, 2);
+    const OrderRef row = makeOrder("r", linked("ecotrack", {{"tracking", "E1"}}));
+    // The selected orders' numbers, not the row's; a number twice counts once.
+    selected = {makeOrder("a", {{"customerPhone", "0550000001"}}), makeOrder("b", {{"customerPhone", "0550000002"}}),
+                makeOrder("c", {{"customerPhone", "0550000001"}}), makeOrder("d", {{"customerPhone", "0550000003"}})};
+    QMenu menu;
+    fillRow(menu, row);
+    trigger(menu, "rowReturnRisk");
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("returnRiskChecked")) != nullptr; }));
+    const auto scoring = requests("POST", "/stores/s1/integrations/ecotrack/scoring");
+    ASSERT_EQ(scoring.size(), 1u);
+    EXPECT_EQ(scoring[0].json(), (ordered_json{{"phones", {"0550000001", "0550000002", "0550000003"}}}));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("returnRiskTitle"))->text(), "Return Risk (3 number(s))");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("returnRiskChecked"))->text(), "Checked 3 phone number(s)");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("returnRiskFound"))->text(), "Found data for 2 number(s)");
+    ASSERT_NE(topRoute(), nullptr);
+    topRoute()->dismiss();
+    advance(400);
+
+    // No phone, then Ecotrack switched off: plain notices, no panel.
+    selected.clear();
+    QMenu noPhone;
+    fillRow(noPhone, makeOrder("p", {{"customerPhone", ""}, {"metadata", {{"delivery", {{"service", "ecotrack"}}}}}}));
+    trigger(noPhone, "rowReturnRisk");
+    setStore({{"ecotrack", courier("ecotrack", {{"active", false}})}});
+    QMenu switchedOff;
+    fillRow(switchedOff, row);
+    trigger(switchedOff, "rowReturnRisk");
+    EXPECT_EQ(requests("POST", "/stores/s1/integrations/ecotrack/scoring").size(), 1u);
+    const QStringList shown = shownSnacks();
+    EXPECT_TRUE(shown.contains("No phone numbers available to check return risk"));
+    EXPECT_TRUE(shown.contains("Ecotrack service is not available"));
+}
+
+TEST_F(DeliveryMenusTest, RowMenuAndRiskScreenshots)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        openMenus(language, 1000, 700);
+        setStore({{"ecotrack", courier("ecotrack")}, {"yalidine", courier("yalidine")}, {"noest", courier("noest")},
+                  {"zrexpress", courier("zrexpress")}, {"mdmExpress", courier("mdmExpress")}});
+        courierBook().setScore("0550000001", 4, 4);
+        courierBook().setScore("0550000002", 6, 2);
+        courierBook().setScore("0550000003", 9, 1);
+        const QString code = codeOf(language);
+        const OrderRef sent = makeOrder("s", linked("ecotrack", {{"tracking", "E1"}}));
+        shotMenu(QStringLiteral("orders_row_delivery_send_%1").arg(code), [this](QMenu& m) { fillRow(m, makeOrder("u")); });
+        shotMenu(QStringLiteral("orders_row_delivery_follow_up_%1").arg(code), [&](QMenu& m) { fillRow(m, sent); });
+        QMenu followUp;
+        fillRow(followUp, sent);
+        selected = {makeOrder("a", {{"customerPhone", "0550000001"}}), makeOrder("b", {{"customerPhone", "0550000002"}}),
+                    makeOrder("c", {{"customerPhone", "0550000003"}}), makeOrder("d", {{"customerPhone", "0550000004"}})};
+        trigger(followUp, "rowReturnRisk");
+        ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("returnRiskChecked")) != nullptr; }));
+        advance(600);
+        shot(QStringLiteral("orders_return_risk_panel_%1").arg(code));
+        topRoute()->dismiss();
+        advance(400);
+        selected.clear();
+        trigger(followUp, "rowCancelEcotrack");
+        advance(400);
+        shot(QStringLiteral("orders_row_cancel_link_%1").arg(code));
+        topRoute()->dismiss();
+        advance(400);
+    }
+}
+
+}  // namespace selvo::ui::testing

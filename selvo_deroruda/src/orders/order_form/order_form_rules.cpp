@@ -1,0 +1,384 @@
+#include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
+
+#include "selvo/products/product.h"
+#include "selvo/stores/store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace selvo::ui {
+
+namespace {
+
+std::optional<std::string> orderFormText(const QString& text)
+{
+    return text.toStdString();
+}
+
+std::optional<std::string> orderFormTextOrNone(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toStdString();
+}
+
+// The customer and shipping fields, written alike by a new order and an update.
+template <class Body>
+void setCustomerAndShipping(Body& body, const OrderFormValues& values)
+{
+    body.customerName = orderFormText(values.customerName);
+    body.customerPhone = orderFormText(values.customerPhone);
+    body.customerEmail = orderFormTextOrNone(values.customerEmail);
+    body.customerNote = orderFormText(values.customerNote);
+    body.shippingNote = orderFormText(values.shippingNote);
+    body.shippingAddress = orderFormText(values.shippingAddress);
+    body.shippingCity = orderFormText(values.shippingCity);
+    body.shippingState = orderFormText(values.shippingState);
+    body.shippingCountry = orderFormTextOrNone(values.shippingCountry);
+    body.shippingType = values.shippingType;
+}
+
+QString orderFormQ(const std::optional<std::string>& text)
+{
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+// The custom field named by a message such as "The color field is required".
+std::optional<std::string> customFieldNamedIn(const std::string& message)
+{
+    static const QRegularExpression pattern(QStringLiteral("^The\\s+(\\S+)\\s+field\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(QString::fromStdString(message));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toStdString();
+}
+
+bool violationBelongsToCustomField(const SelvoViolation& v, const std::string& id)
+{
+    if (v.field == id || v.field == "customFields." + id)
+        return true;
+    if (v.field && *v.field != "customFields")
+        return false;
+    return customFieldNamedIn(v.message) == id;
+}
+
+}  // namespace
+
+QString savedInternalNote(const Order& order)
+{
+    const Json note = order.metadata["note"];
+    if (note.isString() && !note->get<std::string>().empty())
+        return QString::fromStdString(note->get<std::string>());
+    if (order.internalNote && !order.internalNote->empty())
+        return QString::fromStdString(*order.internalNote);
+    return {};
+}
+
+QString plainDecimalText(const std::optional<Number>& number)
+{
+    if (!number)
+        return {};
+    if (number->isWhole())
+        return QString::number(number->toInt64());
+    QString text = QString::number(number->toDouble(), 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+OrderFormValues valuesOf(const std::optional<Order>& order)
+{
+    OrderFormValues v;
+    if (!order)
+        return v;
+    v.customerName = orderFormQ(order->customerName);
+    v.customerPhone = orderFormQ(order->customerPhone);
+    v.customerEmail = orderFormQ(order->customerEmail);
+    v.customerNote = orderFormQ(order->customerNote);
+    v.shippingAddress = orderFormQ(order->shippingAddress);
+    v.shippingCity = orderFormQ(order->shippingCity);
+    v.shippingState = orderFormQ(order->shippingState);
+    v.shippingCountry = orderFormQ(order->shippingCountry);
+    v.shippingNote = orderFormQ(order->shippingNote);
+    v.internalNote = savedInternalNote(*order);
+    v.manualTotal = plainDecimalText(order->manualTotal);
+    v.orderStatus = order->status;
+    v.paymentStatus = order->paymentStatus;
+    v.deliveryStatus = order->deliveryStatus;
+    v.shippingType = order->shippingType;
+    v.items = order->items.vector();
+    v.customFields = order->customFields.empty() ? Json::object() : order->customFields.json();
+    return v;
+}
+
+ManualTotal readManualTotal(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!decimal.match(trimmed).hasMatch())
+        return {ManualTotal::Kind::invalid, {}};
+    bool whole = false;
+    const qlonglong asInteger = trimmed.toLongLong(&whole);
+    if (whole)
+        return {ManualTotal::Kind::number, Number(static_cast<long long>(asInteger))};
+    const double value = trimmed.toDouble();
+    if (!std::isfinite(value))
+        return {ManualTotal::Kind::invalid, {}};
+    return {ManualTotal::Kind::number, Number(value)};
+}
+
+OrderCreate buildOrderCreate(const OrderFormValues& values, const std::string& id, const QString& storeId)
+{
+    OrderCreate body;
+    body.id = id;
+    setCustomerAndShipping(body, values);
+    body.items = values.items;
+    if (const ManualTotal total = readManualTotal(values.manualTotal); total.kind == ManualTotal::Kind::number)
+        body.manualTotal = total.value;
+    body.storeId = storeId.toStdString();
+    body.status = values.orderStatus;
+    body.paymentStatus = values.paymentStatus;
+    body.deliveryStatus = values.deliveryStatus;
+    if (values.customFields.isObject() && values.customFields.size() > 0)
+        body.customFields = JsonMap(values.customFields);
+    body.metadata = values.internalNote.isEmpty()
+                        ? JsonMap(Json::object())
+                        : JsonMap(Json::object({{"note", Json(values.internalNote.toStdString())}}));
+    return body;
+}
+
+OrderUpdate buildOrderUpdate(const OrderFormValues& values, const Order& fresh, const OrderStatuses& loaded,
+                             const QString& storeId)
+{
+    OrderUpdate body;
+    setCustomerAndShipping(body, values);
+    body.items = List<OrderItem>(values.items);
+    const ManualTotal total = readManualTotal(values.manualTotal);
+    if (total.kind == ManualTotal::Kind::number)
+        body.manualTotal = total.value;
+    else if (total.kind == ManualTotal::Kind::empty)
+        body.setToNull.push_back("manualTotal");
+    body.storeId = storeId.toStdString();
+    if (values.orderStatus != loaded.status)
+        body.status = values.orderStatus;
+    if (values.paymentStatus != loaded.paymentStatus)
+        body.paymentStatus = values.paymentStatus;
+    if (values.deliveryStatus != loaded.deliveryStatus)
+        body.deliveryStatus = values.deliveryStatus;
+    if (values.customFields.isObject() && values.customFields.size() > 0)
+        body.customFields = JsonMap(values.customFields);
+
+    // The note lives in the metadata alone: set it there, or take it out.
+    OrderedJson metadata = fresh.metadata.empty() ? OrderedJson::object() : fresh.metadata.json().value();
+    const bool hadNote = metadata.contains("note");
+    if (!values.internalNote.isEmpty()) {
+        if (!hadNote || metadata["note"] != values.internalNote.toStdString()) {
+            metadata["note"] = values.internalNote.toStdString();
+            body.metadata = JsonMap(Json(metadata));
+        }
+    } else if (hadNote) {
+        metadata.erase("note");
+        body.metadata = JsonMap(Json(metadata));
+    }
+    if (fresh.internalNote && !fresh.internalNote->empty())
+        body.setToNull.push_back("internalNote");
+    return body;
+}
+
+std::optional<std::string> fieldMessageOf(const SelvoValidationException& error, const std::string& key)
+{
+    if (auto message = error.getFieldMessage(key))
+        return message;
+    const std::string prefix = "customFields.";
+    if (key.rfind(prefix, 0) != 0)
+        return std::nullopt;
+    const std::string id = key.substr(prefix.size());
+    if (auto message = error.getFieldMessage(id))
+        return message;
+    for (const auto& violation : error.errors()) {
+        if (violation.field && *violation.field != "customFields")
+            continue;
+        if (customFieldNamedIn(violation.message) == id)
+            return violation.message;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<SelvoViolation>> withoutCustomFieldViolations(const SelvoValidationException& error,
+                                                                        const std::string& id)
+{
+    std::vector<SelvoViolation> kept;
+    for (const auto& violation : error.errors())
+        if (!violationBelongsToCustomField(violation, id))
+            kept.push_back(violation);
+    if (kept.size() == error.errors().size())
+        return std::nullopt;
+    return kept;
+}
+
+std::string violationsText(const SelvoViolation* first, std::size_t count)
+{
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i)
+            out += ", ";
+        out += first[i].field.value_or("null") + ": " + first[i].message;
+    }
+    return out;
+}
+
+bool isNumericText(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+bool isEmailShape(const QString& text)
+{
+    static const QRegularExpression email(QStringLiteral(
+        "^([a-z0-9!#$%&'*+/=?^_`{|}~\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}-]+"
+        "(\\.[a-z0-9!#$%&'*+/=?^_`{|}~\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}-]+)*|\"[^\"]*\")"
+        "@(([a-z0-9\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}]([a-z0-9\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}._~-]*"
+        "[a-z0-9\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}])?)\\.)+"
+        "[a-z\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}]([a-z0-9\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}._~-]*"
+        "[a-z\\x{00A0}-\\x{D7FF}\\x{F900}-\\x{FDCF}\\x{FDF0}-\\x{FFEF}])?$"));
+    return email.match(text.toLower()).hasMatch();
+}
+
+QString joinedSummary(const QStringList& parts)
+{
+    QStringList kept;
+    for (const auto& part : parts)
+        if (!part.isEmpty())
+            kept.push_back(part);
+    return kept.join(QStringLiteral(" • "));
+}
+
+QString customerSummaryText(const OrderFormValues& values)
+{
+    return joinedSummary({values.customerName.trimmed(), values.customerPhone.trimmed()});
+}
+
+QString controlSummaryText(const OrderFormValues& values, const QString& noteWord)
+{
+    QStringList parts{QString::fromLatin1(wireString(values.orderStatus).data()),
+                      QString::fromLatin1(wireString(values.paymentStatus).data()),
+                      QString::fromLatin1(wireString(values.deliveryStatus).data())};
+    if (!values.internalNote.trimmed().isEmpty())
+        parts.push_back(noteWord);
+    return parts.join(QStringLiteral(" • "));
+}
+
+ItemsTotals itemsTotals(const std::vector<OrderItem>& items)
+{
+    ItemsTotals totals;
+    for (const auto& item : items) {
+        totals.count += static_cast<std::int64_t>(std::trunc(item.quantity.toDouble()));
+        totals.amount += item.price.toDouble() * item.quantity.toDouble();
+    }
+    return totals;
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString formatTimeAgo(std::int64_t nowMicros, std::int64_t atMicros, const TimeAgoWords& words)
+{
+    const std::int64_t d = nowMicros - atMicros;
+    if (const auto days = d / 86'400'000'000LL; days > 0)
+        return QString::number(days) + words.days;
+    if (const auto hours = d / 3'600'000'000LL; hours > 0)
+        return QString::number(hours) + words.hours;
+    if (const auto minutes = d / 60'000'000LL; minutes > 0)
+        return QString::number(minutes) + words.minutes;
+    return words.now;
+}
+
+std::optional<QString> chooseShippingPriceId(const std::vector<QString>& ids, const std::optional<QString>& selected,
+                                             const std::optional<QString>& storeDefault)
+{
+    if (ids.size() == 1)
+        return ids.front();
+    if (ids.size() > 1) {
+        if (selected && std::find(ids.begin(), ids.end(), *selected) != ids.end())
+            return selected;
+        return ids.front();
+    }
+    if (storeDefault && !storeDefault->isEmpty())
+        return storeDefault;
+    return std::nullopt;
+}
+
+std::vector<CustomField> customFieldsInForce(const std::optional<Store>& store, const std::vector<OrderItem>& items,
+                                             const std::map<std::string, Product>& products)
+{
+    if (!store)
+        return {};
+    for (const auto& item : items) {
+        const auto found = products.find(item.productId);
+        if (found == products.end() || !found->second.integrationsData
+            || !found->second.integrationsData->customFieldsData)
+            continue;
+        const auto& data = *found->second.integrationsData->customFieldsData;
+        if (data.useProductFields)
+            return data.customFields.vector();
+    }
+    if (!store->integrations.customFields)
+        return {};
+    return store->integrations.customFields->definitions.vector();
+}
+
+bool isFilledValue(const Json& value)
+{
+    if (value.isNull())
+        return false;
+    if (value.isString())
+        return !value->get<std::string>().empty();
+    if (value.isArray())
+        return value.size() > 0;
+    return true;
+}
+
+int filledCount(const std::vector<CustomField>& fields, const Json& values)
+{
+    int count = 0;
+    for (const auto& field : fields)
+        if (values.isObject() && values.contains(field.id) && isFilledValue(values[field.id]))
+            ++count;
+    return count;
+}
+
+bool usesBuiltInGeography(const std::vector<QString>& enabledCountries, const QString& country, const QString& city)
+{
+    bool cityIsNumber = false;
+    city.trimmed().toInt(&cityIsNumber);
+    return enabledCountries.empty() || country.trimmed().isEmpty() || cityIsNumber;
+}
+
+std::vector<QString> enabledCountriesOf(const std::optional<Store>& store)
+{
+    std::vector<QString> out;
+    if (!store || !store->configs)
+        return out;
+    std::set<QString> seen;
+    for (const auto& country : store->configs->countries) {
+        const QString code = QString::fromStdString(country.code).toUpper();
+        if (seen.insert(code).second)
+            out.push_back(code);
+    }
+    return out;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "selvo/orders/order_repository.h"
+#include "selvo/products/product.h"
+#include "selvo/reference/city.h"
+#include "selvo/reference/country.h"
+#include "selvo/reference/state.h"
+#include "selvo/shipping_prices/shipping_price.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace selvo::ui {
+
+class Clock;
+class ClockTimer;
+
+// A list request the shipping section waits on; a newer request replaces it
+// and the answer of the replaced one is dropped.
+template <class T>
+struct PendingList final {
+    enum class Phase { waiting, done, failed } phase = Phase::waiting;
+    std::vector<T> items;
+    QString error;
+    bool operator==(const PendingList&) const = default;
+};
+
+enum class SaveStatus { initial, inProgress, success, error };
+
+// The last save's failure: the server's violations, or one message.
+struct OrderSaveError final {
+    std::optional<SelvoValidationException> validation;
+    QString message;
+};
+
+// The state of one order form: the values typed, the geography and shipping
+// table requests, the product cache, the price recalculation and the save.
+// Lives as long as the form; answers that arrive after it are dropped.
+class OrderFormState final : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        std::optional<Order> order;          // none: a new order
+        std::optional<Store> store;          // the current store when the form opened
+        QString storeId;                     // empty: the store's id
+        Clock* clock = nullptr;              // the 500 ms countdown; system clock when none
+        std::function<QString()> serverConnectionError;  // the text in the interface language
+        std::function<void(const Order&, bool created)> onSaved;  // the orders list, when reachable
+    };
+
+    explicit OrderFormState(Options options, QObject* parent = nullptr);
+    ~OrderFormState() override;
+
+    // The set-up: the recalculation of an order with lines and a state now,
+    // the shipping tables and the country rule on the next turn.
+    void start();
+    // The store, when it became current only after the form was made; before start().
+    void setStore(Store store);
+
+    [[nodiscard]] const OrderFormValues& values() const { return m_values; }
+    // Changes values and redraws; no request starts from here.
+    void edit(const std::function<void(OrderFormValues&)>& change);
+
+    [[nodiscard]] const std::optional<Order>& order() const { return m_order; }
+    [[nodiscard]] const std::optional<Order>& givenOrder() const { return m_givenOrder; }
+    [[nodiscard]] const std::optional<Store>& store() const { return m_store; }
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
+    // The figures of the last calculation while a new order has no copy yet.
+    [[nodiscard]] const std::optional<OrderPricing>& lastPricing() const { return m_lastPricing; }
+
+    // Geography and shipping tables.
+    [[nodiscard]] const std::optional<PendingList<Country>>& countries() const { return m_countries; }
+    [[nodiscard]] const std::optional<PendingList<State>>& states() const { return m_states; }
+    [[nodiscard]] const std::optional<PendingList<City>>& cities() const { return m_cities; }
+    [[nodiscard]] const std::optional<QString>& citiesStateCode() const { return m_citiesStateCode; }
+    [[nodiscard]] const std::optional<std::vector<QString>>& shippingPriceIds() const { return m_shippingPriceIds; }
+    [[nodiscard]] const std::optional<QString>& selectedShippingPriceId() const { return m_selectedShippingPriceId; }
+    [[nodiscard]] const std::optional<ShippingPrice>& selectedShippingPrice() const { return m_selectedShippingPrice; }
+    // The tables offered by the price picker (asked when there are several ids).
+    [[nodiscard]] const std::optional<PendingList<ShippingPrice>>& shippingPriceList() const { return m_priceList; }
+    [[nodiscard]] std::vector<QString> enabledCountries() const { return enabledCountriesOf(m_store); }
+
+    void loadCountries();
+    void loadStates(const QString& countryCode);
+    void loadCities(const QString& countryCode, const QString& stateCode);
+    QCoro::Task<std::vector<QString>> shippingPriceIdsOfLines();
+    QCoro::Task<> loadShippingPriceData(std::optional<QString> id);
+    void updateGeoDataFiltering();
+
+    // Shipping choices; each restarts the recalculation countdown.
+    void chooseCountry(const QString& code);
+    void cancelCountry();
+    void chooseState(const QString& countryCode, const QString& code);
+    void cancelState();
+    void chooseCity(const QString& name);
+    void chooseWilaya(int number);
+    void chooseCommune(int position);
+    void chooseShippingType(ShippingType type);
+    void chooseShippingPrice(const QString& id);
+    // A state typed as a name becomes its code once the states arrived.
+    void resolveStateText();
+
+    // Products, fetched once per form.
+    QCoro::Task<Product> getProduct(QString productId);
+    [[nodiscard]] const std::map<std::string, Product>& productCache() const { return m_products; }
+    [[nodiscard]] std::vector<CustomField> customFieldsInForce() const;
+
+    // Lines.
+    void addProduct(const Product& product);
+    void updateOrderItem(const OrderItem& item, int index);
+    void updateOrderItems(std::vector<OrderItem> items);
+    void removeOrderItemAt(int index);
+
+    // Custom fields; a change drops the server messages of that field.
+    void setCustomField(const std::string& id, std::optional<Json> value);
+
+    // Price recalculation.
+    void triggerRecalculate();
+    [[nodiscard]] bool isRecalculating() const { return m_isRecalculating; }
+    // The on-demand calculation; failures reach the caller.
+    QCoro::Task<OrderPricing> calculateNow();
+    void applyPricing(const OrderPricing& pricing);
+
+    // Save.
+    QCoro::Task<> save();
+    [[nodiscard]] SaveStatus saveStatus() const { return m_saveStatus; }
+    [[nodiscard]] const std::optional<OrderSaveError>& saveError() const { return m_saveError; }
+    [[nodiscard]] std::optional<QString> errorMessageOf(const QString& key) const;
+    // The id the next create sends; kept until a create succeeds.
+    [[nodiscard]] const std::string& pendingCreateId() const { return m_createId; }
+
+    // Puts a server copy of the order into the form.
+    void setOrder(const Order& order);
+
+signals:
+    // Every change that redraws the form.
+    void changed();
+    // After a failed save with server messages: check the fields again.
+    void validateRequested();
+
+private:
+    void applyCountryRule(bool requestCountries);
+    QCoro::Task<> afterFirstFrame();
+    // Reads the lines' shipping tables again into the price list and gives
+    // their ids; none when that failed or the state went away meanwhile.
+    QCoro::Task<std::optional<std::vector<QString>>> refreshLineTables();
+    QCoro::Task<> performRecalculation();
+    // Every change of the lines: redraw, restart the price countdown, follow their shipping tables.
+    void linesChanged();
+    QCoro::Task<> followUpLines();
+    void refreshPriceList();
+    QCoro::Task<> loadPriceList(std::vector<QString> ids, ScopedRequest request);
+    QCoro::Task<> loadCountriesTask(ScopedRequest request);
+    QCoro::Task<> loadStatesTask(QString countryCode, ScopedRequest request);
+    QCoro::Task<> loadCitiesTask(QString countryCode, QString stateCode, ScopedRequest request);
+    QCoro::Task<> runCreate();
+    QCoro::Task<> runUpdate();
+    void failSave(std::exception_ptr failure);
+
+    Options m_options;
+    std::optional<Order> m_givenOrder;
+    std::optional<Order> m_order;
+    std::optional<Store> m_store;
+    QString m_storeId;
+    OrderFormValues m_values;
+    OrderStatuses m_loadedStatuses;
+    std::optional<OrderPricing> m_lastPricing;
+
+    std::optional<PendingList<Country>> m_countries;
+    std::optional<PendingList<State>> m_states;
+    std::optional<PendingList<City>> m_cities;
+    std::optional<PendingList<ShippingPrice>> m_priceList;
+    std::vector<QString> m_priceListIds;
+    std::optional<QString> m_citiesStateCode;
+    std::optional<std::vector<QString>> m_shippingPriceIds;
+    std::optional<QString> m_selectedShippingPriceId;
+    std::optional<ShippingPrice> m_selectedShippingPrice;
+    std::map<std::string, Product> m_products;
+
+    std::unique_ptr<ClockTimer> m_recalculateTimer;
+    bool m_isRecalculating = false;
+    bool m_recalculateAgain = false;  // a countdown ended while a request was in flight
+
+    SaveStatus m_saveStatus = SaveStatus::initial;
+    std::optional<OrderSaveError> m_saveError;
+    std::string m_createId;
+
+    // The list requests in flight: a newer one, or a slot emptied, drops the answer before it.
+    RequestScope m_countriesRequest;
+    RequestScope m_statesRequest;
+    RequestScope m_citiesRequest;
+    RequestScope m_priceListRequest;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,367 @@
+// The order form state against the stand-in server: geography requests,
+// shipping tables, the recalculation countdown, saving and error mapping.
+#include "selvo_deroruda/src/orders/order_form/order_form_state.h"
+
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <functional>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::runTask;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+
+class OrderFormStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+        server().clearLog();
+    }
+
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+
+    static void settle(int rounds = 20)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            spinEventLoop(5);
+        }
+    }
+
+    [[nodiscard]] static std::size_t count(const std::string& method, const std::string& path)
+    {
+        return server().requests(method, path).size();
+    }
+
+    [[nodiscard]] static Store store(const char* id) { return runTask(sv.stores.find(QString::fromLatin1(id))); }
+    [[nodiscard]] static Order order(const char* id) { return runTask(sv.orders.find(QString::fromLatin1(id))); }
+
+    std::unique_ptr<OrderFormState> open(std::optional<Order> order, std::optional<Store> store)
+    {
+        auto state = std::make_unique<OrderFormState>(OrderFormState::Options{
+            .order = std::move(order), .store = std::move(store), .clock = &clock});
+        state->start();
+        return state;
+    }
+
+    ManualClock clock;
+};
+
+Order orderWithLines(std::vector<std::pair<std::string, int>> lines, const char* state = "16")
+{
+    Order order = selvo::testing::runTask(sv.orders.find(QStringLiteral("o1000")));
+    std::vector<OrderItem> items;
+    for (const auto& [product, quantity] : lines) {
+        OrderItem item;
+        item.productId = product;
+        item.productName = product;
+        item.quantity = quantity;
+        item.price = 1000;
+        items.push_back(item);
+    }
+    return order.copyWith([&](Order& o) {
+        o.items = items;
+        o.shippingState = state;
+        o.shippingCountry = std::nullopt;
+    });
+}
+
+TEST_F(OrderFormStateTest, CountryRuleAndGeographyRequests)
+{
+    {
+        auto state = open(std::nullopt, store("s1"));
+        ASSERT_TRUE(waitUntil([&] { return state->values().shippingCountry == QLatin1String("DZ"); }));
+        settle();
+        EXPECT_EQ(count("GET", "/countries") + count("GET", "/states") + count("GET", "/cities"), 0u);
+        EXPECT_EQ(controlSummaryText(state->values(), QStringLiteral("Note")), QStringLiteral("draft • unpaid • pending"));
+    }
+    server().clearLog();
+    auto state = open(std::nullopt, store("s9"));
+    ASSERT_TRUE(waitUntil([] { return !server().requests("GET", "/states").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return count("GET", "/countries") >= 1; }));  // both go out at once
+    settle();
+    EXPECT_EQ(count("GET", "/countries"), 1u);
+    EXPECT_EQ(server().requests("GET", "/states")[0].queryValues("countryCode"), std::vector<std::string>{"FR"});
+    EXPECT_TRUE(state->values().shippingCountry.isEmpty());
+
+    state->chooseState(QStringLiteral("FR"), QStringLiteral("75"));
+    state->loadCities(QStringLiteral("FR"), QStringLiteral("75"));
+    ASSERT_TRUE(waitUntil([&] { return count("GET", "/cities") >= 1; }));
+    settle();
+    EXPECT_EQ(count("GET", "/cities"), 1u);
+}
+
+TEST_F(OrderFormStateTest, ShippingTablesOfTheLinesAreLoadedOnce)
+{
+    // p61 and p63 use sp-home, p62 sp-express: the lines give A, B, A.
+    auto state = open(orderWithLines({{"p61", 1}, {"p62", 1}, {"p63", 1}}, ""), store("s1"));
+    ASSERT_TRUE(waitUntil([&] { return state->shippingPriceList() && state->shippingPriceList()->phase
+                                                                          == PendingList<ShippingPrice>::Phase::done; }));
+    settle();
+    for (const char* id : {"/products/p61", "/products/p62", "/products/p63"})
+        EXPECT_EQ(count("GET", id), 1u) << id;
+    EXPECT_EQ(count("GET", "/shipping_prices/sp-home"), 1u);
+    EXPECT_EQ(count("GET", "/shipping_prices/sp-express"), 0u);
+    const auto lists = server().requests("GET", "/shipping_prices");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].queryValues("store_id"), std::vector<std::string>{"s1"});
+    EXPECT_EQ(lists[0].queryValues("in"), (std::vector<std::string>{"sp-home", "sp-express"}));
+    EXPECT_EQ(state->shippingPriceList()->items.size(), 2u);
+
+    // Built-in mode: a wilaya empties the city.
+    state->edit([](OrderFormValues& v) { v.shippingCity = QStringLiteral("4"); });
+    state->chooseWilaya(9);
+    EXPECT_EQ(state->values().shippingState, QStringLiteral("9"));
+    EXPECT_TRUE(state->values().shippingCity.isEmpty());
+}
+
+TEST_F(OrderFormStateTest, RecalculationCountdown)
+{
+    // A store with countries: no "DZ" default, so the order keeps no country.
+    auto state = open(orderWithLines({{"p1", 2}}), store("s9"));
+    settle();
+    clock.advance(milliseconds(499));
+    settle();
+    EXPECT_EQ(count("POST", "/orders/calculate"), 0u);
+    clock.advance(milliseconds(1));
+    ASSERT_TRUE(waitUntil([] { return !server().requests("POST", "/orders/calculate").empty(); }));
+    const auto body = server().requests("POST", "/orders/calculate")[0].json();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"storeId", "items", "shippingState", "shippingType", "shippingAddress"}));
+    ASSERT_TRUE(waitUntil([&] { return !state->isRecalculating(); }));
+    ASSERT_TRUE(state->order());
+    EXPECT_EQ(state->order()->subtotal.toDouble(), 2000);
+
+    // Four quantity changes 150 ms apart: one request, 500 ms after the last.
+    server().clearLog();
+    for (int i = 0; i < 4; ++i) {
+        auto line = state->values().items[0];
+        line.quantity = 3 + i;
+        state->updateOrderItem(line, 0);
+        settle(5);
+        clock.advance(milliseconds(150));
+        settle(5);
+    }
+    EXPECT_EQ(count("POST", "/orders/calculate"), 0u);
+    clock.advance(milliseconds(350));
+    ASSERT_TRUE(waitUntil([] { return !server().requests("POST", "/orders/calculate").empty(); }));
+    settle();
+    EXPECT_EQ(count("POST", "/orders/calculate"), 1u);
+
+    // A 422 answer changes nothing.
+    ASSERT_TRUE(waitUntil([&] { return !state->isRecalculating(); }));
+    const Order before = *state->order();
+    server().script("POST", "/orders/calculate", selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "no"}}})}}));
+    state->triggerRecalculate();
+    clock.advance(milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return !state->isRecalculating() && count("POST", "/orders/calculate") == 2; }));
+    settle();
+    EXPECT_EQ(*state->order(), before);
+}
+
+Product productOf(const char* id, int price)
+{
+    Product product;
+    product.id = id;
+    product.name = id;
+    product.price = price;
+    return product;
+}
+
+// A new order in wilaya 16: every change of its lines is priced 500 ms later,
+// without waiting for the lines' shipping tables (p404 has none to find).
+TEST_F(OrderFormStateTest, EveryLineChangeIsPricedAfterTheCountdown)
+{
+    auto state = open(std::nullopt, store("s1"));
+    state->chooseWilaya(16);
+    const struct Step {
+        const char* change;
+        std::function<void(OrderFormState&)> apply;
+        std::size_t lines;
+        double subtotal;
+    } steps[] = {
+        {"add", [](OrderFormState& s) { s.addProduct(productOf("p61", 3200)); }, 1, 3200},
+        {"add a product that cannot be found", [](OrderFormState& s) { s.addProduct(productOf("p404", 500)); }, 2, 3700},
+        {"quantity", [](OrderFormState& s) {
+             OrderItem line = s.values().items[0];
+             line.quantity = 3;
+             s.updateOrderItem(line, 0);
+         }, 2, 10100},
+        {"price", [](OrderFormState& s) {
+             OrderItem line = s.values().items[1];
+             line.price = 800;
+             s.updateOrderItem(line, 1);
+         }, 2, 10400},
+        {"remove", [](OrderFormState& s) { s.removeOrderItemAt(0); }, 1, 800},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        server().clearLog();
+        step.apply(*state);
+        clock.advance(milliseconds(499));
+        settle(5);
+        EXPECT_EQ(count("POST", "/orders/calculate"), 0u);
+        clock.advance(milliseconds(1));
+        ASSERT_TRUE(waitUntil([&] {
+            return state->lastPricing() && state->lastPricing()->subtotal.toDouble() == step.subtotal;
+        })) << (state->lastPricing() ? state->lastPricing()->subtotal.toDouble() : -1);
+        EXPECT_EQ(state->lastPricing()->calculatedTotal.toDouble(), step.subtotal + 600);
+        const auto sent = server().requests("POST", "/orders/calculate");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].json()["items"].size(), step.lines);
+        ASSERT_TRUE(waitUntil([&] { return !state->isRecalculating(); }));
+    }
+}
+
+// A line added while the price of the earlier lines is on its way is priced
+// once that answer is in.
+TEST_F(OrderFormStateTest, ALineAddedDuringARequestIsPricedAfterIt)
+{
+    auto state = open(std::nullopt, store("s1"));
+    state->chooseWilaya(16);
+    selvo::testing::AnswerGate gate;
+    std::atomic<int> held{0};
+    server().route("POST", "/orders/calculate", [&held, wait = gate.held()](const selvo::testing::LoggedRequest&)
+                                                     -> std::optional<selvo::testing::Answer> {
+        if (held++ == 0)
+            wait.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    state->addProduct(productOf("p61", 3200));
+    clock.advance(milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return state->isRecalculating() && held == 1; }));
+    state->addProduct(productOf("p62", 1200));
+    clock.advance(milliseconds(500));  // ends while the first request is held
+    settle(5);
+    EXPECT_EQ(count("POST", "/orders/calculate"), 1u);
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return state->lastPricing() && !state->isRecalculating(); }));
+    EXPECT_EQ(state->lastPricing()->subtotal.toDouble(), 3200);
+    clock.advance(milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return state->lastPricing()->subtotal.toDouble() == 4400; }));
+    EXPECT_EQ(count("POST", "/orders/calculate"), 2u);
+}
+
+TEST_F(OrderFormStateTest, CreateThenUpdateAndRetryKeepsTheId)
+{
+    auto state = open(std::nullopt, store("s1"));
+    settle();
+    state->edit([](OrderFormValues& v) {
+        v.customerName = QStringLiteral("Nadia");
+        v.customerEmail = QStringLiteral("nadia@example.dz");
+    });
+    // The server stores the first create, but its answer never arrives.
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    server().route("POST", "/orders", [dropped](const selvo::testing::LoggedRequest& request)
+                                          -> std::optional<selvo::testing::Answer> {
+        if (dropped->exchange(true))
+            return std::nullopt;
+        ordered_json order = request.json();
+        for (const char* key : {"subtotal", "total", "calculatedTotal"})
+            order[key] = 0;
+        order["createdAt"] = "2026-12-15T10:00:00.000Z";
+        order["updatedAt"] = "2026-12-15T10:00:00.000Z";
+        server().put("orders", order);
+        return selvo::testing::Answer{.status = 200, .body = "{\"id\":", .dropConnection = true};
+    });
+    const std::size_t before = server().items("orders").size();
+    runTask(state->save());
+    EXPECT_EQ(state->saveStatus(), SaveStatus::error);
+    const std::string firstId = server().requests("POST", "/orders")[0].json()["id"];
+    EXPECT_EQ(state->pendingCreateId(), firstId);
+
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success) << (state->saveError() ? state->saveError()->message.toStdString() : "");
+    const auto posts = server().requests("POST", "/orders");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].json()["id"], firstId);
+    EXPECT_EQ(server().items("orders").size(), before + 1);
+    ASSERT_TRUE(state->order());
+
+    runTask(state->save());
+    EXPECT_EQ(state->saveStatus(), SaveStatus::success);
+    EXPECT_EQ(count("PUT", "/orders/" + firstId), 1u);
+}
+
+TEST_F(OrderFormStateTest, FailedSavesMapOntoFields)
+{
+    auto state = open(order("o-review"), store("s9"));
+    settle();
+    server().script("PUT", "/orders/o-review",
+                    selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Bad phone"}, {"field", "customerPhone"}}})}}), 1);
+    runTask(state->save());
+    EXPECT_EQ(state->saveStatus(), SaveStatus::error);
+    EXPECT_EQ(state->errorMessageOf(QStringLiteral("customerPhone")), QStringLiteral("Bad phone"));
+    EXPECT_EQ(state->errorMessageOf(QStringLiteral("customerName")), std::nullopt);
+
+    server().script("PUT", "/orders/o-review", selvo::testing::Answer::json(401, {{"message", "Unauthenticated"}}), 1);
+    runTask(state->save());
+    ASSERT_TRUE(state->saveError() && state->saveError()->validation);
+    EXPECT_EQ(state->saveError()->validation->messages(), std::vector<std::string>{"Unauthenticated"});
+    EXPECT_EQ(state->errorMessageOf(QStringLiteral("customerPhone")), std::nullopt);
+
+    server().script("PUT", "/orders/o-review",
+                    selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "the color FIELD is required"}, {"field", "customFields"}}})}}), 1);
+    runTask(state->save());
+    EXPECT_EQ(state->errorMessageOf(QStringLiteral("customFields.color")), QStringLiteral("the color FIELD is required"));
+    EXPECT_EQ(state->errorMessageOf(QStringLiteral("customFields.size")), std::nullopt);
+    state->setCustomField("color", Json("Bleu"));
+    EXPECT_FALSE(state->saveError());
+}
+
+TEST_F(OrderFormStateTest, UpdateKeepsWhatTheServerGainedMeanwhile)
+{
+    auto state = open(order("o-review"), store("s9"));
+    settle();
+    // A courier link and a history entry written after the form opened.
+    ordered_json stored = *server().find("orders", "o-review");
+    stored["metadata"]["delivery"] = {{"status", "pending"}, {"service", "yalidine"}};
+    const ordered_json entry = {{"createdAt", "2026-12-15T10:00:00.000Z"}, {"status", "review"},
+                                {"deliveryStatus", "pending"}, {"paymentStatus", "unpaid"},
+                                {"message", "Sent"}, {"code", "delivery.sent"}, {"userId", "u1"}};
+    auto& history = stored["metadata"]["history"];
+    history.insert(history.begin(), entry);
+    server().put("orders", stored);
+    state->edit([](OrderFormValues& v) { v.internalNote = QStringLiteral("Appeler avant midi"); });
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+    const auto body = server().requests("PUT", "/orders/o-review")[0].json();
+    EXPECT_FALSE(body.contains("status"));
+    EXPECT_FALSE(body.contains("paymentStatus"));
+    EXPECT_FALSE(body.contains("deliveryStatus"));
+    const ordered_json saved = *server().find("orders", "o-review");
+    EXPECT_EQ(saved["metadata"]["delivery"]["service"], "yalidine");
+    EXPECT_EQ(saved["metadata"]["history"].size(), 3u);
+    EXPECT_EQ(saved["metadata"]["note"], "Appeler avant midi");
+}
+
+TEST_F(OrderFormStateTest, RemovingOneOfTwoEqualLinesRemovesThatLine)
+{
+    auto state = open(orderWithLines({{"p1", 1}, {"p1", 1}, {"p2", 1}}), store("s1"));
+    settle();
+    state->removeOrderItemAt(1);
+    ASSERT_EQ(state->values().items.size(), 2u);
+    EXPECT_EQ(state->values().items[0].productId, "p1");
+    EXPECT_EQ(state->values().items[1].productId, "p2");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

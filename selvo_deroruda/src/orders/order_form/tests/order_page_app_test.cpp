@@ -1,0 +1,527 @@
+// The order page in the running application against the stand-in server.
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shell/dashboard/store_onboarding_view.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_parts.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_state.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_view.h"
+#include "selvo_deroruda/src/orders/order_form/order_item_card.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+
+void pause(int ms)
+{
+    spinEventLoop(ms);
+}
+
+AuthBloc& authBloc()
+{
+    return *AppFixture::application->scope()->holder<AuthBloc>();
+}
+
+void useLanguage(const char* code)
+{
+    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] {
+        return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code));
+    }));
+}
+
+void signInAs(const char* email, const char* password)
+{
+    if (authBloc().state()->signedIn()) {
+        authBloc().add(AuthSignout{});
+        ASSERT_TRUE(waitUntil([] { return !authBloc().state()->signedIn(); }));
+    }
+    authBloc().add(AuthSignin{email, password});
+    ASSERT_TRUE(waitUntil([] { return authBloc().state()->signedIn(); }));
+}
+
+void signInDemo()
+{
+    signInAs("demo@selvo.dz", "demo1234");
+}
+
+// Store s9 (countries, custom fields, order o-review) belongs to Sofia.
+void signInSofia()
+{
+    signInAs("sofia@selvo.dz", "sofia1234");
+}
+
+// The owner's onboarding wizard may open over a store page: close it.
+void closeWizards()
+{
+    for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
+        if (Route* route = Route::of(view); route && !route->isCompleted())
+            route->dismiss();
+    pause(300);
+}
+
+template <typename T>
+T* visible(const QString& name = {})
+{
+    for (T* widget : AppFixture::window->findChildren<T*>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+CreateOrUpdateOrderForm* openForm(const QString& location)
+{
+    auto& router = *AppFixture::application->router();
+    router.go(QStringLiteral("/stores"));
+    waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+    // A form the sign-in's refresh showed leaves once its transition ends: never take that one.
+    waitUntil([] { return AppFixture::window->findChildren<CreateOrUpdateOrderForm*>().isEmpty(); }, 8000);
+    pause(400);
+    router.go(location);
+    CreateOrUpdateOrderForm* form = nullptr;
+    waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 8000);
+    pause(600);
+    closeWizards();
+    return form;
+}
+
+QString labelText(const QString& name)
+{
+    auto* label = visible<QLabel>(name);
+    return label ? label->text() : QString();
+}
+
+TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
+{
+    useLanguage("en");
+    signInDemo();
+    server->clearLog();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->state().values().shippingCountry == QLatin1String("DZ"); }));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
+    EXPECT_EQ(labelText(QStringLiteral("controlSummary")), QStringLiteral("draft • unpaid • pending"));
+    form->setSectionOpen(QStringLiteral("history"), true);
+    pause(100);
+    EXPECT_TRUE(visible<QLabel>(QStringLiteral("noOrderHistory"))->text().contains(QStringLiteral("No order history")));
+    EXPECT_TRUE(server->requests("GET", "/countries").empty());
+    EXPECT_TRUE(server->requests("GET", "/states").empty());
+    EXPECT_TRUE(server->requests("GET", "/cities").empty());
+
+    // The customer's phone is checked while its section is open; a Save from
+    // the bottom of the form brings the wrong phone into view and focuses it.
+    for (const char* section : {"customer", "shipping", "control"})
+        form->setSectionOpen(QString::fromLatin1(section), true);
+    pause(50);
+    auto* phone = visible<QLineEdit>(QStringLiteral("customerPhone"));
+    ASSERT_NE(phone, nullptr);
+    QTest::keyClicks(phone, QStringLiteral("0661-22-33-44"));
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("orderFormScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const auto phoneInView = [&] {
+        const QRect r(phone->mapTo(scroll->viewport(), QPoint(0, 0)), phone->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    for (int again = 0; again < 2; ++again) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        visible<QWidget>(QStringLiteral("saveOrderButton"))->setFocus();
+        ASSERT_FALSE(phoneInView());
+        form->saveAction();
+        pause(50);
+        EXPECT_EQ(visible<QLabel>(QStringLiteral("customerPhoneError"))->text(), QStringLiteral("Invalid phone number"));
+        EXPECT_TRUE(phone->hasFocus());
+        EXPECT_TRUE(phoneInView());
+        EXPECT_TRUE(phone->property("invalid").toBool());
+    }
+    EXPECT_TRUE(server->requests("POST", "/orders").empty());
+    for (const char* section : {"shipping", "control"})
+        form->setSectionOpen(QString::fromLatin1(section), false);
+
+    // A final amount that does not read as a number blocks the save.
+    phone->clear();
+    QTest::keyClicks(phone, QStringLiteral("0661223344"));
+    form->state().edit([](OrderFormValues& v) { v.manualTotal = QStringLiteral("1,500"); });
+    form->saveAction();
+    pause(50);
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("finalTotalError"))->text(), QStringLiteral("Value must be numeric."));
+    EXPECT_TRUE(server->requests("POST", "/orders").empty());
+
+    form->state().edit([](OrderFormValues& v) { v.manualTotal.clear(); });
+    QPointer<CreateOrUpdateOrderForm> created = form;
+    form->saveAction();
+    ASSERT_TRUE(waitUntil([&] { return !created || created->state().saveStatus() == SaveStatus::success; }, 5000));
+    ASSERT_EQ(server->requests("POST", "/orders").size(), 1u);
+    const std::string id = server->requests("POST", "/orders")[0].json().value("id", "");
+    ASSERT_FALSE(id.empty());
+
+    // The created order's own page takes the create page's place: a next save updates it, saying so.
+    auto& router = *AppFixture::application->router();
+    const QString own = QStringLiteral("/stores/s1/orders/") + QString::fromStdString(id);
+    ASSERT_TRUE(waitUntil([&] { return router.location() == own; }, 5000)) << router.location().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        form = visible<CreateOrUpdateOrderForm>();
+        return form && form != created && form->state().order() && form->state().order()->id == id;
+    }, 8000));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Update Order"));
+    form->saveAction();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("PUT", "/orders/" + id).empty(); }, 5000));
+    EXPECT_EQ(server->requests("POST", "/orders").size(), 1u);
+}
+
+// The control section's three pickers list their statuses by wire name, each
+// with its icon (the form showed bare names).
+TEST_F(AppFixture, TheStatusPickersShowEachStatusWithItsIcon)
+{
+    useLanguage("fr");
+    signInDemo();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("control"), true);
+    const struct {
+        const char* picker;
+        QStringList wires;
+    } cases[] = {
+        {"orderStatus", {"draft", "pending", "review", "accepted", "processing", "completed", "cancelled"}},
+        {"paymentStatus", {"unpaid", "paid", "received"}},
+        {"deliveryStatus", {"pending", "delivering", "delivered", "returned"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picker);
+        QComboBox* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (box = visible<QComboBox>(QString::fromLatin1(c.picker))) != nullptr; }));
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) {
+            shown << box->itemText(i);
+            EXPECT_FALSE(box->itemIcon(i).isNull()) << box->itemText(i).toStdString();
+        }
+        EXPECT_EQ(shown, c.wires);
+    }
+}
+
+// Going to the create location again, from the create page or from the page a
+// create ended on, starts a blank form that creates another order.
+TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
+{
+    useLanguage("en");
+    signInDemo();
+    server->clearLog();
+    auto& router = *AppFixture::application->router();
+    const QString create = QStringLiteral("/stores/s1/orders/create");
+    QPointer<CreateOrUpdateOrderForm> form = openForm(create);
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    pause(50);
+    QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QStringLiteral("First Customer"));
+
+    // Typed but not saved: the same location again gives a blank form.
+    router.go(create);
+    ASSERT_TRUE(waitUntil([&] { return !form; }, 5000)) << "the filled form stayed";
+    ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+    EXPECT_TRUE(form->state().values().customerName.isEmpty());
+    EXPECT_EQ(router.location(), create);
+
+    std::vector<std::string> ids;
+    for (const char* name : {"First Customer", "Second Customer"}) {
+        SCOPED_TRACE(name);
+        form->setSectionOpen(QStringLiteral("customer"), true);
+        pause(50);
+        QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QString::fromLatin1(name));
+        QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerPhone")), QStringLiteral("0661223344"));
+        form->saveAction();
+        ASSERT_TRUE(waitUntil([&] { return server->requests("POST", "/orders").size() == ids.size() + 1; }, 5000));
+        ids.push_back(server->requests("POST", "/orders").back().json().value("id", ""));
+        const QString own = QStringLiteral("/stores/s1/orders/") + QString::fromStdString(ids.back());
+        ASSERT_TRUE(waitUntil([&] { return router.location() == own; }, 5000));
+        router.go(create);
+        ASSERT_TRUE(waitUntil([&] {
+            form = visible<CreateOrUpdateOrderForm>();
+            return router.location() == create && form && !form->state().order();
+        }, 8000));
+        EXPECT_TRUE(form->state().values().customerName.isEmpty());
+        EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_TRUE(server->requests("PUT", "/orders/" + ids[0]).empty());
+    EXPECT_EQ(server->find("orders", ids[0])->value("customerName", ""), "First Customer");
+    EXPECT_EQ(server->find("orders", ids[1])->value("customerName", ""), "Second Customer");
+}
+
+TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
+{
+    useLanguage("en");
+    signInDemo();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    for (const char* section : {"customer", "shipping", "items", "control"})
+        form->setSectionOpen(QString::fromLatin1(section), true);
+    form->state().chooseWilaya(31);
+    QComboBox* commune = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (commune = visible<QComboBox>(QStringLiteral("communePicker"))) && commune->count() > 2; }));
+    form->state().chooseCommune(commune->itemData(1).toInt());
+    pause(100);
+    const QString chosen = form->state().values().shippingCity;
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return (commune = visible<QComboBox>(QStringLiteral("communePicker"))) != nullptr; }));
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("orderFormScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(commune);
+    const int before = scroll->verticalScrollBar()->value();
+    const QPointF at(commune->width() / 2.0, commune->height() / 2.0);
+    for (const int notch : {-120, 120}) {
+        QWheelEvent wheel(at, commune->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(commune, &wheel);
+        if (notch < 0) {
+            EXPECT_NE(scroll->verticalScrollBar()->value(), before);
+        }
+    }
+    pause(100);
+    EXPECT_EQ(form->state().values().shippingCity, chosen);
+    EXPECT_FALSE(commune->hasFocus());
+}
+
+// A choice or a keystroke in the shipping section redraws it around the
+// control the user is in: the same drop-down or field keeps the focus.
+TEST_F(AppFixture, TheShippingSectionKeepsTheControlTheUserIsIn)
+{
+    useLanguage("en");
+    signInDemo();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("shipping"), true);
+    QPointer<QComboBox> wilaya;
+    ASSERT_TRUE(waitUntil([&] { return (wilaya = visible<QComboBox>(QStringLiteral("wilayaPicker"))) != nullptr; }));
+    wilaya->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(wilaya, Qt::Key_Down);  // the first wilaya, chosen from the keyboard
+    ASSERT_EQ(form->state().values().shippingState, QStringLiteral("1"));
+    ASSERT_NE(visible<QComboBox>(QStringLiteral("communePicker")), nullptr);
+    EXPECT_EQ(visible<QComboBox>(QStringLiteral("wilayaPicker")), wilaya.data());
+    EXPECT_TRUE(wilaya && wilaya->hasFocus());
+
+    // A state typed by hand while the states cannot be read.
+    signInSofia();
+    server->script("GET", "/states", selvo::testing::Answer::json(500, {{"message", "down"}}));
+    form = openForm(QStringLiteral("/stores/s9/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("shipping"), true);
+    form->state().chooseCountry(QStringLiteral("FR"));
+    QPointer<QLineEdit> typed;
+    ASSERT_TRUE(waitUntil([&] { return (typed = visible<QLineEdit>(QStringLiteral("shippingStateText"))) != nullptr; }));
+    typed->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(typed, QStringLiteral("Paris"));
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(typed->hasFocus());
+    EXPECT_EQ(typed->text(), QStringLiteral("Paris"));
+    EXPECT_EQ(form->state().values().shippingState, QStringLiteral("Paris"));
+    server->clearScripts();
+}
+
+TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
+{
+    signInSofia();
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        auto& router = *AppFixture::application->router();
+        router.go(QStringLiteral("/stores"));
+        waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+        pause(400);
+        router.go(QStringLiteral("/stores/s9/orders/o-review"));
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
+        pause(600);
+        closeWizards();
+        const QString warning = visible<QLabel>(QStringLiteral("reviewWarningText"))->text();
+        if (QLatin1String(code) == QLatin1String("en")) {
+            EXPECT_EQ(warning, QStringLiteral("This order is under review by \"Yacine Confirmer\". Do you want to continue?"));
+        }
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("review_warning_") + QLatin1String(code));
+        QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
+        CreateOrUpdateOrderForm* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+        pause(500);
+        for (const char* section : {"customer", "shipping", "items", "customFields", "history", "control"})
+            form->setSectionOpen(QString::fromLatin1(section), true);
+        pause(500);
+        if (QLatin1String(code) == QLatin1String("en")) {
+            EXPECT_EQ(labelText(QStringLiteral("itemsSummary")), QStringLiteral("4 product(s) • 4050.00 DZD"));
+            EXPECT_EQ(visible<QLabel>(QStringLiteral("itemsTotal"))->text(), QStringLiteral("Subtotal: 4050.00"));
+        }
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("edit_form_") + QLatin1String(code));
+        if (auto* scroll = form->findChild<QWidget*>(QStringLiteral("orderFormScroll"))) {
+            scroll->resize(scroll->width(), 2400);
+            form->resize(form->width(), 2400);
+        }
+    }
+}
+
+TEST_F(AppFixture, OrderPageNewFormScreenshots)
+{
+    signInDemo();
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+        ASSERT_NE(form, nullptr);
+        pause(300);
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_") + QLatin1String(code));
+        // The shipping types: three equal cards whose labels fit in their two lines.
+        auto* shipping = visible<OrderSectionCard>(QStringLiteral("shippingSection"));
+        ASSERT_NE(shipping, nullptr);
+        shipping->setOpen(true);
+        pause(300);
+        std::vector<QWidget*> cards;
+        for (const char* type : {"home", "pickup", "store"})
+            cards.push_back(visible<QWidget>(QStringLiteral("shippingType_") + QLatin1String(type)));
+        for (QWidget* card : cards) {
+            ASSERT_NE(card, nullptr);
+            EXPECT_NEAR(card->width(), cards.front()->width(), 1);
+            auto* label = card->findChild<QLabel*>(QStringLiteral("shippingTypeLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            EXPECT_TRUE(card->rect().contains(label->geometry()));
+        }
+        if (auto* area = form->findChild<QScrollArea*>())
+            area->ensureWidgetVisible(cards.front(), 0, 120);
+        pause(300);
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_shipping_") + QLatin1String(code));
+    }
+}
+
+// Which side of `widget` its painted text stands on: the ink's distance to the
+// left edge against its distance to the right edge.
+Qt::LayoutDirection inkSide(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return left < image.width() - 1 - right ? Qt::LeftToRight : Qt::RightToLeft;
+}
+
+// A caption stands on its field's start side in every language, also the work
+// note's whose text is Arabic in all of them.
+TEST_F(AppFixture, TheFieldCaptionsStandOnTheStartSideOfTheirFields)
+{
+    signInDemo();
+    for (const char* code : {"ar", "fr", "en"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+        ASSERT_NE(form, nullptr);
+        for (const char* section : {"customerSection", "controlSection"})
+            if (auto* card = form->findChild<OrderSectionCard*>(QString::fromLatin1(section)))
+                card->setOpen(true);
+        pause(300);
+        const Qt::LayoutDirection start = QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        for (const char* field : {"customerName", "internalNote"}) {
+            SCOPED_TRACE(field);
+            auto* caption = visible<QLabel>(QString::fromLatin1(field) + QStringLiteral("Caption"));
+            ASSERT_NE(caption, nullptr);
+            ASSERT_FALSE(caption->text().isEmpty());
+            EXPECT_EQ(visible<QLineEdit>(QString::fromLatin1(field))->layoutDirection(), start);
+            EXPECT_EQ(inkSide(caption), start) << caption->text().toStdString();
+        }
+        if (auto* area = form->findChild<QScrollArea*>())
+            area->ensureWidgetVisible(visible<QLineEdit>(QStringLiteral("internalNote")), 0, 160);
+        pause(300);
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("form_note_caption_") + QLatin1String(code));
+    }
+}
+
+// Signed in as Sofia in English: the second store's order under review, past
+// the other reviewer's warning, in its form (none when it did not open).
+CreateOrUpdateOrderForm* openOrderUnderReview()
+{
+    useLanguage("en");
+    signInSofia();
+    auto& router = *AppFixture::application->router();
+    router.go(QStringLiteral("/stores"));
+    waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+    pause(400);
+    router.go(QStringLiteral("/stores/s9/orders/o-review"));
+    if (!waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000))
+        return nullptr;
+    pause(600);
+    closeWizards();
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
+    CreateOrUpdateOrderForm* form = nullptr;
+    waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000);
+    return form;
+}
+
+TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    // The opening recalculations (after the products, then after the geography)
+    // come first: wait until the form is quiet, then only what Cancel sends counts.
+    waitUntil([] { return !server->requests("POST", "/orders/calculate").empty(); }, 3000);
+    for (std::size_t seen = 0; seen != server->requests().size();) {
+        seen = server->requests().size();
+        pause(700);
+    }
+    server->clearLog();
+    items->tapPart(1, OrderItemCardPart::decrease);  // the belt: quantity 1
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteItemMessage")) != nullptr; }));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteItemMessage"))->text(), QStringLiteral("هل تريد حذف المنتج من السلة؟"));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("deleteItemCancel")), Qt::LeftButton);
+    pause(600);
+    EXPECT_EQ(form->state().values().items.size(), 2u);
+    std::string sent;
+    for (const auto& request : server->requests())
+        sent += request.method + " " + request.target + "\n";
+    EXPECT_TRUE(server->requests("POST", "/orders/calculate").empty()) << sent;
+}
+
+// The edit of an item whose product has neither variants, offers nor add-ons
+// is a dialog on its own surface that says so, over its Cancel and Save.
+TEST_F(AppFixture, AnItemWithoutOptionsOpensADialogThatSaysSo)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    items->tapPart(1, OrderItemCardPart::chips);  // the belt: no options
+    QLabel* none = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (none = visible<QLabel>(QStringLiteral("itemEditNoOptions"))) != nullptr; }, 5000));
+    EXPECT_EQ(none->text(), QStringLiteral("This product has no variants, offers or add-ons to choose."));
+    auto* card = visible<QWidget>(QStringLiteral("orderItemEditCard"));
+    ASSERT_NE(card, nullptr);
+    auto* save = visible<QPushButton>(QStringLiteral("itemEditSave"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(card->isAncestorOf(none) && card->isAncestorOf(save));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditCancel")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

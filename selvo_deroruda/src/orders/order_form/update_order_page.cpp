@@ -1,0 +1,251 @@
+#include "selvo_deroruda/src/orders/order_form/update_order_page.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_texts.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_view.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+QString updateOrderStateText(const UpdateOrderState& state)
+{
+    return std::visit(
+        [](const auto& s) -> QString {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, UpdateOrderInitial>)
+                return QStringLiteral("UpdateOrderState.initial()");
+            else if constexpr (std::is_same_v<S, UpdateOrderLoading>)
+                return QStringLiteral("UpdateOrderState.loading()");
+            else if constexpr (std::is_same_v<S, UpdateOrderLoaded>)
+                return QStringLiteral("UpdateOrderState.loaded(order: ") + QString::fromStdString(s.order.toString()) + QLatin1Char(')');
+            else
+                return QStringLiteral("UpdateOrderState.error(exception: ") + s.exception + QLatin1Char(')');
+        },
+        state);
+}
+
+void UpdateOrderBloc::emitState(UpdateOrderState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+QCoro::Task<> UpdateOrderBloc::load(QString orderId)
+{
+    const ScopedRequest request = m_loads.start();
+    emitState(UpdateOrderLoading{});
+    UpdateOrderState next = UpdateOrderInitial{};
+    try {
+        Order order = co_await sv.orders.find(orderId);
+        next = UpdateOrderLoaded{std::move(order)};
+    } catch (const std::exception& error) {
+        next = UpdateOrderError{QString::fromUtf8(error.what())};
+    }
+    if (!request)
+        co_return;
+    emitState(std::move(next));
+}
+
+std::optional<QString> reviewerToWarnAbout(const Order& order, const std::optional<std::string>& me,
+                                           const std::optional<Store>& store)
+{
+    if (order.status != OrderStatus::review)
+        return std::nullopt;
+    List<OrderHistoryEvent> history;
+    try {
+        history = order.history();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (history.empty())
+        return std::nullopt;
+    const std::string& author = history[0].userId;
+    if (me && *me == author)
+        return std::nullopt;
+    if (store)
+        if (const StoreMember* member = store->members.find(author); member && !member->name.empty())
+            return QString::fromStdString(member->name);
+    return QString::fromStdString(author);
+}
+
+namespace {
+
+class UpdateOrderView final : public QWidget {
+public:
+    UpdateOrderView(QString storeId, std::optional<QString> orderId, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_orderId(std::move(orderId))
+    {
+        setObjectName(QStringLiteral("updateOrderPage"));
+        m_bloc = new UpdateOrderBloc(this);
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        connect(m_bloc, &UpdateOrderBloc::stateChanged, this, [this] { render(); });
+        if (RootScope* scope = RootScope::of(parent)) {
+            if (auto* auth = scope->holder<AuthBloc>())
+                connect(auth, &AuthBloc::stateChanged, this, [this] { render(); });
+            if (auto* stores = scope->holder<ReraviriStoresBloc>())
+                connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+        }
+        render();
+        if (m_orderId) {
+            QPointer<UpdateOrderView> guard(this);
+            QTimer::singleShot(0, this, [guard] {
+                if (guard)
+                    guard->m_bloc->load(*guard->m_orderId);
+            });
+        }
+    }
+
+    [[nodiscard]] UpdateOrderBloc* bloc() const { return m_bloc; }
+
+private:
+    enum class Shown { none, form, loading, error, warning };
+
+    void setShown(Shown kind, QWidget* widget)
+    {
+        if (m_current) {
+            m_layout->removeWidget(m_current);
+            m_current->deleteLater();
+        }
+        m_shown = kind;
+        m_current = widget;
+        m_layout->addWidget(widget);
+    }
+
+    void render()
+    {
+        const UpdateOrderState& state = m_bloc->state();
+        if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state); loaded && !m_reviewAccepted) {
+            RootScope* scope = RootScope::of(this);
+            auto* auth = scope ? scope->holder<AuthBloc>() : nullptr;
+            auto* stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+            std::optional<std::string> me;
+            if (auth && auth->state() && auth->state()->response())
+                me = auth->state()->response()->user.id;
+            if (auto name = reviewerToWarnAbout(loaded->order, me, stores ? stores->state().store : std::nullopt)) {
+                showWarning(*name);
+                return;
+            }
+        }
+        if (std::holds_alternative<UpdateOrderInitial>(state)) {
+            if (m_shown != Shown::form)
+                setShown(Shown::form, createOrderFormView(std::nullopt, m_storeId, this, [this](const Order& order) {
+                             showCreated(order);
+                         }));
+        } else if (std::holds_alternative<UpdateOrderLoading>(state)) {
+            if (m_shown != Shown::loading) {
+                auto* box = new QWidget;
+                auto* center = new QVBoxLayout(box);
+                auto* logo = new SelvoAnimatedLogo;
+                logo->setObjectName(QStringLiteral("orderPageLoading"));
+                logo->setFixedSize(30, 30);
+                center->addWidget(logo, 0, Qt::AlignCenter);
+                setShown(Shown::loading, box);
+            }
+        } else if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state)) {
+            if (m_shown != Shown::form)
+                setShown(Shown::form, createOrderFormView(loaded->order, m_storeId, this));
+        } else if (const auto* error = std::get_if<UpdateOrderError>(&state)) {
+            auto* text = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().errors().error(error->exception));
+            text->setObjectName(QStringLiteral("orderPageError"));
+            text->setWordWrap(true);
+            text->setAlignment(Qt::AlignCenter);
+            setShown(Shown::error, text);
+        }
+    }
+
+    // The created order's own page takes the create page's place: its title and
+    // address say which order a next save changes, and the create location
+    // starts a new order again.
+    void showCreated(const Order& order)
+    {
+        if (auto* navigation = Navigation::of(this))
+            navigation->go(QStringLiteral("/stores/") + m_storeId + QStringLiteral("/orders/")
+                           + QString::fromStdString(order.id));
+    }
+
+    void showWarning(const QString& name)
+    {
+        const auto& t = orderFormTexts(this);
+        auto* page = new QWidget;
+        auto* center = new QVBoxLayout(page);
+        auto* card = new SelvoCard;
+        card->setObjectName(QStringLiteral("reviewWarning"));
+        card->setMaximumWidth(460);
+        auto* column = card->contentLayout();
+        column->setContentsMargins(24, 24, 24, 16);
+        auto* title = new QLabel(t.g().warning());
+        title->setObjectName(QStringLiteral("reviewWarningTitle"));
+        QFont font = title->font();
+        font.setPixelSize(20);
+        font.setBold(true);
+        title->setFont(font);
+        column->addWidget(title);
+        auto* text = new QLabel(t.ordersView().thisOrderIsUnderReviewBy(name));
+        text->setObjectName(QStringLiteral("reviewWarningText"));
+        text->setWordWrap(true);
+        column->addWidget(text);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto* cancel = new QPushButton(t.g().cancel());
+        cancel->setObjectName(QStringLiteral("reviewWarningCancel"));
+        cancel->setProperty("variant", "text");
+        auto* next = new QPushButton(t.g().next());
+        next->setObjectName(QStringLiteral("reviewWarningNext"));
+        next->setProperty("variant", "filled");
+        buttons->addWidget(cancel);
+        buttons->addWidget(next);
+        column->addLayout(buttons);
+        center->addStretch(1);
+        center->addWidget(card, 0, Qt::AlignCenter);
+        center->addStretch(1);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (auto* navigation = Navigation::of(this)) {
+                if (navigation->canPop())
+                    navigation->pop();
+                else
+                    navigation->go(navigation->location().section(QLatin1Char('/'), 0, -2));
+            }
+        });
+        connect(next, &QPushButton::clicked, this, [this] {
+            m_reviewAccepted = true;
+            QMetaObject::invokeMethod(this, [this] { render(); }, Qt::QueuedConnection);
+        });
+        setShown(Shown::warning, page);
+    }
+
+    QString m_storeId;
+    std::optional<QString> m_orderId;
+    UpdateOrderBloc* m_bloc;
+    QVBoxLayout* m_layout;
+    QWidget* m_current = nullptr;
+    Shown m_shown = Shown::none;
+    bool m_reviewAccepted = false;
+};
+
+}  // namespace
+
+QWidget* createUpdateOrderPage(QString storeId, std::optional<QString> orderId, QWidget* parent)
+{
+    return new UpdateOrderView(std::move(storeId), std::move(orderId), parent);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,407 @@
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_dispatcher.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/kit/core/orders_scope.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <memory>
+
+namespace selvo::ui {
+
+using namespace list_actions;
+
+namespace {
+
+std::vector<QString> idsOf(const std::vector<OrderRef>& orders)
+{
+    std::vector<QString> ids;
+    ids.reserve(orders.size());
+    for (const OrderRef& o : orders)
+        ids.push_back(QString::fromStdString(o->id));
+    return ids;
+}
+
+std::vector<OrderRef> selectionOf(const OrderListActionsHost& host)
+{
+    return host.screen && host.selectedOrders ? host.selectedOrders() : std::vector<OrderRef>{};
+}
+
+void clearSelectionOf(const OrderListActionsHost& host)
+{
+    if (host.screen && host.clearSelection)
+        host.clearSelection();
+}
+
+// After a bulk request: the failure with its prefix text, or the cleared
+// selection and the count.
+void reportBulkOutcome(const OrderListActionsHost& host, const std::optional<QString>& failure, const QString& failed,
+                       const QString& done, std::int64_t count)
+{
+    if (failure) {
+        if (host.screen)
+            showErrorSnackBar(host.screen, SnackContent{failed.isEmpty() ? *failure
+                                                                         : i18n::fillTokens(failed, {{u"error", *failure}})});
+        return;
+    }
+    clearSelectionOf(host);
+    if (host.screen)
+        showSuccessSnackBar(host.screen, i18n::fillTokens(done, {{u"count", QString::number(count)}}));
+}
+
+QLabel* wrapped(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString roleName(const StoreMember& member) { return QString::fromUtf8(wireString(member.role).data(),
+                                                                        qsizetype(wireString(member.role).size())); }
+
+// The member's name over its role in small grey text.
+QLabel* memberLabel(const StoreMember& member, const QColor& muted)
+{
+    auto* label = new QLabel(QStringLiteral("%1<br><span style=\"font-size:11px; color:%2\">%3</span>")
+                                 .arg(QString::fromStdString(member.name).toHtmlEscaped(), muted.name(), roleName(member)));
+    return label;
+}
+
+FormDialog* openDialog(QWidget* context, FormDialog::Options options, const char* object)
+{
+    options.showCancelButton = true;
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QString::fromLatin1(object));
+    openFormDialog(context, dialog);
+    return dialog;
+}
+
+void showBulkDeleteDialog(const OrderListActionsHost& host)
+{
+    QWidget* context = host.screen;
+    const i18n::Translations& t = ordersTexts(context);
+    const auto& bulk = t.ordersView().bulkActions();
+    const QString done = bulk.selectedOrdersDeletedSuccessfully();
+    FormDialog::Options o;
+    o.title = i18n::fillTokens(bulk.deleteOrders(), {{u"count", QString::number(selectionOf(host).size())}});
+    o.fields = wrapped(bulk.confirmDeleteSelectedOrdersThisAction());
+    o.submitLabel = t.ordersView().deleteLabel();
+    o.submitIcon = icons::rounded("delete");
+    o.onSubmit = [host, done]() -> QCoro::Task<std::any> {
+        const std::vector<QString> ids = idsOf(selectionOf(host));
+        for (const QString& id : ids) {
+            try {
+                co_await sv.orders.remove(id);
+            } catch (const HttpException& e) {
+                // Gone already (an earlier attempt got this far): go on with the next.
+                if (e.statusCode() != 404)
+                    throw;
+            }
+        }
+        clearSelectionOf(host);
+        if (host.screen)
+            showSuccessSnackBar(host.screen, done);
+        co_return std::any();
+    };
+    openDialog(context, std::move(o), "bulkDeleteDialog");
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> changeOrdersStatus(std::vector<OrderRef> orders, OrderStatus status)
+{
+    for (const OrderRef& order : orders) {
+        OrderUpdate update;
+        update.storeId = order->storeId;
+        update.status = status;
+        std::optional<QString> failure;
+        try {
+            co_await sv.orders.update(std::move(update), QString::fromStdString(order->id));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (failure)
+            co_return failure;
+    }
+    co_return std::nullopt;
+}
+
+void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status)
+{
+    QWidget* context = host.screen;
+    if (!context)
+        return;
+    const i18n::Translations& t = ordersTexts(context);
+    const auto& ui = t.ordersView().ui();
+    // Fixed Arabic in every language, with the status label of the current one.
+    auto* line = wrapped(QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى ") + orderStatusText(t, status) +
+                         QStringLiteral("؟"));
+    line->setObjectName(QStringLiteral("statusChangeLine"));
+    line->setLayoutDirection(Qt::RightToLeft);
+    line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    const QString done = ui.successfullyChangedStatusForOrder();
+    FormDialog::Options o;
+    o.title = i18n::fillTokens(ui.changeStatusForOrder(), {{u"count", QString::number(selectionOf(host).size())}});
+    o.fields = line;
+    o.submitLabel = t.ordersView().change();
+    o.submitIcon = icons::rounded("sync_alt");
+    o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
+        const std::vector<OrderRef> orders = selectionOf(host);
+        const std::optional<QString> failure = co_await changeOrdersStatus(orders, status);
+        if (failure) {
+            reportBulkOutcome(host, failure, QString(), done, 0);  // the failure's text alone
+            co_return std::any();
+        }
+        reportBulkOutcome(host, std::nullopt, QString(), done, std::int64_t(orders.size()));
+        co_return std::any();
+    };
+    openDialog(context, std::move(o), "statusChangeDialog");
+}
+
+void showAssignDialog(const OrderListActionsHost& host)
+{
+    QWidget* context = host.screen;
+    const i18n::Translations& t = ordersTexts(context);
+    const auto& bulk = t.ordersView().bulkActions();
+    const std::optional<Store> store = currentStoreOf(context);
+    if (!store || store->members.empty()) {
+        showErrorSnackBar(context, SnackContent{bulk.noMembersInThisStore()});
+        return;
+    }
+    auto chosen = std::make_shared<StoreMember>(store->members.entries().front().second);
+    const QColor muted = RootScope::themeOf(context).colors.onSurfaceVariant;
+
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrapped(bulk.selectMemberYouWantToAssign()));
+    auto* picker = new QPushButton(QString::fromStdString(chosen->name));
+    picker->setObjectName(QStringLiteral("memberPicker"));
+    picker->setProperty("variant", QStringLiteral("outlined"));
+    auto* menu = new QMenu(picker);
+    menu->setObjectName(QStringLiteral("memberMenu"));
+    for (const auto& [userId, member] : store->members) {
+        auto* action = new QWidgetAction(menu);
+        action->setObjectName(QStringLiteral("member_") + QString::fromStdString(userId));
+        action->setText(QString::fromStdString(member.name));
+        QLabel* row = memberLabel(member, muted);
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->setContentsMargins(12, 6, 12, 6);
+        action->setDefaultWidget(row);
+        menu->addAction(action);
+        QObject::connect(action, &QAction::triggered, picker, [picker, chosen, member] {
+            *chosen = member;
+            picker->setText(member.name.empty() ? QString() : QString::fromStdString(member.name));
+        });
+    }
+    picker->setMenu(menu);
+    column->addWidget(picker);
+
+    const QString done = bulk.successfullyAssignedOrder();
+    const QString failed = bulk.errorAssigningOrders();
+    FormDialog::Options o;
+    o.title = i18n::fillTokens(bulk.assignOrdersToMember(), {{u"count", QString::number(selectionOf(host).size())}});
+    o.fields = fields;
+    o.submitLabel = t.ordersView().ui().swipeActions().assign();
+    o.submitIcon = icons::rounded("person_add");
+    o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
+        const std::optional<Store> now = currentStoreOf(host.screen);
+        if (!now)
+            co_return std::any();
+        const std::vector<QString> ids = idsOf(selectionOf(host));
+        const QString memberId = QString::fromStdString(chosen->userId);
+        const QString storeId = QString::fromStdString(now->id);
+        std::optional<QString> failure;
+        try {
+            if (ids.size() == 1)
+                co_await sv.orders.assign(memberId, ids.front(), storeId);
+            else
+                co_await sv.orders.assignMany(memberId, ids, storeId);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        reportBulkOutcome(host, failure, failed, done, std::int64_t(ids.size()));
+        co_return std::any();
+    };
+    openDialog(context, std::move(o), "assignDialog");
+}
+
+void showDispatchDialog(const OrderListActionsHost& host)
+{
+    QWidget* context = host.screen;
+    const std::optional<Store> store = currentStoreOf(context);
+    if (!store)
+        return;
+    const i18n::Translations& t = ordersTexts(context);
+    const auto& bulk = t.ordersView().bulkActions();
+    if (confirmersOf(*store).empty()) {
+        showErrorSnackBar(context, SnackContent{t.dispatcher().params().noConfirmersAddConfirmersFromStore()});
+        return;
+    }
+    const auto& dispatcher = store->integrations.dispatcher;
+    const auto choices = dispatchChoices(dispatcher ? dispatcher->strategy : std::nullopt);
+    auto chosen = std::make_shared<OrdersDispatchStrategy>(choices.front());
+
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrapped(bulk.assignSelectedOrdersToConfirmersUsing()));
+    column->addWidget(new QLabel(bulk.selectDispatchStrategy()));
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("dispatchStrategy"));
+    const auto& names = t.dispatcher().panel().strategies();
+    for (const QString& label : {names.random(), names.weightedRandom(), names.roundRobin(), names.priority()})
+        box->addItem(label);
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [chosen, choices](int index) {
+        if (index >= 0 && index < int(choices.size()))
+            *chosen = choices[std::size_t(index)];
+    });
+    column->addWidget(box);
+
+    const QString done = bulk.successfullyDispatchedOrder();
+    const QString failed = bulk.errorDispatchingOrders();
+    FormDialog::Options o;
+    o.title = i18n::fillTokens(bulk.dispatchOrders(), {{u"count", QString::number(selectionOf(host).size())}});
+    o.fields = fields;
+    o.submitLabel = bulk.dispatch();
+    o.submitIcon = icons::rounded("alt_route");
+    o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
+        const std::optional<Store> now = currentStoreOf(host.screen);
+        if (!now)
+            co_return std::any();
+        const std::vector<QString> ids = idsOf(selectionOf(host));
+        std::optional<QString> failure;
+        std::int64_t count = 0;
+        try {
+            const Json answer = co_await sv.orders.dispatch(ids, QString::fromStdString(now->id), *chosen);
+            count = dispatchedCountOf(answer);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        reportBulkOutcome(host, failure, failed, done, count);
+        co_return std::any();
+    };
+    openDialog(context, std::move(o), "dispatchDialog");
+}
+
+void showAssignDialogForSingleOrder(QWidget* context, const Order& order)
+{
+    const i18n::Translations& t = ordersTexts(context);
+    const auto& bulk = t.ordersView().bulkActions();
+    const std::optional<Store> store = currentStoreOf(context);
+    if (!store || store->members.empty()) {
+        showErrorSnackBar(context, SnackContent{bulk.noMembersInThisStore()});
+        return;
+    }
+    auto chosen = std::make_shared<std::string>(store->members.entries().front().second.userId);
+    const QColor muted = RootScope::themeOf(context).colors.onSurfaceVariant;
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrapped(bulk.selectMemberYouWantToAssign2()));
+    auto* group = new QButtonGroup(fields);
+    for (const auto& [userId, member] : store->members) {
+        auto* radio = new QRadioButton(QString::fromStdString(member.name));
+        radio->setObjectName(QStringLiteral("member_") + QString::fromStdString(member.userId));
+        radio->setChecked(member.userId == *chosen);
+        group->addButton(radio);
+        auto* role = new QLabel(roleName(member));
+        role->setIndent(26);
+        role->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(muted.name()));
+        column->addWidget(radio);
+        column->addWidget(role);
+        QObject::connect(radio, &QRadioButton::toggled, radio, [chosen, id = member.userId](bool on) {
+            if (on)
+                *chosen = id;
+        });
+    }
+    QPointer<QWidget> screen(context);
+    const QString done = bulk.orderAssignedSuccessfully();
+    const QString failed = bulk.errorAssigningOrder();
+    const QString orderId = QString::fromStdString(order.id);
+    const QString storeId = QString::fromStdString(store->id);  // the store current when the dialog opened
+    FormDialog::Options o;
+    o.title = bulk.assignOrderToMember();
+    o.fields = fields;
+    o.submitLabel = t.ordersView().ui().swipeActions().assign();
+    o.submitIcon = icons::rounded("person_add");
+    o.onSubmit = [screen, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
+        std::optional<QString> failure;
+        try {
+            co_await sv.orders.assign(QString::fromStdString(*chosen), orderId, storeId);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (screen) {
+            if (failure)
+                showErrorSnackBar(screen, SnackContent{i18n::fillTokens(failed, {{u"error", *failure}})});
+            else
+                showSuccessSnackBar(screen, done);
+        }
+        co_return std::any();
+    };
+    openDialog(context, std::move(o), "singleAssignDialog");
+}
+
+void handleBulkAction(const OrderListActionsHost& host, const QString& action)
+{
+    if (selectionOf(host).empty())
+        return;
+    if (action == QLatin1String("delete"))
+        showBulkDeleteDialog(host);
+    else if (action == QLatin1String("assign"))
+        showAssignDialog(host);
+    else if (action == QLatin1String("dispatch"))
+        showDispatchDialog(host);
+}
+
+void fillBulkActionsMenu(QMenu& menu, const OrderListActionsHost& host)
+{
+    menu.clear();
+    if (!host.screen)
+        return;
+    const i18n::Translations& t = ordersTexts(host.screen);
+    const QString count = QString::number(selectionOf(host).size());
+    QMenu* status = menu.addMenu(t.ordersView().ui().changeStatus());
+    status->setObjectName(QStringLiteral("changeStatusMenu"));
+    for (const OrderStatus s : {OrderStatus::draft, OrderStatus::pending, OrderStatus::review, OrderStatus::accepted,
+                                OrderStatus::processing, OrderStatus::completed, OrderStatus::cancelled}) {
+        QAction* entry = status->addAction(host.statusIcon ? host.statusIcon(s) : QIcon(), orderStatusText(t, s));
+        entry->setObjectName(QStringLiteral("status_") + QString::fromUtf8(wireString(s).data(), qsizetype(wireString(s).size())));
+        QObject::connect(entry, &QAction::triggered, &menu, [host, s] { showStatusChangeDialog(host, s); });
+    }
+    const auto& bulk = t.ordersView().bulkActions();
+    const auto add = [&](const QString& text, const char* object, const char* action) {
+        QAction* entry = menu.addAction(text);
+        entry->setObjectName(QString::fromLatin1(object));
+        QObject::connect(entry, &QAction::triggered, &menu,
+                         [host, action] { handleBulkAction(host, QString::fromLatin1(action)); });
+    };
+    add(i18n::fillTokens(bulk.assignOrdersToMember(), {{u"count", count}}), "assign", "assign");
+    add(i18n::fillTokens(bulk.dispatchOrders(), {{u"count", count}}), "dispatch", "dispatch");
+    add(t.ordersView().ui().deleteSelected(), "deleteSelected", "delete");
+    addBulkPixelEventsMenu(menu, host);
+}
+
+}  // namespace selvo::ui

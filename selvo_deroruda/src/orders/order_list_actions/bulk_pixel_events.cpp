@@ -1,0 +1,243 @@
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/orders_scope.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+using namespace list_actions;
+
+namespace {
+
+struct PixelEventTexts final {
+    QString entry;  // the submenu's
+    QString name;   // {eventName}
+};
+
+PixelEventTexts metaEventTexts(const i18n::Translations& t, MetaPixelEvent event)
+{
+    const auto& v = t.ordersView();
+    const auto& n = v.pixelEvents().metaPixel();
+    switch (event) {
+    case MetaPixelEvent::purchase: return {v.sendPurchaseEvents(), n.purchase()};
+    case MetaPixelEvent::lead: return {v.sendLeadEvents(), n.lead()};
+    case MetaPixelEvent::viewContent: return {v.sendViewContentEvents(), n.viewContent()};
+    case MetaPixelEvent::addToCart: return {v.sendAddToCartEvents(), n.addToCart()};
+    case MetaPixelEvent::initiateCheckout: return {v.sendInitiateCheckoutEvents(), n.initiateCheckout()};
+    case MetaPixelEvent::none: break;
+    }
+    return {};
+}
+
+PixelEventTexts tiktokEventTexts(const i18n::Translations& t, TiktokPixelEvent event)
+{
+    const auto& v = t.ordersView();
+    const auto& n = v.pixelEvents().tiktokPixel();
+    switch (event) {
+    case TiktokPixelEvent::purchase: return {v.sendPurchaseEvents(), n.purchase()};
+    case TiktokPixelEvent::placeAnOrder: return {v.sendPlaceOrderEvents(), n.placeOrder()};
+    case TiktokPixelEvent::viewContent: return {v.sendViewContentEvents(), n.viewContent()};
+    case TiktokPixelEvent::addToWishlist: return {v.sendAddToWishlistEvents(), n.addToWishlist()};
+    case TiktokPixelEvent::search: return {v.sendSearchEvents(), n.search()};
+    case TiktokPixelEvent::addPaymentInfo: return {v.sendAddPaymentInfoEvents(), n.addPaymentInfo()};
+    case TiktokPixelEvent::addToCart: return {v.sendAddToCartEvents(), n.addToCart()};
+    case TiktokPixelEvent::initiateCheckout: return {v.sendInitiateCheckoutEvents(), n.initiateCheckout()};
+    case TiktokPixelEvent::completeRegistration: return {v.sendCompleteRegistrationEvents(), n.completeRegistration()};
+    case TiktokPixelEvent::none: break;
+    }
+    return {};
+}
+
+using BulkPixelSend = std::function<QCoro::Task<Json>(std::vector<QString> orderIds, QString storeId)>;
+
+// A loading mark and the text, over a barrier that taps and Escape do not lift.
+Route* openPixelProgress(QWidget* context, const QString& text)
+{
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("pixelProgress"));
+    card->setAutoFillBackground(true);
+    card->setStyleSheet(QStringLiteral("#pixelProgress { background: %1; border-radius: 12px; }")
+                            .arg(RootScope::themeOf(context).colors.surface.name()));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(24, 20, 24, 20);
+    row->setSpacing(16);
+    row->addWidget(new SelvoAnimatedLogo(card));
+    row->addWidget(new QLabel(text), 1);
+    Route::Options options;
+    options.barrierDismissible = false;
+    options.escapeDismisses = false;
+    auto* route = new DialogRoute(options, card);
+    route->setObjectName(QStringLiteral("pixelProgressRoute"));
+    route->open(OverlayHost::rootOf(context));
+    return route;
+}
+
+void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventName, const QString& pixelType,
+                        std::size_t pixelCount, BulkPixelSend send)
+{
+    QWidget* context = host.screen;
+    if (!context || !host.selectedOrders)
+        return;
+    const std::size_t count = host.selectedOrders().size();
+    if (count == 0)
+        return;
+    const std::optional<Store> store = currentStoreOf(context);
+    if (!store)
+        return;
+    const i18n::Translations& t = ordersTexts(context);
+    const auto& p = t.ordersView().pixelEvents();
+    const QString n = QString::number(count);
+
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* question = new QLabel(
+        i18n::fillTokens(p.confirmSendEventsForAllSelected(), {{u"eventName", eventName}, {u"pixelType", pixelType}}));
+    question->setWordWrap(true);
+    column->addWidget(question);
+    auto* note = new QLabel(
+        i18n::fillTokens(p.eventsWillBeSentToPixel(), {{u"count", n}, {u"pixelCount", QString::number(pixelCount)}}));
+    note->setObjectName(QStringLiteral("pixelNote"));
+    note->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
+                            .arg(RootScope::themeOf(context).colors.onSurfaceVariant.name()));
+    column->addWidget(note);
+
+    const QString sending = i18n::fillTokens(p.sendingEvents(), {{u"eventName", eventName}});
+    const QString allSent = p.successfullySentEventsForAllOrders();
+    const QString someFailed = p.successfullySentEventEventFailedOut();
+    const QString failed = p.errorSendingEvents();
+    const QString storeId = QString::fromStdString(store->id);
+    FormDialog::Options o;
+    o.title = i18n::fillTokens(p.sendEventsForOrders(), {{u"eventName", eventName}, {u"count", n}});
+    o.fields = fields;
+    o.showCancelButton = true;
+    o.submitLabel = p.sendEvents();
+    o.submitIcon = icons::rounded("send");
+    o.onSubmit = [host, send, eventName, sending, allSent, someFailed, failed, storeId]() -> QCoro::Task<std::any> {
+        QPointer<Route> progress = host.screen ? openPixelProgress(host.screen, sending) : nullptr;
+        std::vector<QString> ids;
+        for (const OrderRef& o : host.screen ? host.selectedOrders() : std::vector<OrderRef>{})
+            ids.push_back(QString::fromStdString(o->id));
+        std::optional<QString> failure;
+        PixelSendCounts counts;
+        try {
+            const Json answer = co_await send(ids, storeId);
+            counts = pixelSendCountsOf(answer);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (progress)
+            progress->dismiss();
+        if (!host.screen)
+            co_return std::any();
+        if (failure) {
+            showErrorSnackBar(host.screen,
+                              SnackContent{i18n::fillTokens(failed, {{u"eventName", eventName}, {u"error", *failure}})});
+            co_return std::any();
+        }
+        if (host.clearSelection)
+            host.clearSelection();
+        if (counts.failed == 0)
+            showSuccessSnackBar(host.screen, i18n::fillTokens(allSent, {{u"eventName", eventName},
+                                                                        {u"successfulEvents", QString::number(counts.successful)}}));
+        else
+            showErrorSnackBar(host.screen, SnackContent{i18n::fillTokens(
+                                               someFailed, {{u"successfulEvents", QString::number(counts.successful)},
+                                                            {u"failedEvents", QString::number(counts.failed)},
+                                                            {u"totalOrders", QString::number(counts.total)}})});
+        co_return std::any();
+    };
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(QStringLiteral("bulkPixelDialog"));
+    openFormDialog(context, dialog);
+}
+
+QAction* addHeader(QMenu& menu, const QString& text)
+{
+    QAction* header = menu.addAction(text);
+    header->setEnabled(false);
+    return header;
+}
+
+}  // namespace
+
+void sendBulkMetaPixelEvents(const OrderListActionsHost& host, MetaPixelEvent event)
+{
+    const std::optional<Store> store = currentStoreOf(host.screen);
+    if (!host.screen || !store)
+        return;
+    const auto& meta = store->integrations.metaPixel;
+    BulkPixelSend send = [event](std::vector<QString> ids, QString storeId) {
+        return sv.actions.sendEventsToMetaPixel(event, std::move(ids), std::move(storeId));
+    };
+    startBulkPixelFlow(host, metaEventTexts(ordersTexts(host.screen), event).name, QStringLiteral("Meta Pixel"),
+                       meta ? meta->pixels.size() : 0, std::move(send));
+}
+
+void sendBulkTiktokPixelEvents(const OrderListActionsHost& host, TiktokPixelEvent event)
+{
+    const std::optional<Store> store = currentStoreOf(host.screen);
+    if (!host.screen || !store)
+        return;
+    const auto& tiktok = store->integrations.tiktokPixel;
+    BulkPixelSend send = [event](std::vector<QString> ids, QString storeId) {
+        return sv.actions.sendEventsToTiktokPixel(event, std::move(ids), std::move(storeId));
+    };
+    startBulkPixelFlow(host, tiktokEventTexts(ordersTexts(host.screen), event).name, QStringLiteral("TikTok Pixel"),
+                       tiktok ? tiktok->pixels.size() : 0, std::move(send));
+}
+
+void addBulkPixelEventsMenu(QMenu& menu, const OrderListActionsHost& host)
+{
+    const std::optional<Store> store = currentStoreOf(host.screen);
+    const bool meta = metaPixelUsable(store);
+    const bool tiktok = tiktokPixelUsable(store);
+    if (!meta && !tiktok)
+        return;
+    const i18n::Translations& t = ordersTexts(host.screen);
+    QMenu* pixels = menu.addMenu(t.ordersView().ui().sendMetaPixelEvents());
+    pixels->setObjectName(QStringLiteral("bulkPixelMenu"));
+    if (meta) {
+        addHeader(*pixels, QStringLiteral("Meta Pixel"));
+        for (const MetaPixelEvent event : kBulkMetaEvents) {
+            QAction* entry = pixels->addAction(metaEventTexts(t, event).entry);
+            entry->setObjectName(QStringLiteral("meta_") + QString::fromLatin1(platformEventName(event).data(),
+                                                                                 qsizetype(platformEventName(event).size())));
+            QObject::connect(entry, &QAction::triggered, pixels, [host, event] { sendBulkMetaPixelEvents(host, event); });
+        }
+        if (tiktok)
+            pixels->addSeparator();
+    }
+    if (tiktok) {
+        addHeader(*pixels, QStringLiteral("TikTok Pixel"));
+        for (const TiktokPixelEvent event : kBulkTiktokEvents) {
+            QAction* entry = pixels->addAction(tiktokEventTexts(t, event).entry);
+            entry->setObjectName(QStringLiteral("tiktok_") + QString::fromLatin1(platformEventName(event).data(),
+                                                                                   qsizetype(platformEventName(event).size())));
+            QObject::connect(entry, &QAction::triggered, pixels,
+                             [host, event] { sendBulkTiktokPixelEvents(host, event); });
+        }
+    }
+}
+
+}  // namespace selvo::ui

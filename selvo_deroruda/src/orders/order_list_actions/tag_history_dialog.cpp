@@ -1,0 +1,235 @@
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo/orders/order_update.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/kit/core/orders_scope.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace selvo::ui {
+
+using namespace list_actions;
+
+namespace {
+
+std::optional<std::string> signedInUserOf(const QWidget* view)
+{
+    const AuthBloc* auth = AuthBloc::of(view);
+    if (auth && auth->currentUser())
+        return auth->currentUser()->id;
+    return std::nullopt;
+}
+
+QString failureText(const std::exception& e)
+{
+    if (const auto* invalid = dynamic_cast<const SelvoValidationException*>(&e)) {
+        QStringList lines;
+        for (const std::string& m : invalid->messages())
+            lines << QString::fromStdString(m);
+        if (!lines.isEmpty())
+            return lines.join(QLatin1Char('\n'));
+    }
+    return QString::fromUtf8(e.what());
+}
+
+// Writes the order's tag history, rebuilt by `rewrite` from the order as the
+// server has it now, so metadata written since the card was drawn is kept.
+using TagRewrite = std::function<std::vector<CustomOrderTagHistory>(const List<CustomOrderTagHistory>&)>;
+
+QCoro::Task<> writeTagHistory(QString orderId, TagRewrite rewrite)
+{
+    const Order fresh = co_await sv.orders.find(orderId);
+    OrderUpdate update;
+    update.storeId = fresh.storeId;
+    update.metadata = metadataWithTagHistory(fresh.metadata, rewrite(tagEntriesOf(fresh)));
+    co_await sv.orders.update(std::move(update), orderId);
+}
+
+struct TagDialogState final {
+    bool saving = false;
+};
+
+// What Save and Delete need, copied so that they outlive the dialog's buttons.
+struct TagWrite final {
+    QPointer<QWidget> screen;
+    QPointer<Route> dialog;
+    std::shared_ptr<TagDialogState> state;
+    QString orderId;
+    std::string tagName;
+    DateTime date;
+    QString note;
+};
+
+// One at a time; the dialog closes whatever the outcome.
+QCoro::Task<> saveTagEntry(TagWrite w, QString done)
+{
+    if (w.state->saving || !w.screen)
+        co_return;
+    w.state->saving = true;
+    const std::string user = signedInUserOf(w.screen).value_or(std::string());
+    std::optional<QString> failure;
+    TagRewrite rewrite = [w, user](const List<CustomOrderTagHistory>& history) {
+        return savedTagHistory(history, w.tagName, user, w.note, w.date);
+    };
+    try {
+        co_await writeTagHistory(w.orderId, std::move(rewrite));
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    w.state->saving = false;
+    if (w.dialog && !w.dialog->isCompleted())
+        w.dialog->dismiss();
+    if (!w.screen)
+        co_return;
+    if (failure)
+        showErrorSnackBar(w.screen, SnackContent{*failure});
+    else
+        showSuccessSnackBar(w.screen, done);
+}
+
+// Closes the dialog only once the server took the change.
+QCoro::Task<> deleteTagEntry(TagWrite w, QString done)
+{
+    if (!w.screen)
+        co_return;
+    std::optional<QString> failure;
+    TagRewrite rewrite = [w](const List<CustomOrderTagHistory>& history) { return historyWithoutTag(history, w.tagName); };
+    try {
+        co_await writeTagHistory(w.orderId, std::move(rewrite));
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    if (!w.screen)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(w.screen, SnackContent{*failure});
+        co_return;
+    }
+    if (w.dialog && !w.dialog->isCompleted())
+        w.dialog->dismiss();
+    showSuccessSnackBar(w.screen, done);
+}
+
+}  // namespace
+
+QCoro::Task<> editCustomOrderTagsHistories(QWidget* context, Order order, std::string tagName)
+{
+    if (!context)
+        co_return;
+    const i18n::Translations& t = ordersTexts(context);
+    const auto& tags = t.ordersView().customTags();
+    const ColorScheme& cs = RootScope::themeOf(context).colors;
+    const std::optional<CustomOrderTagHistory> entry = tagEntryOf(tagEntriesOf(order), tagName);
+    const DateTime date = entry ? entry->createdAt : DateTime::nowLocal();
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("tagHistoryBody"));
+    body->setMinimumWidth(340);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new QLabel(tags.note()));
+    auto* note = new QLineEdit;
+    note->setObjectName(QStringLiteral("tagNote"));
+    note->setText(entry && entry->note ? QString::fromStdString(*entry->note) : QString());
+    column->addWidget(note);
+
+    auto* dateRow = new QHBoxLayout;
+    auto* calendar = new QLabel;
+    calendar->setPixmap(glyphIcon(icons::rounded("calendar_today"), cs.onSurfaceVariant, 20).pixmap(20, 20));
+    dateRow->addWidget(calendar, 0, Qt::AlignTop);
+    auto* dateColumn = new QVBoxLayout;
+    dateColumn->addWidget(new QLabel(tags.addDate()));
+    // The fixed pattern mixes scripts: keep its order with the page's direction.
+    const bool rtl = context->layoutDirection() == Qt::RightToLeft;
+    QString shown = tagDateText(date);
+    if (!rtl)  // a mark after the Arabic word keeps the time after it
+        shown.replace(QStringLiteral("الساعة"), QStringLiteral("الساعة") + QChar(0x200E));
+    auto* dateText = new QLabel(QChar(rtl ? 0x200F : 0x200E) + shown);
+    dateText->setObjectName(QStringLiteral("tagDate"));
+    dateText->setStyleSheet(QStringLiteral("color: %1;").arg(cs.onSurfaceVariant.name()));
+    dateColumn->addWidget(dateText);
+    dateRow->addLayout(dateColumn, 1);
+    column->addLayout(dateRow);
+
+    auto* author = new QLabel;
+    author->setObjectName(QStringLiteral("tagAuthor"));
+    author->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(cs.onSurfaceVariant.name()));
+    column->addWidget(author);
+
+    auto* remove = new QPushButton(t.app().general().deleteLabel());
+    remove->setObjectName(QStringLiteral("tagDelete"));
+    remove->setProperty("variant", QStringLiteral("filled"));
+    remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(cs.error.name()));
+    auto* save = new QPushButton(t.app().general().save());
+    save->setObjectName(QStringLiteral("tagSave"));
+    save->setProperty("variant", QStringLiteral("filled"));
+
+    // The author line and the buttons follow the sign-in and the current store.
+    QPointer<QWidget> screen(context);
+    const QString youText = t.app().general().you();
+    const QString unknownText = tags.unknown();
+    const QString addedBy = tags.addedBy();
+    const auto refresh = [screen, entry, author, remove, save, youText, unknownText, addedBy] {
+        if (!screen)
+            return;
+        const std::optional<Store> store = currentStoreOf(screen);
+        const std::optional<std::string> user = signedInUserOf(screen);
+        const TagAuthor who = tagAuthorOf(entry, store, user);
+        const QString name = who.kind == TagAuthorKind::you       ? youText
+                           : who.kind == TagAuthorKind::unknown ? unknownText
+                                                                : who.name;
+        author->setText(addedBy + QLatin1Char(' ') + name);
+        const bool allowed = canEditTagEntry(entry, store, user);
+        remove->setVisible(allowed);
+        save->setVisible(allowed);
+    };
+    refresh();
+    if (auto* stores = ReraviriStoresBloc::of(context))
+        QObject::connect(stores, &ReraviriStoresBloc::stateChanged, body, refresh);
+    if (auto* auth = AuthBloc::of(context))
+        QObject::connect(auth, &AuthBloc::stateChanged, body, refresh);
+
+    QWidget* title = makeTitleRow(icons::rounded("sell"), t.ordersView().orderLabel(), cs.onSurface,
+                                  QStringLiteral("tagHistoryTitle"));
+    Route* route = showIconDialog(context, title, body, {remove, save});
+    route->setObjectName(QStringLiteral("tagHistoryDialog"));
+    QPointer<Route> dialog(route);
+    auto state = std::make_shared<TagDialogState>();
+    const QString orderId = QString::fromStdString(order.id);
+    const QString tagged = tags.orderTaggedSuccessfully();
+    const QString deleted = tags.tagDeletedSuccessfully();
+
+    TagWrite w{screen, dialog, state, orderId, tagName, date, QString()};
+    QPointer<QLineEdit> field(note);
+    QObject::connect(save, &QPushButton::clicked, route, [w, field, tagged]() mutable {
+        w.note = field ? field->text() : QString();
+        saveTagEntry(w, tagged);
+    });
+    QObject::connect(remove, &QPushButton::clicked, route, [w, deleted] { deleteTagEntry(w, deleted); });
+    co_await route->result<std::any>();
+}
+}  // namespace selvo::ui

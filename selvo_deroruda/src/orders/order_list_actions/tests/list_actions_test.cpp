@@ -1,0 +1,613 @@
+// The row and bulk actions and the tag history dialog against the stand-in,
+// on a plain page standing for the orders screen.
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
+
+#include "selvo/core/model/parse.h"
+#include "selvo/orders/order.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "testing/screenshot.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+
+ordered_json orderJson(const std::string& id, const std::string& status, ordered_json extra = ordered_json::object())
+{
+    ordered_json o = {{"id", id}, {"createdAt", "2026-03-01T10:00:00.000Z"}, {"updatedAt", "2026-03-01T10:00:00.000Z"},
+                      {"metadata", ordered_json::object()}, {"customerName", "Client " + id},
+                      {"customerPhone", "0550 12-34-56"}, {"items", ordered_json::array()}, {"subtotal", 0},
+                      {"total", 0}, {"calculatedTotal", 0}, {"storeId", "s1"}, {"status", status}};
+    o.update(extra);
+    return o;
+}
+
+class ListActionsTest : public StoresFixture {
+public:
+    selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+
+    // The demo store with the given integrations replaced, made current.
+    void useStore(const ordered_json& integrations, std::optional<ordered_json> members = std::nullopt,
+                  std::optional<std::string> owner = std::nullopt)
+    {
+        ordered_json s = *server().find("stores", "s1");
+        for (const auto& [key, value] : integrations.items())
+            s["integrations"][key] = value;
+        if (members)
+            s["members"] = *members;
+        if (owner)
+            s["userId"] = *owner;
+        stores->add(reraviri_stores_event::Set{parseModel<Store>(s.dump())});
+        waitFor([&] { return stores->state().store && stores->state().store->integrations.toJson().dump() ==
+                                                         parseModel<Store>(s.dump()).integrations.toJson().dump() &&
+                             stores->state().store->userId == s["userId"].get<std::string>(); });
+    }
+
+    QWidget* openPage(Language language = Language::en, int width = 1280, int height = 800)
+    {
+        openScreen(width, height, language);
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("page"));
+        show(page);
+        host.screen = page;
+        host.selectedOrders = [this] { return selection; };
+        host.clearSelection = [this] { selection.clear(); };
+        host.trackingBaseUrl = QStringLiteral("https://api.test");
+        return page;
+    }
+
+    // Seeds the orders on the stand-in and selects them in this order.
+    void select(const std::vector<ordered_json>& orders)
+    {
+        selection.clear();
+        for (const auto& o : orders) {
+            server().put("orders", o);
+            selection.push_back(std::make_shared<const Order>(parseModel<Order>(o.dump())));
+        }
+    }
+
+    // The open dialog of that name (one closing before it may still be around).
+    FormDialog* dialog(const char* name)
+    {
+        for (FormDialog* d : window->findChildren<FormDialog*>(QString::fromLatin1(name)))
+            if (Route* r = Route::of(d); r && !r->isCompleted())
+                return d;
+        return nullptr;
+    }
+
+
+    bool snackShows(const QString& text)
+    {
+        return waitFor([&] {
+            settle();
+            return snackText().contains(text);
+        });
+    }
+
+    // Lets queued bars run their time until the text comes up.
+    bool eventuallyShows(const QString& text)
+    {
+        for (int second = 0; second < 60; ++second) {
+            if (waitFor([&] { return snackText().contains(text); }, 100))
+                return true;
+            advance(1000);
+        }
+        return false;
+    }
+
+    static QStringList entriesOf(const QMenu& menu)
+    {
+        QStringList out;
+        for (QAction* a : menu.actions())
+            out << (a->isSeparator() ? QStringLiteral("--") : a->text());
+        return out;
+    }
+
+    QAction* entry(const QMenu& menu, const char* object)
+    {
+        for (QAction* a : menu.actions())
+            if (a->objectName() == QLatin1String(object))
+                return a;
+        return nullptr;
+    }
+
+    void shoot(QWidget* route, const std::string& name, Language language)
+    {
+        advance(400);
+        const char* suffix = language == Language::ar ? "_ar" : language == Language::fr ? "_fr" : "_en";
+        selvo::testing::saveScreenshot(window.get(), QString::fromStdString(name + suffix));
+        (void)route;
+    }
+
+    OrderListActionsHost host;
+    std::vector<OrderRef> selection;
+};
+
+const ordered_json kPayment = {{"active", true}, {"methods", {{{"id", "m1"}, {"name", "chargily"}, {"active", true}}}}};
+const ordered_json kOnePixel = {{"active", true}, {"pixels", {{{"id", "px1"}}}}};
+const ordered_json kNoPixel = {{"active", false}, {"pixels", {{{"id", "px1"}}}}};
+const ordered_json kPhoneSecurity = {{"active", true}, {"options", {{"phone", {{"active", true}}}}}};
+
+TEST_F(ListActionsTest, TheRowMenuFollowsTheStoreAndTheOrder)
+{
+    openPage();
+    useStore({{"payment", kPayment}, {"metaPixel", kOnePixel}, {"tiktokPixel", kNoPixel}, {"security", kPhoneSecurity}});
+    const auto unpaid = std::make_shared<const Order>(parseModel<Order>(orderJson("o5", "accepted").dump()));
+    int deliveryCalls = 0;
+    QMenu* menu = openRowActionsMenu(host, unpaid, QPoint(200, 200), [&](QMenu& m) {
+        ++deliveryCalls;
+        m.addAction(QStringLiteral("Courier"));
+    });
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(entriesOf(*menu),
+              (QStringList{"Send SMS", "Call Customer", "Copy Phone Number", "--", "Create Payment Link",
+                           "Send Meta Pixel Event", "Block customer (security)", "--", "Courier", "--", "Edit", "Delete",
+                           "--", "Copy Order Number"}));
+    // Connecting TikTok while the menu is open adds its entry.
+    useStore({{"tiktokPixel", kOnePixel}});
+    settle();
+    EXPECT_TRUE(entriesOf(*menu).contains(QStringLiteral("Send TikTok Pixel Event")));
+    EXPECT_EQ(deliveryCalls, 2);
+
+    entry(*menu, "copyOrderNumber")->trigger();
+    EXPECT_EQ(launcher->copied.back(), QStringLiteral("o5"));  // as stored, not upper case
+    entry(*menu, "callCustomer")->trigger();
+    EXPECT_EQ(launcher->launched.back(), QUrl(QStringLiteral("tel:0550123456")));
+    navigation->setLocation(QStringLiteral("/stores/s1/orders?status=pending"));
+    entry(*menu, "editOrder")->trigger();
+    EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/s1/orders/o5"));
+    menu->close();
+
+    QMenu paidMenu;
+    const auto paid = std::make_shared<const Order>(parseModel<Order>(orderJson("o6", "accepted", {{"paymentStatus", "paid"}}).dump()));
+    fillRowActionsMenu(paidMenu, host, paid, {});
+    EXPECT_FALSE(entriesOf(paidMenu).contains(QStringLiteral("Create Payment Link")));
+}
+
+TEST_F(ListActionsTest, SmsDialogPrefillsChecksAndOpensTheSmsLink)
+{
+    openPage();
+    const Order order = parseModel<Order>(orderJson("o5", "accepted", {{"customerPhone", "+213 550 12 34 56"}}).dump());
+    sendSmsDialog(host, order);
+    settle();
+    auto* sms = dialog("smsDialog");
+    ASSERT_TRUE(sms);
+    auto* text = sms->findChild<QPlainTextEdit*>(QStringLiteral("smsText"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("شكرا على تسوقك في معنا\nحالة طلبك accepted https://api.test/track/o5"));
+    shoot(sms, "order_list_actions_sms", Language::en);
+
+    const QString message = QString(151, QLatin1Char('a')) + QStringLiteral(" & ok ٢٢٢");  // 160 characters
+    ASSERT_EQ(message.size(), 160);
+    text->setPlainText(message);
+    sms->submit();
+    ASSERT_TRUE(waitFor([&] { return !launcher->launched.empty(); }));
+    EXPECT_EQ(launcher->launched.back().toString(QUrl::FullyEncoded),
+              QStringLiteral("sms:+213550123456?body=") + QString::fromLatin1(QUrl::toPercentEncoding(message)));
+
+    sendSmsDialog(host, order);
+    settle();
+    dialog("smsDialog")->findChild<QPlainTextEdit*>(QStringLiteral("smsText"))->clear();
+    dialog("smsDialog")->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Please enter message text")));
+    EXPECT_EQ(launcher->launched.size(), 1u);
+
+    // Without a phone the dialog stays with the generic failure.
+    const Order noPhone = parseModel<Order>(orderJson("o7", "pending", {{"customerPhone", nullptr}}).dump());
+    advance(4000);
+    sendSmsDialog(host, noPhone);
+    settle();
+    auto* stays = dialog("smsDialog");
+    stays->submit();
+    ASSERT_TRUE(waitFor([&] { return stays->status() == FutureStatus::error; }));
+    EXPECT_EQ(stays->error()->messages(), std::vector<std::string>{"Something went wrong, please try again."});
+}
+
+TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
+{
+    openPage();
+    server().put("orders", orderJson("o5", "accepted"));
+    const Order order = parseModel<Order>(orderJson("o5", "accepted").dump());
+    server().script("POST", "/orders/o5/payment/checkout", Answer::json(200, {{"checkoutUrl", "https://pay.test/c/1"}}), 1);
+    createPaymentLink(host.screen, order);
+    ASSERT_TRUE(waitFor([&] { return window->findChild<QPushButton*>(QStringLiteral("copyPaymentLink")) != nullptr; }));
+    const auto calls = server().requests("POST", "/orders/o5/payment/checkout");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].body, "{}");
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("paymentLinkTitle")));
+    shoot(nullptr, "order_list_actions_payment_link", Language::en);
+    window->findChild<QPushButton*>(QStringLiteral("copyPaymentLink"))->click();
+    EXPECT_EQ(launcher->copied.back(), QStringLiteral("https://pay.test/c/1"));
+    EXPECT_TRUE(snackShows(QStringLiteral("Payment link copied successfully")));
+
+    for (const ordered_json& answer : {ordered_json::object(), ordered_json{{"checkoutUrl", "javascript:x"}}}) {
+        advance(4000);
+        server().script("POST", "/orders/o5/payment/checkout", Answer::json(200, answer), 1);
+        createPaymentLink(host.screen, order);
+        EXPECT_TRUE(snackShows(QStringLiteral("Failed to create payment link"))) << answer.dump();
+    }
+    EXPECT_TRUE(launcher->launched.empty());  // javascript: never reaches the launcher
+
+    // The stand-in's own checkout: a loopback page, opened from the dialog.
+    createPaymentLink(host.screen, order);
+    ASSERT_TRUE(waitFor([&] {
+        for (QLabel* url : window->findChildren<QLabel*>(QStringLiteral("paymentLinkUrl")))
+            if (url->text().endsWith(QLatin1String("/pay/o5")) && Route::of(url) && !Route::of(url)->isCompleted())
+                return true;
+        return false;
+    }));
+    for (QPushButton* open : window->findChildren<QPushButton*>(QStringLiteral("openPaymentLink")))
+        if (Route::of(open) && !Route::of(open)->isCompleted())
+            open->click();
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("http://127.0.0.1:3333/pay/o5"));
+    advance(400);
+
+    server().script("POST", "/orders/o5/payment/checkout", Answer::json(500, {{"message", "down"}}), 1);
+    createPaymentLink(host.screen, order);
+    EXPECT_TRUE(eventuallyShows(QStringLiteral("An error occurred: HTTP 500")));
+}
+
+TEST_F(ListActionsTest, DeleteOrderWaitsASecondAndKeepsTheDialogOnFailure)
+{
+    openPage();
+    server().put("orders", orderJson("o3500", "pending"));
+    showDeleteOrderDialog(host.screen, parseModel<Order>(orderJson("o3500", "pending").dump()));
+    settle();
+    auto* del = dialog("deleteOrderDialog");
+    ASSERT_TRUE(del);
+    server().script("DELETE", "/orders/o3500", Answer::json(500, {{"message", "no"}}), 1);
+    del->submit();
+    settle();
+    advance(900);
+    EXPECT_TRUE(server().requests("DELETE", "/orders/o3500").empty());
+    advance(200);
+    ASSERT_TRUE(waitFor([&] { return del->status() == FutureStatus::error; }));
+    del->submit();
+    advance(1100);
+    EXPECT_TRUE(snackShows(QStringLiteral("Order deleted successfully")));
+    EXPECT_EQ(server().requests("DELETE", "/orders/o3500").size(), 2u);
+}
+
+TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
+{
+    openPage();
+    select({orderJson("o3503", "pending"), orderJson("o3501", "pending"), orderJson("o3504", "review"),
+            orderJson("o3502", "pending")});
+    QMenu menu;
+    fillBulkActionsMenu(menu, host);
+    QMenu* status = menu.findChild<QMenu*>(QStringLiteral("changeStatusMenu"));
+    ASSERT_TRUE(status);
+    entry(*status, "status_completed")->trigger();
+    settle();
+    auto* change = dialog("statusChangeDialog");
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->findChild<QLabel*>(QStringLiteral("statusChangeLine"))->text(),
+              QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى Done؟"));
+    shoot(change, "order_list_actions_status", Language::en);
+    server().clearLog();
+    change->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Successfully changed status for 4 order(s)")));
+    std::vector<std::string> paths;
+    for (const auto& r : server().requests())
+        if (r.method == "PUT") {
+            paths.push_back(r.path);
+            EXPECT_EQ(r.json().dump(), R"({"storeId":"s1","status":"completed"})");
+        }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/api/v1/orders/o3503", "/api/v1/orders/o3501", "/api/v1/orders/o3504",
+                                               "/api/v1/orders/o3502"}));
+    EXPECT_TRUE(selection.empty());
+
+    // The second failing: the third is not sent, the selection stays.
+    advance(4000);
+    select({orderJson("o3501", "pending"), orderJson("o3502", "pending"), orderJson("o3503", "pending")});
+    server().clearLog();
+    server().script("PUT", "/orders/o3502", Answer::json(500, {{"message", "no"}}), 1);
+    showStatusChangeDialog(host, OrderStatus::cancelled);
+    settle();
+    dialog("statusChangeDialog")->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("HTTP 500")));
+    EXPECT_EQ(server().requests("PUT", "/orders/o3503").size(), 0u);
+    EXPECT_EQ(selection.size(), 3u);
+}
+
+TEST_F(ListActionsTest, BulkDeleteRetryCountsAGoneOrderAsDeleted)
+{
+    openPage();
+    select({orderJson("o3510", "pending"), orderJson("o3511", "pending"), orderJson("o3512", "pending")});
+    server().script("DELETE", "/orders/o3511", Answer::json(500, {{"message", "no"}}), 1);
+    handleBulkAction(host, QStringLiteral("delete"));
+    settle();
+    auto* del = dialog("bulkDeleteDialog");
+    ASSERT_TRUE(del);
+    shoot(del, "order_list_actions_bulk_delete", Language::en);
+    del->submit();
+    ASSERT_TRUE(waitFor([&] { return del->status() == FutureStatus::error; }));
+    EXPECT_EQ(del->error()->messages(), std::vector<std::string>{"Something went wrong, please try again."});
+    EXPECT_TRUE(server().requests("DELETE", "/orders/o3512").empty());
+    EXPECT_EQ(selection.size(), 3u);
+
+    // o3510 is gone already: its 404 no longer stops the retry.
+    del->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Selected orders deleted successfully")));
+    EXPECT_EQ(server().requests("DELETE", "/orders/o3512").size(), 1u);
+    EXPECT_TRUE(selection.empty());
+
+    advance(500);
+    handleBulkAction(host, QStringLiteral("delete"));
+    settle();
+    EXPECT_FALSE(dialog("bulkDeleteDialog"));
+}
+
+TEST_F(ListActionsTest, AssignmentAndDispatch)
+{
+    openPage();
+    useStore(ordered_json::object());
+    select({orderJson("o3520", "pending")});
+    handleBulkAction(host, QStringLiteral("assign"));
+    settle();
+    auto* assign = dialog("assignDialog");
+    ASSERT_TRUE(assign);
+    EXPECT_EQ(assign->findChild<QPushButton*>(QStringLiteral("memberPicker"))->text(), QStringLiteral("Nadia Confirmer"));
+    shoot(assign, "order_list_actions_assign", Language::en);
+    assign->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Successfully assigned 1 order(s)")));
+    ASSERT_EQ(server().requests("POST", "/orders/assign").size(), 1u);
+    EXPECT_EQ(server().requests("POST", "/orders/assign")[0].json().dump(),
+              R"({"orderId":"o3520","memberId":"u14","storeId":"s1"})");
+
+    advance(4000);
+    select({orderJson("o3522", "pending"), orderJson("o3521", "pending")});
+    handleBulkAction(host, QStringLiteral("assign"));
+    settle();
+    dialog("assignDialog")->findChild<QMenu*>(QStringLiteral("memberMenu"))->actions().at(1)->trigger();
+    dialog("assignDialog")->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Successfully assigned 2 order(s)")));
+    EXPECT_EQ(server().requests("POST", "/orders/assignMany").at(0).json().dump(),
+              R"({"orderIds":["o3522","o3521"],"memberId":"u15","storeId":"s1"})");
+
+    // One confirmer, no saved strategy, "Round Robin"; the answer without a count.
+    advance(4000);
+    const ordered_json oneConfirmer = {
+        {"u14", {{"userId", "u14"}, {"name", "Nadia"}, {"role", "confermer"}, {"createdAt", "2026-10-01T09:00:00.000Z"}}}};
+    useStore({{"dispatcher", {{"active", true}}}}, oneConfirmer);
+    select({orderJson("o3522", "pending"), orderJson("o3521", "pending")});
+    server().script("POST", "/stores/s1/integrations/dispatcher/dispatch", Answer::json(200, ordered_json::object()), 1);
+    handleBulkAction(host, QStringLiteral("dispatch"));
+    settle();
+    auto* dispatch = dialog("dispatchDialog");
+    ASSERT_TRUE(dispatch) << snackText().toStdString();
+    dispatch->findChild<QComboBox*>(QStringLiteral("dispatchStrategy"))->setCurrentIndex(2);
+    shoot(dispatch, "order_list_actions_dispatch", Language::en);
+    dispatch->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Successfully dispatched 0 order(s)")));
+    EXPECT_EQ(server().requests("POST", "/stores/s1/integrations/dispatcher/dispatch").at(0).json().dump(),
+              R"({"orderIds":["o3522","o3521"],"strategy":{"lastAssignedConfirmerId":null,"sortBy":"name","type":"roundRobin"}})");
+    EXPECT_TRUE(selection.empty());
+
+    // The stand-in's own dispatcher hands them to the confirmer.
+    advance(4000);
+    select({orderJson("o3523", "pending"), orderJson("o3524", "pending")});
+    handleBulkAction(host, QStringLiteral("dispatch"));
+    settle();
+    dialog("dispatchDialog")->submit();
+    EXPECT_TRUE(eventuallyShows(QStringLiteral("Successfully dispatched 2 order(s)")));
+    EXPECT_EQ(server().find("orders", "o3524")->value("confirmerId", ""), "u14");
+
+    advance(4000);
+    useStore(ordered_json::object(), ordered_json::object());
+    select({orderJson("o3520", "pending")});
+    handleBulkAction(host, QStringLiteral("assign"));
+    EXPECT_TRUE(snackShows(QStringLiteral("No members in this store")));
+    EXPECT_FALSE(dialog("assignDialog"));
+    advance(12000);
+    showAssignDialogForSingleOrder(host.screen, *selection.front());
+    EXPECT_TRUE(snackShows(QStringLiteral("No members in this store")));
+    advance(12000);
+    handleBulkAction(host, QStringLiteral("dispatch"));
+    EXPECT_TRUE(snackShows(QStringLiteral("No confirmers. Add confirmers from store settings.")));
+}
+
+TEST_F(ListActionsTest, SingleAssignmentKeepsTheSelection)
+{
+    openPage();
+    useStore(ordered_json::object());
+    select({orderJson("o3530", "pending"), orderJson("o3531", "pending")});
+    showAssignDialogForSingleOrder(host.screen, *selection.front());
+    settle();
+    auto* single = dialog("singleAssignDialog");
+    ASSERT_TRUE(single);
+    single->findChild<QRadioButton*>(QStringLiteral("member_u15"))->click();
+    single->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Order assigned successfully")));
+    EXPECT_EQ(server().requests("POST", "/orders/assign").at(0).json().dump(),
+              R"({"orderId":"o3530","memberId":"u15","storeId":"s1"})");
+    EXPECT_EQ(selection.size(), 2u);
+}
+
+TEST_F(ListActionsTest, BulkPixelEvents)
+{
+    openPage();
+    useStore({{"metaPixel", kNoPixel}, {"tiktokPixel", kOnePixel}});
+    select({orderJson("o3540", "pending"), orderJson("o3541", "pending"), orderJson("o3542", "pending"),
+            orderJson("o3543", "pending"), orderJson("o3544", "pending")});
+    QMenu menu;
+    fillBulkActionsMenu(menu, host);
+    QMenu* pixels = menu.findChild<QMenu*>(QStringLiteral("bulkPixelMenu"));
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->title(), QStringLiteral("Send Meta Pixel Events"));
+    const QStringList items = entriesOf(*pixels);
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items.front(), QStringLiteral("TikTok Pixel"));
+    EXPECT_FALSE(items.contains(QStringLiteral("--")));
+
+    server().script("POST", "/actions/sendEventsToTiktokPixel", Answer::json(200, {{"totalSuccessfulEvents", 5}}), 1);
+    entry(*pixels, "tiktok_AddToWishlist")->trigger();
+    settle();
+    auto* confirm = dialog("bulkPixelDialog");
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->findChild<QLabel*>(QStringLiteral("pixelNote")));
+    EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("pixelNote"))->text(),
+              QStringLiteral("5 events will be sent to 1 pixel(s)"));
+    shoot(confirm, "order_list_actions_pixels", Language::en);
+    confirm->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Successfully sent Add to Wishlist events for all orders (5 event(s))")));
+    const auto sent = server().requests("POST", "/actions/sendEventsToTiktokPixel");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json()["event"], "AddToWishlist");
+    EXPECT_EQ(sent[0].json()["orderIds"].size(), 5u);
+    EXPECT_TRUE(selection.empty());
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("pixelProgress")));
+
+    // A failed send keeps the selection; the log line carries no body.
+    advance(4000);
+    select({orderJson("o3540", "pending")});
+    useStore({{"metaPixel", kOnePixel}});
+    server().script("POST", "/actions/sendEventsToMetaPixel",
+                    Answer::json(500, {{"message", "customer 0550123456 refused"}}), 1);
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        logged << m;
+    });
+    sendBulkMetaPixelEvents(host, MetaPixelEvent::lead);
+    settle();
+    dialog("bulkPixelDialog")->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Error sending Lead events: HTTP 500")));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(selection.size(), 1u);
+    for (const QString& line : logged)
+        EXPECT_FALSE(line.contains(QStringLiteral("0550123456"))) << line.toStdString();
+}
+
+TEST_F(ListActionsTest, TagHistoryDialog)
+{
+    const ordered_json members = {
+        {"u2", {{"userId", "u2"}, {"name", "Lina"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}},
+        {"u1", {{"userId", "u1"}, {"name", "Demo"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+    const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
+    const ordered_json history = ordered_json::array(
+        {{{"userId", "u2"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+    const ordered_json stored = orderJson("o3550", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    server().put("orders", stored);
+    const Order drawn = parseModel<Order>(stored.dump());
+
+    // Another member opens Lina's entry: no buttons.
+    openPage(Language::fr);
+    useStore(ordered_json::object(), members, std::string("u9"));
+    editCustomOrderTagsHistories(host.screen, drawn, "vip");
+    settle();
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text(), QStringLiteral("Ajouté par Lina"));
+    QString date = window->findChild<QLabel*>(QStringLiteral("tagDate"))->text();
+    EXPECT_EQ(date.remove(QChar(0x200E)).remove(QChar(0x200F)), QStringLiteral("2024-12-01 الساعة 09:05"));
+    EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagSave"))->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->isVisibleTo(window.get()));
+
+    // The owner gets both; a delivery written since the card was drawn survives the save.
+    openPage(Language::en);
+    useStore(ordered_json::object(), members, std::string("u1"));
+    ordered_json later = stored;
+    later["metadata"]["delivery"] = {{"service", "noest"}};
+    server().put("orders", later);
+    editCustomOrderTagsHistories(host.screen, drawn, "vip");
+    settle();
+    ASSERT_TRUE(window->findChild<QPushButton*>(QStringLiteral("tagSave"))->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->isVisibleTo(window.get()));
+    shoot(nullptr, "order_list_actions_tag", Language::en);
+    window->findChild<QLineEdit*>(QStringLiteral("tagNote"))->clear();
+    window->findChild<QPushButton*>(QStringLiteral("tagSave"))->click();
+    EXPECT_TRUE(snackShows(QStringLiteral("Order tagged successfully")));
+    const auto puts = server().requests("PUT", "/orders/o3550");
+    ASSERT_EQ(puts.size(), 1u);
+    const ordered_json body = puts[0].json();
+    EXPECT_EQ(body["storeId"], "s1");
+    EXPECT_EQ(body["metadata"]["delivery"]["service"], "noest");
+    EXPECT_EQ(body["metadata"]["customOrderTagHistories"][0]["note"], "");
+    EXPECT_EQ(body["metadata"]["customOrderTagHistories"][0]["userId"], "u1");
+
+    // Delete: a failure keeps the dialog, a success closes it.
+    advance(4000);
+    editCustomOrderTagsHistories(host.screen, drawn, "vip");
+    settle();
+    server().script("PUT", "/orders/o3550", Answer::json(422, {{"errors", {{{"message", "locked"}}}}}), 1);
+    window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
+    EXPECT_TRUE(snackShows(QStringLiteral("locked")));
+    ASSERT_TRUE(window->findChild<QPushButton*>(QStringLiteral("tagDelete")));
+    advance(12000);
+    window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
+    EXPECT_TRUE(snackShows(QStringLiteral("Tag deleted successfully")));
+    EXPECT_EQ(server().find("orders", "o3550")->at("metadata")["customOrderTagHistories"].size(), 0u);
+}
+
+// The dialogs in the three languages, for looking at.
+TEST_F(ListActionsTest, GalleryScreenshots)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        openPage(language);
+        useStore({{"payment", kPayment}, {"metaPixel", kOnePixel}, {"tiktokPixel", kOnePixel}, {"security", kPhoneSecurity}});
+        select({orderJson("o3560", "pending"), orderJson("o3561", "accepted"), orderJson("o3562", "pending")});
+        QMenu* menu = openRowActionsMenu(host, selection.front(), host.screen->mapToGlobal(QPoint(300, 80)),
+                                         [](QMenu& m) { m.addAction(QStringLiteral("Send to Yalidine")); });
+        advance(300);
+        selvo::testing::saveScreenshot(menu, QStringLiteral("order_list_actions_row_menu") +
+                                                 (language == Language::ar ? "_ar" : language == Language::fr ? "_fr" : "_en"));
+        menu->close();
+        settle();
+        sendSmsDialog(host, *selection[1]);
+        shoot(nullptr, "order_list_actions_sms", language);
+        if (Route* r = Route::of(dialog("smsDialog")))
+            r->dismiss();
+        advance(400);
+        showStatusChangeDialog(host, OrderStatus::accepted);
+        shoot(nullptr, "order_list_actions_status", language);
+        Route::of(dialog("statusChangeDialog"))->dismiss();
+        advance(400);
+        showAssignDialog(host);
+        shoot(nullptr, "order_list_actions_assign", language);
+        Route::of(dialog("assignDialog"))->dismiss();
+        advance(400);
+        showDispatchDialog(host);
+        shoot(nullptr, "order_list_actions_dispatch", language);
+        Route::of(dialog("dispatchDialog"))->dismiss();
+        advance(400);
+        handleBulkAction(host, QStringLiteral("delete"));
+        shoot(nullptr, "order_list_actions_bulk_delete", language);
+        Route::of(dialog("bulkDeleteDialog"))->dismiss();
+        advance(400);
+        sendBulkTiktokPixelEvents(host, TiktokPixelEvent::placeAnOrder);
+        shoot(nullptr, "order_list_actions_pixels", language);
+        Route::of(dialog("bulkPixelDialog"))->dismiss();
+        advance(400);
+        server().script("POST", "/orders/o3560/payment/checkout", Answer::json(200, {{"checkoutUrl", "https://pay.test/c/1"}}), 1);
+        createPaymentLink(host.screen, *selection.front());
+        waitFor([&] { return window->findChild<QPushButton*>(QStringLiteral("copyPaymentLink")) != nullptr; });
+        shoot(nullptr, "order_list_actions_payment_link", language);
+        window->findChild<QPushButton*>(QStringLiteral("closePaymentLink"))->click();
+        advance(400);
+        const ordered_json history = ordered_json::array(
+            {{{"userId", "u14"}, {"tag", {{"name", "vip"}, {"color", 4280391411}}}, {"note", "rappeler"},
+              {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+        editCustomOrderTagsHistories(
+            host.screen, parseModel<Order>(orderJson("o3560", "pending", {{"metadata", {{"customOrderTagHistories", history}}}}).dump()),
+            "vip");
+        shoot(nullptr, "order_list_actions_tag", language);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,131 @@
+#include "selvo_deroruda/src/orders/orders_list/order_form_pane.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_view.h"
+#include "selvo_deroruda/src/kit/core/orders_scope.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+OrderFormPane::OrderFormPane(Hooks hooks, QWidget* parent) : QWidget(parent), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("orderFormPane"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // Escape closes the pane wherever the focus is on the page (its icon buttons take none when clicked).
+    closeOnEscape(this, [this] { escape(); });
+    // One column of sections: Tab reads each header row from its start side (Add before the arrow).
+    setReadingTabOrder(this, {{this}});
+}
+
+void OrderFormPane::present(const std::optional<Order>& order, bool wide)
+{
+    const bool sameKey = m_built && m_wide == wide &&
+                         (wide ? (m_order ? m_order->id : std::string()) == (order ? order->id : std::string())
+                               : m_order == order);
+    if (sameKey)
+        return;
+    m_wide = wide;
+    m_order = order;
+    rebuild(order);
+}
+
+void OrderFormPane::rebuild(const std::optional<Order>& order)
+{
+    m_built = true;
+    retireWidget(m_form);  // its own buttons may be closing it
+    m_form = nullptr;
+    m_toggle = nullptr;
+    const Theme& theme = RootScope::themeOf(this);
+    const auto& t = ordersTexts(this).ordersView().ui();
+    CreateOrUpdateOrderForm::Options o;
+    o.order = order;
+    o.storeId = m_hooks.storeId;
+    // A created order joins the list; the pane starts the next one blank.
+    if (!order)
+        o.onCreated = [this](const Order&) { rebuild(std::nullopt); };
+    if (m_wide) {
+        if (order) {
+            auto* cancel = new QPushButton(t.cancel());
+            cancel->setObjectName(QStringLiteral("formCancelButton"));
+            cancel->setProperty("variant", QStringLiteral("filled"));
+            cancel->setIcon(glyphIcon(icons::close(), theme.colors.onPrimary, 18));
+            connect(cancel, &QPushButton::clicked, this, [this] {
+                if (m_hooks.onCancel)
+                    m_hooks.onCancel();
+            });
+            o.action = cancel;
+        }
+    } else {
+        m_toggle = new QToolButton;
+        m_toggle->setObjectName(QStringLiteral("sheetToggle"));
+        m_toggle->setAutoRaise(true);
+        connect(m_toggle, &QToolButton::clicked, this, [this] {
+            if (m_hooks.onToggle)
+                m_hooks.onToggle();
+        });
+        o.leading = m_toggle;
+        auto* close = new QToolButton;
+        close->setObjectName(QStringLiteral("sheetClose"));
+        close->setAutoRaise(true);
+        close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
+        connect(close, &QToolButton::clicked, this, [this] {
+            if (m_hooks.onClose)
+                m_hooks.onClose();
+        });
+        o.action = close;
+    }
+    m_form = new CreateOrUpdateOrderForm(std::move(o), this);
+    static_cast<QVBoxLayout*>(layout())->setContentsMargins(0, m_wide ? 0 : 4, 0, 0);
+    layout()->addWidget(m_form);
+    setSheetSize(m_sheetSize);
+}
+
+void OrderFormPane::setSheetSize(double size)
+{
+    m_sheetSize = size;
+    if (m_toggle)
+        m_toggle->setIcon(glyphIcon(icons::rounded(size >= 0.9 ? "keyboard_arrow_down" : "keyboard_arrow_up"),
+                                    RootScope::themeOf(this).colors.onSurface, 22));
+}
+
+void OrderFormPane::escape()
+{
+    if (!m_wide && m_hooks.onClose)
+        m_hooks.onClose();
+    else if (m_wide && m_order && m_hooks.onCancel)
+        m_hooks.onCancel();
+}
+
+void OrderFormPane::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_wide) {
+        p.fillRect(rect(), theme.colors.surface);
+        return;
+    }
+    // The raised card of the sheet with its thin primary bar.
+    const QPainterPath card = roundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 16);
+    p.fillPath(card, theme.colors.surfaceContainerLow);
+    p.save();
+    p.setClipPath(card);
+    p.fillRect(QRectF(0, 0, width(), 4), theme.colors.primary);
+    p.restore();
+}
+
+}  // namespace selvo::ui

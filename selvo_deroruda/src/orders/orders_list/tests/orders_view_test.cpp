@@ -1,0 +1,553 @@
+// The orders list screen against the stand-in server: the first load of the
+// route's filters, live updates, paging, swipe actions, columns, the order
+// form beside or below the list, and the filter bar on screen.
+#include "selvo/core/model/parse.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/orders_scope.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/screenshot.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/orders/state/orders_bloc.h"
+#include "selvo_deroruda/src/orders/state/orders_filter_bar.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter_dialog.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_state.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_view.h"
+#include "selvo_deroruda/src/orders/orders_list/order_form_pane.h"
+#include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
+#include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
+#include "testing/stand_in/stand_in_server.h"
+#include "selvo_deroruda/src/orders/orders_list/tests/orders_view_fixture.h"
+#include "testing/stand_in/write_refusals.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::StandInServer;
+
+TEST_F(OrdersViewTest, TheFirstLoadCarriesTheRouteFiltersAndAnUnknownStatusIsDropped)
+{
+    orders_list::RoutePresets p;
+    p.status = QStringLiteral("cancelled");
+    p.deliveryService = QStringLiteral("orderdz");
+    p.shippingCity = QStringLiteral("3");
+    p.source = QStringLiteral("meta");
+    openOrders(1280, 800, Language::en, p);
+    const auto first = server().requests("GET", "/orders").front();
+    const std::pair<const char*, const char*> wanted[] = {{"store_id", "s1"}, {"page", "1"}, {"status", "cancelled"},
+                                                          {"deliveryService", "orderdz"}, {"shippingCity", "3"},
+                                                          {"source", "meta"}};
+    for (const auto& [key, value] : wanted)
+        EXPECT_EQ(first.queryValues(key), std::vector<std::string>{value}) << key;
+
+    server().clearLog();
+    p.status = QStringLiteral("Pending");
+    openOrders(1280, 800, Language::en, p);
+    const auto second = server().requests("GET", "/orders").front();
+    EXPECT_TRUE(second.queryValues("status").empty());
+    EXPECT_EQ(second.queryValues("deliveryService"), std::vector<std::string>{"orderdz"});
+    EXPECT_EQ(second.queryValues("source"), std::vector<std::string>{"meta"});
+}
+
+TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
+{
+    seedOrders({orderJson("o3050", "pending", 30), orderJson("o3051", "pending", 40)});
+    orders_list::RoutePresets p;
+    p.status = QStringLiteral("pending");
+    OrdersView* view = openOrders(1280, 800, Language::en, p);
+    const std::string channel = "stores/s1/orders";
+    ASSERT_TRUE(subscribed(channel));
+    const auto before = keysOf(view->rows());
+    ASSERT_EQ(std::count(before.begin(), before.end(), "o3050"), 1);
+
+    // Outside the status filter: held, not shown.
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3052", "cancelled", 1)}},
+                        [&] { return view->bloc().state().orders->front()->id == "o3052"; }));
+    settle();
+    EXPECT_EQ(keysOf(view->rows()), before);
+
+    // Matching: slides in at the top (under today's separator).
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3053", "pending", 1)}}, [&] {
+        const auto keys = keysOf(view->rows());
+        return std::find(keys.begin(), keys.end(), "o3053") != keys.end();
+    }));
+    EXPECT_EQ(view->rows()->lastSync()->kind, orders_list::DisplaySync::Kind::animate);  // the others stay
+    // An update that leaves the filter takes the row away.
+    ASSERT_TRUE(deliver(channel, {{"event", "updated"}, {"data", orderJson("o3050", "accepted", 30)}}, [&] {
+        const auto keys = keysOf(view->rows());
+        return std::find(keys.begin(), keys.end(), "o3050") == keys.end();
+    }));
+    // Unreadable payloads and other stores' channels change nothing.
+    const auto shown = keysOf(view->rows());
+    server().broadcast(channel, ordered_json::parse(R"({"event":"created","data":{"id":1}})"));
+    server().broadcast("stores/s4/orders", {{"event", "created"}, {"data", orderJson("o3054", "pending", 1, "1", "s4")}});
+    QTest::qWait(300);
+    settle();
+    EXPECT_EQ(keysOf(view->rows()), shown);
+    EXPECT_EQ(view->bloc().state().orders->front()->id, "o3053");
+
+    delete view;
+    EXPECT_TRUE(subscribed(channel, "unsubscribe"));
+}
+
+TEST_F(OrdersViewTest, AnOrderTakenWhileTheHubWasAwayIsListedOnceItIsBack)
+{
+    seedOrders({orderJson("o3060", "pending", 30)});
+    orders_list::RoutePresets p;
+    p.status = QStringLiteral("pending");
+    OrdersView* view = openOrders(1280, 800, Language::en, p);
+    ASSERT_TRUE(subscribed("stores/s1/orders"));
+    server().clearLog();
+
+    // The hub is lost; the order taken meanwhile has no event that reaches the list.
+    const int streamsBefore = server().streamRequests();
+    server().setRefuseStreams(true);
+    server().dropStreams();
+    seedOrders({orderJson("o3061", "pending", 1)});
+    ASSERT_TRUE(waitFor([&] { return server().streamRequests() > streamsBefore; }));  // a refused attempt
+    EXPECT_TRUE(server().requests("GET", "/orders").empty()) << "reloaded while the hub was still away";
+
+    // Back: page 1 again under the same filters, and the new order is listed.
+    server().setRefuseStreams(false);
+    ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }, 15000));
+    const auto reload = server().requests("GET", "/orders").front();
+    EXPECT_EQ(reload.queryValues("page"), std::vector<std::string>{"1"});
+    EXPECT_EQ(reload.queryValues("status"), std::vector<std::string>{"pending"});
+    EXPECT_TRUE(waitFor([&] {
+        const auto keys = keysOf(view->rows());
+        return std::find(keys.begin(), keys.end(), "o3061") != keys.end();
+    }));
+
+    // A view that is gone no longer reloads when the hub comes back again.
+    delete view;
+    server().clearLog();
+    server().dropStreams();
+    ASSERT_TRUE(waitFor([] { return sv.realtime->hub().status() == transmit::TransmitStatus::reconnecting; }));
+    ASSERT_TRUE(waitFor([] { return sv.realtime->hub().status() == transmit::TransmitStatus::connected; }, 15000));
+    QTest::qWait(100);
+    EXPECT_TRUE(server().requests("GET", "/orders").empty());
+}
+
+TEST_F(OrdersViewTest, TheSelectionIsKeptByIdAcrossLiveUpdates)
+{
+    seedOrders({orderJson("o3050", "pending", 30), orderJson("o3051", "pending", 40)});
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_TRUE(subscribed("stores/s1/orders"));
+    const OrderRef first = view->bloc().state().orders->front();
+    view->handleSelection(first);
+    ASSERT_TRUE(deliver("stores/s1/orders", {{"event", "updated"}, {"data", orderJson(first->id, "review", 30)}},
+                        [&] { return view->bloc().state().orders->front()->status == OrderStatus::review; }));
+    ASSERT_EQ(view->selectedOrders().size(), 1u);
+    EXPECT_EQ(view->selectedOrders()[0]->status, OrderStatus::review);  // the latest copy
+    // Ticking the updated row again unselects it; no second copy stays behind.
+    view->handleSelection(view->bloc().state().orders->front());
+    EXPECT_TRUE(view->selectedOrders().empty());
+}
+
+TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock)
+{
+    std::vector<ordered_json> page;
+    for (int i = 0; i < 25; ++i)
+        page.push_back(orderJson("o30" + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "pending", 10 + i));
+    server().route("GET", "/orders", [page](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+        const std::vector<std::string> pages = request.queryValues("page");
+        const int number = pages.empty() ? 1 : std::stoi(pages[0]);
+        ordered_json data = ordered_json::array();
+        if (number == 1)
+            for (const auto& o : page)
+                data.push_back(o);
+        Answer a = Answer::json(200, {{"data", data}, {"meta", {{"total", 70}, {"currentPage", number}, {"perPage", 25}}}});
+        a.delay = std::chrono::milliseconds(number == 1 ? 0 : 300);
+        return a;
+    });
+    OrdersView* view = openOrders(1280, 800);
+    QScrollBar* bar = view->rows()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 0; }));  // the rows are laid out after the answer
+    const auto pageRequests = [&](const std::string& number) {
+        int n = 0;
+        for (const auto& r : server().requests("GET", "/orders"))
+            n += r.queryValues("page") == std::vector<std::string>{number};
+        return n;
+    };
+    bar->setValue(int(bar->maximum() * 0.95));
+    ASSERT_TRUE(waitFor([&] { return pageRequests("2") == 1; }));
+    ASSERT_EQ(view->bloc().state().status, FetchStatus::loading);
+    bar->setValue(bar->maximum());  // while it loads
+    ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
+    EXPECT_EQ(view->bloc().state().page, 2);
+    advance(1500);  // 1500 ms after the first ask
+    bar->setValue(bar->maximum() - 1);
+    settle();
+    EXPECT_EQ(pageRequests("3"), 0);
+    advance(1);
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return pageRequests("3") == 1; }));
+    EXPECT_EQ(pageRequests("2"), 1);
+}
+
+TEST_F(OrdersViewTest, SwipeActionsSetTheStatusAndCallTheCleanedPhone)
+{
+    seedOrders({orderJson("o3", "processing", 5)});
+    OrdersView* view = openOrders(1280, 800, Language::fr);
+    OrderRowsView* rows = view->rows();
+    rows->openSwipe("o3", true);
+    settle();
+    ASSERT_TRUE(rows->swipeButtonRect(1));
+    EXPECT_EQ(orders_list::leadingSwipeTargets(OrderStatus::processing),
+              (std::vector<OrderStatus>{OrderStatus::completed, OrderStatus::cancelled}));
+    const QImage shot = rows->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(rows->swipeButtonRect(0)->topLeft() + QPoint(6, 6)), orderStatusColor(OrderStatus::completed));
+    EXPECT_EQ(shot.pixelColor(rows->swipeButtonRect(1)->topLeft() + QPoint(6, 6)), orderStatusColor(OrderStatus::cancelled));
+    selvo::testing::saveScreenshot(rows->viewport(), QStringLiteral("orders_list_swipe_row_fr"));
+
+    server().clearLog();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->swipeButtonRect(0)->center());
+    ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/orders/o3").empty(); }));
+    EXPECT_EQ(server().requests("PUT", "/orders/o3")[0].json(), (ordered_json{{"storeId", "s1"}, {"status", "completed"}}));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("completed")); }));
+
+    advance(500);
+    rows->openSwipe("o3", false);
+    settle();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->swipeButtonRect(0)->center());
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("tel:0550123456"));
+    advance(500);
+    EXPECT_FALSE(rows->swipedId());
+}
+
+// A status change from the card's menu that the server refuses, or that never
+// reaches it, says why and leaves the row as the server has it; once the
+// server answers again the next change goes through.
+TEST_F(OrdersViewTest, ARefusedStatusChangeFromTheCardMenuIsToldAndTheNextOneGoesThrough)
+{
+    seedOrders({orderJson("o3", "processing", 5)});
+    OrdersView* view = openOrders(1280, 800);
+    auto chooseDone = [&] {
+        const auto button = view->rows()->partRect("o3", OrderCardTarget::statusButton);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, button->center());
+        settle();
+        QMenu* menu = nullptr;
+        for (auto* m : window->findChildren<QMenu*>(QStringLiteral("orderStatusMenu")))
+            if (m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Done"))
+                a->trigger();
+        menu->close();
+    };
+    auto statusOfRow = [&] {
+        for (const OrderRef& o : *view->bloc().state().orders)
+            if (o->id == "o3")
+                return std::optional<OrderStatus>(o->status);
+        return std::optional<OrderStatus>();
+    };
+    for (const auto& c : selvo::testing::writeRefusals()) {
+        SCOPED_TRACE(c.what);
+        server().clearLog();
+        server().script("PUT", "/orders/o3", c.answer, 1);
+        chooseDone();
+        ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::error; }, 8000));
+        ASSERT_TRUE(waitFor([&] { advance(100); return !snackText().isEmpty(); }));
+        if (!c.shown.isEmpty()) {
+            EXPECT_TRUE(snackText().contains(c.shown)) << snackText().toStdString();
+        }
+        EXPECT_EQ(statusOfRow(), OrderStatus::processing);
+        advance(11000);  // the error bar goes
+        ASSERT_TRUE(waitFor([&] { return snackText().isEmpty(); }));
+    }
+    chooseDone();
+    ASSERT_TRUE(waitFor([&] { return statusOfRow() == OrderStatus::completed; }, 8000));
+    EXPECT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
+}
+
+TEST_F(OrdersViewTest, TheColumnSetIsChosenFromTheFirstWidthAndKept)
+{
+    using C = orders_list::OrderColumn;
+    OrdersView* view = openOrders(700, 800);
+    EXPECT_EQ(view->activeColumns(), (std::vector<C>{C::order, C::cart, C::total, C::actions}));
+    resizeWindow(1300, 800);
+    EXPECT_EQ(view->activeColumns(), (std::vector<C>{C::order, C::cart, C::total, C::actions}));
+    view = openOrders(960, 800);
+    EXPECT_EQ(view->activeColumns().size(), 6u);
+    resizeWindow(400, 800);
+    EXPECT_EQ(view->activeColumns().size(), 6u);
+}
+
+TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
+{
+    seedOrders({orderJson("o3050", "pending", 5), orderJson("o3051", "review", 8)});
+    OrdersView* view = openOrders(1399, 800);
+    ASSERT_FALSE(view->isWideLayout());
+    // The sheet rises with the order's own form and keeps it once up: the
+    // fields the user reaches while it rises are the ones that stay.
+    const auto card = view->rows()->partRect("o3050", OrderCardTarget::card);
+    ASSERT_TRUE(card);
+    QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, QPoint(card->center().x(), card->top() + 60));
+    QPointer<CreateOrUpdateOrderForm> rising = view->formPane()->form();
+    ASSERT_TRUE(rising);
+    ASSERT_TRUE(rising->state().order());
+    EXPECT_EQ(rising->state().order()->id, "o3050");
+    advance(400);
+    EXPECT_EQ(view->formPane()->form(), rising.data());
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 0.27);
+    ASSERT_TRUE(view->focusedOrder());
+    EXPECT_EQ((*view->focusedOrder())->id, "o3050");
+    tap(view, "o3050");
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 0);
+    EXPECT_FALSE(view->focusedOrder());
+    auto* add = view->findChild<QToolButton*>(QStringLiteral("addOrderButton"));
+    EXPECT_EQ(add->size(), QSize(56, 56));  // its own, not the theme's tool buttons' 38
+    click(add);
+    advance(400);
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 1);
+    // Escape in a field of the sheet closes it as its close button does.
+    const auto escapeInAField = [&] {
+        auto* field = view->formPane()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_Escape);
+        advance(400);
+    };
+    escapeInAField();
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 0);
+
+    view = openOrders(1400, 800);
+    ASSERT_TRUE(view->isWideLayout());
+    tap(view, "o3051");
+    ASSERT_TRUE(view->focusedOrder());
+    EXPECT_EQ(view->formPane()->width(), 400);
+    auto* cancel = view->formPane()->findChild<QPushButton*>(QStringLiteral("formCancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    click(cancel);
+    settle();
+    EXPECT_FALSE(view->focusedOrder());
+    tap(view, "o3051");
+    ASSERT_TRUE(view->focusedOrder());
+    escapeInAField();
+    EXPECT_FALSE(view->focusedOrder());
+}
+
+TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)
+{
+    openScreen(800, 600, Language::fr);
+    Order o;
+    o.shippingState = "31";
+    const auto& state = ordersTexts(window.get()).state();
+    EXPECT_EQ(orders_list::placeTextOf(o, std::nullopt, state), (orders_list::PlaceText{QStringLiteral("Oran"), QStringLiteral("??")}));
+    o.shippingState = "16";
+    o.shippingCity = "3";
+    const auto alger = orders_list::placeTextOf(o, std::string("dz"), state);
+    EXPECT_EQ(alger.state, QStringLiteral("Alger"));
+    EXPECT_NE(alger.city, QStringLiteral("3"));
+    o.shippingState = "59";
+    o.shippingCity = "x";
+    EXPECT_EQ(orders_list::placeTextOf(o, std::nullopt, state), (orders_list::PlaceText{QStringLiteral("59"), QStringLiteral("x")}));
+    o.shippingCountry = "fr";
+    o.shippingCity.reset();
+    o.metadata = JsonMap{{"shippingStateLabel", Json("Île-de-France")}};
+    EXPECT_EQ(orders_list::placeTextOf(o, std::nullopt, state),
+              (orders_list::PlaceText{QStringLiteral("Île-de-France"), QStringLiteral("??")}));
+}
+
+TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
+{
+    // 100 orders three days apart and their separators, in one page.
+    ordered_json data = ordered_json::array();
+    for (int i = 0; i < 100; ++i)
+        data.push_back(orderJson("o30" + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "pending",
+                                 1 + i * 3 * 24 * 60));
+    server().script("GET", "/orders", Answer::json(200, {{"data", data}, {"meta", {{"total", 100}, {"currentPage", 1}, {"perPage", 100}}}}));
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_GT(view->rows()->shownKeys().size(), 100u);
+    EXPECT_FALSE(view->rows()->isAnimated());
+    const int children = int(view->rows()->viewport()->children().size());
+    view->rows()->verticalScrollBar()->setValue(view->rows()->verticalScrollBar()->maximum() / 2);
+    view->setSearchText(QStringLiteral("o300"));
+    settle();
+    EXPECT_TRUE(view->rows()->isAnimated());
+    EXPECT_LE(view->rows()->shownKeys().size(), 20u);  // ten orders and their separators
+    EXPECT_EQ(int(view->rows()->viewport()->children().size()), children);
+}
+
+
+TEST_F(OrdersScreensTest, ARowWithTheReturnRiskBannerHoldsTheWholeCard)
+{
+    ordered_json risky = orderJson("o3070", "accepted", 1);
+    risky["metadata"] = {{"riskOfReturnScoreInEcotrack", 0.56}, {"totalPreviousOrdersInEcotrack", 25}};
+    seedOrders({risky});
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        OrdersView* view = openOrders(1280, 720, language);
+        const auto row = view->rows()->rowRect("o3070");
+        ASSERT_TRUE(row);
+        for (const OrderCardTarget part : {OrderCardTarget::selection, OrderCardTarget::statusButton, OrderCardTarget::addTag}) {
+            const auto box = view->rows()->partRect("o3070", part);
+            ASSERT_TRUE(box) << int(part);
+            EXPECT_TRUE(row->contains(*box)) << int(part);
+        }
+        shot(QStringLiteral("orders_list_return_risk_") + QString::fromLatin1(code));
+    }
+}
+
+TEST_F(OrdersScreensTest, GalleryRowsSeparatorsEmptyStateAndSheetInEachLanguage)
+{
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        const QString suffix = QString::fromLatin1(code);
+        OrdersView* view = openOrders(1280, 800, language);
+        shot(QStringLiteral("orders_list_") + suffix);
+        QScrollBar* scroll = view->rows()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() * 7 / 10);
+        advance(700);
+        shot(QStringLiteral("orders_list_separators_") + suffix);
+        scroll->setValue(0);
+        settle();
+        view->rows()->openSwipe(view->bloc().state().orders->front()->id, true);
+        settle();
+        shot(QStringLiteral("orders_list_swipe_") + suffix);
+        view->rows()->openSwipe(view->bloc().state().orders->front()->id, false);
+        settle();
+        shot(QStringLiteral("orders_list_swipe_trailing_") + suffix);
+
+        orders_list::RoutePresets none;
+        none.status = QStringLiteral("draft");
+        none.source = QStringLiteral("nowhere");
+        openOrders(1280, 800, language, none);
+        shot(QStringLiteral("orders_list_empty_") + suffix);
+
+        view = openOrders(1200, 800, language);
+        tap(view, view->bloc().state().orders->front()->id);
+        click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
+        advance(400);
+        shot(QStringLiteral("orders_list_sheet_") + suffix);
+
+        view = openOrders(1500, 860, language);
+        tap(view, view->bloc().state().orders->front()->id);
+        shot(QStringLiteral("orders_list_wide_") + suffix);
+
+        view = openOrders(420, 800, language);
+        shot(QStringLiteral("orders_list_narrow_") + suffix);
+    }
+}
+
+// The menu takes the bar's freshly made choices and owns them.
+void adoptActions(QMenu& menu, const QList<QAction*>& actions)
+{
+    for (QAction* action : actions)
+        action->setParent(&menu);
+    menu.addActions(actions);
+}
+
+TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLanguage)
+{
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        server().clearLog();
+        openOrders(1100, 760, language, {}, "s4");
+        const QString suffix = QString::fromLatin1(code);
+        auto* bar = window->findChild<OrdersSmartFilterBar*>();
+        ASSERT_NE(bar, nullptr);
+        shot(QStringLiteral("orders_filter_bar_") + suffix);
+
+        // A status choice through the menu reaches the server.
+        QList<QAction*> statusMenu = bar->choiceMenu(QStringLiteral("status"), bar);
+        ASSERT_EQ(statusMenu.size(), 7);
+        QMenu status;
+        adoptActions(status, statusMenu);
+        status.adjustSize();
+        selvo::testing::saveScreenshot(&status, QStringLiteral("orders_status_menu_") + suffix);
+        server().clearLog();
+        statusMenu[5]->trigger();
+        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
+        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("status"), std::vector<std::string>{"completed"});
+        settle();
+
+        QMenu custom;
+        adoptActions(custom, bar->choiceMenu(QStringLiteral("customStatus"), bar));
+        custom.adjustSize();
+        selvo::testing::saveScreenshot(&custom, QStringLiteral("orders_custom_status_menu_") + suffix);
+        EXPECT_EQ(custom.actions().size(), 3);  // the disabled one is left out
+
+        auto* menuButton = bar->bar()->menuButton();
+        menuButton->openMenu();
+        settle();
+        selvo::testing::saveScreenshot(menuButton->menu(), QStringLiteral("orders_filter_menu_") + suffix);
+        menuButton->closeMenu();
+
+        // The date chip opens the date range panel.
+        bar->bar()->togglePin(QStringLiteral("date"));
+        settle();
+        auto* dateChip = window->findChild<QWidget*>(QStringLiteral("filterChip_date"));
+        ASSERT_NE(dateChip, nullptr);
+        auto* icon = dateChip->findChild<QAbstractButton*>(QStringLiteral("filterIconButton"));
+        ASSERT_NE(icon, nullptr);
+        click(icon);
+        advance(400);
+        shot(QStringLiteral("orders_date_range_") + suffix);
+        auto* today = window->findChild<QWidget*>(QStringLiteral("presetButton0"));
+        ASSERT_NE(today, nullptr);
+        server().clearLog();
+        click(today);
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
+        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("created_after").size(), 1u);
+        bar->bar()->togglePin(QStringLiteral("date"));
+
+        auto showing = SavedFilterDialog::show(window.get(), {}, std::nullopt);
+        advance(400);
+        shot(QStringLiteral("orders_saved_filter_dialog_") + suffix);
+        ASSERT_NE(topRoute(), nullptr);
+        topRoute()->dismiss();
+        advance(400);
+        EXPECT_FALSE(selvo::testing::runTask(std::move(showing)));
+    }
+}
+
+// An edit of an order's lines is priced by the server: the list shows the new
+// total (the server's answer and its update event), not the old one.
+TEST_F(OrdersViewTest, AnEditedOrderShowsItsNewTotal)
+{
+    seedOrders({orderJson("o3095", "pending", 2)});
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_TRUE(subscribed("stores/s1/orders"));
+    const auto totalOf = [view](const std::string& id) -> double {
+        for (const OrderRef& o : view->bloc().state().orders.value_or(OrderRefs{}))
+            if (o->id == id)
+                return o->total.toDouble();
+        return -1;
+    };
+    ASSERT_EQ(totalOf("o3095"), 7100);
+    OrderItem item = parseModel<Order>(server().find("orders", "o3095")->dump()).items.front();
+    item.quantity = 2;
+    OrderUpdate edit;
+    edit.storeId = "s1";
+    edit.items = List<OrderItem>{item};
+    auto saving = sv.orders.update(std::move(edit), QStringLiteral("o3095"));
+    const Order saved = selvo::testing::runTask(std::move(saving));
+    EXPECT_EQ(saved.total.toDouble(), 13600);
+    EXPECT_EQ(saved.subtotal.toDouble(), 13000);
+    ASSERT_TRUE(waitFor([&] { return totalOf("o3095") == 13600; }));
+    settle();
+    shot(QStringLiteral("orders_list_edited_total_en"));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

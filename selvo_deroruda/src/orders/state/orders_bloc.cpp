@@ -1,0 +1,334 @@
+#include "selvo_deroruda/src/orders/state/orders_bloc.h"
+
+#include "selvo/core/closed_events.h"
+#include "selvo/core/http_types.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/realtime/realtime.h"
+#include "selvo/realtime/realtime_crud_event.h"
+#include "selvo/selvo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace selvo::ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOrdersBloc, "selvo.ui.orders")
+
+std::optional<QString> textParam(const Json& params, std::string_view key)
+{
+    const Json value = params[key];
+    if (!value.isString())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::vector<QString> textListParam(const Json& params, std::string_view key)
+{
+    std::vector<QString> out;
+    const Json value = params[key];
+    if (value.isArray())
+        for (const auto& item : *value)
+            if (item.is_string())
+                out.push_back(QString::fromStdString(item.get<std::string>()));
+    return out;
+}
+
+OrderRefs sharedOrders(std::vector<Order> orders)
+{
+    OrderRefs out;
+    out.reserve(orders.size());
+    for (Order& order : orders)
+        out.push_back(std::make_shared<const Order>(std::move(order)));
+    return out;
+}
+
+}  // namespace
+
+OrdersBloc::OrdersBloc(QObject* parent)
+    : OrdersBloc(
+          [](int page, Json extra, selvo::OrderListFilters filters) {
+              return sv.orders.list(page, std::nullopt, std::move(extra), std::move(filters));
+          },
+          [](OrderUpdate update, QString orderId) { return sv.orders.update(std::move(update), std::move(orderId)); },
+          parent)
+{
+}
+
+OrdersBloc::OrdersBloc(ListOrders list, UpdateOrder update, QObject* parent)
+    : QObject(parent), m_list(std::move(list)), m_update(std::move(update))
+{
+}
+
+OrdersBloc::OrdersBloc(CourierSyncs sync, QObject* parent) : OrdersBloc(parent) { m_sync = std::move(sync); }
+
+OrdersBloc::~OrdersBloc() = default;
+
+void OrdersBloc::add(OrdersEvent event)
+{
+    QMetaObject::invokeMethod(
+        this, [this, event = std::move(event)]() mutable { run(std::move(event)); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> OrdersBloc::run(OrdersEvent event)
+{
+    using namespace orders_event;
+    // Held apart from the co_await: temporaries inside a co_await expression
+    // are not safe with this compiler.
+    QCoro::Task<> task = std::visit(
+        selvo::Overloaded{
+            [this](Started&) {
+                emitKeepingSync(OrdersState{});
+                return selvo::handledNow();
+            },
+            [this](Load& load) { return onLoad(std::move(load)); },
+            [this](Update& update) { return onUpdate(std::move(update)); },
+            [this](Add& added) {
+                upsert(std::move(added.order));
+                return selvo::handledNow();
+            },
+            [this](Edit& edited) {
+                upsert(std::move(edited.order));
+                return selvo::handledNow();
+            },
+            [this](Delete& removed) {
+                remove(removed.orderId);
+                return selvo::handledNow();
+            },
+            [this](Follow& followed) {
+                follow(followed.storeId);
+                return selvo::handledNow();
+            },
+            [this](Realtime& realtime) {
+                onRealtime(realtime.payload);
+                return selvo::handledNow();
+            },
+            [this](SetStatus& set) { return onSetStatus(std::move(set)); },
+            [this](SyncCouriers& sync) { return onSyncCouriers(std::move(sync)); },
+        },
+        event);
+    co_await task;
+}
+
+void OrdersBloc::upsert(Order order)
+{
+    auto ref = std::make_shared<const Order>(std::move(order));
+    if (m_loading)
+        m_changedDuringLoad.push_back({ref, {}});
+    if (auto list = upsertOrder(m_state.orders, ref)) {
+        OrdersState next = m_state;
+        next.orders = std::move(list);
+        emitState(std::move(next));
+    }
+}
+
+void OrdersBloc::remove(const std::string& orderId)
+{
+    if (m_loading)
+        m_changedDuringLoad.push_back({nullptr, orderId});
+    OrdersState next = m_state;
+    next.orders = removeOrder(m_state.orders, orderId);
+    emitState(std::move(next));
+}
+
+void OrdersBloc::follow(const std::string& storeId)
+{
+    if (storeId.empty())
+        return;
+    // Events sent while the hub was away never arrive: the page says when it is back.
+    disconnect(m_hubBack);
+    if (sv.realtime.isSet())
+        m_hubBack = onHubBack(sv.realtime->hub(), this, [this] { emit hubBack(); });
+    // The channel of this store: no other store's orders enter this list.
+    const QString channel = QStringLiteral("stores/") + QString::fromStdString(storeId) + QStringLiteral("/orders");
+    auto following = m_follow.follow(channel, [this](const Json& payload) { add(orders_event::Realtime{payload}); });
+    (void)following;
+}
+
+void OrdersBloc::onRealtime(const Json& payload)
+{
+    if (!payload.isObject())
+        return;
+    RealtimeCrudEvent event;
+    Order order;
+    try {
+        event = RealtimeCrudEvent::fromJson(payload);
+        order = modelFromJson<Order>(event.data);
+    } catch (const std::exception&) {
+        return;  // a payload that does not read as an order event is dropped
+    }
+    switch (event.event) {
+    case RealtimeCrudEvents::created:
+    case RealtimeCrudEvents::updated: upsert(std::move(order)); break;
+    case RealtimeCrudEvents::deleted: remove(order.id); break;
+    }
+}
+
+OrdersBloc::ListRequest OrdersBloc::listRequestFor(const orders_event::Load& load)
+{
+    const Json params = loadParams(load);
+    selvo::OrderListFilters f;
+    f.storeId = QString::fromStdString(load.storeId);
+    f.q = textParam(params, "q");
+    if (auto statuses = buildStatusList(params["status"]))
+        f.status = *statuses;
+    f.tags = textListParam(params, "tags");
+    f.confirmer = textParam(params, "confirmer");
+    f.products = textListParam(params, "products");
+    f.createdAfter = parseDateTimeValue(params["createdAfter"]);
+    f.createdBefore = parseDateTimeValue(params["createdBefore"]);
+    f.shippingState = textParam(params, "shippingState");
+    f.shippingCity = textParam(params, "shippingCity");
+    if (load.filters.deliveryService)
+        f.deliveryService = QString::fromStdString(load.filters.deliveryService->key);
+    f.deliveryStatus = load.filters.deliveryStatus;
+    f.paymentStatus = load.filters.paymentStatus;
+
+    OrderedJson extra = OrderedJson::object();
+    const Json source = params["source"];
+    if (source.isString())
+        f.source = QString::fromStdString(source->get<std::string>());
+    else if (source.isArray())
+        extra["source"] = *source;  // a list travels as the key repeated
+    extra["orderBy[column]"] = *params["orderBy[column]"];
+    extra["orderBy[direction]"] = *params["orderBy[direction]"];
+    if (params.contains("customStatus"))
+        extra["customStatus"] = *params["customStatus"];
+    if (params.contains("braxo"))
+        extra["braxo"] = *params["braxo"];  // a saved filter's query tree
+    return ListRequest{std::move(f), Json(std::move(extra))};
+}
+
+QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
+{
+    const ScopedRequest pageLoad = m_pageLoad.start();
+    m_storedDuringLoad.clear();
+    m_changedDuringLoad.clear();
+    m_loading = true;
+    OrdersState busy = m_state;
+    busy.status = FetchStatus::loading;
+    emitState(std::move(busy));
+
+    bool failed = false;
+    try {
+        ListRequest request = listRequestFor(load);
+        const std::optional<DateTime> lowerBound = request.filters.createdAfter;
+        auto call = m_list(static_cast<int>(load.page), std::move(request.extraParams), std::move(request.filters));
+        ListResponse<Order> answer = co_await std::move(call);
+        if (!pageLoad)
+            co_return;  // overtaken: a newer load owns the list
+        const PageInfo info = pageInfoOf(answer.currentPage, answer.perPage, answer.total);
+        std::optional<OrderRefs> merged =
+            mergeOrdersPage(m_state.orders, sharedOrders(std::move(answer.data)), load.page);
+        // A write stored while the page was on its way is newer than the page's copy.
+        for (const OrderRef& stored : m_storedDuringLoad)
+            merged = replaceOrder(merged, stored);
+        for (const HeldChange& change : m_changedDuringLoad)
+            merged = change.order ? upsertOrder(merged, change.order) : removeOrder(merged, change.deletedId);
+        m_storedDuringLoad.clear();
+        m_changedDuringLoad.clear();
+        m_loading = false;
+        emitKeepingSync(OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore));
+    } catch (const std::exception& error) {
+        failed = true;
+        qCWarning(lcOrdersBloc).noquote() << "Orders load failed:" << error.what();
+    }
+    if (failed && pageLoad) {
+        m_loading = false;
+        m_changedDuringLoad.clear();
+        emitKeepingSync(OrdersState::failedLoad());
+    }
+}
+
+QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
+{
+    QPointer<OrdersBloc> self(this);
+    OrdersState busy = m_state;
+    busy.status = FetchStatus::loading;
+    emitState(std::move(busy));
+
+    std::optional<SelvoValidationException> rejection;
+    try {
+        auto call = m_update(std::move(update.order), QString::fromStdString(update.orderId));
+        Order stored = co_await std::move(call);
+        if (!self)
+            co_return;
+        auto storedRef = std::make_shared<const Order>(std::move(stored));
+        m_storedDuringLoad.push_back(storedRef);
+        OrdersState next = m_state;
+        next.orders = replaceOrder(m_state.orders, storedRef);
+        next.status = FetchStatus::loaded;
+        emitState(std::move(next));
+        co_return;
+    } catch (const SelvoValidationException& error) {
+        rejection = error;
+    } catch (const std::exception& error) {
+        rejection = SelvoValidationException({SelvoViolation{.message = error.what()}});
+    }
+    QStringList messages;
+    for (const std::string& message : rejection->messages())
+        messages << QString::fromStdString(message);
+    qCWarning(lcOrdersBloc).noquote() << "Order update failed:" << messages.join(QStringLiteral("; "));
+    if (!self)
+        co_return;
+    OrdersState next = m_state;
+    next.status = FetchStatus::error;
+    next.exception = std::move(rejection);
+    emitState(std::move(next));
+}
+
+QCoro::Task<> OrdersBloc::onSetStatus(orders_event::SetStatus set)
+{
+    if (!set.order)
+        co_return;
+    QPointer<OrdersBloc> self(this);
+    OrderUpdate update;
+    update.storeId = set.order->storeId;
+    update.status = set.status;
+    const QString wire = QString::fromStdString(std::string(wireString(set.status)));
+    try {
+        auto call = m_update(std::move(update), QString::fromStdString(set.order->id));
+        co_await std::move(call);
+        if (self)
+            emit statusSet(wire);
+    } catch (const std::exception& e) {
+        if (self)
+            emit statusRefused(QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> OrdersBloc::onSyncCouriers(orders_event::SyncCouriers sync)
+{
+    if (m_state.syncing || !m_sync)
+        co_return;
+    QPointer<OrdersBloc> self(this);
+    OrdersState busy = m_state;
+    busy.syncing = true;
+    emitState(std::move(busy));
+    auto syncing = m_sync(std::move(sync.context), std::move(sync.store), sync.force);
+    co_await std::move(syncing);
+    if (!self)
+        co_return;
+    OrdersState done = m_state;
+    done.syncing = false;
+    emitState(std::move(done));
+}
+
+void OrdersBloc::emitKeepingSync(OrdersState state)
+{
+    state.syncing = m_state.syncing;
+    emitState(std::move(state));
+}
+
+void OrdersBloc::emitState(OrdersState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+}  // namespace selvo::ui

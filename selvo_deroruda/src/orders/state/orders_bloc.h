@@ -1,0 +1,101 @@
+#pragma once
+
+#include "selvo/core/list_response.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo_deroruda/src/kit/core/channel_follow.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/orders/state/orders_state.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+
+namespace selvo::ui {
+
+// The orders of one store for the orders list: loads pages under the list
+// filters, follows the store's realtime channel and takes its orders and the
+// form's (add, edit, delete), sends single-order updates and status moves, and
+// runs the couriers' syncs. One per orders page, made by its route and dying
+// with the page.
+//
+// Handlers are not queued behind each other. A load overtaken by a newer one
+// is dropped when its answer arrives: an old page never replaces or extends
+// the list of newer filters.
+class OrdersBloc final : public QObject {
+    Q_OBJECT
+public:
+    // The list call; the default asks sv.orders.
+    using ListOrders = std::function<QCoro::Task<ListResponse<Order>>(int page, Json extraParams,
+                                                                      selvo::OrderListFilters filters)>;
+    using UpdateOrder = std::function<QCoro::Task<Order>(OrderUpdate update, QString orderId)>;
+    // The couriers' syncs of a store, telling their outcome in `context`; none: nothing to sync.
+    using CourierSyncs = std::function<QCoro::Task<>(QPointer<QWidget> context, Store store, bool force)>;
+
+    explicit OrdersBloc(QObject* parent = nullptr);
+    OrdersBloc(ListOrders list, UpdateOrder update, QObject* parent = nullptr);
+    // The SDK's calls, with the couriers' syncs given.
+    OrdersBloc(CourierSyncs sync, QObject* parent);
+    ~OrdersBloc() override;
+
+    [[nodiscard]] const OrdersState& state() const { return m_state; }
+    // The time the list's relative times and date separators are read against: the wall clock.
+    [[nodiscard]] QDateTime now() const { return QDateTime::currentDateTime(); }
+    // Starts the event's handler on a later turn of the event loop.
+    void add(OrdersEvent event);
+    // Runs the handler now; finishes when it has.
+    QCoro::Task<> run(OrdersEvent event);
+
+    // The request arguments of a load: the SDK filters and the parameters
+    // passed through (orderBy, customStatus, a list of sources).
+    struct ListRequest {
+        selvo::OrderListFilters filters;
+        Json extraParams;
+    };
+    [[nodiscard]] static ListRequest listRequestFor(const orders_event::Load& load);
+
+signals:
+    // Only for a state that differs from the previous one.
+    void stateChanged(const selvo::ui::OrdersState& state);
+    // A status move stored (its status's wire name), or refused (the failure's text).
+    void statusSet(const QString& wire);
+    void statusRefused(const QString& message);
+    // The realtime hub is connected again after a loss: the events of the gap are lost.
+    void hubBack();
+
+private:
+    QCoro::Task<> onLoad(orders_event::Load load);
+    QCoro::Task<> onUpdate(orders_event::Update update);
+    QCoro::Task<> onSetStatus(orders_event::SetStatus set);
+    QCoro::Task<> onSyncCouriers(orders_event::SyncCouriers sync);
+    void follow(const std::string& storeId);
+    void onRealtime(const Json& payload);
+    // An added or edited order takes its place in the list.
+    void upsert(Order order);
+    void remove(const std::string& orderId);
+    // `state` keeping the running syncs' flag.
+    void emitKeepingSync(OrdersState state);
+    void emitState(OrdersState state);
+
+    ListOrders m_list;
+    UpdateOrder m_update;
+    CourierSyncs m_sync;
+    OrdersState m_state;
+    RequestScope m_pageLoad;
+    // Orders stored by updates since the last page was merged.
+    std::vector<OrderRef> m_storedDuringLoad;
+    // Realtime changes that came while a load was on its way, in their order:
+    // an order added or edited, or the id of one deleted. The page may have
+    // been read before them, so they are applied again over it.
+    struct HeldChange {
+        OrderRef order;
+        std::string deletedId;
+    };
+    std::vector<HeldChange> m_changedDuringLoad;
+    bool m_loading = false;
+    QMetaObject::Connection m_hubBack;
+    ChannelFollow m_follow;  // last: its handler adds events to this holder
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,236 @@
+#include "selvo_deroruda/src/settings/shipping/rates_table.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace selvo::ui {
+
+namespace {
+
+const QRegularExpression& wholePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
+    return pattern;
+}
+
+const QRegularExpression& decimalPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+)$"));
+    return pattern;
+}
+
+std::optional<Number> feeNumber(const std::optional<double>& fee)
+{
+    if (!fee || !std::isfinite(*fee))
+        return std::nullopt;
+    const double value = *fee;
+    if (value == std::trunc(value) && std::abs(value) < 9.0e15)
+        return Number(static_cast<long long>(value));
+    return Number(value);
+}
+
+}  // namespace
+
+std::optional<Number> readRate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (wholePattern().match(trimmed).hasMatch()) {
+        bool ok = false;
+        const qlonglong whole = trimmed.toLongLong(&ok);
+        if (ok)
+            return Number(static_cast<long long>(whole));
+        // Digits beyond the 64-bit range keep their value as a real.
+        const double real = trimmed.toDouble(&ok);
+        if (ok && std::isfinite(real))
+            return Number(real);
+        return std::nullopt;
+    }
+    if (decimalPattern().match(trimmed).hasMatch()) {
+        bool ok = false;
+        const double real = trimmed.toDouble(&ok);
+        if (ok && std::isfinite(real))
+            return Number(real);
+    }
+    return std::nullopt;
+}
+
+bool isRateText(const QString& text)
+{
+    return text.trimmed().isEmpty() || readRate(text).has_value();
+}
+
+QString rateText(const std::optional<Number>& rate)
+{
+    if (!rate)
+        return {};
+    if (rate->isWhole())
+        return QString::fromStdString(rate->toString());
+    const double value = rate->realValue();
+    if (value == std::trunc(value) && std::abs(value) < 9.0e15)
+        return QString::number(static_cast<long long>(value));
+    // Plain digits even for the largest values: readRate refuses exponents.
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString normalisedRateText(const QString& text)
+{
+    return rateText(readRate(text));
+}
+
+RateTexts emptyRateTexts()
+{
+    return RateTexts(kWilayaCount);
+}
+
+RateTexts rateTextsOf(const ShippingRatesTable& table)
+{
+    RateTexts texts = emptyRateTexts();
+    for (std::size_t i = 0; i < table.size() && i < texts.size(); ++i) {
+        const auto& row = table[i];
+        if (!row)
+            continue;
+        for (std::size_t column = 0; column < 2 && column < row->size(); ++column)
+            texts[i][column] = rateText((*row)[column]);
+    }
+    return texts;
+}
+
+ShippingRatesTable ratesTableOf(const RateTexts& texts)
+{
+    std::vector<std::optional<List<std::optional<Number>>>> rows;
+    rows.reserve(kWilayaCount);
+    for (int i = 0; i < kWilayaCount; ++i) {
+        const bool has = static_cast<std::size_t>(i) < texts.size();
+        rows.emplace_back(List<std::optional<Number>>(
+            {has ? readRate(texts[i][kDeskColumn]) : std::nullopt, has ? readRate(texts[i][kHomeColumn]) : std::nullopt}));
+    }
+    return ShippingRatesTable(std::move(rows));
+}
+
+std::optional<std::pair<int, int>> firstInvalidCell(const RateTexts& texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (int column = 0; column < 2; ++column)
+            if (!isRateText(texts[i][column]))
+                return std::pair{static_cast<int>(i), column};
+    return std::nullopt;
+}
+
+RateTexts filledWith(const RateTexts& texts, const QString& desk, const QString& home)
+{
+    RateTexts filled = texts;
+    filled.resize(kWilayaCount);
+    for (auto& row : filled)
+        row = {desk, home};
+    return filled;
+}
+
+RateTexts mergedRates(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored)
+{
+    RateTexts merged = shown;
+    merged.resize(kWilayaCount);
+    for (std::size_t row = 0; row < merged.size(); ++row)
+        for (std::size_t column = 0; column < 2; ++column) {
+            const QString before = row < loaded.size() ? loaded[row][column] : QString();
+            if (merged[row][column] == before)
+                merged[row][column] = row < stored.size() ? stored[row][column] : QString();
+        }
+    return merged;
+}
+
+RateTexts withFees(const RateTexts& texts, const FeeTable& fees)
+{
+    RateTexts result = texts;
+    result.resize(kWilayaCount);
+    for (std::size_t i = 0; i < fees.size() && i < result.size(); ++i) {
+        const auto& row = fees[i];
+        for (std::size_t column = 0; column < 2; ++column)
+            result[i][column] = row && column < row->size() ? rateText(feeNumber((*row)[column])) : QString();
+    }
+    return result;
+}
+
+QList<QVariantList> exportRows(const RateTexts& texts)
+{
+    QList<QVariantList> rows;
+    rows.append({QStringLiteral("wilaya"), QStringLiteral("toDesk"), QStringLiteral("toHome")});
+    const QList<StateRecord> states = getAllStates(AlgeriaScript::latin);
+    for (int i = 0; i < kWilayaCount; ++i) {
+        const bool has = static_cast<std::size_t>(i) < texts.size();
+        rows.append({states.value(i).name, has ? texts[i][kDeskColumn] : QString(), has ? texts[i][kHomeColumn] : QString()});
+    }
+    return rows;
+}
+
+std::optional<RatesImport> importRates(const QByteArray& bytes, const RateTexts& texts)
+{
+    if (bytes.size() > kMaxRatesFileBytes)
+        return std::nullopt;
+    RatesImport result{texts, 0};
+    result.texts.resize(kWilayaCount);
+    QStringList lines = QString::fromLatin1(bytes).split(u'\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();  // the piece after a final line end
+    for (qsizetype n = 1; n < lines.size() && n <= kWilayaCount; ++n) {
+        const QStringList cells = lines[n].split(u',');
+        auto& row = result.texts[static_cast<std::size_t>(n - 1)];
+        row[kDeskColumn] = normalisedRateText(cells.value(1));
+        row[kHomeColumn] = normalisedRateText(cells.value(2));
+        ++result.rowsRead;
+    }
+    return result;
+}
+
+std::optional<QString> cellError(const std::optional<SelvoValidationException>& error, const QString& prefix, int row,
+                                 int column)
+{
+    if (!error)
+        return std::nullopt;
+    const std::string field = (prefix + QString::number(row) + u'.' + QString::number(column)).toStdString();
+    for (const auto& violation : error->errors())
+        if (violation.field == field)
+            return QString::fromStdString(violation.message);
+    return std::nullopt;
+}
+
+QString shippingErrorText(const std::exception_ptr& error)
+{
+    if (const auto validation = validationOf(error)) {
+        QStringList messages;
+        for (const auto& message : validation->messages())
+            messages << QString::fromStdString(message);
+        return messages.join(u'\n');
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        if (e.kind() == HttpException::Kind::Timeout)
+            return QStringLiteral("Request timed out");
+        if (!e.statusCode())
+            return QStringLiteral("No connection to the server");
+        QString text = QStringLiteral("HTTP ") + QString::number(*e.statusCode());
+        const Json body = e.body();
+        if (body.isObject() && body["message"].isString())
+            text += QStringLiteral(": ") + QString::fromStdString(body["message"]->get<std::string>());
+        return text;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,165 @@
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/settings/shipping/rates_table.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
+#include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+// A plain surface of a given size hint around a screen shown in a dialog.
+class DialogSurface final : public QWidget {
+public:
+    DialogSurface(QWidget* child, QSize hint) : m_hint(hint)
+    {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, RootScope::themeOf(child).colors.surface);
+        setPalette(palette);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 8);
+        column->addWidget(child);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
+};
+
+Route* openDialog(QWidget* context, QWidget* content, milliseconds animation = milliseconds(150))
+{
+    OverlayHost* host = OverlayHost::of(context);
+    Route::Options options;
+    options.enter = options.exit = animation;
+    auto* route = new DialogRoute(options, content, QMargins(24, 24, 24, 24));
+    route->open(host);
+    return route;
+}
+
+QCoro::Task<> runDelete(QPointer<QWidget> context, QPointer<Route> route, QPointer<BusyButton> button,
+                        DeleteConfirmation confirmation)
+{
+    if (!button || button->isBusy())
+        co_return;
+    button->setBusy(true);
+    try {
+        auto task = confirmation.remove();
+        co_await std::move(task);
+    } catch (...) {
+        const QString text = shippingErrorText(std::current_exception());
+        if (button)
+            button->setBusy(false);
+        if (confirmation.onFailure)
+            confirmation.onFailure(context, text);
+        co_return;
+    }
+    if (context && confirmation.onDeleted)
+        confirmation.onDeleted(context);
+    if (route)
+        route->close(std::any(true));
+}
+
+}  // namespace
+
+void showShippingMethodDialog(QWidget* context, const QString& storeId, std::optional<ShippingMethod> shippingMethod)
+{
+    QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(context);
+    auto onSaved = [stores](const ShippingMethod& method, bool created) {
+        if (!stores)
+            return;
+        if (created)
+            stores->add(reraviri_stores_event::AddShippingMethod{method});
+        else
+            stores->add(reraviri_stores_event::EditShippingMethod{method});
+    };
+    // Built inside the window so it reads the texts and theme of its scope.
+    QWidget* window = OverlayHost::of(context)->window();
+    auto* form = new ShippingMethodForm(stores, storeId, std::move(shippingMethod), std::move(onSaved), window);
+    auto* route = openDialog(context, form);
+    route->setObjectName(QStringLiteral("shippingMethodDialog"));
+}
+
+void showDefaultShippingMethodDialog(QWidget* context)
+{
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context);
+    const QString storeId = stores && stores->state().store ? QString::fromStdString(stores->state().store->id) : QString();
+    QWidget* window = OverlayHost::of(context)->window();
+    auto* page = createStoreShippingRatesPage(storeId, window);
+    auto* route = openDialog(context, new DialogSurface(page, QSize(900, 900)), milliseconds(200));
+    route->setObjectName(QStringLiteral("defaultRatesDialog"));
+}
+
+void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation)
+{
+    const auto& t = i18n::translationsOf(context);
+    const Theme& theme = RootScope::themeOf(context);
+    auto* cancel = new QPushButton(t.app().general().cancel());
+    cancel->setObjectName(confirmation.objectPrefix + QStringLiteral("Cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* remove = new BusyButton(t.app().general().deleteLabel(), icons::rounded("delete"));
+    remove->setObjectName(confirmation.objectPrefix + QStringLiteral("Confirm"));
+    remove->setProperty("variant", QStringLiteral("filled"));
+    auto* message = new QLabel(confirmation.message);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(icons::rounded("delete"), confirmation.title, theme.colors.error,
+                                               confirmation.objectPrefix + QStringLiteral("Title")),
+                                  message, {cancel, remove});
+    route->setObjectName(confirmation.objectPrefix + QStringLiteral("Dialog"));
+    QPointer<Route> guard(route);
+    QObject::connect(cancel, &QPushButton::clicked, route, [guard] {
+        if (guard)
+            guard->dismiss();
+    });
+    QPointer<QWidget> where(context);
+    QPointer<BusyButton> button(remove);
+    QObject::connect(remove, &QPushButton::clicked, route,
+                     [where, guard, button, confirmation] { runDelete(where, guard, button, confirmation); });
+}
+
+void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& shippingMethod)
+{
+    const auto& m = i18n::translationsOf(context).settingsView().shippingMethods();
+    const QString id = QString::fromStdString(shippingMethod.id);
+    showDeleteConfirmation(
+        context,
+        {.title = m.deleteShippingMethod(),
+         .message = m.confirmDeleteThisMethod(),
+         .objectPrefix = QStringLiteral("deleteMethod"),
+         .remove = [id]() -> QCoro::Task<> { co_await sv.shippingMethods.remove(id); },
+         .onDeleted =
+             [id](QWidget* where) {
+                 if (auto* stores = ReraviriStoresBloc::of(where))
+                     stores->add(reraviri_stores_event::RemoveShippingMethod{id});
+                 showInfoSnackBar(where, i18n::translationsOf(where).settingsView().shippingMethods().shippingMethodDeleted());
+             },
+         .onFailure =
+             [](QWidget* where, const QString& text) {
+                 if (where)
+                     showErrorSnackBar(where, i18n::translationsOf(where).app().general().error() + u'\n' + text);
+             }});
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,290 @@
+#include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
+
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/i18n/strings_shipping_prices.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/settings/shipping/rates_editor.h"
+#include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
+#include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace selvo::ui {
+
+std::vector<const CourierDescriptor*> copyableCarriers(const std::vector<CourierDescriptor>& couriers,
+                                                      const StoreIntegrations& integrations)
+{
+    std::vector<const CourierDescriptor*> out;
+    for (const CourierDescriptor& courier : couriers)
+        if (courier.fees.place > 0 && courier.fees.fetch && courier.fees.connected && courier.fees.connected(integrations))
+            out.push_back(&courier);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CourierDescriptor* a, const CourierDescriptor* b) { return a->fees.place < b->fees.place; });
+    return out;
+}
+
+ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name, ShippingRatesTable rates)
+{
+    ShippingMethodCreate create;
+    create.name = name.toStdString();
+    create.storeId = storeId.toStdString();
+    create.rates = std::move(rates);
+    create.status = ShippingMethodStatus::published;
+    create.policy = ShippingMethodPolicy::private_;
+    return create;
+}
+
+ShippingMethodUpdate methodUpdateOf(const ShippingMethod& method, const QString& name, ShippingRatesTable rates)
+{
+    ShippingMethodUpdate update;
+    update.name = name.toStdString();
+    update.logoUrl = method.logoUrl;
+    update.rates = std::move(rates);
+    update.status = ShippingMethodStatus::published;
+    update.policy = method.policy;
+    return update;
+}
+
+ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, QString storeId, std::optional<ShippingMethod> method,
+                                       Saved onSaved, QWidget* parent)
+    : QWidget(parent), m_stores(stores), m_storeId(std::move(storeId)), m_method(std::move(method)), m_onSaved(std::move(onSaved))
+{
+    setObjectName(QStringLiteral("shippingMethodForm"));
+    setAutoFillBackground(true);
+    const Theme& theme = RootScope::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(8);
+
+    const RatesSaveBar bar = addRatesSaveBar(this, column, QStringLiteral("method"));
+    m_title = bar.title;
+    m_reset = bar.reset;
+    m_save = bar.save;
+    connect(m_reset, &QPushButton::clicked, this, &ShippingMethodForm::reset);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+
+    m_alertText = new QLabel;
+    m_alertText->setObjectName(QStringLiteral("methodAlertText"));
+    m_alertText->setTextFormat(Qt::PlainText);
+    m_alertText->setWordWrap(true);
+    m_alert = new AlertCard({.icon = icons::rounded("error"), .color = theme.colors.error, .subtitle = m_alertText}, this);
+    m_alert->setObjectName(QStringLiteral("methodAlert"));
+    m_alert->hide();
+    column->addWidget(m_alert);
+
+    auto* nameCard = new SelvoCard(this);
+    nameCard->contentLayout()->setContentsMargins(16, 12, 16, 12);
+    m_nameTitle = new QLabel(nameCard);
+    m_nameTitle->setFont(theme.text.titleSmall.withWeight(600).font());
+    m_nameSubtitle = new QLabel(nameCard);
+    m_nameSubtitle->setWordWrap(true);
+    m_name = new QLineEdit(m_method ? QString::fromStdString(m_method->name) : QString(), nameCard);
+    m_name->setObjectName(QStringLiteral("methodName"));
+    nameCard->contentLayout()->addWidget(m_nameTitle);
+    nameCard->contentLayout()->addWidget(m_nameSubtitle);
+    nameCard->contentLayout()->addWidget(m_name);
+    column->addWidget(nameCard);
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { save(); });
+
+    m_editor = new RatesEditor(RatesEditorKind::shippingMethod,
+                               rateTextsOf(m_method ? m_method->rates : ShippingRatesTable{}), this);
+    m_menuButton = new BusyButton({}, icons::rounded("more_vert"));
+    m_menuButton->setObjectName(QStringLiteral("carrierMenuButton"));
+    m_menuButton->setProperty("variant", QStringLiteral("filled"));
+    m_menuButton->setToolTip(QStringLiteral("تعديل الأسعار لجميع الولايات"));
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("carrierMenu"));
+    connect(m_menuButton, &QPushButton::clicked, this, [this] {
+        rebuildMenu();
+        m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+    });
+    m_editor->setTrailingAction(m_menuButton);
+    column->addWidget(m_editor, 1);
+    if (stores)
+        connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] {
+            m_copying = false;
+            m_menuButton->setBusy(false);
+        });
+    retranslate();
+    rebuildMenu();
+}
+
+QSize ShippingMethodForm::sizeHint() const
+{
+    return {860, 900};
+}
+
+void ShippingMethodForm::rebuildMenu()
+{
+    m_menu->clear();
+    const Theme& theme = RootScope::themeOf(this);
+    QAction* fill = m_menu->addAction(glyphIcon(icons::rounded("edit_note"), theme.colors.primary, 20),
+                                      i18n::translationsOf(this).settingsView().messages().fillAllWithValue());
+    fill->setObjectName(QStringLiteral("fillAllEntry"));
+    connect(fill, &QAction::triggered, this, [this] { m_editor->fillAll(); });
+    const std::optional<Store> store = m_stores ? m_stores->state().store : std::nullopt;
+    if (!store)
+        return;
+    for (const CourierDescriptor* courier : copyableCarriers(registeredCouriers(this), store->integrations)) {
+        const QString key = QString::fromStdString(courier->key);
+        QAction* entry = m_menu->addAction(
+            glyphIcon(icons::rounded("local_shipping"), courier->logo.brand.value_or(theme.colors.onSurface), 20),
+            QStringLiteral("نسخ من ") + key);
+        entry->setObjectName(QStringLiteral("copyFrom-") + key);
+        connect(entry, &QAction::triggered, this, [this, key = courier->key] { copyFrom(key); });
+    }
+}
+
+QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
+{
+    if (!m_stores || !m_stores->state().store)
+        co_return;
+    const Store store = *m_stores->state().store;
+    const std::vector<const CourierDescriptor*> copyable = copyableCarriers(registeredCouriers(this), store.integrations);
+    const auto carrier = std::find_if(copyable.begin(), copyable.end(),
+                                      [&](const CourierDescriptor* c) { return c->key == courier; });
+    if (carrier == copyable.end())
+        co_return;
+    const auto fetch = (*carrier)->fees.fetch;
+    QPointer<ShippingMethodForm> guard(this);
+    m_copying = true;
+    m_menuButton->setBusy(true);
+    std::exception_ptr failure;
+    FeeTable fees;
+    try {
+        auto task = fetch(store);
+        fees = co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    m_copying = false;
+    m_menuButton->setBusy(false);
+    if (failure) {
+        const auto& t = i18n::translationsOf(this);
+        showErrorSnackBar(this, t.app().general().error() + u'\n' + shippingErrorText(failure));
+        co_return;
+    }
+    RatesTableModel* model = m_editor->model();
+    model->setTexts(withFees(model->texts(), fees), true);
+    showInfoSnackBar(this, QStringLiteral("تم نسخ الأسعار من ") + QString::fromStdString(courier));
+}
+
+void ShippingMethodForm::reset()
+{
+    m_editor->model()->setTexts(rateTextsOf(m_method ? m_method->rates : ShippingRatesTable{}), true);
+}
+
+QCoro::Task<> ShippingMethodForm::save()
+{
+    if (m_status == FutureStatus::inProgress)
+        co_return;
+    const auto& t = i18n::translationsOf(this);
+    RatesTableModel* model = m_editor->model();
+    if (firstInvalidCell(model->texts())) {
+        model->setTexts(model->texts(), true);
+        showErrorSnackBar(this, t.shippingPrices().fixInvalidPrices());
+        co_return;
+    }
+    QPointer<ShippingMethodForm> guard(this);
+    m_status = FutureStatus::inProgress;
+    m_alert->hide();
+    model->setServerError(std::nullopt);
+    m_save->setBusy(true);
+    m_editor->setBusy(true);
+    const ShippingRatesTable rows = ratesTableOf(model->texts());
+    const QString name = m_name->text();
+    const bool waited = co_await ClockDelay{RootScope::clockOf(this), milliseconds(1000), this};
+    if (!waited || !guard)
+        co_return;
+    std::exception_ptr failure;
+    std::optional<ShippingMethod> saved;
+    try {
+        if (m_method) {
+            auto task = sv.shippingMethods.update(methodUpdateOf(*m_method, name, rows), QString::fromStdString(m_method->id));
+            saved = co_await std::move(task);
+        } else {
+            auto task = sv.shippingMethods.create(methodCreateOf(m_storeId, name, rows));
+            saved = co_await std::move(task);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    m_save->setBusy(false);
+    m_editor->setBusy(false);
+    if (failure) {
+        showFailure(failure);
+        co_return;
+    }
+    m_status = FutureStatus::success;
+    const bool created = !m_method;
+    if (m_method)
+        m_method = *saved;  // the next save updates the same method
+    showSuccessSnackBar(this, t.shippingPrices().pricesUpdated());
+    if (m_onSaved)
+        m_onSaved(*saved, created);
+    if (created && guard)
+        if (Route* route = Route::of(this))
+            route->close(std::any(*saved));
+}
+
+void ShippingMethodForm::showFailure(const std::exception_ptr& failure)
+{
+    const auto& t = i18n::translationsOf(this);
+    m_status = FutureStatus::error;
+    const QString text = shippingErrorText(failure);
+    m_editor->model()->setServerError(validationOf(failure));
+    m_alertText->setText(text);
+    m_alert->show();
+    showErrorSnackBar(this, t.shippingPrices().errorUpdatingPrices() + u'\n' + text);
+}
+
+void ShippingMethodForm::retranslate()
+{
+    const auto& t = i18n::translationsOf(this);
+    const auto& m = t.settingsView().shippingMethods();
+    m_title->setText(m_method ? m.editShippingMethod() : m.addShippingMethod());
+    m_save->setText(t.app().general().save());
+    m_reset->setToolTip(t.app().general().reset());
+    m_nameTitle->setText(m.shippingMethodName());
+    m_nameSubtitle->setText(m.thisNameWillBeUsedTo());
+    m_name->setPlaceholderText(m.shippingMethodName());
+}
+
+void ShippingMethodForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+}  // namespace selvo::ui

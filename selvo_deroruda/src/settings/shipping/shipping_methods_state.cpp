@@ -1,0 +1,79 @@
+#include "selvo_deroruda/src/settings/shipping/shipping_methods_state.h"
+
+#include "selvo_deroruda/src/settings/shipping/list_pages.h"
+#include "selvo_deroruda/src/settings/store_settings/presence/domain_rules.h"
+
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+
+#include <QUrl>
+
+namespace selvo::ui {
+
+const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state)
+{
+    if (const auto* loaded = std::get_if<ShippingMethodsListLoadedState>(&state))
+        return &loaded->pages;
+    return nullptr;
+}
+
+std::vector<ShippingMethod> allMethods(const ShippingMethodsListState& state)
+{
+    const ShippingMethodPages* pages = pagesOf(state);
+    return pages ? concatPages(*pages) : std::vector<ShippingMethod>{};
+}
+
+std::string toString(const ShippingMethodsListState& state)
+{
+    const std::string prefix = "ShippingMethodsListState.";
+    if (std::holds_alternative<ShippingMethodsListInitialState>(state))
+        return prefix + "initial(pages: null)";
+    if (std::holds_alternative<ShippingMethodsListLoadingState>(state))
+        return prefix + "loading(pages: null)";
+    if (const auto* error = std::get_if<ShippingMethodsListErrorState>(&state))
+        return prefix + "error(pages: null, error: " + error->error + ")";
+    return prefix + "loaded(pages: " + pagesText(*pagesOf(state)) + ")";
+}
+
+ShippingMethodsListCubit::ShippingMethodsListCubit(QString storeId, QObject* parent)
+    : QObject(parent), m_storeId(std::move(storeId))
+{
+}
+
+ShippingMethodsListCubit::~ShippingMethodsListCubit()
+{
+    *m_alive = false;
+}
+
+void ShippingMethodsListCubit::emitState(ShippingMethodsListState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+QCoro::Task<> ShippingMethodsListCubit::load()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    emitState(ShippingMethodsListLoadingState{});
+    try {
+        auto task = sv.shippingMethods.list(m_storeId);
+        ListResponse<ShippingMethod> page = co_await std::move(task);
+        if (*alive)
+            emitState(ShippingMethodsListLoadedState{{std::move(page)}});
+    } catch (const std::exception& error) {
+        if (*alive)
+            emitState(ShippingMethodsListErrorState{error.what()});
+    } catch (...) {
+        if (*alive)
+            emitState(ShippingMethodsListErrorState{"Unknown error"});
+    }
+}
+
+QUrl deleteStoreMailto(const QString& address, const QString& subject, const QString& body)
+{
+    return store_settings::supportMailto(address, subject, body);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,778 @@
+// The legacy shipping screens in the running application against the stand-in
+// server: the default rates page (save, checks, fill, export, import, server
+// messages), the shipping method form and its carrier copies, the methods page
+// with its sheet and deletion; screenshots with SCREENSHOT_DIR.
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
+#include "selvo_deroruda/src/settings/shipping/rates_editor.h"
+#include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
+#include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+namespace selvo::ui::testing {
+namespace {
+
+using namespace editor_tests;
+
+ordered_json storeWithoutRates()
+{
+    return {{"id", "s60"},        {"name", "Sans tarifs"}, {"slug", "sans-tarifs"}, {"userId", "u1"},
+            {"createdAt", "2025-02-01T09:00:00.000Z"}, {"updatedAt", "2025-02-01T09:00:00.000Z"},
+            {"verifiedAt", nullptr}, {"members", ordered_json::object()}};
+}
+
+void go(const QString& location)
+{
+    signInDemo();
+    closeRoutes();
+    AppFixture::application->router()->go(location);
+    ASSERT_TRUE(AppFixture::landsOn(location, 8000));
+}
+
+RatesEditor* openRates(const QString& storeId, int width = 1280)
+{
+    AppFixture::window->resize(width, 800);
+    go(QStringLiteral("/stores/") + storeId + QStringLiteral("/shipping_rates"));
+    RatesEditor* editor = nullptr;
+    waitUntil([&] { return (editor = visible<RatesEditor>(QStringLiteral("ratesEditor"))) != nullptr; }, 8000);
+    pause(300);
+    closeRoutes();  // the dashboard's onboarding panel
+    AppFixture::server->clearLog();
+    return editor;
+}
+
+// Types into one field through its editor, as a user would.
+void typeCell(RatesEditor* editor, int wilaya, int column, const QString& text)
+{
+    RatesTableView* table = editor->table();
+    const QModelIndex index = editor->model()->indexOf(wilaya, column);
+    table->scrollTo(index);
+    table->setCurrentIndex(index);
+    table->edit(index);
+    QLineEdit* line = nullptr;
+    waitUntil([&] { return (line = table->findChild<QLineEdit*>(QStringLiteral("rateEditor"))) && line->isVisible(); });
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, text);
+}
+
+std::size_t putsTo(const std::string& path)
+{
+    return AppFixture::server->requests("PUT", path).size();
+}
+
+TEST_F(AppFixture, DefaultRatesSaveWaitsASecondSendsOnceAndNothingAfterClosing)
+{
+    useLanguage("en");
+    server->put("stores", storeWithoutRates());
+    RatesEditor* editor = openRates(QStringLiteral("s60"));
+    ASSERT_NE(editor, nullptr);
+    for (const auto& row : editor->model()->texts())
+        EXPECT_TRUE(row[0].isEmpty() && row[1].isEmpty());
+    EXPECT_EQ(editor->model()->rowCount(), 58);
+    SnackTexts snacks;
+    click(QStringLiteral("ratesSave"));
+    click(QStringLiteral("ratesSave"));  // ignored while the first runs
+    pause(300);
+    EXPECT_EQ(putsTo("/stores/s60"), 0u);  // still in the one-second wait
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices updated successfully")));
+    const auto puts = server->requests("PUT", "/stores/s60");
+    ASSERT_EQ(puts.size(), 1u);
+    ordered_json expected = {{"defaultShippingRates", ordered_json::array()}};
+    for (int i = 0; i < 58; ++i)
+        expected["defaultShippingRates"].push_back({nullptr, nullptr});
+    EXPECT_EQ(puts[0].json(), expected);
+
+    server->clearLog();
+    click(QStringLiteral("ratesSave"));
+    application->router()->go(QStringLiteral("/stores/s60/orders"));
+    pause(1600);
+    EXPECT_EQ(putsTo("/stores/s60"), 0u);
+}
+
+// Rates written by another screen while the table is open reach the fields the
+// user left alone; what he typed stays, and Save sends both.
+TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
+{
+    useLanguage("en");
+    server->put("stores", storeWithoutRates());
+    RatesEditor* editor = openRates(QStringLiteral("s60"));
+    ASSERT_NE(editor, nullptr);
+    typeCell(editor, 2, 1, QStringLiteral("777"));
+    // The last field is still being typed in when the rates come.
+    typeCell(editor, 4, 0, QStringLiteral("999"));
+    ASSERT_EQ(editor->model()->texts()[2][1], QStringLiteral("777"));
+    ASSERT_EQ(editor->model()->texts()[4][0], QStringLiteral("999"));
+
+    StoreUpdate update;
+    std::vector<std::optional<List<std::optional<Number>>>> rows;
+    for (int i = 0; i < 58; ++i)
+        rows.emplace_back(List<std::optional<Number>>(std::vector<std::optional<Number>>{Number(300LL + i), Number(500LL)}));
+    update.defaultShippingRates = ShippingRatesTable(std::move(rows));
+    auto writing = StoreWriteQueue::of(window.get()).send("s60", std::move(update));
+    selvo::testing::runTask(std::move(writing));
+    const auto cell = [editor](int wilaya, int column) { return editor->model()->texts()[std::size_t(wilaya)][std::size_t(column)]; };
+    ASSERT_TRUE(waitUntil([&] { return cell(0, 0) == QStringLiteral("300"); })) << cell(0, 0).toStdString();
+    EXPECT_EQ(cell(2, 0), QStringLiteral("302"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("777"));
+    EXPECT_EQ(cell(57, 1), QStringLiteral("500"));
+    EXPECT_EQ(cell(4, 0), QStringLiteral("999"));
+    EXPECT_EQ(cell(4, 1), QStringLiteral("500"));
+
+    server->clearLog();
+    click(QStringLiteral("ratesSave"));
+    ASSERT_TRUE(waitUntil([] { return putsTo("/stores/s60") == 1; }, 8000));
+    const ordered_json saved = server->requests("PUT", "/stores/s60")[0].json()["defaultShippingRates"];
+    EXPECT_EQ(saved[0].dump(), "[300,500]");
+    EXPECT_EQ(saved[2].dump(), "[302,777]");
+    EXPECT_EQ(saved[4].dump(), "[999,500]");
+    // Off the page: the next test looks its own table up.
+    application->router()->go(QStringLiteral("/stores/s60/orders"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s60/orders"), 8000));
+    EXPECT_TRUE(waitUntil([] { return visible<RatesEditor>(QStringLiteral("ratesEditor")) == nullptr; }));
+}
+
+TEST_F(AppFixture, DefaultRatesKeepRealsRefuseTextAndShowTheServersCellMessages)
+{
+    useLanguage("en");
+    RatesEditor* editor = openRates(QStringLiteral("s6"));
+    ASSERT_NE(editor, nullptr);
+    RatesTableModel* model = editor->model();
+    EXPECT_EQ(model->texts()[4][0], QStringLiteral("450.5"));
+    EXPECT_EQ(model->texts()[1][0], QString());
+    SnackTexts snacks;
+
+    // An untouched save keeps the real and the nulls.
+    click(QStringLiteral("ratesSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices updated successfully")));
+    auto puts = server->requests("PUT", "/stores/s6");
+    ASSERT_EQ(puts.size(), 1u);
+    const ordered_json rows = puts[0].json()["defaultShippingRates"];
+    EXPECT_EQ(rows[4][0].dump(), "450.5");
+    EXPECT_EQ(rows[1], ordered_json::array({nullptr, 800}));
+    EXPECT_EQ(rows[32], ordered_json::array({nullptr, nullptr}));
+
+    // Text that is no number shows its message and stops the save.
+    server->clearLog();
+    typeCell(editor, 0, 0, QStringLiteral("12abc"));
+    EXPECT_EQ(model->messageAt(0, 0), QStringLiteral("Value must be numeric."));
+    click(QStringLiteral("ratesSave"));
+    pause(1400);
+    EXPECT_EQ(putsTo("/stores/s6"), 0u);
+    SnackTexts::skip();
+
+    // Fill all: desk 400 everywhere, home empty; nothing sent.
+    click(QStringLiteral("ratesFillAll"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("fillAllDesk")) != nullptr; }));
+    type(QStringLiteral("fillAllDesk"), QStringLiteral("400"));
+    QTest::keyClick(visible(QStringLiteral("fillAllDesk")), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return model->texts()[57][0] == QStringLiteral("400"); }));
+    for (const auto& row : model->texts())
+        EXPECT_TRUE(row[0] == QStringLiteral("400") && row[1].isEmpty());
+    EXPECT_EQ(model->messageAt(0, 0), std::nullopt);
+    EXPECT_TRUE(server->requests("PUT", "/stores/s6").empty());
+
+    // A 422 names Batna's home price.
+    server->script("PUT", "/stores/s6",
+                   Answer::json(422, {{"errors", {{{"message", "m"}, {"field", "defaultShippingRates.4.1"}}}}}), 1);
+    click(QStringLiteral("ratesSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred while updating prices")));
+    SnackTexts::skip();
+    EXPECT_EQ(model->messageAt(4, 1), QStringLiteral("m"));
+    EXPECT_EQ(model->messageAt(4, 0), std::nullopt);
+    snacks.texts.clear();
+    click(QStringLiteral("ratesSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices updated successfully")));
+    EXPECT_EQ(model->messageAt(4, 1), std::nullopt);
+
+    click(QStringLiteral("ratesReset"));  // back to the saved rates
+    EXPECT_EQ(model->texts()[3][0], QStringLiteral("400"));
+}
+
+TEST_F(AppFixture, DefaultRatesExportAndImportFiles)
+{
+    useLanguage("en");
+    QTemporaryDir folder;
+    std::vector<std::optional<QString>> answers{folder.filePath("rates.csv"), std::nullopt};
+    std::size_t asked = 0;
+    application->scope()->addHolder<SavePathSeam>(new SavePathSeam(
+        [&](QString name, QString) -> QCoro::Task<std::optional<QString>> {
+            EXPECT_EQ(name, QStringLiteral("shipping_rates.csv"));
+            co_return answers.at(asked++);
+        }));
+    auto* chooser = static_cast<FakeFileChooser*>(application->scope()->addHolder<FileChooser>(new FakeFileChooser));
+    RatesEditor* editor = openRates(QStringLiteral("s6"));
+    ASSERT_NE(editor, nullptr);
+    SnackTexts snacks;
+    click(QStringLiteral("ratesExport"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("File saved at ") + folder.filePath("rates.csv")));
+    QFile file(folder.filePath("rates.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("wilaya,toDesk,toHome\r\nAdrar,"));
+    const int shown = int(snacks.texts.size());
+    click(QStringLiteral("ratesExport"));  // cancelled
+    pause(500);
+    EXPECT_EQ(int(snacks.texts.size()), shown);
+
+    QByteArray seventy = "wilaya,toDesk,toHome\n";
+    for (int i = 1; i <= 70; ++i)
+        seventy += "w," + QByteArray::number(i) + "," + QByteArray::number(i * 2) + "\n";
+    chooser->answers.push_back(std::vector<ChosenFile>{{"r.csv", seventy.size(), seventy, "/tmp/r.csv"}});
+    click(QStringLiteral("ratesImport"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Data imported successfully")));
+    EXPECT_EQ(editor->model()->texts()[57][1], QStringLiteral("116"));
+    EXPECT_EQ(chooser->calls.back().extensions, QStringList{QStringLiteral("csv")});
+    EXPECT_TRUE(server->requests("PUT", "/stores/s6").empty());
+}
+
+ShippingMethodForm* openForm(const QString& storeId, std::optional<ShippingMethod> method = std::nullopt)
+{
+    showShippingMethodDialog(AppFixture::window.get(), storeId, std::move(method));
+    ShippingMethodForm* form = nullptr;
+    waitUntil([&] { return (form = visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm"))) != nullptr; });
+    pause(300);
+    return form;
+}
+
+ShippingMethod seededMethod(const std::string& id)
+{
+    const ordered_json json = *AppFixture::server->find("shipping_methods", id);
+    const std::string text = json.dump();
+    simdjson::dom::parser parser;
+    return ShippingMethod::fromJson(parser.parse(text).value());
+}
+
+QStringList menuEntries(ShippingMethodForm* form)
+{
+    click(QStringLiteral("carrierMenuButton"));
+    QMenu* menu = form->findChild<QMenu*>(QStringLiteral("carrierMenu"));
+    QStringList texts;
+    if (!menu)
+        return texts;
+    waitUntil([&] { return menu->isVisible(); }, 2000);
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    menu->hide();
+    return texts;
+}
+
+void triggerEntry(ShippingMethodForm* form, const QString& name)
+{
+    click(QStringLiteral("carrierMenuButton"));
+    QMenu* menu = form->findChild<QMenu*>(QStringLiteral("carrierMenu"));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+        if (action->objectName() == name) {
+            menu->hide();
+            action->trigger();
+            return;
+        }
+    ADD_FAILURE() << name.toStdString();
+}
+
+TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
+{
+    useLanguage("en");
+    ASSERT_NE(openRates(QStringLiteral("s6")), nullptr);
+    ShippingMethodForm* form = openForm(QStringLiteral("s6"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(menuEntries(form), (QStringList{QStringLiteral("Fill all with value"), QStringLiteral("نسخ من yalidine")}));
+    type(QStringLiteral("methodName"), QStringLiteral("Rapide"));
+    SnackTexts snacks;
+    server->clearLog();
+    click(QStringLiteral("methodSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices updated")));
+    const auto posts = server->requests("POST", "/shipping_methods");
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json body = posts[0].json();
+    EXPECT_EQ(keysOf(body), (std::vector<std::string>{"id", "metadata", "name", "description", "logoUrl", "ondarkLogoUrl",
+                                                      "price", "forks", "sourceId", "storeId", "rates", "status", "policy",
+                                                      "verifiedAt"}));
+    EXPECT_EQ(body["metadata"], ordered_json::object());
+    EXPECT_EQ(body["name"], "Rapide");
+    EXPECT_EQ(body["storeId"], "s6");
+    EXPECT_EQ(body["rates"].size(), 58u);
+    EXPECT_EQ(body["status"], "published");
+    EXPECT_EQ(body["policy"], "private");
+    EXPECT_TRUE(waitUntil([] { return visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm")) == nullptr; }));
+    const auto* stores = ReraviriStoresBloc::of(window.get());
+    ASSERT_TRUE(stores->state().shippingMethods);
+    EXPECT_EQ(stores->state().shippingMethods->front().name, "Rapide");
+
+    // The draft method: its 48 rows and ten empty ones, saved as published.
+    form = openForm(QStringLiteral("s6"), seededMethod("sm4").copyWith([](ShippingMethod& m) {
+        m.status = ShippingMethodStatus::draft;
+    }));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->editor()->model()->texts()[47][0], QStringLiteral("400"));
+    EXPECT_EQ(form->editor()->model()->texts()[48][0], QString());
+    server->clearLog();
+    click(QStringLiteral("methodSave"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm4").empty(); }));
+    const ordered_json put = server->requests("PUT", "/shipping_methods/sm4")[0].json();
+    EXPECT_EQ(put["status"], "published");
+    EXPECT_FALSE(put.contains("description"));
+    EXPECT_EQ(put["rates"].size(), 58u);
+    EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
+    EXPECT_NE(visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm")), nullptr);  // an edit stays open
+    closeRoutes();
+}
+
+TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/orders"));
+    pause(500);
+    closeRoutes();
+    ShippingMethodForm* form = openForm(QStringLiteral("s1"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(menuEntries(form).size(), 4);
+    SnackTexts snacks;
+    console().clear();
+    server->script("GET", "/stores/s1/integrations/ecotrack/fees", Answer::json(500, {{"message", "down"}}), 1);
+    triggerEntry(form, QStringLiteral("copyFrom-ecotrack"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("HTTP 500: down")));
+    SnackTexts::skip();
+    EXPECT_FALSE(form->isCopying());
+    for (const auto& row : form->editor()->model()->texts())
+        EXPECT_TRUE(row[0].isEmpty());
+    for (const QString& text : snacks.texts + console())
+        EXPECT_FALSE(text.contains(QStringLiteral("demoEcotrackToken0s1x9Kq2Lm7Np4Rt8Vw3Yz6Bc1Df5Gh0Jk2Mn4Pq8St"))) << text.toStdString();
+
+    ordered_json fees = ordered_json::array();
+    for (int i = 0; i < 60; ++i)
+        fees.push_back(i == 4 ? ordered_json::array({350, 600}) : ordered_json::array({500, nullptr}));
+    server->script("GET", "/stores/s1/integrations/ecotrack/fees", Answer::json(200, fees), 1);
+    triggerEntry(form, QStringLiteral("copyFrom-ecotrack"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("تم نسخ الأسعار من ecotrack")));
+    EXPECT_EQ(form->editor()->model()->texts()[4][0], QStringLiteral("350"));
+    EXPECT_EQ(form->editor()->model()->texts()[4][1], QStringLiteral("600"));
+    EXPECT_EQ(form->editor()->model()->texts()[57][1], QString());
+    const auto calls = server->requests("GET", "/stores/s1/integrations/ecotrack/fees");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().queryValues("token"), std::vector<std::string>{"demoEcotrackToken0s1x9Kq2Lm7Np4Rt8Vw3Yz6Bc1Df5Gh0Jk2Mn4Pq8St"});
+    EXPECT_EQ(calls.back().queryValues("baseUrl"), std::vector<std::string>{"https://ecotrack.example"});
+    EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
+    closeRoutes();
+}
+
+TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
+{
+    useLanguage("en");
+    auto* launcher = static_cast<RecordingUrlLauncher*>(
+        application->scope()->addHolder<UrlLauncher>(new RecordingUrlLauncher));
+    go(QStringLiteral("/stores/s1/orders"));
+    pause(300);
+    server->clearLog();
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+    closeRoutes();
+    const auto lists = server->requests("GET", "/shipping_methods");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s1"}}));
+    int cards = 0;
+    for (QWidget* card : window->findChildren<QWidget*>(QStringLiteral("methodCard")))
+        cards += card->isVisible() ? 1 : 0;
+    EXPECT_EQ(cards, 2);
+    QStringList rows;
+    for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("methodRow")))
+        for (QLabel* label : row->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Delivery")))
+                rows << label->text();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Delivery: 0DA"), QStringLiteral("Delivery: 0DA")}));
+
+    click(QStringLiteral("deleteStoreMail"));
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0].toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:support@selvo.dz?subject=Delete%20my%20store&body=Please%20delete%20my%20store"));
+
+    // The sheet on an existing method: range checks, then a PUT and no new method.
+    click(QStringLiteral("methodCardEdit"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetRate-05")) != nullptr; }));
+    pause(300);
+    type(QStringLiteral("sheetRate-05"), QStringLiteral("100001"));
+    auto* form = visible<FormDialog>(QStringLiteral("shippingMethodSheetForm"));
+    ASSERT_NE(form, nullptr);
+    form->submit();
+    pause(300);
+    EXPECT_EQ(labelText(QStringLiteral("sheetRateMessage-05")), QStringLiteral("Value must be less than or equal to 100000."));
+    type(QStringLiteral("sheetRate-05"), QStringLiteral("-1"));
+    form->submit();
+    pause(300);
+    EXPECT_EQ(labelText(QStringLiteral("sheetRateMessage-05")), QStringLiteral("Value must be greater than or equal to 0."));
+    EXPECT_TRUE(server->requests("PUT", "/shipping_methods/sm1").empty());
+    type(QStringLiteral("sheetRate-05"), QStringLiteral("100000"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm1").empty(); }));
+    const ordered_json put = server->requests("PUT", "/shipping_methods/sm1")[0].json();
+    EXPECT_EQ(keysOf(put), (std::vector<std::string>{"name", "rates", "status", "policy"}));
+    EXPECT_EQ(put["name"], "Livraison standard");
+    ASSERT_EQ(put["rates"].size(), 58u);
+    EXPECT_EQ(put["rates"][4], ordered_json::array({100000, 100000}));
+    EXPECT_EQ(put["rates"][3], nullptr);
+    EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
+    pause(500);
+
+    // A refused delete keeps the dialog; an accepted one drops the method.
+    SnackTexts snacks;
+    server->script("DELETE", "/shipping_methods/sm1", Answer::json(500, {{"message", "nope"}}), 1);
+    click(QStringLiteral("methodCardDelete"));
+    click(QStringLiteral("deleteMethodConfirm"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("HTTP 500: nope")));
+    EXPECT_NE(visible(QStringLiteral("deleteMethodConfirm")), nullptr);
+    SnackTexts::skip();
+    const auto* stores = ReraviriStoresBloc::of(window.get());
+    click(QStringLiteral("deleteMethodConfirm"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Shipping method deleted")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& methods = stores->state().shippingMethods;
+        return methods && std::none_of(methods->begin(), methods->end(), [](const ShippingMethod& m) { return m.id == "sm1"; });
+    }));
+    server->put("shipping_methods", *server->find("shipping_methods", "sm2"));
+}
+
+TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAndDeletes)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/orders"));
+    pause(300);
+    server->clearLog();
+    go(QStringLiteral("/stores/s1/shipping_rates"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-express")) != nullptr; }, 8000));
+    closeRoutes();
+    EXPECT_EQ(visible(QStringLiteral("ratesEditor")), nullptr);
+    const auto lists = server->requests("GET", "/shipping_prices");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s1"}}));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("selectPrice-sp-home"))->text(), QStringLiteral("Selected"));
+    // The logo comes through the image cache; a price without one shows the shipping mark.
+    EXPECT_EQ(visible(QStringLiteral("priceRow-sp-express"))->findChild<QWidget*>(QStringLiteral("priceLogo"))->property("url"),
+              QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-2.png"));
+    EXPECT_EQ(visible(QStringLiteral("priceRow-sp-home"))->findChild<QWidget*>(QStringLiteral("priceLogo"))->property("url"),
+              QString());
+
+    SnackTexts snacks;
+    server->clearLog();
+    click(QStringLiteral("selectPrice-sp-express"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Set \"Express\" as default shipping price")));
+    const auto puts = server->requests("PUT", "/stores/s1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0].json(), (ordered_json{{"shippingPriceId", "sp-express"}}));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1").empty(); }));
+    EXPECT_EQ(server->requests("GET", "/stores/s1")[0].queryValues("with[]"), std::vector<std::string>{"template"});
+    ASSERT_TRUE(waitUntil([] {
+        auto* button = visible<QPushButton>(QStringLiteral("selectPrice-sp-express"));
+        return button && button->text() == QStringLiteral("Selected");
+    }));
+
+    // Deleting the default leaves no row marked as default.
+    QWidget* row = visible(QStringLiteral("priceRow-sp-express"));
+    ASSERT_NE(row, nullptr);
+    QToolButton* remove = row->findChild<QToolButton*>(QStringLiteral("deletePrice"));
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    click(QStringLiteral("deletePriceConfirm"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Shipping price deleted")));
+    EXPECT_EQ(server->requests("DELETE", "/shipping_prices/sp-express").size(), 1u);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-express")) == nullptr; }));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("selectPrice-sp-home"))->text(), QStringLiteral("Select"));
+    server->put("shipping_prices", {{"id", "sp-express"}, {"createdAt", "2026-01-01T10:00:00.000Z"},
+                                    {"updatedAt", "2026-01-01T10:00:00.000Z"}, {"metadata", ordered_json::object()},
+                                    {"name", "Express"}, {"storeId", "s1"}, {"status", "published"},
+                                    {"prices", ordered_json::object()}});
+    shoot(QStringLiteral("shipping_settings_prices_en"));
+}
+
+TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)
+{
+    useLanguage("en");
+    // s6 has no selected country: /shipping_rates shows the default rates, the settings route its legacy section.
+    go(QStringLiteral("/stores/s6/settings/shipping"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("legacyShippingSection")) != nullptr; }, 8000));
+    EXPECT_EQ(visible(QStringLiteral("ratesEditor")), nullptr);
+    go(QStringLiteral("/stores/s1/settings/shipping"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-home")) != nullptr; }, 8000));
+}
+
+TEST_F(AppFixture, ShippingScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        const QString suffix = QStringLiteral("_") + QString::fromLatin1(code);
+        ASSERT_NE(openRates(QStringLiteral("s6"), 1280), nullptr);
+        shoot(QStringLiteral("rates_table_wide") + suffix);
+        ASSERT_NE(openRates(QStringLiteral("s6"), 420), nullptr);
+        shoot(QStringLiteral("rates_table_narrow") + suffix);
+        ASSERT_NE(openRates(QStringLiteral("s6"), 1280), nullptr);
+        ASSERT_NE(openForm(QStringLiteral("s6"), seededMethod("sm4")), nullptr);
+        shoot(QStringLiteral("method_form") + suffix);
+        closeRoutes();
+        go(QStringLiteral("/stores/s6/shipping_methods"));
+        waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000);
+        closeRoutes();
+        shoot(QStringLiteral("methods_page") + suffix);
+        click(QStringLiteral("methodCardEdit"));
+        waitUntil([] { return visible(QStringLiteral("sheetName")) != nullptr; });
+        shoot(QStringLiteral("method_sheet") + suffix);
+        closeRoutes();
+        go(QStringLiteral("/stores/s1/shipping_rates"));
+        waitUntil([] { return visible(QStringLiteral("shippingPricesSection")) != nullptr; }, 8000);
+        closeRoutes();
+        shoot(QStringLiteral("shipping_settings_prices") + suffix);
+    }
+    useLanguage("en");
+}
+
+// The "Delivery: <forks><symbol>" texts of the methods page's rows.
+QStringList methodRowTexts()
+{
+    QStringList rows;
+    for (QWidget* row : AppFixture::window->findChildren<QWidget*>(QStringLiteral("methodRow")))
+        if (row->isVisible())
+            for (QLabel* label : row->findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("Delivery")))
+                    rows << label->text();
+    return rows;
+}
+
+TEST_F(AppFixture, MethodRowsShowTheCurrencyWhenTheListOpensBeforeItsStore)
+{
+    useLanguage("en");
+    go(QStringLiteral("/profile"));
+    auto* stores = ReraviriStoresBloc::of(window.get());
+    stores->add(reraviri_stores_event::Reset{});
+    ASSERT_TRUE(waitUntil([&] { return !stores->state().store; }));
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    // Every row (an earlier test may have deleted one) ends with the store's currency.
+    EXPECT_TRUE(waitUntil([] {
+        const QStringList rows = methodRowTexts();
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QString& row) {
+            return row == QStringLiteral("Delivery: 0DA");
+        });
+    }, 8000)) << methodRowTexts().join(" | ").toStdString();
+    closeRoutes();
+}
+
+// The edit sheet of a method at two window sizes: inside the window, the last
+// wilaya reachable by scrolling its body, Cancel and Save in view, Enter saves.
+TEST_F(AppFixture, MethodSheetFitsTheWindowAndEnterSaves)
+{
+    useLanguage("en");
+    for (const QSize size : {QSize(1400, 900), QSize(1280, 720)}) {
+        SCOPED_TRACE(size.height());
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->size() == size; }));
+        go(QStringLiteral("/stores/s1/shipping_methods"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+        closeRoutes();
+        server->clearLog();
+        click(QStringLiteral("methodCardEdit"));
+        QWidget* sheet = nullptr;
+        const auto inWindow = [&](const QWidget* w) {
+            return QRect(w->mapTo(window.get(), QPoint()), w->size());
+        };
+        // Settled once the sheet has slid up to the window's bottom edge.
+        ASSERT_TRUE(waitUntil([&] {
+            sheet = visible(QStringLiteral("shippingMethodSheet"));
+            return sheet && inWindow(sheet).bottom() == window->rect().bottom();
+        }));
+        EXPECT_TRUE(window->rect().contains(inWindow(sheet)));
+        for (const char* name : {"formDialogSubmit", "formDialogCancel"}) {
+            auto* button = sheet->findChild<QWidget*>(QLatin1String(name));
+            ASSERT_TRUE(button && button->isVisible()) << name;
+            EXPECT_TRUE(inWindow(sheet).contains(inWindow(button))) << name;
+        }
+        auto* body = sheet->findChild<QScrollArea*>(QStringLiteral("formBody"));
+        auto* last = sheet->findChild<QLineEdit*>(QStringLiteral("sheetRate-58"));
+        ASSERT_TRUE(body && last);
+        body->ensureWidgetVisible(last);
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect shownPart(last->mapTo(body->viewport(), QPoint()), last->size());
+            return body->viewport()->rect().contains(shownPart);
+        }));
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([] {
+            for (const auto& request : AppFixture::server->requests())
+                if (request.method == "PUT" && request.path.rfind("/api/v1/shipping_methods/", 0) == 0)
+                    return true;
+            return false;
+        }));
+        EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+        if (qEnvironmentVariableIsSet("SCREENSHOT_DIR") && size.height() == 720)
+            for (const char* language : {"ar", "fr", "en"}) {
+                useLanguage(language);
+                click(QStringLiteral("methodCardEdit"));
+                ASSERT_TRUE(waitUntil([&] {
+                    sheet = visible(QStringLiteral("shippingMethodSheet"));
+                    return sheet && inWindow(sheet).bottom() == window->rect().bottom();
+                }));
+                shoot(QStringLiteral("shipping_method_sheet_1280x720_") + QLatin1String(language));
+                closeRoutes();
+                ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+            }
+    }
+    useLanguage("en");
+    window->resize(1280, 800);
+}
+
+// The edit button of the card of the method named `name` (cards and rows are
+// in the same order).
+QWidget* editButtonOf(const std::string& name)
+{
+    QList<QWidget*> cards, rows;
+    for (QWidget* card : AppFixture::window->findChildren<QWidget*>(QStringLiteral("methodCard")))
+        if (card->isVisible())
+            cards << card;
+    for (QWidget* row : AppFixture::window->findChildren<QWidget*>(QStringLiteral("methodRow")))
+        if (row->isVisible())
+            rows << row;
+    for (int i = 0; i < rows.size() && i < cards.size(); ++i)
+        for (QLabel* label : rows[i]->findChildren<QLabel*>())
+            if (label->text() == QString::fromStdString(name))
+                return cards[i]->findChild<QWidget*>(QStringLiteral("methodCardEdit"));
+    return nullptr;
+}
+
+QStringList sheetPrices(std::initializer_list<const char*> codes)
+{
+    QStringList texts;
+    for (const char* code : codes) {
+        auto* field = visible<QLineEdit>(QStringLiteral("sheetRate-") + QLatin1String(code));
+        texts << (field ? field->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+}
+
+// Prices typed per wilaya reach the stand-in, added or edited, and the sheet
+// opened again shows them.
+TEST_F(AppFixture, MethodSheetSavesThePricesTypedPerWilayaAndShowsThemAgain)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+    closeRoutes();
+    server->clearLog();
+    click(QStringLiteral("addShippingMethod"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetRate-02")) != nullptr; }));
+    EXPECT_EQ(sheetPrices({"01", "02", "58"}), (QStringList{"0", "0", "0"}));
+    type(QStringLiteral("sheetName"), QStringLiteral("Rapide"));
+    type(QStringLiteral("sheetRate-01"), QStringLiteral("500"));
+    type(QStringLiteral("sheetRate-02"), QStringLiteral("700"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/shipping_methods").empty(); }));
+    const ordered_json sent = server->requests("POST", "/shipping_methods")[0].json();
+    ASSERT_EQ(sent["rates"].size(), 58u);
+    EXPECT_EQ(sent["rates"][0], ordered_json::array({500, 500}));
+    EXPECT_EQ(sent["rates"][1], ordered_json::array({700, 700}));
+    EXPECT_EQ(sent["rates"][2], nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+
+    // The list reads the method again; its sheet shows the prices.
+    ASSERT_TRUE(waitUntil([] { return editButtonOf("Rapide") != nullptr; }, 8000));
+    QTest::mouseClick(editButtonOf("Rapide"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetRate-02")) != nullptr; }));
+    EXPECT_EQ(sheetPrices({"01", "02", "03"}), (QStringList{"500", "700", "0"}));
+    type(QStringLiteral("sheetRate-02"), QStringLiteral("750"));
+    server->clearLog();
+    click(QStringLiteral("formDialogSubmit"));
+    std::string id;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& request : AppFixture::server->requests())
+            if (request.method == "PUT" && request.path.rfind("/api/v1/shipping_methods/", 0) == 0)
+                id = request.path.substr(std::string("/api/v1/shipping_methods/").size());
+        return !id.empty();
+    }));
+    const auto stored = server->find("shipping_methods", id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ((*stored)["name"], "Rapide");
+    EXPECT_EQ((*stored)["rates"][0], ordered_json::array({500, 500}));
+    EXPECT_EQ((*stored)["rates"][1], ordered_json::array({750, 750}));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+    pause(300);
+    ASSERT_TRUE(waitUntil([] { return editButtonOf("Rapide") != nullptr; }, 8000));
+    QTest::mouseClick(editButtonOf("Rapide"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return sheetPrices({"02"}) == QStringList{"750"}; }))
+        << sheetPrices({"01", "02"}).join(' ').toStdString();
+    EXPECT_EQ(sheetPrices({"01"}), QStringList{"500"});
+    closeRoutes();
+    selvo::testing::runTask(sv.shippingMethods.remove(QString::fromStdString(id)));
+}
+
+// One notch at `at` of the window as the platform delivers it: to the widget
+// under the pointer, then up its parents until one takes it (a wheel sent by
+// code goes to its receiver only).
+void platformWheel(QWidget* top, QPoint at, int notch = -120)
+{
+    for (QWidget* w = top->childAt(at); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const QPointF local = w->mapFrom(top, QPointF(at));
+        QWheelEvent wheel(local, QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, notch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setAccepted(false);
+        QCoreApplication::sendEvent(w, &wheel);
+        if (wheel.isAccepted())
+            return;
+    }
+}
+
+// The wheel over any field of the sheet, none of them focused, scrolls its body
+// down to wilaya 58.
+TEST_F(AppFixture, MethodSheetBodyScrollsUnderTheWheelOverItsFields)
+{
+    useLanguage("en");
+    window->resize(1280, 720);
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+    closeRoutes();
+    click(QStringLiteral("methodCardEdit"));
+    QWidget* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = visible(QStringLiteral("shippingMethodSheet"));
+        return sheet && sheet->mapTo(window.get(), QPoint(0, sheet->height())).y() == window->height();
+    }));
+    auto* body = sheet->findChild<QScrollArea*>(QStringLiteral("formBody"));
+    auto* last = sheet->findChild<QLineEdit*>(QStringLiteral("sheetRate-58"));
+    ASSERT_TRUE(body && last);
+    window->setFocus();
+    QWidget* top = window->window();
+    const auto lastShown = [&] {
+        return body->viewport()->rect().contains(QRect(last->mapTo(body->viewport(), QPoint()), last->size()));
+    };
+    // Notch after notch at the middle of the sheet, over whatever field lies there.
+    const QPoint middle = body->viewport()->mapTo(top, body->viewport()->rect().center());
+    QStringList under;
+    for (int notch = 0; notch < 400 && !lastShown(); ++notch) {
+        QWidget* at = top->childAt(middle);
+        if (at && under.size() < 8 && !under.contains(QString::fromLatin1(at->metaObject()->className())))
+            under << QString::fromLatin1(at->metaObject()->className());
+        platformWheel(top, middle);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(lastShown()) << body->verticalScrollBar()->value() << " of " << body->verticalScrollBar()->maximum()
+                             << " under " << under.join(' ').toStdString();
+    closeRoutes();
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

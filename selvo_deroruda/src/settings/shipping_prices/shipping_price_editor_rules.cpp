@@ -1,0 +1,200 @@
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_price_editor_rules.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace selvo::ui::shipping_prices {
+
+QString rateText(const std::optional<Number>& rate)
+{
+    return rate ? QString::fromStdString(rate->toString()) : QString();
+}
+
+std::optional<Number> rateFromText(const QString& text)
+{
+    static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
+    static const QRegularExpression decimal(QStringLiteral("^-?([0-9]+\\.[0-9]*|\\.[0-9]+)$"));
+    const QString trimmed = text.trimmed();
+    if (integer.match(trimmed).hasMatch()) {
+        bool ok = false;
+        const qlonglong value = trimmed.toLongLong(&ok);
+        if (ok)
+            return Number(static_cast<long long>(value));
+    } else if (!decimal.match(trimmed).hasMatch()) {
+        return std::nullopt;
+    }
+    // A decimal, or an integer beyond 64 bits: a finite double or nothing.
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return Number(value);
+}
+
+std::optional<QString> logoAddress(const ShippingPrice& price)
+{
+    if (!price.logoUrl)
+        return std::nullopt;
+    const QString text = QString::fromStdString(*price.logoUrl).trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return std::nullopt;
+    return text;
+}
+
+QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales, const QString& language)
+{
+    if (!locales || locales->empty())
+        return QString::fromStdString(name);
+    if (const std::string* found = locales->find(language.toStdString()))
+        return QString::fromStdString(*found);
+    if (const std::string* english = locales->find("en"))
+        return QString::fromStdString(*english);
+    return QString::fromStdString(name);
+}
+
+PriceDraft draftFromPrice(const ShippingPrice& price)
+{
+    PriceDraft draft;
+    draft.name = QString::fromStdString(price.name);
+    draft.logoUrl = price.logoUrl;
+    draft.status = price.status;
+    for (const auto& [country, states] : price.prices) {
+        DraftCountry entry{QString::fromStdString(country), {}};
+        for (const auto& [state, rates] : states)
+            entry.states.push_back(
+                {QString::fromStdString(state), rateText(rates.home), rateText(rates.desk), rateText(rates.pickup)});
+        draft.countries.push_back(std::move(entry));
+    }
+    return draft;
+}
+
+const DraftCountry* countryOf(const PriceDraft& draft, const QString& code)
+{
+    for (const DraftCountry& country : draft.countries)
+        if (country.code == code)
+            return &country;
+    return nullptr;
+}
+
+PriceDraft withCountry(PriceDraft draft, const QString& code)
+{
+    if (!countryOf(draft, code))
+        draft.countries.push_back({code, {}});
+    return draft;
+}
+
+PriceDraft withoutCountry(PriceDraft draft, const QString& code)
+{
+    auto& list = draft.countries;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const DraftCountry& c) { return c.code == code; }), list.end());
+    return draft;
+}
+
+PriceDraft withStates(PriceDraft draft, const QString& country, const std::vector<QString>& codes)
+{
+    for (DraftCountry& entry : draft.countries) {
+        if (entry.code != country)
+            continue;
+        for (const QString& code : codes) {
+            const bool held = std::any_of(entry.states.begin(), entry.states.end(),
+                                          [&](const DraftState& s) { return s.code == code; });
+            if (!held)
+                entry.states.push_back({code, {}, {}, {}});
+        }
+    }
+    return draft;
+}
+
+PriceDraft withoutState(PriceDraft draft, const QString& country, const QString& state)
+{
+    for (DraftCountry& entry : draft.countries)
+        if (entry.code == country)
+            entry.states.erase(std::remove_if(entry.states.begin(), entry.states.end(),
+                                              [&](const DraftState& s) { return s.code == state; }),
+                               entry.states.end());
+    return draft;
+}
+
+ShippingPriceTable pricesOf(const PriceDraft& draft)
+{
+    std::vector<std::pair<std::string, OrderedMap<ShippingStateRates>>> countries;
+    for (const DraftCountry& country : draft.countries) {
+        std::vector<std::pair<std::string, ShippingStateRates>> states;
+        for (const DraftState& state : country.states)
+            states.emplace_back(state.code.toStdString(),
+                                ShippingStateRates{rateFromText(state.home), rateFromText(state.desk), rateFromText(state.pickup)});
+        countries.emplace_back(country.code.toStdString(), OrderedMap<ShippingStateRates>(std::move(states)));
+    }
+    return ShippingPriceTable(std::move(countries));
+}
+
+ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& storeId)
+{
+    ShippingPriceCreate body;
+    body.name = draft.name.toStdString();
+    body.storeId = storeId;
+    body.prices = pricesOf(draft);
+    body.status = ShippingPriceStatus::published;
+    return body;
+}
+
+ShippingPriceUpdate updateBody(const PriceDraft& draft)
+{
+    ShippingPriceUpdate body;
+    body.name = draft.name.toStdString();
+    body.logoUrl = draft.logoUrl;
+    body.status = draft.status;
+    body.prices = pricesOf(draft);
+    return body;
+}
+
+std::vector<StateOption> listedStates(const StatesSheet& sheet)
+{
+    if (sheet.query.isEmpty())
+        return sheet.available;
+    std::vector<StateOption> out;
+    for (const StateOption& option : sheet.available)
+        if (option.label.toLower().contains(sheet.query))
+            out.push_back(option);
+    return out;
+}
+
+bool allListedSelected(const StatesSheet& sheet)
+{
+    const auto listed = listedStates(sheet);
+    if (listed.empty())
+        return false;
+    return std::all_of(listed.begin(), listed.end(), [&](const StateOption& option) {
+        return std::find(sheet.selected.begin(), sheet.selected.end(), option.code) != sheet.selected.end();
+    });
+}
+
+StatesSheet toggledSelectAll(StatesSheet sheet)
+{
+    if (allListedSelected(sheet)) {
+        sheet.selected.clear();
+        return sheet;
+    }
+    sheet.selected.clear();
+    for (const StateOption& option : listedStates(sheet))
+        sheet.selected.push_back(option.code);
+    return sheet;
+}
+
+StatesSheet toggledState(StatesSheet sheet, const QString& code)
+{
+    auto& chosen = sheet.selected;
+    const auto it = std::find(chosen.begin(), chosen.end(), code);
+    if (it != chosen.end())
+        chosen.erase(it);
+    else
+        chosen.push_back(code);
+    return sheet;
+}
+
+}  // namespace selvo::ui::shipping_prices

@@ -1,0 +1,77 @@
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
+
+#include "selvo/selvo.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo_deroruda/src/settings/shipping/rates_table.h"
+
+namespace selvo::ui {
+
+ShippingPricesListCubit::ShippingPricesListCubit(QString storeId, QObject* parent)
+    : QObject(parent), m_storeId(std::move(storeId))
+{
+    auto& prices = sv.shippingPrices;
+    m_subscriptions.push_back(prices.modelCreateStream().listen([this](const ShippingPrice& created) {
+        CreatePatch patch = patchCreated(m_state, m_storeId.toStdString(), created);
+        if (patch.load)
+            load();
+        else if (patch.pages)
+            emitState(ShippingPricesListLoadedState{std::move(*patch.pages)});
+    }));
+    m_subscriptions.push_back(prices.modelUpdateStream().listen([this](const ModelUpdateEvent<ShippingPriceUpdate>& event) {
+        if (auto pages = patchUpdated(m_state, event))
+            emitState(ShippingPricesListLoadedState{std::move(*pages)});
+    }));
+    m_subscriptions.push_back(prices.modelFindStream().listen([this](const ShippingPrice& found) {
+        if (auto pages = patchFound(m_state, found))
+            emitState(ShippingPricesListLoadedState{std::move(*pages)});
+    }));
+    m_subscriptions.push_back(prices.modelDeleteStream().listen([this](const QString& id) {
+        if (auto pages = patchDeleted(m_state, id))
+            emitState(ShippingPricesListLoadedState{std::move(*pages)});
+    }));
+}
+
+ShippingPricesListCubit::~ShippingPricesListCubit()
+{
+    close();
+    *m_alive = false;
+}
+
+void ShippingPricesListCubit::close()
+{
+    if (m_closed)
+        return;
+    for (auto& subscription : m_subscriptions)
+        subscription.cancel();
+    m_subscriptions.clear();
+    m_closed = true;
+}
+
+void ShippingPricesListCubit::emitState(ShippingPricesListState state)
+{
+    if (m_closed || state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+QCoro::Task<> ShippingPricesListCubit::load()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    if (m_closed)
+        co_return;
+    const ShippingPricePages* held = pagesOf(m_state);
+    const std::optional<ShippingPricePages> before = held ? std::optional(*held) : std::nullopt;
+    emitState(ShippingPricesListLoadingState{before});
+    try {
+        auto task = sv.shippingPrices.list(m_storeId);
+        ListResponse<ShippingPrice> page = co_await std::move(task);
+        if (*alive)
+            emitState(ShippingPricesListLoadedState{{std::move(page)}});
+    } catch (...) {
+        if (*alive)
+            emitState(ShippingPricesListErrorState{before, shippingErrorText(std::current_exception()).toStdString()});
+    }
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "selvo/core/stream.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace selvo::ui {
+
+// The shipping prices of one store, loaded on request and kept current from the
+// shipping price repository's create, update, find and delete streams. Each
+// screen that lists prices owns one and closes it when it goes.
+class ShippingPricesListCubit final : public QObject {
+    Q_OBJECT
+public:
+    explicit ShippingPricesListCubit(QString storeId, QObject* parent = nullptr);
+    ~ShippingPricesListCubit() override;
+
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
+    [[nodiscard]] const ShippingPricesListState& state() const { return m_state; }
+    [[nodiscard]] bool isClosed() const { return m_closed; }
+
+    // Never fails; ends without emitting when the holder closed meanwhile.
+    QCoro::Task<> load();
+    // Cancels the four subscriptions in the order they were made; nothing is emitted afterwards.
+    void close();
+
+signals:
+    void stateChanged();
+
+private:
+    void emitState(ShippingPricesListState state);
+
+    QString m_storeId;
+    ShippingPricesListState m_state;
+    std::vector<StreamSubscription> m_subscriptions;
+    bool m_closed = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,251 @@
+// The shipping price editor and its add-states sheet against the stand-in:
+// the loaded fields, the bodies sent, a failed load, the sheet's selection.
+
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_price_create_view.h"
+#include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::shipping_prices {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using ui::testing::StoresTestEnv;
+
+class ShippingPriceEditorTest : public ui::testing::StoreSettingsFixture {
+protected:
+    QWidget* openEditor(std::optional<QString> id)
+    {
+        openStore(QStringLiteral("s1"));
+        QWidget* view = show(createShippingPriceCreateView(QStringLiteral("s1"), id, nullptr));
+        return view;
+    }
+    bool waitLoaded()
+    {
+        return waitFor([&] {
+            settle();
+            auto* scroll = find<QWidget>(QStringLiteral("shippingPriceScroll"));
+            return scroll && scroll->isVisible();
+        });
+    }
+    [[nodiscard]] QLineEdit* rate(const char* state, const char* kind) const
+    {
+        auto* row = find<QWidget>(QStringLiteral("stateCard-") + QLatin1String(state));
+        return row ? row->findChild<QLineEdit*>(QStringLiteral("rate-") + QLatin1String(kind)) : nullptr;
+    }
+    void expand(const char* country)
+    {
+        click(find<QWidget>(QStringLiteral("countryCard-") + QLatin1String(country))->findChild<QToolButton*>(QStringLiteral("countryToggle")));
+        settle();
+    }
+    void closeRoutes()
+    {
+        for (Route* route : window->findChildren<Route*>())
+            if (!route->isCompleted())
+                route->dismiss();
+        advance(400);
+    }
+};
+
+TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKeys)
+{
+    openEditor(QStringLiteral("sp-express"));
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_EQ(StoresTestEnv::server().requests("GET", "/shipping_prices/sp-express").size(), 1u);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceTitle"))->text(), QStringLiteral("Express"));
+    EXPECT_EQ(rate("75", "home"), nullptr);  // countries start collapsed
+    expand("FR");
+    ASSERT_NE(rate("75", "home"), nullptr);
+    EXPECT_EQ(rate("75", "home")->text(), QStringLiteral("2500"));
+    EXPECT_EQ(rate("75", "pickup")->text(), QStringLiteral("1800.5"));
+    expand("DZ");
+    EXPECT_EQ(rate("16", "pickup")->text(), QString());
+    rate("16", "pickup")->clear();
+    QTest::keyClicks(rate("16", "pickup"), QStringLiteral(" 350 "));
+    QTest::keyClicks(rate("16", "desk"), QStringLiteral("nan"));  // "600nan": not a number
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/shipping_prices/sp-express").empty(); }));
+    const ordered_json body = bodies("PUT", "/shipping_prices/sp-express")[0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"logoUrl", "name", "prices", "status"}));
+    EXPECT_EQ(body["prices"]["DZ"]["16"].dump(), R"({"home":900,"desk":null,"pickup":350})");
+    EXPECT_EQ(body["prices"]["FR"]["75"]["pickup"], 1800.5);
+    ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
+}
+
+TEST_F(ShippingPriceEditorTest, AFailedLoadShowsTheErrorAndSavesNothing)
+{
+    StoresTestEnv::server().script("GET", "/shipping_prices/sp-express", Answer::json(500, {{"message", "boom"}}), 1);
+    openEditor(QStringLiteral("sp-express"));
+    ASSERT_TRUE(waitLoaded());
+    auto* error = find<QLabel>(QStringLiteral("shippingPriceError"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(error->text().isEmpty());
+    EXPECT_EQ(error->textFormat(), Qt::PlainText);
+    shot(QStringLiteral("shipping_price_failed_en"));
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("shippingPriceName")), Qt::Key_Return);
+    settle();
+    advance(200);
+    EXPECT_TRUE(StoresTestEnv::server().requests("PUT", "/shipping_prices/sp-express").empty());
+}
+
+TEST_F(ShippingPriceEditorTest, ACreateSendsTheNewPriceAndCloses)
+{
+    openEditor(std::nullopt);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceTitle"))->text(), QStringLiteral("إضافة سعر شحن"));
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("shippingPriceName")), QStringLiteral("Relais"));
+    ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("countrySelector"))->isEnabled(); }));
+    click(find<QPushButton>(QStringLiteral("countrySelector")));
+    advance(200);
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("countrySelectorMenu"));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("countryOption-TN"))
+            action->trigger();
+    settle();
+    auto snacks = recordSnacks();
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !bodies("POST", "/shipping_prices").empty(); }));
+    EXPECT_EQ(bodies("POST", "/shipping_prices")[0].dump(),
+              R"({"id":null,"metadata":{},"name":"Relais","logoUrl":null,"storeId":"s1","prices":{"TN":{}},"status":"published"})");
+    ASSERT_TRUE(waitFor([&] {
+        advance(50);
+        return navigation->pops == 1;
+    }));
+    EXPECT_NE(std::find(snacks->begin(), snacks->end(), QStringLiteral("تم إنشاء سعر الشحن")), snacks->end());
+}
+
+TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)
+{
+    openEditor(std::nullopt);
+    ASSERT_TRUE(waitLoaded());
+    std::optional<std::vector<QString>> chosen;
+    bool done = false;
+    const std::vector<QString> held = {QStringLiteral("16"), QStringLiteral("09")};
+    auto run = [&]() -> QCoro::Task<> {
+        auto sheet = showAddStatesSheet(window.get(), QStringLiteral("DZ"), held);
+        chosen = co_await std::move(sheet);
+        done = true;
+    };
+    auto task = run();
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        auto* list = find<QListWidget>(QStringLiteral("statesList"));
+        return list && list->count() == 3;
+    }));
+    EXPECT_EQ(StoresTestEnv::server().requests("GET", "/states")[0].queryValues("countryCode"), std::vector<std::string>{"DZ"});
+    click(find<QPushButton>(QStringLiteral("statesSelectAll")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("3 محدد"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("statesAdd"))->text(), QStringLiteral("إضافة 3 ولاية"));
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("statesSelectAllBox"))->isChecked());
+    shot(QStringLiteral("shipping_price_states_en"));
+
+    closeRoutes();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(chosen);  // dismissed
+
+    // Two hidden choices and two listed unchosen: the box stays unticked.
+    done = false;
+    const std::vector<QString> onlyAlgiers = {QStringLiteral("16")};
+    auto again = [&]() -> QCoro::Task<> {
+        auto sheet = showAddStatesSheet(window.get(), QStringLiteral("DZ"), onlyAlgiers);
+        chosen = co_await std::move(sheet);
+        done = true;
+    };
+    auto second = again();
+    QListWidget* list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        list = find<QListWidget>(QStringLiteral("statesList"));
+        return list && list->isVisible() && list->count() == 4;  // 09, 52, 31, 12
+    }));
+    auto pickCode = [&](const char* code) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == QLatin1String(code)) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+                return;
+            }
+    };
+    pickCode("52");
+    pickCode("31");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 محدد"));
+    find<QLineEdit>(QStringLiteral("statesSearch"))->setText(QStringLiteral("ة"));  // البليدة and تبسة
+    settle();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_FALSE(find<QCheckBox>(QStringLiteral("statesSelectAllBox"))->isChecked());
+    find<QLineEdit>(QStringLiteral("statesSearch"))->clear();
+    settle();
+    click(find<QPushButton>(QStringLiteral("statesAdd")));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, (std::vector<QString>{QStringLiteral("52"), QStringLiteral("31")}));  // in the order chosen
+}
+
+// Opened in English, then switched to Arabic: the button, the "Add states"
+// buttons and the countries' and states' names follow; the fixed texts stay.
+TEST_F(ShippingPriceEditorTest, FollowsALanguageChange)
+{
+    openEditor(QStringLiteral("sp-express"));
+    ASSERT_TRUE(waitLoaded());
+    expand("FR");
+    auto* submit = find<QPushButton>(QStringLiteral("shippingPriceSubmit"));
+    auto* france = find<QWidget>(QStringLiteral("countryCard-FR"));
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        auto* paris = find<QWidget>(QStringLiteral("stateCard-75"));
+        return paris && paris->findChild<QLabel*>(QStringLiteral("stateLabel"))->text() == QStringLiteral("Paris");
+    }));
+    EXPECT_EQ(submit->text(), QStringLiteral("Save"));
+    EXPECT_EQ(france->findChild<QLabel*>(QStringLiteral("countryLabel"))->text(), QStringLiteral("France"));
+    EXPECT_EQ(france->findChild<QPushButton*>(QStringLiteral("addStates"))->text(), QStringLiteral("Add states"));
+
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    settle();
+    EXPECT_EQ(submit->text(), QStringLiteral("حفظ"));
+    EXPECT_EQ(france->findChild<QLabel*>(QStringLiteral("countryLabel"))->text(), QStringLiteral("فرنسا"));
+    EXPECT_EQ(france->findChild<QPushButton*>(QStringLiteral("addStates"))->text(), QStringLiteral("إضافة ولايات"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("stateCard-75"))->findChild<QLabel*>(QStringLiteral("stateLabel"))->text(),
+              QStringLiteral("باريس"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceTitle"))->text(), QStringLiteral("Express"));
+}
+
+TEST_F(ShippingPriceEditorTest, Screenshots)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(1000, 720, language);
+        openEditor(QStringLiteral("sp-express"));
+        ASSERT_TRUE(waitLoaded());
+        expand("FR");
+        shot(QStringLiteral("shipping_price_edit_") + suffixOf(language));
+        click(find<QWidget>(QStringLiteral("countryCard-FR"))->findChild<QPushButton*>(QStringLiteral("addStates")));
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            auto* list = find<QListWidget>(QStringLiteral("statesList"));
+            return list && list->isVisible() && list->count() == 1;  // Rhône; Paris is held
+        }));
+        shot(QStringLiteral("shipping_price_states_") + suffixOf(language));
+        closeRoutes();
+        openEditor(std::nullopt);
+        ASSERT_TRUE(waitLoaded());
+        shot(QStringLiteral("shipping_price_create_") + suffixOf(language));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::shipping_prices

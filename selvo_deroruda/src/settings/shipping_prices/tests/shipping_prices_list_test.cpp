@@ -1,0 +1,178 @@
+// The shipping prices list state: the stream patches as tables over a small
+// fixture, and the holder against the stand-in server (load, failed refresh,
+// streams, close).
+#include "selvo/selvo.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+namespace {
+
+using selvo::testing::Answer;
+using selvo::testing::runTask;
+using selvo::testing::waitUntil;
+
+ShippingPrice price(const std::string& id, const std::string& storeId = "s1", const std::string& name = "P")
+{
+    ShippingPrice p;
+    p.id = id;
+    p.storeId = storeId;
+    p.name = name;
+    p.status = ShippingPriceStatus::published;
+    return p;
+}
+
+ShippingPricesListState loaded(std::vector<ShippingPrice> prices, std::optional<std::int64_t> total = 2)
+{
+    ListResponse<ShippingPrice> page;
+    page.data = std::move(prices);
+    page.total = total;
+    return ShippingPricesListLoadedState{{page}};
+}
+
+std::vector<std::string> idsOf(const std::optional<ShippingPricePages>& pages)
+{
+    std::vector<std::string> ids;
+    if (pages)
+        for (const auto& page : *pages)
+            for (const auto& p : page.data)
+                ids.push_back(p.id);
+    return ids;
+}
+
+TEST(ShippingPricesListPatches, CreatesOfThisStoreGoFirstAndWithoutPagesAskForALoad)
+{
+    struct Case {
+        const char* name;
+        ShippingPricesListState state;
+        ShippingPrice created;
+        std::vector<std::string> ids;
+        std::optional<std::int64_t> total;
+        bool load;
+    } cases[] = {
+        {"this store", loaded({price("a"), price("b")}), price("c"), {"c", "a", "b"}, 3, false},
+        {"absent total counts as 0", loaded({price("a")}, std::nullopt), price("c"), {"c", "a"}, 1, false},
+        {"another store", loaded({price("a")}), price("x", "s2"), {}, std::nullopt, false},
+        {"no pages yet", ShippingPricesListLoadingState{}, price("c"), {}, std::nullopt, true},
+        {"initial", ShippingPricesListInitialState{}, price("c"), {}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        const CreatePatch patch = patchCreated(c.state, "s1", c.created);
+        EXPECT_EQ(patch.load, c.load) << c.name;
+        EXPECT_EQ(idsOf(patch.pages), c.ids) << c.name;
+        if (patch.pages) {
+            EXPECT_EQ(patch.pages->front().total, c.total) << c.name;
+        }
+    }
+}
+
+TEST(ShippingPricesListPatches, UpdatesFindsAndDeletesTouchOnlyHeldPrices)
+{
+    const ShippingPricesListState state = loaded({price("a", "s1", "A"), price("b", "s1", "B")}, 2);
+    ShippingPriceUpdate update;
+    update.name = "A2";
+    update.status = ShippingPriceStatus::draft;
+    const auto updated = patchUpdated(state, {update, QStringLiteral("a")});
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->front().data[0].name, "A2");
+    EXPECT_EQ(updated->front().data[0].status, ShippingPriceStatus::draft);
+    EXPECT_EQ(updated->front().data[1].name, "B");
+    EXPECT_EQ(idsOf(patchUpdated(state, {update, QStringLiteral("zz")})), (std::vector<std::string>{"a", "b"}));
+
+    const auto found = patchFound(state, price("b", "s1", "Server"));
+    EXPECT_EQ(found->front().data[1].name, "Server");
+    EXPECT_EQ(idsOf(patchFound(state, price("new"))), (std::vector<std::string>{"a", "b"}));  // never added
+
+    struct Delete {
+        ShippingPricesListState state;
+        const char* id;
+        std::vector<std::string> ids;
+        std::int64_t total;
+    } deletes[] = {
+        {state, "a", {"b"}, 1},
+        {state, "zz", {"a", "b"}, 1},
+        {loaded({price("a")}, 0), "zz", {"a"}, 0},
+        {loaded({price("a")}, std::nullopt), "a", {}, 0},
+    };
+    for (const Delete& d : deletes) {
+        const auto pages = patchDeleted(d.state, QString::fromLatin1(d.id));
+        EXPECT_EQ(idsOf(pages), d.ids) << d.id;
+        EXPECT_EQ(pages->front().total, d.total) << d.id;
+    }
+
+    for (const ShippingPricesListState& empty :
+         {ShippingPricesListState(ShippingPricesListInitialState{}), ShippingPricesListState(ShippingPricesListLoadingState{}),
+          ShippingPricesListState(ShippingPricesListErrorState{std::nullopt, "x"})}) {
+        EXPECT_FALSE(patchUpdated(empty, {update, QStringLiteral("a")}));
+        EXPECT_FALSE(patchFound(empty, price("a")));
+        EXPECT_FALSE(patchDeleted(empty, QStringLiteral("a")));
+    }
+}
+
+TEST(ShippingPricesListPatches, PagesAllAndTextForms)
+{
+    const ShippingPricesListState error = ShippingPricesListErrorState{ShippingPricePages{{{price("a")}}}, "HTTP 500"};
+    EXPECT_EQ(allPrices(error).size(), 1u);
+    EXPECT_TRUE(allPrices(ShippingPricesListInitialState{}).empty());
+    EXPECT_EQ(pagesOf(ShippingPricesListInitialState{}), nullptr);
+    EXPECT_EQ(toString(ShippingPricesListInitialState{}), "ShippingPricesListState.initial(pages: null)");
+    EXPECT_EQ(toString(ShippingPricesListLoadingState{}), "ShippingPricesListState.loading(pages: null)");
+    EXPECT_TRUE(toString(error).starts_with("ShippingPricesListState.error(pages: [ListResponse(data: [ShippingPrice("));
+    EXPECT_TRUE(toString(error).ends_with(", error: HTTP 500)"));
+}
+
+class ShippingPricesListCubitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::StoresTestEnv::reset();
+        testing::StoresTestEnv::signInDemo();
+        server().clearLog();
+    }
+    static selvo::testing::StandInServer& server() { return testing::StoresTestEnv::server(); }
+};
+
+TEST_F(ShippingPricesListCubitTest, LoadsOnePageKeepsItThroughAFailedRefreshAndFollowsTheStreams)
+{
+    ShippingPricesListCubit cubit(QStringLiteral("s1"));
+    std::vector<std::string> states;
+    QObject::connect(&cubit, &ShippingPricesListCubit::stateChanged,
+                     [&] { states.push_back(toString(cubit.state()).substr(0, 40)); });
+    runTask(cubit.load());
+    const auto lists = server().requests("GET", "/shipping_prices");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].query, (selvo::testing::Pairs{{"store_id", "s1"}}));
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0], "ShippingPricesListState.loading(pages: n");
+    ASSERT_TRUE(std::holds_alternative<ShippingPricesListLoadedState>(cubit.state()));
+    EXPECT_EQ(pagesOf(cubit.state())->size(), 1u);
+    const std::size_t held = allPrices(cubit.state()).size();
+    ASSERT_GT(held, 0u);
+
+    server().script("GET", "/shipping_prices", Answer::json(500, {{"message", "down"}}), 1);
+    runTask(cubit.load());
+    const auto* error = std::get_if<ShippingPricesListErrorState>(&cubit.state());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->error, "HTTP 500: down");
+    EXPECT_EQ(allPrices(cubit.state()).size(), held);
+
+    // A delete anywhere drops the price and brings the state back to loaded.
+    const std::string first = allPrices(cubit.state()).front().id;
+    runTask(sv.shippingPrices.remove(QString::fromStdString(first)));
+    ASSERT_TRUE(std::holds_alternative<ShippingPricesListLoadedState>(cubit.state()));
+    EXPECT_EQ(allPrices(cubit.state()).size(), held - 1);
+
+    cubit.close();
+    const auto before = cubit.state();
+    runTask(sv.shippingPrices.remove(QString::fromStdString(allPrices(before).front().id)));
+    EXPECT_EQ(cubit.state(), before);
+}
+
+}  // namespace
+}  // namespace selvo::ui

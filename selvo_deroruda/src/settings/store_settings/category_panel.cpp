@@ -1,0 +1,257 @@
+#include "selvo_deroruda/src/settings/store_settings/category_panel.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo/selvo.h"
+#include "selvo/categories/category_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/settings/store_settings/category_rules.h"
+#include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <memory>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+QString errorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+class CategoryEditor final : public QWidget {
+public:
+    CategoryEditor(QWidget* context, QString storeId, std::optional<Category> category, std::function<QCoro::Task<>()> reload)
+        : QWidget(context), m_storeId(std::move(storeId)), m_category(std::move(category)), m_reload(std::move(reload))
+    {
+        // Built under the page so its parts read the window's texts; the panel takes it over.
+        hide();
+        setObjectName(QStringLiteral("categoryEditor"));
+        m_photo = m_category && m_category->photoUrl ? std::optional(QString::fromStdString(*m_category->photoUrl))
+                                                    : std::nullopt;
+        m_metadata = m_category ? m_category->metadata : newEntryMetadata();
+        const auto& texts = RootScope::translationsOf(context);
+        const auto& t = texts.settingsView().categories();
+        const Theme& theme = RootScope::themeOf(context);
+        const FieldRules rules = fieldRules(texts);
+
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto* form = new QWidget(scroll);
+        auto* column = new QVBoxLayout(form);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(0);
+        m_alertText = settingsLabel(QString(), 13, 400, nullptr);
+        m_alertText->setWordWrap(true);
+        m_alertText->setObjectName(QStringLiteral("categoryAlertText"));
+        m_alert = new AlertCard({.icon = icons::rounded("error"), .color = theme.colors.error, .subtitle = m_alertText}, form);
+        m_alert->setObjectName(QStringLiteral("categoryAlert"));
+        m_alert->hide();
+        column->addWidget(m_alert);
+        m_alertGap = new QWidget(form);
+        m_alertGap->setFixedHeight(12);
+        m_alertGap->hide();
+        column->addWidget(m_alertGap);
+
+        auto* header = new QHBoxLayout;
+        header->setSpacing(12);
+        auto* badge = new SelvoCard(form);
+        badge->setFixedSize(52, 52);
+        auto* icon = new QLabel(badge);
+        icon->setPixmap(glyphIcon(icons::rounded("folder"), theme.colors.primary, 26).pixmap(26, 26));
+        icon->setAlignment(Qt::AlignCenter);
+        badge->contentLayout()->addWidget(icon);
+        header->addWidget(badge);
+        auto* titles = new QVBoxLayout;
+        auto* title = settingsLabel(m_category ? t.editCategory() : t.addCategory(), 17, 600, form);
+        title->setObjectName(QStringLiteral("categoryPanelTitle"));
+        titles->addWidget(title);
+        auto* line = settingsLabel(t.storeCategory(), 13, 400, form);
+        QPalette muted = line->palette();
+        muted.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
+        line->setPalette(muted);
+        titles->addWidget(line);
+        header->addLayout(titles, 1);
+        column->addLayout(header);
+        column->addSpacing(20);
+
+        const auto& store = texts.app().dashboard().sections().settings().store();
+        auto* photoHead = new QHBoxLayout;
+        photoHead->setSpacing(12);
+        auto* photoIcon = new QLabel(form);
+        photoIcon->setPixmap(glyphIcon(icons::rounded("image"), theme.colors.onSurfaceVariant, 22).pixmap(22, 22));
+        photoHead->addWidget(photoIcon);
+        auto* photoTexts = new QVBoxLayout;
+        photoTexts->addWidget(settingsLabel(store.categoryImage(), 14, 500, form));
+        auto* photoLine = settingsLabel(store.squareImageUsedAsCategoryIcon(), 12, 400, form);
+        photoLine->setPalette(muted);
+        photoTexts->addWidget(photoLine);
+        photoHead->addLayout(photoTexts, 1);
+        column->addLayout(photoHead);
+        column->addSpacing(8);
+        ImageFieldOptions options;
+        options.initialUrl = m_photo;
+        options.maxHeight = 200;
+        options.allowCompression = false;
+        options.aspectRatio = 1;
+        auto* image = new ImagePickerAndUploader(options, form);
+        image->setObjectName(QStringLiteral("categoryImageField"));
+        const int side = isCompact(context) ? 150 : 200;
+        image->setFixedSize(side, side);
+        connect(image, &ImagePickerAndUploader::uploaded, this, [this](const QString& url) { m_photo = url; });
+        connect(image, &ImagePickerAndUploader::removed, this, [this] { m_photo.reset(); });
+        column->addWidget(image, 0, Qt::AlignHCenter);
+        column->addSpacing(16);
+
+        m_name = new SettingsTextField({.name = QStringLiteral("categoryNameField"),
+                                        .label = t.categoryName(),
+                                        .rules = {rules.required(), rules.maxLength(32)}},
+                                       form);
+        m_name->setText(m_category ? QString::fromStdString(m_category->name) : QString());
+        column->addWidget(m_name);
+        column->addSpacing(16);
+        m_description = new SettingsTextField(
+            {.name = QStringLiteral("categoryDescriptionField"), .label = t.shortDescription(), .rules = {rules.maxLength(100)}},
+            form);
+        m_description->setText(m_category ? QString::fromStdString(m_category->description.value_or("")) : QString());
+        column->addWidget(m_description);
+        column->addStretch(1);
+        scroll->setWidget(form);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+        connect(m_name, &SettingsTextField::submitted, this, [this] { submit(); });
+        connect(m_description, &SettingsTextField::submitted, this, [this] { submit(); });
+
+        const KitTexts kit = RootScope::textsOf(context);
+        m_cancel = new QPushButton(kit.cancel);
+        m_cancel->setObjectName(QStringLiteral("categoryCancel"));
+        m_cancel->setProperty("variant", QStringLiteral("text"));
+        connect(m_cancel, &QPushButton::clicked, this, [this] {
+            if (Route* route = Route::of(this))
+                route->dismiss();
+        });
+        m_save = new BusyButton(kit.save, icons::save());
+        m_save->setObjectName(QStringLiteral("categorySave"));
+        m_save->setProperty("variant", QStringLiteral("tonal"));
+        connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+    }
+
+    [[nodiscard]] QList<QWidget*> actions() const { return {m_cancel, m_save}; }
+
+private:
+    void submit()
+    {
+        if (m_saving || !m_name->validate() || !m_description->validate())
+            return;
+        save();
+    }
+
+    QCoro::Task<> save()
+    {
+        QPointer<CategoryEditor> guard(this);
+        setSaving(true);
+        showError(std::nullopt);
+        const CategoryInputs inputs{m_name->text(), m_description->text(), m_photo, m_metadata};
+        const auto reload = m_reload;
+        std::optional<QString> failure;
+        try {
+            if (m_category) {
+                auto task = sv.categories.update(categoryUpdate(*m_category, inputs), QString::fromStdString(m_category->id));
+                co_await std::move(task);
+            } else {
+                auto task = sv.categories.create(categoryCreate(m_storeId, inputs));
+                co_await std::move(task);
+            }
+        } catch (const SelvoValidationException& error) {
+            if (guard)
+                showError(error);
+        } catch (const std::exception& error) {
+            failure = errorText(error);
+        }
+        if (!guard)
+            co_return;
+        if (failure)
+            showErrorSnackBar(this, RootScope::translationsOf(this).settingsView().categories().failedToSaveCategory(*failure));
+        if (!failure && !m_error) {
+            if (reload) {
+                auto task = reload();
+                co_await std::move(task);
+            }
+            if (!guard)
+                co_return;
+            if (Route* route = Route::of(this))
+                route->close(true);
+            co_return;
+        }
+        setSaving(false);
+    }
+
+    void setSaving(bool saving)
+    {
+        m_saving = saving;
+        m_save->setBusy(saving);
+        m_save->setEnabled(!saving);
+        m_cancel->setEnabled(!saving);
+    }
+
+    void showError(const std::optional<SelvoValidationException>& error)
+    {
+        m_error = error;
+        m_alert->setVisible(error.has_value());
+        m_alertGap->setVisible(error.has_value());
+        m_alertText->setText(error ? messagesOf(*error).join(QStringLiteral("\n")) : QString());
+        auto messageOf = [&error](const char* field) -> std::optional<QString> {
+            const auto message = error ? error->getFieldMessage(field) : std::nullopt;
+            return message ? std::optional(QString::fromStdString(*message)) : std::nullopt;
+        };
+        m_name->setServerMessage(messageOf("name") ? messageOf("name") : messageOf("category"));
+        m_description->setServerMessage(messageOf("description"));
+    }
+
+    QString m_storeId;
+    std::optional<Category> m_category;
+    std::function<QCoro::Task<>()> m_reload;
+    std::optional<QString> m_photo;
+    JsonMap m_metadata;
+    bool m_saving = false;
+    std::optional<SelvoValidationException> m_error;
+    AlertCard* m_alert;
+    QWidget* m_alertGap;
+    QLabel* m_alertText;
+    SettingsTextField* m_name;
+    SettingsTextField* m_description;
+    QPushButton* m_cancel;
+    BusyButton* m_save;
+};
+
+}  // namespace
+
+void openCategoryEditor(QWidget* context, const QString& storeId, std::optional<Category> category,
+                        std::function<QCoro::Task<>()> reload)
+{
+    auto* editor = new CategoryEditor(context, storeId, std::move(category), std::move(reload));
+    auto* content = new StandardPanelContent(editor, {.width = 460, .actions = editor->actions()});
+    content->setObjectName(QStringLiteral("categoryPanel"));
+    editor->show();  // now a child of the panel
+    openPanel(context, content);
+}
+
+}  // namespace selvo::ui::store_settings

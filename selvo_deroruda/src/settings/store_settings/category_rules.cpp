@@ -1,0 +1,61 @@
+#include "selvo_deroruda/src/settings/store_settings/category_rules.h"
+
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
+
+#include <QUrl>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+std::optional<std::string> described(const QString& description)
+{
+    return description.isEmpty() ? std::nullopt : std::optional(description.toStdString());
+}
+
+std::optional<std::string> photo(const CategoryInputs& inputs)
+{
+    return inputs.photoUrl ? std::optional(inputs.photoUrl->toStdString()) : std::nullopt;
+}
+
+}  // namespace
+
+CategoryCreate categoryCreate(const QString& storeId, const CategoryInputs& inputs)
+{
+    return CategoryCreate{.storeId = storeId.toStdString(),
+                          .parentId = std::nullopt,
+                          .name = inputs.name.toStdString(),
+                          .description = described(inputs.description),
+                          .photoUrl = photo(inputs),
+                          .metadata = inputs.metadata};
+}
+
+CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs)
+{
+    CategoryUpdate update{.parentId = category.parentId,
+                          .name = inputs.name.toStdString(),
+                          .description = described(inputs.description),
+                          .photoUrl = photo(inputs),
+                          .metadata = inputs.metadata};
+    if (!update.description && category.description)
+        update.setToNull.emplace_back("description");
+    if (!update.photoUrl && category.photoUrl)
+        update.setToNull.emplace_back("photoUrl");
+    return update;
+}
+
+JsonMap newEntryMetadata()
+{
+    return JsonMap{{"id", Json(createCuid2().substr(0, 8))}};
+}
+
+bool isCategoryPictureUrl(const std::optional<std::string>& url)
+{
+    if (!url || url->empty())
+        return false;
+    const QUrl address(QString::fromStdString(*url));
+    return address.isValid() && (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http"))
+           && !address.host().isEmpty();
+}
+
+}  // namespace selvo::ui::store_settings

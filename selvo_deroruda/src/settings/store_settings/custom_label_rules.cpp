@@ -1,0 +1,79 @@
+#include "selvo_deroruda/src/settings/store_settings/custom_label_rules.h"
+
+#include "selvo/core/errors.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+std::optional<StoreUpdate> withLabels(const Store& store, const LabelList& labels)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const CustomOrderTag& label : labels)
+        list.push_back(label.toJson().value());
+    return metadataUpdate(store, "customOrderTags", Json(std::move(list)));
+}
+
+}  // namespace
+
+std::optional<LabelList> labelsOf(const Store& store)
+{
+    try {
+        const List<CustomOrderTag> labels = customOrderTags(store.metadata);
+        return LabelList(labels.begin(), labels.end());
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    }
+}
+
+QString colorText(ArgbColor color)
+{
+    return QString::number(quint64(quint32(color)), 16);
+}
+
+std::optional<ArgbColor> colorFromText(const QString& text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{1,8}$"));
+    if (!hex.match(text).hasMatch())
+        return std::nullopt;
+    return ArgbColor(text.toULongLong(nullptr, 16));
+}
+
+std::optional<StoreUpdate> addLabelWrite(const Store& store, const std::string& name, ArgbColor color)
+{
+    auto labels = labelsOf(store);
+    if (!labels)
+        return std::nullopt;
+    labels->push_back({.name = name, .color = color});
+    return withLabels(store, *labels);
+}
+
+std::optional<StoreUpdate> editLabelWrite(const Store& store, const std::string& oldName, const std::string& name,
+                                          ArgbColor color)
+{
+    auto labels = labelsOf(store);
+    if (!labels)
+        return std::nullopt;
+    for (CustomOrderTag& label : *labels)
+        if (label.name == oldName) {
+            label.name = name;
+            label.color = color;
+        }
+    return withLabels(store, *labels);
+}
+
+std::optional<StoreUpdate> deleteLabelWrite(const Store& store, const std::string& name)
+{
+    auto labels = labelsOf(store);
+    if (!labels)
+        return std::nullopt;
+    std::erase_if(*labels, [&name](const CustomOrderTag& label) { return label.name == name; });
+    return withLabels(store, *labels);
+}
+
+}  // namespace selvo::ui::store_settings

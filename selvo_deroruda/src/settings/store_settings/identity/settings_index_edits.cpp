@@ -1,0 +1,332 @@
+#include "selvo_deroruda/src/settings/store_settings/identity/settings_index_edits.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
+#include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/form_panel.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <stdexcept>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+using Build = StoreSettingsWriter::Build;
+
+// The submit of every in-place form: one write through the index's writer.
+// `prepare` reads the form when Save is pressed and answers how the update is
+// built from the store when the write's turn comes. A write that could not be
+// sent (the index left, another store current) fails the form with the
+// generic message.
+SubmitAction submitWrite(StoreSettingsWriter* writer, std::function<Build()> prepare, WriteFeedback feedback)
+{
+    QPointer<StoreSettingsWriter> guard(writer);
+    return [guard, prepare = std::move(prepare), feedback = std::move(feedback)]() -> QCoro::Task<std::any> {
+        if (!guard)
+            throw std::runtime_error("the settings index is gone");
+        auto task = guard->write(prepare(), feedback);
+        if (!co_await std::move(task))
+            throw std::runtime_error("the store update was not sent");
+        co_return std::any(true);
+    };
+}
+
+// Shows the server's message of `key` under `field`.
+std::function<void(const std::optional<SelvoValidationException>&)> fieldErrors(
+    std::vector<std::pair<SettingsTextField*, const char*>> fields)
+{
+    return [fields = std::move(fields)](const std::optional<SelvoValidationException>& error) {
+        for (const auto& [field, key] : fields) {
+            const auto message = error ? error->getFieldMessage(key) : std::nullopt;
+            field->setServerMessage(message ? std::optional(QString::fromStdString(*message)) : std::nullopt);
+        }
+    };
+}
+
+QWidget* fieldColumn(QVBoxLayout** column)
+{
+    auto* fields = new QWidget;
+    *column = new QVBoxLayout(fields);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(12);
+    fields->setMinimumWidth(360);
+    return fields;
+}
+
+QString text(const std::optional<std::string>& value)
+{
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+// The centred 200-px box of one image field, its title and line above it.
+ImagePickerAndUploader* imageField(QVBoxLayout* column, const QString& title, const QString& line, const QString& name,
+                                   ImageFieldOptions options, QWidget* parent)
+{
+    column->addWidget(settingsLabel(title, 15, 600, parent));
+    auto* hint = settingsLabel(line, 12, 400, parent);
+    hint->setWordWrap(true);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(hint);
+    auto* box = new QWidget(parent);
+    box->setFixedSize(200, 200);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    auto* field = new ImagePickerAndUploader(std::move(options), box);
+    field->setObjectName(name);
+    boxLayout->addWidget(field);
+    column->addWidget(box, 0, Qt::AlignHCenter);
+    return field;
+}
+
+}  // namespace
+
+void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& store, StoreTextField which)
+{
+    const auto& texts = RootScope::translationsOf(context);
+    const auto& t = texts.settingsView().general();
+    struct Field {
+        const char* key;
+        QString label;
+        const char* icon;
+        std::optional<std::string> value;
+    };
+    const Field field = which == StoreTextField::name    ? Field{"name", t.name(), "storefront", store.name}
+                        : which == StoreTextField::title ? Field{"title", t.title(), "title", store.title}
+                                                         : Field{"description", t.description(), "notes", store.description};
+    QVBoxLayout* column = nullptr;
+    QWidget* fields = fieldColumn(&column);
+    auto* input = new SettingsTextField({.name = QStringLiteral("store_%1Field").arg(QLatin1String(field.key)),
+                                         .label = field.label,
+                                         .icon = icons::rounded(field.icon),
+                                         .rules = {fieldRules(texts).required()},
+                                         .checkWhileTyping = false},
+                                        fields);
+    input->setText(text(field.value));
+    column->addWidget(input);
+
+    FormDialog::Options options;
+    options.fields = fields;
+    options.showCancelButton = true;
+    options.validate = [input] { return input->validate(); };
+    options.onErrors = fieldErrors({{input, field.key}});
+    options.onSubmit = submitWrite(
+        writer,
+        [input, which]() -> Build {
+            StoreUpdate update;
+            std::string value = input->text().toStdString();
+            (which == StoreTextField::name    ? update.name
+             : which == StoreTextField::title ? update.title
+                                              : update.description) = std::move(value);
+            return [update](const Store&) { return std::optional(update); };
+        },
+        standardFeedback(context));
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("store_%1Dialog").arg(QLatin1String(field.key)));
+    QObject::connect(input, &SettingsTextField::submitted, dialog, &FormDialog::submit);
+    openFormDialog(context, dialog);
+    input->input()->setFocus();
+}
+
+void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& store)
+{
+    const auto& texts = RootScope::translationsOf(context);
+    const auto& t = texts.settingsView().general();
+    const FieldRules rules = fieldRules(texts);
+    QVBoxLayout* column = nullptr;
+    QWidget* fields = fieldColumn(&column);
+    auto* title = new SettingsTextField({.name = QStringLiteral("taglineTitleField"),
+                                         .label = t.title(),
+                                         .icon = icons::rounded("title"),
+                                         .rules = {rules.required(), rules.maxLength(255)}},
+                                        fields);
+    title->setText(store.banner ? QString::fromStdString(store.banner->title) : QString());
+    column->addWidget(title);
+    auto* url = new SettingsTextField({.name = QStringLiteral("taglineUrlField"),
+                                       .label = t.url(),
+                                       .icon = icons::rounded("link"),
+                                       .rules = {rules.required(), rules.url()}},
+                                      fields);
+    url->setText(store.banner ? text(store.banner->url) : QString());
+    url->input()->setLayoutDirection(Qt::LeftToRight);
+    column->addWidget(url);
+
+    auto* switchRow = new QWidget(fields);
+    auto* row = new QHBoxLayout(switchRow);
+    row->setContentsMargins(0, 4, 0, 0);
+    auto* labels = new QVBoxLayout;
+    labels->setSpacing(2);
+    labels->addWidget(settingsLabel(t.activate(), 14, 600, switchRow));
+    auto* line = settingsLabel(t.showOrHideTagline(), 12, 400, switchRow);
+    line->setForegroundRole(QPalette::PlaceholderText);
+    labels->addWidget(line);
+    row->addLayout(labels, 1);
+    auto* enabled = new QCheckBox(switchRow);
+    enabled->setObjectName(QStringLiteral("taglineEnabledSwitch"));
+    enabled->setProperty("variant", QStringLiteral("switch"));
+    enabled->setChecked(store.banner && store.banner->enabled);
+    row->addWidget(enabled);
+    column->addWidget(switchRow);
+
+    FormDialog::Options options;
+    options.fields = fields;
+    options.showCancelButton = true;
+    options.validate = [title, url] {
+        const bool titleOk = title->validate();
+        return url->validate() && titleOk;
+    };
+    options.onErrors = fieldErrors({{title, "title"}, {url, "url"}});
+    options.onSubmit = submitWrite(
+        writer,
+        [title, url, enabled]() -> Build {
+            StoreBanner banner{.title = title->text().toStdString(),
+                               .url = url->text().toStdString(),
+                               .enabled = enabled->isChecked()};
+            // The banner is sent whole, with its metadata as the store holds
+            // it when the save runs, so nothing stored there is lost.
+            return [banner](const Store& store) {
+                StoreUpdate update;
+                update.banner = banner;
+                if (store.banner)
+                    update.banner->metadata = store.banner->metadata;
+                return std::optional(update);
+            };
+        },
+        standardFeedback(context));
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("taglineDialog"));
+    QObject::connect(title, &SettingsTextField::submitted, dialog, &FormDialog::submit);
+    QObject::connect(url, &SettingsTextField::submitted, dialog, &FormDialog::submit);
+    openFormDialog(context, dialog);
+    title->input()->setFocus();
+}
+
+void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& store)
+{
+    const auto& t = RootScope::translationsOf(context).settingsView().images();
+    struct Working {
+        std::optional<QString> icon;
+        std::optional<QString> logo;
+    };
+    auto working = std::make_shared<Working>();
+    if (store.iconUrl)
+        working->icon = QString::fromStdString(*store.iconUrl);
+    if (store.logoUrl)
+        working->logo = QString::fromStdString(*store.logoUrl);
+    const QString folder = QStringLiteral("stores/%1/settings").arg(QString::fromStdString(store.id));
+
+    QVBoxLayout* column = nullptr;
+    QWidget* fields = fieldColumn(&column);
+    fields->setMinimumWidth(0);
+    auto* icon = imageField(column, t.storeIcon().storeIcon(), t.storeIcon().squareImageUsedAsStoreIcon(),
+                            QStringLiteral("storeIconField"),
+                            {.initialUrl = working->icon,
+                             .folder = folder,
+                             .maxWidth = 200,
+                             .maxHeight = 200,
+                             .allowCompression = true,
+                             .quality = 80,
+                             .aspectRatio = 1,
+                             .aiAspectRatio = QStringLiteral("1:1")},
+                            fields);
+    column->addSpacing(8);
+    auto* logo = imageField(column, t.storeLogo().storeLogo(), t.storeLogo().wideImageUsedAsStoreLogo(),
+                            QStringLiteral("storeLogoField"),
+                            {.initialUrl = working->logo,
+                             .folder = folder,
+                             .maxWidth = 300,
+                             .maxHeight = 100,
+                             .allowCompression = true,
+                             .quality = 80,
+                             .aspectRatio = 3,
+                             .aiAspectRatio = QStringLiteral("21:9")},
+                            fields);
+    QObject::connect(icon, &ImagePickerAndUploader::uploaded, fields, [working](const QString& url) { working->icon = url; });
+    QObject::connect(icon, &ImagePickerAndUploader::removed, fields, [working] { working->icon.reset(); });
+    QObject::connect(logo, &ImagePickerAndUploader::uploaded, fields, [working](const QString& url) { working->logo = url; });
+    QObject::connect(logo, &ImagePickerAndUploader::removed, fields, [working] { working->logo.reset(); });
+
+    FormPanel::Options options;
+    options.title = t.updateImages();
+    options.fields = fields;
+    options.onSubmit = submitWrite(
+        writer,
+        [working]() -> Build {
+            StoreUpdate update;
+            if (working->logo)
+                update.logoUrl = working->logo->toStdString();
+            if (working->icon)
+                update.iconUrl = working->icon->toStdString();
+            update.setToNull = {"iconUrl", "logoUrl"};  // both keys always; a removed image as null
+            return [update](const Store&) { return std::optional(update); };
+        },
+        standardFeedback(context));
+    auto* panel = new FormPanel(std::move(options));
+    panel->setObjectName(QStringLiteral("storeImagesPanel"));
+    openPanel(context, panel);
+}
+
+QCoro::Task<> editLocation(QWidget* context, StoreSettingsWriter* writer, std::optional<EmbaddedAddress> address)
+{
+    QPointer<StoreSettingsWriter> guard(writer);
+    QPointer<QWidget> view(context);
+    auto dialog = showCreateOrEditEmbeddedAddressDialog(context, std::move(address));
+    const std::optional<EmbaddedAddress> chosen = co_await std::move(dialog);
+    if (!chosen || !guard || !view)
+        co_return;
+    StoreUpdate update;
+    update.address = *chosen;
+    auto task = guard->writeReporting([update](const Store&) { return std::optional(update); }, standardFeedback(view));
+    co_await std::move(task);
+}
+
+QCoro::Task<> removeDomain(QWidget* context, StoreSettingsWriter* writer)
+{
+    QPointer<StoreSettingsWriter> guard(writer);
+    QPointer<QWidget> view(context);
+    const auto& texts = RootScope::translationsOf(context);
+    const auto& t = texts.settingsView().domain();
+    const Theme& theme = RootScope::themeOf(context);
+    auto* message = settingsLabel(t.confirmDeleteThisDomain(), 14, 400, nullptr);
+    message->setWordWrap(true);
+    auto* cancel = new QPushButton(texts.app().general().cancel());
+    cancel->setObjectName(QStringLiteral("domainDeleteCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(texts.app().general().deleteLabel());
+    confirm->setObjectName(QStringLiteral("domainDeleteConfirm"));
+    confirm->setProperty("variant", QStringLiteral("text"));
+    Route* route = showIconDialog(
+        context, makeTitleRow(icons::rounded("delete"), t.deleteDomain(), theme.colors.error, QStringLiteral("domainDeleteTitle")),
+        message, {cancel, confirm});
+    route->setObjectName(QStringLiteral("domainDeleteDialog"));
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->close(false); });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(true); });
+    auto answer = route->result<bool>();
+    const std::optional<bool> yes = co_await std::move(answer);
+    if (!yes.value_or(false) || !guard || !view)
+        co_return;
+    StoreUpdate update;
+    update.setToNull = {"domain"};
+    auto task = guard->writeReporting([update](const Store&) { return std::optional(update); }, standardFeedback(view));
+    co_await std::move(task);
+}
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,75 @@
+#include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
+#include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace selvo::ui::store_settings {
+
+QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialog(QWidget* context,
+                                                                                 std::optional<EmbaddedAddress> address)
+{
+    RootScope* scope = RootScope::of(context);
+    const ReraviriStoresBloc* stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+    const Store* store = stores && stores->state().store ? &*stores->state().store : nullptr;
+    auto draft = std::make_shared<AddressDraft>(addressDraft(address, store));
+
+    const auto& texts = RootScope::translationsOf(context);
+    const auto& general = texts.app().general();
+    const Theme& theme = RootScope::themeOf(context);
+
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(settingsLabel(texts.settingsView().countries().country(), 13, 500, fields));
+    auto* country = new QComboBox(fields);
+    country->setObjectName(QStringLiteral("addressCountryField"));
+    country->setMinimumHeight(48);
+    country->setMinimumWidth(320);
+    country->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 12px; padding: 0 12px; }")
+                               .arg(theme.colors.outline.name()));
+    const QIcon globe = glyphIcon(icons::rounded("public"), theme.colors.onSurfaceVariant, 20);
+    for (const StoreCountryConfig& entry : draft->countries)
+        country->addItem(globe, QString::fromStdString(entry.nativeName), QString::fromStdString(entry.code));
+    if (draft->selected)
+        country->setCurrentIndex(int(*draft->selected));
+    QObject::connect(country, &QComboBox::activated, fields,
+                     [draft](int index) { draft->pick(std::size_t(std::max(index, 0))); });
+    column->addWidget(country);
+    if (draft->countries.empty()) {
+        // No configured country: the field shows the one the address keeps, and where countries are added.
+        country->addItem(globe, unconfiguredCountryLabel(*draft, texts.settingsView().general().algeria()), draft->country);
+        country->setEnabled(false);
+        auto* hint = settingsLabel(texts.settingsView().sectionSubtitles().manageCountriesStoreOperatesIn(), 12, 400, fields);
+        hint->setObjectName(QStringLiteral("addressCountryHint"));
+        hint->setForegroundRole(QPalette::PlaceholderText);
+        hint->setWordWrap(true);
+        column->addWidget(hint);
+    }
+
+    FormDialog::Options options;
+    options.title = draft->editing ? general.edit() : general.save();
+    options.fields = fields;
+    options.showCancelButton = true;
+    options.submitLabel = draft->editing ? general.update() : general.save();
+    options.onSubmit = [draft]() -> QCoro::Task<std::any> { co_return std::any(confirmedAddress(*draft)); };
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("storeAddressDialog"));
+    auto task = showFormDialog<EmbaddedAddress>(context, dialog);
+    co_return co_await std::move(task);
+}
+
+}  // namespace selvo::ui::store_settings

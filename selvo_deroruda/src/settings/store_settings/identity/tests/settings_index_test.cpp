@@ -1,0 +1,408 @@
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/settings/store_settings/identity/identity_screens.h"
+#include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/form_panel.h"
+#include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/text_badges.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::store_settings {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using ui::testing::StoresTestEnv;
+
+// s1 with the identity the index shows: texts, a banner with metadata, both
+// images, an address, two configured countries and an unverified domain.
+void layIdentityOverSeed()
+{
+    auto& server = StoresTestEnv::server();
+    ordered_json s1 = *server.find("stores", "s1");
+    s1["title"] = "Boutique Nour — Alger";
+    s1["description"] = "Mode et maison, livrée dans les 58 wilayas.";
+    s1["banner"] = {{"title", "Livraison gratuite dès 5000 DA"}, {"url", "https://nour.example.dz/promo"},
+                    {"enabled", true}, {"metadata", {{"k", 1}}}};
+    s1["iconUrl"] = "I";
+    s1["logoUrl"] = "http://127.0.0.1:1/missing-logo.png";
+    s1["address"] = {{"city", "Alger"}, {"state", "16"}, {"country", "DZ"}, {"street", "12 rue Didouche"},
+                     {"zip", "16000"}, {"location", nullptr}, {"metadata", ordered_json::object()}};
+    s1["configs"]["selectedCountry"] = "DZ";
+    s1["configs"]["countries"] = ordered_json::parse(
+        R"([{"code":"DZ","name":"Algeria","nativeName":"الجزائر"},{"code":"TN","name":"Tunisia","nativeName":"تونس"}])");
+    s1["domain"] = {{"name", "nour.example.dz"}, {"verifiedAt", nullptr}, {"metadata", ordered_json::object()}};
+    server.put("stores", s1);
+    server.clearLog();
+}
+
+class SettingsIndexTest : public ui::testing::StoreSettingsFixture {
+protected:
+    void SetUp() override
+    {
+        StoreSettingsFixture::SetUp();
+        layIdentityOverSeed();
+    }
+    void openIndex(const QString& storeId = QStringLiteral("s1"))
+    {
+        openStore(storeId);
+        view = show(createStoreSettingsIndexPage(storeId, nullptr));
+        advance(400);
+    }
+    void type(QLineEdit* input, const QString& text)
+    {
+        ASSERT_NE(input, nullptr);
+        input->setFocus();
+        input->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(input, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(input, text);
+    }
+    [[nodiscard]] QLineEdit* input(const char* name) const { return find<QLineEdit>(QLatin1String(name)); }
+    [[nodiscard]] QString shown(const char* row) const
+    {
+        auto* value = find<QWidget>(QLatin1String(row) + QStringLiteral("Value"));
+        auto* badge = value ? value->findChild<TextOrFlag*>() : nullptr;
+        return badge ? badge->shownText() : QString();
+    }
+    void save()
+    {
+        auto* dialog = window->findChild<FormDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->submit();
+    }
+    QWidget* view = nullptr;
+};
+
+TEST_F(SettingsIndexTest, TheIndexShowsTheStoreAndEveryTilePushesItsPage)
+{
+    openIndex();
+    shot(QStringLiteral("settings_index_en"));
+    EXPECT_EQ(shown("settingsRowName"), QStringLiteral("Boutique Nour"));
+    EXPECT_EQ(shown("settingsRowTagline"), QStringLiteral("Livraison gratuite dès 5000 DA"));
+    EXPECT_EQ(shown("settingsRowDomain"), QStringLiteral("nour.example.dz"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("settingsDomainVerified")), nullptr);  // not verified
+    EXPECT_EQ(find<QLabel>(QStringLiteral("settingsRowLocationSubtitle"))->text(), QStringLiteral("الجزائر"));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("settingsStoreVerified"))->isVisible());
+
+    const std::pair<const char*, const char*> tiles[] = {
+        {"images", "images"},         {"subdomain", "subdomain"},        {"colors", "colors"},
+        {"branches", "branches"},     {"contacts", "contacts"},          {"shipping", "shipping"},
+        {"customLabels", "custom-labels"}, {"customStatuses", "custom-statuses"},
+        {"abandonedCarts", "abandoned-carts"}, {"categories", "categories"}, {"members", "members"},
+        {"apiKeys", "api-keys"},      {"delete", "delete"},
+    };
+    for (const auto& [tile, path] : tiles) {
+        auto* widget = find<QWidget>(QStringLiteral("settingsTile_") + QLatin1String(tile));
+        ASSERT_NE(widget, nullptr) << tile;
+        navigation->pushed.clear();
+        click(widget);
+        ASSERT_EQ(navigation->pushed.size(), 1u) << tile;
+        EXPECT_EQ(navigation->pushed[0], QStringLiteral("/stores/s1/settings/") + QLatin1String(path));
+    }
+    // Only "Delete Store" draws in the error colour.
+    const QColor error = RootScope::themeOf(view).colors.error;
+    for (QWidget* tile : view->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^settingsTile_")))) {
+        const bool destructive = tile->objectName() == QStringLiteral("settingsTile_delete");
+        EXPECT_EQ(tile->property("foreground").value<QColor>() == error, destructive) << tile->objectName().toStdString();
+    }
+    // The panel tiles open their editors; the domain row opens the site.
+    click(find<QWidget>(QStringLiteral("settingsTile_countries")));
+    advance(400);
+    EXPECT_NE(find<QWidget>(QStringLiteral("modularCountries")), nullptr);
+    topRoute()->dismiss();
+    advance(400);
+    click(find<QWidget>(QStringLiteral("settingsRowDomain")));
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0], QUrl(QStringLiteral("https://nour.example.dz")));
+    launcher->answer = false;
+    click(find<QWidget>(QStringLiteral("settingsRowDomain")));
+    EXPECT_EQ(snackText(), QStringLiteral("Error opening link"));
+    EXPECT_TRUE(storeWrites().empty());
+}
+
+TEST_F(SettingsIndexTest, TheImageIsTheLogoElseTheIconElseThePlaceholder)
+{
+    struct Case {
+        std::optional<std::string> logo, icon;
+        std::optional<QString> url;
+    };
+    const Case cases[] = {{"L", "I", QStringLiteral("L")}, {std::nullopt, "I", QStringLiteral("I")},
+                          {std::nullopt, std::nullopt, std::nullopt}};
+    for (const Case& c : cases) {
+        ordered_json s1 = seedStore("s1");
+        s1["logoUrl"] = c.logo ? ordered_json(*c.logo) : ordered_json(nullptr);
+        s1["iconUrl"] = c.icon ? ordered_json(*c.icon) : ordered_json(nullptr);
+        StoresTestEnv::server().put("stores", s1);
+        openIndex();
+        auto* image = view->findChild<QWidget*>(QStringLiteral("storeSettingsImage"));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->property("shownUrl").isValid() ? std::optional(image->property("shownUrl").toString()) : std::nullopt,
+                  c.url);
+        EXPECT_EQ(image->width(), c.url ? 300 : 100);
+        delete view;
+    }
+}
+
+TEST_F(SettingsIndexTest, TheNameIsSentAsTypedAndShownOnceTheHolderMergedIt)
+{
+    openIndex();
+    auto snacks = recordSnacks();
+    click(find<QToolButton>(QStringLiteral("settingsEditName")));
+    shot(QStringLiteral("settings_edit_name_en"));
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        type(input("store_nameField"), blank);
+        save();
+        settle();
+        EXPECT_EQ(find<QLabel>(QStringLiteral("store_nameFieldMessage"))->text(),
+                  QStringLiteral("This field cannot be empty."));
+    }
+    EXPECT_TRUE(storeWrites().empty());
+    type(input("store_nameField"), QStringLiteral(" x "));
+    QTest::keyClick(input("store_nameField"), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shown("settingsRowName") == QStringLiteral(" x "); }));
+    ASSERT_EQ(storeWrites().size(), 1u);
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"name":" x "})");
+    advance(400);
+    EXPECT_EQ(window->findChild<FormDialog*>(), nullptr);
+    advance(30000);
+    EXPECT_EQ(*snacks, (std::vector<QString>{QStringLiteral("Update..."), QStringLiteral("Updated successfully")}));
+}
+
+TEST_F(SettingsIndexTest, RefusalsStayInTheDialog)
+{
+    openIndex();
+    StoresTestEnv::server().script(
+        "PUT", "/stores/s1",
+        Answer::json(422, {{"errors", {{{"message", "Title taken"}, {"field", "title"}},
+                                       {{"message", "Other problem"}}}}}),
+        1);
+    click(find<QToolButton>(QStringLiteral("settingsEditTitle")));
+    type(input("store_titleField"), QStringLiteral("Nouveau"));
+    save();
+    ASSERT_TRUE(waitFor([&] { return !find<QLabel>(QStringLiteral("store_titleFieldMessage"))->text().isEmpty(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("store_titleFieldMessage"))->text(), QStringLiteral("Title taken"));
+    auto* dialog = window->findChild<FormDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->error().has_value());
+    EXPECT_EQ(messagesOf(*dialog->error()), (QStringList{QStringLiteral("Title taken"), QStringLiteral("Other problem")}));
+    topRoute()->dismiss();
+    advance(400);
+
+    Answer cut = Answer::json(200, ordered_json::object());
+    cut.dropConnection = true;
+    StoresTestEnv::server().script("PUT", "/stores/s1", cut, 1);
+    click(find<QToolButton>(QStringLiteral("settingsEditDescription")));
+    type(input("store_descriptionField"), QStringLiteral("Autre"));
+    save();
+    ASSERT_TRUE(waitFor([&] { return window->findChild<FormDialog*>()->error().has_value(); }));
+    EXPECT_EQ(messagesOf(*window->findChild<FormDialog*>()->error()),
+              QStringList{QStringLiteral("Something went wrong, please try again.")});
+    EXPECT_EQ(shown("settingsRowDescription"), QStringLiteral("Mode et maison, livrée dans les 58 wilayas."));
+}
+
+TEST_F(SettingsIndexTest, TheTaglineChecksItsFieldsAndKeepsTheBannerMetadata)
+{
+    openIndex();
+    click(find<QToolButton>(QStringLiteral("settingsEditTagline")));
+    shot(QStringLiteral("settings_edit_tagline_en"));
+    type(input("taglineTitleField"), QString(256, u't'));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("taglineTitleFieldMessage"))->text(),
+              QStringLiteral("Value must have a length less than or equal to 255."));
+    type(input("taglineTitleField"), QString(255, u't'));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("taglineTitleFieldMessage"))->isHidden());
+    type(input("taglineUrlField"), QString());
+    save();
+    settle();
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("taglineUrlFieldMessage"))->isHidden());
+    EXPECT_TRUE(storeWrites().empty());
+    type(input("taglineUrlField"), QStringLiteral("nour.example.dz/soldes"));
+    find<QCheckBox>(QStringLiteral("taglineEnabledSwitch"))->setChecked(false);
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"banner":{"title":")" + std::string(255, 't') +
+                                           R"(","url":"nour.example.dz/soldes","enabled":false,"metadata":{"k":1}}})");
+}
+
+TEST_F(SettingsIndexTest, TheImagesPanelSendsBothAddressesAndCancelSendsNothing)
+{
+    openIndex();
+    click(find<QPushButton>(QStringLiteral("changeImagesButton")));
+    advance(400);
+    shot(QStringLiteral("settings_images_panel_en"));
+    emit find<ImagePickerAndUploader>(QStringLiteral("storeLogoField"))->uploaded(QStringLiteral("https://cdn/new.png"));
+    topRoute()->dismiss();
+    advance(400);
+    EXPECT_TRUE(storeWrites().empty());
+
+    click(find<QPushButton>(QStringLiteral("changeImagesButton")));
+    advance(400);
+    emit find<ImagePickerAndUploader>(QStringLiteral("storeLogoField"))->removed();
+    window->findChild<FormPanel*>()->submit();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"logoUrl":null,"iconUrl":"I"})");
+}
+
+TEST_F(SettingsIndexTest, TheDomainIsRemovedOnlyOnDelete)
+{
+    openIndex();
+    for (const char* answer : {"cancel", "dismiss", "delete"}) {
+        click(find<QToolButton>(QStringLiteral("settingsDeleteDomain")));
+        advance(400);
+        if (answer == std::string("cancel"))
+            click(find<QPushButton>(QStringLiteral("domainDeleteCancel")));
+        else if (answer == std::string("dismiss"))
+            topRoute()->dismiss();
+        else
+            click(find<QPushButton>(QStringLiteral("domainDeleteConfirm")));
+        advance(400);
+    }
+    ASSERT_TRUE(waitFor([&] { return !storeWrites().empty(); }));
+    EXPECT_EQ(storeWrites().size(), 1u);
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"domain":null})");
+    ASSERT_TRUE(waitFor([&] { return shown("settingsRowDomain") == QStringLiteral("Domain name"); }));
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("settingsDeleteDomain"))->isHidden());
+}
+
+TEST_F(SettingsIndexTest, TheQrCodeCarriesThePayloadAndBothButtonsCopyIt)
+{
+    openIndex();
+    click(find<QToolButton>(QStringLiteral("settingsQrCode")));
+    advance(400);
+    shot(QStringLiteral("settings_qr_en"));
+    const QString payload = QStringLiteral(R"({"version":1,"type":"store","data":"s1"})");
+    for (const char* button : {"qrCopyIcon", "qrCopyButton"}) {
+        QApplication::clipboard()->clear();
+        auto* copy = find<QAbstractButton>(QLatin1String(button));
+        ASSERT_NE(copy, nullptr);
+        click(copy);
+        EXPECT_EQ(QApplication::clipboard()->text(), payload) << button;
+    }
+}
+
+TEST_F(SettingsIndexTest, TheAddressDialogAndTheLocationPageSaveTheAddress)
+{
+    openIndex();
+    click(find<QToolButton>(QStringLiteral("settingsEditLocation")));
+    advance(400);
+    shot(QStringLiteral("settings_address_dialog_en"));
+    auto* country = find<QComboBox>(QStringLiteral("addressCountryField"));
+    ASSERT_NE(country, nullptr);
+    EXPECT_EQ(country->currentText(), QStringLiteral("الجزائر"));
+    topRoute()->dismiss();
+    advance(400);
+    EXPECT_TRUE(storeWrites().empty());  // Cancel sends nothing
+
+    click(find<QToolButton>(QStringLiteral("settingsEditLocation")));
+    advance(400);
+    find<QComboBox>(QStringLiteral("addressCountryField"))->setCurrentIndex(1);
+    emit find<QComboBox>(QStringLiteral("addressCountryField"))->activated(1);
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"address":{"city":"Alger","state":"16","country":"TN","street":"12 rue Didouche",)"
+                                       R"("zip":"16000","location":null,"metadata":{}}})");
+    ASSERT_TRUE(waitFor(
+        [&] { return find<QLabel>(QStringLiteral("settingsRowLocationSubtitle"))->text() == QStringLiteral("تونس"); }));
+}
+
+TEST_F(SettingsIndexTest, TheLocationPageReadsAlgeriaWithoutCountriesAndShowsAFailedSave)
+{
+    openStore(QStringLiteral("s6"));
+    auto* page = show(createLocationSettingsView(QStringLiteral("s6"), nullptr));
+    advance(400);
+    shot(QStringLiteral("settings_location_en"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("locationCountry"))->text(), QStringLiteral("Algeria"));
+    StoresTestEnv::server().script("PUT", "/stores/s6",
+                                   Answer::json(422, {{"errors", {{{"message", "Address refused"}}}}}), 1);
+    click(find<QToolButton>(QStringLiteral("locationEdit")));
+    advance(400);
+    auto* country = find<QComboBox>(QStringLiteral("addressCountryField"));
+    ASSERT_NE(country, nullptr);
+    // Nothing configured to pick: the field names the country the address keeps, and where countries are added.
+    EXPECT_FALSE(country->isEnabled());
+    EXPECT_EQ(country->count(), 1);
+    EXPECT_EQ(country->currentText(), QStringLiteral("Algeria"));
+    auto* hint = find<QLabel>(QStringLiteral("addressCountryHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("Manage countries the store operates in"));
+    shot(QStringLiteral("settings_address_dialog_no_countries_en"));
+    save();
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Address refused")); }));
+    ASSERT_EQ(storeWrites("s6").size(), 1u);
+    EXPECT_EQ(storeWrites("s6")[0]["address"]["country"], "dz");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("locationCountry"))->text(), QStringLiteral("Algeria"));
+    (void)page;
+}
+
+TEST_F(SettingsIndexTest, RestartingTheSetupClearsBothMarksThenOpensTheGuide)
+{
+    ordered_json s1 = seedStore("s1");
+    s1["metadata"]["onboardingPassed"] = true;
+    s1["metadata"]["onboardingSkipped"] = true;
+    StoresTestEnv::server().put("stores", s1);
+    openIndex();
+    StoresTestEnv::server().script("PUT", "/stores/s1", Answer::json(500, {{"message", "down"}}), 1);
+    click(find<QWidget>(QStringLiteral("settingsTile_restartSetup")));
+    ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Something went wrong, please try again."); }));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("storeOnboardingView")), nullptr);  // a failed reset opens nothing
+
+    click(find<QWidget>(QStringLiteral("settingsTile_restartSetup")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("storeOnboardingView")) != nullptr; }));
+    const auto writes = storeWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_FALSE(writes[1]["metadata"].contains("onboardingPassed"));
+    EXPECT_FALSE(writes[1]["metadata"].contains("onboardingSkipped"));
+}
+
+TEST_F(SettingsIndexTest, GalleryScreenshots)
+{
+    for (Language language : {Language::ar, Language::fr}) {
+        openScreen(1280, 900, language);
+        openIndex();
+        const QString suffix = suffixOf(language);
+        shot(QStringLiteral("settings_index_") + suffix);
+        view->findChild<QScrollArea*>()->verticalScrollBar()->setValue(100000);
+        shot(QStringLiteral("settings_index_end_") + suffix);
+        click(find<QToolButton>(QStringLiteral("settingsEditTagline")));
+        shot(QStringLiteral("settings_edit_tagline_") + suffix);
+        topRoute()->dismiss();
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("changeImagesButton")));
+        shot(QStringLiteral("settings_images_panel_") + suffix);
+        topRoute()->dismiss();
+        advance(400);
+        click(find<QToolButton>(QStringLiteral("settingsQrCode")));
+        shot(QStringLiteral("settings_qr_") + suffix);
+        topRoute()->dismiss();
+        advance(400);
+        click(find<QToolButton>(QStringLiteral("settingsEditLocation")));
+        shot(QStringLiteral("settings_address_dialog_") + suffix);
+        topRoute()->dismiss();
+        advance(400);
+        click(find<QToolButton>(QStringLiteral("settingsDeleteDomain")));
+        shot(QStringLiteral("settings_domain_delete_") + suffix);
+        topRoute()->dismiss();
+        advance(400);
+        delete view;
+        show(createLocationSettingsView(QStringLiteral("s1"), nullptr));
+        shot(QStringLiteral("settings_location_") + suffix);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,64 @@
+#include "selvo/core/list_response.h"
+#include "selvo/reference/country_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_page.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+// The store's countries over the platform's list: a working selection taken
+// once, saved with Save and at once after a confirmed removal.
+class CountriesSettingsPage final : public ReferenceLocalePage<Country> {
+public:
+    CountriesSettingsPage(QString storeId, QWidget* parent)
+        : ReferenceLocalePage(std::move(storeId), QStringLiteral("countries"), true, parent)
+    {
+        setObjectName(QStringLiteral("countriesSettingsPage"));
+    }
+
+private:
+    [[nodiscard]] Look look() const override { return Look::countries; }
+    [[nodiscard]] QString title() const override { return QStringLiteral("الدول"); }
+    void takeFrom(const StoreConfigs& configs) override { m_choice = countryChoiceOf(configs); }
+    QCoro::Task<> fetchReference() override
+    {
+        QPointer<CountriesSettingsPage> self(this);
+        auto task = sv.countries.list();
+        ListResponse<Country> page = co_await std::move(task);
+        if (self)
+            self->m_reference = std::move(page.data);
+    }
+    [[nodiscard]] LocaleRow rowOf(const Country& country) const override
+    {
+        const QString code = QString::fromStdString(country.code);
+        return {country.code, countryFlag(code), true, QString::fromStdString(country.name), code, false, {}, std::nullopt};
+    }
+    [[nodiscard]] QString sheetTitle() const override
+    {
+        return RootScope::translationsOf(this).app().general().add() + QStringLiteral(" الدول");
+    }
+    [[nodiscard]] QString allAdded() const override { return QStringLiteral("جميع الدول مضافة بالفعل"); }
+    [[nodiscard]] QString refusal() const override
+    {
+        return canSaveCountries(m_choice) ? QString() : QStringLiteral("يرجى اختيار دولة افتراضية");
+    }
+    [[nodiscard]] StoreUpdate update(const Store& store) const override
+    {
+        return countriesUpdate(store.configs, storeCountries(m_reference, m_choice.codes), m_choice.defaultCode);
+    }
+};
+
+}  // namespace
+
+QWidget* createCountriesSettingsPage(const QString& storeId, QWidget* parent)
+{
+    return new CountriesSettingsPage(storeId, parent);
+}
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,102 @@
+#include "selvo/core/list_response.h"
+#include "selvo/reference/currency_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_page.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
+
+#include <QLoggingCategory>
+
+namespace selvo::ui::store_settings {
+
+Q_LOGGING_CATEGORY(lcCurrencies, "selvo.settings.currencies", QtInfoMsg)
+
+QString currencyRefusal(const QObject* view, std::optional<CurrencySaveError> error)
+{
+    if (!error)
+        return {};
+    const auto& t = RootScope::translationsOf(view).settingsView().currencies();
+    return *error == CurrencySaveError::noCurrency ? t.selectAtLeastOneCurrency() : t.selectDefaultCurrency();
+}
+
+namespace {
+
+// The store's currencies over the platform's list: a working set taken once,
+// saved with Save and at once after a confirmed removal.
+class CurrenciesSettingsPage final : public ReferenceLocalePage<Currency> {
+public:
+    CurrenciesSettingsPage(QString storeId, QWidget* parent)
+        : ReferenceLocalePage(std::move(storeId), QStringLiteral("currencies"), true, parent)
+    {
+        setObjectName(QStringLiteral("currenciesSettingsPage"));
+    }
+
+private:
+    [[nodiscard]] Look look() const override { return Look::currencies; }
+    [[nodiscard]] QString title() const override
+    {
+        return RootScope::translationsOf(this).settingsView().currencies().currencies();
+    }
+    void takeFrom(const StoreConfigs& configs) override { m_choice = currencyChoiceOf(configs); }
+    QCoro::Task<> fetchReference() override
+    {
+        QPointer<CurrenciesSettingsPage> self(this);
+        auto task = sv.currencies.list();
+        ListResponse<Currency> page = co_await std::move(task);
+        if (self)
+            self->m_reference = std::move(page.data);
+    }
+    [[nodiscard]] LocaleRow rowOf(const Currency& currency) const override
+    {
+        const QString code = QString::fromStdString(currency.code);
+        const QString symbol = currency.symbol ? QString::fromStdString(*currency.symbol) : QString();
+        return {currency.code,
+                currency.symbol ? symbol : code,
+                false,
+                QString::fromStdString(currency.name),
+                code + QStringLiteral(" • ") + symbol,
+                false,
+                {},
+                icons::rounded("payments")};
+    }
+    // The sheet: the symbol badge, the name over the code.
+    [[nodiscard]] LocaleRow candidateOf(const Currency& currency) const override
+    {
+        LocaleRow entry = rowOf(currency);
+        entry.subtitle = QString::fromStdString(currency.code);
+        return entry;
+    }
+    [[nodiscard]] QString sheetTitle() const override
+    {
+        const auto& texts = RootScope::translationsOf(this);
+        return texts.app().general().add() + QStringLiteral(" ") + texts.settingsView().currencies().currencies();
+    }
+    [[nodiscard]] QString allAdded() const override { return QStringLiteral("جميع العملات مضافة بالفعل"); }
+    [[nodiscard]] QString refusal() const override
+    {
+        return currencyRefusal(this, currencySaveError(storeCurrencies(m_reference, m_choice.codes), m_choice.defaultCode));
+    }
+    [[nodiscard]] StoreUpdate update(const Store& store) const override
+    {
+        return currenciesUpdate(store.configs, storeCurrencies(m_reference, m_choice.codes), m_choice.defaultCode);
+    }
+    // The configs only: the store's text form carries its integrations.
+    void saved(const Store& store) override
+    {
+        if (store.configs)
+            qCInfo(lcCurrencies).noquote() << "currentConfigs:" << QString::fromStdString(store.configs->toString());
+    }
+};
+
+}  // namespace
+
+QWidget* createCurrenciesSettingsPage(const QString& storeId, QWidget* parent)
+{
+    return new CurrenciesSettingsPage(storeId, parent);
+}
+
+}  // namespace selvo::ui::store_settings

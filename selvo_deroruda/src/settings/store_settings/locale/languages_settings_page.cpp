@@ -1,0 +1,192 @@
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_page.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
+#include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+LocaleRow languageRow(const StoreLanguageConfig& language)
+{
+    const QString code = QString::fromStdString(language.code);
+    const QString name = QString::fromStdString(language.name);
+    const QString native = QString::fromStdString(language.nativeName);
+    return {language.code, code.toUpper(), false, native, name, language.rtl, code + QStringLiteral(" ") + name +
+                                                                                   QStringLiteral(" ") + native};
+}
+
+// The store's languages: a working list taken once, saved with Save.
+class LanguagesSettingsPage final : public LocaleSettingsPage {
+public:
+    LanguagesSettingsPage(QString storeId, QWidget* parent)
+        : LocaleSettingsPage(std::move(storeId), QStringLiteral("languages"), false, parent)
+    {
+        setObjectName(QStringLiteral("languagesSettingsPage"));
+    }
+
+private:
+    [[nodiscard]] Look look() const override { return Look::languages; }
+    [[nodiscard]] QString title() const override
+    {
+        return RootScope::translationsOf(this).settingsView().languages().languages();
+    }
+    void takeFrom(const StoreConfigs& configs) override
+    {
+        m_choice = {std::vector<StoreLanguageConfig>(configs.languages.begin(), configs.languages.end()),
+                    configs.defaultLanguage};
+    }
+    [[nodiscard]] std::vector<LocaleRow> rows() const override
+    {
+        std::vector<LocaleRow> out;
+        for (const StoreLanguageConfig& language : m_choice.languages)
+            out.push_back(languageRow(language));
+        return out;
+    }
+    [[nodiscard]] bool hasSelection() const override { return !m_choice.languages.empty(); }
+    [[nodiscard]] std::optional<std::string> defaultCode() const override { return m_choice.defaultLanguage; }
+    void setDefault(const std::string& code) override { m_choice.defaultLanguage = code; }
+    void removeCode(const std::string& code) override { m_choice = withLanguageRemoved(std::move(m_choice), code); }
+    [[nodiscard]] QString removeQuestion(const LocaleRow& row) const override
+    {
+        return RootScope::translationsOf(this).settingsView().languages().confirmRemove(row.title);
+    }
+    [[nodiscard]] QString refusal() const override
+    {
+        return canSaveLanguages(m_choice) ? QString()
+                                          : RootScope::translationsOf(this).settingsView().languages().selectDefaultLanguage();
+    }
+    [[nodiscard]] StoreUpdate update(const Store& store) const override { return languagesUpdate(store.configs, m_choice); }
+
+    void openAdd() override
+    {
+        const auto& t = RootScope::translationsOf(this).settingsView().languages();
+        const Theme& theme = RootScope::themeOf(this);
+        const LanguageList offered = languagesToOffer(m_choice.languages);
+        std::vector<LocaleRow> candidates;
+        for (const StoreLanguageConfig& language : offered)
+            candidates.push_back(languageRow(language));
+        auto* custom = new QPushButton(glyphIcon(icons::rounded("edit"), theme.colors.primary, 18), t.custom());
+        custom->setObjectName(QStringLiteral("languagesCustom"));
+        custom->setProperty("variant", QStringLiteral("text"));
+        QPointer<LanguagesSettingsPage> self(this);
+        auto toCustom = [self](QWidget* from) {
+            if (Route* route = Route::of(from))
+                route->dismiss();
+            if (self)
+                self->showCustomDialog();
+        };
+        connect(custom, &QPushButton::clicked, this, [custom, toCustom] { toCustom(custom); });
+        const QString addCustom = t.addCustomLanguage();
+        auto noResults = [addCustom, toCustom](QWidget* parent) -> QWidget* {
+            auto* button = new QPushButton(addCustom, parent);
+            button->setObjectName(QStringLiteral("languagesAddCustom"));
+            button->setProperty("variant", QStringLiteral("text"));
+            QObject::connect(button, &QPushButton::clicked, button, [button, toCustom] { toCustom(button); });
+            return button;
+        };
+        pick(
+            t.addLanguage(), std::move(candidates), t.searchForLanguage(),
+            [this, offered](std::size_t at) {
+                m_choice = withLanguageAdded(std::move(m_choice), offered[at]);
+                refresh();
+            },
+            custom, noResults);
+    }
+
+    // The custom language: three fields and the direction; a refusal shows a
+    // plain snack bar and keeps the dialog with its input.
+    void showCustomDialog()
+    {
+        const auto& t = RootScope::translationsOf(this).settingsView().languages();
+        const auto& general = RootScope::translationsOf(this).app().general();
+        const Theme& theme = RootScope::themeOf(this);
+        auto* form = new QWidget;
+        form->setObjectName(QStringLiteral("customLanguageForm"));
+        form->setMinimumWidth(360);
+        auto* column = new QVBoxLayout(form);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        auto field = [&](const QString& name, const QString& label, const QString& hint) {
+            column->addWidget(settingsLabel(label, 13, 500, form));
+            auto* input = new QLineEdit(form);
+            input->setObjectName(name);
+            input->setPlaceholderText(hint);
+            input->setMinimumHeight(40);
+            column->addWidget(input);
+            return input;
+        };
+        QLineEdit* code = field(QStringLiteral("customLanguageCode"), t.languageCode(), t.eGArEnFr());
+        code->setLayoutDirection(Qt::LeftToRight);
+        QLineEdit* name = field(QStringLiteral("customLanguageName"), t.languageNameInEnglish(), t.eGArabic());
+        QLineEdit* native = field(QStringLiteral("customLanguageNative"), t.nativeLanguageName(), t.eG());
+        auto* rtlRow = new QHBoxLayout;
+        auto* rtlText = new QVBoxLayout;
+        rtlText->setSpacing(0);
+        rtlText->addWidget(settingsLabel(t.rightToLeftRtl(), 14, 500, form));
+        QLabel* like = settingsLabel(t.likeArabicAndHebrew(), 12, 400, form);
+        like->setForegroundRole(QPalette::PlaceholderText);
+        rtlText->addWidget(like);
+        rtlRow->addLayout(rtlText, 1);
+        auto* rtl = new EditorSwitch(false, {}, form);
+        rtl->setObjectName(QStringLiteral("customLanguageRtl"));
+        rtlRow->addWidget(rtl);
+        column->addLayout(rtlRow);
+        auto* cancel = new QPushButton(general.cancel());
+        cancel->setObjectName(QStringLiteral("customLanguageCancel"));
+        cancel->setProperty("variant", QStringLiteral("text"));
+        auto* add = new QPushButton(general.add());
+        add->setObjectName(QStringLiteral("customLanguageAdd"));
+        add->setProperty("variant", QStringLiteral("filled"));
+        Route* route = showIconDialog(this,
+                                      makeTitleRow(icons::rounded("edit"), t.addCustomLanguage(), theme.colors.primary,
+                                                   QStringLiteral("customLanguageTitle")),
+                                      form, {cancel, add});
+        connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+        QPointer<LanguagesSettingsPage> self(this);
+        connect(add, &QPushButton::clicked, route, [self, route, code, name, native, rtl] {
+            if (!self)
+                return;
+            const CustomLanguage made =
+                customLanguage(code->text(), name->text(), native->text(), rtl->isChecked(), self->m_choice.languages);
+            const auto& texts = RootScope::translationsOf(self).settingsView().languages();
+            if (made.error) {
+                showSnackBar(route, made.error == CustomLanguageError::emptyField ? texts.fillInAllFields()
+                                                                                  : texts.thisLanguageIsAlreadyAdded());
+                return;
+            }
+            self->m_choice = withLanguageAdded(std::move(self->m_choice), *made.language);
+            self->refresh();
+            route->close(true);
+        });
+        for (QLineEdit* input : {code, name, native})
+            connect(input, &QLineEdit::returnPressed, add, &QPushButton::click);
+        code->setFocus();
+    }
+
+    LanguageChoice m_choice;
+};
+
+}  // namespace
+
+QWidget* createLanguagesSettingsPage(const QString& storeId, QWidget* parent)
+{
+    return new LanguagesSettingsPage(storeId, parent);
+}
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_rules.h"
+
+#include <QString>
+
+#include <optional>
+
+class QObject;
+class QWidget;
+
+namespace selvo::ui::store_settings {
+
+// The embeddable editors of the current store's languages, currencies and
+// countries with their defaults; each change is saved at once.
+[[nodiscard]] QWidget* createModularLanguagesWidget(QWidget* parent);
+[[nodiscard]] QWidget* createModularCurrenciesWidget(QWidget* parent);
+[[nodiscard]] QWidget* createModularCountriesWidget(QWidget* parent);
+
+// /stores/<id>/settings/languages, /currencies and /countries
+[[nodiscard]] QWidget* createLanguagesSettingsPage(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createCurrenciesSettingsPage(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createCountriesSettingsPage(const QString& storeId, QWidget* parent);
+
+// The message of a refused currencies save, empty for none.
+[[nodiscard]] QString currencyRefusal(const QObject* view, std::optional<CurrencySaveError> error);
+
+}  // namespace selvo::ui::store_settings

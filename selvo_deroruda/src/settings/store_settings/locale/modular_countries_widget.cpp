@@ -1,0 +1,83 @@
+#include "selvo/core/list_response.h"
+#include "selvo/reference/country_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/modular_locale_editor.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+// The store's countries and default over the platform's country list.
+class ModularCountriesWidget final : public ModularLocaleEditor {
+public:
+    explicit ModularCountriesWidget(QWidget* parent)
+        : ModularLocaleEditor(QStringLiteral("modularCountries"), QStringLiteral("country"), true, parent)
+    {
+    }
+
+private:
+    [[nodiscard]] Texts texts() const override
+    {
+        const auto& t = RootScope::translationsOf(this).settingsView().countries();
+        return {icons::rounded("public"), t.noCountriesAddedYet(), t.addCountry(), t.addCountry(), t.setAsDefault(),
+                t.allCountriesHaveBeenAdded()};
+    }
+    [[nodiscard]] CodeChoice choiceOf(const std::optional<StoreConfigs>& configs) const override
+    {
+        return countryChoiceOf(configs);
+    }
+    QCoro::Task<> fetchReference() override
+    {
+        QPointer<ModularCountriesWidget> self(this);
+        auto task = sv.countries.list();
+        ListResponse<Country> page = co_await std::move(task);
+        if (self)
+            self->m_reference = std::move(page.data);
+    }
+    [[nodiscard]] static LocaleEntry entry(const Country& country)
+    {
+        const QString code = QString::fromStdString(country.code);
+        return {country.code, countryFlag(code), true, QString::fromStdString(country.name), code.toUpper(), false,
+                code + QStringLiteral(" ") + QString::fromStdString(country.name)};
+    }
+    [[nodiscard]] std::optional<LocaleEntry> entryOf(const std::string& code) const override
+    {
+        for (const Country& country : m_reference)
+            if (country.code == code)
+                return entry(country);
+        return std::nullopt;
+    }
+    [[nodiscard]] std::vector<LocaleEntry> offered() const override
+    {
+        std::vector<LocaleEntry> out;
+        for (const Country& country : m_reference)
+            if (std::find(choice().codes.begin(), choice().codes.end(), country.code) == choice().codes.end())
+                out.push_back(entry(country));
+        return out;
+    }
+    [[nodiscard]] QString refusal(const CodeChoice& choice) const override
+    {
+        return canSaveCountries(choice) ? QString()
+                                        : RootScope::translationsOf(this).settingsView().countries().selectDefaultCountry();
+    }
+    [[nodiscard]] StoreUpdate update(const Store& store, const CodeChoice& choice) const override
+    {
+        return countriesUpdate(configsOf(store), storeCountries(m_reference, choice.codes), choice.defaultCode);
+    }
+
+    std::vector<Country> m_reference;
+};
+
+}  // namespace
+
+QWidget* createModularCountriesWidget(QWidget* parent)
+{
+    return new ModularCountriesWidget(parent);
+}
+
+}  // namespace selvo::ui::store_settings

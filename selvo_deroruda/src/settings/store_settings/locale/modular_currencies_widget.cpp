@@ -1,0 +1,88 @@
+#include "selvo/core/list_response.h"
+#include "selvo/reference/currency_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/locale_screens.h"
+#include "selvo_deroruda/src/settings/store_settings/locale/modular_locale_editor.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+// The store's currencies and default over the platform's currency list.
+class ModularCurrenciesWidget final : public ModularLocaleEditor {
+public:
+    explicit ModularCurrenciesWidget(QWidget* parent)
+        : ModularLocaleEditor(QStringLiteral("modularCurrencies"), QStringLiteral("currency"), true, parent)
+    {
+    }
+
+private:
+    [[nodiscard]] Texts texts() const override
+    {
+        const auto& t = RootScope::translationsOf(this).settingsView().currencies();
+        return {icons::rounded("payments"), t.selectCurrencies(), t.addCurrency(), t.addCurrency(), t.setAsDefault(),
+                t.allCurrenciesHaveBeenAdded()};
+    }
+    [[nodiscard]] CodeChoice choiceOf(const std::optional<StoreConfigs>& configs) const override
+    {
+        return currencyChoiceOf(configs);
+    }
+    QCoro::Task<> fetchReference() override
+    {
+        QPointer<ModularCurrenciesWidget> self(this);
+        auto task = sv.currencies.list();
+        ListResponse<Currency> page = co_await std::move(task);
+        if (self)
+            self->m_reference = std::move(page.data);
+    }
+    [[nodiscard]] static LocaleEntry entry(const Currency& currency)
+    {
+        const QString code = QString::fromStdString(currency.code);
+        const QString symbol = currency.symbol ? QString::fromStdString(*currency.symbol) : QString();
+        return {currency.code,
+                currency.symbol ? symbol : code,
+                false,
+                QString::fromStdString(currency.name),
+                code + QStringLiteral(" • ") + symbol,
+                false,
+                code + QStringLiteral(" ") + QString::fromStdString(currency.name) + QStringLiteral(" ") + symbol};
+    }
+    [[nodiscard]] std::optional<LocaleEntry> entryOf(const std::string& code) const override
+    {
+        for (const Currency& currency : m_reference)
+            if (currency.code == code)
+                return entry(currency);
+        return std::nullopt;
+    }
+    [[nodiscard]] std::vector<LocaleEntry> offered() const override
+    {
+        std::vector<LocaleEntry> out;
+        for (const Currency& currency : m_reference)
+            if (std::find(choice().codes.begin(), choice().codes.end(), currency.code) == choice().codes.end())
+                out.push_back(entry(currency));
+        return out;
+    }
+    [[nodiscard]] QString refusal(const CodeChoice& choice) const override
+    {
+        return currencyRefusal(this, currencySaveError(storeCurrencies(m_reference, choice.codes), choice.defaultCode));
+    }
+    [[nodiscard]] StoreUpdate update(const Store& store, const CodeChoice& choice) const override
+    {
+        return currenciesUpdate(configsOf(store), storeCurrencies(m_reference, choice.codes), choice.defaultCode);
+    }
+
+    std::vector<Currency> m_reference;
+};
+
+}  // namespace
+
+QWidget* createModularCurrenciesWidget(QWidget* parent)
+{
+    return new ModularCurrenciesWidget(parent);
+}
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,197 @@
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
+
+#include "selvo/core/model/update_body.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+#include "selvo_deroruda/src/shell/stores/wait_for.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QWidget>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSettingsWriter, "selvo.ui.storeSettings")
+}  // namespace
+
+const Store* routeStore(const ReraviriStoresState& state, const QString& storeId)
+{
+    if (!state.store || QString::fromStdString(state.store->id) != storeId)
+        return nullptr;
+    return &*state.store;
+}
+
+StoreConfigs configsOf(const Store& store, ConfigsBase base)
+{
+    if (store.configs)
+        return *store.configs;
+    StoreConfigs configs;
+    if (base == ConfigsBase::withDzd)
+        configs.selectedCurrency = "DZD";
+    return configs;
+}
+
+StoreUpdate configsUpdate(StoreConfigs configs)
+{
+    StoreUpdate update;
+    update.configs = std::move(configs);
+    return update;
+}
+
+StoreUpdate metadataUpdate(const Store& store, std::string_view key, Json value)
+{
+    StoreUpdate update;
+    update.metadata = store.metadata.with(key, std::move(value));
+    return update;
+}
+
+WriteFeedback standardFeedback(const QObject* view)
+{
+    const auto& t = RootScope::translationsOf(view);
+    return {t.app().general().update() + QStringLiteral("..."), t.settingsView().messages().updatedSuccessfully()};
+}
+
+void showWriteFailure(QWidget* context, const std::exception_ptr& failure)
+{
+    const SelvoValidationException shown = validationErrorFrom(failure, RootScope::textsOf(context).somethingWentWrong);
+    showErrorSnackBar(context, messagesOf(shown).join(QLatin1Char('\n')));
+}
+
+bool holdsUpdate(const Store& store, const StoreUpdate& update)
+{
+    const Json body = toUpdateJson(update);
+    const Json held = store.toJson();
+    for (const auto& [key, value] : body->items())
+        if (!(held[key] == Json(value)))
+            return false;
+    return true;
+}
+
+// Counts a write out when it ends, however it ends.
+struct StoreSettingsWriter::Settle {
+    QPointer<StoreSettingsWriter> writer;
+    ~Settle()
+    {
+        if (writer && --writer->m_pending == 0)
+            emit writer->settled();
+    }
+};
+
+StoreSettingsWriter::StoreSettingsWriter(QWidget* screen, ReraviriStoresBloc* stores, QString storeId)
+    : QObject(screen), m_screen(screen), m_stores(stores), m_storeId(std::move(storeId))
+{
+}
+
+StoreSettingsWriter::~StoreSettingsWriter() = default;
+
+const Store* StoreSettingsWriter::store() const
+{
+    return m_stores ? routeStore(m_stores->state(), m_storeId) : nullptr;
+}
+
+QCoro::Task<> StoreSettingsWriter::waitUntilHeld(StoreUpdate update)
+{
+    const QString storeId = m_storeId;
+    auto held = [storeId, update](const ReraviriStoresState& state) {
+        const Store* store = routeStore(state, storeId);
+        return !store || holdsUpdate(*store, update);
+    };
+    if (!m_stores || held(m_stores->state()))
+        co_return;
+    auto task = waitForState(m_stores, held, RootScope::clockOf(this), milliseconds(5000));
+    co_await std::move(task);
+}
+
+QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback)
+{
+    QPointer<StoreSettingsWriter> guard(this);
+    ++m_pending;
+    const Settle settle{guard};
+    // Waiting writes of a screen that went away meanwhile send nothing.
+    QPointer<StoreWriteQueue> queue(&StoreWriteQueue::ofHolder(m_stores));
+    const std::string id = m_storeId.toStdString();
+    auto acquiring = queue->acquire(id);
+    if (!co_await std::move(acquiring))
+        co_return false;
+    const StoreWriteQueue::Lease lease(queue, id);
+    if (!guard)
+        co_return false;
+
+    const Store* store = this->store();
+    if (!store || !m_screen)
+        co_return false;
+    std::optional<StoreUpdate> update = build(*store);
+    if (!update)
+        co_return false;
+    QPointer<QWidget> screen = m_screen;
+    if (!feedback.loading.isEmpty())
+        showLoadingSnackBar(screen, feedback.loading);
+    auto endLoading = [&] {
+        if (screen && !feedback.loading.isEmpty())
+            endLoadingSnackBar(screen, feedback.loading);
+    };
+    try {
+        auto task = sv.stores.update(*update, m_storeId);
+        co_await std::move(task);
+    } catch (...) {
+        endLoading();
+        throw;
+    }
+    endLoading();
+    if (!guard)
+        co_return true;
+    if (screen && !feedback.success.isEmpty())
+        showSuccessSnackBar(screen, feedback.success);
+    auto held = waitUntilHeld(std::move(*update));
+    co_await std::move(held);
+    co_return true;
+}
+
+void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
+{
+    [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback) -> QCoro::Task<> {
+        const QString storeId = writer->storeId();
+        QPointer<QWidget> screen = writer->m_screen;
+        std::exception_ptr failure;
+        try {
+            auto task = writer->write(std::move(build), std::move(feedback));
+            co_await std::move(task);
+        } catch (const std::exception& error) {
+            failure = std::current_exception();
+            qCWarning(lcSettingsWriter).noquote() << QStringLiteral("Store settings update of %1 failed: %2")
+                                        .arg(storeId, QString::fromUtf8(error.what()));
+        }
+        if (failure && screen)
+            showWriteFailure(screen, failure);
+    }(this, std::move(build), std::move(feedback));
+}
+
+QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback feedback)
+{
+    QPointer<QWidget> screen = m_screen;
+    std::exception_ptr failure;
+    try {
+        auto task = write(std::move(build), std::move(feedback));
+        co_return co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (screen)
+        showWriteFailure(screen, failure);
+    co_return false;
+}
+
+}  // namespace selvo::ui::store_settings

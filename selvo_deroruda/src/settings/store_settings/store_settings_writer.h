@@ -1,0 +1,105 @@
+#pragma once
+
+// The write path of every store-level setting: a StoreUpdate carrying one key,
+// built from the route's store when its turn comes and sent on the store's
+// write queue (stores/store_write_queue.h, shared with every other store
+// write), with the "Update..." and "Updated successfully" snack bars.
+
+#include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace selvo::ui {
+
+namespace store_settings {
+
+// The store a settings screen works on: the holder's current store while its
+// id is the route's, else none (the screen shows its loading logo and writes
+// nothing, so a write never lands on another store).
+[[nodiscard]] const Store* routeStore(const ReraviriStoresState& state, const QString& storeId);
+
+// What a store without configs starts from: the empty record, or the one with
+// the currency "DZD" (custom statuses).
+enum class ConfigsBase { empty, withDzd };
+[[nodiscard]] StoreConfigs configsOf(const Store& store, ConfigsBase base = ConfigsBase::empty);
+
+// The update of the whole configs record (all eight keys written).
+[[nodiscard]] StoreUpdate configsUpdate(StoreConfigs configs);
+// The update of the whole metadata object with `key` set to `value`; the other
+// keys as the store has them.
+[[nodiscard]] StoreUpdate metadataUpdate(const Store& store, std::string_view key, Json value);
+
+// The snack bars around a write; an empty text shows nothing.
+struct WriteFeedback {
+    QString loading;
+    QString success;
+};
+// "Update..." then "Updated successfully" (settingsView.messages).
+[[nodiscard]] WriteFeedback standardFeedback(const QObject* view);
+
+// The error snack bar of a failed save: the server's messages, else "Something
+// went wrong, please try again.".
+void showWriteFailure(QWidget* context, const std::exception_ptr& failure);
+
+// Whether the store already holds every key of the update as sent.
+[[nodiscard]] bool holdsUpdate(const Store& store, const StoreUpdate& update);
+
+// One screen's writer on the store's write queue. Writes wait for the ones
+// before them (of this screen or any other); each builds its update from the
+// route's store as the holder has it then, after the holder has taken the
+// previous write, so quick changes never undo each other.
+class StoreSettingsWriter final : public QObject {
+    Q_OBJECT
+public:
+    // Answers the update to send, or none to send nothing.
+    using Build = std::function<std::optional<StoreUpdate>(const Store& store)>;
+
+    StoreSettingsWriter(QWidget* screen, ReraviriStoresBloc* stores, QString storeId);
+    ~StoreSettingsWriter() override;
+
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
+    [[nodiscard]] ReraviriStoresBloc* stores() const { return m_stores; }
+    // routeStore of the holder's state.
+    [[nodiscard]] const Store* store() const;
+    // Writes running or waiting.
+    [[nodiscard]] int pending() const { return m_pending; }
+
+    // True when an update was sent and accepted; false when nothing was sent
+    // (another store is current, the build answered none, or the screen went
+    // away). A refused update is thrown (SelvoValidationException for a 422).
+    QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
+    // The same for a change nobody awaits: a refusal shows the error snack bar
+    // (as writeReporting) while the screen is there; `settled` lets the
+    // screen show the store again.
+    void writeDetached(Build build, WriteFeedback feedback = {});
+    // The same for a save outside any form: a refusal shows the error snack
+    // bar (the server's messages, else "Something went wrong, please try
+    // again.") while the screen is there, and answers false.
+    QCoro::Task<bool> writeReporting(Build build, WriteFeedback feedback = {});
+
+signals:
+    // The last running write ended, accepted or not.
+    void settled();
+
+private:
+    struct Settle;
+    QCoro::Task<> waitUntilHeld(StoreUpdate update);
+
+    QPointer<QWidget> m_screen;
+    QPointer<ReraviriStoresBloc> m_stores;
+    QString m_storeId;
+    int m_pending = 0;
+};
+
+}  // namespace store_settings
+}  // namespace selvo::ui

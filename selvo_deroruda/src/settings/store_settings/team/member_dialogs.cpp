@@ -1,0 +1,302 @@
+#include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
+
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/settings/store_settings/team/member_scope_area_picker.h"
+#include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QPushButton>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+std::optional<QString> memberServerMessage(const std::optional<SelvoValidationException>& error, const char* field)
+{
+    if (!error)
+        return std::nullopt;
+    const auto message = error->getFieldMessage(field);
+    return message ? std::optional(QString::fromStdString(*message)) : std::nullopt;
+}
+
+// What the add and edit dialogs share: the role drop-down with its server
+// message, and the area picker shown while the role is editor (its selection
+// kept across role changes).
+struct MemberForm {
+    QWidget* fields = nullptr;
+    QVBoxLayout* column = nullptr;
+    QComboBox* role = nullptr;
+    QLabel* roleMessage = nullptr;
+    MemberScopeAreaPicker* picker = nullptr;
+
+    [[nodiscard]] StoreMemberRole chosenRole() const { return StoreMemberRole(role->currentIndex()); }
+    void showRoleMessage(const std::optional<QString>& message) const
+    {
+        roleMessage->setText(message.value_or(QString()));
+        roleMessage->setVisible(message.has_value());
+    }
+};
+
+// `leading` goes above the role (the e-mail or name field).
+MemberForm memberForm(QWidget* context, QWidget* leading, StoreMemberRole initialRole, MemberAreaScopeState areas)
+{
+    const auto& m = RootScope::translationsOf(context).settingsView().members();
+    MemberForm form;
+    form.fields = new QWidget;
+    form.column = new QVBoxLayout(form.fields);
+    form.column->setContentsMargins(0, 0, 0, 0);
+    form.column->setSpacing(12);
+    leading->setParent(form.fields);
+    form.column->addWidget(leading);
+    form.column->addWidget(settingsLabel(m.role(), 13, 500, form.fields));
+    form.role = new QComboBox(form.fields);
+    form.role->setObjectName(QStringLiteral("memberRoleField"));
+    for (const auto& entry : EnumTable<StoreMemberRole>::entries)
+        form.role->addItem(QString::fromUtf8(entry.wire.data(), qsizetype(entry.wire.size())));
+    form.role->setCurrentIndex(int(initialRole));
+    form.column->addWidget(form.role);
+    form.roleMessage = new QLabel(form.fields);
+    form.roleMessage->setObjectName(QStringLiteral("memberRoleFieldMessage"));
+    form.roleMessage->setTextFormat(Qt::PlainText);
+    form.roleMessage->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(context).colors.error.name()));
+    form.roleMessage->hide();
+    form.column->addWidget(form.roleMessage);
+
+    auto* picker = new MemberScopeAreaPicker(std::move(areas), {}, form.fields);
+    QPointer<MemberScopeAreaPicker> guard(picker);
+    picker->setCallbacks({.onSelectedAreasChanged =
+                              [guard](std::vector<std::string> selected) {
+                                  if (!guard)
+                                      return;
+                                  MemberAreaScopeState next = guard->state();
+                                  next.selectedAreas = std::move(selected);
+                                  guard->setState(std::move(next));
+                              },
+                          .onReadOnlyChanged =
+                              [guard](std::map<std::string, bool> flags) {
+                                  if (!guard)
+                                      return;
+                                  MemberAreaScopeState next = guard->state();
+                                  next.readOnlyByArea = std::move(flags);
+                                  guard->setState(std::move(next));
+                              }});
+    picker->setVisible(initialRole == StoreMemberRole::editor);
+    form.column->addWidget(picker);
+    form.picker = picker;
+    QObject::connect(form.role, &QComboBox::currentIndexChanged, picker,
+                     [picker](int index) { picker->setVisible(StoreMemberRole(index) == StoreMemberRole::editor); });
+    return form;
+}
+
+ReraviriStoresBloc* memberStores(QWidget* context)
+{
+    auto* scope = RootScope::of(context);
+    return scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+}
+
+}  // namespace
+
+void showAddMemberDialog(QWidget* context, const QString& storeId, std::function<void()> onInvited)
+{
+    const auto& texts = RootScope::translationsOf(context);
+    const auto& m = texts.settingsView().members();
+    const FieldRules rules = fieldRules(texts);
+    auto* email = new SettingsTextField(
+        {.name = QStringLiteral("memberEmailField"), .label = m.email(), .icon = icons::rounded("mail"),
+         .rules = {rules.required(), rules.email()}});
+    email->input()->setLayoutDirection(Qt::LeftToRight);
+    const MemberForm form = memberForm(context, email, StoreMemberRole::confermer, {});
+
+    FormDialog::Options options;
+    options.title = m.addMember();
+    options.fields = form.fields;
+    options.showCancelButton = true;
+    options.fullscreenOnMobile = true;
+    options.validate = [email] { return email->validate(); };
+    options.onErrors = [email, form](const std::optional<SelvoValidationException>& error) {
+        email->setServerMessage(memberServerMessage(error, "email"));
+        form.showRoleMessage(memberServerMessage(error, "role"));
+    };
+    QPointer<QWidget> fields(form.fields);
+    options.onSubmit = [fields, email, form, storeId, onInvited]() -> QCoro::Task<std::any> {
+        const StoreMemberRole role = form.chosenRole();
+        const MemberAreaScopeState areas = form.picker->state();
+        std::optional<std::vector<QString>> scopes;
+        if (role == StoreMemberRole::editor && !areas.selectedAreas.empty()) {
+            scopes.emplace();
+            for (const auto& scope : memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea))
+                scopes->push_back(QString::fromStdString(scope));
+        }
+        StoreInvitesRepository invites = sv.stores.invites();
+        auto task = invites.create(storeId, email->text().trimmed(), role, scopes);
+        co_await std::move(task);
+        if (fields && onInvited)
+            onInvited();
+        co_return std::any(true);
+    };
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("addMemberDialog"));
+    QObject::connect(email, &SettingsTextField::submitted, dialog, &FormDialog::submit);
+    openFormDialog(context, dialog);
+}
+
+void showEditMemberDialog(QWidget* context, const QString& storeId, const StoreMember& member)
+{
+    const auto& texts = RootScope::translationsOf(context);
+    const auto& m = texts.settingsView().members();
+    const FieldRules rules = fieldRules(texts);
+    auto* name = new SettingsTextField(
+        {.name = QStringLiteral("memberNameField"), .label = m.name(), .icon = icons::rounded("person"),
+         .rules = {rules.maxLength(100)}});
+    name->setText(QString::fromStdString(member.name));
+    const std::set<std::string> held(member.scopes.begin(), member.scopes.end());
+    const MemberForm form = memberForm(context, name, member.role, memberAreaStateFromScopes(held));
+
+    FormDialog::Options options;
+    options.title = m.editMember();
+    options.fields = form.fields;
+    options.showCancelButton = true;
+    options.fullscreenOnMobile = true;
+    options.validate = [name] { return name->validate(); };
+    options.onErrors = [name, form](const std::optional<SelvoValidationException>& error) {
+        name->setServerMessage(memberServerMessage(error, "name"));
+        form.showRoleMessage(memberServerMessage(error, "role"));
+    };
+    QPointer<ReraviriStoresBloc> stores = memberStores(context);
+    QPointer<QWidget> fields(form.fields);
+    const std::string userId = member.userId;
+    options.onSubmit = [fields, stores, name, form, storeId, userId]() -> QCoro::Task<std::any> {
+        const StoreMemberRole role = form.chosenRole();
+        std::optional<std::vector<QString>> scopes;
+        if (role == StoreMemberRole::editor) {
+            const MemberAreaScopeState areas = form.picker->state();
+            scopes.emplace();  // none selected: full access
+            for (const auto& scope : memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea))
+                scopes->push_back(QString::fromStdString(scope));
+        }
+        const QString trimmed = name->text().trimmed();
+        const std::optional<QString> newName = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
+        auto task = sv.stores.editMember(QString::fromStdString(userId), newName, role, scopes, storeId);
+        const StoreMember saved = co_await std::move(task);
+        // The saved member joins the store it belongs to only: after a switch
+        // the current store is another one and is left alone.
+        if (fields && stores) {
+            const auto& current = stores->state().store;
+            if (current && QString::fromStdString(current->id) == storeId) {
+                Store copy = *current;
+                copy.members = copy.members.with(saved.userId, saved);
+                stores->add(reraviri_stores_event::Set{std::move(copy)});
+            }
+        }
+        co_return std::any(true);
+    };
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("editMemberDialog"));
+    QObject::connect(name, &SettingsTextField::submitted, dialog, &FormDialog::submit);
+    openFormDialog(context, dialog);
+}
+
+void showDeleteMemberDialog(QWidget* context, const StoreMember& member, const QString& storeId)
+{
+    const auto& m = RootScope::translationsOf(context).settingsView().members();
+    showRemoveMemberDialog(context, member, storeId,
+                           {.objectName = QStringLiteral("deleteMemberDialog"),
+                            .title = m.deleteMember(),
+                            .text = m.confirmRemoveFromMembers(QString::fromStdString(member.name)),
+                            .reloadStores = false});
+}
+
+QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreInvite invite)
+{
+    QPointer<QWidget> guard(context);
+    const auto& texts = RootScope::translationsOf(context);
+    const auto& m = texts.settingsView().members();
+    auto* message = settingsLabel(m.revokeInvitationSentTo(QString::fromStdString(invite.email)), 14, 400, nullptr);
+    message->setObjectName(QStringLiteral("revokeInviteMessage"));
+    message->setWordWrap(true);
+    auto* cancel = new QPushButton(texts.app().general().cancel());
+    cancel->setObjectName(QStringLiteral("revokeInviteCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(m.revokeInvite());
+    confirm->setObjectName(QStringLiteral("revokeInviteConfirm"));
+    confirm->setProperty("variant", QStringLiteral("filled"));
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(icons::rounded("cancel_schedule_send"), m.revokeInvite(),
+                                               RootScope::themeOf(context).colors.error, QStringLiteral("dialogTitle")),
+                                  message, {cancel, confirm});
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(true); });
+    auto result = route->result<bool>();
+    const std::optional<bool> yes = co_await std::move(result);
+    if (!yes.value_or(false) || !guard)
+        co_return false;
+    const QString errorText = texts.app().general().error();
+    try {
+        StoreInvitesRepository invites = sv.stores.invites();
+        auto task = invites.revoke(QString::fromStdString(invite.storeId), QString::fromStdString(invite.id));
+        co_await std::move(task);
+    } catch (...) {
+        if (guard)
+            showErrorSnackBar(guard, errorText);
+        co_return false;
+    }
+    co_return bool(guard);
+}
+
+QCoro::Task<> PendingInvites::load(QPointer<QWidget>, PendingInvites* invites, QString storeId,
+                                   std::function<void()> changed)
+{
+    const ScopedRequest request = invites->m_loads.start();
+    invites->m_storeId = storeId;
+    invites->m_loading = true;
+    changed();
+    std::vector<StoreInvite> pending;
+    try {
+        StoreInvitesRepository repository = sv.stores.invites();
+        auto task = repository.list(storeId);
+        pending = co_await std::move(task);
+    } catch (...) {
+        pending.clear();
+    }
+    if (!request)
+        co_return;
+    for (StoreInvite& invite : pending)
+        if (invite.storeId.empty())
+            invite.storeId = storeId.toStdString();
+    invites->m_list = std::move(pending);
+    invites->m_loading = false;
+    changed();
+}
+
+QCoro::Task<> PendingInvites::revokeThenLoad(QPointer<QWidget> view, PendingInvites* invites, StoreInvite invite,
+                                             QString reloadStoreId, std::function<void()> changed)
+{
+    auto task = revokeInviteAsked(view, std::move(invite));
+    const bool revoked = co_await std::move(task);
+    if (!revoked || !view)
+        co_return;
+    auto loading = load(view, invites, std::move(reloadStoreId), std::move(changed));
+    co_await std::move(loading);
+}
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,35 @@
+#include "selvo_deroruda/src/settings/store_settings/team/member_rules.h"
+
+#include "selvo/auth/auth_response_store.h"
+#include "selvo/stores/member_scopes.h"
+
+namespace selvo::ui::store_settings {
+
+bool canManageMembers(const std::optional<AuthResponse>& auth, const Store& store)
+{
+    return auth && (isOwner(*auth, store) || hasScope(*auth, store, scopes::storeMembers));
+}
+
+InviteStatusLabel inviteStatusLabel(const StoreInvite& invite, const DateTime& now)
+{
+    switch (invite.status) {
+    case StoreInviteStatus::pending:
+        return invite.expiresAt.microsecondsSinceEpoch() < now.microsecondsSinceEpoch() ? InviteStatusLabel::expired
+                                                                                         : InviteStatusLabel::pending;
+    case StoreInviteStatus::accepted:
+        return InviteStatusLabel::accepted;
+    case StoreInviteStatus::revoked:
+        return InviteStatusLabel::revoked;
+    case StoreInviteStatus::expired:
+        break;
+    }
+    return InviteStatusLabel::expired;
+}
+
+bool canRevokeInvite(const StoreInvite& invite, const DateTime& now)
+{
+    return invite.status == StoreInviteStatus::pending &&
+           invite.expiresAt.microsecondsSinceEpoch() >= now.microsecondsSinceEpoch();
+}
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,217 @@
+#include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
+#include "selvo_deroruda/src/settings/store_settings/team/team_screens.h"
+#include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::store_settings {
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json member(const std::string& id, const std::string& name, const std::string& role, ordered_json scopes)
+{
+    return {{"userId", id},           {"name", name},          {"role", role},
+            {"acceptedAt", nullptr},  {"expiredAt", nullptr},  {"createdAt", "2026-10-01T09:00:00.000Z"},
+            {"active", true},         {"metadata", ordered_json::object()}, {"scopes", std::move(scopes)}};
+}
+
+ordered_json invite(const std::string& id, const std::string& email, const std::string& expires)
+{
+    return {{"id", id},           {"storeId", "s1"},         {"email", email},
+            {"role", "viewer"},   {"invitedBy", "u1"},       {"status", "pending"},
+            {"acceptedAt", nullptr}, {"expiresAt", expires}, {"metadata", ordered_json::object()},
+            {"createdAt", "2026-10-01T09:00:00.000Z"}, {"updatedAt", "2026-10-01T09:00:00.000Z"}};
+}
+
+class MembersSettingsTest : public ui::testing::StoreSettingsFixture {
+protected:
+    void SetUp() override
+    {
+        StoreSettingsFixture::SetUp();
+        ordered_json s1 = seedStore("s1");
+        s1["members"] = {{"u4", member("u4", "Sofia Merchant", "editor", {"orders.read", "store.members"})},
+                         {"u20", member("u20", "Nadia Nouveau", "viewer", ordered_json::array())}};
+        server().put("stores", s1);
+        server().put("__store_invites", invite("inv2", "karim@example.dz", "2030-01-01T00:00:00.000Z"));
+        server().put("__store_invites", invite("inv3", "old@example.dz", "2025-01-01T00:00:00.000Z"));
+        server().clearLog();
+    }
+    static selvo::testing::StandInServer& server() { return ui::testing::StoresTestEnv::server(); }
+    void openPage(const QString& storeId)
+    {
+        openStore(storeId);
+        page = show(createMembersSettingsView(storeId, nullptr));
+    }
+    [[nodiscard]] static std::size_t inviteLoads(const std::string& store = "s1")
+    {
+        return server().requests("GET", "/stores/" + store + "/invites").size();
+    }
+    QWidget* page = nullptr;
+};
+
+TEST_F(MembersSettingsTest, AManagerSeesTheInvitationsAndRevokesAPendingOne)
+{
+    openPage(QStringLiteral("s1"));
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("inviteRow-")).size() == 2; }));
+    const auto loads = server().requests("GET", "/stores/s1/invites");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].query, (selvo::testing::Pairs{{"status", "pending"}}));
+    auto* expired = find<QWidget>(QStringLiteral("inviteRow-inv3"));
+    EXPECT_EQ(expired->findChild<QLabel*>(QStringLiteral("inviteStatus"))->text(), QStringLiteral("Expired"));
+    EXPECT_EQ(expired->findChild<QPushButton*>(QStringLiteral("inviteRevoke")), nullptr);
+    auto* pending = find<QWidget>(QStringLiteral("inviteRow-inv2"));
+    EXPECT_EQ(pending->findChild<QLabel*>(QStringLiteral("inviteStatus"))->text(), QStringLiteral("Pending"));
+
+    // Cancel sends nothing; confirming revokes and lists again.
+    click(pending->findChild<QPushButton*>(QStringLiteral("inviteRevoke")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("revokeInviteMessage"))->text(),
+              QStringLiteral("Revoke invitation sent to karim@example.dz?"));
+    click(find<QPushButton>(QStringLiteral("revokeInviteCancel")));
+    EXPECT_TRUE(server().requests("DELETE", "/stores/s1/invites/inv2").empty());
+    click(find<QWidget>(QStringLiteral("inviteRow-inv2"))->findChild<QPushButton*>(QStringLiteral("inviteRevoke")));
+    click(find<QPushButton>(QStringLiteral("revokeInviteConfirm")));
+    ASSERT_TRUE(waitFor([&] { return inviteLoads() == 2 && rows(QStringLiteral("inviteRow-")).size() == 1; }));
+    EXPECT_EQ(server().requests("DELETE", "/stores/s1/invites/inv2").size(), 1u);
+
+    // A refused revoke says "Error".
+    server().put("__store_invites", invite("inv2", "karim@example.dz", "2030-01-01T00:00:00.000Z"));
+    server().script("DELETE", "/stores/s1/invites/inv2", {500, R"({"message":"down"})"}, 1);
+    page = show(createMembersSettingsView(QStringLiteral("s1"), nullptr));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("inviteRow-inv2")) != nullptr; }));
+    click(find<QWidget>(QStringLiteral("inviteRow-inv2"))->findChild<QPushButton*>(QStringLiteral("inviteRevoke")));
+    click(find<QPushButton>(QStringLiteral("revokeInviteConfirm")));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Error")); }));
+}
+
+TEST_F(MembersSettingsTest, AMemberWhoIsNoManagerMayOnlyLeave)
+{
+    openPage(QStringLiteral("s2"));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("membersAdd"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("invitesCard"))->isVisible());
+    advance(200);
+    EXPECT_EQ(inviteLoads("s2"), 0u);
+    auto* own = find<QWidget>(QStringLiteral("memberRow-u1"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->findChild<QPushButton*>(QStringLiteral("memberLeave")), nullptr);
+    EXPECT_EQ(own->findChild<QToolButton*>(QStringLiteral("memberEdit")), nullptr);
+}
+
+TEST_F(MembersSettingsTest, InvitingAnEditorSendsTheChosenAreas)
+{
+    openPage(QStringLiteral("s1"));
+    ASSERT_TRUE(waitFor([&] { return inviteLoads() == 1; }));
+    click(find<QPushButton>(QStringLiteral("membersAdd")));
+    auto* email = find<QLineEdit>(QStringLiteral("memberEmailField"));
+    email->setFocus();
+    QTest::keyClicks(email, QStringLiteral("  new@example.dz "));
+    find<QComboBox>(QStringLiteral("memberRoleField"))->setCurrentIndex(0);  // editor
+    settle();
+    auto* picker = find<QWidget>(QStringLiteral("memberScopeAreaPicker"));
+    ASSERT_TRUE(picker->isVisible());
+    click(picker->findChild<QWidget*>(QStringLiteral("areaRow-orders"))->findChild<QCheckBox*>());
+    click(picker->findChild<QWidget*>(QStringLiteral("areaViewOnly-orders"))->findChild<QAbstractButton*>(QStringLiteral("areaViewOnlySwitch")));
+    click(picker->findChild<QWidget*>(QStringLiteral("areaRow-team"))->findChild<QCheckBox*>());
+    const auto membersBefore = stores->state().store->members;
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("addMemberDialog")) == nullptr; }));
+    const auto sent = server().requests("POST", "/stores/s1/invites");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json().dump(), R"({"email":"new@example.dz","role":"editor","scopes":["orders.read","store.members"]})");
+    EXPECT_EQ(stores->state().store->members, membersBefore);
+    ASSERT_TRUE(waitFor([&] { return inviteLoads() == 2; }));  // the list again
+}
+
+TEST_F(MembersSettingsTest, DeletingAMemberDropsTheRowWithoutReloadingTheStores)
+{
+    openPage(QStringLiteral("s1"));
+    click(find<QWidget>(QStringLiteral("memberRow-u20"))->findChild<QToolButton*>(QStringLiteral("memberDelete")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("deleteMemberDialogText"))->text(),
+              QStringLiteral("Do you want to remove Nadia Nouveau from members?"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("memberRow-u20")) == nullptr; }));
+    EXPECT_EQ(server().requests("DELETE", "/stores/s1/members/u20").size(), 1u);
+    EXPECT_TRUE(server().requests("GET", "/stores").empty());
+}
+
+TEST_F(MembersSettingsTest, AnEditAfterAStoreSwitchLeavesTheOtherStoreAlone)
+{
+    openPage(QStringLiteral("s1"));
+    click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
+    auto* picker = find<QWidget>(QStringLiteral("memberScopeAreaPicker"));
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_TRUE(picker->findChild<QWidget*>(QStringLiteral("areaRow-team"))->findChild<QCheckBox*>()->isChecked());
+    selvo::testing::runTask(stores->run(reraviri_stores_event::Find{QStringLiteral("s6")}));
+    const auto s6Members = stores->state().store->members;
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) == nullptr; }));
+    const auto sent = server().requests("PUT", "/stores/s1/members/u4");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json().dump(),
+              R"({"name":"Sofia Merchant","role":"editor","metadata":{},"scopes":["orders.read","store.members"]})");
+    EXPECT_EQ(stores->state().store->id, "s6");
+    EXPECT_EQ(stores->state().store->members, s6Members);
+}
+
+TEST_F(MembersSettingsTest, LeavingAnotherStoreReloadsTheStoresAndKeepsTheCurrentOne)
+{
+    openPage(QStringLiteral("s1"));
+    StoreMember me;
+    me.userId = "u1";
+    me.name = "Amina Demo";
+    showLeaveStoreDialog(page, me, QStringLiteral("s2"));
+    settle();
+    // Pressed as soon as it can take the press: a mouse click during the dialog's entrance can miss it.
+    QPushButton* leave = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (leave = find<QPushButton>(QStringLiteral("formDialogSubmit"))) && leave->isEnabled(); }));
+    leave->click();
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr; }));
+    EXPECT_EQ(server().requests("DELETE", "/stores/s2/members/u1").size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/stores").empty(); }));
+    EXPECT_EQ(stores->state().store->id, "s1");
+}
+
+TEST_F(MembersSettingsTest, Pictures)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        const QString suffix = suffixOf(language);
+        openScreen(1000, 760, language);
+        openPage(QStringLiteral("s1"));
+        ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("inviteRow-")).size() == 2; }));
+        shot(QStringLiteral("members_manager_") + suffix);
+        click(find<QPushButton>(QStringLiteral("membersAdd")));
+        find<QComboBox>(QStringLiteral("memberRoleField"))->setCurrentIndex(0);
+        settle();
+        auto* picker = find<QWidget>(QStringLiteral("memberScopeAreaPicker"));
+        click(picker->findChild<QWidget*>(QStringLiteral("areaRow-orders"))->findChild<QCheckBox*>());
+        shot(QStringLiteral("member_add_dialog_") + suffix);
+        topRoute()->dismiss();
+        settle();
+        click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
+        shot(QStringLiteral("member_edit_dialog_") + suffix);
+        topRoute()->dismiss();
+        settle();
+        click(find<QWidget>(QStringLiteral("memberRow-u20"))->findChild<QToolButton*>(QStringLiteral("memberDelete")));
+        shot(QStringLiteral("member_delete_dialog_") + suffix);
+        topRoute()->dismiss();
+        settle();
+        openPage(QStringLiteral("s2"));
+        shot(QStringLiteral("members_member_") + suffix);
+        click(find<QPushButton>(QStringLiteral("memberLeave")));
+        shot(QStringLiteral("member_leave_dialog_") + suffix);
+        topRoute()->dismiss();
+        settle();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,195 @@
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/settings/store_settings/category_rules.h"
+#include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
+#include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+namespace selvo::ui::store_settings {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::LoggedRequest;
+
+TEST(CategoryRules, PicturesAndClearedValues)
+{
+    for (const auto& [url, allowed] : std::initializer_list<std::pair<std::optional<std::string>, bool>>{
+             {"https://cdn.example/a.png", true}, {"http://127.0.0.1:3333/p.png", true}, {"", false},
+             {std::nullopt, false}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+             {"data:image/png;base64,AAAA", false}, {"https://", false}})
+        EXPECT_EQ(isCategoryPictureUrl(url), allowed) << url.value_or("none");
+
+    const Category had{.id = "c9", .parentId = "c1", .name = "A", .description = "d", .photoUrl = "https://x/p.png"};
+    const CategoryUpdate cleared = categoryUpdate(had, {.name = QStringLiteral(" A "), .metadata = had.metadata});
+    EXPECT_EQ(cleared.setToNull, (std::vector<std::string>{"description", "photoUrl"}));
+    EXPECT_EQ(cleared.parentId, "c1");
+    EXPECT_EQ(cleared.name, " A ");  // sent as typed
+    const Category bare{.id = "c9", .name = "A"};
+    EXPECT_TRUE(categoryUpdate(bare, {.name = QStringLiteral("A")}).setToNull.empty());
+    EXPECT_EQ(newEntryMetadata()["id"]->get<std::string>().size(), 8u);
+}
+
+class CategoriesTest : public ui::testing::StoreSettingsFixture {
+protected:
+    void openView()
+    {
+        view = show(createCategoriesSettingsView(QStringLiteral("s1"), nullptr));
+        ASSERT_TRUE(waitFor([&] {
+            auto* spinner = find<QWidget>(QStringLiteral("categoriesLoading"));
+            return lists() > 0 && (!spinner || spinner->isHidden());
+        }));
+        settle();
+    }
+    void type(const QString& field, const QString& text)
+    {
+        auto* input = find<QLineEdit>(field);
+        ASSERT_NE(input, nullptr);
+        input->setFocus();
+        input->selectAll();
+        QTest::keyClicks(input, text);
+    }
+    [[nodiscard]] static std::size_t lists() { return StoresTestEnv::server().requests("GET", "/categories").size(); }
+    QWidget* view = nullptr;
+};
+
+TEST_F(CategoriesTest, TheListIsAskedWithTheRouteStoreBeforeAnyStoreIsCurrent)
+{
+    openView();
+    auto* page = dynamic_cast<SettingsPage*>(view);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isLoading());  // no current store yet
+    const auto requests = StoresTestEnv::server().requests("GET", "/categories");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/api/v1/categories?store_id=s1");
+    openStore(QStringLiteral("s1"));
+    settle();
+    EXPECT_FALSE(page->isLoading());
+    ASSERT_EQ(rows(QStringLiteral("categoryRow-")).size(), 3u);
+    // "Maison" has a picture, "Épicerie fine" an empty address: a folder, no fetch.
+    auto thumbnails = view->findChildren<QWidget*>(QStringLiteral("categoryThumbnail"));
+    EXPECT_EQ(rows(QStringLiteral("categoryRow-"))[2]->findChild<QLabel*>(QStringLiteral("categorySubtitle"))->text(),
+              QStringLiteral("Store Category"));
+}
+
+TEST_F(CategoriesTest, AnEmptyStoreOffersToAddAndANewCategoryIsSentWholeThenReloaded)
+{
+    StoresTestEnv::server().script(
+        "GET", "/categories", Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}}}}), 1);
+    openStore(QStringLiteral("s1"));
+    openView();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("settingsEmptyMessage"))->text(), QStringLiteral("No categories added yet"));
+    auto* add = find<QPushButton>(QStringLiteral("settingsEmptyAction"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), QStringLiteral("Add Category"));
+    click(add);
+    ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
+
+    type(QStringLiteral("categoryNameField"), QString(33, u'n'));
+    click(find<QPushButton>(QStringLiteral("categorySave")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("categoryNameFieldMessage"))->text(),
+              QStringLiteral("Value must have a length less than or equal to 32."));
+
+    StoresTestEnv::server().route("POST", "/categories", [](const LoggedRequest&) -> std::optional<Answer> {
+        QThread::msleep(150);
+        return std::nullopt;
+    });
+    type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
+    auto* save = find<QPushButton>(QStringLiteral("categorySave"));
+    click(save);
+    click(save);  // ignored while saving
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("categoryPanel")) == nullptr; }));
+    const auto posts = bodies("POST", "/categories");
+    ASSERT_EQ(posts.size(), 1u);
+    ordered_json body = posts[0];
+    const std::string id = body["metadata"]["id"];
+    EXPECT_EQ(id.size(), 8u);
+    body["metadata"]["id"] = "<id>";
+    EXPECT_EQ(body.dump(),
+              R"({"storeId":"s1","parentId":null,"name":"Shoes","description":null,"photoUrl":null,"metadata":{"id":"<id>"}})");
+    EXPECT_EQ(lists(), 2u);  // reloaded before the panel closed
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("categoryRow-")).size() == 4; }));
+}
+
+TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheServer)
+{
+    openStore(QStringLiteral("s1"));
+    openView();
+    auto list = rows(QStringLiteral("categoryRow-"));
+    ASSERT_EQ(list.size(), 3u);
+    click(list[1]);  // "Maison", with a picture
+    auto* image = find<ImagePickerAndUploader>(QStringLiteral("categoryImageField"));
+    ASSERT_NE(image, nullptr);
+    emit image->removed();
+    click(find<QPushButton>(QStringLiteral("categorySave")));
+    ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/categories/c2").empty(); }));
+    const ordered_json body = bodies("PUT", "/categories/c2")[0];
+    ASSERT_TRUE(body.contains("photoUrl"));
+    EXPECT_TRUE(body["photoUrl"].is_null());
+    EXPECT_FALSE(body.contains("description"));  // it had none
+    EXPECT_EQ(body["name"], "Maison");
+}
+
+TEST_F(CategoriesTest, ARefusedSaveShowsTheMessagesAndAFailedDeleteKeepsTheRow)
+{
+    openStore(QStringLiteral("s1"));
+    openView();
+    click(find<QPushButton>(QStringLiteral("categoryAdd")));
+    StoresTestEnv::server().script(
+        "POST", "/categories",
+        Answer::json(422, {{"errors", {{{"message", "Category exists"}, {"field", "category"}}}}}), 1);
+    type(QStringLiteral("categoryNameField"), QStringLiteral("Mode"));
+    click(find<QPushButton>(QStringLiteral("categorySave")));
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("categoryNameFieldMessage"))->isVisible(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("categoryNameFieldMessage"))->text(), QStringLiteral("Category exists"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("categoryAlertText"))->text(), QStringLiteral("Category exists"));
+    EXPECT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
+    if (auto* route = Route::of(find<QWidget>(QStringLiteral("categoryPanel"))))
+        route->dismiss();
+    settle();
+
+    StoresTestEnv::server().script("DELETE", "/categories/c1", Answer::json(500, {{"message", "boom"}}), 1);
+    click(rows(QStringLiteral("categoryRow-"))[0]->findChild<QToolButton*>(QStringLiteral("categoryMore")));
+    auto* menu = find<QMenu>(QStringLiteral("categoryMenu"));
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("categoryMenuDelete"))->trigger();
+    settle();
+    click(find<QPushButton>(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Failed to delete category: ")); }));
+    EXPECT_EQ(rows(QStringLiteral("categoryRow-")).size(), 3u);
+    EXPECT_EQ(lists(), 1u);
+}
+
+TEST_F(CategoriesTest, GalleryPictures)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(1100, 760, language);
+        StoresTestEnv::installSeedPictures();
+        openStore(QStringLiteral("s1"));
+        QImage picture(88, 88, QImage::Format_ARGB32);
+        picture.fill(QColor(0xE0, 0x7A, 0x5F));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        ImageCache::of(window.get())->insertBytes(
+            QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-2.png"), png);
+        openView();
+        shot(QStringLiteral("categories_") + suffixOf(language));
+        click(rows(QStringLiteral("categoryRow-"))[1]);
+        shot(QStringLiteral("category_panel_") + suffixOf(language));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::store_settings

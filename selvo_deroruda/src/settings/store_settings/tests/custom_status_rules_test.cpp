@@ -1,0 +1,125 @@
+#include "selvo_deroruda/src/settings/store_settings/custom_status_rules.h"
+
+#include "selvo/core/model/update_body.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui::store_settings {
+namespace {
+
+using nlohmann::ordered_json;
+
+CustomStatusMapping status(std::string name, std::optional<std::string> code = std::nullopt)
+{
+    return {.name = std::move(name), .code = std::move(code)};
+}
+
+Store storeWith(std::optional<StatusList> list, bool enabled = false)
+{
+    Store store;
+    store.id = "s1";
+    if (list)
+        store.configs = StoreConfigs{.selectedCurrency = "EUR",
+                                     .customStatusMappings = List<CustomStatusMapping>(*list),
+                                     .customStatusEnabled = enabled};
+    return store;
+}
+
+std::vector<std::string> names(const StatusList& list)
+{
+    std::vector<std::string> out;
+    for (const auto& s : list)
+        out.push_back(s.name);
+    return out;
+}
+
+TEST(CustomStatusRules, WorkflowReferencesAndSubtitles)
+{
+    EXPECT_EQ(workflowRef(status(" Rappel ", std::string("  CB "))), "CB");
+    EXPECT_EQ(workflowRef(status(" Rappel ", std::string("   "))), "Rappel");
+    const StatusList list{status("A"), status("Second A", std::string("A")), status("B", std::string("b"))};
+    EXPECT_EQ(labelForWorkflowRef("A", list), "A");  // the first whose reference matches
+    EXPECT_EQ(labelForWorkflowRef("b", list), "B");
+    EXPECT_EQ(labelForWorkflowRef("gone", list), "gone");
+
+    const SubtitleTexts t{"Status", "Delivery", "Payment", "Code", "Suggested next", "No mapping"};
+    EXPECT_EQ(statusSubtitle(status("X"), list, t), QStringLiteral("No mapping"));
+    CustomStatusMapping full{.name = "X",
+                             .code = " x ",
+                             .status = OrderStatus::accepted,
+                             .deliveryStatus = DeliveryStatus::pending,
+                             .paymentStatus = PaymentStatus::unpaid,
+                             .next = List<std::string>({"b", "gone"})};
+    EXPECT_EQ(statusSubtitle(full, list, t),
+              QStringLiteral("Status: accepted • Delivery: pending • Payment: unpaid • Code:  x  • Suggested next: B, gone"));
+}
+
+TEST(CustomStatusRules, TheEditorsStatusIsTrimmedAndWrittenWithEveryKey)
+{
+    const CustomStatusMapping made = statusFromInputs({.name = QStringLiteral("  Waiting  "), .code = QStringLiteral("   ")});
+    EXPECT_EQ(made.toJson(), Json(ordered_json::parse(R"({"name":"Waiting","code":null,"color":null,"enabled":true,)"
+                                                      R"("status":null,"deliveryStatus":null,"paymentStatus":null,"next":[]})")));
+}
+
+TEST(CustomStatusRules, AnEditReplacesTheSeedWhereverItStillIs)
+{
+    const CustomStatusMapping a = status("A"), b = status("B"), c = status("C"), edited = status("B2");
+    struct Case {
+        StatusList list;
+        std::optional<int> position;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{a, b, c}, std::nullopt, {"A", "B", "C", "B2"}},  // adding appends
+        {{a, b, c}, 1, {"A", "B2", "C"}},
+        {{b, a, c}, 1, {"B2", "A", "C"}},  // moved meanwhile: the first entry equal to the seed
+        {{a, c}, 1, {"A", "C"}},           // gone: sent unchanged
+        {{a, b}, 7, {"A", "B2"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(withEditedStatus(c.list, c.position, b, edited)), c.expected);
+}
+
+TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
+{
+    const StatusList abc{status("A"), status("B"), status("A", std::string("a2"))};
+    auto sentList = [](const std::optional<StoreUpdate>& u) { return names(statusesOf(Store{.configs = u->configs})); };
+
+    // Without configs: the editor's first status comes with "DZD" and the switch off;
+    // the template with the switch on; a row switch sends nothing.
+    const Store bare = storeWith(std::nullopt);
+    const auto first = editorWrite(bare, std::nullopt, {}, status("Waiting"));
+    EXPECT_EQ(first->configs->selectedCurrency, "DZD");
+    EXPECT_FALSE(first->configs->customStatusEnabled);
+    const auto imported = importWrite(bare);
+    EXPECT_EQ(imported->configs->customStatusMappings.size(), 13u);
+    EXPECT_EQ(imported->configs->customStatusMappings.front().name, "معلقة");
+    EXPECT_TRUE(imported->configs->customStatusEnabled);
+    EXPECT_EQ(enabledWrite(bare, 0, false), std::nullopt);
+    EXPECT_EQ(switchWrite(bare, true)->configs->selectedCurrency, "DZD");
+
+    // With configs the other keys go back as read.
+    const Store store = storeWith(abc);
+    EXPECT_EQ(importWrite(store), std::nullopt);  // the list is not empty
+    EXPECT_FALSE(importWrite(storeWith(StatusList{}))->configs->customStatusEnabled);
+    EXPECT_EQ(switchWrite(store, true)->configs->selectedCurrency, "EUR");
+    EXPECT_EQ(sentList(deleteWrite(store, "A")), std::vector<std::string>{"B"});  // both "A" go
+    EXPECT_EQ(enabledWrite(store, 3, false), std::nullopt);
+    EXPECT_FALSE(enabledWrite(store, 1, false)->configs->customStatusMappings[1].enabled);
+    const Store three = storeWith(StatusList{status("1"), status("2"), status("3")});
+    EXPECT_EQ(sentList(reorderWrite(three, 0, 3)), (std::vector<std::string>{"2", "3", "1"}));
+    EXPECT_EQ(sentList(reorderWrite(three, 2, 0)), (std::vector<std::string>{"3", "1", "2"}));
+}
+
+TEST(CustomStatusRules, SuggestionsLeaveOutTheEditedStatus)
+{
+    const StatusList list{status("A"), status("A", std::string("a2")), status("B")};
+    EXPECT_EQ(names(nextCandidates(list, status("B"))), (std::vector<std::string>{"A", "A"}));
+    EXPECT_EQ(names(nextCandidates(list, std::nullopt)), (std::vector<std::string>{"A", "A", "B"}));
+    EXPECT_EQ(toggledNext({"x", "y", "x"}, "x"), (std::vector<std::string>{"y", "x"}));
+    EXPECT_EQ(toggledNext({"y"}, "x"), (std::vector<std::string>{"y", "x"}));
+}
+
+}  // namespace
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,177 @@
+#include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
+#include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::store_settings {
+namespace {
+
+using nlohmann::ordered_json;
+
+class CustomStatusesViewTest : public ui::testing::StoreSettingsFixture {
+protected:
+    void SetUp() override
+    {
+        StoreSettingsFixture::SetUp();
+        openStore(QStringLiteral("s1"));
+    }
+    void openView(const QString& storeId = QStringLiteral("s1"))
+    {
+        view = show(createCustomStatusesSettingsView(storeId, nullptr));
+        settle();
+    }
+    [[nodiscard]] std::vector<std::string> sentNames(std::size_t write) const
+    {
+        std::vector<std::string> out;
+        const auto writes = storeWrites();
+        for (const auto& s : writes.at(write)["configs"]["customStatusMappings"])
+            out.push_back(s["name"]);
+        return out;
+    }
+    void type(const QString& field, const QString& text)
+    {
+        auto* input = find<QLineEdit>(field);
+        ASSERT_NE(input, nullptr);
+        input->setFocus();
+        input->selectAll();
+        QTest::keyClicks(input, text);
+    }
+    QWidget* view = nullptr;
+};
+
+TEST_F(CustomStatusesViewTest, TheSwitchSendsTheWholeConfigsThenShowsTheStoresValue)
+{
+    openView();
+    auto snacks = recordSnacks();
+    auto* toggle = find<ToggleSwitch>(QStringLiteral("customStatusSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("customStatusSwitchState"))->text(), QStringLiteral("Disabled"));
+    click(toggle);
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("customStatusSwitchState"))->text() == "Enabled"; }));
+    const auto writes = storeWrites();
+    ASSERT_EQ(writes.size(), 1u);
+    ordered_json expected = seedStore("s1")["configs"];
+    EXPECT_EQ(writes[0].size(), 1u);
+    EXPECT_EQ(writes[0]["configs"]["currencies"], expected["currencies"]);
+    EXPECT_EQ(writes[0]["configs"]["customStatusEnabled"], true);
+    EXPECT_EQ(writes[0]["configs"]["selectedCountry"], "DZ");
+    EXPECT_EQ(writes[0]["configs"]["customStatusMappings"].size(), 4u);
+    ASSERT_TRUE(waitFor([&] { return !snacks->empty() && snacks->back().contains("Updated successfully"); }));
+    EXPECT_TRUE(snacks->front().contains(QStringLiteral("Update...")));
+}
+
+TEST_F(CustomStatusesViewTest, AddingTrimsTheNameAndAppendsEveryKey)
+{
+    openView();
+    click(find<QPushButton>(QStringLiteral("customStatusAdd")));
+    ASSERT_NE(find<QWidget>(QStringLiteral("statusEditorPanel")), nullptr);
+    // A blank name is refused under the field, nothing sent.
+    type(QStringLiteral("statusNameField"), QStringLiteral("   "));
+    click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statusNameFieldMessage"))->text(), QStringLiteral("This field cannot be empty."));
+    EXPECT_TRUE(storeWrites().empty());
+
+    type(QStringLiteral("statusNameField"), QStringLiteral("  Waiting  "));
+    type(QStringLiteral("statusCodeField"), QStringLiteral("   "));
+    click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("statusEditorPanel")) == nullptr; }));
+    const auto writes = storeWrites();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0]["configs"]["customStatusMappings"].back().dump(),
+              R"({"name":"Waiting","code":null,"color":null,"enabled":true,"status":null,"deliveryStatus":null,"paymentStatus":null,"next":[]})");
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("statusRow-")).size() == 5; }));
+}
+
+TEST_F(CustomStatusesViewTest, DeletingANameRemovesEveryStatusOfThatName)
+{
+    openView();
+    auto list = rows(QStringLiteral("statusRow-"));
+    ASSERT_EQ(list.size(), 4u);
+    click(list[1]->findChild<QToolButton*>(QStringLiteral("statusDelete")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("deleteStatusMessage"))->text(),
+              QStringLiteral("Are you sure you want to delete status \"Pas de réponse\"?"));
+    click(find<QPushButton>(QStringLiteral("deleteStatusConfirm")));
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("statusRow-")).size() == 2; }));
+    EXPECT_EQ(sentNames(0), (std::vector<std::string>{"Confirmée", "Livrée"}));
+}
+
+TEST_F(CustomStatusesViewTest, EditingOffersEveryOtherStatusAsNextAndKeepsUnknownReferences)
+{
+    openView();
+    auto list = rows(QStringLiteral("statusRow-"));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0]->findChild<QLabel*>(QStringLiteral("statusSubtitle"))->text(),
+              QStringLiteral("Status: accepted • Delivery: pending • Payment: unpaid • Code: confirmed • Suggested next: Pas de réponse"));
+    EXPECT_EQ(list[3]->findChild<QLabel*>(QStringLiteral("statusSubtitle"))->text(), QStringLiteral("No mapping"));
+    click(list[0]->findChild<QToolButton*>(QStringLiteral("statusEdit")));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("nextChip-confirmed")), nullptr);
+    auto* chosen = find<OptionChip>(QStringLiteral("nextChip-no_answer"));
+    auto* other = find<OptionChip>(QStringLiteral("nextChip-no_answer_2"));
+    ASSERT_TRUE(chosen && other);
+    EXPECT_TRUE(chosen->isChecked());
+    EXPECT_FALSE(other->isChecked());
+    click(chosen);
+    click(other);
+    click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    const auto sent = storeWrites()[0]["configs"]["customStatusMappings"];
+    EXPECT_EQ(sent[0]["next"], ordered_json({"no_answer_2"}));
+    EXPECT_EQ(sent[0]["name"], "Confirmée");
+    EXPECT_EQ(sent.size(), 4u);
+}
+
+TEST_F(CustomStatusesViewTest, DraggingByTheGripMovesTheStatusWhereItIsDropped)
+{
+    openView();
+    auto list = rows(QStringLiteral("statusRow-"));
+    ASSERT_EQ(list.size(), 4u);
+    auto* grip = list[0]->findChild<QWidget*>(QStringLiteral("statusGrip-0"));
+    ASSERT_NE(grip, nullptr);
+    auto send = [&](QEvent::Type type, QWidget* over, Qt::MouseButtons buttons) {
+        const QPoint local(over->width() / 2, over->height() - 2);
+        const QPoint global = over->mapToGlobal(local);
+        QMouseEvent event(type, grip->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(grip, &event);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    send(QEvent::MouseMove, list[3], Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, list[3], Qt::NoButton);
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(sentNames(0), (std::vector<std::string>{"Pas de réponse", "Pas de réponse", "Livrée", "Confirmée"}));
+}
+
+TEST_F(CustomStatusesViewTest, AnotherStoresRouteShowsTheLogoAndSendsNothing)
+{
+    openView(QStringLiteral("s6"));
+    auto* page = dynamic_cast<SettingsPage*>(view);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isLoading());
+    EXPECT_TRUE(rows(QStringLiteral("statusRow-")).empty());
+    settle();
+    EXPECT_TRUE(StoresTestEnv::server().requests("PUT", "/stores/s6").empty());
+}
+
+TEST_F(CustomStatusesViewTest, GalleryPictures)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(1100, 760, language);
+        openStore(QStringLiteral("s1"));
+        openView();
+        shot(QStringLiteral("custom_statuses_") + suffixOf(language));
+        click(rows(QStringLiteral("statusRow-"))[0]->findChild<QToolButton*>(QStringLiteral("statusEdit")));
+        shot(QStringLiteral("custom_status_panel_") + suffixOf(language));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::store_settings

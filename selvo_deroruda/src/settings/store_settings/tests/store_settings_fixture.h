@@ -1,0 +1,100 @@
+#pragma once
+
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace selvo::ui::testing {
+
+// The stores fixture with a current store and the bodies of the store writes.
+class StoreSettingsFixture : public StoresFixture {
+public:
+    // The demo data of these screens, laid over the seed in case it is older:
+    // s1's custom statuses (two share a name) and two of its categories, one
+    // with a picture and one with an empty address.
+    void SetUp() override
+    {
+        StoresFixture::SetUp();
+        auto& server = StoresTestEnv::server();
+        nlohmann::ordered_json s1 = *server.find("stores", "s1");
+        s1["configs"]["customStatusMappings"] = nlohmann::ordered_json::parse(R"([
+            {"name": "Confirmée", "code": "confirmed", "color": 4278238420, "enabled": true, "status": "accepted",
+             "deliveryStatus": "pending", "paymentStatus": "unpaid", "next": ["no_answer"]},
+            {"name": "Pas de réponse", "code": "no_answer", "color": 4282339765, "enabled": true, "status": "review", "next": []},
+            {"name": "Pas de réponse", "code": "no_answer_2", "color": 4284955319, "enabled": false, "status": "review",
+             "next": ["confirmed"]},
+            {"name": "Livrée", "code": null, "color": null, "enabled": true, "next": []}])");
+        server.put("stores", s1);
+        for (const auto& [id, photo] : {std::pair{"c2", "http://127.0.0.1:3333/api/v1/__pictures/u/products/product-2.png"},
+                                        std::pair{"c3", ""}}) {
+            nlohmann::ordered_json category = *server.find("categories", id);
+            category["photoUrl"] = photo;
+            server.put("categories", category);
+        }
+        server.clearLog();
+    }
+
+    void openStore(const QString& storeId)
+    {
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Find{storeId}));
+        ASSERT_TRUE(stores->state().store);
+        StoresTestEnv::server().clearLog();
+    }
+
+    [[nodiscard]] static std::vector<nlohmann::ordered_json> bodies(const std::string& method, const std::string& path)
+    {
+        std::vector<nlohmann::ordered_json> out;
+        for (const auto& request : StoresTestEnv::server().requests(method, path))
+            out.push_back(request.json());
+        return out;
+    }
+    [[nodiscard]] static std::vector<nlohmann::ordered_json> storeWrites(const std::string& storeId = "s1")
+    {
+        return bodies("PUT", "/stores/" + storeId);
+    }
+    // The rows of a list whose object names start with `prefix`, in their order on screen.
+    [[nodiscard]] std::vector<QWidget*> rows(const QString& prefix) const
+    {
+        auto found = window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^") + prefix));
+        std::vector<QWidget*> out;
+        for (QWidget* w : found)
+            if (w->isVisible())
+                out.push_back(w);
+        std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) {
+            return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
+        });
+        return out;
+    }
+    // The texts of the snack bars shown from now on.
+    std::shared_ptr<std::vector<QString>> recordSnacks()
+    {
+        auto shown = std::make_shared<std::vector<QString>>();
+        QObject::connect(scope->snackBars(), &SnackBarQueue::currentChanged, window.get(), [this, shown] {
+            if (const QString text = snackText(); !text.isEmpty())
+                shown->push_back(text);
+        });
+        return shown;
+    }
+    void shot(const QString& name)
+    {
+        advance(400);
+        selvo::testing::saveScreenshot(window.get(), name);
+    }
+    static QString suffixOf(Language language) { return codeOf(language); }
+
+    // The seed record of a store.
+    [[nodiscard]] static nlohmann::ordered_json seedStore(const std::string& id)
+    {
+        return *StoresTestEnv::server().find("stores", id);
+    }
+};
+
+}  // namespace selvo::ui::testing

@@ -1,0 +1,199 @@
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+#include "testing/stand_in/write_refusals.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+
+namespace selvo::ui::store_settings {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::LoggedRequest;
+using ui::testing::StoresTestEnv;
+
+class StoreSettingsWriterTest : public ui::testing::StoreSettingsFixture {
+protected:
+    void SetUp() override
+    {
+        StoreSettingsFixture::SetUp();
+        page = show(new QWidget);
+        openStore(QStringLiteral("s1"));
+    }
+    QWidget* page = nullptr;
+};
+
+// A write that flips the switch, and one that appends a status to what the
+// store holds when it runs.
+StoreSettingsWriter::Build flipSwitch()
+{
+    return [](const Store& store) -> std::optional<StoreUpdate> {
+        StoreConfigs configs = configsOf(store);
+        configs.customStatusEnabled = !configs.customStatusEnabled;
+        return configsUpdate(std::move(configs));
+    };
+}
+
+StoreSettingsWriter::Build appendStatus(std::string name)
+{
+    return [name](const Store& store) -> std::optional<StoreUpdate> {
+        StoreConfigs configs = configsOf(store, ConfigsBase::withDzd);
+        std::vector<CustomStatusMapping> list(configs.customStatusMappings.begin(), configs.customStatusMappings.end());
+        list.push_back({.name = name});
+        configs.customStatusMappings = List<CustomStatusMapping>(std::move(list));
+        return configsUpdate(std::move(configs));
+    };
+}
+
+TEST_F(StoreSettingsWriterTest, QuickWritesGoOneAtATimeEachFromTheStoreAsThePreviousLeftIt)
+{
+    // Slow answers: without the queue both writes would start from the same store.
+    StoresTestEnv::server().route("PUT", "/stores/s1", [](const LoggedRequest&) -> std::optional<Answer> {
+        QThread::msleep(150);
+        return std::nullopt;
+    });
+    const bool before = stores->state().store->configs->customStatusEnabled;
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+    writer->writeDetached(flipSwitch());
+    writer->writeDetached(flipSwitch());
+    writer->writeDetached(appendStatus("A"));
+    ASSERT_TRUE(waitFor([&] { return writer->pending() == 0; }, 5000));
+
+    const auto writes = storeWrites();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0]["configs"]["customStatusEnabled"], !before);
+    EXPECT_EQ(writes[1]["configs"]["customStatusEnabled"], before);
+    EXPECT_EQ(writes[2]["configs"]["customStatusEnabled"], before);
+    EXPECT_EQ(writes[2]["configs"]["customStatusMappings"].back()["name"], "A");
+    // One key, the configs record whole: all eight keys, the others as read.
+    ordered_json keys = ordered_json::array();
+    for (const auto& [key, value] : writes[0]["configs"].items())
+        keys.push_back(key);
+    EXPECT_EQ(writes[0].size(), 1u);
+    EXPECT_EQ(keys, ordered_json({"currencies", "selectedCurrency", "languages", "defaultLanguage", "countries",
+                                  "selectedCountry", "customStatusMappings", "customStatusEnabled"}));
+    EXPECT_EQ(writes[0]["configs"]["currencies"], seedStore("s1")["configs"]["currencies"]);
+    EXPECT_EQ(stores->state().store->configs->customStatusMappings.back().name, "A");
+}
+
+TEST_F(StoreSettingsWriterTest, AnotherCurrentStoreGetsNothingAndTheRouteStoreIsNone)
+{
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s6"));
+    EXPECT_EQ(writer->store(), nullptr);
+    EXPECT_FALSE(selvo::testing::runTask(writer->write(flipSwitch())));
+    settle();
+    EXPECT_TRUE(StoresTestEnv::server().requests("PUT", "/stores/s6").empty());
+    EXPECT_TRUE(storeWrites().empty());
+}
+
+TEST_F(StoreSettingsWriterTest, FeedbackAroundAnAcceptedWriteAndARefusalThatFreesTheTurn)
+{
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+    std::vector<QString> shown;
+    QObject::connect(scope->snackBars(), &SnackBarQueue::currentChanged, page, [&] {
+        if (const QString text = snackText(); !text.isEmpty())
+            shown.push_back(text);
+    });
+    EXPECT_TRUE(selvo::testing::runTask(writer->write(flipSwitch(), standardFeedback(page))));
+    ASSERT_TRUE(waitFor([&] { return !shown.empty() && shown.back().contains(QStringLiteral("Updated successfully")); }));
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("Update...")));
+
+    StoresTestEnv::server().script("PUT", "/stores/s1",
+                                   Answer::json(422, {{"errors", {{{"message", "Name taken"}, {"field", "name"}}}}}), 1);
+    EXPECT_THROW(selvo::testing::runTask(writer->write(flipSwitch())), SelvoValidationException);
+    EXPECT_TRUE(selvo::testing::runTask(writer->write(appendStatus("B"))));
+    EXPECT_EQ(writer->pending(), 0);
+}
+
+// A switch's write nobody awaits: a refusal (server error or a lost
+// connection) shows the error bar, the holder keeps the store as the server
+// has it, and the next write once the server answers goes through.
+TEST_F(StoreSettingsWriterTest, ADetachedWriteThatFailsIsToldAndTheStoreStaysAsStored)
+{
+    const bool before = stores->state().store->configs->customStatusEnabled;
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+    const auto shown = recordSnacks();
+    for (const auto& refusal : selvo::testing::writeRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        shown->clear();
+        StoresTestEnv::server().script("PUT", "/stores/s1", refusal.answer, 1);
+        int settled = 0;
+        const auto counting = QObject::connect(writer, &StoreSettingsWriter::settled, page, [&] { ++settled; });
+        writer->writeDetached(flipSwitch(), standardFeedback(page));
+        ASSERT_TRUE(waitFor([&] { return settled == 1; }, 8000));
+        QObject::disconnect(counting);
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            return std::any_of(shown->begin(), shown->end(),
+                               [](const QString& t) { return t.contains(QStringLiteral("Something went wrong")); });
+        })) << (shown->empty() ? std::string() : shown->back().toStdString());
+        EXPECT_EQ(stores->state().store->configs->customStatusEnabled, before);
+        advance(11000);
+    }
+    writer->writeDetached(flipSwitch());
+    ASSERT_TRUE(waitFor([&] { return stores->state().store->configs->customStatusEnabled == !before; }, 5000));
+    EXPECT_EQ(seedStore("s1")["configs"]["customStatusEnabled"], !before);
+}
+
+TEST_F(StoreSettingsWriterTest, ASettingsSaveAndAnIntegrationSaveStartedTogetherBothReachTheServer)
+{
+    // Slow answers: on two queues both writes would be in flight at once.
+    std::atomic<int> inFlight = 0;
+    std::atomic<int> most = 0;
+    StoresTestEnv::server().route("PUT", "/stores/s1", [&](const LoggedRequest&) -> std::optional<Answer> {
+        most = std::max(most.load(), ++inFlight);
+        QThread::msleep(150);
+        --inFlight;
+        return std::nullopt;
+    });
+    const bool before = stores->state().store->configs->customStatusEnabled;
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+    writer->writeDetached(flipSwitch());
+    auto integration = integrations::saveIntegration(
+        page, *stores->state().store,
+        integrations::replaceMember(&StoreIntegrations::googleAnalytics,
+                                    std::optional<GoogleAnalyticsIntegration>(GoogleAnalyticsIntegration{.id = "G-7"})),
+        {.publishAndClose = false});
+    const StoreWriteQueue& queue = StoreWriteQueue::of(page);
+    EXPECT_EQ(queue.pending("s1"), 2);
+    ASSERT_TRUE(waitFor([&] { return queue.pending("s1") == 0; }, 5000));
+    selvo::testing::runTask(std::move(integration));
+
+    const auto writes = storeWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0]["configs"]["customStatusEnabled"], !before);
+    EXPECT_EQ(writes[1]["integrations"]["googleAnalytics"]["id"], "G-7");
+    EXPECT_EQ(most.load(), 1);
+    const ordered_json held = seedStore("s1");
+    EXPECT_EQ(held["configs"]["customStatusEnabled"], !before);
+    EXPECT_EQ(held["integrations"]["googleAnalytics"]["id"], "G-7");
+}
+
+TEST(StoreSettingsWriterRules, UpdatesCarryOneKeyAndTheWholeMetadata)
+{
+    Store store;
+    store.id = "s1";
+    store.metadata = JsonMap{{"templateData", Json(ordered_json{{"a", 1}})}, {"customOrderTags", Json(nullptr)}};
+    const StoreUpdate update = metadataUpdate(store, "customOrderTags", Json(ordered_json::array()));
+    EXPECT_EQ(update.metadata->json(), Json(ordered_json{{"templateData", {{"a", 1}}}, {"customOrderTags", ordered_json::array()}}));
+    EXPECT_FALSE(update.configs);
+    EXPECT_FALSE(holdsUpdate(store, update));
+    EXPECT_TRUE(holdsUpdate(overlayStoreUpdate(store, update), update));
+
+    EXPECT_EQ(configsOf(store).selectedCurrency, std::nullopt);
+    EXPECT_EQ(configsOf(store, ConfigsBase::withDzd).selectedCurrency, "DZD");
+    store.configs = StoreConfigs{.selectedCurrency = "EUR"};
+    EXPECT_EQ(configsOf(store, ConfigsBase::withDzd).selectedCurrency, "EUR");
+}
+
+}  // namespace
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,79 @@
+#include "selvo_deroruda/src/shared/lor_report/lor_report_cache.h"
+
+#include "selvo/product_landing_pages/product_landing_page_repository.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+
+#include <QPointer>
+
+namespace selvo::ui {
+
+namespace {
+
+QString lorCacheKey(const LorTarget& target)
+{
+    return QString::number(int(target.kind)) + QLatin1Char('/') + target.storeId + QLatin1Char('/') + target.recordId;
+}
+
+QCoro::Task<LiteOrdersReport> sdkLorFetch(LorTarget target)
+{
+    switch (target.kind) {
+    case LorRecordKind::store:
+        co_return co_await sv.stores.liteOrdersReport(target.storeId);
+    case LorRecordKind::product:
+        co_return co_await sv.products.liteOrdersReport(target.recordId, target.storeId);
+    case LorRecordKind::landingPage:
+        co_return co_await sv.productLandingPages.liteOrdersReport(target.recordId, target.storeId);
+    }
+    co_return LiteOrdersReport{};
+}
+
+}  // namespace
+
+LorFetcher sdkLorFetcher()
+{
+    return [](LorTarget target) { return sdkLorFetch(std::move(target)); };
+}
+
+LorReportCache::LorReportCache(QObject* parent, LorFetcher fetcher)
+    : QObject(parent), m_fetcher(fetcher ? std::move(fetcher) : sdkLorFetcher())
+{
+}
+
+LorReportCache::~LorReportCache() = default;
+
+LorShown LorReportCache::shown(const LorTarget& target, const LiteOrdersReport* embedded)
+{
+    if (embedded)
+        return {.report = embedded};
+    const QString key = lorCacheKey(target);
+    auto found = m_entries.find(key);
+    if (found == m_entries.end()) {
+        m_entries.emplace(key, std::make_shared<Entry>());
+        run(key, target);
+        return {};
+    }
+    const Entry& entry = *found->second;
+    if (entry.state == Entry::State::loaded)
+        return {.report = &entry.report};
+    return {.unavailable = entry.state == Entry::State::failed};
+}
+
+QCoro::Task<> LorReportCache::run(QString key, LorTarget target)
+{
+    QPointer<LorReportCache> guard(this);
+    const std::shared_ptr<Entry> entry = m_entries[key];
+    const LorFetcher fetcher = m_fetcher;
+    try {
+        LiteOrdersReport report = co_await fetcher(std::move(target));
+        entry->report = std::move(report);
+        entry->state = Entry::State::loaded;
+    } catch (...) {
+        entry->state = Entry::State::failed;
+    }
+    if (guard)
+        emit guard->changed();
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,160 @@
+#include "selvo_deroruda/src/shared/lor_report/lor_chart.h"
+#include "selvo_deroruda/src/shared/lor_report/lor_panel.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "testing/stand_in/answer_gate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+
+namespace selvo::ui {
+namespace {
+
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+using selvo::testing::Answer;
+
+const std::string kLp1Lor = "/stores/s1/product_landing_pages/lp1/analytics/lor";
+
+LiteOrdersReport embeddedReport()
+{
+    LiteOrdersReport report;
+    report.totalOrders = 5;
+    report.lastItemDate = "2025-03-10";
+    report.data = List<LiteOrdersReportRow>(std::vector<LiteOrdersReportRow>{{}, {}, {}, {}, {}, {}, {}, {4, 1, 0}});
+    return report;
+}
+
+class LorChartsTest : public StoresFixture {
+public:
+    LorChart* chartOf(std::optional<LiteOrdersReport> lor)
+    {
+        auto* chart = makeLandingPageLorChart(QStringLiteral("s1"), QStringLiteral("lp1"), std::move(lor),
+                                              QStringLiteral("Summer page"), nullptr);
+        chart->setFixedSize(50, 28);
+        return show(chart);
+    }
+    [[nodiscard]] static std::size_t lorRequests() { return server().requests("GET", kLp1Lor).size(); }
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    [[nodiscard]] LorAnalyticsPanelBody* body() const
+    {
+        return find<LorAnalyticsPanelBody>(QStringLiteral("lorAnalyticsPanelBody"));
+    }
+    void tap(LorChart* chart)
+    {
+        QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(10, 10));
+        advance(600);
+    }
+};
+
+TEST_F(LorChartsTest, EmbeddedReportMakesNoRequestAndAMissingOneExactlyOne)
+{
+    LorChart* embedded = chartOf(embeddedReport());
+    embedded->repaint();
+    EXPECT_EQ(embedded->shown().report->totalOrders, 5);
+    EXPECT_EQ(lorRequests(), 0u);
+
+    LorChart* lazy = chartOf(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return lazy->shown().report != nullptr; }));
+    lazy->repaint();
+    lazy->update();
+    settle();
+    EXPECT_EQ(lorRequests(), 1u);
+    EXPECT_FALSE(lazy->shown().unavailable);
+}
+
+TEST_F(LorChartsTest, FailedRequestDrawsTheUnavailableLookAndStaysTappable)
+{
+    server().script("GET", kLp1Lor, Answer::json(500, {{"message", "down"}}), 1);
+    LorChart* chart = chartOf(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return chart->shown().unavailable; }));
+    EXPECT_EQ(chart->shown().report, nullptr);
+    tap(chart);
+    ASSERT_NE(body(), nullptr);
+    // The panel loads by itself: a second request, which succeeds.
+    ASSERT_TRUE(waitFor([&] { return body()->report().has_value(); }));
+    EXPECT_EQ(lorRequests(), 2u);
+}
+
+TEST_F(LorChartsTest, PanelShowsTheChartReportAtOnceThenReloadsOnce)
+{
+    // The first read is held until the checks of the loading panel are done.
+    selvo::testing::AnswerGate gate;
+    server().route("GET", kLp1Lor, [opened = gate.held(), first = std::make_shared<std::atomic<bool>>(true)](
+                                       const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        if (!first->exchange(false))
+            return std::nullopt;
+        opened.wait_for(std::chrono::seconds(60));
+        return Answer{.status = 200, .body = R"({"lor":{"totalOrders":9,"data":[[9,0,0]]}})"};
+    });
+    LorChart* chart = chartOf(embeddedReport());
+    tap(chart);
+    ASSERT_NE(body(), nullptr);
+    EXPECT_EQ(body()->shown(), LorAnalyticsPanelBody::Shown::report);
+    EXPECT_EQ(body()->report()->totalOrders, 5);
+    EXPECT_TRUE(body()->isLoading());
+    EXPECT_NE(find<QWidget>(QStringLiteral("lorPanelSpinner")), nullptr);
+    body()->refresh();  // a second press while loading does nothing
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return !body()->isLoading(); }));
+    EXPECT_EQ(body()->report()->totalOrders, 9);
+    EXPECT_EQ(lorRequests(), 1u);
+    shot(QStringLiteral("lor_panel_en"));
+
+    // A failed reload keeps the figures and says so.
+    server().script("GET", kLp1Lor, Answer::json(503, {{"message", "busy"}}), 1);
+    click(find<QToolButton>(QStringLiteral("lorPanelRefresh")));
+    ASSERT_TRUE(waitFor([&] { return !body()->isLoading(); }));
+    EXPECT_EQ(body()->report()->totalOrders, 9);
+    EXPECT_TRUE(body()->showsCachedLine());
+    auto* cached = find<QLabel>(QStringLiteral("lorCachedLine"));
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->text(), QStringLiteral("Showing cached data; refresh failed."));
+}
+
+TEST_F(LorChartsTest, FailedFirstLoadOffersRetry)
+{
+    server().script("GET", kLp1Lor, Answer::json(500, {{"message", "down"}}), 2);
+    LorChart* chart = chartOf(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return chart->shown().unavailable; }));
+    tap(chart);
+    ASSERT_TRUE(waitFor([&] { return body() && body()->shown() == LorAnalyticsPanelBody::Shown::error; }));
+    settle();
+    auto* card = find<QWidget>(QStringLiteral("lorErrorCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(card->findChild<QLabel*>()->text().indexOf(QStringLiteral("Could not load the latest data.")), -1);
+    click(find<QPushButton>(QStringLiteral("lorRetryButton")));
+    ASSERT_TRUE(waitFor([&] { return body()->shown() != LorAnalyticsPanelBody::Shown::error && !body()->isLoading(); }));
+    EXPECT_TRUE(body()->report().has_value());
+    EXPECT_FALSE(body()->showsCachedLine());
+}
+
+TEST_F(LorChartsTest, PanelScreenshotsInEachLanguage)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(1100, 760, language);
+        server().script("GET", kLp1Lor, {.status = 200, .body = R"({"lor":{"totalOrders":31,"lastSync":"2025-03-10T08:00:00Z","lastItemDate":"2025-03-10","data":[[3,0,1],[5,1,2],[0,0,0],[7,2,1],[2,0,0],[4,3,1],[6,1,0],[1,0,2]]}})"}, 2);
+        LorChart* chart = chartOf(std::nullopt);
+        ASSERT_TRUE(waitFor([&] { return chart->shown().report != nullptr; }));
+        tap(chart);
+        ASSERT_TRUE(waitFor([&] { return body() && !body()->isLoading() && body()->report(); }));
+        advance(400);
+        auto* bars = find<QWidget>(QStringLiteral("lorStackedBars"));
+        ASSERT_NE(bars, nullptr);
+        QTest::mouseMove(bars, QPoint(bars->width() * 7 / 16 + 11, bars->height() - 60));
+        settle();
+        shot(QStringLiteral("lor_panel_%1").arg(codeOf(language)));
+        topRoute()->dismiss();
+        advance(600);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,78 @@
+#include "selvo_deroruda/src/shared/media/image_upload.h"
+
+#include "selvo/files/storage_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/shared/media/media_rules.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
+
+namespace selvo::ui {
+
+namespace {
+Q_LOGGING_CATEGORY(lcImageUpload, "selvo.media.upload")
+}
+
+QString imageSubtypeOf(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QString format = QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
+    if (format == QLatin1String("jpg"))
+        format = QStringLiteral("jpeg");
+    return format;
+}
+
+QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, CancelToken cancelToken,
+                                                           UploadProgress onProgress)
+{
+    FileChooserOptions options;
+    options.kind = FileChooserOptions::Kind::images;
+    std::optional<std::vector<ChosenFile>> picked;
+    try {
+        picked = co_await FileChooser::of(context)->choose(context, options);
+    } catch (const std::exception& e) {
+        qCWarning(lcImageUpload) << "File chooser failed:" << e.what();
+        co_return std::nullopt;
+    }
+    if (!picked)
+        co_return std::nullopt;
+    QStringList urls;
+    for (const ChosenFile& file : *picked) {
+        if (!file.bytes)
+            continue;
+        SelvoUploadFile upload{media::safeBaseName(file.name), file.bytes->size(), *file.bytes};
+        try {
+            urls << co_await sv.storage.upload(cancelToken, std::move(upload), onProgress);
+        } catch (const std::exception& e) {
+            qCInfo(lcImageUpload) << "Image upload failed:" << e.what();
+        }
+    }
+    if (urls.isEmpty())
+        co_return std::nullopt;
+    co_return urls;
+}
+
+QCoro::Task<std::optional<QString>> uploadImageByteToServer(QByteArray bytes, CancelToken cancelToken,
+                                                            UploadProgress onProgress)
+{
+    const QString subtype = imageSubtypeOf(bytes);
+    if (subtype.isEmpty())
+        co_return std::nullopt;
+    const QString name = QStringLiteral("image.") + subtype;
+    try {
+        QString url = co_await sv.storage.uploadBytes(std::move(bytes), name, std::nullopt, cancelToken,
+                                                      std::move(onProgress));
+        co_return url;
+    } catch (const std::exception& e) {
+        qCInfo(lcImageUpload) << "Image bytes upload failed:" << e.what();
+    }
+    co_return std::nullopt;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,243 @@
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/image_editor.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/shared/media/uploader_cards.h"
+#include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
+#include "selvo_deroruda/src/shared/media/uploader_cubit.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+namespace selvo::ui::testing {
+namespace {
+
+const QString kInitialUrl = QStringLiteral("http://files.test/storage/uploads/old.png");
+
+class ImageField : public KitFixture {
+public:
+    void SetUp() override
+    {
+        server = &resetMediaServer();
+        open(900, 700);
+        scope->addHolder<ImageCache>(new FakeImageCache);
+    }
+
+    ImagePickerAndUploader* makeField(ImageFieldOptions options)
+    {
+        field = new ImagePickerAndUploader(std::move(options), window.get());
+        field->setGeometry(40, 40, 420, 420);
+        field->show();
+        uploadedSpy = std::make_unique<QSignalSpy>(field, &ImagePickerAndUploader::uploaded);
+        removedSpy = std::make_unique<QSignalSpy>(field, &ImagePickerAndUploader::removed);
+        settle();
+        return field;
+    }
+    void pickerAnswers(std::vector<PickedStoredFile> files)
+    {
+        field->setMediaPicker([files](QWidget*, MediaPickRequest request) -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+            lastRequest = request;
+            co_return files;
+        });
+    }
+    [[nodiscard]] QString cardName() const { return field->card() ? field->card()->objectName() : QString(); }
+    template <typename T>
+    [[nodiscard]] T* inCard(const char* name) const
+    {
+        return field->card()->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    static inline MediaPickRequest lastRequest;
+    selvo::testing::StandInServer* server = nullptr;
+    ImagePickerAndUploader* field = nullptr;
+    std::unique_ptr<QSignalSpy> uploadedSpy;
+    std::unique_ptr<QSignalSpy> removedSpy;
+};
+
+TEST_F(ImageField, InitialUrlOpensOnTheUploadedCardAndCallsNothing)
+{
+    ImageFieldOptions options;
+    options.initialUrl = kInitialUrl;
+    makeField(options);
+    EXPECT_EQ(cardName(), QStringLiteral("uploader-uploaded-") + kInitialUrl);
+    EXPECT_EQ(uploadedSpy->count(), 0);
+    EXPECT_EQ(removedSpy->count(), 0);
+    EXPECT_EQ(scope->snackBars()->current(), nullptr);
+    for (const auto& request : server->requests())
+        EXPECT_EQ(request.path.find("/services/"), std::string::npos) << request.path;
+}
+
+TEST_F(ImageField, ChosenFilesAreCheckedForImagesAndEachChoiceReportsItsUrl)
+{
+    ImageFieldOptions options;
+    options.folder = QStringLiteral("brand");
+    options.maxWidth = 800;
+    options.aspectRatio = 0;
+    makeField(options);
+    ASSERT_EQ(cardName(), QStringLiteral("uploader-idle"));
+
+    pickerAnswers({{QStringLiteral("notes.pdf"), QStringLiteral("brand/notes.pdf")}});
+    field->chooseImage();
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("الملف المحدد ليس صورة"))) << snackText().toStdString();
+    EXPECT_EQ(cardName(), QStringLiteral("uploader-idle"));
+    EXPECT_EQ(uploadedSpy->count() + removedSpy->count(), 0);
+    EXPECT_EQ(lastRequest.folder, QStringLiteral("brand"));
+    EXPECT_EQ(lastRequest.initialPath, QStringLiteral("brand"));
+    EXPECT_FALSE(lastRequest.allowMultiSelect);
+    EXPECT_FALSE(lastRequest.aspectRatio);  // 0 is not passed on
+    EXPECT_EQ(lastRequest.maxWidth, 800.0);
+    EXPECT_FALSE(lastRequest.maxHeight);
+
+    // The same stored image chosen twice reaches the owner twice.
+    pickerAnswers({{QStringLiteral("logo.png"), QStringLiteral("brand/logo.png")}});
+    field->chooseImage();
+    field->chooseImage();
+    ASSERT_TRUE(waitUntil([&] { return uploadedSpy->count() == 2; }));
+    const QString url = uploadedSpy->at(1).at(0).toString();
+    EXPECT_TRUE(url.endsWith(QStringLiteral("/brand/logo.png"))) << url.toStdString();
+    EXPECT_EQ(uploadedSpy->at(0).at(0).toString(), url);
+    EXPECT_EQ(cardName(), QStringLiteral("uploader-uploaded-") + url);
+    EXPECT_EQ(removedSpy->count(), 0);
+}
+
+TEST_F(ImageField, RemovingReportsOnceAndShowsTheIdleCard)
+{
+    ImageFieldOptions options;
+    options.initialUrl = kInitialUrl;
+    makeField(options);
+    click(inCard<QWidget>("uploaderRemove"));
+    EXPECT_EQ(removedSpy->count(), 1);
+    EXPECT_EQ(uploadedSpy->count(), 0);
+    EXPECT_EQ(cardName(), QStringLiteral("uploader-idle"));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("تم الغاء الرفع"))) << snackText().toStdString();
+}
+
+// Giving up the upload of an edited picture, while it runs or on its error
+// card, returns to the picture before without telling the owner anything.
+TEST_F(ImageField, GivingUpAnEditedPictureKeepsThePreviousImage)
+{
+    struct Case {
+        const char* name;
+        int status;
+        int delayMs;
+        const char* cancelButton;
+        const char* waitForCard;
+    };
+    const Case cases[] = {
+        {"cancel while uploading", 200, 600, "uploaderCancel", "uploader-uploading"},
+        {"cancel on the error card", 500, 0, "uploaderErrorCancel", "uploader-error-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto* stores = scope->addHolder(new ReraviriStoresBloc);
+        Store store;
+        store.id = "s1";
+        store.name = "Demo";
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
+        auto* editor = new FakeImageEditor;
+        scope->addHolder<ImageEditor>(editor);
+        editor->answers.push_back(smallPngBytes(Qt::blue));
+        selvo::testing::Answer answer = c.status == 200
+                                            ? selvo::testing::Answer::json(200, {{"url", "http://files.test/new.png"}})
+                                            : selvo::testing::Answer::json(c.status, {{"message", "disk full"}});
+        answer.delay = std::chrono::milliseconds(c.delayMs);
+        server->script("POST", "/services/storage/upload", answer, 1);
+
+        ImageFieldOptions options;
+        options.initialUrl = kInitialUrl;
+        makeField(options);
+        const UploaderState before = field->cubit()->state();
+        click(inCard<QWidget>("uploaderEdit"));
+        ASSERT_TRUE(waitUntil([&] { return cardName().startsWith(QString::fromLatin1(c.waitForCard)); }));
+        EXPECT_EQ(editor->opened, QStringList{kInitialUrl});
+        if (c.delayMs > 0) {
+            ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/services/storage/upload").empty(); }));
+        }
+        const std::size_t barsBefore = scope->snackBars()->size() + (scope->snackBars()->current() ? 1 : 0);
+        click(inCard<QWidget>(c.cancelButton));
+        // A late answer of the aborted upload changes nothing.
+        QTest::qWait(c.delayMs + 100);
+        settle();
+        EXPECT_EQ(field->cubit()->state(), before);
+        EXPECT_EQ(cardName(), QStringLiteral("uploader-uploaded-") + kInitialUrl);
+        EXPECT_EQ(removedSpy->count(), 0);
+        EXPECT_EQ(uploadedSpy->count(), 0);
+        EXPECT_EQ(scope->snackBars()->size() + (scope->snackBars()->current() ? 1 : 0), barsBefore);
+        EXPECT_FALSE(snackText().contains(QStringLiteral("تم الغاء الرفع")));
+        TearDown();
+    }
+}
+
+TEST_F(ImageField, UploadingCardShowsClampedProgressAndRunsForAnUnknownTotal)
+{
+    struct Case {
+        double progress;
+        const char* percent;
+        int barValue;  // -1: running (no range)
+    };
+    const Case cases[] = {{0.42, "42%", 420}, {1.7, "100%", 1000}, {-0.5, "0%", 0}, {0.0 / 0.0, "0%", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        QWidget* card = buildUploadingCard(window.get(), {}, UploaderUploadingState{c.progress, std::nullopt}, 1.0);
+        EXPECT_EQ(card->objectName(), QStringLiteral("uploader-uploading"));
+        EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("uploaderPercent"))->text(), QString::fromLatin1(c.percent));
+        auto* bar = card->findChild<QProgressBar*>(QStringLiteral("uploaderBar"));
+        if (c.barValue < 0)
+            EXPECT_EQ(bar->maximum(), 0);
+        else
+            EXPECT_EQ(bar->value(), c.barValue);
+        delete card;
+    }
+    // Different messages are different cards; a long one keeps three lines.
+    QWidget* one = buildErrorCard(window.get(), {}, {}, UploaderErrorState{QStringLiteral("a")}, 1.0);
+    QWidget* five = buildErrorCard(window.get(), {}, {}, UploaderErrorState{QStringLiteral("1\n2\n3\n4\n5")}, 1.0);
+    EXPECT_NE(one->objectName(), five->objectName());
+    five->resize(300, 300);
+    five->show();
+    settle();
+    const QString shown = five->findChild<QLabel*>(QStringLiteral("uploaderErrorMessage"))->text();
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 2) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+}
+
+TEST_F(ImageField, FourCardsInThreeLanguages)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        SCOPED_TRACE(int(language));
+        open(1280, 420, language);
+        auto* images = new FakeImageCache;
+        scope->addHolder<ImageCache>(images);
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(QColor(70, 140, 200));
+        QPainter(&picture).fillRect(120, 80, 160, 140, QColor(250, 220, 90));
+        images->insertImage(kInitialUrl, picture);
+        auto* row = new QHBoxLayout(window.get());
+        row->setContentsMargins(16, 16, 16, 16);
+        row->setSpacing(16);
+        row->addWidget(buildIdleCard(window.get(), {}, 1.0));
+        row->addWidget(buildUploadingCard(window.get(), {}, UploaderUploadingState{0.37, std::nullopt}, 1.0));
+        row->addWidget(buildUploadedCard(window.get(), 300, std::nullopt, {}, {}, {},
+                                         UploaderUploadedState{{kInitialUrl}, 1}));
+        row->addWidget(buildErrorCard(window.get(), {}, {}, UploaderErrorState{QStringLiteral("HTTP 500: disk full")}, 1.0));
+        window->layout()->activate();
+        settle();
+        for (QWidget* card : window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^uploader-"))))
+            EXPECT_GT(card->width(), 200) << card->objectName().toStdString();
+        shot(QStringLiteral("image-field-cards-") + i18n::languageCode(language));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

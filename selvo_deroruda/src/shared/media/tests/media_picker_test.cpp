@@ -1,0 +1,568 @@
+#include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/image_editor.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/shared/media/media_browser_view.h"
+#include "selvo_deroruda/src/shared/media/media_entries_view.h"
+#include "selvo_deroruda/src/shared/media/media_picker.h"
+#include "selvo_deroruda/src/shared/media/media_picker_upload_tab.h"
+#include "selvo_deroruda/src/shared/media/media_rules.h"
+#include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
+#include "selvo_deroruda/src/shared/media/upload_zone.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/stand_in/answer_gate.h"
+#include "testing/stand_in/logged_parts.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+
+#include <set>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::Answer;
+using selvo::testing::LoggedRequest;
+
+TEST(MediaPickerRules, ChooserKindFollowsTheAllowedTypes)
+{
+    using Kind = FileChooserOptions::Kind;
+    struct Case {
+        std::optional<QStringList> types;
+        Kind kind;
+        QStringList extensions;
+    };
+    const Case cases[] = {
+        {std::nullopt, Kind::any, {}},
+        {QStringList{"jpg", "JPEG", "png", "gif", "webp"}, Kind::images, {}},
+        {QStringList{"mp4", "webm"}, Kind::videos, {}},
+        {QStringList{"mp3", "wav"}, Kind::custom, {"mp3", "wav"}},
+        // A proof that may be a pdf: exactly those extensions, not every image.
+        {QStringList{"jpg", "png", "PDF"}, Kind::custom, {"jpg", "png", "pdf"}},
+    };
+    for (const Case& c : cases) {
+        const FileChooserOptions options = media::pickerChooserOptions(c.types, true);
+        EXPECT_EQ(options.kind, c.kind) << (c.types ? c.types->join(',').toStdString() : "none");
+        EXPECT_EQ(options.extensions, c.extensions);
+        EXPECT_TRUE(options.multiple);
+    }
+    EXPECT_EQ(media::dropMimeTypesFor(QStringList{"jpg", "pdf"}), QStringList{"image/jpeg"});
+    EXPECT_TRUE(media::dropMimeTypesFor(QStringList{"pdf"}).isEmpty());
+    EXPECT_EQ(media::dropMimeTypesFor(std::nullopt).size(), 5);
+}
+
+TEST(MediaPickerRules, SheetForAShortSideBelow600WithABoxOf80PercentAtLeast520)
+{
+    struct Case {
+        QSize window;
+        bool compact;
+        int box;
+    };
+    const Case cases[] = {{{1280, 720}, false, 576}, {{700, 500}, true, 500}, {{900, 590}, true, 520},
+                          {{600, 1000}, false, 800}, {{599, 1000}, true, 800}, {{}, false, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(media::isCompactPickerWindow(c.window), c.compact) << c.window.width() << "x" << c.window.height();
+        if (c.window.isValid()) {
+            EXPECT_EQ(media::pickerSheetBoxHeight(c.window.height()), c.box);
+        }
+    }
+}
+
+class MediaPicker : public KitFixture {
+public:
+    void SetUp() override { prepare(1280, 720); }
+    void prepare(int width, int height, Language language = Language::en)
+    {
+        server = &resetMediaServer(nlohmann::ordered_json::array());
+        open(width, height, language);
+        scope->addHolder<ImageCache>(new FakeImageCache);
+        chooser = static_cast<FakeFileChooser*>(scope->addHolder<FileChooser>(new FakeFileChooser));
+        editor = static_cast<FakeImageEditor*>(scope->addHolder<ImageEditor>(new FakeImageEditor));
+        scope->addHolder<UrlLauncher>(new RecordingUrlLauncher);
+        outcome.reset();
+    }
+    // Opens the picker; the test ends it through its buttons.
+    MediaPickerDialog* openPicker(QString folder, MediaPickerOptions options = {})
+    {
+        task = run(std::move(folder), std::move(options));
+        advance(400);
+        return find<MediaPickerDialog>("mediaPicker");
+    }
+    QCoro::Task<> run(QString folder, MediaPickerOptions options)
+    {
+        outcome = co_await showMediaPicker(window.get(), std::move(folder), std::move(options));
+        finished = true;
+    }
+    void finish()
+    {
+        advance(400);
+        ASSERT_TRUE(waitUntil([&] { return finished; }));
+    }
+    [[nodiscard]] std::vector<std::vector<selvo::testing::LoggedPart>> uploads() const
+    {
+        std::vector<std::vector<selvo::testing::LoggedPart>> all;
+        for (const auto& request : server->requests("POST", "/services/files"))
+            all.push_back(selvo::testing::loggedParts(request.body));
+        return all;
+    }
+    [[nodiscard]] QStringList snackTexts() const
+    {
+        QStringList texts;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(QStringLiteral("Failed")))
+                texts << label->text();
+        return texts;
+    }
+    [[nodiscard]] bool stored(const std::string& path) const
+    {
+        const auto item = server->find("__files", path);
+        return item && !item->value("deleted", false);
+    }
+    static QStringList names(const std::vector<FileObject>& files)
+    {
+        QStringList out;
+        for (const FileObject& file : files)
+            out << QString::fromStdString(file.name);
+        return out;
+    }
+
+    selvo::testing::StandInServer* server = nullptr;
+    FakeFileChooser* chooser = nullptr;
+    FakeImageEditor* editor = nullptr;
+    QCoro::Task<> task;
+    std::optional<std::optional<std::vector<FileObject>>> outcome;
+    bool finished = false;
+};
+
+TEST_F(MediaPicker, OpensAsDialogOrSheetByWindowSizeOnUploadFile)
+{
+    struct Case {
+        int width, height;
+        MediaPickerPresentation presentation;
+        int sheetHeight;  // sheet only: handle and box
+    };
+    const Case cases[] = {{1280, 720, MediaPickerPresentation::dialog, 0},
+                          {700, 500, MediaPickerPresentation::bottomSheet, 500},
+                          {900, 590, MediaPickerPresentation::bottomSheet, 544},
+                          {600, 1000, MediaPickerPresentation::dialog, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        finished = false;
+        prepare(c.width, c.height);
+        MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->presentation(), c.presentation);
+        EXPECT_EQ(picker->currentTab(), 1);
+        if (c.sheetHeight) {
+            auto* sheet = find<QWidget>("mediaPickerSheet");
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->height(), c.sheetHeight);
+            EXPECT_EQ(sheet->geometry().bottom(), c.height - 1);
+        } else {
+            EXPECT_LE(picker->width(), 800);
+            EXPECT_LE(picker->height(), 600);
+        }
+        EXPECT_FALSE(find<QPushButton>("mediaPickerSave")->isEnabled());
+        click(find<QPushButton>("mediaPickerCancel"));
+        finish();
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_FALSE(outcome->has_value());
+    }
+}
+
+// Four chosen files, the third refused: the others are stored and selected in
+// order, one failure bar shows, the progress card ends empty and Save returns them.
+TEST_F(MediaPicker, ChosenFilesUploadOneByOneAndAFailureDoesNotStopTheRest)
+{
+    server->route("POST", "/services/files", [](const LoggedRequest& request) -> std::optional<Answer> {
+        if (selvo::testing::loggedPart(request.body, "file").fileName == "c.png")
+            return Answer::json(500, {{"message", "disk full"}});
+        return std::nullopt;
+    });
+    std::vector<ChosenFile> files;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        files.push_back({QString::fromLatin1(name), 10, smallPngBytes(), {}});
+    chooser->answers.push_back(files);
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    options.maxWidth = 800.9;
+    options.allowedFileTypes = QStringList{"jpg", "jpeg", "png", "gif", "webp"};
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), options);
+    ASSERT_NE(picker, nullptr);
+    click(find<QPushButton>("mediaPickerUpload"));
+    ASSERT_TRUE(waitUntil([&] { return uploads().size() == 4 && !picker->session()->isUploading(); }));
+    settle();
+    ASSERT_EQ(chooser->calls.size(), 1u);
+    EXPECT_EQ(chooser->calls[0].kind, FileChooserOptions::Kind::images);
+    for (const auto& parts : uploads()) {
+        std::set<std::string> partNames;
+        for (const auto& part : parts)
+            partNames.insert(part.name);
+        EXPECT_EQ(partNames, (std::set<std::string>{"file", "folder", "width", "quality"}));
+        for (const auto& part : parts) {
+            if (part.name == "folder") { EXPECT_EQ(part.data, "uploads"); }
+            if (part.name == "width") { EXPECT_EQ(part.data, "800"); }
+            if (part.name == "quality") { EXPECT_EQ(part.data, "80"); }
+        }
+    }
+    MediaPickerSession* session = picker->session();
+    EXPECT_EQ(names(session->uploadedFiles()), (QStringList{"a.png", "b.png", "d.png"}));
+    EXPECT_EQ(names(*session->selection()), (QStringList{"a.png", "b.png", "d.png"}));
+    EXPECT_TRUE(session->uploadProgress().empty());
+    EXPECT_EQ(session->uploadedFiles()[0].path, "uploads/a.png");
+    const QStringList failures = snackTexts();
+    ASSERT_EQ(failures.size(), 1) << failures.join('|').toStdString();
+    EXPECT_TRUE(failures[0].startsWith("Failed to upload c.png: ")) << failures[0].toStdString();
+    EXPECT_EQ(find<QLabel>("mediaPickerCount")->text(), QStringLiteral("3 files selected"));
+    EXPECT_TRUE(find<QPushButton>("mediaPickerUpload")->isEnabled());
+
+    click(find<QPushButton>("mediaPickerSave"));
+    finish();
+    ASSERT_TRUE(outcome && *outcome);
+    EXPECT_EQ(names(**outcome), (QStringList{"a.png", "b.png", "d.png"}));
+}
+
+// Runs are counted and progress is kept per upload: a drop that ends during
+// a slow choosing run leaves that run's entry and the busy Upload button alone.
+TEST_F(MediaPicker, OneRunEndingLeavesAnotherRunsProgress)
+{
+    // The slow upload is answered once the drop's run has ended and been checked.
+    selvo::testing::AnswerGate slowGate;
+    server->route("POST", "/services/files", [held = slowGate.held()](const LoggedRequest& request) -> std::optional<Answer> {
+        if (selvo::testing::loggedPart(request.body, "file").fileName != "slow.png")
+            return std::nullopt;
+        held.wait_for(std::chrono::seconds(60));
+        return Answer::json(200, {{"name", "slow.png"}, {"path", "uploads/slow.png"}});
+    });
+    chooser->answers.push_back(std::vector<ChosenFile>{{"slow.png", 10, smallPngBytes(), {}}});
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), options);
+    MediaPickerSession* session = picker->session();
+    click(find<QPushButton>("mediaPickerUpload"));
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/services/files").empty(); }));
+    EXPECT_FALSE(find<QPushButton>("mediaPickerUpload")->isEnabled());
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), smallPngBytes());
+    selvo::testing::runTask(picker->uploadTab()->dropZone()->drop(data));
+    ASSERT_TRUE(waitUntil([&] { return session->uploadedFiles().size() == 1; }));
+    settle();
+    EXPECT_TRUE(QString::fromStdString(session->uploadedFiles()[0].name)
+                    .contains(QRegularExpression("^dropped_image_\\d{13}\\.png$")));
+    EXPECT_TRUE(session->isUploading());
+    ASSERT_EQ(session->uploadProgress().size(), 1u);
+    EXPECT_EQ(session->uploadProgress().begin()->second.name, QStringLiteral("slow.png"));
+    EXPECT_FALSE(find<QPushButton>("mediaPickerUpload")->isEnabled());
+    slowGate.open();
+    ASSERT_TRUE(waitUntil([&] { return !session->isUploading(); }));
+    EXPECT_EQ(names(session->uploadedFiles()), (QStringList{QString::fromStdString(session->uploadedFiles()[0].name),
+                                                            "slow.png"}));
+    EXPECT_TRUE(session->uploadProgress().empty());
+    EXPECT_TRUE(find<QPushButton>("mediaPickerUpload")->isEnabled());
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
+// Allowed types hold on drops, on chosen files and at Save; the browser's
+// selection is filtered, single-select keeps the last file.
+TEST_F(MediaPicker, AllowedTypesAreCheckedOnDropsChoicesAndSelection)
+{
+    MediaPickerOptions options;
+    options.allowedFileTypes = QStringList{"jpg", "png"};
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), options);
+    MediaPickerSession* session = picker->session();
+    QMimeData gif;
+    gif.setData(QStringLiteral("image/gif"), QByteArray("GIF89a...."));
+    EXPECT_FALSE(picker->uploadTab()->dropZone()->accepts(gif));
+    selvo::testing::runTask(picker->uploadTab()->dropZone()->drop(gif));
+    chooser->answers.push_back(std::vector<ChosenFile>{{"notes.pdf", 3, QByteArray("pdf"), {}}});
+    selvo::testing::runTask(session->chooseAndUpload());
+    settle();
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_TRUE(session->uploadedFiles().empty());
+    EXPECT_EQ(chooser->calls.at(0).kind, FileChooserOptions::Kind::images);
+
+    FileObject photo{.name = "photo.JPG", .path = "photo.JPG"};
+    FileObject notes{.name = "notes.pdf", .path = "notes.pdf"};
+    session->handleFilesSelected({photo, notes});
+    EXPECT_EQ(*session->selection(), std::vector<FileObject>{photo});
+    session->handleFilesSelected({notes});
+    EXPECT_TRUE(session->selection()->empty());
+    EXPECT_FALSE(find<QPushButton>("mediaPickerSave")->isEnabled());
+    EXPECT_FALSE(find<QLabel>("mediaPickerCount")->isVisible());
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
+// The browse tab lists its start folder afresh each time and shares the
+// picker's selection, which survives switching tabs.
+TEST_F(MediaPicker, BrowseTabSharesTheSelectionAcrossTabSwitches)
+{
+    resetMediaServer(nlohmann::ordered_json::array({storedFile("a.jpg"), storedFile("docs/x.pdf"),
+                                                    storedFile("docs/y.jpg"), storedFile("docs/z.jpg")}));
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    options.initialPath = QStringLiteral("docs/");
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), options);
+    picker->showTab(0);
+    MediaBrowserView* browser = picker->browser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading(); }));
+    std::vector<LoggedRequest> listed = server->requests("GET", "/services/files/objects");
+    for (const auto& request : server->requests("GET", "/services/files"))
+        listed.push_back(request);
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_FALSE(listed[0].query.empty());
+    EXPECT_EQ(listed[0].query[0], (std::pair<std::string, std::string>{"path", "docs/"}));
+    settle();
+    MediaEntriesView* entries = browser->entries();
+    auto tapRow = [&](const std::string& name) {
+        for (int row = 0; row < entries->model()->rowCount(); ++row) {
+            const FileObject* entry = entries->entries()->entryAt(row);
+            if (entry && entry->path == name) {
+                const QPoint at = entries->visualRect(entries->model()->index(row, 0)).center();
+                QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, at);
+                settle();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << name;
+    };
+    tapRow("docs/z.jpg");
+    tapRow("docs/y.jpg");
+    EXPECT_EQ(picker->session()->selection()->size(), 2u);
+    picker->showTab(1);
+    settle();
+    EXPECT_EQ(picker->browser(), nullptr);
+    picker->showTab(0);
+    ASSERT_TRUE(waitUntil([&] { return picker->browser() && !picker->browser()->controller()->isLoading(); }));
+    EXPECT_EQ(picker->browser()->controller()->selectedFiles().size(), 2u);
+    EXPECT_EQ(find<QLabel>("mediaPickerCount")->text(), QStringLiteral("2 files selected"));
+    click(find<QPushButton>("mediaPickerSave"));
+    finish();
+    ASSERT_TRUE(outcome && *outcome);
+    ASSERT_EQ((*outcome)->size(), 2u);
+    EXPECT_EQ((**outcome)[0].path, "docs/z.jpg");
+    EXPECT_EQ((**outcome)[1].path, "docs/y.jpg");
+}
+
+// The browse grid at a fixed window width keeps its columns and tile size
+// when the listing grows past the view and the scroll bar appears; a click
+// at a tile's centre picks that tile and its mark is painted at once.
+TEST_F(MediaPicker, BrowseGridKeepsItsColumnsAndAClickPicksTheTileUnderIt)
+{
+    auto pictures = [](int count) {
+        auto files = nlohmann::ordered_json::array();
+        for (int i = 0; i < count; ++i)
+            files.push_back(storedFile(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')).toStdString()));
+        return files;
+    };
+    resetMediaServer(pictures(6));
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    options.allowedFileTypes = QStringList{QStringLiteral("png"), QStringLiteral("jpg")};
+    options.initialPath = QString();  // the root, as the body editor opens it
+    MediaPickerDialog* picker = openPicker(QStringLiteral("/"), options);
+    ASSERT_NE(picker, nullptr);
+    picker->showTab(0);
+    MediaBrowserView* browser = picker->browser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading(); }));
+    settle();
+    MediaEntriesView* entries = browser->entries();
+    auto tilesInFirstRow = [&] {
+        const int top = entries->visualRect(entries->model()->index(0, 0)).top();
+        int n = 0;
+        for (int row = 0; row < entries->model()->rowCount(); ++row)
+            n += entries->visualRect(entries->model()->index(row, 0)).top() == top ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(entries->columns(), 6);
+    EXPECT_FALSE(entries->verticalScrollBar()->isVisible());
+    EXPECT_EQ(tilesInFirstRow(), 6);
+    const QSize tile = entries->gridSize();
+
+    resetMediaServer(pictures(48));
+    browser->controller()->loadFiles();
+    ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading() && browser->controller()->files().size() == 48; }));
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return entries->verticalScrollBar()->isVisible(); }));
+    selvo::testing::spinEventLoop(150);  // the view's own relayout after a resize runs 100 ms later
+    EXPECT_EQ(tilesInFirstRow(), 6);
+    EXPECT_EQ(entries->gridSize(), tile);
+
+    const std::vector<FileObject> listed = browser->controller()->files();
+    for (const int row : {7, 3}) {
+        const QRect cell = entries->visualRect(entries->model()->index(row, 0));
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, cell.center());
+        // No event-loop turn in between: the tile's mark is already painted.
+        const QImage shown = entries->viewport()->grab().toImage();
+        const QRect badge = mediaTileBadgeRect(cell.adjusted(0, 0, -2, -2), false);
+        const QPoint beside(badge.left() + 4, badge.center().y());  // beside the number
+        EXPECT_EQ(QColor(shown.pixel(beside)), RootScope::themeOf(entries).colors.primary) << "row " << row;
+    }
+    const auto& chosen = *picker->session()->selection();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].path, listed[7].path);
+    EXPECT_EQ(chosen[1].path, listed[3].path);
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
+// Editing an uploaded picture: a copy sits beside the original; a replacement
+// happens only once the edit is stored, so a failed upload keeps the original.
+TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
+{
+    struct Case {
+        const char* name;
+        int button;  // 0 discard, 1 copy, 2 replace
+        bool uploadFails;
+        QStringList listed;
+        bool editedStored;
+    };
+    const Case cases[] = {
+        {"discard", 0, false, {"photo.png"}, false},
+        {"save as copy", 1, false, {"photo.png", "edited_photo.png"}, true},
+        {"replace", 2, false, {"photo.png"}, false},
+        {"replace whose upload fails", 2, true, {"photo.png"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished = false;
+        prepare(1280, 720);
+        const bool fails = c.uploadFails;
+        int posts = 0;
+        server->route("POST", "/services/files", [fails, &posts](const LoggedRequest&) -> std::optional<Answer> {
+            if (++posts == 2 && fails)
+                return Answer::json(500, {{"message", "disk full"}});
+            return std::nullopt;
+        });
+        chooser->answers.push_back(std::vector<ChosenFile>{{"photo.png", 10, smallPngBytes(Qt::red), {}}});
+        MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"));
+        MediaPickerSession* session = picker->session();
+        selvo::testing::runTask(session->chooseAndUpload());
+        ASSERT_EQ(session->uploadedFiles().size(), 1u);
+        const FileObject original = session->uploadedFiles()[0];
+        const QByteArray edited = smallPngBytes(Qt::blue);
+        editor->answers.push_back(edited);
+        auto editing = session->editImage(original);
+        advance(400);
+        auto* dialogButton = find<QPushButton>(QStringLiteral("mediaSaveChangesDialog-button-%1").arg(c.button));
+        ASSERT_NE(dialogButton, nullptr);
+        click(dialogButton);
+        advance(400);
+        ASSERT_TRUE(waitUntil([&] { return editing.isReady(); }));
+        settle();
+        EXPECT_EQ(editor->opened, QStringList{QString::fromStdString(original.url())});
+        EXPECT_EQ(names(session->uploadedFiles()), c.listed);
+        EXPECT_TRUE(stored("uploads/photo.png"));
+        EXPECT_EQ(stored("uploads/edited_photo.png"), c.editedStored);
+        EXPECT_FALSE(session->isUploading());
+        EXPECT_TRUE(server->requests("DELETE", "/services/files").empty());
+        if (c.button == 2 && !c.uploadFails) {
+            EXPECT_EQ(session->uploadedFiles()[0].size, edited.size());
+        }
+        if (c.uploadFails) {
+            EXPECT_EQ(session->uploadedFiles()[0], original);
+        }
+        if (c.button == 1) {
+            EXPECT_EQ(names(*session->selection()), QStringList{"edited_photo.png"});
+        }
+        click(find<QPushButton>("mediaPickerCancel"));
+        finish();
+    }
+}
+
+// The single-image field chooses through the media library: a single image
+// into its folder with its limits, and the saved file becomes its picture.
+TEST_F(MediaPicker, ImageFieldTakesThePictureSavedInTheMediaPicker)
+{
+    ImageFieldOptions options;
+    options.folder = QStringLiteral("logos");
+    options.maxWidth = 300;
+    options.maxHeight = 200;
+    options.aspectRatio = 2;
+    auto* field = new ImagePickerAndUploader(options, window.get());
+    field->setGeometry(40, 40, 300, 150);
+    field->show();
+    QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+    field->chooseImage();
+    advance(400);
+    auto* picker = find<MediaPickerDialog>("mediaPicker");
+    ASSERT_NE(picker, nullptr);
+    MediaPickerSession* session = picker->session();
+    EXPECT_EQ(session->folder(), QStringLiteral("logos"));
+    EXPECT_EQ(session->browseStartPath(), QStringLiteral("logos"));
+    EXPECT_FALSE(session->options().allowMultiSelect);
+    EXPECT_EQ(session->options().allowedFileTypes, (QStringList{"jpg", "jpeg", "png", "gif", "webp"}));
+    chooser->answers.push_back(std::vector<ChosenFile>{{"logo.png", 10, smallPngBytes(), {}}});
+    selvo::testing::runTask(session->chooseAndUpload());
+    const auto sent = uploads();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(selvo::testing::loggedPart(server->requests("POST", "/services/files")[0].body, "height").data, "200");
+    click(find<QPushButton>("mediaPickerSave"));
+    advance(400);
+    ASSERT_TRUE(waitUntil([&] { return uploaded.count() == 1; }));
+    FileObject stored{.name = "logo.png", .path = "logos/logo.png"};
+    const QString url = QString::fromStdString(stored.url());
+    EXPECT_EQ(uploaded.at(0).at(0).toString(), url);
+    EXPECT_EQ(field->card()->objectName(), QStringLiteral("uploader-uploaded-") + url);
+}
+
+TEST_F(MediaPicker, PickerInThreeLanguages)
+{
+    struct Case {
+        Language language;
+        const char* code;
+        const char* count;
+    };
+    const Case cases[] = {{Language::ar, "ar", "تم اختيار 1 ملف"},
+                          {Language::fr, "fr", "1 fichier sélectionné"},
+                          {Language::en, "en", "1 file selected"}};
+    for (const Case& c : cases) {
+        for (QSize size : {QSize(1280, 720), QSize(700, 500)}) {
+            finished = false;
+            prepare(size.width(), size.height(), c.language);
+            resetMediaServer();
+            server->route("POST", "/services/files", [](const LoggedRequest& request) -> std::optional<Answer> {
+                if (selvo::testing::loggedPart(request.body, "file").fileName != "slow-video.webm")
+                    return std::nullopt;
+                Answer slow = Answer::json(200, {{"name", "slow-video.webm"}, {"path", "uploads/slow-video.webm"}});
+                slow.delay = std::chrono::milliseconds(2000);
+                return slow;
+            });
+            chooser->answers.push_back(std::vector<ChosenFile>{{"shop-photo.png", 2048, smallPngBytes(), {}},
+                                                               {"price-list.pdf", 1536, QByteArray(1536, 'p'), {}}});
+            chooser->answers.push_back(std::vector<ChosenFile>{{"slow-video.webm", 9000, QByteArray(9000, 'w'), {}}});
+            MediaPickerOptions options;
+            options.allowedFileTypes = QStringList{"jpg", "png", "pdf", "webm"};
+            MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), options);
+            ASSERT_NE(picker, nullptr);
+            selvo::testing::runTask(picker->session()->chooseAndUpload());
+            picker->session()->chooseAndUpload();
+            ASSERT_TRUE(waitUntil([&] { return picker->session()->uploadProgress().size() == 1; }));
+            settle();
+            EXPECT_EQ(find<QLabel>("mediaPickerCount")->text(), QString::fromUtf8(c.count));
+            const QString suffix = size.width() == 1280 ? QStringLiteral("dialog") : QStringLiteral("sheet");
+            shot(QStringLiteral("media-picker-upload-%1-%2").arg(suffix, QLatin1String(c.code)));
+            picker->showTab(0);
+            ASSERT_TRUE(waitUntil([&] { return picker->browser() && !picker->browser()->controller()->isLoading(); }));
+            advance(300);
+            shot(QStringLiteral("media-picker-browse-%1-%2").arg(suffix, QLatin1String(c.code)));
+            click(find<QPushButton>("mediaPickerCancel"));
+            finish();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

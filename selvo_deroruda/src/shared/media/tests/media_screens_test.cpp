@@ -1,0 +1,84 @@
+#include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/shared/media/media_browser_view.h"
+#include "selvo_deroruda/src/shared/media/media_entries_view.h"
+#include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+
+namespace selvo::ui::testing {
+namespace {
+
+class MediaScreens : public KitFixture {
+public:
+    void openBrowser(Language language)
+    {
+        open(1280, 720, language);
+        auto* images = scope->addHolder<ImageCache>(new FakeImageCache);
+        for (const auto& item : server->items("__files")) {
+            FileObject file;
+            file.name = file.path = item.value("path", "");
+            if (!file.isImage())
+                continue;
+            QImage picture(160, 160, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(int(std::hash<std::string>{}(file.path) % 360), 160, 220));
+            QPainter(&picture).fillRect(40, 40, 80, 80, Qt::white);
+            static_cast<FakeImageCache*>(images)->insertImage(QString::fromStdString(file.url()), picture);
+        }
+        browser = new MediaBrowserView({}, window.get());
+        browser->setGeometry(window->rect());
+        browser->show();
+        ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading(); }));
+        settle();
+    }
+    void SetUp() override { server = &resetMediaServer(); }
+
+    selvo::testing::StandInServer* server = nullptr;
+    MediaBrowserView* browser = nullptr;
+};
+
+TEST_F(MediaScreens, GridListAndUploadCardInThreeLanguages)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        SCOPED_TRACE(int(language));
+        openBrowser(language);
+        const QString suffix = QStringLiteral("-") + i18n::languageCode(language);
+        EXPECT_EQ(browser->entries()->columns(), 6);
+        EXPECT_GT(browser->entries()->model()->rowCount(), 10);
+        // Two files selected: the bar shows their count.
+        browser->controller()->toggleSelection(browser->controller()->files()[0], true);
+        browser->controller()->toggleSelection(browser->controller()->files()[2], true);
+        settle();
+        EXPECT_TRUE(find<QWidget>(QStringLiteral("mediaSelectionBar"))->isVisible());
+        shot(QStringLiteral("media-browser-grid") + suffix);
+
+        browser->controller()->toggleMode();  // the folder view
+        ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading(); }));
+        click(find<QWidget>(QStringLiteral("mediaViewToggle")));
+        EXPECT_FALSE(browser->entries()->isGridView());
+        shot(QStringLiteral("media-browser-list") + suffix);
+
+        // An upload held by the server shows the upload card.
+        selvo::testing::Answer slow = selvo::testing::Answer::json(500, {{"message", "held"}});
+        slow.delay = std::chrono::milliseconds(1500);
+        server->script("POST", "/services/files", slow, 1);
+        auto* chooser = static_cast<FakeFileChooser*>(scope->addHolder<FileChooser>(new FakeFileChooser));
+        chooser->answers.push_back(std::vector<ChosenFile>{{"summer-collection.png", 3, QByteArray("abc"), {}},
+                                                           {"price-list.pdf", 3, QByteArray("def"), {}}});
+        click(find<QWidget>(QStringLiteral("mediaUpload")));
+        ASSERT_TRUE(waitUntil([&] { return !browser->controller()->uploadProgress().empty(); }));
+        settle();
+        EXPECT_TRUE(find<QWidget>(QStringLiteral("mediaUploadCard"))->isVisible());
+        shot(QStringLiteral("media-browser-upload") + suffix);
+        browser->controller()->cancelUploads();
+        EXPECT_FALSE(find<QWidget>(QStringLiteral("mediaUploadCard"))->isVisible());
+        delete browser;
+        server = &resetMediaServer();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,163 @@
+#include "selvo_deroruda/src/shared/pickers/pickers.h"
+
+#include "selvo/product_landing_pages/product_landing_page_template_repository.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shared/pickers/picker_list.h"
+#include "selvo_deroruda/src/shared/resources/resource_controller.h"
+#include "selvo_deroruda/src/shared/resources/resource_view.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace selvo::ui {
+
+namespace {
+
+using ProductsController = ResourceController<ProductRepository, Product>;
+using TemplatesController = ResourceController<ProductLandingPageTemplateRepository, ProductLandingPageTemplate>;
+
+QString pickerText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Closes the route that `widget` sits in with `value`.
+template <typename T>
+void closeWith(QWidget* widget, const T& value)
+{
+    if (Route* route = Route::of(widget))
+        route->close(std::any(value));
+}
+
+QWidget* storesBody(const std::vector<Store>& stores)
+{
+    if (stores.empty()) {
+        auto* empty = new QLabel(QStringLiteral("No stores"));
+        empty->setObjectName(QStringLiteral("noStoresText"));
+        empty->setAlignment(Qt::AlignCenter);
+        return empty;
+    }
+    std::vector<PickerEntry> entries;
+    for (const Store& store : stores)
+        entries.push_back({pickerText(store.name), pickerText(store.logoUrl.value_or("")), icons::rounded("store")});
+    auto* list = new PickerList(std::move(entries), {});
+    QObject::connect(list, &QListView::clicked, list,
+                     [list, stores](const QModelIndex& index) { closeWith(list, stores.at(std::size_t(index.row()))); });
+    return list;
+}
+
+QWidget* productsList(const ProductsController& controller, QWidget* context)
+{
+    const std::vector<Product> products = controller.items().value_or(std::vector<Product>{});
+    std::vector<PickerEntry> entries;
+    for (const Product& product : products)
+        entries.push_back({pickerText(product.name), pickerText(product.photoUrl.value_or("")), icons::rounded("image")});
+    auto* list = new PickerList(std::move(entries), {}, context);
+    QObject::connect(list, &QListView::clicked, list, [list, products](const QModelIndex& index) {
+        closeWith(list, products.at(std::size_t(index.row())));
+    });
+    return list;
+}
+
+QWidget* templatesGrid(const TemplatesController& controller, QWidget* context)
+{
+    const std::vector<ProductLandingPageTemplate> templates =
+        controller.items().value_or(std::vector<ProductLandingPageTemplate>{});
+    auto* scroll = new QScrollArea(context);
+    scroll->setObjectName(QStringLiteral("templateGridScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    QList<QWidget*> tiles;
+    for (const auto& item : templates)
+        tiles.append(new TemplateTile(pickerText(item.name), pickerText(item.imageUrl),
+                                      [item](QWidget* tile) { closeWith(tile, item); }));
+    auto* grid = new FlexGrid(2, 2, tiles);
+    grid->setObjectName(QStringLiteral("templateGrid"));
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(grid);
+    column->addStretch(1);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+template <typename T>
+QCoro::Task<std::optional<T>> openPicker(QWidget* context, QWidget* body)
+{
+    auto* content = new StandardPanelContent(body, StandardPanelContent::Options{});
+    content->setObjectName(QStringLiteral("pickerPanel"));
+    auto pending = showPanel<T>(context, content);
+    co_return co_await pending;
+}
+
+ResourceView::Options pickerViewOptions(std::function<QWidget*(QWidget*)> builder)
+{
+    ResourceView::Options options;
+    options.filterFields = std::vector<FilterFieldConfig>{};
+    options.selectable = false;
+    options.itemBuilder = std::move(builder);
+    options.expand = true;
+    return options;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<Store>> showStorePicker(QWidget* context)
+{
+    ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context);
+    const std::vector<Store> list = stores ? stores->state().stores : std::vector<Store>{};
+    QWidget* body = storesBody(list);
+    auto pending = openPicker<Store>(context, body);
+    co_return co_await pending;
+}
+
+QCoro::Task<std::optional<Product>> showProductPicker(QWidget* context, std::optional<QString> storeId)
+{
+    QPointer<QWidget> guard(context);
+    if (!storeId) {
+        auto picking = showStorePicker(context);
+        const std::optional<Store> store = co_await picking;
+        if (!store || !guard)
+            co_return std::nullopt;
+        if (ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context))
+            stores->add(reraviri_stores_event::Set{*store});
+        storeId = pickerText(store->id);
+    }
+    const Json params = Json::object({{"store_id", storeId->toStdString()}});
+    auto controller = std::make_unique<ProductsController>(sv.products, params);
+    ProductsController* current = controller.get();
+    auto* view = new ResourceView(current, pickerViewOptions([current](QWidget* host) { return productsList(*current, host); }));
+    view->setObjectName(QStringLiteral("productPickerView"));
+    auto pending = openPicker<Product>(context, view);
+    std::optional<Product> chosen = co_await pending;
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<ProductLandingPageTemplate>> showTemplatePicker(QWidget* context)
+{
+    ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context);
+    if (!stores || !stores->state().store)
+        co_return std::nullopt;
+    const Json params = Json::object({{"store_id", stores->state().store->id}});
+    auto controller = std::make_unique<TemplatesController>(sv.productLandingPageTemplates, params);
+    TemplatesController* current = controller.get();
+    auto* view =
+        new ResourceView(current, pickerViewOptions([current](QWidget* host) { return templatesGrid(*current, host); }));
+    view->setObjectName(QStringLiteral("templatePickerView"));
+    auto pending = openPicker<ProductLandingPageTemplate>(context, view);
+    std::optional<ProductLandingPageTemplate> chosen = co_await pending;
+    co_return chosen;
+}
+
+}  // namespace selvo::ui

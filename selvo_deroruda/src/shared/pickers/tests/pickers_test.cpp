@@ -1,0 +1,209 @@
+#include "selvo_deroruda/src/shared/pickers/pickers.h"
+
+#include "selvo_deroruda/src/shared/pickers/picker_list.h"
+#include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <fstream>
+#include <sstream>
+
+namespace selvo::ui {
+namespace {
+
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+namespace ev = reraviri_stores_event;
+
+// The seed's catalogue pictures under the addresses the seed names.
+void installCataloguePictures()
+{
+    std::ifstream in(std::string(SELVO_SEED_DIR) + "/__pictures.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& picture : nlohmann::ordered_json::parse(text.str())) {
+        const QString id = QString::fromStdString(picture.value("id", ""));
+        if (!id.startsWith(QStringLiteral("u/products/")) && !id.startsWith(QStringLiteral("u/templates/")))
+            continue;
+        NetworkImageCache::instance().insert(
+            QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/") + id,
+            QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(picture.value("base64", "")))));
+    }
+}
+
+class PickersTest : public StoresFixture {
+public:
+    void SetUp() override
+    {
+        StoresFixture::SetUp();
+        installCataloguePictures();
+    }
+
+    [[nodiscard]] PickerList* pickerList() const { return find<PickerList>(QStringLiteral("pickerList")); }
+    void choose(int row)
+    {
+        PickerList* list = pickerList();
+        ASSERT_NE(list, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->entryRect(row).center());
+        advance(600);
+    }
+    void closePanel()
+    {
+        ASSERT_NE(topRoute(), nullptr);
+        topRoute()->dismiss();
+        advance(600);
+    }
+    void loadStores() { selvo::testing::runTask(stores->run(ev::Load{})); }
+    [[nodiscard]] std::vector<selvo::testing::LoggedRequest> productRequests() const
+    {
+        return StoresTestEnv::server().requests("GET", "/products");
+    }
+    void openPicker(std::function<QCoro::Task<>()> run)
+    {
+        m_running = std::move(run);
+        m_task = std::make_unique<QCoro::Task<>>(m_running());
+        advance(600);
+    }
+
+private:
+    std::function<QCoro::Task<>()> m_running;
+    std::unique_ptr<QCoro::Task<>> m_task;
+};
+
+TEST_F(PickersTest, ProductPickerListsTheFirstPageAndSearches)
+{
+    std::optional<std::optional<Product>> result;
+    openPicker([&]() -> QCoro::Task<> { result = co_await showProductPicker(window.get(), QStringLiteral("s1")); });
+    // 10 of 12: the picker asks for no further page.
+    ASSERT_TRUE(waitFor([&] { return pickerList() != nullptr && pickerList()->count() == 10; }, 15000));
+    const auto requests = productRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, (selvo::testing::Pairs{{"page", "1"}, {"limit", "10"}, {"store_id", "s1"}}));
+    ASSERT_NE(topRoute(), nullptr);
+    auto* field = topRoute()->findChild<QLineEdit*>(QStringLiteral("resourceSearchField"));
+    auto* searchButton = find<QToolButton>(QStringLiteral("resourceSearchButton"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(searchButton, nullptr);
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Search..."));
+
+    click(searchButton);
+    advance(600);
+    ASSERT_TRUE(waitFor([&] { return field->isVisible() && field->isEnabled(); }));
+    QTest::keyClicks(field, QStringLiteral("ro"));
+    // Each key sends its own search; the two may reach the server in either
+    // order, and the list shows the answer to the newest.
+    const auto searchedFor = [&](const std::string& text) {
+        for (const auto& request : productRequests())
+            if (request.queryValues("q") == std::vector<std::string>{text})
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor([&] { return searchedFor("ro") && pickerList() && pickerList()->count() == 3; }, 15000));
+
+    choose(1);  // "Caftan brodé", "Robe kabyle", "Rose des sables"
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ((*result)->name, "Robe kabyle");
+    EXPECT_FALSE(stores->state().store);  // a given store id leaves the current store alone
+}
+
+TEST_F(PickersTest, WithoutStoresNothingIsPickedAndNothingChanges)
+{
+    std::optional<std::optional<Store>> store;
+    openPicker([&]() -> QCoro::Task<> { store = co_await showStorePicker(window.get()); });
+    auto* empty = find<QLabel>(QStringLiteral("noStoresText"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), QStringLiteral("No stores"));
+    closePanel();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(*store);
+
+    std::optional<std::optional<Product>> product;
+    openPicker([&]() -> QCoro::Task<> { product = co_await showProductPicker(window.get()); });
+    closePanel();
+    ASSERT_TRUE(product);
+    EXPECT_FALSE(*product);
+    EXPECT_FALSE(stores->state().store);
+    EXPECT_TRUE(productRequests().empty());
+}
+
+TEST_F(PickersTest, AStorePickedInTheProductPickerStaysCurrent)
+{
+    loadStores();
+    ASSERT_FALSE(stores->state().stores.empty());
+    std::optional<std::optional<Product>> product;
+    openPicker([&]() -> QCoro::Task<> { product = co_await showProductPicker(window.get()); });
+    ASSERT_NE(pickerList(), nullptr);
+    EXPECT_EQ(pickerList()->count(), static_cast<int>(stores->state().stores.size()));
+    choose(0);
+    ASSERT_TRUE(waitFor([&] { return !productRequests().empty(); }));
+    EXPECT_EQ(productRequests()[0].queryValues("store_id"), std::vector<std::string>{"s1"});
+    closePanel();
+    ASSERT_TRUE(product);
+    EXPECT_FALSE(*product);
+    ASSERT_TRUE(stores->state().store);
+    EXPECT_EQ(stores->state().store->id, "s1");
+}
+
+TEST_F(PickersTest, TemplatesShowInTwoColumns)
+{
+    std::optional<std::optional<ProductLandingPageTemplate>> none;
+    openPicker([&]() -> QCoro::Task<> { none = co_await showTemplatePicker(window.get()); });
+    ASSERT_TRUE(none);  // no current store: nothing opens
+    EXPECT_FALSE(*none);
+    EXPECT_EQ(topRoute(), nullptr);
+
+    loadStores();
+    selvo::testing::runTask(stores->run(ev::Set{stores->state().stores.at(0)}));
+    std::optional<std::optional<ProductLandingPageTemplate>> result;
+    openPicker([&]() -> QCoro::Task<> { result = co_await showTemplatePicker(window.get()); });
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templateGrid")) != nullptr; }));
+    advance(400);
+    const auto tiles = find<QWidget>(QStringLiteral("templateGrid"))->findChildren<TemplateTile*>();
+    ASSERT_EQ(tiles.size(), 9);  // the seed's templates of s1
+    EXPECT_EQ(tiles[0]->y(), tiles[1]->y());
+    EXPECT_GT(tiles[2]->y(), tiles[0]->y());
+    EXPECT_NEAR(tiles[1]->x() - tiles[0]->geometry().right() - 1, 2, 1);
+    EXPECT_EQ(StoresTestEnv::server().requests("GET", "/product_landing_page_templates").at(0).queryValues("store_id"),
+              std::vector<std::string>{"s1"});
+    QTest::mouseClick(tiles[1], Qt::LeftButton);
+    advance(600);
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ((*result)->id, "t2");
+}
+
+// The three pickers in the three languages (only when screenshots are asked for).
+TEST_F(PickersTest, GalleryScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP();
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(1280, 720, language);
+        const QString suffix = QStringLiteral("_") + codeOf(language);
+        loadStores();
+        std::optional<std::optional<Store>> store;
+        openPicker([&]() -> QCoro::Task<> { store = co_await showStorePicker(window.get()); });
+        shot(QStringLiteral("store_picker") + suffix);
+        closePanel();
+        selvo::testing::runTask(stores->run(ev::Set{stores->state().stores.at(0)}));
+        std::optional<std::optional<Product>> product;
+        openPicker([&]() -> QCoro::Task<> { product = co_await showProductPicker(window.get(), QStringLiteral("s1")); });
+        waitFor([&] { return pickerList() != nullptr; });
+        advance(400);
+        shot(QStringLiteral("product_picker") + suffix);
+        closePanel();
+        std::optional<std::optional<ProductLandingPageTemplate>> chosen;
+        openPicker([&]() -> QCoro::Task<> { chosen = co_await showTemplatePicker(window.get()); });
+        waitFor([&] { return find<QWidget>(QStringLiteral("templateGrid")) != nullptr; });
+        advance(400);
+        shot(QStringLiteral("template_picker") + suffix);
+        closePanel();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/core/icons.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+
+namespace selvo::ui {
+
+// A bulk action as the untyped view holds it: it receives the selected ids
+// of loaded items, in list order.
+struct ResourceViewAction final {
+    QString label;
+    Glyph icon;
+    bool isDestructive = false;
+    std::function<void(const QStringList& selectedLoadedIds)> onSelected;
+};
+
+// Shown in place of the filter row while something is selected: a close
+// button, "<n> selected", then one icon button per bulk action.
+class ResourceSelectionBar final : public QWidget {
+    Q_OBJECT
+public:
+    ResourceSelectionBar(std::vector<ResourceViewAction> actions, std::function<void()> onClear,
+                         std::function<void(const ResourceViewAction&)> onAction, QWidget* parent = nullptr);
+    void setCount(int count);
+    [[nodiscard]] QString countText() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+
+    std::vector<ResourceViewAction> m_actions;
+    QLabel* m_count;
+    int m_selected = 0;
+};
+
+}  // namespace selvo::ui

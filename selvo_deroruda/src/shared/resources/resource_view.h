@@ -1,0 +1,122 @@
+#pragma once
+
+#include "selvo_deroruda/src/shared/resources/dynamic_filter.h"
+#include "selvo_deroruda/src/shared/resources/resource_selection_bar.h"
+#include "selvo_deroruda/src/shared/resources/resource_types.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_builder_config.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace selvo::ui {
+
+class ResourceControllerBase;
+class ResourceDefaultList;
+class ResourceFilterBar;
+
+// The generic list body over a resource controller: a search and filter row
+// (when filter fields are given) or, while something is selected, the
+// selection bar; below it the list area, which shows the loading, error and
+// empty states itself and the items through the screen's builder or a
+// default list that pages on its own. The saved and pinned filters of every
+// resource list live in two preference keys.
+class ResourceView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        std::optional<std::vector<FilterFieldConfig>> filterFields;  // given: the search and filter row shows
+        std::vector<ResourceCustomFilterDefinition> customFilters;
+        std::optional<QString> searchHint;  // none: "Search..."
+        bool selectable = false;
+        std::function<QWidget*()> emptyWidget;
+        // Builds the list area from the controller's loaded items (called on every change).
+        std::function<QWidget*(QWidget* context)> itemBuilder;
+        // Builds the list area once; the widget follows the controller and
+        // selectionChanged itself. Wins over itemBuilder.
+        std::function<QWidget*(QWidget* context, ResourceSelectionController selection)> selectableItemBuilder;
+        // Builds the whole filter area in place of the built-in row.
+        std::function<QWidget*(QWidget* context)> filterBuilder;
+        bool expand = false;
+        std::vector<ResourceViewAction> actions;
+        std::function<QWidget*()> loadingBuilder;
+    };
+
+    ResourceView(ResourceControllerBase* controller, Options options, QWidget* parent = nullptr);
+    ~ResourceView() override;
+
+    // Which state the list area shows.
+    enum class Shown { none, error, loading, empty, items };
+    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] QWidget* listContent() const { return m_content; }
+    [[nodiscard]] ResourceFilterBar* filterBar() const { return m_filterBar; }
+
+    // Selection: ids survive reloads; bulk actions see only loaded items.
+    void toggleSelection(const QString& id, std::optional<bool> selected = std::nullopt);
+    void selectAll();
+    void clearSelection();
+    [[nodiscard]] bool isSelected(const QString& id) const { return m_selected.contains(id); }
+    [[nodiscard]] int selectedCount() const { return int(m_selected.size()); }
+    [[nodiscard]] bool isAllSelected() const { return m_allSelected; }
+    [[nodiscard]] QStringList selectedLoadedIds() const;
+    [[nodiscard]] ResourceSelectionController selection();
+
+    [[nodiscard]] const std::vector<SavedFilter>& savedFilters() const { return m_saved; }
+    [[nodiscard]] const std::vector<PinnedFilterRecord>& pinnedFilters() const { return m_pinned; }
+
+signals:
+    void selectionChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildSearchRow();
+    void layoutSearchRow();
+    void retranslate();
+    void setSearchExpanded(bool expanded);
+    void onSearchChanged(const QString& text);
+    void onQuery(const std::optional<braxo::ApiQuery>& query);
+    void onSavedFiltersChanged(std::vector<SavedFilter> filters);
+    void onPinnedFiltersChanged(std::vector<PinnedFilterRecord> records);
+    void loadFilterPreferences();
+    void selectionUpdated();
+    void render();
+    void replaceContent(QWidget* content, Shown shown);
+
+    QPointer<ResourceControllerBase> m_controller;
+    Options m_options;
+    bool m_started = false;
+    bool m_compact = false;
+    bool m_searchExpanded = false;
+    Shown m_shown = Shown::none;
+    QSet<QString> m_selected;
+    bool m_allSelected = false;
+    std::vector<SavedFilter> m_saved;
+    std::vector<PinnedFilterRecord> m_pinned;
+    QWidget* m_filterArea = nullptr;
+    QWidget* m_searchRow = nullptr;
+    ResourceFilterBar* m_filterBar = nullptr;
+    ResourceSelectionBar* m_selectionBar = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QToolButton* m_searchButton = nullptr;
+    QToolButton* m_closeSearch = nullptr;
+    QToolButton* m_menuButton = nullptr;
+    QAction* m_refreshAction = nullptr;
+    QVBoxLayout* m_area = nullptr;
+    QWidget* m_content = nullptr;
+    ResourceDefaultList* m_defaultList = nullptr;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,153 @@
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
+#include "selvo_deroruda/src/shared/resources/resource_controller.h"
+#include "selvo_deroruda/src/shared/resources/resource_filter_bar.h"
+#include "selvo_deroruda/src/shared/resources/resource_view.h"
+#include "selvo_deroruda/src/shared/resources/tests/fake_list_repository.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+namespace {
+
+using testing::FakeItem;
+using testing::FakeListRepository;
+using BarController = ResourceController<FakeListRepository, FakeItem>;
+
+class ResourceFilterBarTest : public testing::KitFixture {
+public:
+    void SetUp() override
+    {
+        open(900, 600);
+        prefs = scope->addHolder(new PreferencesStore(dir.filePath(QStringLiteral("preferences.json"))));
+    }
+    ResourceView* makeView(std::vector<ResourceViewAction> actions = {})
+    {
+        controller = std::make_unique<BarController>(repository);
+        ResourceView::Options options;
+        options.filterFields = std::vector<FilterFieldConfig>{
+            {.key = QStringLiteral("status"), .label = QStringLiteral("Status"), .type = FilterFieldType::select,
+             .options = std::vector<FilterFieldOption>{{QStringLiteral("a"), QStringLiteral("Active")},
+                                                       {QStringLiteral("d"), QStringLiteral("Draft")}}},
+            {.key = QStringLiteral("name"), .label = QStringLiteral("Name"), .type = FilterFieldType::text},
+        };
+        options.selectable = true;
+        options.actions = std::move(actions);
+        auto* layout = new QVBoxLayout(window.get());
+        view = new ResourceView(controller.get(), std::move(options), window.get());
+        layout->addWidget(view);
+        settle();
+        return view;
+    }
+    [[nodiscard]] std::string lastBraxo() const
+    {
+        const Json& params = repository.calls.back()->params;
+        return params.isObject() && params->contains("braxo") ? (*params)["braxo"].get<std::string>() : "<none>";
+    }
+
+    QTemporaryDir dir;
+    PreferencesStore* prefs = nullptr;
+    FakeListRepository repository;
+    std::unique_ptr<BarController> controller;
+    ResourceView* view = nullptr;
+};
+
+TEST_F(ResourceFilterBarTest, FieldChipsReplaceInPlaceAndPinnedOnesStayOffered)
+{
+    makeView();
+    repository.answer(0, 3, 3);
+    settle();
+    ResourceFilterBar* bar = view->filterBar();
+    ASSERT_NE(bar, nullptr);
+    bar->applyFilter(QStringLiteral("status"), QStringLiteral("a"));
+    bar->applyFilter(QStringLiteral("name"), QStringLiteral("x"));
+    bar->applyFilter(QStringLiteral("status"), QStringLiteral("d"));
+    settle();
+    EXPECT_EQ(lastBraxo(), R"({"filtering":{"condition":"and","filters":[{"field":"status","operation":"equals","value":"d"},{"field":"name","operation":"equals","value":"x"}]}})");
+    ASSERT_EQ(bar->chips().size(), 2u);
+    EXPECT_EQ(bar->chips()[0]->text(), QStringLiteral("Status: d"));
+
+    // Pin "name", remove it: an inactive pinned chip with its value stays; tapping applies it again.
+    bar->togglePin(QStringLiteral("braxo_name"));
+    settle();
+    EXPECT_EQ(prefs->getString(QStringLiteral("resource_pinned_filters")),
+              QStringLiteral(R"([{"id":"braxo_name","label":"Name","icon":null,"value":"x","values":null}])"));
+    QMenu menu;
+    bar->chips()[0]->fillMenu(&menu);  // pinned chips come first
+    menu.findChild<QAction*>(QStringLiteral("filterChipRemove"))->trigger();
+    settle();
+    ASSERT_EQ(bar->chips().size(), 2u);
+    DynamicFilterChip* pinned = bar->chips()[0];
+    EXPECT_FALSE(pinned->filter().isActive);
+    EXPECT_EQ(pinned->text(), QStringLiteral("Name: x"));
+    const std::size_t calls = repository.calls.size();
+    pinned->tap();
+    settle();
+    EXPECT_EQ(repository.calls.size(), calls + 1);
+    EXPECT_NE(lastBraxo().find(R"({"field":"name","operation":"equals","value":"x"})"), std::string::npos);
+
+    // Clear All is offered only while a filter is applied.
+    bar->menuButton()->openMenu();
+    settle();
+    EXPECT_NE(bar->menuButton()->menu()->findChild<QAction*>(QStringLiteral("filterClearAll")), nullptr);
+    bar->menuButton()->closeMenu();
+}
+
+TEST_F(ResourceFilterBarTest, SelectionSurvivesSearchAndActionsSeeLoadedItemsOnly)
+{
+    QStringList received;
+    makeView({{.label = QStringLiteral("Delete"), .icon = icons::close(), .isDestructive = true,
+               .onSelected = [&](const QStringList& ids) { received = ids; }}});
+    repository.answer(0, 3, 3);
+    settle();
+    view->toggleSelection(QStringLiteral("i1"));
+    view->toggleSelection(QStringLiteral("i2"));
+    view->toggleSelection(QStringLiteral("i3"));
+    EXPECT_TRUE(view->isAllSelected());
+    view->toggleSelection(QStringLiteral("i3"));
+    EXPECT_FALSE(view->isAllSelected());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("resourceSelectionCount"))->text(), QStringLiteral("2 selected"));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("resourceSearchRow"))->isVisible());
+
+    controller->setSearch(QStringLiteral("b"));
+    repository.answer(repository.calls.size() - 1, 1, 1, "i");  // only i1 comes back
+    settle();
+    EXPECT_EQ(view->selectedCount(), 2);
+    click(find<QToolButton>(QStringLiteral("resourceAction_Delete")));
+    EXPECT_EQ(received, QStringList{QStringLiteral("i1")});
+    click(find<QToolButton>(QStringLiteral("resourceSelectionClose")));
+    EXPECT_EQ(view->selectedCount(), 0);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("resourceSearchRow"))->isVisible());
+}
+
+TEST_F(ResourceFilterBarTest, UnreadableSavedFiltersAreKeptAndSavedFilterAppliesItsGroup)
+{
+    prefs->setString(QStringLiteral("resource_saved_filters"), QStringLiteral("not json"));
+    makeView();
+    repository.answer(0, 1, 1);
+    settle();
+    EXPECT_TRUE(view->savedFilters().empty());
+    EXPECT_EQ(prefs->getString(QStringLiteral("resource_saved_filters")), QStringLiteral("not json"));
+
+    const SavedFilter either{"s1", "Either",
+                             Json::parse(R"({"filtering":{"condition":"or","filters":[{"field":"name","operation":"equals","value":"a"},{"field":"name","operation":"equals","value":"b"}]}})")};
+    view->filterBar()->loadSavedFilter(either);
+    settle();
+    EXPECT_NE(lastBraxo().find(R"("condition":"or")"), std::string::npos);
+    EXPECT_EQ(view->filterBar()->chips().front()->text(), QStringLiteral("Either"));
+    // A saved filter naming an unknown operation applies nothing.
+    const std::size_t calls = repository.calls.size();
+    view->filterBar()->loadSavedFilter({"s2", "Bad", Json::parse(R"({"filtering":{"filters":[{"field":"x","operation":"nope"}]}})")});
+    settle();
+    EXPECT_EQ(repository.calls.size(), calls);
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,161 @@
+#include "selvo_deroruda/src/shared/resources/resource_controller.h"
+#include "selvo_deroruda/src/shared/resources/resource_default_list.h"
+#include "selvo_deroruda/src/shared/resources/resource_view.h"
+#include "selvo_deroruda/src/shared/resources/tests/fake_list_repository.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+namespace {
+
+using testing::FakeItem;
+using testing::FakeListRepository;
+using Controller = ResourceController<FakeListRepository, FakeItem>;
+
+class ResourceViewTest : public testing::KitFixture {
+public:
+    void SetUp() override { open(400, 600); }
+
+    ResourceView* makeView(ResourceView::Options options)
+    {
+        controller = std::make_unique<Controller>(repository);
+        auto* layout = new QVBoxLayout(window.get());
+        view = new ResourceView(controller.get(), std::move(options), window.get());
+        layout->addWidget(view);
+        settle();
+        return view;
+    }
+    [[nodiscard]] bool shows(const QString& text) const
+    {
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text)
+                return true;
+        return false;
+    }
+
+    FakeListRepository repository;
+    std::unique_ptr<Controller> controller;
+    ResourceView* view = nullptr;
+};
+
+TEST_F(ResourceViewTest, StatesOfTheListArea)
+{
+    makeView({});
+    ASSERT_EQ(repository.calls.size(), 1u);  // loaded once when shown
+    EXPECT_EQ(view->shown(), ResourceView::Shown::loading);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("resourceSearchRow")), nullptr);  // no filter fields, no row
+
+    repository.fail(0);
+    settle();
+    EXPECT_EQ(view->shown(), ResourceView::Shown::error);
+    EXPECT_TRUE(shows(QStringLiteral("Failed to load data")));
+    click(find<QPushButton>(QStringLiteral("resourceRetryButton")));
+    ASSERT_EQ(repository.calls.size(), 2u);
+    EXPECT_EQ(repository.calls[1]->page, 1);
+    EXPECT_EQ(view->shown(), ResourceView::Shown::loading);
+
+    repository.answer(1, 0, 0);
+    settle();
+    EXPECT_EQ(view->shown(), ResourceView::Shown::empty);
+    EXPECT_TRUE(shows(QStringLiteral("No items found")));
+    EXPECT_TRUE(shows(QStringLiteral("Try adjusting your filters or search query")));
+}
+
+TEST_F(ResourceViewTest, DefaultListPagesFromItsLastRow)
+{
+    makeView({});
+    repository.answer(0, 10, 12);
+    settle();
+    auto* list = find<ResourceDefaultList>(QStringLiteral("resourceDefaultList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowCount(), 11);
+    list->scrollToBottom();
+    list->viewport()->repaint();
+    settle();
+    ASSERT_EQ(repository.calls.size(), 2u);
+    EXPECT_EQ(repository.calls[1]->page, 2);
+    list->viewport()->repaint();
+    settle();
+    EXPECT_EQ(repository.calls.size(), 2u);
+    repository.answer(1, 2, 12);
+    settle();
+    EXPECT_EQ(list, find<ResourceDefaultList>(QStringLiteral("resourceDefaultList")));
+    EXPECT_EQ(list->rowCount(), 12);
+}
+
+TEST_F(ResourceViewTest, SearchRowFeedsTheControllerAsTyped)
+{
+    makeView({.filterFields = std::vector<FilterFieldConfig>{}});
+    repository.answer(0, 3, 3);
+    auto* field = find<QLineEdit>(QStringLiteral("resourceSearchField"));
+    ASSERT_NE(field, nullptr);
+    // 400 wide is compact: the search waits behind its button.
+    EXPECT_FALSE(field->isVisible());
+    click(find<QToolButton>(QStringLiteral("resourceSearchButton")));
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Search..."));
+    QTest::keyClicks(field, QStringLiteral("ro"));
+    ASSERT_EQ(repository.calls.size(), 3u);
+    EXPECT_EQ(repository.calls[1]->params["q"].dump(), R"("r")");
+    EXPECT_EQ(repository.calls[2]->params["q"].dump(), R"("ro")");
+    QTest::keyClick(field, Qt::Key_Space);
+    EXPECT_EQ(repository.calls[3]->params["q"].dump(), R"("ro ")");
+    click(find<QToolButton>(QStringLiteral("resourceSearchClose")));
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(field->text().isEmpty());
+    ASSERT_EQ(repository.calls.size(), 5u);
+    EXPECT_FALSE(repository.calls[4]->params.contains("q"));
+
+    window->resize(800, 600);
+    settle();
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_LE(field->width(), 200);
+}
+
+TEST_F(ResourceViewTest, ItemBuilderGetsTheLoadedItems)
+{
+    std::vector<std::string> built;
+    makeView({.itemBuilder = [this, &built](QWidget* context) -> QWidget* {
+        built.clear();
+        for (const auto& item : *controller->items())
+            built.push_back(item.id);
+        return new QLabel(QStringLiteral("built"), context);
+    }});
+    repository.answer(0, 2, 2);
+    settle();
+    EXPECT_EQ(view->shown(), ResourceView::Shown::items);
+    EXPECT_EQ(built, (std::vector<std::string>{"i1", "i2"}));
+}
+
+// A hint longer than 200 wide takes what it needs, in every language, while
+// the filters keep half the row; a narrower view gives way.
+TEST_F(ResourceViewTest, SearchFieldHoldsALongHintWholeBesideTheFilters)
+{
+    const std::pair<Language, const char*> cases[] = {
+        {Language::en, "Search landing pages and their products..."},
+        {Language::fr, "Rechercher des pages d'atterrissage et leurs produits..."},
+        {Language::ar, "ابحث في صفحات الهبوط ومنتجاتها..."},
+    };
+    for (const auto& [language, hint] : cases) {
+        SCOPED_TRACE(hint);
+        open(1000, 600, language);
+        makeView({.filterFields = std::vector<FilterFieldConfig>{}, .searchHint = QString::fromUtf8(hint)});
+        auto* field = find<QLineEdit>(QStringLiteral("resourceSearchField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_GT(field->width(), 200);
+        EXPECT_GE(field->width(), placeholderWidth(field));
+        window->resize(640, 600);
+        settle();
+        EXPECT_LE(field->width(), view->width() / 2) << "the filters keep half the row";
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

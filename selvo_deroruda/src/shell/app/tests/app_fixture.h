@@ -1,0 +1,99 @@
+#pragma once
+
+#include "selvo_deroruda/src/shell/app/application.h"
+#include "selvo_deroruda/src/shell/app/main_log.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/router/router.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+namespace selvo::ui::testing {
+
+// The whole application against the stand-in server, started once per test
+// program (the SDK root initialises once per process).
+class AppFixture : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        // One server for the whole program, on one port: the SDK root keeps the
+        // address it was first given, so a repeat (--gtest_repeat) starts the
+        // application again against the same server, its demo data read afresh.
+        if (!server) {
+            server = std::make_unique<selvo::testing::StandInServer>();
+            server->start();
+        }
+        server->reset();
+        server->loadSeedFolder(SELVO_SEED_DIR);
+        folder = std::make_unique<QTemporaryDir>();
+        // A newcomer who has chosen a language once: the screens, not the chooser.
+        QFile seen(folder->filePath("preferences.json"));
+        if (seen.open(QIODevice::WriteOnly))
+            seen.write(R"({"has_seen_language_selection":true})");
+        seen.close();
+        setConsolePrinter([](const QString& line) { console().append(line); });
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 720);
+        host = std::make_unique<SelvoEngineHost>();
+        *host = SelvoEngineHost{0, nullptr, window.get(), nullptr, [](void*) {
+            firstFrames()++;
+            window->show();
+        }, [](void*, int) {}, nullptr, nullptr};
+        application = std::make_unique<Application>(
+            host.get(), Application::Options{folder->filePath("preferences.json"), QString::fromStdString(server->apiBase()),
+                                 QString::fromStdString(server->origin())});
+        application->start();
+        const bool started = selvo::testing::waitUntil(
+            [] { return application->router() && !application->router()->location().isEmpty(); }, 10000);
+        ASSERT_TRUE(started) << console().join('\n').toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        application.reset();
+        window.reset();
+        // What going queued runs now: the coroutines that awaited a route or a
+        // holder resume, see their owners gone and end.
+        selvo::testing::deliverPosted();
+        setConsolePrinter({});
+    }
+
+    static QStringList& console()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static int& firstFrames()
+    {
+        static int count = 0;
+        return count;
+    }
+    // Signs the demo merchant in, unless signed in already.
+    static void signInAsDemo()
+    {
+        auto& auth = *application->scope()->holder<AuthBloc>();
+        if (auth.state()->signedIn())
+            return;
+        auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return auth.state()->signedIn(); }));
+    }
+    static bool landsOn(const QString& location, int timeoutMs = 5000)
+    {
+        return selvo::testing::waitUntil([&] { return application->router()->location() == location; }, timeoutMs);
+    }
+
+    static inline std::unique_ptr<selvo::testing::StandInServer> server;
+    static inline std::unique_ptr<QTemporaryDir> folder;
+    static inline std::unique_ptr<QWidget> window;
+    static inline std::unique_ptr<SelvoEngineHost> host;
+    static inline std::unique_ptr<Application> application;
+};
+
+}  // namespace selvo::ui::testing

@@ -1,0 +1,627 @@
+// Every route the application registers, opened as the first screen right
+// after sign-in with the demo data's ids, then shown in each language in turn
+// (English, French, Arabic). Each route runs in a child process of this
+// program (a crash fails only its own case), a few at a time; the child checks
+// that the route asked is the route shown (or the guard's redirect), and in
+// each language that no placeholder or error shows, that no error line is
+// logged and that every log line has a category, none of ours a warning. It
+// audits the layout at 1400 x 900 and 1280 x 720 (a text wider than its box, a
+// widget out of the window, an ampersand taken as a shortcut mark, a painted
+// text cut for want of room), and again in the bars, menus and dialogs the
+// screen's own controls open. Then it is left and asked for again in each
+// language, and the time from the go to the screen painted is printed.
+
+#include "selvo_deroruda/src/shell/app/app_routes.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
+#include "selvo_deroruda/src/shell/router/guards.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <set>
+
+#include <time.h>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::waitUntil;
+
+constexpr const char* kChildLocation = "SELVO_ROUTE_CHILD_LOCATION";
+
+// The demo store, and for each other path parameter the resource whose first
+// record of that store gives its id.
+const char* const kStoreId = "s1";
+const std::map<QString, std::string> kParameterResources = {
+    {QStringLiteral("productId"), "products"},
+    {QStringLiteral("orderId"), "orders"},
+    {QStringLiteral("pageId"), "product_landing_pages"},
+    {QStringLiteral("shippingMethodId"), "shipping_methods"},
+    {QStringLiteral("shippingPriceId"), "shipping_prices"},
+};
+
+// Where the guards send a signed-in merchant instead of these patterns.
+const std::map<QString, QString> kGuardRedirects = {
+    {QStringLiteral("/"), QStringLiteral("/stores")},
+    {QStringLiteral("/auth"), QStringLiteral("/stores")},
+    {QStringLiteral("/join"), QStringLiteral("/stores")},
+    // Without an auth code the sign-in by code has nothing to do and goes home.
+    {QStringLiteral("/auth/code"), QStringLiteral("/stores")},
+};
+
+// Routes with a known fault: the case is skipped with its reason.
+const std::map<QString, const char*> kKnownFaults = {};
+
+// Layout findings known and not mended yet, by the text of the finding: left
+// out of the audit's verdict (and printed), with the reason.
+const std::map<QString, const char*> kKnownLayoutFaults = {
+    {QStringLiteral("painted text cut for want of room (15 px): \"fast\""),
+     "a model's speed badge painted in 15 px of the model picker"},
+    {QStringLiteral("aiConsentProgress"), "the AI consent gate's progress layer sits 17 px low, out of sight"},
+    {QStringLiteral("integrationCardDescription"),
+     "a long French description of a courier card is taller than the hub's card at 1280 x 720"},
+    {QStringLiteral("painted text cut for want of room (0 px)"),
+     "the landing editor paints its component tiles before its library panel has a width"},
+    {QStringLiteral("sidePanelRoute/categoryPanel"), "the category panel is measured while it still slides in"},
+};
+
+// Routes whose openers are not pressed, with the reason.
+const std::map<QString, const char*> kNoOpeners = {
+    {QStringLiteral("/stores/s1/productLandingPages"), "its openers start the landing page wizard, which does not settle"},
+    {QStringLiteral("/stores/s1/productLandingPages/lp1"), "its openers start the landing page wizard, which does not settle"},
+};
+
+std::optional<std::string> demoId(const QString& parameter)
+{
+    if (parameter == QLatin1String("storeId"))
+        return kStoreId;
+    const auto resource = kParameterResources.find(parameter);
+    if (resource == kParameterResources.end())
+        return std::nullopt;
+    QFile file(QDir(QStringLiteral(SELVO_SEED_DIR)).filePath(QString::fromStdString(resource->second) + ".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto records = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!records.is_array())
+        return std::nullopt;
+    for (const auto& record : records)
+        if (record.is_object() && record.value("storeId", "") == kStoreId && record.contains("id"))
+            return record["id"].get<std::string>();
+    return std::nullopt;
+}
+
+// The languages each route is shown in, the first one as it opens. The
+// screen's bars, menus and dialogs open in the last one, French, whose texts
+// are the longest (a control may lead to another page: it ends the visit).
+const char* const kLanguages[] = {"en", "ar", "fr"};
+
+struct RouteCase {
+    QString pattern;
+    QString location;  // empty when a parameter has no demo id
+};
+
+void PrintTo(const RouteCase& c, std::ostream* out)
+{
+    *out << c.location.toStdString();
+}
+
+// The registered patterns with the demo ids put in.
+std::vector<RouteCase> routeCases()
+{
+    std::vector<RouteCase> cases;
+    const QStringList patterns = routePatterns(appRoutes(GuardContext{}));
+    for (const QString& pattern : patterns) {
+        QStringList parts = pattern.split(QLatin1Char('/'));
+        bool complete = true;
+        for (QString& part : parts) {
+            if (!part.startsWith(QLatin1Char(':')))
+                continue;
+            const auto id = demoId(part.mid(1));
+            complete = complete && id.has_value();
+            part = id ? QString::fromStdString(*id) : part;
+        }
+        cases.push_back({pattern, complete ? parts.join(QLatin1Char('/')) : QString()});
+    }
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<RouteCase>& info)
+{
+    QString name = info.param.pattern == QLatin1String("/") ? QStringLiteral("root") : info.param.pattern;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
+struct ChildResult {
+    int exitCode = -1;
+    bool crashed = false;
+    bool timedOut = false;
+    QString output;
+};
+
+// --- parent: runs the children of the cases that will run, a few at a time.
+
+class EveryRoute : public ::testing::TestWithParam<RouteCase> {
+public:
+    static void SetUpTestSuite()
+    {
+        if (qEnvironmentVariableIsSet(kChildLocation))
+            return;
+        std::deque<RouteCase> pending;
+        const auto* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        const std::vector<RouteCase> all = routeCases();
+        for (const RouteCase& c : all) {
+            bool runs = false;
+            for (int i = 0; suite && i < suite->total_test_count(); ++i) {
+                const auto* info = suite->GetTestInfo(i);
+                runs = runs || (info->should_run() && std::string(info->name()) == "Opens/" + caseName({c, 0}));
+            }
+            if (runs && !c.location.isEmpty() && !kKnownFaults.count(c.location))
+                pending.push_back(c);
+        }
+        // The children mostly wait for the stand-in and the event loop: more than the cores.
+        const int parallel = std::max(4, QThread::idealThreadCount());
+        int running = 0;
+        std::set<QString> retried;
+        QEventLoop loop;
+        std::function<void()> startNext = [&] {
+            while (running < parallel && !pending.empty()) {
+                const RouteCase c = pending.front();
+                pending.pop_front();
+                auto* child = new QProcess;
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QString::fromLatin1(kChildLocation), c.location);
+                child->setProcessEnvironment(environment);
+                child->setProcessChannelMode(QProcess::MergedChannels);
+                ++running;
+                const QString key = c.location;
+                QObject::connect(child, &QProcess::finished, child, [&, child, key, c](int code, QProcess::ExitStatus status) {
+                    const QString output = QString::fromUtf8(child->readAll());
+                    child->deleteLater();
+                    --running;
+                    // The leak checker's own thread can crash while it stops a
+                    // busy process at exit: that is no finding, the route runs once more.
+                    if (output.contains(QLatin1String("LeakSanitizer has encountered a fatal error"))
+                        && retried.insert(key).second) {
+                        pending.push_back(c);
+                    } else {
+                        ChildResult& result = results()[key];
+                        result.exitCode = code;
+                        result.crashed = result.crashed || status == QProcess::CrashExit;
+                        result.output = output;
+                    }
+                    startNext();
+                    if (running == 0 && pending.empty())
+                        loop.quit();
+                });
+                // A child that hangs is ended and fails its case.
+                auto* watchdog = new QTimer(child);
+                watchdog->setSingleShot(true);
+                QObject::connect(watchdog, &QTimer::timeout, child, [child, key] {
+                    results()[key].timedOut = true;
+                    child->kill();
+                });
+                watchdog->start(90000);
+                child->start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--gtest_filter=RouteChild.OpensFirstAfterSignIn")});
+            }
+        };
+        startNext();
+        if (running > 0)
+            loop.exec();
+    }
+
+    static std::map<QString, ChildResult>& results()
+    {
+        static std::map<QString, ChildResult> all;
+        return all;
+    }
+};
+
+TEST_P(EveryRoute, Opens)
+{
+    if (qEnvironmentVariableIsSet(kChildLocation))
+        GTEST_SKIP() << "a child runs only its own route";
+    const RouteCase& c = GetParam();
+    ASSERT_FALSE(c.location.isEmpty()) << "no demo id for a parameter of " << c.pattern.toStdString()
+                                       << ": name its resource in kParameterResources";
+    if (const auto known = kKnownFaults.find(c.location); known != kKnownFaults.end())
+        GTEST_SKIP() << known->second;
+    const auto found = results().find(c.location);
+    ASSERT_NE(found, results().end());
+    const ChildResult& result = found->second;
+    EXPECT_FALSE(result.timedOut) << "no answer within 90 s";
+    EXPECT_FALSE(result.crashed) << "the program ended abnormally";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));
+    for (const QString& line : result.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("first show of")))
+            std::printf("%s\n", qPrintable(line));
+    if (HasFailure())
+        ADD_FAILURE() << c.location.toStdString() << ":\n"
+                      << result.output.right(16000).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, EveryRoute, ::testing::ValuesIn(routeCases()), caseName);
+
+// --- child: the application, signed in, on one route.
+
+// The log lines that have no place in the application's log: those without a
+// category (a stray qDebug, or Qt's own warning about a call of ours) and
+// warnings of our own categories. The offscreen platform's own notes aside.
+QStringList& strayLogLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler& previousLogHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void recordStrayLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static const QStringList offscreenOnly = {QStringLiteral("This plugin does not support propagateSizeHints()")};
+    const QLatin1String category(context.category ? context.category : "default");
+    const bool uncategorised = category == QLatin1String("default") && !offscreenOnly.contains(message);
+    const bool ourWarning = category.startsWith(QLatin1String("selvo")) && type != QtDebugMsg && type != QtInfoMsg;
+    if (uncategorised || ourWarning)
+        strayLogLines() << category + QStringLiteral(": ") + message;
+    if (previousLogHandler())
+        previousLogHandler()(type, context, message);
+}
+
+class RouteChild : public AppFixture {
+public:
+    static void SetUpTestSuite()
+    {
+        if (!qEnvironmentVariableIsSet(kChildLocation))
+            return;
+        previousLogHandler() = qInstallMessageHandler(&recordStrayLogLine);
+        AppFixture::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        if (!qEnvironmentVariableIsSet(kChildLocation))
+            return;
+        AppFixture::TearDownTestSuite();
+        qInstallMessageHandler(previousLogHandler());
+    }
+
+    // The visible widgets of the page shown (and of the dialogs over it) whose
+    // name says they show an error or a placeholder; a page being left may
+    // still slide out behind it.
+    static QStringList shownFaults()
+    {
+        static const QRegularExpression faulty(QStringLiteral("^placeholder-|Error(State|Card|Text|Title|Message|Page)?$"));
+        Router* router = application->router();
+        QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+        QStringList faults;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !faulty.match(widget->objectName()).hasMatch())
+                continue;
+            const bool onPage = page && (page == widget || page->isAncestorOf(widget));
+            if (!onPage && !Route::of(widget))
+                continue;
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                text = label->text();
+            for (auto* label : widget->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    text += QLatin1Char(' ') + label->text();
+            faults << widget->objectName() + QStringLiteral(": ") + text.trimmed();
+        }
+        return faults;
+    }
+};
+
+// The controls that open a screen's bars, menus, dialogs and panels, by name.
+const QRegularExpression kOpeners(QStringLiteral(
+    "^(add|create|new|more|menu|filter|sort|import|export|period|date)|(Add|Create|New|More|Menu|Filter|Sort|Import|Period)(Button|Chip|Trigger)?$"));
+constexpr int kMaxOpenersPerScreen = 4;
+
+struct LayoutAudit {
+    PaintedCuts cuts;
+    QStringList faults;
+
+    // What the window and its open pop-up show now.
+    QStringList shownFaults()
+    {
+        QStringList found;
+        // Paints every widget, so painted texts report what they had to cut.
+        (void)RouteChild::window->grab();
+        found << layoutFaults(RouteChild::window.get());
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            (void)popup->grab();
+            found << layoutFaults(popup);
+            const QRect area(RouteChild::window->mapToGlobal(QPoint(0, 0)), RouteChild::window->size());
+            if (!area.adjusted(-1, -1, 1, 1).contains(popup->geometry()))
+                found << QStringLiteral("pop-up out of the window: %1").arg(auditPlace(popup));
+        }
+        found << cuts.take();
+        return found;
+    }
+
+    // What the window and its open pop-up show, prefixed by where: what is
+    // still shown once the layouts asked for meanwhile are done (a card
+    // moving its button to another row is no finding while it moves).
+    void check(const QString& where)
+    {
+        QStringList found = shownFaults();
+        if (!found.isEmpty()) {
+            // Each layout level asks its parent's in a posted event of its own.
+            for (int level = 0; level < 6; ++level) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            const QStringList again = shownFaults();
+            found.removeIf([&](const QString& fault) { return !again.contains(fault); });
+        }
+        if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE")) {
+            int seen = 0;
+            for (QWidget* w : RouteChild::window->findChildren<QWidget*>())
+                seen += auditSeen(w) && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w));
+            std::printf("audit %s: %d labels and buttons, %d findings\n", qPrintable(where), seen, int(found.size()));
+            for (const QString& f : found)
+                std::printf("  %s\n", qPrintable(f));
+        }
+        for (const QString& fault : found) {
+            const auto known = std::find_if(kKnownLayoutFaults.begin(), kKnownLayoutFaults.end(),
+                                            [&](const auto& k) { return fault.contains(k.first); });
+            if (known != kKnownLayoutFaults.end())
+                std::printf("known layout fault (%s): %s\n", known->second, qPrintable(fault));
+            else if (!faults.contains(where + QStringLiteral(": ") + fault))
+                faults << where + QStringLiteral(": ") + fault;
+        }
+    }
+};
+
+// Until nothing reached the server for `quietMs` and no route still moves.
+void settle(int quietMs, int boundMs = 4000)
+{
+    std::size_t seen = RouteChild::server->requests().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    waitUntil([&] {
+        if (const std::size_t now = RouteChild::server->requests().size(); now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+        bool moving = false;
+        for (Route* route : OverlayHost::of(RouteChild::window.get())->routes())
+            moving = moving || (route->transition() > 0 && route->transition() < 1);
+        return !moving && quiet.elapsed() >= quietMs;
+    }, boundMs);
+}
+
+// What the control opened is closed again and the route shown again.
+void closeWhatOpened(int routesBefore, const QString& location)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    while (host->routes().size() > routesBefore) {
+        const int open = int(host->routes().size());
+        host->routes().back()->dismiss();
+        if (!waitUntil([&] { return host->routes().size() < open; }, 3000))
+            break;
+    }
+    Router* router = RouteChild::application->router();
+    const auto back = [&] { return router->location() == location && !router->isResolving(); };
+    if (back())
+        return;
+    // A control that led to another page: back to the one audited. A page that
+    // asks before it is left (the product editor) is told yes.
+    const auto leave = [&] {
+        waitUntil([&] { return back() || router->isAskingToLeave(); }, 3000);
+        if (!router->isAskingToLeave())
+            return;
+        auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
+        ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
+        yes->click();
+        waitUntil(back, 3000);
+    };
+    if (router->canPop()) {
+        router->pop();
+        leave();
+    }
+    if (!back()) {
+        router->go(location);
+        leave();
+    }
+    EXPECT_TRUE(waitUntil(back, 10000)) << "still on " << router->location().toStdString() << ", not back on "
+                                        << location.toStdString();
+    settle(300);
+}
+
+// Opens the page's own openers one at a time and checks what each shows.
+void auditOpeners(LayoutAudit& audit, const QString& location)
+{
+    Router* router = RouteChild::application->router();
+    QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+    if (!page)
+        return;
+    QStringList names;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        if (auditSeen(button) && button->isEnabled() && kOpeners.match(button->objectName()).hasMatch() &&
+            !names.contains(button->objectName()) && !Route::of(button))
+            names << button->objectName();
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    for (const QString& name : names.mid(0, kMaxOpenersPerScreen)) {
+        QWidget* current = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+        auto* button = current ? current->findChild<QAbstractButton*>(name) : nullptr;
+        if (!button || !auditSeen(button) || !button->isEnabled())
+            continue;
+        const int routesBefore = int(host->routes().size());
+        button->click();
+        waitUntil([&] {
+            return QApplication::activePopupWidget() || host->routes().size() > routesBefore ||
+                   router->location() != location;
+        }, 1000);
+        settle(200);
+        audit.check(name);
+        closeWhatOpened(routesBefore, location);
+    }
+}
+
+// The products list with two rows selected (its bulk bar) and a row's menu.
+void auditProductRows(LayoutAudit& audit, const QString& location)
+{
+    auto* rows = RouteChild::window->findChild<ProductRowsView*>();
+    if (!rows || !auditSeen(rows))
+        return;
+    const std::vector<std::string> ids = rows->displayedIds();
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, ids.size()); ++i)
+        if (const auto part = rows->partRect(ids[i], RowPart::selection))
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, part->center());
+    settle(200);
+    audit.check(QStringLiteral("products selected"));
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    const int routesBefore = int(host->routes().size());
+    if (!ids.empty())
+        if (const auto part = rows->partRect(ids.front(), RowPart::actions)) {
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, part->center());
+            waitUntil([&] { return QApplication::activePopupWidget() || host->routes().size() > routesBefore; }, 1500);
+            settle(200);
+            audit.check(QStringLiteral("product row menu"));
+            closeWhatOpened(routesBefore, location);
+        }
+}
+
+// Milliseconds of the main thread's processor time: the machine's load aside.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// From `start` (a go or a sign-in) until the router shows `location` and the
+// window has painted it: printed, never asserted.
+void printFirstShow(const QString& location, const char* how, QElapsedTimer& wall, double cpuStart)
+{
+    Router* router = RouteChild::application->router();
+    waitUntil([&] { return router->location() == location && !router->isResolving(); }, 15000);
+    RouteChild::window->repaint();
+    std::printf("first show of %s (%s): %.1f ms, %.1f ms of processor time\n", qPrintable(location), how,
+                double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart);
+}
+
+TEST_F(RouteChild, OpensFirstAfterSignIn)
+{
+    if (!qEnvironmentVariableIsSet(kChildLocation))
+        GTEST_SKIP() << "run by EveryRoute in a child process";
+    const QString location = qEnvironmentVariable(kChildLocation);
+    RootScope* scope = application->scope();
+    const auto useLanguage = [&](const QString& language) {
+        scope->holder<SettingsBloc>()->add(settings_event::SetLocale{language});
+        return waitUntil([&] { return scope->language() == *i18n::localeFromCode(language); });
+    };
+    ASSERT_TRUE(useLanguage(QString::fromLatin1(kLanguages[0])));
+
+    // Asked while signed out, shown once signed in: the first screen of the session.
+    auto& auth = *scope->holder<AuthBloc>();
+    ASSERT_FALSE(auth.state()->signedIn());
+    application->router()->go(location);
+    ASSERT_TRUE(waitUntil([] { return application->router()->location().startsWith(QLatin1String("/auth")); }));
+    auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+    QElapsedTimer signedIn;
+    signedIn.start();
+    const double signedInCpu = threadCpuMs();
+
+    QString pattern;
+    for (const RouteCase& c : routeCases())
+        if (c.location == location)
+            pattern = c.pattern;
+    const auto redirect = kGuardRedirects.find(pattern);
+    const QString expected = redirect != kGuardRedirects.end() ? redirect->second : location;
+    EXPECT_TRUE(waitUntil([&] {
+        return application->router()->location() == expected && !application->router()->isResolving();
+    }, 15000)) << "shown: " << application->router()->location().toStdString() << ", expected "
+               << expected.toStdString();
+    const QString shown = application->router()->location();
+    printFirstShow(shown, "after the sign-in, cold", signedIn, signedInCpu);
+
+    // Then in each language as the merchant switches to it, on the same screen.
+    qsizetype consoleSeen = 0;
+    for (const char* code : kLanguages) {
+        const QString language = QString::fromLatin1(code);
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(useLanguage(language));
+        // Settled: no request reached the server for half a second.
+        window->resize(1400, 900);
+        settle(500, 15000);
+
+        EXPECT_EQ(shownFaults().join(QLatin1Char('\n')).toStdString(), "");
+        QStringList errors;
+        for (const QString& line : console().mid(consoleSeen))
+            if (line.startsWith(QLatin1String("[ERROR]")))
+                errors << line;
+        EXPECT_EQ(errors.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(strayLogLines().join(QLatin1Char('\n')).toStdString(), "") << "lines without a category or warnings of ours";
+
+        // The layout at both sizes, and what the screen's controls open at the smaller.
+        LayoutAudit audit;
+        for (const QSize size : {QSize(1400, 900), QSize(1280, 720)}) {
+            window->resize(size);
+            settle(200);
+            audit.check(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+        }
+        if (code == kLanguages[std::size(kLanguages) - 1]) {
+            auditProductRows(audit, shown);
+            if (!kNoOpeners.count(location))
+                auditOpeners(audit, shown);
+        }
+        EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the layout of " << shown.toStdString();
+        consoleSeen = console().size();
+        strayLogLines().clear();
+    }
+
+    // Then left and asked for again in each language: the time from the go to the screen painted.
+    Router* router = application->router();
+    const QString away = shown == QLatin1String("/profile") ? QStringLiteral("/stores") : QStringLiteral("/profile");
+    for (const char* code : kLanguages) {
+        ASSERT_TRUE(useLanguage(QString::fromLatin1(code)));
+        window->resize(1400, 900);
+        router->go(away);
+        // Short bounds: a screen that keeps asking the server (the products
+        // list) must not hold the sweep past its watchdog for a printed figure.
+        waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
+        settle(200, 3000);
+        QElapsedTimer asked;
+        asked.start();
+        const double askedCpu = threadCpuMs();
+        router->go(shown);
+        printFirstShow(shown, code, asked, askedCpu);
+        settle(200, 3000);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,78 @@
+#include "selvo_deroruda/src/shell/app/blur_feature.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/zoom_canvas.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+
+#include <QLabel>
+
+namespace selvo::ui {
+namespace {
+
+TEST(DeepLinkTest, WebAppLinksBecomeInAppLocations)
+{
+    const QString host = "app.selvo.local";
+    struct Case {
+        const char* link;
+        const char* location;
+    } cases[] = {
+        {"https://app.selvo.local/store-invites/s1/i1?token=t", "/join?storeId=s1&inviteId=i1&token=t"},
+        {"https://app.selvo.local/stores/s1/invites/i1", "/join?storeId=s1&inviteId=i1"},
+        {"https://app.selvo.local/stores/s1/invites/i1?token=", "/join?storeId=s1&inviteId=i1&token="},
+        {"https://app.selvo.local/stores/s1/invites/i1/extra", "/stores/s1/invites/i1/extra"},
+        {"https://app.selvo.local?auth_code=x", "/?auth_code=x"},
+        {"https://app.selvo.local/stores/s1/orders?tab=2&q=a%26b", "/stores/s1/orders?tab=2&q=a%26b"},
+        {"https://app.selvo.local/tools/logoStudio", "/tools/logoStudio"},
+        {"https://elsewhere.example/stores/s1", "<none>"},
+        {"selvo://auth?code=c&state=s", "<none>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deepLinkLocation(QUrl(QString::fromUtf8(c.link)), host).value_or("<none>"), c.location) << c.link;
+}
+
+class ZoomTest : public testing::KitFixture {};
+
+TEST_F(ZoomTest, ScalesTheCanvasAndKeepsTheScope)
+{
+    open(1280, 720);
+    auto* content = new QLabel("content");
+    content->setObjectName("zoomed");
+    auto* canvas = new ZoomCanvas(content, window.get());
+    ZoomCanvas::installParentResolver();
+    canvas->setGeometry(window->rect());
+    canvas->show();
+    canvas->setZoom(1.25);
+    settle();
+    EXPECT_EQ(canvas->canvasSize(), QSize(1024, 576));
+    EXPECT_EQ(content->size(), QSize(1024, 576));
+    // Lookups from inside the zoomed canvas still find the window's scope.
+    EXPECT_EQ(RootScope::of(content), scope.get());
+    struct Case {
+        double asked;
+        double applied;
+    } clamps[] = {{2.0, 1.5}, {0.5, 0.6}, {1.0, 1.0}, {std::nan(""), 1.0}};
+    for (const auto& c : clamps) {
+        canvas->setZoom(c.asked);
+        EXPECT_DOUBLE_EQ(canvas->zoom(), c.applied) << c.asked;
+    }
+    EXPECT_EQ(content->parentWidget(), canvas);  // back in the plain tree at 1.0
+    EXPECT_EQ(content->size(), QSize(1280, 720));
+}
+
+TEST_F(ZoomTest, BlurFeatureWrapsAnEmptyBoxWhenThereIsNoScreen)
+{
+    auto* overlay = new QLabel("locked");
+    BlurFeature blur(nullptr, overlay, window.get());
+    blur.resize(400, 300);
+    ASSERT_NE(blur.child(), nullptr);
+    EXPECT_EQ(blur.findChild<QWidget*>("blurLayer")->isVisible(), false);
+    blur.show();
+    blur.setBlurred(true);
+    EXPECT_TRUE(blur.findChild<QWidget*>("blurLayer")->isVisible());
+    EXPECT_NE(blur.child()->graphicsEffect(), nullptr);
+    blur.setBlurred(false);
+    EXPECT_EQ(blur.child()->graphicsEffect(), nullptr);
+}
+
+}  // namespace
+}  // namespace selvo::ui

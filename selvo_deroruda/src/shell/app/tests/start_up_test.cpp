@@ -1,0 +1,178 @@
+#include "selvo/auth/auth_response.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/src/shell/app/auth_code_view.h"
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/router/router.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/services/keychain_credential_store.h"
+#include "selvo_deroruda/services/shared_preferences_selvo_storage.h"
+#include "testing/loaded_libraries.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+AuthBloc& auth()
+{
+    return *AppFixture::application->scope()->holder<AuthBloc>();
+}
+
+// One run of the application, step by step: the steps share the process's
+// one SDK root.
+TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
+{
+    // The numbered lines, in their fixed order, then the first screen.
+    QStringList steps;
+    for (const QString& line : console())
+        if (line.startsWith("[M-"))
+            steps << line.left(7);
+    const QStringList expected{"[M-001]", "[M-002]", "[M-003]", "[M-004]", "[M-005]", "[M-006]", "[M-007]",
+                               "[M-008]", "[M-009]", "[M-010]", "[M-011]", "[M-012]", "[M-013]", "[M-014]",
+                               "[M-021]", "[M-015]", "[M-016]", "[M-020]", "[M-021]", "[M-022]"};
+    EXPECT_EQ(steps.mid(0, expected.size()), expected);
+    EXPECT_EQ(application->router()->location(), "/auth?form=signin&redirect=%2F");
+    ASSERT_TRUE(selvo::testing::waitUntil([] { return firstFrames() == 1; }));
+    // What the first screen does not use is loaded when first asked for.
+    EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6WebEngineCore"));
+    EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6Multimedia"));
+
+    // A guarded location comes back after signing in.
+    application->router()->go("/stores/s1/orders");
+    ASSERT_TRUE(landsOn("/auth?form=signin&redirect=%2Fstores%2Fs1%2Forders"));
+    auth().add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(landsOn("/stores/s1/orders"));
+
+    // The session lives in the desktop's keychain where it has one (Windows'
+    // credential manager), else in the owner-only credentials file; never in
+    // the preferences or on the console.
+    const std::string token = sv.users->auth()->token.token.value_or("");
+    ASSERT_FALSE(token.empty());
+    const QString tokenText = QString::fromStdString(token);
+    EXPECT_FALSE(fileText(folder->filePath("preferences.json")).contains(tokenText));
+    const QString credentials = folder->filePath("credentials.json");
+    if (QFile::exists(credentials)) {
+        EXPECT_TRUE(fileText(credentials).contains(tokenText));
+        EXPECT_EQ(QFile::permissions(credentials) & 0x0FFF & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+    } else {
+        KeychainCredentialStore keychain;
+        QString kept;
+        for (const QString& key : SharedPreferencesSelvoStorage::sessionKeys)
+            kept += selvo::testing::runTask(keychain.get(key)).value_or(QString());
+        EXPECT_TRUE(kept.contains(tokenText));
+    }
+    EXPECT_FALSE(console().join('\n').contains(tokenText));
+
+    // A member without "orders.read" is sent to the store's own page once the
+    // store is current; the owner never is.
+    server->put("stores", ordered_json::parse(R"({"id":"s9","name":"Ailleurs","slug":"ailleurs","userId":"u77",
+        "createdAt":"2024-01-02T09:00:00.000Z","updatedAt":"2024-06-01T09:00:00.000Z",
+        "members":{"u1":{"userId":"u1","name":"Amina","role":"editor","createdAt":"2024-01-01T00:00:00Z","scopes":["products","store.read"]}}})"));
+    application->router()->go("/stores/s9/orders");
+    ASSERT_TRUE(landsOn("/stores/s9"));
+    application->router()->go("/stores/s1/settings");
+    ASSERT_TRUE(landsOn("/stores/s1/settings"));
+
+    // An auth code while signed in goes straight on, without a consume call.
+    server->clearLog();
+    application->router()->go("/stores?auth_code=abc&tab=2");
+    ASSERT_TRUE(landsOn("/stores?tab=2"));
+    EXPECT_TRUE(server->requests("POST", "/users/auth/code/consume").empty());
+    EXPECT_TRUE(server->requests("POST", "/users/auth/code/inspect").empty());
+
+    // Signed out, the code is inspected, confirmed once, and never offered again.
+    auth().add(AuthSignout{});
+    ASSERT_TRUE(landsOn("/auth?form=signin&redirect=%2Fstores%3Ftab%3D2"));
+    server->script("POST", "/users/auth/code/inspect",
+                   selvo::testing::Answer::json(200, {{"user", {{"name", " Amina "}, {"email", "demo@selvo.dz"}}}}));
+    server->script("POST", "/users/auth/code/consume",
+                   selvo::testing::Answer::json(200, {{"token", {{"token", token}}}}));
+    resetAttemptedAuthCodes();
+    application->router()->go("/?auth_code=abc");
+    ASSERT_TRUE(landsOn("/auth/code?auth_code=abc&redirect=%2F"));
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return (confirm = window->findChild<QPushButton*>("authCodeConfirm")) != nullptr; }));
+    EXPECT_EQ(window->findChild<QLabel*>("authCodeName")->text(), "Amina");
+    {
+        // The panel's lines stack below the avatar, each with the height its text needs.
+        QCoreApplication::processEvents();
+        QWidget* previous = window->findChild<QWidget*>("authCodeAvatar");
+        ASSERT_NE(previous, nullptr);
+        for (const char* name : {"authCodeName", "authCodeEmail", "authCodeQuestion"}) {
+            auto* line = window->findChild<QLabel*>(name);
+            ASSERT_NE(line, nullptr) << name;
+            EXPECT_GT(line->geometry().top(), previous->geometry().bottom()) << name;
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << name;
+            previous = line;
+        }
+    }
+    QPointer<QPushButton> button(confirm);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(landsOn("/stores"));
+    EXPECT_EQ(server->requests("POST", "/users/auth/code/consume").size(), 1u);
+    EXPECT_TRUE(server->requests("POST", "/users/auth/code/consume")[0].header("Authorization").empty());
+
+    auth().add(AuthSignout{});
+    ASSERT_TRUE(landsOn("/auth?form=signin&redirect=%2Fstores"));
+    application->router()->go("/?auth_code=abc");
+    ASSERT_TRUE(selvo::testing::waitUntil([] { return window->findChild<QLabel*>("authCodeError") != nullptr; }));
+    EXPECT_EQ(window->findChild<QLabel*>("authCodeError")->text(), "This login code is invalid or has already been used.");
+    EXPECT_EQ(server->requests("POST", "/users/auth/code/consume").size(), 1u);
+    EXPECT_FALSE(console().join('\n').contains("auth_code=abc"));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
+
+namespace selvo::ui::testing {
+namespace {
+
+// The first screens of the running application in the three languages, for
+// SCREENSHOT_DIR; signing in leads to the stores home in each.
+TEST_F(AppFixture, SignInAndStoresHomeInEveryLanguage)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "writes screenshots only";
+    auto* settings = application->scope()->holder<SettingsBloc>();
+    ASSERT_NE(settings, nullptr);
+    for (const char* code : {"ar", "fr", "en"}) {
+        settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+        if (auth().state()->signedIn()) {
+            auth().add(AuthSignout{});
+            ASSERT_TRUE(selvo::testing::waitUntil([] { return !auth().state()->signedIn(); }));
+        }
+        application->router()->go("/auth");
+        ASSERT_TRUE(landsOn("/auth"));
+        selvo::testing::spinEventLoop(300);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("app_signin_%1").arg(QLatin1String(code)));
+        auth().add(AuthSignin{"demo@selvo.dz", "demo1234"});
+        ASSERT_TRUE(landsOn("/stores"));
+        selvo::testing::spinEventLoop(1200);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("app_stores_%1").arg(QLatin1String(code)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,373 @@
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+
+#include "selvo_deroruda/src/shell/auth/auth_messages.h"
+#include "selvo_deroruda/src/kit/core/platform/push_messaging.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+
+#include "selvo/core/closed_events.h"
+#include "selvo/core/http_client.h"
+#include "selvo/core/stream.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+
+#include <QLoggingCategory>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace selvo::ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAuth, "selvo.ui.auth")
+
+using Operation = std::function<QCoro::Task<>()>;
+
+QCoro::Task<> deleteTokenQuietly(QPointer<PushMessaging> push)
+{
+    if (!push)
+        co_return;
+    try {
+        co_await push->deleteToken();
+    } catch (const std::exception& error) {
+        qCInfo(lcAuth).noquote() << "Push token deletion failed:" << error.what();
+    }
+}
+
+QCoro::Task<> signinOperation(QString email, QString password)
+{
+    co_await sv.users->signin(email, password);
+}
+
+QCoro::Task<> tokenOperation(QString token)
+{
+    co_await sv.users->signinWithToken(token);
+}
+
+QCoro::Task<> facebookOperation(QString code)
+{
+    co_await sv.users->signinWithFacebook(code);
+}
+
+QCoro::Task<> githubOperation(QString code)
+{
+    co_await sv.users->signinWithGitHub(code);
+}
+
+QCoro::Task<> signupOperation(AuthSignup event)
+{
+    co_await sv.users->signup(event.email, event.name, event.password, event.phone, event.referral);
+}
+
+// The one-time code is exchanged without the session's credentials: the
+// request carries the default headers except "Authorization".
+QCoro::Task<> authCodeOperation(QString code)
+{
+    HttpClient& client = sv.client;
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/users/auth/code/consume");
+    request.json = Json::object({{"authCode", code.toStdString()}});
+    request.useDefaultHeaders = false;
+    for (const auto& header : client.headers())
+        if (header.first.compare("Authorization", Qt::CaseInsensitive) != 0)
+            request.headers.append(header);
+    const HttpResponse response = co_await client.send(request);
+    const Json token = response.json()["token"]["token"];
+    QString text;
+    if (token.isString())
+        text = QString::fromStdString(token->get<std::string>());
+    else if (token.isNumber())
+        text = QString::fromStdString(token.dump());
+    if (text.isEmpty())
+        throw AuthFlowError("Missing token in auth code response");
+    co_await sv.users->signinWithToken(text);
+}
+
+QCoro::Task<> signOutQuietly()
+{
+    try {
+        co_await sv.users->signout();
+    } catch (const std::exception& error) {
+        qCWarning(lcAuth).noquote() << "Sign-out after a refused session failed:" << error.what();
+    }
+}
+
+std::optional<int> statusOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpException& error) {
+        return error.statusCode();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// The handlers; each emits its busy state first and its result after, and
+// stops touching the holder once it is gone.
+struct AuthBloc::Handlers {
+    enum class Flavour { plain, token, authCode, signup };
+
+    static QCoro::Task<AuthStatePtr> signin(QPointer<AuthBloc> self, Operation operation, Flavour flavour)
+    {
+        self->emitState(AuthState::loading(true));
+        std::exception_ptr failure;
+        try {
+            co_await operation();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return AuthStatePtr();
+        self->emitState(AuthState::loading(false));
+        if (!failure) {
+            if (flavour == Flavour::token)
+                qCInfo(lcAuth) << "Token sign-in succeeded";
+            co_return self->signedIn();
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const SelvoValidationException& error) {
+            if (flavour == Flavour::token)
+                qCInfo(lcAuth).noquote() << "Token sign-in refused:" << error.what();
+            auto state = AuthState::validationError(error);
+            self->emitState(state);
+            co_return state;
+        } catch (...) {
+        }
+        if (statusOf(failure) == 401) {
+            // The code exchange carries no credentials, so its 401 says nothing
+            // about a session held meanwhile: that one stays.
+            if (!(flavour == Flavour::authCode && sv.users->auth()))
+                co_return self->unauthorized();
+        }
+        const auto table = flavour == Flavour::signup  ? AuthMessageTable::signup
+                         : flavour == Flavour::token ? AuthMessageTable::token
+                                                     : AuthMessageTable::auth;
+        const QString message = authFailureMessage(failure, table);
+        if (flavour == Flavour::token)
+            qCInfo(lcAuth).noquote() << "Token sign-in failed:" << message;
+        auto state = AuthState::error(message);
+        self->emitState(state);
+        co_return state;
+    }
+
+    static QCoro::Task<AuthStatePtr> check(QPointer<AuthBloc> self)
+    {
+        self->emitState(AuthState::loading(true));
+        std::exception_ptr failure;
+        try {
+            co_await sv.users->me();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return AuthStatePtr();
+        self->emitState(AuthState::loading(false));
+        if (!failure)
+            co_return self->signedIn();
+        try {
+            std::rethrow_exception(failure);
+        } catch (const HttpException& error) {
+            if (error.statusCode() == 401)
+                co_return self->unauthorized();
+            self->emitState(AuthState::error(QStringLiteral("Session verification failed")));
+            self->emitState(AuthState::unauthenticated());
+            co_return AuthState::unauthenticated();
+        } catch (const NetworkException& error) {
+            if (const auto& session = sv.users->auth()) {
+                self->m_offline = true;
+                auto state = AuthState::session(session, true);
+                self->emitState(state);
+                self->setCurrentUser(session->user);
+                qCInfo(lcAuth).noquote() << "User continuing with cached data due to network error:"
+                                         << QString::fromStdString(error.message());
+                co_return state;
+            }
+            auto state = AuthState::error(QStringLiteral("Network error. Please check your connection and try again."));
+            self->emitState(state);
+            co_return state;
+        } catch (...) {
+        }
+        self->emitState(AuthState::error(QStringLiteral("An unexpected error occurred. Please try again.")));
+        self->emitState(AuthState::unauthenticated());
+        co_return AuthState::unauthenticated();
+    }
+
+    static QCoro::Task<AuthStatePtr> retry(QPointer<AuthBloc> self)
+    {
+        self->m_offline = false;
+        self->emitState(AuthState::session(sv.users->auth(), false));
+        QCoro::Task<AuthStatePtr> checking = check(self);
+        AuthStatePtr result = co_await checking;
+        co_return result;
+    }
+
+    static QCoro::Task<AuthStatePtr> clear(QPointer<AuthBloc> self)
+    {
+        auto cleared = AuthState::initial();
+        self->emitState(cleared);
+        co_return cleared;
+    }
+
+    static QCoro::Task<AuthStatePtr> signout(QPointer<AuthBloc> self)
+    {
+        self->emitState(AuthState::loading(true));
+        bool failed = false;
+        try {
+            co_await sv.users->signout();
+        } catch (const std::exception& error) {
+            qCWarning(lcAuth).noquote() << "Sign-out failed:" << error.what();
+            failed = true;
+        }
+        if (!self)
+            co_return AuthStatePtr();
+        if (failed) {
+            self->emitState(AuthState::loading(false));
+            auto state = AuthState::error(QStringLiteral("An unexpected error occurred while signing out. Please try again."));
+            self->emitState(state);
+            co_return state;
+        }
+        self->setCurrentUser(std::nullopt);
+        self->emitState(AuthState::loading(false));
+        self->emitState(AuthState::unauthenticated());
+        co_return AuthState::unauthenticated();
+    }
+};
+
+AuthBloc::AuthBloc(PushMessaging* push, QObject* parent)
+    : QObject(parent)
+    , m_push(push)
+{
+    const auto& session = sv.users->auth();
+    if (session) {
+        m_state = AuthState::session(session, false);
+        m_currentUser = session->user;
+    } else {
+        m_state = AuthState::initial();
+        deleteTokenQuietly(m_push);
+    }
+    // The SDK publishes while it changes the session; the mirror answers on a
+    // later turn of the event loop, after the handler that caused it.
+    m_mirror = std::make_unique<StreamSubscription>(
+        sv.users->authStream().listen([self = QPointer<AuthBloc>(this)](const std::optional<AuthResponse>& value) {
+            if (!self)
+                return;
+            QMetaObject::invokeMethod(
+                self.data(), [self, value] {
+                    if (self)
+                        self->mirror(value);
+                },
+                Qt::QueuedConnection);
+        }));
+}
+
+AuthBloc::~AuthBloc() = default;
+
+AuthBloc* AuthBloc::of(const QObject* object)
+{
+    auto* scope = RootScope::of(object);
+    return scope ? scope->holder<AuthBloc>() : nullptr;
+}
+
+PushMessaging* AuthBloc::push() const { return m_push.data(); }
+
+void AuthBloc::add(AuthEvent event)
+{
+    run(std::move(event));
+}
+
+QCoro::Task<AuthStatePtr> AuthBloc::run(AuthEvent event)
+{
+    // Each handler's task is made in a statement of its own: arguments built
+    // inside a co_await expression are not safe with this compiler.
+    QCoro::Task<AuthStatePtr> task = start(std::move(event));
+    AuthStatePtr result = co_await task;
+    co_return result;
+}
+
+QCoro::Task<AuthStatePtr> AuthBloc::start(AuthEvent event)
+{
+    QPointer<AuthBloc> self(this);
+    using F = Handlers::Flavour;
+    const auto signin = [self](Operation operation, F flavour = F::plain) {
+        return Handlers::signin(self, std::move(operation), flavour);
+    };
+    return std::visit(
+        selvo::Overloaded{
+            [&](AuthSignin& e) { return signin([e] { return signinOperation(e.email, e.password); }); },
+            [&](AuthSigninWithToken& e) {
+                qCInfo(lcAuth) << "Token sign-in started";
+                return signin([t = e.token] { return tokenOperation(t); }, F::token);
+            },
+            [&](AuthSigninWithAuthCode& e) {
+                return signin([c = e.authCode] { return authCodeOperation(c); }, F::authCode);
+            },
+            [&](AuthSigninWithFacebook& e) {
+                qCInfo(lcAuth) << "Facebook sign-in started";
+                return signin([c = e.code] { return facebookOperation(c); });
+            },
+            [&](AuthSigninWithGitHub& e) { return signin([c = e.code] { return githubOperation(c); }); },
+            [&](AuthSignup& e) { return signin([e] { return signupOperation(e); }, F::signup); },
+            [&](AuthSignout&) { return Handlers::signout(self); },
+            [&](AuthCheck&) { return Handlers::check(self); },
+            [&](AuthRetry&) { return Handlers::retry(self); },
+            [&](AuthClear&) { return Handlers::clear(self); },
+        },
+        event);
+}
+
+void AuthBloc::close()
+{
+    m_closed = true;
+    m_mirror.reset();
+}
+
+void AuthBloc::emitState(AuthStatePtr state)
+{
+    if (!state || state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+void AuthBloc::setCurrentUser(std::optional<User> user)
+{
+    if (user == m_currentUser)
+        return;
+    m_currentUser = std::move(user);
+    emit currentUserChanged();
+}
+
+AuthStatePtr AuthBloc::signedIn()
+{
+    m_offline = false;
+    const auto& session = sv.users->auth();
+    auto state = AuthState::session(session, false);
+    emitState(state);
+    setCurrentUser(session ? std::optional<User>(session->user) : std::nullopt);
+    return state;
+}
+
+void AuthBloc::mirror(const std::optional<AuthResponse>& session)
+{
+    if (m_closed)
+        return;
+    emitState(AuthState::session(session, m_offline));
+    // The latest session, not the one this delivery carries: deliveries lag.
+    const auto& latest = sv.users->auth();
+    setCurrentUser(latest ? std::optional<User>(latest->user) : std::nullopt);
+}
+
+AuthStatePtr AuthBloc::unauthorized()
+{
+    setCurrentUser(std::nullopt);
+    signOutQuietly();
+    emitState(AuthState::unauthenticated());
+    return AuthState::unauthenticated();
+}
+
+}  // namespace selvo::ui

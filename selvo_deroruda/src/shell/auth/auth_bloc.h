@@ -1,0 +1,73 @@
+#pragma once
+
+#include "selvo_deroruda/src/shell/auth/auth_event.h"
+#include "selvo_deroruda/src/shell/auth/auth_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace selvo {
+class StreamSubscription;
+}
+
+namespace selvo::ui {
+
+class PushMessaging;
+
+// The one app-wide holder of the merchant's session. Created after sv.init
+// and registered with scope->addHolder(bloc). It takes the sign-in, sign-up,
+// check and sign-out events, calls the SDK's users repository and emits
+// states; it also mirrors every change of the SDK's session into a state.
+// `currentUser()` always equals the user of the SDK's latest session.
+class AuthBloc final : public QObject {
+    Q_OBJECT
+public:
+    explicit AuthBloc(PushMessaging* push /* may be null */, QObject* parent = nullptr);
+    ~AuthBloc() override;
+
+    [[nodiscard]] static AuthBloc* of(const QObject* object);
+
+    [[nodiscard]] const AuthStatePtr& state() const { return m_state; }
+    [[nodiscard]] const std::optional<User>& currentUser() const { return m_currentUser; }
+    [[nodiscard]] PushMessaging* push() const;
+
+    // Starts the event's handler; handlers of different events run
+    // concurrently and are not queued behind each other.
+    void add(AuthEvent event);
+    // The same, finishing with the state the handler ended in.
+    QCoro::Task<AuthStatePtr> run(AuthEvent event);
+
+    // Ends the session mirror; later session changes emit nothing.
+    void close();
+
+signals:
+    void stateChanged(const selvo::ui::AuthStatePtr& state);
+    // Fires only when the user changes by value.
+    void currentUserChanged();
+
+private:
+    struct Handlers;
+    // The handler's task for the event, started.
+    QCoro::Task<AuthStatePtr> start(AuthEvent event);
+
+    void emitState(AuthStatePtr state);
+    void setCurrentUser(std::optional<User> user);
+    void mirror(const std::optional<AuthResponse>& session);
+    // The success step of a sign-in or check: the SDK's session as the state.
+    AuthStatePtr signedIn();
+    // A refused session: no current user, the SDK signed out, signed-out state.
+    AuthStatePtr unauthorized();
+
+    QPointer<PushMessaging> m_push;
+    AuthStatePtr m_state;
+    std::optional<User> m_currentUser;
+    bool m_offline = false;
+    bool m_closed = false;
+    std::unique_ptr<StreamSubscription> m_mirror;
+};
+
+}  // namespace selvo::ui

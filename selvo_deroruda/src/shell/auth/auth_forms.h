@@ -1,0 +1,133 @@
+#pragma once
+
+// The forms of the /auth screen and their dialogs; private to the auth folder.
+
+#include "selvo_deroruda/src/shell/auth/auth_state.h"
+
+#include "selvo/core/json.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace selvo::ui {
+
+class AlertCard;
+class AuthBloc;
+class AuthTextField;
+class BrowserAuthSession;
+class BusyButton;
+class ClockTimer;
+class PasskeyIconButton;
+class SwitchTile;
+class SocialIconButton;
+struct SocialProvider;
+
+// The red "Error" card of a form: the validation messages joined by line
+// breaks, or the error's message; hidden for every other state.
+class AuthErrorCard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AuthErrorCard(QWidget* parent = nullptr);
+    void render(const AuthState& state);
+    void setTitle(const QString& title);
+    [[nodiscard]] QString body() const;
+
+private:
+    AlertCard* m_card;
+    QLabel* m_body;
+};
+
+// The blue information card.
+QWidget* makeInfoCard(const QString& title, const QString& body = {});
+
+// The validation messages of a state joined by line breaks, or its message.
+[[nodiscard]] QString errorTextOf(const AuthState& state);
+
+class SigninForm final : public QWidget {
+    Q_OBJECT
+public:
+    SigninForm(AuthBloc* bloc, QWidget* parent);
+    ~SigninForm() override;
+
+    // Presses of the main button and its long press (the token dialog).
+    void submit();
+    void openTokenDialog();
+    void openResetDialog();
+
+    // How long the main button is held for the token dialog.
+    static constexpr int kLongPressMs = 500;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Provider { facebook, github };
+    void retranslate();
+    void render(const AuthStatePtr& state);
+    QCoro::Task<> socialSignin(Provider provider);
+    QCoro::Task<> passkeySignin();
+    QCoro::Task<> resetPassword();
+
+    QPointer<AuthBloc> m_bloc;
+    AuthErrorCard* m_error;
+    AuthTextField* m_email;
+    AuthTextField* m_password;
+    QPushButton* m_reset;
+    BusyButton* m_signin;
+    QList<SocialIconButton*> m_social;
+    PasskeyIconButton* m_passkey;
+    BrowserAuthSession* m_browser;
+    std::unique_ptr<ClockTimer> m_longPress;
+    bool m_longPressed = false;
+};
+
+class SignupForm final : public QWidget {
+    Q_OBJECT
+public:
+    SignupForm(AuthBloc* bloc, QWidget* parent);
+
+    void submit();
+    [[nodiscard]] std::optional<bool> termsAccepted() const { return m_accepted; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void render(const AuthStatePtr& state);
+    void setAccepted(std::optional<bool> accepted);
+    void showTermsWarning();
+    void send(std::optional<QString> referral);
+
+    QPointer<AuthBloc> m_bloc;
+    AuthErrorCard* m_error;
+    AuthTextField* m_name;
+    AuthTextField* m_email;
+    AuthTextField* m_phone;
+    AuthTextField* m_password;
+    SwitchTile* m_terms;
+    BusyButton* m_signup;
+    std::optional<bool> m_accepted = true;
+};
+
+// Whether the sign-up asks for a referral code first: the configuration's
+// "referralProgram" entry (none without a configuration) must carry
+// enableSignupPopup true, and the programme must be active there or by the
+// SDK's feature check.
+[[nodiscard]] bool shouldShowReferralSignupPopup(const std::optional<Json>& referralProgramEntry,
+                                                 bool sdkFeatureActive);
+
+// The referral dialog; `send` gets the typed code (empty when none) and the
+// dialog closes 500 ms later. Cancelling sends nothing.
+void openReferralDialog(QWidget* context, std::function<void(QString referral)> send);
+
+}  // namespace selvo::ui

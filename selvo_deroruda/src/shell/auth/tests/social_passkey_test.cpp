@@ -1,0 +1,281 @@
+#include "selvo_deroruda/src/shell/auth/tests/auth_view_fixture.h"
+
+#include "selvo_deroruda/src/shell/auth/passkey_service.h"
+#include "selvo_deroruda/src/shell/auth/social_buttons.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+
+class SocialSignin : public AuthViewFixture {
+public:
+    void SetUp() override
+    {
+        AuthViewFixture::SetUp();
+        openScope();
+        showAuth(AuthForm::signin);
+        waitFor([&] { return push->deletes >= 2; });
+    }
+    QUrl startGitHub()
+    {
+        launcher->launched.clear();
+        click(find<QAbstractButton>(QStringLiteral("githubSigninButton")));
+        EXPECT_EQ(launcher->launched.size(), 1u);
+        return launcher->launched.empty() ? QUrl() : launcher->launched.back();
+    }
+    static QString stateOf(const QUrl& url) { return QUrlQuery(url).queryItemValue(QStringLiteral("state")); }
+    void deliver(const QString& link)
+    {
+        links->deliver(QUrl(link));
+        settle();
+    }
+    [[nodiscard]] std::vector<selvo::testing::LoggedRequest> callbacks() const
+    {
+        return authServer().requests("POST", "/social/github/callback");
+    }
+};
+
+TEST_F(SocialSignin, OnlyTheCallbackWithThisStateSignsIn)
+{
+    const QUrl start = startGitHub();
+    EXPECT_EQ(start.toString(QUrl::RemoveQuery), apiBase() + QStringLiteral("/social/github/redirect"));
+    EXPECT_EQ(QUrlQuery(start).queryItemValue(QStringLiteral("callbackScheme")), QStringLiteral("selvo"));
+    const QString state = stateOf(start);
+    EXPECT_GE(state.size(), 40);
+
+    deliver(QStringLiteral("selvo://auth?code=c7&state=someone-else"));
+    deliver(QStringLiteral("selvo://auth?code=c7"));
+    deliver(QStringLiteral("https://example.com/auth?code=c7&state=") + state);
+    waitFor([] { return false; }, 200);
+    EXPECT_TRUE(callbacks().empty());
+
+    deliver(QStringLiteral("selvo://auth?code=c7&state=") + state);
+    ASSERT_TRUE(waitFor([&] { return !callbacks().empty(); }));
+    EXPECT_EQ(callbacks()[0].json().value("code", ""), "c7");
+
+    // The session is used up: the same link again signs nobody in.
+    waitFor([&] { return !bloc->state()->isLoading(); });
+    deliver(QStringLiteral("selvo://auth?code=c7&state=") + state);
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(callbacks().size(), 1u);
+}
+
+TEST_F(SocialSignin, TheStandInSendsTheBrowserBackWithTheState)
+{
+    const QUrl start = startGitHub();
+    HttpRequest request;
+    request.url = start;
+    std::string body;
+    try {
+        runTask(sv.client.send(request));
+    } catch (const HttpException& error) {
+        ASSERT_EQ(error.statusCode(), 302);
+        body = error.response()->body.toStdString();
+    }
+    const QRegularExpression target(QStringLiteral(R"(url=(selvo://auth\?[^"]+))"));
+    const auto match = target.match(QString::fromStdString(body));
+    ASSERT_TRUE(match.hasMatch()) << body;
+    deliver(match.captured(1));
+    ASSERT_TRUE(waitFor([&] { return bloc->state()->signedIn(); }));
+    EXPECT_EQ(bloc->currentUser()->id, "u1");
+}
+
+TEST_F(SocialSignin, ACallbackWithoutACodeIsReported)
+{
+    const QString state = stateOf(startGitHub());
+    deliver(QStringLiteral("selvo://auth?error=access_denied&state=") + state);
+    advance(300);
+    EXPECT_TRUE(showsText(QStringLiteral("فشل الحصول على رمز التفويض من GitHub")));
+    EXPECT_TRUE(callbacks().empty());
+}
+
+TEST_F(SocialSignin, ANewStartReplacesTheWaitingOneSilently)
+{
+    const QString first = stateOf(startGitHub());
+    const QString second = stateOf(startGitHub());
+    EXPECT_NE(first, second);
+    advance(300);
+    EXPECT_FALSE(showsText(QStringLiteral("خطأ في تسجيل الدخول: Sign-in was cancelled")));
+    deliver(QStringLiteral("selvo://auth?code=c7&state=") + first);
+    waitFor([] { return false; }, 200);
+    EXPECT_TRUE(callbacks().empty());
+}
+
+TEST_F(SocialSignin, GoogleAndAppleStayInert)
+{
+    click(find<QAbstractButton>(QStringLiteral("googleSigninButton")));
+    click(find<QAbstractButton>(QStringLiteral("appleSigninButton")));
+    EXPECT_TRUE(launcher->launched.empty());
+    EXPECT_EQ(bloc->state()->kind(), AuthState::Kind::initial);
+}
+
+TEST(SocialAccountButtonTest, TooltipFollowsTheLink)
+{
+    EXPECT_EQ(SocialAccountIconButton::tooltipFor("GitHub", true, QStringLiteral("a@b.c")), QStringLiteral("GitHub: a@b.c"));
+    EXPECT_EQ(SocialAccountIconButton::tooltipFor("GitHub", true, std::nullopt), QStringLiteral("GitHub: مرتبط"));
+    EXPECT_EQ(SocialAccountIconButton::tooltipFor("GitHub", false, QStringLiteral("a@b.c")), QStringLiteral("ربط GitHub"));
+}
+
+class Passkeys : public AuthViewFixture {
+public:
+    void SetUp() override
+    {
+        AuthViewFixture::SetUp();
+        openScope();
+        authenticator = new FakeAuthenticator;
+        useAuthenticator(authenticator);
+        showAuth(AuthForm::signin);
+    }
+    // Runs a dialog function to its end, moving the clock for its routes.
+    template <typename Start>
+    std::optional<AuthResponse> runDialog(Start start)
+    {
+        std::optional<std::optional<AuthResponse>> out;
+        auto task = [](Start s, std::optional<std::optional<AuthResponse>>& result) -> QCoro::Task<> {
+            result = co_await s();
+        }(start, out);
+        EXPECT_TRUE(waitFor([&] {
+            advance(50);
+            return out.has_value();
+        }));
+        advance(300);
+        return out ? *out : std::nullopt;
+    }
+    std::optional<AuthResponse> authenticate()
+    {
+        return runDialog([this] { return showPasskeyAuthenticationDialog(window.get()); });
+    }
+    std::optional<AuthResponse> registerPasskey()
+    {
+        return runDialog([this] { return showPasskeyRegistrationDialog(window.get()); });
+    }
+    FakeAuthenticator* authenticator = nullptr;
+};
+
+TEST_F(Passkeys, WithoutSupportNothingIsSent)
+{
+    authenticator->supported = false;
+    EXPECT_FALSE(authenticate());
+    EXPECT_TRUE(showsText(QStringLiteral("Passkeys غير مدعومة على هذه المنصة")));
+    EXPECT_FALSE(registerPasskey());
+    EXPECT_TRUE(authServer().requests("POST", "/passkeys/authenticate/start").empty());
+    EXPECT_TRUE(authServer().requests("POST", "/passkeys/register/start").empty());
+    EXPECT_TRUE(authenticator->authentications.empty());
+    // Where no authenticator is registered, the desktop one answers the same.
+    DesktopPasskeyAuthenticator desktop;
+    EXPECT_FALSE(runTask(desktop.canAuthenticate()));
+}
+
+TEST_F(Passkeys, SigningInTurnsTheAnswerIntoATokenSignin)
+{
+    click(find<QAbstractButton>(QStringLiteral("passkeyButton")));
+    ASSERT_TRUE(waitFor([&] {
+        advance(50);
+        return bloc->state()->signedIn();
+    }));
+    advance(300);
+    const auto starts = authServer().requests("POST", "/passkeys/authenticate/start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].json(), ordered_json({{"platform", nullptr}}));
+    ASSERT_EQ(authenticator->authentications.size(), 1u);
+    EXPECT_EQ(authenticator->authentications[0].challenge, QStringLiteral("Y2hhbGxlbmdlLWF1dGg"));
+    EXPECT_EQ(authenticator->authentications[0].rpId, QStringLiteral("127.0.0.1"));
+    const auto finish = authServer().requests("POST", "/passkeys/authenticate/finish");
+    ASSERT_EQ(finish.size(), 1u);
+    const ordered_json body = finish[0].json();
+    EXPECT_EQ(body["response"]["type"], "public-key");
+    EXPECT_EQ(body["response"]["response"]["signature"], "c2ln");
+    EXPECT_TRUE(body.contains("platform") && body["platform"].is_null());
+    EXPECT_FALSE(body.contains("deviceName"));
+    // The token of the finish answer signed in; the success shows after it.
+    const auto checks = authServer().requests("GET", "/users/auth");
+    ASSERT_FALSE(checks.empty());
+    EXPECT_EQ(checks.back().header("Authorization"), "Bearer " + *sv.users->auth()->token.token);
+    EXPECT_TRUE(showsText(QStringLiteral("تم تسجيل الدخول بنجاح")));
+}
+
+TEST_F(Passkeys, FailuresShowTheirTexts)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"start 422", [] { authServer().script("POST", "/passkeys/authenticate/start", Answer::json(422, {{"error", "Expired challenge"}}), 1); },
+         QStringLiteral("فشل تسجيل الدخول: Expired challenge")},
+        {"start 4xx without error", [] { authServer().script("POST", "/passkeys/authenticate/start", Answer::json(400, ordered_json::object()), 1); },
+         QStringLiteral("فشل تسجيل الدخول: Failed to start passkey authentication")},
+        {"finish with a message only", [] { authServer().script("POST", "/passkeys/authenticate/finish", Answer::json(400, {{"message", "Nope"}}), 1); },
+         QStringLiteral("فشل تسجيل الدخول: Failed to complete passkey authentication")},
+        {"cancelled prompt", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "The user cancelled"); },
+         QStringLiteral("فشل تسجيل الدخول: The user cancelled")},
+        {"no credential by kind", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::noCredentials, "Nothing here"); },
+         QStringLiteral("لا توجد Passkeys مسجلة. يرجى تسجيل Passkey أولاً من إعدادات الحساب.")},
+        {"no credential by text", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other, "NoCredentialException: none"); },
+         QStringLiteral("لا توجد Passkeys مسجلة. يرجى تسجيل Passkey أولاً من إعدادات الحساب.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        authenticator->failure.reset();
+        c.arrange();
+        EXPECT_FALSE(authenticate());
+        EXPECT_TRUE(showsText(c.shown)) << shownTexts().join(" | ").toStdString();
+        EXPECT_EQ(find<QWidget>(QStringLiteral("passkeyProgressRoute")), nullptr);
+        EXPECT_FALSE(bloc->state()->signedIn());
+        advance(11000);  // the error bar leaves
+    }
+}
+
+TEST_F(Passkeys, RegistrationKeepsTheSessionToken)
+{
+    signInDemo();
+    const auto token = sv.users->auth()->token.token;
+    const auto response = registerPasskey();
+    ASSERT_TRUE(response);
+    EXPECT_EQ(sv.users->auth()->token.token, token);
+    const auto starts = authServer().requests("POST", "/passkeys/register/start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].json(), ordered_json({{"deviceName", "Device"}, {"platform", nullptr}}));
+    const auto finish = authServer().requests("POST", "/passkeys/register/finish");
+    ASSERT_EQ(finish.size(), 1u);
+    const ordered_json body = finish[0].json();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"response", "deviceName", "platform"}));
+    EXPECT_EQ(body["response"]["response"]["attestationObject"], "o2NmbXRkbm9uZQ");
+    EXPECT_TRUE(showsText(QStringLiteral("تم تسجيل Passkey بنجاح")));
+    ASSERT_EQ(authenticator->registrations.size(), 1u);
+    EXPECT_EQ(authenticator->registrations[0].userId, QStringLiteral("dTE"));
+    ASSERT_TRUE(authenticator->registrations[0].pubKeyCredParams);
+    EXPECT_EQ(authenticator->registrations[0].pubKeyCredParams->at(0).alg, -7);
+}
+
+TEST_F(Passkeys, RegistrationFailuresKeepTheServicePrefix)
+{
+    signInDemo();
+    authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "The user cancelled");
+    EXPECT_FALSE(registerPasskey());
+    EXPECT_TRUE(showsText(QStringLiteral("فشل تسجيل Passkey: Passkey registration failed: The user cancelled")));
+    advance(11000);
+    authenticator->failure.reset();
+    authServer().script("POST", "/passkeys/register/finish", Answer::json(400, {{"message", "Already registered"}}), 1);
+    EXPECT_FALSE(registerPasskey());
+    EXPECT_TRUE(showsText(QStringLiteral("فشل تسجيل Passkey: Already registered")));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,214 @@
+#include "selvo_deroruda/src/shell/feedback/screenshot_feedback.h"
+
+#include "selvo/feedbacks/feedback_repository.h"
+#include "selvo/files/storage_service.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/feedback/feedback_form.h"
+#include "selvo_deroruda/src/shell/feedback/feedback_rules.h"
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImageWriter>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcFeedback, "selvo.feedback")
+
+namespace selvo::ui {
+
+QByteArray encodeFeedbackPng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(80);
+    if (!writer.write(image))
+        throw std::runtime_error(writer.errorString().toStdString());
+    return bytes;
+}
+
+ScreenshotFeedbackWrapper::ScreenshotFeedbackWrapper(QWidget* child, QWidget* parent)
+    : QWidget(parent), m_child(child), m_picker(pickFromMediaLibrary)
+{
+    setObjectName(QStringLiteral("screenshotFeedbackWrapper"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+}
+
+ScreenshotFeedbackWrapper* ScreenshotFeedbackWrapper::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* wrapper = qobject_cast<ScreenshotFeedbackWrapper*>(const_cast<QWidget*>(w)))
+            return wrapper;
+    return nullptr;
+}
+
+void ScreenshotFeedbackWrapper::setStatus(Status status)
+{
+    m_status = status;
+    emit statusChanged(status);
+}
+
+std::optional<QByteArray> ScreenshotFeedbackWrapper::captureNow() const
+{
+    try {
+        if (size().isEmpty())
+            throw std::runtime_error("nothing to capture");
+        QImage image(size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        const_cast<ScreenshotFeedbackWrapper*>(this)->render(&image);
+        return encodeFeedbackPng(image);
+    } catch (const std::exception& e) {
+        qCWarning(lcFeedback).noquote() << "Error capturing screenshot: " + QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<> ScreenshotFeedbackWrapper::showFeedbackDialog(QWidget* context)
+{
+    QPointer<ScreenshotFeedbackWrapper> guard(this);
+    QPointer<QWidget> caller(context);
+    setStatus(Status::capturing);
+    co_await ClockDelay{RootScope::clockOf(this), milliseconds(100)};
+    if (!guard)
+        co_return;
+    const std::optional<QByteArray> screenshot = captureNow();
+    setStatus(Status::captured);
+
+    auto* fields = new FeedbackFormContent(screenshot, m_picker);
+    FormDialog::Options options;
+    options.title = QStringLiteral("إرسال ملاحظات");
+    options.asDialog = true;
+    options.fields = fields;
+    options.showCancelButton = true;
+    options.popOnSuccess = true;
+    options.fullscreenOnMobile = false;
+    QPointer<FeedbackFormContent> form(fields);
+    options.onSubmit = [guard, form]() -> QCoro::Task<std::any> {
+        if (!form || !form->validate())
+            throw std::runtime_error("invalid feedback");
+        if (!guard)
+            throw std::runtime_error("the feedback form has no wrapper");
+        const QString text = form->text();
+        const QStringList attachments = form->attachments();
+        const std::optional<QByteArray> shot = form->screenshot();
+        auto sending = guard->handleFeedbackSubmission(text, attachments, shot);
+        co_await std::move(sending);
+        co_return std::any(true);
+    };
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("feedbackDialog"));
+    setStatus(Status::formOpen);
+    QWidget* anchor = caller ? caller.data() : static_cast<QWidget*>(this);
+    auto showing = showFormDialog<bool>(anchor, dialog);
+    co_await std::move(showing);
+    if (guard)
+        setStatus(Status::idle);
+}
+
+QCoro::Task<std::optional<QString>> ScreenshotFeedbackWrapper::uploadScreenshot(QByteArray bytes)
+{
+    const QString name = QStringLiteral("feedback_screenshot_%1.png").arg(QDateTime::currentMSecsSinceEpoch());
+    const std::optional<QString> folder = QStringLiteral("feedback_screenshots");
+    try {
+        auto uploading = sv.storage.uploadBytes(std::move(bytes), name, folder);
+        QString url = co_await std::move(uploading);
+        co_return url;
+    } catch (const std::exception& e) {
+        qCWarning(lcFeedback).noquote() << "Failed to upload screenshot: " + QString::fromUtf8(e.what());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedbackText, QStringList attachments,
+                                                                   std::optional<QByteArray> screenshot)
+{
+    QPointer<ScreenshotFeedbackWrapper> guard(this);
+    LoadingSnackBar sending(this, QStringLiteral("جارٍ إرسال الملاحظات..."));
+    std::optional<QString> failure;
+    std::exception_ptr refused;  // a 422 goes on to the form as it is
+    try {
+        std::optional<QString> screenshotUrl;
+        if (screenshot && !screenshot->isEmpty()) {
+            auto uploading = uploadScreenshot(*screenshot);
+            screenshotUrl = co_await std::move(uploading);
+        }
+        if (!guard)
+            co_return;
+        std::optional<std::string> userId;
+        if (sv.users.isSet() && sv.users->auth())
+            userId = sv.users->auth()->user.id;
+        const QDateTime now = QDateTime::currentDateTime();
+        const std::optional<QSizeF> screen =
+            window() ? std::optional<QSizeF>(QSizeF(size())) : std::optional<QSizeF>();
+        const FeedbackCreate create = feedback::feedbackCreateOf(feedback::FeedbackSubmission{
+            .text = feedbackText,
+            .attachments = attachments,
+            .screenshotUrl = screenshotUrl,
+            .userId = userId,
+            .deviceInfo = feedback::deviceInfo(screen, now),
+            .now = now,
+        });
+        auto creating = sv.feedbacks.create(create);
+        co_await std::move(creating);
+    } catch (const SelvoValidationException& e) {
+        const auto messages = e.messages();
+        failure = messages.empty() ? QString::fromUtf8(e.what()) : QString::fromStdString(messages.front());
+        refused = std::current_exception();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // The answer is in: what it says shows now, not after the loading bar's time.
+    sending.end();
+    if (!guard)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(this, QStringLiteral("فشل في إرسال الملاحظات: ") + *failure);
+        // the form stays open with what was typed, for another try
+        if (refused)
+            std::rethrow_exception(refused);
+        throw std::runtime_error(failure->toStdString());
+    }
+    showSuccessSnackBar(this, QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+}
+
+QCoro::Task<> ScreenshotFeedbackHelper::showFeedbackDialog(QWidget* context)
+{
+    ScreenshotFeedbackWrapper* wrapper = ScreenshotFeedbackWrapper::of(context);
+    if (!wrapper)
+        throw std::runtime_error("لم يتم العثور على ScreenshotFeedbackWrapper في شجرة الواجهة");
+    auto showing = wrapper->showFeedbackDialog(context);
+    co_await std::move(showing);
+}
+
+void ScreenshotFeedbackEntry::open(QWidget* context)
+{
+    auto run = [](QPointer<QWidget> caller) -> QCoro::Task<> {
+        if (!caller)
+            co_return;
+        try {
+            auto showing = ScreenshotFeedbackHelper::showFeedbackDialog(caller);
+            co_await std::move(showing);
+        } catch (const std::exception& e) {
+            qCWarning(lcFeedback).noquote() << QString::fromUtf8(e.what());
+        }
+    };
+    run(context);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,323 @@
+#include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/kit/core/platform/image_editor.h"
+#include "selvo_deroruda/src/shell/feedback/feedback_form.h"
+#include "selvo_deroruda/src/shell/feedback/feedback_rules.h"
+#include "selvo_deroruda/src/shell/feedback/screenshot_feedback.h"
+#include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/stand_in/logged_parts.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace selvo::ui {
+namespace {
+
+using selvo::testing::Answer;
+using ui::testing::waitUntil;
+
+TEST(FeedbackRules, DescriptionRulesAndTitles)
+{
+    const std::pair<QString, std::optional<QString>> rules[] = {
+        {QString(), QStringLiteral("يرجى تقديم بعض الملاحظات")},
+        {QStringLiteral("   \n "), QStringLiteral("يرجى تقديم بعض الملاحظات")},
+        {QStringLiteral("123456789"), QStringLiteral("يرجى تقديم 10 أحرف على الأقل من الملاحظات")},
+        {QStringLiteral("1234567890"), std::nullopt},
+        {QString(1001, QLatin1Char('a')), QStringLiteral("يجب أن تكون الملاحظات أقل من 1000 حرف")},
+    };
+    for (const auto& [text, error] : rules)
+        EXPECT_EQ(feedback::descriptionError(text), error) << text.size();
+
+    const QString seventyFive(75, QLatin1Char('x'));
+    EXPECT_EQ(feedback::generateFeedbackTitle(seventyFive).size(), 53);
+    EXPECT_EQ(feedback::generateFeedbackTitle(seventyFive), QString(50, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_EQ(feedback::generateFeedbackTitle(QStringLiteral("Bug in\norders")), QStringLiteral("Bug in orders"));
+    EXPECT_EQ(feedback::generateFeedbackTitle(QString()), QStringLiteral("ملاحظات المستخدم"));
+    EXPECT_EQ(feedback::generateFeedbackTitle(QStringLiteral("\n")), QStringLiteral("ملاحظات المستخدم"));
+}
+
+TEST(FeedbackRules, AttachmentsAndDeviceInfo)
+{
+    EXPECT_TRUE(feedback::isImageAttachment(QStringLiteral("http://x/a/shot.PNG")));
+    EXPECT_TRUE(feedback::isImageAttachment(QStringLiteral("http://x/a.webp")));
+    EXPECT_FALSE(feedback::isImageAttachment(QStringLiteral("http://x/report.pdf")));
+    EXPECT_FALSE(feedback::isImageAttachment(QStringLiteral("http://x/noext")));
+    EXPECT_EQ(feedback::lastPathPart(QStringLiteral("http://x/a/b.png")), QStringLiteral("b.png"));
+
+    const QDateTime now(QDate(2026, 12, 15), QTime(21, 30, 5, 120));
+    const Json info = feedback::deviceInfo(QSizeF(1280, 720), now);
+    EXPECT_EQ(info["screen_size"], Json("1280.0x720.0"));
+    EXPECT_EQ(feedback::deviceInfo(QSizeF(1066.67, 600), now)["screen_size"], Json("1066.67x600.0"));
+    EXPECT_EQ(info["timestamp"], Json("2026-12-15T21:30:05.120"));
+    EXPECT_TRUE(feedback::deviceInfo(std::nullopt, now).contains("error"));
+}
+
+class FeedbackForm : public ui::testing::KitFixture {
+public:
+    void SetUp() override
+    {
+        server = &ui::testing::resetMediaServer();
+        open(1280, 720);
+        editor = new FakeImageEditor;
+        scope->addHolder<ImageEditor>(editor);
+        auto* screen = new QLabel(QStringLiteral("Orders"));
+        screen->setObjectName(QStringLiteral("routedScreen"));
+        wrapper = new ScreenshotFeedbackWrapper(screen, window.get());
+        wrapper->setGeometry(window->rect());
+        wrapper->setMediaPicker([this](QWidget*, MediaPickRequest request)
+                                    -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+            asked = request;
+            co_return picks;
+        });
+        wrapper->show();
+        settle();
+    }
+    // Opens the form through the helper, from a widget inside the wrapper.
+    FeedbackFormContent* openForm()
+    {
+        task.emplace(ScreenshotFeedbackHelper::showFeedbackDialog(wrapper->child()));
+        advance(150);
+        advance(200);
+        return window->findChild<FeedbackFormContent*>();
+    }
+    void submit() { click(window->findChild<QPushButton*>(QStringLiteral("formDialogSubmit"))); }
+    [[nodiscard]] nlohmann::ordered_json sentFeedback() const
+    {
+        const auto sent = server->requests("POST", "/feedbacks");
+        return sent.empty() ? nlohmann::ordered_json() : sent.back().json();
+    }
+    // The sending notice ends once the server has answered, the clock standing
+    // still (its own time is 30 s); then the outcome shows.
+    void expectSendingEndsWith(const QString& outcome)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            AnimatedSnackBar* bar = scope->snackBars()->current();
+            return bar && (snackText().contains(outcome) ||
+                           (bar->isExiting() && snackText().contains(QStringLiteral("جارٍ إرسال الملاحظات..."))));
+        })) << snackText().toStdString();
+        for (int i = 0; i < 20 && !snackText().contains(outcome); ++i)
+            advance(50);
+        EXPECT_TRUE(snackText().contains(outcome)) << snackText().toStdString();
+    }
+    static std::string url(const char* path)
+    {
+        FileObject file;
+        file.path = path;
+        return file.url();
+    }
+
+    selvo::testing::StandInServer* server = nullptr;
+    FakeImageEditor* editor = nullptr;
+    ScreenshotFeedbackWrapper* wrapper = nullptr;
+    std::vector<PickedStoredFile> picks;
+    MediaPickRequest asked;
+    std::optional<QCoro::Task<>> task;
+};
+
+TEST_F(FeedbackForm, SendsTheScreenshotFirstThenTheAddedFiles)
+{
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->screenshot().has_value());
+    QImage shot;
+    ASSERT_TRUE(shot.loadFromData(*form->screenshot(), "PNG"));
+    EXPECT_EQ(shot.size(), QSize(2560, 1440));
+
+    picks = {{QStringLiteral("a.png"), QStringLiteral("feedback_attachments/a.png")},
+             {QStringLiteral("b.pdf"), QStringLiteral("feedback_attachments/b.pdf")}};
+    click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
+    picks = {{QStringLiteral("c.jpg"), QStringLiteral("feedback_attachments/c.jpg")}};
+    click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
+    EXPECT_EQ(asked.folder, QStringLiteral("feedback_attachments"));
+    EXPECT_TRUE(asked.allowMultiSelect);
+    ASSERT_EQ(form->attachments().size(), 3);
+
+    QTest::keyClicks(form->description(), QString(75, QLatin1Char('z')));
+    submit();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/feedbacks").empty(); }));
+    const auto uploads = server->requests("POST", "/services/storage/upload");
+    ASSERT_EQ(uploads.size(), 1u);
+    const auto file = selvo::testing::loggedPart(uploads[0].body, "file");
+    EXPECT_EQ(file.fileName.rfind("feedback_screenshot_", 0), 0u) << file.fileName;
+    EXPECT_EQ(file.fileName.substr(file.fileName.size() - 4), ".png");
+    EXPECT_EQ(selvo::testing::loggedPart(uploads[0].body, "folder").data, "feedback_screenshots");
+
+    const auto body = sentFeedback();
+    ASSERT_TRUE(body.is_object());
+    ASSERT_EQ(body["attachments"].size(), 4u);
+    EXPECT_NE(body["attachments"][0].get<std::string>().find("feedback_screenshot_"), std::string::npos);
+    EXPECT_EQ(body["attachments"][1], url("feedback_attachments/a.png"));
+    EXPECT_EQ(body["attachments"][3], url("feedback_attachments/c.jpg"));
+    EXPECT_EQ(body["title"].get<std::string>().size(), 53u);
+    EXPECT_EQ(body["tags"], nlohmann::ordered_json({"app_feedback", "user_report", "screenshot"}));
+    EXPECT_EQ(body["priority"], "medium");
+    EXPECT_EQ(body["metadata"]["has_screenshot"], true);
+    EXPECT_EQ(body["metadata"]["attachment_count"], 3);
+    EXPECT_EQ(body["metadata"]["app_version"], "1.15.7");
+    EXPECT_EQ(body["metadata"]["source"], "mobile_app");
+    EXPECT_EQ(body["metadata"]["device_info"]["screen_size"], "1280.0x720.0");
+    expectSendingEndsWith(QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+    ASSERT_TRUE(waitUntil([&] {
+        advance(50);
+        return window->findChild<FeedbackFormContent*>() == nullptr;
+    }));
+    EXPECT_TRUE(task->isReady());
+}
+
+TEST_F(FeedbackForm, ARefusedScreenshotUploadSendsTheFeedbackWithoutIt)
+{
+    server->script("POST", "/services/storage/upload", Answer::json(500, {{"message", "disk full"}}), 1);
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    form->description()->setPlainText(QStringLiteral("The orders list scrolls back up."));
+    submit();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/feedbacks").empty(); }));
+    const auto body = sentFeedback();
+    EXPECT_EQ(body["attachments"], nlohmann::ordered_json::array());
+    EXPECT_EQ(body["metadata"]["has_screenshot"], false);
+    EXPECT_EQ(body["metadata"]["attachment_count"], 0);
+}
+
+TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
+{
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    submit();
+    advance(100);
+    auto* error = form->findChild<QLabel*>(QStringLiteral("feedbackDescriptionError"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->text(), QStringLiteral("يرجى تقديم بعض الملاحظات"));
+    EXPECT_TRUE(server->requests("POST", "/feedbacks").empty());
+    EXPECT_TRUE(server->requests("POST", "/services/storage/upload").empty());
+
+    // a 422: the error snack bar, and the form still holds the text and the files
+    server->script("POST", "/feedbacks",
+                   Answer::json(422, {{"errors", nlohmann::ordered_json::array({{{"message", "Too many tickets"}}})}}),
+                   1);
+    picks = {{QStringLiteral("a.png"), QStringLiteral("feedback_attachments/a.png")}};
+    click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
+    form->description()->setPlainText(QStringLiteral("Please add a dark mode"));
+    submit();
+    expectSendingEndsWith(QStringLiteral("فشل في إرسال الملاحظات: Too many tickets"));
+    form = window->findChild<FeedbackFormContent*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->text(), QStringLiteral("Please add a dark mode"));
+    EXPECT_EQ(form->attachments().size(), 1);
+    EXPECT_FALSE(task->isReady());
+
+    // a server failure: the same, and a later try goes through
+    server->script("POST", "/feedbacks", Answer::json(500, {{"message", "down"}}), 1);
+    advance(10500);  // the error bar leaves
+    submit();
+    expectSendingEndsWith(QStringLiteral("فشل في إرسال الملاحظات: "));
+    ASSERT_NE(window->findChild<FeedbackFormContent*>(), nullptr);
+    EXPECT_FALSE(task->isReady());
+    advance(10500);
+    submit();
+    expectSendingEndsWith(QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+    EXPECT_EQ(server->requests("POST", "/feedbacks").size(), 3u);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(50);
+        return task->isReady();
+    }));
+}
+
+TEST_F(FeedbackForm, EditsReplaceTheScreenshotAndAttachmentsInPlace)
+{
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    const QByteArray edited = ui::testing::smallPngBytes(Qt::green);
+    editor->answers.push_back(edited);
+    click(form->findChild<QToolButton*>(QStringLiteral("feedbackScreenshotEdit")));
+    EXPECT_EQ(editor->openedBytes.size(), 1);
+    EXPECT_EQ(form->screenshot(), edited);
+
+    picks = {{QStringLiteral("a.png"), QStringLiteral("feedback_attachments/a.png")},
+             {QStringLiteral("b.png"), QStringLiteral("feedback_attachments/b.png")}};
+    click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
+    editor->answers.push_back(edited);
+    server->script("POST", "/services/storage/upload", Answer::json(200, {{"url", "http://files.test/edited_a.png"}}),
+                   1);
+    selvo::testing::runTask(form->editAttachment(0));
+    EXPECT_EQ(form->attachments(),
+              (QStringList{QStringLiteral("http://files.test/edited_a.png"),
+                           QString::fromStdString(url("feedback_attachments/b.png"))}));
+    const auto upload = server->requests("POST", "/services/storage/upload");
+    ASSERT_EQ(upload.size(), 1u);
+    EXPECT_EQ(selvo::testing::loggedPart(upload[0].body, "file").fileName, "edited_a.png");
+    EXPECT_EQ(selvo::testing::loggedPart(upload[0].body, "folder").data, "feedback_attachments");
+
+    // The delete button's own block is rebuilt by its click: the button outlives the click.
+    QPointer<QToolButton> remove = form->findChild<QToolButton*>(QStringLiteral("feedbackScreenshotDelete"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(form->screenshot().has_value());
+    EXPECT_TRUE(remove);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(remove);
+    form->description()->setPlainText(QStringLiteral("Two pictures, no screenshot"));
+    submit();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/feedbacks").empty(); }));
+    const auto body = sentFeedback();
+    EXPECT_EQ(body["attachments"].size(), 2u);
+    EXPECT_EQ(body["metadata"]["has_screenshot"], false);
+    EXPECT_EQ(body["metadata"]["attachment_count"], 2);
+}
+
+TEST_F(FeedbackForm, WithoutAWrapperAboveTheHelperFails)
+{
+    auto* outside = new QWidget(window.get());
+    try {
+        selvo::testing::runTask(ScreenshotFeedbackHelper::showFeedbackDialog(outside));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("لم يتم العثور على ScreenshotFeedbackWrapper في شجرة الواجهة"));
+    }
+    EXPECT_EQ(window->findChild<FeedbackFormContent*>(), nullptr);
+}
+
+TEST_F(FeedbackForm, FormInThreeLanguages)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        TearDown();
+        SetUp();
+        open(1280, 720, language);
+        auto* screen = new QLabel(QStringLiteral("Orders of the store"));
+        screen->setAlignment(Qt::AlignCenter);
+        screen->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #18AC18,"
+                                             " stop:1 #0E6BA8); color: white; font-size: 48px;"));
+        wrapper = new ScreenshotFeedbackWrapper(screen, window.get());
+        wrapper->setGeometry(window->rect());
+        wrapper->setMediaPicker([this](QWidget*, MediaPickRequest) -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+            co_return picks;
+        });
+        wrapper->show();
+        settle();
+        FeedbackFormContent* form = openForm();
+        ASSERT_NE(form, nullptr);
+        picks = {{QStringLiteral("photo.png"), QStringLiteral("feedback_attachments/photo.png")},
+                 {QStringLiteral("facture.pdf"), QStringLiteral("feedback_attachments/facture.pdf")}};
+        click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
+        QTest::keyClicks(form->description(), QStringLiteral("short"));
+        const QString tag = language == Language::ar ? QStringLiteral("ar")
+                            : language == Language::fr ? QStringLiteral("fr")
+                                                       : QStringLiteral("en");
+        advance(400);
+        shot(QStringLiteral("feedback_form_") + tag);
+        auto* body = window->findChild<QScrollArea*>(QStringLiteral("formBody"));
+        ASSERT_NE(body, nullptr);
+        body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+        shot(QStringLiteral("feedback_form_files_") + tag);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,438 @@
+#include "selvo_deroruda/src/shell/profile/profile_edit_dialogs.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/shell/auth/auth_validators.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/shell/profile/profile_texts.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+const QString kSomethingWrong = QStringLiteral("حدث خطأ ما");
+
+enum class SaveStatus { initial, inProgress, success, error };
+
+// One labelled input with its help text, counter and the message line below.
+struct DialogField {
+    QLineEdit* edit = nullptr;
+    QLabel* message = nullptr;
+    QLabel* counter = nullptr;
+    QString help;
+    int maximum = 0;
+};
+
+struct FieldSetup {
+    QString label;
+    QString help;
+    QString hint;
+    const char* icon;
+    int maximum;
+    bool masked = false;
+};
+
+// The frame of the four dialogs: title, status card, fields, Cancel and Save.
+class ProfileDialogFrame : public QWidget {
+public:
+    ProfileDialogFrame(const QString& name, const QString& title) : QWidget(nullptr)
+    {
+        setObjectName(name);
+        setFixedWidth(420);
+        setLayoutDirection(Qt::RightToLeft);  // the dialogs' texts are Arabic in every language
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 24, 24, 16);
+        column->setSpacing(12);
+        m_title = new QLabel(title, this);
+        m_title->setObjectName(QStringLiteral("profileDialogTitle"));
+        m_title->setWordWrap(true);
+        column->addWidget(m_title);
+        m_statusSlot = new QVBoxLayout;
+        m_statusSlot->setContentsMargins(0, 0, 0, 4);
+        column->addLayout(m_statusSlot);
+        m_fields = new QVBoxLayout;
+        m_fields->setSpacing(16);
+        column->addLayout(m_fields);
+        auto* actions = new QHBoxLayout;
+        actions->addStretch(1);
+        const auto& general = profileTexts(this).app().general();
+        m_cancel = new QPushButton(general.cancel(), this);
+        m_cancel->setObjectName(QStringLiteral("profileDialogCancel"));
+        m_cancel->setProperty("variant", QStringLiteral("text"));
+        m_save = new BusyButton(general.save(), icons::rounded("save"), this);
+        m_save->setObjectName(QStringLiteral("profileDialogSave"));
+        m_save->setProperty("variant", QStringLiteral("tonal"));
+        actions->addWidget(m_cancel);
+        actions->addWidget(m_save);
+        column->addLayout(actions);
+        connect(m_cancel, &QPushButton::clicked, this, [this] {
+            if (Route* route = Route::of(this))
+                route->dismiss();
+        });
+        connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    }
+
+    DialogField addField(const FieldSetup& setup, const QString& initial)
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        DialogField field;
+        field.help = setup.help;
+        field.maximum = setup.maximum;
+        auto* box = new QWidget(this);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        auto* label = new QLabel(setup.label, box);
+        label->setFont(theme.text.labelLarge.font());
+        column->addWidget(label);
+        field.edit = new QLineEdit(initial, box);
+        field.edit->setMaxLength(setup.maximum);
+        field.edit->setPlaceholderText(setup.hint);
+        field.edit->setMinimumHeight(44);
+        field.edit->addAction(glyphIcon(icons::rounded(setup.icon), theme.colors.onSurfaceVariant, 20),
+                              QLineEdit::LeadingPosition);
+        if (setup.masked)
+            field.edit->setEchoMode(QLineEdit::Password);
+        column->addWidget(field.edit);
+        auto* under = new QHBoxLayout;
+        field.message = new QLabel(setup.help, box);
+        field.message->setWordWrap(true);
+        field.message->setFont(theme.text.bodySmall.font());
+        field.counter = new QLabel(box);
+        field.counter->setFont(theme.text.bodySmall.font());
+        under->addWidget(field.message, 1);
+        under->addWidget(field.counter, 0, Qt::AlignTop);
+        column->addLayout(under);
+        m_fields->addWidget(box);
+        m_edits.push_back(field.edit);
+        connect(field.edit, &QLineEdit::textChanged, this, [this] { refreshFields(); });
+        return field;
+    }
+
+protected:
+    // The field checks (Arabic messages; nothing when the text passes).
+    virtual void refreshFields() = 0;
+    virtual QCoro::Task<> runSave() = 0;
+
+    void showFieldMessage(const DialogField& field, const std::optional<QString>& ownCheck,
+                          const std::optional<QString>& server)
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        const std::optional<QString> shown = ownCheck ? ownCheck : server;
+        field.message->setText(shown.value_or(field.help));
+        field.message->setStyleSheet(QStringLiteral("color: %1;").arg(
+            (shown ? theme.colors.error : theme.colors.onSurfaceVariant).name()));
+        field.counter->setText(QStringLiteral("%1/%2").arg(field.edit->text().size()).arg(field.maximum));
+    }
+
+    void setStatus(SaveStatus status, const QString& successText = {})
+    {
+        m_status = status;
+        m_save->setBusy(status == SaveStatus::inProgress);
+        // What is typed while a save runs would be neither sent nor kept.
+        for (QLineEdit* edit : m_edits)
+            edit->setReadOnly(status == SaveStatus::inProgress);
+        delete m_card.data();
+        if (status == SaveStatus::success || status == SaveStatus::error) {
+            const bool ok = status == SaveStatus::success;
+            const QColor color = ok ? QColor(0x2e, 0x7d, 0x32) : QColor(0xd3, 0x2f, 0x2f);
+            auto* card = new AlertCard({.icon = icons::rounded(ok ? "check_circle" : "error"),
+                                        .color = color,
+                                        .title = ok ? successText : m_errorText.value_or(kSomethingWrong)},
+                                       this);
+            card->setObjectName(ok ? QStringLiteral("profileDialogSuccess") : QStringLiteral("profileDialogError"));
+            m_card = card;
+            m_statusSlot->addWidget(card);
+            // Shown now, not on the layout's later turn, so the relayout below counts it.
+            card->show();
+        }
+        refreshFields();
+        // The card comes and goes above the fields: the dialog grows and shrinks with it.
+        layout()->activate();
+        if (Route* route = Route::of(this))
+            route->relayout();
+    }
+
+    void save()
+    {
+        if (m_status == SaveStatus::inProgress)
+            return;
+        m_validating = true;
+        refreshFields();
+        if (!fieldsValid())
+            return;
+        runSave();
+    }
+
+    virtual bool fieldsValid() const = 0;
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedRect(QRectF(rect()), 24), theme.colors.surfaceContainerHigh);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        m_title->setFont(RootScope::themeOf(this).text.titleLarge.withWeight(700).font());
+        const auto& general = profileTexts(this).app().general();
+        m_cancel->setText(general.cancel());
+        m_save->setText(general.save());
+        refreshFields();
+    }
+
+    SaveStatus m_status = SaveStatus::initial;
+    std::optional<QString> m_errorText;
+    bool m_validating = false;  // the empty checks show once typing or Save started
+    QVBoxLayout* m_fields;
+    BusyButton* m_save;
+
+private:
+    QLabel* m_title;
+    QVBoxLayout* m_statusSlot;
+    QPushButton* m_cancel;
+    QPointer<QWidget> m_card;
+    std::vector<QLineEdit*> m_edits;
+};
+
+struct SingleFieldSetup {
+    QString objectName;
+    QString title;
+    FieldSetup field;
+    QString emptyMessage;
+    std::string serverField;
+    QString success;
+};
+
+SingleFieldSetup setupOf(ProfileField field)
+{
+    switch (field) {
+    case ProfileField::name:
+        return {QStringLiteral("editNameDialog"), QStringLiteral("تعديل الاسم"),
+                {QStringLiteral("الاسم"), QStringLiteral("الرجاء ادخال الاسم"), QStringLiteral("الاسم"), "person",
+                 maximumLength(field)},
+                QStringLiteral("الرجاء ادخال الاسم"), "name", QStringLiteral("تم تعديل الاسم بنجاح")};
+    case ProfileField::email:
+        return {QStringLiteral("editEmailDialog"), QStringLiteral("تعديل البريد الالكتروني"),
+                {QStringLiteral("البريد الالكتروني"), QStringLiteral("الرجاء ادخال البريد الالكتروني"),
+                 QStringLiteral("البريد الالكتروني"), "mail", maximumLength(field)},
+                QStringLiteral("الرجاء ادخال البريد الالكتروني"), "email",
+                QStringLiteral("تم تعديل البريد الالكتروني بنجاح")};
+    case ProfileField::phone:
+        break;
+    }
+    return {QStringLiteral("editPhoneDialog"), QStringLiteral("تعديل رقم الهاتف"),
+            {QStringLiteral("رقم الهاتف"), QStringLiteral("الرجاء ادخال رقم الهاتف"), QStringLiteral("رقم الهاتف"), "phone",
+             maximumLength(field)},
+            QStringLiteral("الرجاء ادخال رقم الهاتف"), "phone", QStringLiteral("تم تعديل رقم الهاتف بنجاح")};
+}
+
+class EditFieldDialog final : public ProfileDialogFrame {
+public:
+    EditFieldDialog(SingleFieldSetup setup, const std::optional<QString>& initial, ProfileSaveAction action)
+        : ProfileDialogFrame(setup.objectName, setup.title), m_setup(std::move(setup)), m_action(std::move(action))
+    {
+        m_field = addField(m_setup.field, initial.value_or(QString()));
+        m_field.edit->setObjectName(QStringLiteral("profileDialogField"));
+        connect(m_field.edit, &QLineEdit::textEdited, this, [this] {
+            m_validating = true;
+            refreshFields();
+        });
+    }
+
+protected:
+    void refreshFields() override
+    {
+        const bool empty = m_field.edit->text().isEmpty();
+        showFieldMessage(m_field, m_validating && empty ? std::optional<QString>(m_setup.emptyMessage) : std::nullopt,
+                         m_errorText);
+    }
+    bool fieldsValid() const override { return !m_field.edit->text().isEmpty(); }
+
+    QCoro::Task<> runSave() override
+    {
+        QPointer<EditFieldDialog> guard(this);
+        const ProfileSaveAction action = m_action;
+        const QString value = m_field.edit->text();
+        const std::string serverField = m_setup.serverField;
+        const QString success = m_setup.success;
+        m_errorText.reset();
+        setStatus(SaveStatus::inProgress);
+        std::optional<QString> failure;
+        try {
+            co_await action(value);
+        } catch (const SelvoValidationException& error) {
+            const auto message = error.getFieldMessage(serverField);
+            failure = message ? QString::fromStdString(*message) : kSomethingWrong;
+        } catch (const std::exception&) {
+            failure = kSomethingWrong;
+        }
+        if (!guard)
+            co_return;
+        if (failure) {
+            m_errorText = failure;
+            showErrorSnackBar(this, *failure);
+            setStatus(SaveStatus::error);
+        } else {
+            showSuccessSnackBar(this, success);
+            setStatus(SaveStatus::success, success);
+        }
+    }
+
+private:
+    SingleFieldSetup m_setup;
+    ProfileSaveAction m_action;
+    DialogField m_field;
+};
+
+class ChangePasswordDialog final : public ProfileDialogFrame {
+public:
+    explicit ChangePasswordDialog(PasswordSaveAction action)
+        : ProfileDialogFrame(QStringLiteral("changePasswordDialog"), QStringLiteral("تغيير كلمة المرور"))
+        , m_action(std::move(action))
+    {
+        m_old = addField({QStringLiteral("كلمة المرور القديمة"), QStringLiteral("الرجاء ادخال كلمة المرور الحالية"),
+                          QStringLiteral("الحالية"), "lock", 32, true},
+                         QString());
+        m_old.edit->setObjectName(QStringLiteral("oldPasswordField"));
+        m_new = addField({QStringLiteral("كلمة المرور الجديدة"), QStringLiteral("الرجاء ادخال كلمة المرور الجديدة"),
+                          QStringLiteral("كلمة المرور الجديدة"), "lock", 32, true},
+                         QString());
+        m_new.edit->setObjectName(QStringLiteral("newPasswordField"));
+        for (QLineEdit* edit : {m_old.edit, m_new.edit})
+            connect(edit, &QLineEdit::textEdited, this, [this] {
+                m_validating = true;
+                refreshFields();
+            });
+    }
+
+protected:
+    [[nodiscard]] std::optional<QString> oldCheck() const
+    {
+        return m_old.edit->text().isEmpty() ? std::optional<QString>(QStringLiteral("الرجاء ادخال كلمة المرور القديمة"))
+                                            : std::nullopt;
+    }
+    [[nodiscard]] std::optional<QString> newCheck() const
+    {
+        if (m_new.edit->text().isEmpty())
+            return QStringLiteral("الرجاء ادخال كلمة المرور الجديدة");
+        if (m_new.edit->text() == m_old.edit->text())
+            return QStringLiteral("كلمة المرور الجديدة يجب ان تكون مختلفة عن كلمة المرور القديمة");
+        return std::nullopt;
+    }
+    [[nodiscard]] std::optional<QString> serverMessage(std::string_view field) const
+    {
+        if (!m_lastError)
+            return std::nullopt;
+        const auto message = m_lastError->getFieldMessage(field);
+        return message ? std::optional<QString>(QString::fromStdString(*message)) : std::nullopt;
+    }
+    void refreshFields() override
+    {
+        showFieldMessage(m_old, m_validating ? oldCheck() : std::nullopt, serverMessage("oldPassword"));
+        showFieldMessage(m_new, m_validating ? newCheck() : std::nullopt, serverMessage("newPassword"));
+    }
+    bool fieldsValid() const override { return !oldCheck() && !newCheck(); }
+
+    QCoro::Task<> runSave() override
+    {
+        QPointer<ChangePasswordDialog> guard(this);
+        const PasswordSaveAction action = m_action;
+        const QString oldPassword = m_old.edit->text();
+        const QString newPassword = m_new.edit->text();
+        m_errorText.reset();
+        m_lastError.reset();
+        setStatus(SaveStatus::inProgress);
+        std::optional<QString> failure;
+        std::optional<SelvoValidationException> rejected;
+        try {
+            co_await action(oldPassword, newPassword);
+        } catch (const SelvoValidationException& error) {
+            QStringList lines;
+            for (const auto& message : error.messages())
+                lines.push_back(QString::fromStdString(message));
+            failure = lines.isEmpty() ? kSomethingWrong : lines.join(QLatin1Char('\n'));
+            rejected = error;
+        } catch (const std::exception&) {
+            failure = kSomethingWrong;
+        }
+        if (!guard)
+            co_return;
+        if (failure) {
+            m_errorText = failure;
+            m_lastError = rejected;
+            showErrorSnackBar(this, *failure);
+            setStatus(SaveStatus::error);
+        } else {
+            showSuccessSnackBar(this, QStringLiteral("تم تغيير كلمة المرور بنجاح"));
+            setStatus(SaveStatus::success, QStringLiteral("تم تغيير كلمة المرور"));
+        }
+    }
+
+private:
+    PasswordSaveAction m_action;
+    DialogField m_old;
+    DialogField m_new;
+    std::optional<SelvoValidationException> m_lastError;
+};
+
+Route* openProfileDialog(QWidget* context, QWidget* dialog)
+{
+    OverlayHost* host = OverlayHost::rootOf(context);
+    if (!host) {
+        delete dialog;
+        return nullptr;
+    }
+    auto* route = new DialogRoute(Route::Options{}, dialog);
+    route->open(host);
+    return route;
+}
+
+}  // namespace
+
+int maximumLength(ProfileField field)
+{
+    switch (field) {
+    case ProfileField::name:
+        return kNameMaxLength;
+    case ProfileField::email:
+        return kEmailMaxLength;
+    case ProfileField::phone:
+        break;
+    }
+    return kPhoneMaxLength;
+}
+
+Route* showEditFieldDialog(QWidget* context, ProfileField field, std::optional<QString> initial, ProfileSaveAction save)
+{
+    return openProfileDialog(context, new EditFieldDialog(setupOf(field), initial, std::move(save)));
+}
+
+Route* showChangePasswordDialog(QWidget* context, PasswordSaveAction save)
+{
+    return openProfileDialog(context, new ChangePasswordDialog(std::move(save)));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,290 @@
+#include "selvo/auth/auth_response.h"
+#include "selvo/core/endpoints.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/src/shell/auth/social_buttons.h"
+#include "selvo_deroruda/src/shell/profile/profile_edit_dialogs.h"
+#include "selvo_deroruda/src/shell/profile/profile_parts.h"
+#include "selvo_deroruda/src/shell/profile/profile_view.h"
+#include "selvo_deroruda/src/shell/profile/tests/profile_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "testing/stand_in/answer_gate.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+
+class ProfileViewTest : public ProfileFixture {
+public:
+    ProfileView* showProfile(ProfileViewOptions options = {})
+    {
+        if (!options.featureActive)
+            options.featureActive = [](std::string_view name) { return name == "wallet"; };
+        auto* view = show(new ProfileView(std::move(options), window.get()));
+        waitFor([&] { return !find<QWidget>(QStringLiteral("profilePasskeysLoading")); });
+        settle();
+        return view;
+    }
+    // Whether a label of the window shows `text` (snack bars, messages).
+    bool shows(const QString& text) const
+    {
+        for (auto* label : window->findChildren<QLabel*>())
+            if (label->text() == text)
+                return true;
+        return false;
+    }
+    QString labelText(const QString& name) const
+    {
+        auto* label = find<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+};
+
+TEST(ProfileParts, PasskeyDatesAndTitles)
+{
+    struct Case {
+        std::optional<QString> text;
+        const char* shown;
+    } cases[] = {
+        {QStringLiteral("2023-11-05T00:10:00.000Z"), "2023/11/5"},
+        {QStringLiteral("2024-03-07T23:30:00.000Z"), "2024/3/7"},
+        {QStringLiteral("2024-03-07T23:30:00+05:00"), "2024/3/7"},
+        {QStringLiteral("yesterday"), "غير معروف"},
+        {QStringLiteral("2024-13-40T00:00:00Z"), "غير معروف"},
+        {std::nullopt, "غير معروف"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile_parts::formatPasskeyDate(c.text), QString::fromUtf8(c.shown));
+    EXPECT_EQ(profile_parts::passkeyTitle(Json::object({{"id", "k"}}), 2), QStringLiteral("Passkey 3"));
+    EXPECT_EQ(profile_parts::passkeyTitle(Json::object({{"deviceName", "Laptop"}}), 0), QStringLiteral("Laptop"));
+    EXPECT_EQ(maximumLength(ProfileField::email), 255);
+    EXPECT_EQ(maximumLength(ProfileField::phone), 10);
+}
+
+TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
+{
+    signIn(QStringLiteral("new@selvo.dz"));
+    reopen(900, 1400, Language::en);
+    showProfile();
+    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 2500 DZD"));
+    EXPECT_EQ(labelText(QStringLiteral("profileName")), QStringLiteral("Nadia Nouveau"));
+    EXPECT_NE(find<QWidget>(QStringLiteral("profileVerified")), nullptr);
+    auto* google = find<SocialAccountIconButton>(QStringLiteral("profileSocial_google"));
+    ASSERT_NE(google, nullptr);
+    EXPECT_TRUE(google->isLinked());
+    EXPECT_EQ(google->toolTip(), QStringLiteral("google: nadia.nouveau@gmail.example"));
+    EXPECT_FALSE(find<SocialAccountIconButton>(QStringLiteral("profileSocial_github"))->isLinked());
+    auto* phone = find<QWidget>(QStringLiteral("profilePersonalInfo"))->findChild<Flag*>(QStringLiteral("textOrFlagBadge"));
+    ASSERT_NE(phone, nullptr);  // no phone: the "Empty" badge
+    EXPECT_EQ(phone->text(), QStringLiteral("Empty"));
+
+    signIn(QStringLiteral("demo@selvo.dz"));
+    reopen(900, 1400, Language::en);
+    showProfile({.featureActive = [](std::string_view) { return false; }});
+    EXPECT_EQ(find<QWidget>(QStringLiteral("profileWallet")), nullptr);
+    QStringList titles;
+    for (auto* title : window->findChildren<QLabel*>(QStringLiteral("profilePasskeyTitle")))
+        titles.push_back(title->text());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Office laptop"), QStringLiteral("Passkey 2")}));
+    EXPECT_TRUE(shows(QStringLiteral("تم الإنشاء: 2023/11/5")));
+}
+
+TEST_F(ProfileViewTest, UnlinkAsksThenRefreshesTheUser)
+{
+    signIn(QStringLiteral("new@selvo.dz"));
+    reopen(900, 1400, Language::en);
+    showProfile();
+    server().clearLog();
+    click(find<QWidget>(QStringLiteral("profileSocial_google")));
+    click(find<QPushButton>(QStringLiteral("profileConfirmNo")));
+    EXPECT_TRUE(server().requests("POST", "/social/unlink").empty());
+
+    click(find<QWidget>(QStringLiteral("profileSocial_google")));
+    click(find<QPushButton>(QStringLiteral("profileConfirmYes")));
+    ASSERT_TRUE(waitFor([&] { return shows(QStringLiteral("تم فك ربط حساب google بنجاح")); }));
+    // The order of the unlink and the user refresh; the hub's and the passkey
+    // list's own loads (the body is built again as the user changes) come between.
+    std::vector<std::string> calls;
+    for (const auto& request : server().requests())
+        if (request.path.find("/__transmit") == std::string::npos && request.path != "/api/v1/passkeys")
+            calls.push_back(request.method + " " + request.path);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "POST /api/v1/social/unlink");
+    EXPECT_EQ(server().requests("POST", "/social/unlink")[0].body, R"({"provider":"google"})");
+    EXPECT_EQ(calls[1], "GET /api/v1/users/auth");
+    ASSERT_TRUE(waitFor([&] {
+        auto* google = find<SocialAccountIconButton>(QStringLiteral("profileSocial_google"));
+        return google && !google->isLinked();
+    }));
+}
+
+TEST_F(ProfileViewTest, PhotoAndNameSendOnlyTheChangedMember)
+{
+    ProfileViewOptions options;
+    options.pickMedia = [](QWidget*, MediaPickRequest request) -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+        EXPECT_EQ(request.folder, QStringLiteral("avatars"));
+        std::vector<PickedStoredFile> files{{QStringLiteral("p.png"), QStringLiteral("avatars/p.png")}};
+        co_return files;
+    };
+    showProfile(std::move(options));
+    click(find<QPushButton>(QStringLiteral("profilePhotoEdit")));
+    ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/users/auth").empty(); }));
+    const std::string base(kStorageBaseUrl);
+    EXPECT_EQ(server().requests("PUT", "/users/auth")[0].body, R"({"photoUrl":")" + base + R"(avatars/p.png"})");
+
+    server().clearLog();
+    selvo::testing::Answer slow = selvo::testing::Answer::json(200, {});
+    click(find<QToolButton>(QStringLiteral("profileEditName")));
+    auto* field = find<QLineEdit>(QStringLiteral("profileDialogField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Amina Demo"));
+    field->setText(QStringLiteral("Amina B"));
+    auto* save = find<QPushButton>(QStringLiteral("profileDialogSave"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("profileDialogSuccess")) != nullptr; }));
+    const auto puts = server().requests("PUT", "/users/auth");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts[0].body, R"({"name":"Amina B"})");
+    ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == QStringLiteral("Amina B"); }));
+    snap(QStringLiteral("profile_edit_name_success_en"));
+}
+
+// Two saves from one dialog, then one from a new dialog: each is sent, kept
+// by the user the session holds, and shown.
+TEST_F(ProfileViewTest, EveryNameEditIsSavedAndShown)
+{
+    showProfile();
+    server().clearLog();
+    const auto saveName = [&](const QString& name, std::size_t puts) {
+        auto* field = find<QLineEdit>(QStringLiteral("profileDialogField"));
+        ASSERT_NE(field, nullptr);
+        field->setText(name);
+        click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+        ASSERT_TRUE(waitFor([&] { return server().requests("PUT", "/users/auth").size() == puts; }));
+        EXPECT_EQ(server().requests("PUT", "/users/auth").back().body, R"({"name":")" + name.toStdString() + R"("})");
+        ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == name; })) << name.toStdString();
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("profileDialogSuccess")) != nullptr; }));
+        settle();
+        // The green card above takes room of its own, not the field's.
+        EXPECT_GE(field->height(), 44);
+        QWidget* card = find<QWidget>(QStringLiteral("profileDialogSuccess"));
+        EXPECT_GE(field->mapToGlobal(QPoint(0, 0)).y(), card->mapToGlobal(QPoint(0, card->height())).y());
+        ASSERT_TRUE(sv.users->auth());
+        EXPECT_EQ(sv.users->auth()->user.name.value_or(""), name.toStdString());
+    };
+    click(find<QToolButton>(QStringLiteral("profileEditName")));
+    advance(400);  // opened: its entrance no longer lays it out anew at every step
+    {
+        // While the first save is on its way the field takes no typing: nothing
+        // typed then is dropped unsent.
+        selvo::testing::AnswerGate gate;
+        server().route("PUT", "/users/auth", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+            held.wait_for(std::chrono::seconds(60));
+            return std::nullopt;
+        });
+        auto* field = find<QLineEdit>(QStringLiteral("profileDialogField"));
+        field->setText(QStringLiteral("Amina B"));
+        click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+        ASSERT_TRUE(waitFor([&] { return find<BusyButton>(QStringLiteral("profileDialogSave"))->isBusy(); }));
+        EXPECT_TRUE(field->isReadOnly());
+        QTest::keyClicks(field, QStringLiteral("xyz"));
+        EXPECT_EQ(field->text(), QStringLiteral("Amina B"));
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == QStringLiteral("Amina B"); }));
+        ASSERT_TRUE(waitFor([&] { return !field->isReadOnly(); }));
+    }
+    saveName(QStringLiteral("Amina C"), 2);
+    if (Route* route = topRoute())
+        route->dismiss();
+    advance(400);
+    click(find<QToolButton>(QStringLiteral("profileEditName")));
+    advance(400);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("profileDialogField"))->text(), QStringLiteral("Amina C"));
+    saveName(QStringLiteral("Amina D"), 3);
+    settle();
+    EXPECT_EQ(labelText(QStringLiteral("profileName")), QStringLiteral("Amina D"));
+}
+
+TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
+{
+    showProfile();
+    click(find<QToolButton>(QStringLiteral("profileEditEmail")));
+    auto* email = find<QLineEdit>(QStringLiteral("profileDialogField"));
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->maxLength(), 255);
+    server().script("PUT", "/users/auth",
+                    selvo::testing::Answer::json(422, {{"errors", {{{"field", "email"}, {"message", "The email has already been taken"}}}}}),
+                    1);
+    email->setText(QStringLiteral("owner@selvo.dz"));
+    click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("profileDialogError")) != nullptr; }));
+    settle();
+    int shown = 0;
+    for (auto* label : window->findChildren<QLabel*>())
+        shown += label->text() == QStringLiteral("The email has already been taken") ? 1 : 0;
+    EXPECT_GE(shown, 3);  // under the field, in the red card and in the snack bar
+    snap(QStringLiteral("profile_edit_email_error_en"));
+    if (Route* route = topRoute())
+        route->dismiss();
+    advance(400);
+
+    server().clearLog();
+    click(find<QToolButton>(QStringLiteral("profileEditPassword")));
+    auto* oldField = find<QLineEdit>(QStringLiteral("oldPasswordField"));
+    auto* newField = find<QLineEdit>(QStringLiteral("newPasswordField"));
+    ASSERT_NE(newField, nullptr);
+    EXPECT_EQ(newField->echoMode(), QLineEdit::Password);
+    oldField->setText(QStringLiteral("same-secret"));
+    newField->setText(QStringLiteral("same-secret"));
+    click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+    EXPECT_TRUE(shows(QStringLiteral("كلمة المرور الجديدة يجب ان تكون مختلفة عن كلمة المرور القديمة")));
+    EXPECT_TRUE(server().requests("PUT", "/users/auth").empty());
+    snap(QStringLiteral("profile_change_password_en"));
+}
+
+TEST_F(ProfileViewTest, TopUpOpensTheWizardAndRefreshesTheUserWhenItCloses)
+{
+    showProfile();
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("profileTopUp")));
+    advance(400);
+    ASSERT_NE(find<QWidget>(QStringLiteral("paymentMethodDialog")), nullptr);
+    EXPECT_TRUE(server().requests("GET", "/users/auth").empty());
+    click(find<QPushButton>(QStringLiteral("wizardCancel")));
+    advance(400);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("paymentMethodDialog")), nullptr);
+    EXPECT_TRUE(waitFor([&] { return !server().requests("GET", "/users/auth").empty(); }));
+}
+
+TEST_F(ProfileViewTest, Screenshots)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        signIn(QStringLiteral("new@selvo.dz"));
+        reopen(900, 1500, language);
+        showProfile();
+        const QString suffix = language == Language::ar ? QStringLiteral("_ar")
+                             : language == Language::fr ? QStringLiteral("_fr")
+                                                        : QStringLiteral("_en");
+        snap(QStringLiteral("profile_view") + suffix);
+        click(find<QToolButton>(QStringLiteral("profileEditPhone")));
+        snap(QStringLiteral("profile_edit_phone") + suffix);
+        if (Route* route = topRoute())
+            route->dismiss();
+        advance(400);
+        click(find<QToolButton>(QStringLiteral("profileEditPassword")));
+        snap(QStringLiteral("profile_change_password") + suffix);
+        if (Route* route = topRoute())
+            route->dismiss();
+        advance(400);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,396 @@
+#include "selvo_deroruda/src/shell/router/router.h"
+
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/router/guards.h"
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+
+#include <QLabel>
+
+#include <coroutine>
+
+namespace selvo::ui {
+namespace {
+
+QWidget* labelled(const QString& name)
+{
+    auto* label = new QLabel(name);
+    label->setObjectName(name);
+    return label;
+}
+
+class TestFrame final : public RouterFrame {
+    Q_OBJECT
+public:
+    explicit TestFrame(QString key) : key(std::move(key)) { setObjectName(QStringLiteral("frame-") + this->key); }
+    void showPage(QWidget* page, const RouterState&) override
+    {
+        delete m_page;
+        m_page = page;
+        page->setParent(this);
+        page->show();
+        ++pages;
+    }
+    QString key;
+    int pages = 0;
+
+private:
+    QPointer<QWidget> m_page;
+};
+
+Redirect syncRedirect(std::function<std::optional<QString>(const RouterState&)> fn)
+{
+    return [fn = std::move(fn)](const RouterState& state) -> QCoro::Task<std::optional<QString>> { co_return fn(state); };
+}
+
+class RouterTest : public testing::KitFixture {
+public:
+    void SetUp() override
+    {
+        open(800, 600);
+        framesBuilt = 0;
+    }
+
+    std::unique_ptr<Router> makeRouter(std::vector<RouteDef> extra = {})
+    {
+        std::vector<RouteDef> routes;
+        routes.push_back({.path = "/", .redirect = syncRedirect([](const RouterState&) { return QStringLiteral("/stores"); })});
+        routes.push_back({.path = "/auth", .build = [](const RouterState& s, QWidget*) {
+                              return labelled(QStringLiteral("auth-") + s.query(QStringLiteral("form")).value_or(QString()));
+                          }});
+        RouteDef storeRoute{.path = ":storeId",
+                            .build = [](const RouterState& s, QWidget*) { return labelled(QStringLiteral("overview-") + s.param("storeId")); },
+                            .routes = {{.path = "orders", .build = [](const RouterState&, QWidget*) { return labelled("orders"); }},
+                                       {.path = "products", .build = [](const RouterState&, QWidget*) { return labelled("products"); },
+                                        .group = "store_routes"},
+                                       {.path = "orders/create", .build = [](const RouterState&, QWidget*) { return labelled("create"); },
+                                        .anewWhenShown = true}}};
+        RouteDef frame{.redirect = syncRedirect(storeFrameRedirect),
+                       .frame = [this](const RouterState& s, QWidget*) {
+                           ++framesBuilt;
+                           return new TestFrame(s.param("storeId"));
+                       },
+                       .frameKey = [](const RouterState& s) { return s.param("storeId"); },
+                       .routes = {storeRoute}};
+        routes.push_back({.path = "/stores", .build = [](const RouterState&, QWidget*) { return labelled("home"); }, .routes = {frame}});
+        for (auto& route : extra)
+            routes.push_back(std::move(route));
+        auto router = std::make_unique<Router>(Router::Options{.routes = std::move(routes),
+                                                               .topLevelRedirect = authCodeRedirectForUri});
+        router->setClock(&clock);
+        router->setPrinter([this](const QString& line) { printed.push_back(line); });
+        auto* view = router->createView(window.get());
+        view->setGeometry(window->rect());
+        view->show();
+        return router;
+    }
+
+    QString screenName(const Router& router) const
+    {
+        return router.currentScreen() ? router.currentScreen()->objectName() : QStringLiteral("<none>");
+    }
+
+    int framesBuilt = 0;
+    std::vector<QString> printed;
+};
+
+TEST_F(RouterTest, MatchesNestedRoutesAndKeepsTheFrameOfOneStore)
+{
+    auto router = makeRouter();
+    router->go("/");
+    settle();
+    EXPECT_EQ(router->location(), "/stores");
+    EXPECT_EQ(screenName(*router), "home");
+
+    router->go("/stores/s1/orders");
+    advance(400);
+    EXPECT_EQ(screenName(*router), "orders");
+    ASSERT_NE(router->currentFrame(), nullptr);
+    EXPECT_EQ(router->currentFrame()->objectName(), "frame-s1");
+    EXPECT_EQ(router->currentState()->fullPath, "/stores/:storeId/orders");
+
+    router->go("/stores/s1");
+    settle();
+    EXPECT_EQ(screenName(*router), "overview-s1");
+    EXPECT_EQ(framesBuilt, 1);
+
+    router->go("/stores/s2/orders");
+    advance(400);
+    EXPECT_EQ(router->currentFrame()->objectName(), "frame-s2");
+    EXPECT_EQ(framesBuilt, 2);
+    EXPECT_EQ(window->findChildren<TestFrame*>().size(), 1);  // the old frame is gone
+
+    router->go("/auth?form=signup");
+    advance(400);
+    EXPECT_EQ(screenName(*router), "auth-signup");
+    EXPECT_EQ(router->currentFrame(), nullptr);
+}
+
+TEST_F(RouterTest, PushAndPopComeBackToTheScreenBelow)
+{
+    auto router = makeRouter();
+    router->go("/stores");
+    settle();
+    QPointer<QWidget> home = router->currentScreen();
+    router->push("/auth?form=signin");
+    advance(400);
+    EXPECT_TRUE(router->canPop());
+    EXPECT_TRUE(home && home->isHidden());
+    router->pop();
+    settle();
+    EXPECT_EQ(router->location(), "/stores");
+    EXPECT_EQ(router->currentScreen(), home.data());
+    EXPECT_FALSE(home->isHidden());
+    EXPECT_FALSE(router->canPop());
+}
+
+// A leave check answered by the test: each question waits on its own completion.
+struct LeaveAnswers {
+    std::vector<QString> asked;
+    std::vector<std::shared_ptr<RouteCompletion>> pending;
+
+    Router::LeaveCheck check()
+    {
+        return [this](QString target) -> QCoro::Task<bool> {
+            asked.push_back(target);
+            auto answer = std::make_shared<RouteCompletion>();
+            pending.push_back(answer);
+            const std::optional<bool> value = co_await RouteResult<bool>(answer);
+            co_return value.value_or(false);
+        };
+    }
+    void answer(bool leave) { pending.back()->complete(std::any(leave)); }
+};
+
+TEST_F(RouterTest, ALeaveCheckAsksOnceAndGoesOnOnlyWhenAllowed)
+{
+    auto router = makeRouter();
+    router->go("/stores/s1/orders");
+    advance(400);
+    LeaveAnswers answers;
+    router->setLeaveCheck(router->currentScreen(), answers.check());
+
+    router->go("/stores/s1/products");
+    settle();
+    router->go("/stores");  // asked while the first question is open: dropped
+    router->pop();
+    settle();
+    ASSERT_EQ(answers.asked, std::vector<QString>{"/stores/s1/products"});
+    EXPECT_TRUE(router->isAskingToLeave());
+    answers.answer(false);
+    settle();
+    EXPECT_EQ(router->location(), "/stores/s1/orders");
+    EXPECT_EQ(screenName(*router), "orders");
+
+    router->go("/stores/s1/orders");  // the same location: nothing to ask
+    router->refresh();                // guards run again without asking
+    settle();
+    EXPECT_EQ(answers.asked.size(), 1u);
+
+    router->push("/auth?form=signin");
+    settle();
+    answers.answer(true);
+    advance(400);
+    EXPECT_EQ(router->location(), "/auth?form=signin");
+    router->pop();  // the screen with the check is below now: back without asking
+    settle();
+    EXPECT_EQ(answers.asked.size(), 2u);
+    EXPECT_EQ(router->location(), "/stores/s1/orders");
+
+    router->setLeaveCheck(router->currentScreen(), {});  // removed
+    router->go("/stores");
+    settle();
+    EXPECT_EQ(router->location(), "/stores");
+}
+
+TEST_F(RouterTest, AuthCodeRedirectAndUnknownLocations)
+{
+    auto router = makeRouter();
+    QStringList failures;
+    QObject::connect(router.get(), &Router::navigationFailed, [&](const QString& location, const QString&) { failures << location; });
+    router->go("/stores?auth_code=abc&tab=2");
+    settle();
+    // No /auth/code route in this table: the error names the location without the code.
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_FALSE(failures[0].contains("abc"));
+    EXPECT_NE(window->findChild<QWidget*>("routerErrorPage"), nullptr);
+
+    router->go("/nowhere");
+    settle();
+    EXPECT_EQ(failures.size(), 2);
+}
+
+TEST_F(RouterTest, StopsAfterFiveRedirectsInARow)
+{
+    std::vector<RouteDef> chain;
+    for (int i = 0; i < 7; ++i)
+        chain.push_back({.path = QStringLiteral("/r%1").arg(i), .build = [i](const RouterState&, QWidget*) { return labelled(QStringLiteral("r%1").arg(i)); },
+                         .redirect = syncRedirect([i](const RouterState&) -> std::optional<QString> {
+                             if (i == 6)
+                                 return std::nullopt;
+                             return QStringLiteral("/r%1").arg(i + 1);
+                         })});
+    auto router = makeRouter(std::move(chain));
+    router->go("/r1");  // five redirects: r2 … r6
+    settle();
+    EXPECT_EQ(screenName(*router), "r6");
+    router->go("/r0");  // six
+    settle();
+    EXPECT_EQ(screenName(*router), "routerErrorPage");
+    EXPECT_TRUE(window->findChild<QLabel*>("routerErrorMessage")->text().contains("Too many redirects"));
+}
+
+TEST_F(RouterTest, RetriesAScreenGroupUnderOneOverlay)
+{
+    auto router = makeRouter();
+    int calls = 0;
+    router->groups().setLoader("store_routes", [&calls]() -> QCoro::Task<> {
+        if (++calls <= 2)
+            throw ScreenGroupLoadError("chunk missing");
+        co_return;
+    });
+    router->go("/stores/s1/products");
+    settle();
+    auto overlays = [this] { return window->findChildren<QWidget*>("deferredLoadingOverlay").size(); };
+    EXPECT_EQ(overlays(), 1);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0], "[router] ScreenGroupLoadError (attempt 1/3), retrying in 800ms: chunk missing");
+    advance(800);
+    EXPECT_EQ(printed.size(), 2u);
+    EXPECT_EQ(overlays(), 1);
+    EXPECT_EQ(screenName(*router), "<none>");
+    advance(800);
+    advance(400);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(screenName(*router), "products");
+    EXPECT_EQ(overlays(), 0);
+    // Loaded once, ready for good.
+    router->go("/stores/s1/products?again=1");
+    settle();
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(RouterTest, AGroupThatKeepsFailingOrFailsOtherwiseEndsOnTheErrorPage)
+{
+    auto router = makeRouter();
+    router->groups().setLoader("store_routes", []() -> QCoro::Task<> {
+        throw std::runtime_error("broken build");
+        co_return;
+    });
+    router->go("/stores/s1/products");
+    settle();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(screenName(*router), "routerErrorPage");
+
+    router->groups().setLoader("store_routes", []() -> QCoro::Task<> {
+        throw ScreenGroupLoadError("gone");
+        co_return;
+    });
+    router->go("/stores/s1/products");
+    for (int i = 0; i < 3; ++i)
+        advance(800);
+    EXPECT_EQ(printed.size(), 2u);
+    EXPECT_EQ(screenName(*router), "routerErrorPage");
+    EXPECT_EQ(window->findChildren<QWidget*>("deferredLoadingOverlay").size(), 0);
+}
+
+// The router goes while a group loads (the window closed): the load's end
+// writes nothing into it (the sanitized build sees a write into freed memory).
+TEST_F(RouterTest, ARouterThatGoesWhileAGroupLoadsIsLeftAloneWhenTheLoadEnds)
+{
+    struct Gate {
+        std::coroutine_handle<>* slot;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { *slot = handle; }
+        void await_resume() const noexcept {}
+    };
+    std::coroutine_handle<> waiting;
+    auto router = makeRouter();
+    router->groups().setLoader("store_routes", [&waiting]() -> QCoro::Task<> { co_await Gate{&waiting}; });
+    router->go("/stores/s1/products");
+    settle();
+    ASSERT_TRUE(waiting);
+    router.reset();
+    std::exchange(waiting, nullptr).resume();
+    settle();
+    EXPECT_TRUE(window->findChildren<QWidget*>("deferredLoadingOverlay").isEmpty());
+}
+
+TEST_F(RouterTest, ANewerNavigationWinsOverOneStillLoading)
+{
+    auto router = makeRouter();
+    int calls = 0;
+    router->groups().setLoader("store_routes", [&calls]() -> QCoro::Task<> {
+        if (++calls == 1)
+            throw ScreenGroupLoadError("slow");
+        co_return;
+    });
+    router->go("/stores/s1/products");
+    settle();
+    router->go("/stores/s1/orders");
+    advance(400);
+    EXPECT_EQ(screenName(*router), "orders");
+    advance(800);
+    advance(400);
+    EXPECT_EQ(screenName(*router), "orders");
+}
+
+// Going to the location shown keeps its screen and what was typed in it,
+// unless its route starts anew (a create form); a refresh keeps either.
+TEST_F(RouterTest, AGoToTheLocationShownKeepsItsScreenUnlessItsRouteStartsAnew)
+{
+    const struct {
+        const char* location;
+        bool anew;
+    } cases[] = {{"/stores/s1/orders", false}, {"/stores/s1/orders/create", true}};
+    auto router = makeRouter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        router->go(c.location);
+        advance(400);
+        QPointer<QWidget> first = router->currentScreen();
+        ASSERT_NE(first, nullptr);
+        router->refresh();
+        advance(400);
+        EXPECT_EQ(router->currentScreen(), first.data());
+        for (int again = 0; again < 2; ++again) {
+            router->go(c.location);
+            advance(400);
+            EXPECT_EQ(router->location(), c.location);
+            EXPECT_EQ(router->currentScreen() != first.data(), c.anew);
+            EXPECT_EQ(first.isNull(), c.anew);  // the screen it replaced is gone
+            first = router->currentScreen();
+        }
+        EXPECT_EQ(window->findChildren<TestFrame*>().size(), 1);
+        EXPECT_FALSE(router->canPop());
+    }
+}
+
+TEST_F(RouterTest, RefreshKeepsTheScreenWhenTheGuardsAgree)
+{
+    bool signedIn = true;
+    std::vector<RouteDef> extra;
+    extra.push_back({.path = "/profile", .build = [](const RouterState&, QWidget*) { return labelled("profile"); },
+                     .redirect = syncRedirect([&signedIn](const RouterState& s) -> std::optional<QString> {
+                         if (signedIn)
+                             return std::nullopt;
+                         return signInLocation(s.location());
+                     })});
+    auto router = makeRouter(std::move(extra));
+    router->go("/profile");
+    settle();
+    QPointer<QWidget> profile = router->currentScreen();
+    router->refresh();
+    settle();
+    EXPECT_EQ(router->currentScreen(), profile.data());
+    signedIn = false;
+    router->refresh();
+    advance(400);
+    EXPECT_EQ(router->location(), "/auth?form=signin&redirect=%2Fprofile");
+    EXPECT_EQ(screenName(*router), "auth-signin");
+}
+
+}  // namespace
+}  // namespace selvo::ui
+
+#include "router_test.moc"

@@ -1,0 +1,434 @@
+#include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
+
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
+#include "selvo_deroruda/src/shell/stores/create_store_rules.h"
+#include "selvo_deroruda/src/shell/stores/logo_field.h"
+#include "selvo_deroruda/src/shell/stores/stores_settings.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr int kDialogWidth = 350;
+
+
+// One colour choice: a 36-unit circle; the first is split black and white.
+class Swatch final : public QWidget {
+public:
+    Swatch(QRgb color, bool split, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), m_color(color), m_split(split), m_onTap(std::move(onTap))
+    {
+        setFixedSize(36, 36);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(split ? QStringLiteral("swatch_black")
+                            : QStringLiteral("swatch_%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        tapOnKeys(this, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
+        setProperty("focusRadius", 18);
+    }
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        update();
+    }
+    [[nodiscard]] QRgb color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);
+        p.setPen(Qt::NoPen);
+        if (m_split) {
+            p.setBrush(Qt::black);
+            p.drawPie(circle, 90 * 16, 180 * 16);
+            p.setBrush(Qt::white);
+            p.drawPie(circle, 270 * 16, 180 * 16);
+        } else {
+            p.setBrush(QColor::fromRgba(m_color));
+            p.drawEllipse(circle);
+        }
+        if (m_selected)
+            p.setPen(QPen(theme.isDark() ? QColor(Qt::white) : QColor(0x21, 0x21, 0x21), 2.5));
+        else
+            p.setPen(QPen(theme.dividerColor, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    QRgb m_color;
+    bool m_split;
+    std::function<void()> m_onTap;
+    bool m_selected = false;
+};
+
+QLineEdit* makeField(const QString& name, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setMaxLength(30);
+    field->setMinimumHeight(44);
+    field->setClearButtonEnabled(false);
+    return field;
+}
+
+// The dialog's scrolling frame: as tall as the form, scrolling only when the
+// window is shorter.
+class DialogScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+};
+
+QString joinedMessages(const SelvoValidationException& error)
+{
+    QStringList lines;
+    for (const auto& message : error.messages())
+        lines << QString::fromStdString(message);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+Route* showCreateStoreDialog(QWidget* context)
+{
+    OverlayHost* host = OverlayHost::rootOf(context);
+    if (!host)
+        return nullptr;
+    auto* dialog = new ReraviriCreateStore;
+    auto* scroll = new DialogScroll;
+    scroll->setObjectName(QStringLiteral("createStoreDialog"));
+    scroll->setWidget(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->setMaximumWidth(kDialogWidth + 48);
+    scroll->setMinimumWidth(kDialogWidth + 48);
+    auto* route = new DialogRoute(Route::Options{}, scroll);
+    route->open(host);
+    return route;
+}
+
+ReraviriCreateStore::ReraviriCreateStore(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("createStoreForm"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(24, 24, 24, 24);
+    m_column->setSpacing(12);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("createStoreTitle"));
+    m_column->addWidget(m_title);
+
+    m_logo = new LogoField(this);
+    connect(m_logo, &LogoField::uploaded, this, [this](const QString& url) { m_logoUrl = url; });
+    m_column->addWidget(m_logo, 0, Qt::AlignHCenter);
+
+    m_nameLabel = new QLabel(this);
+    m_column->addWidget(m_nameLabel);
+    m_name = makeField(QStringLiteral("storeNameField"), this);
+    m_column->addWidget(m_name);
+    auto* nameFoot = new QHBoxLayout;
+    m_nameHelp = new QLabel(this);
+    m_nameHelp->setObjectName(QStringLiteral("storeNameHelp"));
+    m_nameHelp->setWordWrap(true);
+    m_nameCounter = new QLabel(this);
+    m_nameCounter->setObjectName(QStringLiteral("storeNameCounter"));
+    nameFoot->addWidget(m_nameHelp, 1);
+    nameFoot->addWidget(m_nameCounter, 0, Qt::AlignTop);
+    m_column->addLayout(nameFoot);
+    connect(m_name, &QLineEdit::textEdited, this, [this] {
+        m_nameTouched = true;
+        render();
+    });
+
+    m_slugLabel = new QLabel(this);
+    m_column->addWidget(m_slugLabel);
+    auto* slugBox = new QWidget(this);
+    slugBox->setLayoutDirection(Qt::LeftToRight);  // a subdomain reads left to right in every language
+    auto* slugRow = new QHBoxLayout(slugBox);
+    slugRow->setContentsMargins(0, 0, 0, 0);
+    slugRow->setSpacing(6);
+    m_slug = makeField(QStringLiteral("storeSlugField"), slugBox);
+    m_slug->setLayoutDirection(Qt::LeftToRight);
+    m_slug->setPlaceholderText(QStringLiteral("my-store"));
+    m_slugSuffix = new QLabel(QStringLiteral(".") + stores_settings::storefrontDomain(), slugBox);
+    m_slugSuffix->setObjectName(QStringLiteral("storeSlugSuffix"));
+    m_slugSuffix->setLayoutDirection(Qt::LeftToRight);
+    slugRow->addWidget(m_slug, 1);
+    slugRow->addWidget(m_slugSuffix);
+    m_column->addWidget(slugBox);
+    m_slugHelp = new QLabel(this);
+    m_slugHelp->setObjectName(QStringLiteral("storeSlugHelp"));
+    m_slugHelp->setWordWrap(true);
+    m_column->addWidget(m_slugHelp);
+    connect(m_slug, &QLineEdit::textEdited, this, &ReraviriCreateStore::onSlugEdited);
+
+    m_colorLabel = new QLabel(this);
+    m_column->addWidget(m_colorLabel);
+    m_swatches = new QWidget(this);
+    m_swatches->setObjectName(QStringLiteral("colorRow"));
+    auto* flow = new FlowLayout(m_swatches, 12, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(new Swatch(kBlackSwatch, true, [this] { setColor(kBlackSwatch); }, m_swatches));
+    for (const QRgb choice : kStoreColorChoices)
+        flow->addWidget(new Swatch(choice, false, [this, choice] { setColor(choice); }, m_swatches));
+    m_column->addWidget(m_swatches);
+
+    m_submit = new BusyButton(QString(), icons::rounded("add_business"), this);
+    m_submit->setObjectName(QStringLiteral("createStoreButton"));
+    m_submit->setProperty("variant", QStringLiteral("filled"));
+    m_submit->setMinimumHeight(44);
+    connect(m_submit, &QPushButton::clicked, this, &ReraviriCreateStore::submit);
+    m_column->addSpacing(4);
+    m_column->addWidget(m_submit);
+
+    refreshTexts();
+    render();
+}
+
+ReraviriCreateStore::~ReraviriCreateStore() = default;
+
+QSize ReraviriCreateStore::sizeHint() const
+{
+    return {kDialogWidth + 48, QWidget::sizeHint().height()};
+}
+
+void ReraviriCreateStore::setColor(QRgb color)
+{
+    m_color = color;
+    render();
+}
+
+void ReraviriCreateStore::onSlugEdited(const QString& text)
+{
+    m_slugTouched = true;
+    const QString ruled = applySlugInputRule(text);
+    if (ruled != text) {
+        // Keep the caret and the selection, clamped to the new length.
+        const int length = int(ruled.size());
+        const int cursor = std::min(m_slug->cursorPosition(), length);
+        const bool selected = m_slug->hasSelectedText();
+        const int start = std::min(m_slug->selectionStart(), length);
+        const int end = std::min(m_slug->selectionEnd(), length);
+        m_slug->setText(ruled);
+        if (selected)
+            m_slug->setSelection(start, end - start);
+        else
+            m_slug->setCursorPosition(cursor);
+    }
+    render();
+}
+
+std::optional<QString> ReraviriCreateStore::nameError() const
+{
+    if (m_error)
+        if (const auto message = m_error->getFieldMessage("name"))
+            return QString::fromStdString(*message);
+    if (!m_nameTouched && !m_submitted)
+        return std::nullopt;
+    if (m_name->text().trimmed().isEmpty())
+        return requiredFieldMessage(this);
+    return std::nullopt;
+}
+
+std::optional<QString> ReraviriCreateStore::slugError() const
+{
+    if (m_error)
+        if (const auto message = m_error->getFieldMessage("slug"))
+            return QString::fromStdString(*message);
+    if (!m_slugTouched && !m_submitted)
+        return std::nullopt;
+    if (m_slug->text().trimmed().isEmpty())
+        return requiredFieldMessage(this);
+    return slugValidator(storesTexts(this), m_slug->text());
+}
+
+void ReraviriCreateStore::submit()
+{
+    if (m_status == FetchStatus::loading)
+        return;  // one creation at a time
+    m_submitted = true;
+    const bool valid = !m_name->text().trimmed().isEmpty() && !m_slug->text().trimmed().isEmpty()
+                       && !slugValidator(storesTexts(this), m_slug->text());
+    if (!valid) {
+        m_error.reset();
+        render();
+        return;
+    }
+    create();
+}
+
+QCoro::Task<> ReraviriCreateStore::create()
+{
+    QPointer<ReraviriCreateStore> guard(this);
+    m_status = FetchStatus::loading;
+    m_error.reset();
+    render();
+
+    const auto& t = storesTexts(this).app().stores().views();
+    const StoreCreate payload = newStorePayload(m_name->text(), m_slug->text(), m_color, m_logoUrl,
+                                                {t.descriptionForMostBeautifulStoreOn(), t.comprehensiveOffersAndDiscounts()},
+                                                stores_settings::communityChatUrl());
+    const QPointer<Navigation> navigation = Navigation::of(this);
+    std::optional<Store> created;
+    std::optional<SelvoValidationException> failure;
+    try {
+        created = co_await sv.stores.create(payload);
+    } catch (const SelvoValidationException& error) {
+        failure = error;
+    } catch (const std::exception& error) {
+        failure = SelvoValidationException({SelvoViolation{.message = error.what()}});
+    }
+    if (!guard)
+        co_return;
+    Route* route = Route::of(this);
+    if (route && route->isCompleted())
+        co_return;  // closed from outside meanwhile: the store still reaches the holder
+    if (created) {
+        const QString location = QString::fromUtf8("/stores/") + QString::fromStdString(created->id);
+        if (route)
+            route->close(*created);
+        QMetaObject::invokeMethod(
+            navigation.data(),
+            [navigation, location] {
+                if (navigation)
+                    navigation->go(location);
+            },
+            Qt::QueuedConnection);
+        co_return;
+    }
+    m_status = FetchStatus::error;
+    m_error = std::move(failure);
+    render();
+}
+
+void ReraviriCreateStore::render()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const bool loading = m_status == FetchStatus::loading;
+    const bool showAlert = m_status == FetchStatus::error && m_error;
+    if (showAlert && !m_alert) {
+        m_alertBody = new QLabel;
+        m_alertBody->setObjectName(QStringLiteral("createStoreAlertBody"));
+        m_alertBody->setWordWrap(true);
+        m_alert = new AlertCard(AlertCard::Options{.icon = icons::errorOutline(),
+                                                   .color = theme.colors.error,
+                                                   .title = storesTexts(this).app().general().error(),
+                                                   .subtitle = m_alertBody},
+                                this);
+        m_alert->setObjectName(QStringLiteral("createStoreAlert"));
+        m_column->insertWidget(0, m_alert);
+    }
+    if (m_alert) {
+        m_alert->setVisible(showAlert);
+        if (showAlert)
+            m_alertBody->setText(joinedMessages(*m_error));
+    }
+    m_name->setEnabled(!loading);
+    m_slug->setEnabled(!loading);
+    m_submit->setBusy(loading);
+
+    auto help = [&](QLabel* label, const std::optional<QString>& error, const QString& text) {
+        label->setText(error ? *error : text);
+        setLabelColor(label, error ? theme.colors.error : theme.colors.onSurfaceVariant);
+        label->setProperty("error", error.has_value());
+    };
+    const auto& fields = storesTexts(this).app().stores().fields();
+    help(m_nameHelp, nameError(), fields.name().nameOfYourStore());
+    m_nameCounter->setText(QStringLiteral("%1/30").arg(m_name->text().size()));
+    setLabelColor(m_nameCounter, theme.colors.onSurfaceVariant);
+    help(m_slugHelp, slugError(), fields.slug().slugIsSubdomainOfYourStore());
+    for (QObject* child : m_swatches->children())
+        if (auto* swatch = dynamic_cast<Swatch*>(child))
+            swatch->setSelected(swatch->color() == m_color);
+}
+
+void ReraviriCreateStore::refreshTexts()
+{
+    const auto& t = storesTexts(this);
+    const Theme& theme = RootScope::themeOf(this);
+    m_title->setText(t.app().stores().form().createStore());
+    m_title->setFont(theme.text.titleLarge.withWeight(700).font());
+    m_nameLabel->setText(t.app().stores().fields().name().name());
+    m_name->setPlaceholderText(t.app().stores().fields().name().enterStoreName());
+    for (QLineEdit* field : {m_name, m_slug}) {
+        for (QAction* action : field->actions())
+            field->removeAction(action);
+    }
+    m_name->addAction(glyphIcon(icons::rounded("storefront"), theme.colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    m_slug->addAction(glyphIcon(icons::rounded("link"), theme.colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    m_slugLabel->setText(t.app().stores().fields().slug().slug());
+    setLabelColor(m_slugSuffix, withOpacity(theme.colors.onSurface, 0.6));
+    m_colorLabel->setText(t.app().stores().views().chooseStoreColor());
+    m_colorLabel->setFont(theme.text.titleSmall.withWeight(600).font());
+    m_submit->setText(t.app().stores().form().createStore());
+    if (m_alert)
+        m_alert->setTitle(t.app().general().error());
+    render();
+}
+
+void ReraviriCreateStore::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(roundedRect(QRectF(rect()), 20), theme.colors.surfaceContainerLow);
+}
+
+void ReraviriCreateStore::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshTexts();
+}
+
+void ReraviriCreateStore::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refreshTexts();
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
+
+#include <QRgb>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace selvo::ui {
+
+class AlertCard;
+class BusyButton;
+class LogoField;
+class Route;
+
+// Opens the create-store dialog on the root overlay and returns at once; the
+// dialog reports nothing back. A created store reaches the stores holder
+// through the repository's create stream; the dialog then goes to its page.
+Route* showCreateStoreDialog(QWidget* context);
+
+// The form of a new store: logo, name, slug and main colour.
+class ReraviriCreateStore final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReraviriCreateStore(QWidget* parent = nullptr);
+    ~ReraviriCreateStore() override;
+
+    [[nodiscard]] FetchStatus status() const { return m_status; }
+    [[nodiscard]] QRgb color() const { return m_color; }
+    void setColor(QRgb color);
+    [[nodiscard]] const std::optional<QString>& logoUrl() const { return m_logoUrl; }
+    // Presses of the submit button; ignored while a creation runs.
+    void submit();
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> create();
+    void render();
+    void refreshTexts();
+    [[nodiscard]] std::optional<QString> nameError() const;
+    [[nodiscard]] std::optional<QString> slugError() const;
+    void onSlugEdited(const QString& text);
+
+    FetchStatus m_status = FetchStatus::initial;
+    std::optional<SelvoValidationException> m_error;
+    QRgb m_color = 0xFF26A69A;
+    std::optional<QString> m_logoUrl;
+    bool m_nameTouched = false;
+    bool m_slugTouched = false;
+    bool m_submitted = false;
+
+    QVBoxLayout* m_column;
+    AlertCard* m_alert = nullptr;
+    QLabel* m_alertBody = nullptr;
+    QLabel* m_title;
+    LogoField* m_logo;
+    QLabel* m_nameLabel;
+    QLineEdit* m_name;
+    QLabel* m_nameHelp;
+    QLabel* m_nameCounter;
+    QLabel* m_slugLabel;
+    QLineEdit* m_slug;
+    QLabel* m_slugSuffix;
+    QLabel* m_slugHelp;
+    QLabel* m_colorLabel;
+    QWidget* m_swatches;
+    BusyButton* m_submit;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,72 @@
+#include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
+
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const QString& storeId, RemoveMemberDialog dialog)
+{
+    auto* scope = RootScope::of(context);
+    QPointer<ReraviriStoresBloc> stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+    auto* fields = new QWidget;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(dialog.text, fields);
+    text->setObjectName(dialog.objectName + QStringLiteral("Text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    column->addWidget(text);
+
+    FormDialog::Options options;
+    options.title = dialog.title;
+    options.fields = fields;
+    options.showCancelButton = true;
+    const std::string userId = member.userId;
+    const bool reload = dialog.reloadStores;
+    options.onSubmit = [stores, userId, storeId, reload]() -> QCoro::Task<std::any> {
+        auto task = sv.stores.removeMember(QString::fromStdString(userId), storeId);
+        co_await std::move(task);
+        if (!stores)
+            co_return std::any(true);
+        // Only the store the member left loses them; after a switch the
+        // current store is another one and stays as it is.
+        const auto& current = stores->state().store;
+        if (current && QString::fromStdString(current->id) == storeId) {
+            std::vector<std::pair<std::string, StoreMember>> kept;
+            for (const auto& entry : current->members)
+                if (entry.first != userId)
+                    kept.push_back(entry);
+            Store copy = *current;
+            copy.members = OrderedMap<StoreMember>(std::move(kept));
+            stores->add(reraviri_stores_event::Set{std::move(copy)});
+        }
+        if (reload)
+            stores->add(reraviri_stores_event::Reload{});
+        co_return std::any(true);
+    };
+    auto* form = new FormDialog(std::move(options));
+    form->setObjectName(dialog.objectName);
+    openFormDialog(context, form);
+}
+
+void showLeaveStoreDialog(QWidget* context, const StoreMember& member, const QString& storeId)
+{
+    const auto& m = RootScope::translationsOf(context).settingsView().members();
+    showRemoveMemberDialog(context, member, storeId,
+                           {.objectName = QStringLiteral("leaveStoreDialog"),
+                            .title = m.leaveStore(),
+                            .text = m.leaveThisStoreYouWillLose(),
+                            .reloadStores = true});
+}
+
+}  // namespace selvo::ui

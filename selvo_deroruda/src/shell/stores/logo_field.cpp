@@ -1,0 +1,147 @@
+#include "selvo_deroruda/src/shell/stores/logo_field.h"
+
+#include "selvo/files/storage_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/shell/stores/stores_log.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace selvo::ui {
+
+namespace {
+
+void openFileDialog(QWidget* context, std::function<void(const QString&)> done)
+{
+    auto* dialog = new QFileDialog(context ? context->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("logoFileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp)"));
+    auto finished = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, finished](const QString& path) {
+        *finished = true;
+        done(path);
+    });
+    QObject::connect(dialog, &QFileDialog::rejected, dialog, [done, finished] {
+        if (!*finished)
+            done({});
+    });
+    dialog->open();
+}
+
+LogoField::Picker& picker()
+{
+    static LogoField::Picker chosen = openFileDialog;
+    return chosen;
+}
+
+}  // namespace
+
+LogoField::LogoField(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("logoField"));
+    setFixedSize(100, 100);
+    setCursor(Qt::PointingHandCursor);
+}
+
+LogoField::~LogoField()
+{
+    m_cancel.cancel();
+}
+
+void LogoField::setPicker(Picker chosen)
+{
+    picker() = chosen ? std::move(chosen) : Picker(openFileDialog);
+}
+
+void LogoField::setUrl(std::optional<QString> url)
+{
+    m_url = std::move(url);
+    if (m_url)
+        NetworkImageCache::instance().load(*m_url, this, [this] { update(); });
+    update();
+}
+
+void LogoField::pick()
+{
+    if (m_uploading)
+        return;
+    m_uploading = true;
+    QPointer<LogoField> guard(this);
+    picker()(this, [guard](const QString& path) {
+        if (!guard)
+            return;
+        if (path.isEmpty()) {
+            guard->m_uploading = false;
+            return;
+        }
+        guard->upload(path);
+    });
+}
+
+QCoro::Task<> LogoField::upload(QString path)
+{
+    QPointer<LogoField> guard(this);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_uploading = false;
+        co_return;
+    }
+    SelvoUploadFile upload{QFileInfo(path).fileName(), file.size(), file.readAll()};
+    const CancelToken cancel = m_cancel;
+    std::optional<QString> url;
+    try {
+        url = co_await sv.storage.upload(cancel, std::move(upload));
+    } catch (const std::exception& error) {
+        qCDebug(lcStores).noquote() << QString::fromUtf8("Logo upload failed: ") + QString::fromUtf8(error.what());
+    }
+    if (!guard)
+        co_return;
+    m_uploading = false;
+    if (url && !url->isEmpty()) {
+        setUrl(*url);
+        emit uploaded(*url);
+    }
+}
+
+void LogoField::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const auto picture = m_url ? NetworkImageCache::instance().image(*m_url) : std::nullopt;
+    if (picture) {
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        p.save();
+        p.setClipPath(clip);
+        const QImage cover = picture->scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        p.drawImage(QPointF(circle.center().x() - cover.width() / 2.0, circle.center().y() - cover.height() / 2.0), cover);
+        p.restore();
+    } else {
+        paintGlyph(p, circle, icons::rounded("add_photo_alternate"), withOpacity(theme.colors.onSurface, 0.5), 40);
+    }
+    p.setPen(QPen(theme.dividerColor, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(circle);
+}
+
+void LogoField::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        pick();
+}
+
+}  // namespace selvo::ui

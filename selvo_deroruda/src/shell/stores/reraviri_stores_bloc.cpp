@@ -1,0 +1,557 @@
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+
+#include "selvo/core/closed_events.h"
+#include "selvo/core/errors.h"
+#include "selvo/core/http_types.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/core/stream.h"
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/shell/stores/stores_log.h"
+#include "selvo_deroruda/src/shell/stores/wait_for.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+Q_LOGGING_CATEGORY(lcStores, "selvo.stores")
+
+namespace {
+
+namespace ev = reraviri_stores_event;
+
+const QString kLoadFailed = QStringLiteral("Failed to load stores. Please try again.");
+const QString kFindFailed = QStringLiteral("Failed to load store. Please try again.");
+const QString kRefreshFailed = QStringLiteral("Failed to refresh store. Please try again.");
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        return QString::fromStdString(e.toString());
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+}  // namespace
+
+std::optional<SelvoValidationException> validationOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        return e;
+    } catch (const HttpException& e) {
+        // Reads pass a 422 answer on as it came: its body is the validation error.
+        if (e.statusCode() == 422 && e.body().isObject() && e.body()["errors"].isArray()) {
+            try {
+                return SelvoValidationException::fromJson(e.body());
+            } catch (const std::exception&) {
+            }
+        }
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+Json withLor()
+{
+    return Json::object({{"with", Json::array({Json("lor")})}});
+}
+
+Json withTemplate()
+{
+    return Json::object({{"with[]", Json("template")}});
+}
+
+// Every entry with the store's id replaced, order kept; appended when none has
+// it and `append` holds.
+std::vector<Store> replaced(std::vector<Store> stores, const Store& store, bool append)
+{
+    bool found = false;
+    for (auto& entry : stores) {
+        if (entry.id == store.id) {
+            entry = store;
+            found = true;
+        }
+    }
+    if (!found && append)
+        stores.push_back(store);
+    return stores;
+}
+
+// "templateId" takes "template_id" when it is absent or null.
+Json normalizedStoreJson(const Json& data)
+{
+    if (data["templateId"].isNull() && !data["template_id"].isNull())
+        return data.with("templateId", data["template_id"]);
+    return data;
+}
+
+}  // namespace
+
+std::optional<std::string> signedInUserId()
+{
+    if (!sv.users.isSet())
+        return std::nullopt;
+    const auto& session = sv.users->auth();
+    if (!session)
+        return std::nullopt;
+    return session->user.id;
+}
+
+QString failureMessage(const std::exception_ptr& error, const QString& fallback)
+{
+    if (const auto validation = validationOf(error)) {
+        QStringList messages;
+        for (const auto& message : validation->messages())
+            messages << QString::fromStdString(message);
+        if (!messages.isEmpty())
+            return messages.join(QStringLiteral(", "));
+    }
+    return fallback;
+}
+
+ReraviriStoresBloc::ReraviriStoresBloc(QObject* parent) : QObject(parent)
+{
+    subscribeToStreams();
+}
+
+ReraviriStoresBloc::~ReraviriStoresBloc() = default;
+
+ReraviriStoresBloc* ReraviriStoresBloc::of(const QObject* object)
+{
+    const RootScope* scope = RootScope::of(object);
+    return scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+}
+
+void ReraviriStoresBloc::subscribeToStreams()
+{
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(
+        sv.stores.modelCreateStream().listen([this](const Store& store) {
+            const auto user = signedInUserId();
+            if (user && store.userId == *user)
+                handleCreate(store);
+        })));
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(sv.stores.modelUpdateStream().listen(
+        [this](const ModelUpdateEvent<StoreUpdate>& record) { handleUpdate(record.id, record.data); })));
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(
+        sv.stores.modelFindStream().listen([this](const Store& store) { handleFind(store); })));
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(
+        sv.stores.modelDeleteStream().listen([this](const QString& id) { handleDelete(id); })));
+}
+
+void ReraviriStoresBloc::close()
+{
+    for (auto& subscription : m_subscriptions)
+        subscription->cancel();
+    m_subscriptions.clear();
+}
+
+void ReraviriStoresBloc::add(ReraviriStoresEvent event)
+{
+    QMetaObject::invokeMethod(
+        this, [this, event = std::move(event)]() mutable { run(std::move(event)); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> ReraviriStoresBloc::run(ReraviriStoresEvent event)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    ++m_running;
+    const QString name = toString(event);
+    try {
+        co_await handle(std::move(event));
+    } catch (const std::exception& error) {
+        // The handler ends; what it emitted stays.
+        qCWarning(lcStores).noquote() << name + QString::fromUtf8(" failed: ") + QString::fromUtf8(error.what());
+    }
+    if (guard)
+        --m_running;
+}
+
+QCoro::Task<> ReraviriStoresBloc::handle(ReraviriStoresEvent event)
+{
+    // Held apart from the co_await: temporaries inside a co_await expression
+    // are not safe with this compiler.
+    QCoro::Task<> task = std::visit(
+        selvo::Overloaded{
+            [this](ev::Load&) { return onLoad(); },
+            [this](ev::Reload&) { return onReload(); },
+            [this](ev::Reset&) {
+                emitState(ReraviriStoresState{});
+                return selvo::handledNow();
+            },
+            [this](ev::Find& find) { return onFind(find.storeId); },
+            [this](ev::Set& set) {
+                onSet(set.store);
+                return selvo::handledNow();
+            },
+            [this](ev::Refresh& refresh) { return onRefresh(refresh.storeId); },
+            [this](ev::RefreshCurrentStore&) { return onRefreshCurrentStore(); },
+            [this](ev::SetSummary& summary) {
+                emitState(m_state.copyWith({.summary = summary.summary}));
+                return selvo::handledNow();
+            },
+            [this](ev::AddShippingMethod& added) {
+                std::vector<ShippingMethod> methods{added.shippingMethod};
+                if (m_state.shippingMethods)
+                    methods.insert(methods.end(), m_state.shippingMethods->begin(), m_state.shippingMethods->end());
+                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                return selvo::handledNow();
+            },
+            [this](ev::EditShippingMethod& edited) {
+                if (!m_state.shippingMethods)
+                    return selvo::handledNow();
+                auto methods = *m_state.shippingMethods;
+                for (auto& method : methods)
+                    if (method.id == edited.shippingMethod.id)
+                        method = edited.shippingMethod;
+                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                return selvo::handledNow();
+            },
+            [this](ev::RemoveShippingMethod& removed) {
+                if (!m_state.shippingMethods)
+                    return selvo::handledNow();
+                auto methods = *m_state.shippingMethods;
+                const std::string id = removed.id.toStdString();
+                std::erase_if(methods, [&](const ShippingMethod& method) { return method.id == id; });
+                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                return selvo::handledNow();
+            },
+            [this](ev::HandleRealtimeEvent& realtime) {
+                onHandleRealtimeEvent(realtime.storeId, realtime.event);
+                return selvo::handledNow();
+            },
+            [this](ev::Create& create) { return onCreate(std::move(create.store)); },
+            [this](ev::Update& update) { return onUpdate(update.storeId, std::move(update.update)); },
+            // Raised by no screen; changes nothing.
+            [](ev::AttachMember&) { return selvo::handledNow(); },
+        },
+        event);
+    co_await task;
+}
+
+QCoro::Task<> ReraviriStoresBloc::onLoad()
+{
+    if (!signedInUserId()) {
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::loaded,
+                                    .stores = std::vector<Store>{},
+                                    .pendingInvites = std::vector<StoreInvite>{},
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
+        co_return;
+    }
+    if (m_state.status == ReraviriStoresStatus::loading) {
+        qCDebug(lcStores) << "Stores already loading, skipping duplicate load request";
+        co_return;
+    }
+    if (m_state.status == ReraviriStoresStatus::loaded && !m_state.stores.empty()) {
+        qCDebug(lcStores).noquote() << QString::fromUtf8("Stores already loaded (%1 stores), skipping load request")
+                                           .arg(m_state.stores.size());
+        co_return;
+    }
+    co_await fetchStoresList();
+}
+
+QCoro::Task<> ReraviriStoresBloc::onReload()
+{
+    if (!signedInUserId()) {
+        emitState(ReraviriStoresState{.status = ReraviriStoresStatus::loaded});
+        co_return;
+    }
+    if (m_state.status == ReraviriStoresStatus::loading) {
+        qCDebug(lcStores) << "Stores already loading, skipping duplicate reload request";
+        co_return;
+    }
+    co_await fetchStoresList();
+}
+
+QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    emitState(m_state.copyWith(
+        {.status = ReraviriStoresStatus::loading, .error = std::nullopt, .errorMessage = std::nullopt}));
+    std::exception_ptr failure;
+    try {
+        std::vector<Store> stores;
+        const auto user = signedInUserId();
+        if (user && !user->empty()) {
+            const auto page = co_await sv.stores.list(QString::fromStdString(*user), withLor());
+            stores = page.data;
+        }
+        if (!guard)
+            co_return;
+        std::vector<StoreInvite> invites;
+        try {
+            StoreInvitesRepository repository = sv.stores.invites();
+            invites = co_await repository.listPendingForMe();
+        } catch (const std::exception& error) {
+            qCDebug(lcStores).noquote() << QString::fromUtf8("Pending store invites: ") + QString::fromUtf8(error.what());
+        }
+        if (!guard)
+            co_return;
+        // A find that ran meanwhile (a store opened from the list before it
+        // came) keeps its status and the list takes its fresher store.
+        const bool overtaken = m_state.status != ReraviriStoresStatus::loading;
+        if (overtaken && m_state.store)
+            stores = replaced(std::move(stores), *m_state.store, false);
+        emitState(m_state.copyWith({.status = overtaken ? m_state.status : ReraviriStoresStatus::loaded,
+                                    .stores = std::move(stores),
+                                    .pendingInvites = std::move(invites),
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error loading stores: ") + describe(failure);
+    if (m_state.status != ReraviriStoresStatus::loading)
+        co_return;  // a find took over; the list loads again when it is next shown
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::loadError,
+                                .error = validationOf(failure),
+                                .errorMessage = failureMessage(failure, kLoadFailed)}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
+{
+    const std::string id = storeId.toStdString();
+    if (m_state.store && m_state.store->id == id && m_state.status == ReraviriStoresStatus::found) {
+        qCDebug(lcStores).noquote() << QString::fromUtf8("Store %1 is already loaded, skipping API call").arg(storeId);
+        co_return;
+    }
+    // A later find overtakes this one: from then on this one emits nothing.
+    const ScopedRequest request = m_finding.start();
+
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::initial, .summary = std::nullopt}));
+    std::optional<Store> store;
+    if (const Store* entry = m_state.storeById(id))
+        store = *entry;
+    const bool fetched = !store;
+    emitState(m_state.copyWith(
+        {.status = ReraviriStoresStatus::finding, .error = std::nullopt, .errorMessage = std::nullopt}));
+
+    std::exception_ptr failure;
+    try {
+        if (fetched) {
+            Store found = co_await sv.stores.find(storeId, withTemplate());
+            store = std::move(found);
+        }
+        if (request) {
+            const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
+            if (request) {
+                // A store taken from the list may have been replaced meanwhile (a refresh
+                // or a realtime update landed): the list's copy is the freshest.
+                if (!fetched)
+                    if (const Store* entry = m_state.storeById(id))
+                        store = *entry;
+                emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
+                                            .stores = replaced(m_state.stores, *store, fetched),
+                                            .store = *store,
+                                            .shippingMethods = methods.data,
+                                            .error = std::nullopt,
+                                            .errorMessage = std::nullopt}));
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (request.overtaken()) {
+        // Whoever awaits this find (a screen opened first, looking its store up)
+        // reads the state once the later find has ended.
+        if (m_state.status == ReraviriStoresStatus::initial || m_state.status == ReraviriStoresStatus::finding) {
+            auto settled = waitForState(
+                this,
+                [](const ReraviriStoresState& state) {
+                    return state.status == ReraviriStoresStatus::found || state.status == ReraviriStoresStatus::findError;
+                },
+                RootScope::clockOf(this), std::chrono::seconds(30));
+            co_await std::move(settled);
+        }
+        co_return;
+    }
+    if (!request)
+        co_return;  // the holder went
+    if (!failure)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error finding store: ") + describe(failure);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::findError,
+                                .error = validationOf(failure),
+                                .errorMessage = failureMessage(failure, kFindFailed)}));
+}
+
+void ReraviriStoresBloc::onSet(const Store& store)
+{
+    emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, true), .store = store}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onRefresh(QString storeId)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    std::exception_ptr failure;
+    try {
+        const Store store = co_await sv.stores.find(storeId, withTemplate());
+        if (!guard)
+            co_return;
+        std::optional<Store> current = m_state.store;
+        if (current && current->id == store.id)
+            current = store;
+        emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, false),
+                                    .store = current,
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error refreshing store: ") + describe(failure);
+    emitState(m_state.copyWith({.error = validationOf(failure), .errorMessage = failureMessage(failure, kRefreshFailed)}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onRefreshCurrentStore()
+{
+    if (!m_state.store) {
+        emitState(m_state.copyWith({.error = std::nullopt, .errorMessage = std::nullopt}));
+        co_return;
+    }
+    QPointer<ReraviriStoresBloc> guard(this);
+    const QString id = QString::fromStdString(m_state.store->id);
+    std::exception_ptr failure;
+    try {
+        const Store store = co_await sv.stores.find(id, withTemplate());
+        if (!guard)
+            co_return;
+        emitState(m_state.copyWith({.store = store, .error = std::nullopt, .errorMessage = std::nullopt}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error refreshing store: ") + describe(failure);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::loadError,
+                                .error = validationOf(failure),
+                                .errorMessage = failureMessage(failure, kRefreshFailed)}));
+}
+
+void ReraviriStoresBloc::onHandleRealtimeEvent(const QString& storeId, const RealtimeCrudEvent& event)
+{
+    switch (event.event) {
+    case RealtimeCrudEvents::created:
+        if (!event.data.isObject())
+            throw JsonReadError("a created store must be a JSON object");
+        handleCreate(modelFromJson<Store>(normalizedStoreJson(event.data)));
+        break;
+    case RealtimeCrudEvents::updated:
+        if (!event.data.isObject())
+            throw JsonReadError("a store update must be a JSON object");
+        handleUpdate(storeId, modelFromJson<StoreUpdate>(event.data));
+        break;
+    case RealtimeCrudEvents::deleted:
+        handleDelete(storeId);
+        break;
+    }
+}
+
+QCoro::Task<> ReraviriStoresBloc::onCreate(StoreCreate store)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::creating, .error = std::nullopt}));
+    std::exception_ptr failure;
+    try {
+        co_await sv.stores.create(std::move(store));
+        if (guard)
+            emitState(m_state.copyWith({.status = ReraviriStoresStatus::created}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    if (auto validation = validationOf(failure))
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::createError, .error = std::move(*validation)}));
+    else
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::createError}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onUpdate(QString storeId, StoreUpdate update)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::updating, .error = std::nullopt}));
+    std::exception_ptr failure;
+    try {
+        auto sending = StoreWriteQueue::ofHolder(this).send(storeId.toStdString(), std::move(update));
+        co_await std::move(sending);
+        if (guard)
+            emitState(m_state.copyWith({.status = ReraviriStoresStatus::updated}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    if (auto validation = validationOf(failure))
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::updateError, .error = std::move(*validation)}));
+    else
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::updateError}));
+}
+
+void ReraviriStoresBloc::handleCreate(const Store& store)
+{
+    if (!m_state.storeById(store.id))
+        add(ev::Set{store});
+}
+
+void ReraviriStoresBloc::handleFind(const Store& store)
+{
+    if (m_state.storeById(store.id))
+        add(ev::Set{store});
+}
+
+void ReraviriStoresBloc::handleUpdate(const QString& storeId, const StoreUpdate& update)
+{
+    const Store* entry = m_state.storeById(storeId.toStdString());
+    if (!entry)
+        return;
+    add(ev::Set{overlayStoreUpdate(*entry, update)});
+}
+
+void ReraviriStoresBloc::handleDelete(const QString& storeId)
+{
+    const std::string id = storeId.toStdString();
+    if (m_state.store && m_state.store->id == id) {
+        for (const auto& entry : m_state.stores) {
+            if (entry.id != id) {
+                add(ev::Set{entry});
+                return;
+            }
+        }
+        return;
+    }
+    if (m_state.store)
+        add(ev::Set{*m_state.store});
+}
+
+void ReraviriStoresBloc::emitState(ReraviriStoresState state)
+{
+    // A summary belongs to the store it was loaded for: another current store
+    // starts without one.
+    const auto idOf = [](const ReraviriStoresState& s) { return s.store ? s.store->id : std::string(); };
+    if (m_state.store && state.store && idOf(state) != idOf(m_state) && state.summary == m_state.summary)
+        state.summary = std::nullopt;
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+}  // namespace selvo::ui

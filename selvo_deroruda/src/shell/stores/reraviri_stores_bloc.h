@@ -1,0 +1,96 @@
+#pragma once
+
+#include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace selvo {
+class StreamSubscription;
+}
+
+namespace selvo::ui {
+
+// The app-wide holder of the merchant's stores: the list with its orders
+// reports, the invitations waiting for the user and the current store with its
+// shipping methods and summary. Made once after sv.init and registered with
+// scope->addHolder(bloc). It follows the create, update, find and delete
+// streams of sv.stores, so a store found, saved, created or deleted anywhere
+// ends in the current store. The signed-in user is the one of sv.users'
+// session.
+//
+// add() starts each handler on a later turn of the event loop, in the order
+// added; handlers with requests in flight interleave. Of two finds that
+// overlap, the later one decides: an overtaken find emits nothing more.
+class ReraviriStoresBloc final : public QObject {
+    Q_OBJECT
+public:
+    explicit ReraviriStoresBloc(QObject* parent = nullptr);
+    ~ReraviriStoresBloc() override;
+
+    // The holder of the scope above `object`, or none.
+    [[nodiscard]] static ReraviriStoresBloc* of(const QObject* object);
+
+    [[nodiscard]] const ReraviriStoresState& state() const { return m_state; }
+    void add(ReraviriStoresEvent event);
+    // The same, finishing when the handler has finished.
+    QCoro::Task<> run(ReraviriStoresEvent event);
+
+    // Stops following the store streams; events are still handled.
+    void close();
+    // Handlers started and not finished yet.
+    [[nodiscard]] int runningHandlers() const { return m_running; }
+
+signals:
+    // Only for a state that differs from the previous one.
+    void stateChanged(const selvo::ui::ReraviriStoresState& state);
+
+private:
+    QCoro::Task<> handle(ReraviriStoresEvent event);
+    QCoro::Task<> onLoad();
+    QCoro::Task<> onReload();
+    QCoro::Task<> fetchStoresList();
+    QCoro::Task<> onFind(QString storeId);
+    void onSet(const Store& store);
+    QCoro::Task<> onRefresh(QString storeId);
+    QCoro::Task<> onRefreshCurrentStore();
+    void onHandleRealtimeEvent(const QString& storeId, const RealtimeCrudEvent& event);
+    QCoro::Task<> onCreate(StoreCreate store);
+    QCoro::Task<> onUpdate(QString storeId, StoreUpdate update);
+
+    // The stream followers: each adds at most one set event.
+    void handleCreate(const Store& store);
+    void handleFind(const Store& store);
+    void handleUpdate(const QString& storeId, const StoreUpdate& update);
+    void handleDelete(const QString& storeId);
+
+    void subscribeToStreams();
+    void emitState(ReraviriStoresState state);
+
+    ReraviriStoresState m_state;
+    std::vector<std::unique_ptr<StreamSubscription>> m_subscriptions;
+    RequestScope m_finding;
+    int m_running = 0;
+};
+
+// The signed-in user's id of sv.users' session, or none (also before init).
+[[nodiscard]] std::optional<std::string> signedInUserId();
+
+// The validation error of a failure: a SelvoValidationException, or the body
+// of an HTTP 422 answer; none otherwise.
+[[nodiscard]] std::optional<SelvoValidationException> validationOf(const std::exception_ptr& error);
+
+// The failure text of a handler: a validation error's messages joined with
+// ", ", else `fallback`.
+[[nodiscard]] QString failureMessage(const std::exception_ptr& error, const QString& fallback);
+
+}  // namespace selvo::ui
+
+Q_DECLARE_METATYPE(selvo::ui::ReraviriStoresState)

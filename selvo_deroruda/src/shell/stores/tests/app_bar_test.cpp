@@ -1,0 +1,219 @@
+#include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
+#include "selvo_deroruda/src/kit/core/platform/feedback_entry.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_row.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/shell/stores/utility_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+
+#include "selvo/core/model/parse.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::runTask;
+
+TEST(WalletAmountTest, MillionsWithOneDecimalElseTheWholeAmount)
+{
+    struct Case {
+        double balance;
+        const char* shown;
+    } cases[] = {{0, "0"}, {999999, "999999"}, {1000000, "1.0M"}, {2560000, "2.6M"}, {3460000, "3.5M"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(walletAmountText(c.balance), QString::fromLatin1(c.shown)) << c.balance;
+}
+
+class AppBarTest : public StoresFixture {
+public:
+    // The profile button in a bar at the top end of the window, its menu open.
+    ProfileIconButton* openProfileMenu()
+    {
+        auto* bar = new QWidget;
+        auto* row = new QHBoxLayout(bar);
+        row->addStretch();
+        auto* actions = new AppBarActions(bar);
+        row->addWidget(actions);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(bar);
+        column->addStretch();
+        show(page);
+        auto* button = actions->findChild<ProfileIconButton*>();
+        button->menuController()->open();
+        advance(300);
+        return button;
+    }
+    MenuRow* row(const char* name) const { return find<MenuRow>(QString::fromLatin1(name)); }
+    void setZoom(double zoom)
+    {
+        settings->add(settings_event::ZoomChanged{zoom});
+        settle();
+        ASSERT_NEAR(settings->state().zoom, zoom, 1e-9);
+    }
+};
+
+class RecordingFeedbackEntry final : public FeedbackEntry {
+public:
+    void open(QWidget* context) override { contexts << context; }
+    QList<QWidget*> contexts;
+};
+
+TEST_F(AppBarTest, TheFeedbackEntryClosesTheMenuAndOpensTheFormForTheButton)
+{
+    auto* entry = new RecordingFeedbackEntry;
+    scope->addHolder<FeedbackEntry>(entry);
+    ProfileIconButton* button = openProfileMenu();
+    QTest::mouseClick(row("profileMenuFeedback"), Qt::LeftButton);
+    advance(300);
+    EXPECT_FALSE(button->isMenuOpen());
+    EXPECT_EQ(entry->contexts, QList<QWidget*>{button});
+}
+
+TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
+{
+    auto* badge = show(new WalletBadge);
+    EXPECT_TRUE(badge->isVisible());  // the seed's configuration has the wallet
+    EXPECT_EQ(badge->amountText(), QStringLiteral("12500"));
+
+    StoresTestEnv::signOut();
+    settle();
+    EXPECT_EQ(badge->amountText(), QStringLiteral("0"));
+    runTask(sv.users->signin(QStringLiteral("owner@selvo.dz"), QStringLiteral("owner1234")));
+    EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3.5M"); }));
+}
+
+TEST_F(AppBarTest, TheZoomRowKeepsTheZoomWithinItsRange)
+{
+    openProfileMenu();
+    auto* out = find<QToolButton>(QStringLiteral("zoomOutButton"));
+    auto* in = find<QToolButton>(QStringLiteral("zoomInButton"));
+    auto* value = find<QPushButton>(QStringLiteral("zoomResetButton"));
+    ASSERT_TRUE(out && in && value);
+    EXPECT_EQ(value->text(), QStringLiteral("100%"));
+    EXPECT_EQ(out->toolTip(), QStringLiteral("Decrease zoom"));
+    EXPECT_EQ(in->toolTip(), QStringLiteral("Increase zoom"));
+
+    setZoom(0.6);
+    EXPECT_FALSE(out->isEnabled());
+    EXPECT_TRUE(in->isEnabled());
+    EXPECT_EQ(value->text(), QStringLiteral("60%"));
+
+    setZoom(1.45);
+    click(in);
+    settle();
+    EXPECT_DOUBLE_EQ(settings->state().zoom, 1.5);
+    EXPECT_FALSE(in->isEnabled());
+    click(value);
+    settle();
+    EXPECT_DOUBLE_EQ(settings->state().zoom, 1.0);
+}
+
+TEST_F(AppBarTest, MenuEntriesSwitchThemeAndLanguageAndOpenTheProfile)
+{
+    auto* button = openProfileMenu();
+    click(row("profileMenuTheme"));
+    click(row("profileMenuTheme_dark"));
+    settle();
+    EXPECT_EQ(settings->state().themeMode, ThemeMode::dark);
+    EXPECT_EQ(row("profileMenuTheme")->title(), QStringLiteral("Dark"));
+    EXPECT_EQ(prefs->getString(QStringLiteral("theme_mode")), QStringLiteral("dark"));
+
+    click(row("profileMenuProfile"));
+    EXPECT_FALSE(button->isMenuOpen());
+    EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/profile")});
+
+    // A language closes the menu first, then switches every text.
+    button->menuController()->open();
+    advance(300);
+    click(row("profileMenuLanguage"));
+    click(row("profileMenuLanguage_fr"));
+    EXPECT_FALSE(button->isMenuOpen());
+    EXPECT_TRUE(waitFor([&] { return scope->language() == Language::fr; }));
+    button->menuController()->open();
+    advance(300);
+    EXPECT_EQ(row("profileMenuProfile")->title(), QStringLiteral("Profil"));
+    EXPECT_EQ(row("profileMenuSignOut")->title(), QStringLiteral("Se déconnecter"));
+}
+
+TEST_F(AppBarTest, ProfileMenuPictures)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(900, 640, language);
+        openProfileMenu();
+        click(row("profileMenuTheme"));
+        advance(300);
+        const char* code = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+        shot(QStringLiteral("stores_profile_menu_") + QString::fromLatin1(code));
+        EXPECT_EQ(window->layoutDirection(), language == Language::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+}
+
+TEST_F(AppBarTest, TheThemeButtonCyclesAndStoresEachMode)
+{
+    auto* toggle = show(new ThemeToggleButton);
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("System"));
+    std::vector<QString> stored;
+    std::vector<QString> tips;
+    for (int i = 0; i < 3; ++i) {
+        click(toggle);
+        settle();
+        stored.push_back(prefs->getString(QStringLiteral("theme_mode")).value_or(QString()));
+        tips.push_back(toggle->toolTip());
+    }
+    EXPECT_EQ(stored, (std::vector<QString>{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("system")}));
+    EXPECT_EQ(tips, (std::vector<QString>{QStringLiteral("Light"), QStringLiteral("Dark"), QStringLiteral("System")}));
+}
+
+TEST_F(AppBarTest, TheLanguageMenuNamesTheLanguagesInTheInterfaceLanguage)
+{
+    struct Case {
+        Language language;
+        std::vector<QString> labels;
+    } cases[] = {
+        {Language::fr, {QStringLiteral("عربي"), QStringLiteral("Anglais"), QStringLiteral("Français")}},
+        {Language::en, {QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}},
+        {Language::ar, {QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}},
+    };
+    for (const auto& c : cases) {
+        openScreen(480, 640, c.language);
+        auto* button = show(new MobileLanguageButton);
+        button->menuController()->open();
+        advance(300);
+        std::vector<QString> labels;
+        for (const char* code : {"ar", "en", "fr"})
+            labels.push_back(find<MenuRow>(QStringLiteral("mobileLanguageRow_") + QString::fromLatin1(code))->title());
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(button->currentCode(), codeOf(c.language));
+    }
+}
+
+TEST_F(AppBarTest, TheStoreHeaderIsTheSwitcherTileBelow500AndTheOpenButtonFrom500)
+{
+    const Store store = parseModel<Store>(storeJson("s1", "u1", "Boutique Nour", "nour").dump());
+    for (const auto& [width, compact] : {std::pair{499, true}, std::pair{500, false}}) {
+        openScreen(width, 400);
+        auto* header = show(new StoreHeader(store));
+        EXPECT_EQ(header->isCompact(), compact) << width;
+        if (!compact) {
+            auto* open = find<QPushButton>(QStringLiteral("openMyStoreButton"));
+            EXPECT_EQ(open->text(), QStringLiteral("Open My Store"));
+            click(open);
+            ASSERT_EQ(launcher->launched.size(), 1u);
+            EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("https://nour.selvo.shop"));
+            // The button follows a change of language without a resize.
+            runTask(scope->setLanguage(Language::ar));
+            EXPECT_TRUE(selvo::testing::waitUntil([&] { return open->text() == QStringLiteral("فتح متجري"); }))
+                << open->text().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

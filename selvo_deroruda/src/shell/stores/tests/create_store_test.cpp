@@ -1,0 +1,159 @@
+#include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
+#include "selvo_deroruda/src/shell/stores/create_store_rules.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+
+TEST(SlugInputRuleTest, TheTextAsTypedBecomesASlug)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"My Shop_2", "my-shop-2"}, {"Ma Boutique_1", "ma-boutique-1"}, {"1", ""}, {"-", ""},
+        {"---abc", "-abc"},         {"-abc", "abc"},                    {"a  b", "a-b"}, {"Été", "été"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(applySlugInputRule(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
+    EXPECT_EQ(slugToSend(QStringLiteral("my-store-")), QStringLiteral("my-store"));
+    EXPECT_EQ(slugToSend(QStringLiteral("my-store")), QStringLiteral("my-store"));
+}
+
+class CreateStoreTest : public StoresFixture {
+public:
+    ReraviriCreateStore* openDialog()
+    {
+        show(new QWidget);
+        showCreateStoreDialog(screen);
+        advance(300);
+        auto* form = find<ReraviriCreateStore>(QStringLiteral("createStoreForm"));
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+    QLineEdit* name() const { return find<QLineEdit>(QStringLiteral("storeNameField")); }
+    QLineEdit* slug() const { return find<QLineEdit>(QStringLiteral("storeSlugField")); }
+    QLabel* slugHelp() const { return find<QLabel>(QStringLiteral("storeSlugHelp")); }
+    QLabel* nameHelp() const { return find<QLabel>(QStringLiteral("storeNameHelp")); }
+    BusyButton* submit() const { return find<BusyButton>(QStringLiteral("createStoreButton")); }
+    void fill(const QString& storeName, const QString& storeSlug)
+    {
+        QTest::keyClicks(name(), storeName);
+        QTest::keyClicks(slug(), storeSlug);
+        settle();
+    }
+};
+
+TEST_F(CreateStoreTest, TheSlugFieldFollowsTheRuleWhileTyping)
+{
+    openDialog();
+    QTest::keyClicks(slug(), QStringLiteral("Ma Boutique_1"));
+    EXPECT_EQ(slug()->text(), QStringLiteral("ma-boutique-1"));
+    slug()->clear();
+    QTest::keyClicks(slug(), QStringLiteral("9"));
+    EXPECT_EQ(slug()->text(), QString());
+    EXPECT_EQ(slugHelp()->text(), QStringLiteral("This field cannot be empty."));
+    QTest::keyClicks(slug(), QStringLiteral("shop.dz"));
+    EXPECT_EQ(slugHelp()->text(),
+              QStringLiteral("The slug must be in English and contain only lowercase letters, numbers, and hyphens"));
+}
+
+TEST_F(CreateStoreTest, ThePayloadCarriesTheChoicesAndTheFixedStartingValues)
+{
+    auto* form = openDialog();
+    fill(QStringLiteral("Ma Boutique"), QStringLiteral("ma-boutique-"));
+    // A double press sends one request.
+    QTest::mouseClick(submit(), Qt::LeftButton);
+    QTest::mouseClick(submit(), Qt::LeftButton);
+    EXPECT_EQ(form->status(), FetchStatus::loading);
+    EXPECT_FALSE(name()->isEnabled());
+    EXPECT_TRUE(submit()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return !navigation->gone.empty(); }));
+    const auto posted = StoresTestEnv::server().requests("POST", "/stores");
+    ASSERT_EQ(posted.size(), 1u);
+    const ordered_json body = posted[0].json();
+    EXPECT_EQ(body["name"], "Ma Boutique");
+    EXPECT_EQ(body["slug"], "ma-boutique");
+    EXPECT_TRUE(body["logoUrl"].is_null());
+    EXPECT_EQ(body["title"], "");
+    EXPECT_EQ(body["decoration"]["primary"], 4280723098LL);
+    EXPECT_EQ(body["decoration"]["onPrimary"], 0xFFFFFFFFLL);
+    EXPECT_EQ(body["decoration"]["useLogoDarkFilter"], true);
+    EXPECT_EQ(body["banner"]["title"], "Comprehensive offers and discounts");
+    EXPECT_EQ(body["banner"]["enabled"], false);
+    EXPECT_EQ(body["description"], "Description for the most beautiful store on the moon");
+    EXPECT_EQ(body["contacts"][0]["type"], "telegram");
+    EXPECT_EQ(body["contacts"][0]["name"], "selvo chat");
+    ASSERT_EQ(body["defaultShippingRates"].size(), 58u);
+    for (const auto& rate : body["defaultShippingRates"])
+        EXPECT_EQ(rate.dump(), "[0,0]");
+    EXPECT_EQ(body["integrations"].dump(), R"({"metadata":{},"sms":{},"telegram":{}})");
+
+    // The dialog closes and goes to the new store, made current by the create stream.
+    const auto created = ordered_json::parse(StoresTestEnv::server().items("stores").back().dump());
+    const std::string id = created["id"];
+    EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/") + QString::fromStdString(id));
+    EXPECT_TRUE(waitFor([&] { return stores->state().store && stores->state().store->id == id; }));
+    advance(300);
+    EXPECT_EQ(find<ReraviriCreateStore>(QStringLiteral("createStoreForm")), nullptr);
+}
+
+TEST_F(CreateStoreTest, TheBlackSwatchAndAServerRejection)
+{
+    openDialog();
+    fill(QStringLiteral("Nour"), QStringLiteral("nour"));  // the seed's s1 has this slug
+    click(find<QWidget>(QStringLiteral("swatch_black")));
+    click(submit());
+    ASSERT_TRUE(waitFor([&] { return find<AlertCard>(QStringLiteral("createStoreAlert")) != nullptr
+                                     && find<AlertCard>(QStringLiteral("createStoreAlert"))->isVisible(); }));
+    const auto posted = StoresTestEnv::server().requests("POST", "/stores");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].json()["decoration"]["primary"], 4278190080LL);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("createStoreAlertBody"))->text(), QStringLiteral("The slug has already been taken"));
+    EXPECT_EQ(slugHelp()->text(), QStringLiteral("The slug has already been taken"));
+    EXPECT_TRUE(slug()->isEnabled());
+    EXPECT_TRUE(navigation->gone.empty());
+    // Editing keeps the server's message until the next submit.
+    QTest::keyClicks(slug(), QStringLiteral("-dz"));
+    EXPECT_EQ(slugHelp()->text(), QStringLiteral("The slug has already been taken"));
+
+    StoresTestEnv::server().script("POST", "/stores", {500, R"({"message":"down"})"}, 1);
+    click(submit());
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("createStoreAlertBody"))->text()
+                                     != QStringLiteral("The slug has already been taken"); }));
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("createStoreAlertBody"))->text().isEmpty());
+    EXPECT_EQ(slugHelp()->text(), QStringLiteral("The slug is the subdomain of your store"));
+}
+
+TEST_F(CreateStoreTest, ANameOfSpacesIsRequiredAndNothingIsSent)
+{
+    openDialog();
+    fill(QStringLiteral("   "), QStringLiteral("shop"));
+    click(submit());
+    EXPECT_EQ(nameHelp()->text(), QStringLiteral("This field cannot be empty."));
+    EXPECT_TRUE(StoresTestEnv::server().requests("POST", "/stores").empty());
+}
+
+TEST_F(CreateStoreTest, GalleryDialogPictures)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(900, 760, language);
+        openDialog();
+        QTest::keyClicks(slug(), QStringLiteral("My Shop_2"));
+        const char* code = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+        shot(QStringLiteral("stores_create_dialog_") + QString::fromLatin1(code));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

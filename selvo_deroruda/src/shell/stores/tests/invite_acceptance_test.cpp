@@ -1,0 +1,172 @@
+#include "selvo_deroruda/src/shell/stores/invite_acceptance_view.h"
+#include "selvo_deroruda/src/shell/stores/invite_rules.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+
+#include "selvo/core/model/parse.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using Message = InviteDecision::Message;
+
+ordered_json inviteJson(const std::string& status, const std::string& expiresAt, const std::string& email)
+{
+    return {{"id", "inv9"},       {"storeId", "s3"},        {"email", email},
+            {"role", "editor"},   {"invitedBy", "u2"},      {"status", status},
+            {"expiresAt", expiresAt}, {"createdAt", "2024-06-01T09:00:00.000Z"},
+            {"updatedAt", "2024-06-01T09:00:00.000Z"}, {"token", "t"}};
+}
+
+TEST(InviteRulesTest, WhatALoadedInvitationAllows)
+{
+    const DateTime now = DateTime::utc(2025, 1, 1);
+    const std::string future = "2030-01-01T00:00:00.000Z";
+    const std::string past = "2020-01-01T00:00:00.000Z";
+    const std::optional<QString> token = QStringLiteral("t");
+    struct Case {
+        const char* name;
+        std::string status, expiresAt, email;
+        QString signedIn;
+        std::optional<QString> token;
+        Message message;
+        bool canAccept;
+        bool hint;
+    } cases[] = {
+        {"pending", "pending", future, "demo@selvo.dz", "demo@selvo.dz", token, Message::none, true, false},
+        {"same account in other case and spaces", "pending", future, " Demo@Selvo.DZ ", "demo@selvo.dz", token,
+         Message::none, true, false},
+        {"accepted beats expiry", "accepted", past, "demo@selvo.dz", "demo@selvo.dz", token, Message::alreadyAccepted,
+         false, false},
+        {"revoked", "revoked", future, "demo@selvo.dz", "demo@selvo.dz", token, Message::revoked, false, false},
+        {"pending past its date", "pending", past, "demo@selvo.dz", "demo@selvo.dz", token, Message::expired, false, false},
+        {"expired", "expired", future, "demo@selvo.dz", "demo@selvo.dz", token, Message::expired, false, false},
+        {"other account", "pending", future, "other@selvo.dz", "demo@selvo.dz", token, Message::otherAccount, false, false},
+        {"no session", "pending", future, "other@selvo.dz", "", token, Message::none, true, false},
+        {"no token", "pending", future, "demo@selvo.dz", "demo@selvo.dz", std::nullopt, Message::none, false, true},
+        {"empty token", "pending", future, "demo@selvo.dz", "demo@selvo.dz", QString(), Message::none, false, true},
+        {"token of spaces", "pending", future, "demo@selvo.dz", "demo@selvo.dz", QStringLiteral("  "), Message::none,
+         false, false},
+    };
+    for (const auto& c : cases) {
+        const auto invite = parseModel<StoreInvite>(inviteJson(c.status, c.expiresAt, c.email).dump());
+        const auto decision = decideInvite(invite, c.signedIn, c.token, now);
+        EXPECT_EQ(decision.message, c.message) << c.name;
+        EXPECT_EQ(decision.canAccept, c.canAccept) << c.name;
+        EXPECT_EQ(decision.showLinkHint, c.hint) << c.name;
+    }
+}
+
+class InviteViewTest : public StoresFixture {
+public:
+    InviteAcceptanceView* openInvite(const QString& inviteId, std::optional<QString> token,
+                                     const QString& storeId = QStringLiteral("s3"))
+    {
+        auto* view = show(new InviteAcceptanceView(storeId, inviteId, std::move(token)));
+        EXPECT_TRUE(waitFor([&] { return !view->isLoading(); }));
+        settle();
+        return view;
+    }
+    void seedInvite(const std::string& id, const std::string& status, const std::string& expiresAt,
+                    const std::string& email)
+    {
+        auto invite = inviteJson(status, expiresAt, email);
+        invite["id"] = id;
+        StoresTestEnv::server().put("__store_invites", invite);
+    }
+    QPushButton* button(const char* name) const { return find<QPushButton>(QString::fromLatin1(name)); }
+    QString label(const char* name) const
+    {
+        auto* l = find<QLabel>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    }
+};
+
+TEST_F(InviteViewTest, AcceptSendsTheTrimmedTokenFindsTheStoreAndGoesToIt)
+{
+    openInvite(QStringLiteral("inv1"), QStringLiteral("  demo-invite-token "));
+    EXPECT_EQ(label("invitationHeading"), QStringLiteral("Invitation to join a store \"Sahara Crafts\""));
+    EXPECT_EQ(label("invitationSentence"), QStringLiteral("You've been invited to join \"Sahara Crafts\" as viewer."));
+    ASSERT_NE(button("invitationAccept"), nullptr);
+    click(button("invitationAccept"));
+    ASSERT_TRUE(waitFor([&] { return !navigation->gone.empty(); }));
+    const auto accepted = StoresTestEnv::server().requests("POST", "/stores/s3/invites/inv1/accept");
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0].body, R"({"token":"demo-invite-token"})");
+    EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/s3"));
+    EXPECT_TRUE(waitFor([&] { return stores->state().store && stores->state().store->id == "s3"; }));
+}
+
+TEST_F(InviteViewTest, InvitationsThatCannotBeAccepted)
+{
+    seedInvite("inv-old", "pending", "2020-01-01T00:00:00.000Z", "demo@selvo.dz");
+    openInvite(QStringLiteral("inv-old"), QStringLiteral("t"));
+    EXPECT_EQ(label("invitationStatusMessage"), QStringLiteral("This invitation has expired."));
+    EXPECT_EQ(button("invitationAccept"), nullptr);
+
+    seedInvite("inv-other", "pending", "2030-01-01T00:00:00.000Z", "other@selvo.dz");
+    openInvite(QStringLiteral("inv-other"), QStringLiteral("t"));
+    EXPECT_EQ(label("invitationStatusMessage"),
+              QStringLiteral("This invitation was sent to other@selvo.dz. You're signed in as demo@selvo.dz. "
+                             "Please switch account to accept."));
+    EXPECT_EQ(button("invitationAccept"), nullptr);
+
+    openInvite(QStringLiteral("inv1"), std::nullopt);
+    EXPECT_EQ(label("invitationLinkHint"), QStringLiteral("Use the link sent to your email to accept the invitation."));
+    EXPECT_EQ(button("invitationAccept"), nullptr);
+}
+
+TEST_F(InviteViewTest, AMissingInvitationOffersRetryAndDeclineSendsNothing)
+{
+    openInvite(QStringLiteral("nope"), QStringLiteral("t"));
+    EXPECT_EQ(label("invitationError"), QStringLiteral("Could not load the invitation. Please check your link and try again."));
+    ASSERT_NE(button("invitationRetry"), nullptr);
+    click(button("invitationBack"));
+    EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores"));
+
+    StoresTestEnv::server().clearLog();
+    navigation->poppable = true;
+    openInvite(QStringLiteral("inv1"), QStringLiteral("demo-invite-token"));
+    click(button("invitationDecline"));
+    EXPECT_EQ(navigation->pops, 1);
+    // The realtime hub may resubscribe the user's channel meanwhile; that is not the invitation's.
+    for (const auto& request : StoresTestEnv::server().requests())
+        if (!request.path.starts_with("/__transmit/")) {
+            EXPECT_NE(request.method, "POST") << request.path;
+        }
+}
+
+TEST_F(InviteViewTest, ARefusedAcceptKeepsTheScreen)
+{
+    StoresTestEnv::server().script(
+        "POST", "/stores/s3/invites/inv1/accept",
+        selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Token mismatch"}}})}}), 1);
+    auto* view = openInvite(QStringLiteral("inv1"), QStringLiteral("demo-invite-token"));
+    click(button("invitationAccept"));
+    ASSERT_TRUE(waitFor([&] { return !view->isAccepting(); }));
+    settle();
+    EXPECT_TRUE(navigation->gone.empty());
+    EXPECT_TRUE(button("invitationAccept")->isEnabled());
+}
+
+TEST_F(InviteViewTest, GalleryInvitationPictures)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        openScreen(900, 640, language);
+        openInvite(QStringLiteral("inv1"), QStringLiteral("demo-invite-token"));
+        const char* code = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+        shot(QStringLiteral("stores_join_") + QString::fromLatin1(code));
+    }
+    seedInvite("inv-old", "pending", "2020-01-01T00:00:00.000Z", "demo@selvo.dz");
+    openScreen(900, 640, Language::en);
+    openInvite(QStringLiteral("inv-old"), QStringLiteral("t"));
+    shot(QStringLiteral("stores_join_expired_en"));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,513 @@
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/shell/stores/background_panel.h"
+#include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
+#include "selvo_deroruda/src/shell/stores/flappy_bird_game.h"
+#include "selvo_deroruda/src/shell/stores/stores_home.h"
+#include "selvo_deroruda/src/shell/stores/stores_home_parts.h"
+#include "selvo_deroruda/src/shell/stores/store_list_view.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/shell/stores/utility_bar.h"
+#include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/shell/profile/email_verification_banner.h"
+#include "selvo/users/user_repository.h"
+
+#include "testing/qr_decode.h"
+#include "testing/direction_marks.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::decodeQr;
+using selvo::testing::runTask;
+namespace ev = reraviri_stores_event;
+
+ordered_json homeInviteJson(const std::string& id, const std::optional<std::string>& token)
+{
+    return {{"id", id},
+            {"storeId", "s3"},
+            {"email", "demo@selvo.dz"},
+            {"role", "editor"},
+            {"invitedBy", "u2"},
+            {"status", "pending"},
+            {"expiresAt", "2030-01-01T00:00:00.000Z"},
+            {"createdAt", "2024-06-01T09:00:00.000Z"},
+            {"updatedAt", "2024-06-01T09:00:00.000Z"},
+            {"store", {{"id", "s3"}, {"name", "Sahara Crafts"}}},
+            {"token", token ? ordered_json(*token) : ordered_json()}};
+}
+
+class StoresHomeTest : public StoresFixture {
+public:
+    void SetUp() override
+    {
+        StoresFixture::SetUp();
+        StoresTestEnv::installSeedPictures();
+        FlappyBirdGame::speedNotifier().setValue(0);
+    }
+    ReraviriStores* openHome(bool showCreateStore = false)
+    {
+        auto* home = show(new ReraviriStores(showCreateStore));
+        settle();
+        return home;
+    }
+    // Waits until the stores have loaded (or failed) and the screen has followed.
+    void waitLoaded()
+    {
+        ASSERT_TRUE(waitFor([&] {
+            const auto status = stores->state().status;
+            return status == ReraviriStoresStatus::loaded || status == ReraviriStoresStatus::loadError;
+        }));
+        settle();
+    }
+    [[nodiscard]] int dialogs() const
+    {
+        return int(window->findChildren<ReraviriCreateStore*>().size());
+    }
+    [[nodiscard]] QString snackText() const
+    {
+        QString all;
+        for (auto* label : window->findChildren<QLabel*>())
+            if (label->isVisible())
+                all += label->text() + QLatin1Char('\n');
+        return all;
+    }
+    void emptyAccount()
+    {
+        StoresTestEnv::server().script("GET", "/stores", Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}, {"perPage", 20}, {"currentPage", 1}, {"lastPage", 1}}}}));
+        StoresTestEnv::server().script("GET", "/me/store-invites", Answer::json(200, ordered_json::array()));
+    }
+};
+
+TEST_F(StoresHomeTest, LoadsOnceShownAndListsTheStores)
+{
+    auto* home = openHome();
+    waitLoaded();
+    EXPECT_EQ(StoresTestEnv::server().requests("GET", "/stores").size(), 1u);
+    ASSERT_EQ(home->storeList()->rowCount(), 4);
+    const auto& rows = home->storeList()->rows();
+    EXPECT_FALSE(rows[0].memberNotOwner);  // s1 is the user's own
+    EXPECT_TRUE(rows[1].memberNotOwner);   // s2 has the user as a member
+    EXPECT_FALSE(rows[2].memberNotOwner);  // s6 is the user's second own store
+    EXPECT_FALSE(home->storeList()->partRect(0, StoreListView::Part::menu).isValid());
+    EXPECT_TRUE(home->storeList()->partRect(1, StoreListView::Part::menu).isValid());
+    ASSERT_NE(find<QWidget>(QStringLiteral("pendingInvite_inv1")), nullptr);
+
+    // A tap on the card opens the store after the frame.
+    QTest::mouseClick(home->storeList(), Qt::LeftButton, {}, QPoint(40, 36));
+    settle();
+    EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/s1"));
+}
+
+TEST_F(StoresHomeTest, WideFrom500AndNarrowBelow)
+{
+    openScreen(500, 700);
+    auto* home = openHome();
+    EXPECT_TRUE(home->isWide());
+    EXPECT_EQ(find<QWidget>(QStringLiteral("storesColumn"))->width(), 420);
+    EXPECT_TRUE(find<RightUtilityBar>(QStringLiteral("rightUtilityBar"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("storesAppBar"))->isVisible());
+    resizeWindow(499, 700);
+    EXPECT_FALSE(home->isWide());
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("storesAppBar"))->isVisible());
+    EXPECT_FALSE(find<RightUtilityBar>(QStringLiteral("rightUtilityBar"))->isVisible());
+    EXPECT_FALSE(home->backgroundPanel()->isVisible());
+}
+
+TEST_F(StoresHomeTest, WithoutStoresAndInvitationsTheCreateDialogOpensOnce)
+{
+    emptyAccount();
+    openHome();
+    waitLoaded();
+    settle();
+    EXPECT_EQ(dialogs(), 1);
+    topRoute()->dismiss();
+    advance(300);
+    EXPECT_EQ(dialogs(), 0);
+    stores->add(ev::Reload{});
+    waitLoaded();
+    ASSERT_TRUE(waitFor([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
+    settle();
+    EXPECT_EQ(dialogs(), 0);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("storesEmptyState"))->isVisible());
+}
+
+TEST_F(StoresHomeTest, ShowCreateStoreOpensItAfterTheFirstFrameWithoutTheAutomaticOne)
+{
+    emptyAccount();
+    openHome(true);
+    EXPECT_EQ(dialogs(), 1);
+    waitLoaded();
+    settle();
+    EXPECT_EQ(dialogs(), 1);
+}
+
+TEST_F(StoresHomeTest, LoadingShowsSixPlaceholdersAndAnEmptyInitialListTheEmptyState)
+{
+    StoresTestEnv::signOut();
+    settle();
+    auto* home = openHome();
+    stores->add(ev::Reset{});
+    settle();
+    // Signed in again: the screen resets and loads; the list answers late.
+    Answer slow = Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}, {"perPage", 20}, {"currentPage", 1}, {"lastPage", 1}}}});
+    slow.delay = std::chrono::milliseconds(400);
+    StoresTestEnv::server().script("GET", "/stores", slow, 1);
+    StoresTestEnv::signInDemo();
+    ASSERT_TRUE(waitFor([&] { return stores->state().status == ReraviriStoresStatus::loading; }));
+    settle();
+    EXPECT_TRUE(home->storeList()->isPlaceholder());
+    EXPECT_EQ(home->storeList()->rowCount(), 6);
+    shot(QStringLiteral("stores_home_loading_en"));
+}
+
+TEST_F(StoresHomeTest, TheQrCodeOfAStoreEncodesItsSubdomain)
+{
+    auto* home = openHome();
+    waitLoaded();
+    const QRect qr = home->storeList()->partRect(0, StoreListView::Part::qr);
+    QTest::mouseClick(home->storeList(), Qt::LeftButton, {}, qr.center());
+    advance(300);
+    auto* code = find<QrCodeView>(QStringLiteral("qrCode"));
+    ASSERT_NE(code, nullptr);
+    QImage image(code->size(), QImage::Format_ARGB32);
+    image.fill(scope->theme().colors.surfaceContainerHigh);
+    code->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(decodeQr(image), "https://nour.selvo.shop");
+}
+
+TEST_F(StoresHomeTest, InvitationsAreAcceptedOneByOneWithTheirOwnToken)
+{
+    auto& server = StoresTestEnv::server();
+    server.put("__store_invites", homeInviteJson("inv2", std::string("  ")));
+    server.put("__store_invites", homeInviteJson("inv3", std::string("t")));
+    auto* home = openHome();
+    waitLoaded();
+
+    // A token of spaces is refused here and sends nothing.
+    server.clearLog();
+    click(find<QPushButton>(QStringLiteral("acceptInvite_inv2")));
+    settle();
+    EXPECT_TRUE(server.requests("POST", "/stores/s3/invites/inv2/accept").empty());
+    EXPECT_TRUE(snackText().contains(
+        QStringLiteral("This invite cannot be accepted here. Open the link from your invitation email.")));
+    advance(11000);  // the error bar's time
+
+    // inv3 accepts slowly; meanwhile inv1 stays enabled, and a second press on
+    // inv3 sends nothing more.
+    Answer slow = Answer::json(200, {{"userId", "u1"}, {"name", "Amina"}, {"role", "editor"},
+                                     {"createdAt", "2024-06-01T09:00:00.000Z"}});
+    slow.delay = std::chrono::milliseconds(400);
+    server.script("POST", "/stores/s3/invites/inv3/accept", slow, 1);
+    auto* accept3 = find<QPushButton>(QStringLiteral("acceptInvite_inv3"));
+    click(accept3);
+    EXPECT_TRUE(home->processingInvites().contains(QStringLiteral("inv3")));
+    EXPECT_FALSE(accept3->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("acceptInvite_inv1"))->isEnabled());
+    const StoreInvite third = stores->state().pendingInvites[2];
+    ASSERT_EQ(third.id, "inv3");
+    home->acceptPendingInvite(third);
+    ASSERT_TRUE(waitFor([&] { return !home->processingInvites().contains(QStringLiteral("inv3")); }));
+    const auto sent = server.requests("POST", "/stores/s3/invites/inv3/accept");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, R"({"token":"t"})");
+    EXPECT_TRUE(snackText().contains(QStringLiteral("You joined the store")));
+    EXPECT_TRUE(waitFor([&] { return !server.requests("GET", "/stores").empty(); }));  // reloaded
+}
+
+TEST_F(StoresHomeTest, OnlyARealChangeOfUserResetsAndReloads)
+{
+    openHome();
+    waitLoaded();
+    runTask(stores->run(ev::Find{QStringLiteral("s1")}));
+    settle();
+    ASSERT_TRUE(stores->state().store);
+    StoresTestEnv::server().clearLog();
+
+    // A session check of the same user passes through a busy state.
+    auth->add(AuthCheck{});
+    ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("GET", "/users/auth").empty(); }));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return !auth->state()->isLoading(); }));
+    settle();
+    EXPECT_TRUE(StoresTestEnv::server().requests("GET", "/stores").empty());
+    EXPECT_TRUE(stores->state().store);
+
+    // Signing out resets the state and empties the column.
+    StoresTestEnv::signOut();
+    ASSERT_TRUE(waitFor([&] { return stores->state() == ReraviriStoresState{}; }));
+    settle();
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("storesColumnContent"))->isVisible());
+}
+
+TEST_F(StoresHomeTest, TheGameSpeedBlursThePhotograph)
+{
+    auto* home = openHome();
+    waitLoaded();
+    const int runs = home->backgroundPanel()->blurRuns();
+    FlappyBirdGame::speedNotifier().setValue(45);
+    EXPECT_DOUBLE_EQ(home->backgroundBlur(), 1.5);
+    EXPECT_DOUBLE_EQ(home->backgroundPanel()->blur(), 1.5);
+    FlappyBirdGame::speedNotifier().setValue(45.05);  // a target change of 0.005: kept
+    EXPECT_DOUBLE_EQ(home->backgroundBlur(), 1.5);
+    home->backgroundPanel()->repaint();
+    home->backgroundPanel()->repaint();
+    EXPECT_EQ(home->backgroundPanel()->blurRuns(), runs + 1);
+    FlappyBirdGame::speedNotifier().setValue(10);
+    EXPECT_DOUBLE_EQ(home->backgroundBlur(), 0);
+}
+
+TEST_F(StoresHomeTest, AFailedLoadShowsTheErrorAndTheNextSuccessTheCount)
+{
+    StoresTestEnv::server().script("GET", "/stores", {500, R"({"message":"down"})"}, 1);
+    openHome();
+    waitLoaded();
+    auto* error = find<StoresErrorState>(QStringLiteral("storesErrorState"));
+    ASSERT_TRUE(error->isVisible());
+    EXPECT_EQ(error->message(), QStringLiteral("Failed to load stores. Please try again."));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("Error loading stores")));
+    click(find<QPushButton>(QStringLiteral("supportButton")));
+    ASSERT_FALSE(launcher->launched.empty());
+    advance(11000);
+
+    click(find<QPushButton>(QStringLiteral("retryButton")));
+    ASSERT_TRUE(waitFor([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
+    settle();
+    EXPECT_TRUE(snackText().contains(QStringLiteral("Successfully loaded 4 stores")));
+}
+
+TEST_F(StoresHomeTest, GalleryHomePictures)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        const char* code = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+        const QString suffix = QString::fromLatin1(code);
+        openScreen(1280, 800, language);
+        StoresTestEnv::installSeedPictures();
+        openHome();
+        waitLoaded();
+        advance(400);
+        shot(QStringLiteral("stores_home_wide_") + suffix);
+
+        openScreen(420, 800, language);
+        openHome();
+        waitLoaded();
+        advance(400);
+        shot(QStringLiteral("stores_home_narrow_") + suffix);
+
+        emptyAccount();
+        openScreen(1280, 800, language);
+        openHome();
+        waitLoaded();
+        advance(400);
+        if (topRoute())
+            topRoute()->dismiss();
+        advance(400);
+        shot(QStringLiteral("stores_home_empty_") + suffix);
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+
+        StoresTestEnv::server().script("GET", "/stores", {500, R"({"message":"down"})"}, 1);
+        openScreen(1280, 800, language);
+        openHome();
+        waitLoaded();
+        advance(400);
+        shot(QStringLiteral("stores_home_error_") + suffix);
+    }
+}
+
+TEST_F(StoresHomeTest, TheColumnAsksAnUnverifiedUserToVerifyTheEmail)
+{
+    auto* home = openHome();
+    waitLoaded();
+    auto* verified = home->findChild<EmailVerificationGlobalBanner*>(QStringLiteral("emailVerificationBanner"));
+    ASSERT_NE(verified, nullptr);
+    EXPECT_FALSE(verified->isCardShown());  // u1 is verified
+    EXPECT_EQ(verified->height(), 0);
+
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        StoresTestEnv::signOut();
+        runTask(sv.users->signin(QStringLiteral("new@selvo.dz"), QStringLiteral("demo1234")));  // u20: not verified
+        openScreen(1280, 800, language);
+        StoresTestEnv::installSeedPictures();
+        auto* unverified = openHome();
+        waitLoaded();
+        advance(400);
+        if (topRoute())
+            topRoute()->dismiss();  // no stores yet: the create dialog opened by itself
+        advance(400);
+        auto* banner = unverified->findChild<EmailVerificationGlobalBanner*>(QStringLiteral("emailVerificationBanner"));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->isCardShown());
+        shot(QStringLiteral("stores_home_email_banner_") + StoresFixture::codeOf(language));
+    }
+}
+
+// A new user (no store, e-mail not verified) gets the home in every language
+// and at the usual window sizes: the column settles at the viewport's width
+// with the banner, the AI tools and the empty state (in Arabic at 1280 x 720
+// the column once resized itself for ever, each resize inside the last).
+TEST_F(StoresHomeTest, ANewUserGetsTheHomeInEveryLanguageAndWindowSize)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        for (const QSize size : {QSize(1280, 720), QSize(1400, 900)}) {
+            SCOPED_TRACE((codeOf(language) + QStringLiteral(" %1x%2").arg(size.width()).arg(size.height())).toStdString());
+            StoresTestEnv::signOut();
+            runTask(sv.users->signin(QStringLiteral("new@selvo.dz"), QStringLiteral("demo1234")));  // u20: not verified
+            emptyAccount();
+            openScreen(size.width(), size.height(), language);
+            auto* home = openHome();
+            waitLoaded();
+            advance(400);
+            ASSERT_NE(topRoute(), nullptr) << "no stores: the create dialog opens by itself";
+            topRoute()->dismiss();
+            advance(400);
+            auto* banner = home->findChild<EmailVerificationGlobalBanner*>(QStringLiteral("emailVerificationBanner"));
+            ASSERT_NE(banner, nullptr);
+            EXPECT_TRUE(banner->isCardShown());
+            EXPECT_TRUE(find<QWidget>(QStringLiteral("storesEmptyState"))->isVisible());
+            EXPECT_TRUE(find<QWidget>(QStringLiteral("aiToolsGrid"))->isVisible());
+            auto* scroll = home->findChild<QScrollArea*>(QStringLiteral("storesScroll"));
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width());
+            EXPECT_EQ(scroll->viewport()->width(), scroll->width());
+            // Square tools, from the column's width.
+            auto* tile = find<QWidget>(QStringLiteral("aiToolGenerateImages"));
+            EXPECT_EQ(tile->height(), tile->width());
+        }
+    }
+}
+
+// The create-store and partner cards share a 420 column: a title too long for
+// half of it ("Create Store", "Partner Program", "Créer un magasin") takes a
+// second line and the card grows to hold it, in every language, instead of
+// reading "Create Sto…".
+TEST_F(StoresHomeTest, TheHomeCardsHoldTheirTitlesInEveryLanguage)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openScreen(1280, 720, language);
+        openHome();
+        waitLoaded();
+        advance(400);
+        for (const QString& name : {QStringLiteral("createStoreCard"), QStringLiteral("partnerProgramCard")}) {
+            SCOPED_TRACE(name.toStdString());
+            auto* card = find<HomeActionCard>(name);
+            ASSERT_NE(card, nullptr);
+            const QStringList lines = card->titleLinesAt(card->width());
+            ASSERT_FALSE(lines.isEmpty());
+            QString shown;
+            for (const QString& line : lines)
+                shown += (shown.isEmpty() ? QString() : QStringLiteral(" ")) + line;
+            shown = selvo::testing::withoutDirectionMarks(shown);
+            EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_GE(card->height(), card->heightForWidth(card->width()));
+        }
+    }
+}
+
+// The home's cards answer a click; the keyboard reaches each by Tab, and Space
+// and Enter run what the click runs.
+TEST_F(StoresHomeTest, TheHomeCardsAreTabStopsThatTheKeysRun)
+{
+    openHome();
+    waitLoaded();
+    struct Case {
+        const char* name;
+        const char* location;  // where the card goes; none: the create dialog opens
+    };
+    const Case cases[] = {
+        {"createStoreCard", nullptr},
+        {"partnerProgramCard", "/partner"},
+        {"aiToolGenerateImages", "/tools/imageGen"},
+        {"aiToolVoiceOver", "/tools/voiceGen"},
+        {"aiToolLandingPage", "/tools/imageLandingPageGen"},
+    };
+    for (const Case& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Space ? " Space" : " Enter"));
+            auto* card = find<QWidget>(QLatin1String(c.name));
+            ASSERT_NE(card, nullptr);
+            EXPECT_TRUE(isTabStop(card));
+            card->setFocus(Qt::TabFocusReason);
+            const auto visited = [this] {
+                std::vector<QString> all = navigation->gone;
+                all.insert(all.end(), navigation->pushed.begin(), navigation->pushed.end());
+                return all;
+            };
+            const std::size_t visits = visited().size();
+            const int opened = dialogs();
+            QTest::keyClick(card, key);
+            settle();
+            if (c.location) {
+                ASSERT_EQ(visited().size(), visits + 1);
+                EXPECT_EQ(visited().back(), QLatin1String(c.location));
+            } else {
+                EXPECT_EQ(dialogs(), opened + 1);
+                for (auto* dialog : window->findChildren<ReraviriCreateStore*>())
+                    if (Route* route = Route::of(dialog))
+                        route->dismiss();
+                waitFor([this, opened] { return dialogs() == opened; });
+            }
+        }
+    }
+}
+
+// The store cards, painted in one list, are walked by the keyboard one by one:
+// Tab and Backtab move from card to card and then leave the list, the arrows
+// move too, and Enter or Space opens the card stood on, as a tap does.
+TEST_F(StoresHomeTest, TabWalksTheStoreCardsAndEnterOpensOne)
+{
+    auto* home = openHome();
+    waitLoaded();
+    StoreListView* list = home->storeList();
+    ASSERT_EQ(list->rowCount(), 4);
+    EXPECT_TRUE(isTabStop(list));
+    const auto walk = [&](QWidget* from, Qt::Key key) {
+        from->setFocus(key == Qt::Key_Backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        std::vector<int> rows{list->keyRow()};
+        for (int i = 0; i < 4 && list->hasFocus(); ++i) {
+            QTest::keyClick(list, key);
+            rows.push_back(list->keyRow());
+        }
+        return rows;
+    };
+    EXPECT_EQ(walk(list, Qt::Key_Tab), (std::vector<int>{0, 1, 2, 3, -1}));
+    EXPECT_EQ(walk(list, Qt::Key_Backtab), (std::vector<int>{3, 2, 1, 0, -1}));
+
+    struct Case {
+        std::vector<Qt::Key> moves;
+        Qt::Key open;
+        const char* location;
+    };
+    const Case cases[] = {
+        {{}, Qt::Key_Return, "/stores/s1"},
+        {{Qt::Key_Down, Qt::Key_Down}, Qt::Key_Space, "/stores/s6"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, Qt::Key_Enter, "/stores/s2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        list->clearFocus();
+        list->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : c.moves)
+            QTest::keyClick(list, key);
+        QTest::keyClick(list, c.open);
+        settle();
+        ASSERT_FALSE(navigation->gone.empty());
+        EXPECT_EQ(navigation->gone.back(), QLatin1String(c.location));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

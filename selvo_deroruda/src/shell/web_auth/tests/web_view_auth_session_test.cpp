@@ -1,0 +1,142 @@
+// The real sign-in window, offscreen, against the stand-in server: it ends at
+// the callback the server redirects to, and closing it cancels.
+#include "selvo_deroruda/src/shell/web_auth/web_view_auth_session.h"
+
+#include "testing/run_task.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <optional>
+
+namespace selvo::ui {
+namespace {
+
+using selvo::testing::waitUntil;
+
+// The web engine wants these before the application object exists; as root
+// (CI) its sandbox cannot start.
+const bool webEngineReady = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    return true;
+}();
+
+class WebViewAuth : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new selvo::testing::StandInServer;
+        server->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    // A closed window deletes itself, its page before its profile.
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([] {
+            // A close called from the test itself posts its deletion outside any loop.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String("webAuthWindow"))
+                    return false;
+            return true;
+        }));
+    }
+    static QUrl address(const QString& path)
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1%2").arg(server->port()).arg(path));
+    }
+    static QWidget* authWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("webAuthWindow") && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+    static inline selvo::testing::StandInServer* server = nullptr;
+};
+
+// Runs a sign-in to its end: the callback, or the failure's text.
+struct Outcome {
+    std::optional<QUrl> url;
+    QString failure;
+    bool canceled = false;
+    bool done = false;
+};
+
+QCoro::Task<> signIn(WebViewAuthSession& session, QUrl start, Outcome& outcome)
+{
+    try {
+        const QString scheme = QStringLiteral("selvo");
+        auto running = session.authenticate(nullptr, start, scheme);
+        outcome.url = co_await std::move(running);
+    } catch (const WebAuthCanceled& canceled) {
+        outcome.canceled = true;
+        outcome.failure = QString::fromUtf8(canceled.what());
+    } catch (const std::exception& failure) {
+        outcome.failure = QString::fromUtf8(failure.what());
+    }
+    outcome.done = true;
+}
+
+TEST_F(WebViewAuth, EndsAtTheRedirectToTheCallbackAndClosesItsWindow)
+{
+    ASSERT_TRUE(webEngineReady);
+    WebViewAuthSession session;
+    Outcome outcome;
+    auto running = signIn(session,
+                          address(QStringLiteral("/social/facebook/marketing/redirect?storeId=s1&callbackScheme=selvo")),
+                          outcome);
+    ASSERT_TRUE(waitUntil([] { return authWindow() != nullptr; }, 10000));
+    EXPECT_EQ(authWindow()->windowTitle(), "Authenticate");
+    EXPECT_EQ(authWindow()->size(), QSize(1280, 720));
+    ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 30000)) << "no callback reached";
+    ASSERT_TRUE(outcome.url) << outcome.failure.toStdString();
+    EXPECT_EQ(outcome.url->scheme(), "selvo");
+    EXPECT_TRUE(outcome.url->query().startsWith("nonce=")) << outcome.url->toString().toStdString();
+    EXPECT_TRUE(waitUntil([] { return authWindow() == nullptr; }));
+}
+
+TEST_F(WebViewAuth, ClosingTheWindowCancels)
+{
+    WebViewAuthSession session;
+    Outcome outcome;
+    auto running = signIn(session, address(QStringLiteral("/missing")), outcome);
+    ASSERT_TRUE(waitUntil([] { return authWindow() != nullptr; }, 10000));
+    authWindow()->close();
+    ASSERT_TRUE(waitUntil([&] { return outcome.done; }));
+    EXPECT_TRUE(outcome.canceled);
+    EXPECT_EQ(outcome.failure, "User canceled");
+    EXPECT_FALSE(outcome.url);
+}
+
+TEST_F(WebViewAuth, RefusesASchemeItDoesNotCatchWithoutAWindow)
+{
+    WebViewAuthSession session;
+    Outcome other;
+    auto refused = [&]() -> QCoro::Task<> {
+        try {
+            const QString scheme = QStringLiteral("other");
+            auto running = session.authenticate(nullptr, address(QStringLiteral("/missing")), scheme);
+            co_await std::move(running);
+        } catch (const std::exception& failure) {
+            other.failure = QString::fromUtf8(failure.what());
+        }
+        other.done = true;
+    }();
+    ASSERT_TRUE(waitUntil([&] { return other.done; }));
+    EXPECT_EQ(other.failure, "The callback scheme is not registered");
+    EXPECT_EQ(authWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,269 @@
+// The store templates marketplace against the stand-in: the two lists asked
+// together, the merge, filters and columns, install with its refresh and
+// reload, a failed install, the theme panel and the loads of a store change.
+#include "selvo_deroruda/src/storefront/store_templates/template_grid.h"
+#include "selvo_deroruda/src/storefront/store_templates/templates_rules.h"
+#include "selvo_deroruda/src/storefront/store_templates/templates_view.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace selvo::ui::store_templates {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using ui::testing::StoresFixture;
+using ui::testing::StoresTestEnv;
+namespace ev = reraviri_stores_event;
+
+StoreTemplate templateOf(const std::string& json)
+{
+    simdjson::dom::parser parser;
+    return StoreTemplate::fromJson(parser.parse(json));
+}
+
+StoreTemplate tpl(const char* id, const char* title, const char* category = nullptr, const char* subtitle = nullptr)
+{
+    ordered_json j{{"id", id}, {"storeId", "s3"}, {"userId", "u2"}, {"title", title}};
+    if (category)
+        j["category"] = category;
+    if (subtitle)
+        j["subtitle"] = subtitle;
+    return templateOf(j.dump());
+}
+
+std::vector<std::string> ids(const TemplateList& list)
+{
+    std::vector<std::string> out;
+    for (const auto& t : list)
+        out.push_back(t.id);
+    return out;
+}
+
+TEST(TemplatesRules, MergeFilterSortAndCategories)
+{
+    const TemplateList market{tpl("a", "Alpha", "Shop"), tpl("b", "Beta", "shop", "Hot SUMMER deals"),
+                              tpl("c", "Gamma", " Shop ")};
+    const TemplateList own{tpl("b", "Beta own"), tpl("d", "Delta")};
+    EXPECT_EQ(ids(mergedTemplates(market, own)), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(mergedTemplates(market, own)[1].title, "Beta");
+    EXPECT_EQ(templateCategories(market, own), (QStringList{"Shop", "shop"}));
+    EXPECT_EQ(ids(shownTemplates(market, own, QStringLiteral("Shop"), {}, std::nullopt)),
+              (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(ids(shownTemplates(market, own, std::nullopt, QStringLiteral(" SUMMER "), std::nullopt)),
+              std::vector<std::string>{"b"});
+    EXPECT_EQ(shownTemplates(market, own, std::nullopt, QStringLiteral("   "), std::nullopt).size(), 4u);
+    EXPECT_EQ(ids(shownTemplates(market, own, std::nullopt, {}, std::string("c")))[0], "c");
+    EXPECT_TRUE(templateCategories({tpl("x", "X")}, {}).isEmpty());
+}
+
+TEST(TemplatesRules, ColumnsLinksAndDemoAddresses)
+{
+    const std::pair<int, int> widths[] = {{499, 2}, {500, 3}, {959, 3}, {960, 4}, {1280, 5}, {1919, 5}, {1920, 6}};
+    for (const auto& [width, columns] : widths)
+        EXPECT_EQ(crossAxisCount(width), columns) << width;
+
+    Store store;
+    store.templateId = "  ";
+    EXPECT_FALSE(effectiveTemplateLinkId(store));
+    store.template_ = SharedRecord<StoreTemplate>(tpl(" t9 ", "Linked"));
+    EXPECT_EQ(effectiveTemplateLinkId(store), "t9");
+    store.templateId = "t1";
+    EXPECT_EQ(effectiveTemplateLinkId(store), "t1");
+    EXPECT_TRUE(showCustomizeEscapeCard(std::nullopt, true, {}, {}));
+    EXPECT_FALSE(showCustomizeEscapeCard(std::string("t1"), true, {}, {}));
+    EXPECT_TRUE(showCustomizeEscapeCard(std::string("t1"), false, {tpl("a", "A")}, {}));
+    EXPECT_FALSE(showCustomizeEscapeCard(std::string("a"), false, {}, {tpl("a", "A")}));
+
+    EXPECT_EQ(openableDemoUrl(std::string(" https://demo.dz/x ")), QStringLiteral("https://demo.dz/x"));
+    for (const char* refused : {"   ", "javascript:alert(1)", "file:///etc/passwd", "https://", "ftp://demo.dz"})
+        EXPECT_FALSE(openableDemoUrl(std::string(refused))) << refused;
+    EXPECT_FALSE(openableDemoUrl(std::nullopt));
+}
+
+class TemplatesViewTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    void chooseStore(const char* id)
+    {
+        ASSERT_TRUE(setCurrentStore(id));
+        server().clearLog();
+    }
+    TemplatesView* openView(const char* storeId = "s1")
+    {
+        auto* view = show(new TemplatesView(QString::fromLatin1(storeId)));
+        EXPECT_TRUE(waitFor([&] { return !view->isLoading(); }));
+        advance(400);
+        closeBeta();
+        return view;
+    }
+    void closeBeta()
+    {
+        if (auto* close = find<QPushButton>(QStringLiteral("templatesBetaClose"))) {
+            click(close);
+            advance(400);
+        }
+    }
+    static std::vector<std::string> lines(const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        for (const auto& r : server().requests())
+            if (r.path.starts_with("/api/v1" + prefix))
+                out.push_back(r.method + " " + r.target.substr(7));
+        return out;
+    }
+};
+
+TEST_F(TemplatesViewTest, OpeningAsksBothListsAndMergesThem)
+{
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    // Sent together, so they may arrive in either order; the keys in the repository's order.
+    const auto asked = lines("/store_templates");
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()),
+              (std::set<std::string>{"GET /store_templates?limit=100", "GET /store_templates?limit=100&storeId=s1"}));
+    const auto shown = view->shownTemplates();
+    std::set<std::string> unique;
+    for (const auto& t : shown)
+        unique.insert(t.id);
+    EXPECT_EQ(unique.size(), shown.size());
+    EXPECT_EQ(view->grid()->shown().size(), shown.size());
+    EXPECT_EQ(view->grid()->columns(), 5);  // 1280 wide
+    EXPECT_EQ(find<TabChip>(QStringLiteral("templatesChipAll"))->options().badge, QString::number(shown.size()));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("noTemplateLinkedCard"))->isVisible());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("templatesSearchClear"))->isVisible());
+    shot(QStringLiteral("templates_loaded_en"));
+}
+
+TEST_F(TemplatesViewTest, InstallRefreshesTheStoreReloadsAndPutsTheTemplateFirst)
+{
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    server().clearLog();
+    auto task = view->install(view->shownTemplates()[2]);
+    const std::string id = *view->installingId();
+    ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+    const auto posts = server().requests("POST", "/store_templates/" + id + "/install");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].json(), ordered_json({{"storeId", "s1"}}));
+    EXPECT_EQ(lines("/stores/s1").size(), 1u);
+    EXPECT_EQ(server().requests("GET", "/store_templates").size(), 2u);
+    EXPECT_EQ(snackText(), "Template installed successfully");
+    ASSERT_TRUE(waitFor([&] { return !view->shownTemplates().empty() && view->shownTemplates()[0].id == id; }));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("noTemplateLinkedCard"))->isVisible());
+}
+
+TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)
+{
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    server().script("POST", "/store_templates/st7101/install",
+                    Answer::json(200, {{"storeTemplate", {{"id", "st7101"}, {"storeId", "s3"}, {"userId", "u2"}, {"title", "x"}}}}));
+    server().clearLog();
+    const StoreTemplate target = view->shownTemplates()[0];
+    auto task = view->install(templateOf(R"({"id":"st7101","storeId":"s3","userId":"u2","title":"Casbah"})"));
+    ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+    EXPECT_TRUE(lines("/stores/s1").empty());
+    EXPECT_TRUE(server().requests("GET", "/store_templates").empty());
+    EXPECT_FALSE(snackText().isEmpty());
+    EXPECT_NE(snackText(), "Template installed successfully");
+}
+
+TEST_F(TemplatesViewTest, AnOlderLoadNeverOverwritesTheGrid)
+{
+    chooseStore("s1");
+    Answer slow = Answer::json(200, {{"data", ordered_json::array({{{"id", "old"}, {"storeId", "s3"}, {"userId", "u2"},
+                                                                    {"title", "Old store's"}}})},
+                                     {"meta", {{"total", 1}, {"perPage", 100}, {"currentPage", 1}}}});
+    slow.delay = std::chrono::milliseconds(700);
+    server().script("GET", "/store_templates", slow, 1);
+    auto* view = show(new TemplatesView(QStringLiteral("s1")));
+    advance(10);
+    auto task = view->loadMarketplace();
+    ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
+    selvo::testing::waitUntil([] { return false; }, 900);
+    for (const auto& t : view->shownTemplates())
+        EXPECT_NE(t.id, "old");
+}
+
+TEST_F(TemplatesViewTest, ThemePanelLimitsAndActions)
+{
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    StoreTemplate casbah;
+    for (const auto& t : view->shownTemplates())
+        if (t.id == "st7101")
+            casbah = t;
+    ASSERT_EQ(casbah.tags.size(), 15u);
+    view->openThemePanel(casbah);
+    advance(400);
+    auto* panel = find<QWidget>(QStringLiteral("storeTemplateThemePanel"));
+    ASSERT_TRUE(panel);
+    int tags = 0, shots = 0;
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        tags += w->objectName() == QLatin1String("themeTag");
+        shots += w->objectName() == QLatin1String("themeScreenshot");
+    }
+    EXPECT_EQ(tags, 10);
+    EXPECT_EQ(shots, 12);
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("themeDemo"))->isEnabled());
+    shot(QStringLiteral("templates_theme_panel_en"));
+    click(find<QToolButton>(QStringLiteral("themeClose")));
+    advance(400);
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("storeTemplateThemePanel")));
+
+    for (const char* demo : {"   ", "javascript:alert(1)"}) {
+        StoreTemplate other = casbah;
+        other.demoUrl = demo;
+        view->openThemePanel(other);
+        advance(400);
+        EXPECT_FALSE(find<QPushButton>(QStringLiteral("themeDemo"))->isEnabled()) << demo;
+        click(find<QToolButton>(QStringLiteral("themeClose")));
+        advance(400);
+    }
+}
+
+TEST_F(TemplatesViewTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        openScreen(1280, 800, language);
+        chooseStore("s1");
+        Answer slow = Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}, {"perPage", 100}, {"currentPage", 1}}}});
+        slow.delay = std::chrono::milliseconds(1500);
+        server().script("GET", "/store_templates", slow, 2);
+        auto* view = show(new TemplatesView(QStringLiteral("s1")));
+        advance(400);
+        shot(QStringLiteral("templates_beta_%1").arg(QLatin1String(code)));
+        closeBeta();
+        shot(QStringLiteral("templates_loading_%1").arg(QLatin1String(code)));
+        ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
+        shot(QStringLiteral("templates_empty_%1").arg(QLatin1String(code)));
+        auto reload = view->loadMarketplace();
+        ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
+        selvo::testing::waitUntil([] { return false; }, 500);
+        shot(QStringLiteral("templates_loaded_%1").arg(QLatin1String(code)));
+        view->openThemePanel(view->shownTemplates()[0]);
+        advance(400);
+        selvo::testing::waitUntil([] { return false; }, 400);
+        shot(QStringLiteral("templates_theme_panel_%1").arg(QLatin1String(code)));
+        click(find<QToolButton>(QStringLiteral("themeClose")));
+        advance(400);
+        server().script("GET", "/store_templates", Answer::json(500, {{"message", "Service unavailable"}}), 2);
+        auto failing = view->loadMarketplace();
+        ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
+        shot(QStringLiteral("templates_error_%1").arg(QLatin1String(code)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::store_templates

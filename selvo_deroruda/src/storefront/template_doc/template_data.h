@@ -1,0 +1,84 @@
+#pragma once
+
+// The template document: pages by id, each with its props and its sections of
+// component nodes, and the theme props of the whole storefront. Immutable;
+// JSON key order is kept, and edited versions share what did not change.
+
+#include "selvo_deroruda/src/storefront/template_doc/template_component.h"
+
+namespace selvo::template_doc {
+
+struct TemplateSectionData final {
+    static constexpr std::string_view typeName = "TemplateSectionData";
+
+    ComponentList components;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("components", &TemplateSectionData::components);
+    }
+
+    // Throws JsonReadError (see TemplateData::fromJson).
+    [[nodiscard]] static TemplateSectionData fromJson(const OrderedJson& json);
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] std::string toString() const;
+    [[nodiscard]] std::size_t hash() const;
+    bool operator==(const TemplateSectionData&) const = default;
+};
+
+struct TemplatePage final {
+    static constexpr std::string_view typeName = "TemplatePage";
+
+    JsonMap props;
+    OrderedMap<TemplateSectionData> sections;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("props", &TemplatePage::props);
+        v("sections", &TemplatePage::sections);
+    }
+
+    [[nodiscard]] static TemplatePage fromJson(const OrderedJson& json);
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] std::string toString() const;
+    [[nodiscard]] std::size_t hash() const;
+    bool operator==(const TemplatePage&) const = default;
+};
+
+struct TemplateData final {
+    static constexpr std::string_view typeName = "TemplateData";
+
+    OrderedMap<TemplatePage> pages;
+    JsonMap props;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("pages", &TemplateData::pages);
+        v("props", &TemplateData::props);
+    }
+
+    // All or nothing: throws JsonReadError when "pages" is absent or not an
+    // object, a required value is missing or of the wrong kind, or nodes nest
+    // deeper than the model toolkit's bound. Unusable props, slots and slot
+    // layouts read as their defaults.
+    [[nodiscard]] static TemplateData fromJson(const Json& json);
+    [[nodiscard]] static TemplateData fromJson(const OrderedJson& json);
+    // Every key of every node, nulls included, in the fixed order.
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] std::string toString() const;
+    [[nodiscard]] std::size_t hash() const;
+    bool operator==(const TemplateData&) const = default;
+    template <class F>
+    [[nodiscard]] TemplateData copyWith(F&& change) const
+    {
+        return selvo::copyWith(*this, std::forward<F>(change));
+    }
+
+    // A copy with one theme prop set (appended, or replaced in place).
+    [[nodiscard]] TemplateData withProp(std::string_view key, Json value) const;
+};
+
+}  // namespace selvo::template_doc

@@ -1,0 +1,262 @@
+// The document values: reading, writing, node operations, equality and text.
+#include "selvo_deroruda/src/storefront/template_doc/template_data.h"
+
+#include "selvo/core/errors.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace selvo::template_doc {
+namespace {
+
+Json parseDoc(std::string_view text) { return Json::parse(text); }
+
+TemplateComponent node(std::string_view text) { return TemplateComponent::fromJson(parseDoc(text)); }
+
+std::string document(std::string_view components)
+{
+    return std::string(R"({"pages":{"home":{"sections":{"main":{"components":)") + std::string(components) + "}}}}}";
+}
+
+// A chain of nodes, each the only child (or slot child) of the one above.
+std::string nested(int depth, bool throughSlots)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += throughSlots ? R"({"type":"box","slots":{"s":[)" : R"({"type":"box","children":[)";
+    text += R"({"type":"leaf"})";
+    for (int i = 0; i < depth; ++i)
+        text += throughSlots ? "]}}" : "]}";
+    return text;
+}
+
+TEST(TemplateDocumentWriter, WritesEveryNodeKeyInOrderWithNulls)
+{
+    EXPECT_EQ(node(R"({"type":"hero"})").toJson().dump(),
+              R"({"type":"hero","instanceId":null,"title":null,"code":null,"propsSchema":null,"slotsSchema":null,)"
+              R"("slotsLayout":null,"props":{},"children":[],"slots":null,"refId":null,"refVersion":null})");
+    EXPECT_EQ(TemplateData::fromJson(parseDoc(R"({"pages":{}})")).toJson().dump(), R"({"pages":{},"props":{}})");
+    EXPECT_EQ(TemplateData().toJson().dump(), R"({"pages":{},"props":{}})");
+
+    // A full node written back: key order of maps kept, reals stay reals,
+    // empty slots and layouts read as none.
+    const char* full = R"({"type":"custom","instanceId":"c1","title":"Card","code":"<b/>",)"
+                       R"("propsSchema":{"z":{"type":"number"},"a":{}},"slotsSchema":{"body":{"maxChildren":2}},)"
+                       R"("slotsLayout":{"md":{"type":"row","children":["body",{"type":"col","children":["side"]}]}},)"
+                       R"("props":{"w":1500.0,"b":true},"children":[],)"
+                       R"("slots":{"side":[],"body":[{"type":"text","instanceId":"t","title":null,"code":null,)"
+                       R"("propsSchema":null,"slotsSchema":null,"slotsLayout":null,"props":{},"children":[],)"
+                       R"("slots":null,"refId":null,"refVersion":null}]},"refId":"lib1","refVersion":3})";
+    EXPECT_EQ(node(full).toJson().dump(), full);
+    const char* page = R"({"pages":{"b":{"props":{"x":1},"sections":{"s2":{"components":[]},"s1":{"components":[]}}},)"
+                       R"("a":{"props":{},"sections":{}}},"props":{"theme":"dark"}})";
+    EXPECT_EQ(TemplateData::fromJson(parseDoc(page)).toJson().dump(), page);
+    // Stored landing pages write a page without sections as an empty list.
+    EXPECT_EQ(TemplateData::fromJson(parseDoc(R"({"pages":{"home":{"sections":[]}}})")).toJson().dump(),
+              R"({"pages":{"home":{"props":{},"sections":{}}},"props":{}})");
+}
+
+TEST(TemplateDocumentReader, FailsTheWholeReadOnAMissingOrWronglyTypedValue)
+{
+    const std::string cases[] = {
+        R"({})",
+        R"({"pages":null})",
+        R"({"pages":[]})",
+        R"([])",
+        R"({"pages":{"home":3}})",
+        R"({"pages":{"home":{}}})",  // sections are required
+        R"({"pages":{"home":{"sections":{"main":"x"}}}})",
+        R"({"pages":{"home":{"sections":[{"components":[]}]}}})",
+        document(R"("x")"),
+        document(R"([7])"),
+        document(R"([{"props":{}}])"),
+        document(R"([{"type":null}])"),
+        document(R"([{"type":3}])"),
+        document(R"([{"type":"a","refVersion":"2"}])"),
+        document(R"([{"type":"a","children":"x"}])"),
+        document(R"([{"type":"a","children":[1]}])"),
+        document(R"([{"type":"a","instanceId":5}])"),
+        document(R"([{"type":"a","slots":{"s":[{"type":"b","title":false}]}}])"),
+        document(R"([{"type":"a","slotsLayout":{"sm":{"type":4,"children":[]}}}])"),
+    };
+    for (const std::string& text : cases)
+        EXPECT_THROW((void)TemplateData::fromJson(parseDoc(text)), JsonReadError) << text;
+}
+
+TEST(TemplateDocumentReader, TakesDefaultsForUnusableValues)
+{
+    const TemplateComponent read = node(R"({"type":"a","props":"x","propsSchema":[1],"slotsSchema":"s",)"
+                                        R"("refVersion":2.9,"slots":{},"slotsLayout":{},"children":null})");
+    EXPECT_TRUE(read.props.empty());
+    EXPECT_FALSE(read.propsSchema);
+    EXPECT_FALSE(read.slotsSchema);
+    EXPECT_EQ(read.refVersion, 2);
+    EXPECT_FALSE(read.slotChildren);
+    EXPECT_FALSE(read.slotsLayout);
+    EXPECT_TRUE(read.children.empty());
+    EXPECT_EQ(node(R"({"type":"a","refVersion":-2.9})").refVersion, -2);
+
+    // A slot that is not a list is an empty slot, written back as [].
+    const TemplateComponent slot = node(R"({"type":"a","slots":{"s":"x"}})");
+    ASSERT_TRUE(slot.slotChildren);
+    ASSERT_TRUE(slot.slotChildren->contains("s"));
+    EXPECT_TRUE(slot.slotChildren->at("s").empty());
+    EXPECT_EQ(slot.toJson()["slots"].dump(), R"({"s":[]})");
+
+    const TemplateData data = TemplateData::fromJson(parseDoc(R"({"pages":{"p":{"props":[],"sections":{"m":{}}}},"props":5})"));
+    EXPECT_TRUE(data.props.empty());
+    EXPECT_TRUE(data.pages.at("p").props.empty());
+    EXPECT_TRUE(data.pages.at("p").sections.at("m").components.empty());
+}
+
+TEST(TemplateDocumentReader, KeepsOnlyValidSlotLayoutNodes)
+{
+    const TemplateComponent read = node(R"({"type":"a","slotsLayout":{
+        "sm":{"type":"row","children":["main",3,null,[],{"type":"","children":[]},{"type":"col","children":["x"]}]},
+        "md":{"type":"","children":[]},
+        "lg":{"type":"row"},
+        "xl":"row"}})");
+    ASSERT_TRUE(read.slotsLayout);
+    ASSERT_EQ(read.slotsLayout->size(), 1u);
+    const SlotLayoutNode& row = read.slotsLayout->at("sm");
+    EXPECT_EQ(row.type, "row");
+    ASSERT_EQ(row.children.size(), 2u);
+    ASSERT_TRUE(row.children[0].slotKey());
+    EXPECT_EQ(row.children[0].slotKey()->key, "main");
+    ASSERT_TRUE(row.children[1].nested());
+    EXPECT_EQ(row.children[1].nested()->node->type, "col");
+    EXPECT_EQ(read.toJson()["slotsLayout"].dump(), R"({"sm":{"type":"row","children":["main",{"type":"col","children":["x"]}]}})");
+
+    // The only arrangement invalid: none.
+    EXPECT_FALSE(node(R"({"type":"a","slotsLayout":{"sm":{"type":"row"}}})").slotsLayout);
+    EXPECT_EQ(SlotsLayoutConverter::toJson(std::nullopt).dump(), "null");
+}
+
+TEST(TemplateDocumentReader, RefusesNodesNestedBeyondTheBound)
+{
+    for (const bool throughSlots : {false, true}) {
+        SCOPED_TRACE(throughSlots ? "slots" : "children");
+        EXPECT_NO_THROW((void)TemplateData::fromJson(parseDoc(document("[" + nested(40, throughSlots) + "]"))));
+        try {
+            (void)TemplateData::fromJson(parseDoc(document("[" + nested(200, throughSlots) + "]")));
+            ADD_FAILURE() << "read a document 200 levels deep";
+        } catch (const JsonReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("64"), std::string::npos) << e.what();
+        }
+    }
+    std::string layout = R"("x")";
+    for (int i = 0; i < 200; ++i)
+        layout = R"({"type":"row","children":[)" + layout + "]}";
+    EXPECT_THROW((void)node(R"({"type":"a","slotsLayout":{"sm":)" + layout + "}}"), JsonReadError);
+    // The bound is per read: a later shallow read is not refused.
+    EXPECT_NO_THROW((void)node(nested(3, false)));
+}
+
+TEST(TemplateComponentKinds, CustomAndReferencePredicates)
+{
+    const struct {
+        const char* json;
+        bool custom;
+        bool reference;
+    } cases[] = {
+        {R"({"type":"custom"})", true, false},
+        {R"({"type":"reference","refId":"lib1"})", false, true},
+        {R"({"type":"reference","refId":""})", false, false},
+        {R"({"type":"reference"})", false, false},
+        {R"({"type":"hero","refId":"lib1"})", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(node(c.json).isInlineCustom(), c.custom) << c.json;
+        EXPECT_EQ(node(c.json).isReference(), c.reference) << c.json;
+    }
+}
+
+TEST(TemplateComponentSlotInspection, CountsThroughSlotsOnly)
+{
+    // A grid child that is custom is not counted; the slot's reference is.
+    EXPECT_EQ(node(R"({"type":"hero","children":[{"type":"grid","children":[{"type":"custom"}]}],
+                       "slots":{"s":[{"type":"reference","refId":"r1"}]}})")
+                  .inspectSlotDescendants(),
+              (SlotDescendantCounts{.inlineCustomCount = 0, .referenceCount = 1}));
+    // Depth first through the slots of slot children; the start is not counted.
+    EXPECT_EQ(node(R"({"type":"custom","slots":{"a":[{"type":"custom","slots":{"b":[{"type":"reference","refId":"r"},
+                       {"type":"reference","refId":""}]}}],"c":[{"type":"grid","children":[{"type":"custom"}],
+                       "slots":{"d":[{"type":"custom"}]}}]}})")
+                  .inspectSlotDescendants(),
+              (SlotDescendantCounts{.inlineCustomCount = 2, .referenceCount = 1}));
+    EXPECT_EQ(node(R"({"type":"custom"})").inspectSlotDescendants(), SlotDescendantCounts{});
+}
+
+std::int64_t fixedMicros() { return 1700000000123456; }
+
+TEST(TemplateComponentFreshIds, RenewsSlotsThenChildrenThenTheNodeWithOneStamp)
+{
+    const TemplateComponent grid = node(R"({"type":"grid","instanceId":"old","props":{"gap":4},
+        "children":[{"type":"a","instanceId":"a0","children":[{"type":"b"}]}],
+        "slots":{"s":[{"type":"c","instanceId":"c0"}]}})");
+    const TemplateComponent renewed = grid.withFreshInstanceIds(77);
+    EXPECT_EQ(renewed.slotChildren->at("s")[0].instanceId, "c_77_0");
+    EXPECT_EQ(renewed.children[0].children[0].instanceId, "b_77_1");
+    EXPECT_EQ(renewed.children[0].instanceId, "a_77_2");
+    EXPECT_EQ(renewed.instanceId, "grid_77_3");
+    // Nothing else changes, and the original keeps its ids.
+    EXPECT_EQ(renewed.copyWith([&](TemplateComponent& n) {
+        n.instanceId = grid.instanceId;
+        n.children = grid.children;
+        n.slotChildren = grid.slotChildren;
+    }), grid);
+    EXPECT_EQ(grid.instanceId, "old");
+
+    // The clock seam stamps calls without a given time; each call counts from 0.
+    setInstanceIdClock(&fixedMicros);
+    const TemplateComponent leaf = node(R"({"type":"text"})");
+    EXPECT_EQ(leaf.withFreshInstanceIds().instanceId, "text_1700000000123456_0");
+    EXPECT_EQ(leaf.withFreshInstanceIds().instanceId, "text_1700000000123456_0");
+    EXPECT_FALSE(leaf.withFreshInstanceIds().slotChildren);
+    setInstanceIdClock(nullptr);
+    EXPECT_NE(leaf.withFreshInstanceIds().instanceId, "text_1700000000123456_0");
+}
+
+TEST(TemplateComponentFreshIds, StripsInstanceIdsAtAnyDepthAndKeepsTheRest)
+{
+    const Json input = parseDoc(R"({"type":"a","instanceId":"1","children":[{"type":"b","instanceId":"2"},7],
+        "slots":{"s":[{"type":"c","instanceId":"3","slots":{"t":[{"instanceId":"4"}]}},"x"],"u":5}})");
+    EXPECT_EQ(TemplateComponent::stripInstanceIdsFromJson(input).dump(),
+              R"({"type":"a","children":[{"type":"b"},7],"slots":{"s":[{"type":"c","slots":{"t":[{}]}},"x"],"u":5}})");
+    EXPECT_EQ(input["instanceId"], Json("1"));
+    const Json oddSlots = parseDoc(R"({"instanceId":"1","slots":"none","children":{"instanceId":"2"}})");
+    EXPECT_EQ(TemplateComponent::stripInstanceIdsFromJson(oddSlots).dump(), R"({"slots":"none","children":{"instanceId":"2"}})");
+}
+
+TEST(TemplateDocumentValues, EqualityHashAndTextForm)
+{
+    const TemplateData a = TemplateData::fromJson(parseDoc(document(R"([{"type":"hero","props":{"x":1,"y":[1,2]}}])")));
+    const TemplateData b = TemplateData::fromJson(parseDoc(document(R"([{"type":"hero","props":{"y":[1,2],"x":1.0}}])")));
+    const TemplateData c = TemplateData::fromJson(parseDoc(document(R"([{"type":"hero","props":{"x":1,"y":[2,1]}}])")));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_NE(a, c);
+    EXPECT_NE(node(R"({"type":"r","refVersion":1})"), node(R"({"type":"r","refVersion":2})"));
+    EXPECT_NE(node(R"({"type":"r","slots":{"s":[]}})"), node(R"({"type":"r"})"));
+
+    EXPECT_EQ(node(R"({"type":"hero","props":{"a":1}})").toString(),
+              "TemplateComponent(type: hero, instanceId: null, title: null, code: null, propsSchema: null, "
+              "slotsSchema: null, slotsLayout: null, props: {\"a\":1}, children: [], slots: null, refId: null, "
+              "refVersion: null)");
+    EXPECT_EQ(TemplateData().toString(), "TemplateData(pages: {}, props: {})");
+    EXPECT_EQ(a.pages.at("home").toString().rfind("TemplatePage(props: {}, sections: {main: TemplateSectionData(components: [TemplateComponent(type: hero", 0), 0u);
+}
+
+TEST(TemplateDocumentValues, AnEditSharesWhatItDidNotChange)
+{
+    const TemplateData before = TemplateData::fromJson(parseDoc(document(R"([{"type":"hero"}])")));
+    const TemplateData after = before.withProp("primary", Json("#fff"));
+    EXPECT_EQ(&after.pages.entries(), &before.pages.entries());
+    EXPECT_EQ(after.props["primary"], Json("#fff"));
+    EXPECT_TRUE(before.props.empty());
+    EXPECT_EQ(after.withProp("primary", Json(2)).props.dump(), R"({"primary":2})");
+}
+
+}  // namespace
+}  // namespace selvo::template_doc

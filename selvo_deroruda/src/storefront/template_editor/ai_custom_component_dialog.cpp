@@ -1,0 +1,620 @@
+#include "selvo_deroruda/src/storefront/template_editor/ai_custom_component_dialog.h"
+
+#include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_wallet.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/ai_dialog_rules.h"
+#include "selvo_deroruda/src/storefront/template_editor/code_model_picker.h"
+#include "selvo_deroruda/src/storefront/template_inspector/inspector_setup.h"
+#include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/decorative.h"
+#include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace selvo::ui {
+
+namespace {
+
+using template_doc::AiDocumentGenPayload;
+using template_doc::TemplateEditorController;
+using Intent = AiCustomComponentDocumentIntent;
+
+QString ar(const char* text) { return QString::fromUtf8(text); }
+
+struct Example final {
+    const char* title;
+    const char* prompt;
+};
+
+constexpr Example kCreateExamples[] = {
+    {"بطاقة ترحيب", "بطاقة ترحيب للزوار بعنوان ورسالة قصيرة وزر"},
+    {"عرض أو خصم", "قسم يعرض عرضاً أو خصماً مع صورة ونص وزر"},
+    {"لماذا نختاركم", "قسم يوضح مميزاتكم في نقاط مع أيقونة ونص قصير"},
+    {"زر شراء أو تواصل", "زر واضح يوجه الزائر للشراء أو التواصل"},
+    {"تنقل داخل الموقع",
+     "مكوّن فيه أزرار أو عناوين للتنقل إلى صفحات المتجر (مثل / و /p/...). استخدم فقط Link أو useRouter من نطاق "
+     "Next.js — لا تستخدم رابط HTML عادي (a href لمسار يبدأ بـ /) داخل نفس الموقع حتى لا يُعاد تحميل الصفحة كاملة."},
+};
+constexpr Example kEditExamples[] = {
+    {"حسن ونظف", "حسّن ونظف التنسيق والتخطيط واجعل المسافات متناسقة والأشكال كذل"},
+    {"أظف خواص", "أظف خواص جديدة قابلة للتخصيص مع قيمة افتراضية"},
+    {"غيّر الألوان", "غيّر الألوان لتناسب ألوان متجري أو موقعي"},
+    {"حسن التجاوب", "حسّن التجاوب والتخطيط المتجاوب واجعل المسافات متناسقة والأشكال كذلك"},
+    {"راوِط بدون إعادة تحميل",
+     "أصلح الروابط الداخلية: استبدل روابط a href لمسارات تبدأ بـ / بـ Link أو useRouter.push — التنقل client-side مثل "
+     "باقي Next.js."},
+};
+
+// Slot name → node JSON list, or none for no slots.
+std::optional<Json> slotsJson(const std::optional<template_doc::Slots>& children)
+{
+    if (!children || children->empty())
+        return std::nullopt;
+    return template_doc::SlotsConverter::toJson(children);
+}
+
+}  // namespace
+
+AICustomComponentDialog::AICustomComponentDialog(Options options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_prompt(new QTextDocument(this))
+{
+    setObjectName(QStringLiteral("aiCustomComponentDialog"));
+    // The direct flow's texts are fixed Arabic, so it reads right to left; the
+    // document flow's header, hint and button are translated and follow the window.
+    if (!(m_options.controller && m_options.hostContext))
+        setLayoutDirection(Qt::RightToLeft);
+    setAutoFillBackground(true);
+    setMaximumSize(520, 720);
+    setMinimumSize(460, 470);  // header, composer and chips without scrolling
+    m_prompt->setDocumentLayout(new QPlainTextDocumentLayout(m_prompt));
+    const Store* store = nullptr;
+    if (const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(parent ? parent : this); stores && stores->state().store)
+        store = &*stores->state().store;
+    const QString productLabel = RootScope::translationsOf(parent ? parent : this).templateEditor().thisPageSProduct();
+    if (isDocumentFlow())
+        m_suggestions = resolvedDocumentComposerAttachmentSuggestions(m_options.controller, store, productLabel);
+    const AiComponentDialogContents contents = aiComponentDialogInitialContents(
+        isDocumentFlow() ? m_options.controller.data() : nullptr, m_options.placeholderInstanceId, m_options.currentCode,
+        store, productLabel);
+    m_prompt->setPlainText(contents.prompt);
+    m_attachments = contents.attachments;
+    if (contents.textModel)
+        m_textModel = contents.textModel->toStdString();
+    m_mode = contents.mode;
+    m_prefillPending = isDocumentFlow() && contents.prefillAfterFirstFrame;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(20, 20, 20, 20);
+    m_column->setSpacing(12);
+    render();
+}
+
+AICustomComponentDialog::~AICustomComponentDialog() = default;
+
+bool AICustomComponentDialog::isDocumentFlow() const
+{
+    return m_options.controller && m_options.hostContext;
+}
+
+QSize AICustomComponentDialog::sizeHint() const
+{
+    const int height = (m_body ? m_body->sizeHint().height() : 0) + 40;
+    return {520, std::clamp(height, 240, 720)};
+}
+
+void AICustomComponentDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_prefillPending)
+        return;
+    m_prefillPending = false;
+    // After the first frame: the suggestions fill a list still empty.
+    QTimer::singleShot(0, this, [this] {
+        if (m_attachments.empty() && !m_suggestions.empty()) {
+            m_attachments = m_suggestions;
+            render();
+        }
+    });
+}
+
+double AICustomComponentDialog::estimatedUserCostDzd() const
+{
+    if (!m_textModel || m_textModel->empty())
+        return 0;
+    return aiCalculatorFor(this).estimateTextGeneration(*m_textModel).userCostDzd;
+}
+
+QString AICustomComponentDialog::primaryLabel() const
+{
+    if (!isDocumentFlow())
+        return ar("إنشاء");
+    const auto& t = RootScope::translationsOf(this).templateEditor();
+    switch (m_options.intent) {
+    case Intent::addPlaceholder:
+        return t.addDraft();
+    case Intent::replaceCustomWithPlaceholder:
+        return t.replaceWithDraft();
+    case Intent::editPlaceholderDraft:
+        break;
+    }
+    return t.save();
+}
+
+QString AICustomComponentDialog::primaryTooltip() const
+{
+    if (m_generating)
+        return ar("جاري الإنشاء...");
+    const auto price = static_cast<long long>(std::llround(estimatedUserCostDzd()));
+    return primaryLabel() + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ')
+           + RootScope::translationsOf(this).app().wallet().dzd();
+}
+
+void AICustomComponentDialog::selectMode(AICodeGenerationMode mode)
+{
+    m_mode = mode;
+    m_error.reset();
+    render();
+}
+
+void AICustomComponentDialog::useExample(std::size_t index)
+{
+    const auto& examples = m_mode == AICodeGenerationMode::edit ? kEditExamples : kCreateExamples;
+    if (index >= std::size(examples))
+        return;
+    m_prompt->setPlainText(QString::fromUtf8(examples[index].prompt));
+    m_error.reset();
+    render();
+}
+
+void AICustomComponentDialog::setDescription(const QString& text)
+{
+    m_prompt->setPlainText(text);
+}
+
+void AICustomComponentDialog::setAttachments(std::vector<Attachment> attachments)
+{
+    m_attachments = std::move(attachments);
+    render();
+}
+
+void AICustomComponentDialog::setTextModel(std::optional<std::string> model)
+{
+    if (model == m_textModel)
+        return;
+    m_textModel = std::move(model);
+    render();
+}
+
+void AICustomComponentDialog::close()
+{
+    if (Route* route = Route::of(this))
+        route->close(true);
+}
+
+void AICustomComponentDialog::render()
+{
+    const auto& t = RootScope::translationsOf(this).templateEditor();
+    const ColorScheme& c = RootScope::themeOf(this).colors;
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();  // render may run from one of its own buttons
+    }
+    m_body = new QWidget;
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_column->insertWidget(0, m_body);
+
+    const bool document = isDocumentFlow();
+    if (document) {
+        QString title;
+        QString subtitle;
+        QString hint;
+        switch (m_options.intent) {
+        case Intent::addPlaceholder:
+            title = t.addAiComponent();
+            subtitle = t.saveDraftOnPageStartGeneration();
+            hint = t.describeComponentYouWillGenerate();
+            break;
+        case Intent::replaceCustomWithPlaceholder:
+            title = t.replaceWithAiDraft();
+            subtitle = t.onlyThisBlockIsAffectedNot();
+            hint = t.describeNewComponentCurrentBlockBecomes();
+            break;
+        case Intent::editPlaceholderDraft:
+            title = t.editAiPlaceholder();
+            subtitle = t.updatePromptOrSettingsThenStart();
+            hint = t.adjustPromptOrAttachmentsForThis();
+            break;
+        }
+        auto* heading = new QLabel(title, m_body);
+        heading->setObjectName(QStringLiteral("aiComponentTitle"));
+        heading->setFont(RootScope::themeOf(this).text.titleMedium.withWeight(700).font());
+        column->addWidget(heading);
+        auto* sub = new QLabel(subtitle, m_body);
+        sub->setObjectName(QStringLiteral("aiComponentSubtitle"));
+        sub->setWordWrap(true);
+        sub->setForegroundRole(QPalette::PlaceholderText);
+        column->addWidget(sub);
+        m_prompt->setProperty("hint", hint);
+    } else {
+        m_prompt->setProperty("hint", !m_options.currentCode || m_mode == AICodeGenerationMode::create
+                                          ? ar("صف المكون الذي تريد إنشاءه...")
+                                          : ar("صف كيف تريد تعديل المكون الحالي..."));
+    }
+
+    // The toolbar: mode tabs, model picker, resolution; the primary button at the end.
+    QList<QWidget*> leading;
+    if (m_options.currentCode) {
+        auto* modes = new AiModeSwitch(QStringLiteral("aiComponentModes"), QStringLiteral("aiComponentMode"), m_mode,
+                                       [this](AICodeGenerationMode mode) { selectMode(mode); });
+        leading << modes;
+    }
+    std::vector<AIModel> models = textModelsForCustomComponentCodegen(this);
+    if (!models.empty()) {
+        auto* picker = new CustomComponentCodeModelPicker(
+            std::move(models), m_textModel, [this](const std::string& id) { setTextModel(id); });
+        picker->setObjectName(QStringLiteral("aiComponentModelPicker"));
+        leading << picker;
+    }
+    auto* resolution = new QToolButton;
+    resolution->setObjectName(QStringLiteral("aiComponentResolution"));
+    resolution->setFixedSize(36, 36);
+    resolution->setIcon(glyphIcon(icons::rounded("high_quality"), c.onSecondaryContainer, 18));
+    resolution->setToolTip(ar("دقة المرفقات • ") + imageResolutionShortLabel(m_resolution));
+    auto* resolutionMenu = new MenuController(resolution);
+    connect(resolution, &QToolButton::clicked, resolutionMenu, &MenuController::toggle);
+    auto* choices = new QWidget;
+    choices->setAutoFillBackground(true);
+    auto* choiceColumn = new QVBoxLayout(choices);
+    for (const ImageResolution value : {ImageResolution::low, ImageResolution::medium, ImageResolution::high}) {
+        auto* choice = new QPushButton((value == m_resolution ? QStringLiteral("◉ ") : QStringLiteral("○ "))
+                                           + imageResolutionShortLabel(value),
+                                       choices);
+        choice->setProperty("variant", QStringLiteral("text"));
+        connect(choice, &QPushButton::clicked, this, [this, value, resolutionMenu] {
+            resolutionMenu->close();
+            m_resolution = value;
+            QTimer::singleShot(0, this, [this] { render(); });
+        });
+        choiceColumn->addWidget(choice);
+    }
+    auto* resolutionAnchor = new Menu(resolution, choices, resolutionMenu);
+    leading << resolutionAnchor;
+
+    auto* primary = new QPushButton;
+    primary->setObjectName(QStringLiteral("aiComponentGenerate"));
+    primary->setProperty("variant", QStringLiteral("filled"));
+    primary->setMinimumHeight(32);
+    primary->setToolTip(primaryTooltip());
+    auto* inside = new QHBoxLayout(primary);
+    inside->setContentsMargins(12, 0, 12, 0);
+    if (m_generating) {
+        primary->setEnabled(false);
+        auto* spinner = new SelvoAnimatedLogo(primary);
+        spinner->setFixedSize(20, 20);
+        inside->addWidget(spinner);
+        auto* busy = new QLabel(ar("جاري الإنشاء..."), primary);
+        inside->addWidget(busy);
+    } else {
+        const double price = estimatedUserCostDzd();
+        auto* label = new AiGenerateLabelWithPrice({.text = primaryLabel(),
+                                                    .price = price > 0 ? std::optional(price) : std::nullopt,
+                                                    .currency = RootScope::translationsOf(this).app().wallet().dzd()},
+                                                   primary);
+        label->setObjectName(QStringLiteral("aiComponentGenerateLabel"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inside->addWidget(label);
+        connect(primary, &QPushButton::clicked, this, [this] { generate(); });
+    }
+    fitButtonToContents(primary);
+
+    AttachmentStrip::Options strip;
+    strip.types = AttachmentPresets::productAssistant();
+    strip.attachments = m_attachments;
+    strip.suggestions = document ? m_suggestions : std::vector<Attachment>{};
+    strip.chipSize = 36;
+    strip.showRecordButton = true;
+    strip.onChanged = [this](std::vector<Attachment> list) {
+        QTimer::singleShot(0, this, [this, list = std::move(list)]() mutable { setAttachments(std::move(list)); });
+    };
+    ComposerFieldCard::Options card;
+    card.document = m_prompt;
+    card.hintText = m_prompt->property("hint").toString();
+    card.maxHeight = 140;
+    card.attachmentStrip = new AttachmentStrip(std::move(strip));
+    card.leadingActions = leading;
+    card.trailingActions = {primary};
+    // A press outside the description takes the focus from it (the field of
+    // this build or of a later one: both edit the dialog's document).
+    card.onTapOutside = [prompt = m_prompt] {
+        auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+        if (editor && editor->document() == prompt)
+            editor->clearFocus();
+    };
+    auto* composer = new ComposerFieldCard(std::move(card));
+    composer->setObjectName(QStringLiteral("aiComponentComposer"));
+    auto* frame = new NiceContainer(composer, 2, m_body);
+    frame->layout()->setAlignment(composer, Qt::Alignment());  // the card takes the dialog's width
+    column->addWidget(frame);
+
+    // The examples of the current mode.
+    auto* chips = new QWidget(m_body);
+    chips->setObjectName(QStringLiteral("aiComponentExamples"));
+    auto* flow = new FlowLayout(chips, 6, 6);
+    const auto& examples = m_mode == AICodeGenerationMode::edit ? kEditExamples : kCreateExamples;
+    for (std::size_t i = 0; i < std::size(examples); ++i) {
+        auto* chip = new QPushButton(QString::fromUtf8(examples[i].title), chips);
+        chip->setObjectName(QStringLiteral("aiComponentExample"));
+        chip->setProperty("variant", QStringLiteral("tonal"));
+        connect(chip, &QPushButton::clicked, this, [this, i] { QTimer::singleShot(0, this, [this, i] { useExample(i); }); });
+        flow->addWidget(chip);
+    }
+    column->addWidget(chips);
+
+    if (m_error) {
+        auto* box = new QLabel(*m_error, m_body);
+        box->setObjectName(QStringLiteral("aiComponentError"));
+        box->setWordWrap(true);
+        box->setMargin(10);
+        box->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
+                               .arg(c.errorContainer.name(), c.error.name()));
+        column->addWidget(box);
+    }
+    column->addStretch(1);
+}
+
+QCoro::Task<> AICustomComponentDialog::generate()
+{
+    if (m_generating)
+        co_return;  // a second press while a run waits sends nothing
+    const QString description = m_prompt->toPlainText().trimmed();
+    if (description.isEmpty() && m_attachments.empty() && !isDocumentFlow()) {
+        m_error = ar("يرجى وصف المكون الذي تريد إنشاءه أو إضافة مرفق (صورة، صوت، رابط، إلخ)");
+        render();
+        co_return;
+    }
+    std::vector<Json> attachments = ai_dialog::attachmentsToPayload(m_attachments);
+    if (!isDocumentFlow()) {
+        if (!m_options.onGenerated)
+            co_return;
+        auto task = generateDirect(description, std::move(attachments));
+        co_await std::move(task);
+        co_return;
+    }
+    TemplateEditorController* controller = m_options.controller;
+    m_error.reset();
+    const std::string prompt = description.toStdString();
+    if (!m_options.placeholderInstanceId) {
+        AiDocumentGenPayload payload{.mode = m_mode, .prompt = prompt, .attachments = attachments, .textModel = m_textModel};
+        if (m_mode == AICodeGenerationMode::edit && m_options.currentCode) {
+            payload.currentCode = m_options.currentCode->toStdString();
+            payload.currentPropsSchema = m_options.currentPropsSchema;
+            payload.currentProps = m_options.currentProps;
+            payload.currentSlotsSchema = m_options.currentSlotsSchema;
+            payload.currentSlots = slotsJson(m_options.currentSlots);
+            payload.currentSlotsLayout = m_options.currentSlotsLayout;
+        }
+        std::optional<std::string> id;
+        if (m_options.insertTarget) {
+            id = controller->insertAiPlaceholderForCreate(m_options.insertTarget->layoutIndex, prompt,
+                                                          m_options.insertTarget->sectionKey);
+        } else if (m_options.selection) {
+            id = controller->replaceSelectionWithAiPlaceholder(*m_options.selection, prompt);
+            if (!id) {
+                m_error = ar("يمكن استبدال مكوّنات مخصّصة فقط بهذا التدفق.");
+                render();
+                co_return;
+            }
+        } else {
+            m_error = ar("لا يوجد مكوّن محدّد للتعديل.");
+            render();
+            co_return;
+        }
+        controller->registerDocumentAiGenPayload(*id, payload);
+    } else {
+        const std::optional<AiDocumentGenPayload> stored =
+            controller->documentAiGenPayloadFor(*m_options.placeholderInstanceId);
+        if (!stored) {
+            m_error = ar("تعذّر تحديث الإعدادات: السياق غير متوفر.");
+            render();
+            co_return;
+        }
+        AiDocumentGenPayload payload = *stored;
+        payload.mode = m_mode;
+        payload.prompt = prompt;
+        payload.attachments = attachments;
+        payload.textModel = m_textModel;
+        controller->applyDocumentAiPlaceholderDraftUpdate(payload, *m_options.placeholderInstanceId);
+    }
+    close();
+}
+
+QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::vector<Json> attachments)
+{
+    const ScopedRequest run = m_codeRequest.start();
+    m_generating = true;
+    m_error.reset();
+    render();
+    std::optional<QString> failure;
+    try {
+        const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+        if (!stores || !stores->state().store)
+            throw std::runtime_error("Store not found");
+        const bool isEdit = m_mode == AICodeGenerationMode::edit && m_options.currentCode.has_value();
+        CustomComponentCodeRequest request{
+            .attachments = attachments.empty() ? std::nullopt : std::optional(attachments),
+            .input = description,
+            .mode = m_mode,
+            .storeId = QString::fromStdString(stores->state().store->id),
+            .textModel = m_textModel ? std::optional(QString::fromStdString(*m_textModel)) : std::nullopt,
+        };
+        if (isEdit) {
+            request.currentCode = m_options.currentCode;
+            request.currentProps = m_options.currentProps.json();
+            request.currentPropsSchema = m_options.currentPropsSchema.json();
+            request.currentSlots = slotsJson(m_options.currentSlots);
+            request.currentSlotsLayout = m_options.currentSlotsLayout;
+            if (m_options.currentSlotsSchema)
+                request.currentSlotsSchema = m_options.currentSlotsSchema->json();
+        }
+        auto call = sv.actions.generateCustomComponentCode(std::move(request));
+        const AICustomComponentResponse reply = co_await std::move(call);
+        // Closed meanwhile: the reply changes nothing.
+        if (!run)
+            co_return;
+        if (!reply.hasPayload()) {
+            failure = QString::fromStdString(reply.error && !reply.error->empty() ? *reply.error : reply.message);
+        } else {
+            std::optional<Json> replySlots;
+            if (reply.slotLists) {
+                OrderedJson lists = OrderedJson::object();
+                for (const auto& [key, list] : *reply.slotLists) {
+                    OrderedJson nodes = OrderedJson::array();
+                    for (const JsonMap& node : list)
+                        nodes.push_back(*node.json());
+                    lists[key] = std::move(nodes);
+                }
+                replySlots = Json(std::move(lists));
+            }
+            std::optional<Json> replySchema;
+            if (reply.slotsSchema) {
+                OrderedJson schema = OrderedJson::object();
+                for (const auto& [key, definition] : *reply.slotsSchema)
+                    schema[key] = *definition.json();
+                replySchema = Json(std::move(schema));
+            }
+            GeneratedCustomComponent result{
+                .code = QString::fromStdString(reply.code.value_or(std::string())),
+                .propsSchema = reply.propsSchema.value_or(JsonMap(Json::object())),
+                .props = reply.props.value_or(JsonMap(Json::object())),
+                .title = QString::fromStdString(reply.title.value_or(std::string())),
+                .slotsSchema = ai_dialog::replySlotsSchema(replySchema, isEdit, m_options.currentSlotsSchema),
+                .slotChildren = ai_dialog::replySlots(replySlots, isEdit, m_options.currentSlots),
+                .slotsLayout = ai_dialog::replySlotsLayout(
+                    reply.slotsLayout ? std::optional(reply.slotsLayout->json()) : std::nullopt, isEdit,
+                    m_options.currentSlotsLayout),
+            };
+            const auto onGenerated = m_options.onGenerated;
+            QPointer<QWidget> host = parentWidget();
+            onGenerated(std::move(result));
+            if (host)
+                showFloatingSnackBar(host, ar("تم تطبيق المكون والخصائص بنجاح!"), RootScope::themeOf(host).colors.primary);
+            if (run)
+                close();
+            co_return;
+        }
+    } catch (const std::exception& e) {
+        if (!run)
+            co_return;
+        failure = ar("فشل في إنشاء المكون: ") + QString::fromUtf8(e.what());
+    }
+    if (!run)
+        co_return;
+    m_generating = false;
+    m_error = failure;
+    render();
+}
+
+AICustomComponentDialog* showAICustomComponentDialog(QWidget* context, AICustomComponentDialog::Options options)
+{
+    OverlayHost* host = OverlayHost::of(context);
+    auto* dialog = new AICustomComponentDialog(std::move(options), host->window());
+    auto* route = new DialogRoute(Route::Options{}, dialog);
+    route->open(host);
+    return dialog;
+}
+
+void showAiEditForSelection(QWidget* context, TemplateEditorController* controller)
+{
+    if (!controller || !context || !context->isVisible())
+        return;
+    const std::optional<template_doc::TemplateComponent> node = controller->selectedComponent();
+    if (!node || !node->isInlineCustom())
+        return;
+    const std::optional<Json> layout =
+        node->slotsLayout ? std::optional(template_doc::SlotsLayoutConverter::toJson(node->slotsLayout)) : std::nullopt;
+    showAICustomComponentDialog(context, {.currentCode = QString::fromStdString(node->code.value_or(std::string())),
+                                          .currentPropsSchema = node->propsSchema.value_or(JsonMap(Json::object())),
+                                          .currentProps = controller->denormalizeComponentProps(node->props),
+                                          .currentSlotsSchema = node->slotsSchema,
+                                          .currentSlots = node->slotChildren,
+                                          .currentSlotsLayout = layout,
+                                          .controller = controller,
+                                          .hostContext = context,
+                                          .selection = controller->selection(),
+                                          .intent = Intent::replaceCustomWithPlaceholder});
+}
+
+void showAiPlaceholderSettingsDialog(QWidget* context, TemplateEditorController* controller, const std::string& instanceId)
+{
+    if (!controller || !context)
+        return;
+    controller->ensureDocumentAiGenPayloadRegistered(instanceId);
+    const std::optional<AiDocumentGenPayload> stored = controller->documentAiGenPayloadFor(instanceId);
+    AICustomComponentDialog::Options options{.controller = controller,
+                                             .hostContext = context,
+                                             .placeholderInstanceId = instanceId,
+                                             .intent = Intent::editPlaceholderDraft};
+    if (stored) {
+        if (stored->currentCode)
+            options.currentCode = QString::fromStdString(*stored->currentCode);
+        options.currentPropsSchema = stored->currentPropsSchema.value_or(JsonMap(Json::object()));
+        options.currentProps = stored->currentProps.value_or(JsonMap(Json::object()));
+        options.currentSlotsSchema = stored->currentSlotsSchema;
+        // The stored slots read back as nodes, keeping their ids.
+        if (stored->currentSlots && stored->currentSlots->isObject()) {
+            try {
+                options.currentSlots = template_doc::SlotsConverter::fromJson(stored->currentSlots->value());
+            } catch (const std::exception&) {
+                options.currentSlots.reset();  // unreadable: shown without slots
+            }
+        }
+        options.currentSlotsLayout = stored->currentSlotsLayout;
+    }
+    showAICustomComponentDialog(context, std::move(options));
+}
+
+}  // namespace selvo::ui

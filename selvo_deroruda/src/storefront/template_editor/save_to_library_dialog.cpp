@@ -1,0 +1,298 @@
+#include "selvo_deroruda/src/storefront/template_editor/save_to_library_dialog.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+
+#include "selvo/selvo.h"
+#include "selvo/template_components/template_components_repository.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+
+namespace {
+
+const i18n::TranslationsTemplateEditorAr& saveTexts(const QWidget* widget)
+{
+    return RootScope::translationsOf(widget).templateEditor();
+}
+
+// One notice about the nested children: an icon beside the text and an optional hint.
+QWidget* nestedChildrenChip(const Glyph& icon, bool warning, const QString& message, const QString& hint, QWidget* parent)
+{
+    const ColorScheme& c = RootScope::themeOf(parent).colors;
+    const QColor fill = warning ? c.errorContainer : c.surfaceContainerHighest;
+    const QColor ink = warning ? c.onErrorContainer : c.onSurfaceVariant;
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(warning ? QStringLiteral("nestedCustomNotice") : QStringLiteral("nestedReferenceNotice"));
+    chip->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; } QLabel { color: %3; }")
+                            .arg(chip->objectName(), fill.name(QColor::HexArgb), ink.name(QColor::HexArgb)));
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    auto* glyph = new QLabel(chip);
+    glyph->setPixmap(glyphIcon(icon, ink, 18).pixmap(18, 18));
+    row->addWidget(glyph, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* label = new StartLabel(message, chip);
+    label->setWordWrap(true);
+    column->addWidget(label);
+    if (!hint.isEmpty()) {
+        auto* tip = new StartLabel(hint, chip);
+        tip->setWordWrap(true);
+        QFont font = tip->font();
+        font.setItalic(true);
+        tip->setFont(font);
+        QColor faded = ink;
+        faded.setAlphaF(0.8);
+        tip->setStyleSheet(QStringLiteral("color: %1;").arg(faded.name(QColor::HexArgb)));
+        column->addWidget(tip);
+    }
+    row->addLayout(column, 1);
+    return chip;
+}
+
+// As tall as the form; it scrolls only in a shorter window.
+class SaveDialogScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
+class SaveToLibraryDialog final : public QWidget {
+public:
+    SaveToLibraryDialog(QString storeId, template_doc::TemplateComponent node, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_node(std::move(node))
+    {
+        setObjectName(QStringLiteral("saveToLibraryDialog"));
+        const auto& t = saveTexts(parent);
+        const Theme& theme = RootScope::themeOf(parent);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 22, 24, 18);
+        column->setSpacing(10);
+        auto* title = new StartLabel(t.saveToLibrary(), this);
+        title->setFont(theme.text.titleLarge.withWeight(600).font());
+        column->addWidget(title);
+        auto* note = new StartLabel(t.savingConvertsThisPlacementToReference(), this);
+        note->setWordWrap(true);
+        note->setForegroundRole(QPalette::PlaceholderText);
+        column->addWidget(note);
+
+        const template_doc::SlotDescendantCounts counts = m_node.inspectSlotDescendants();
+        if (counts.inlineCustomCount > 0)
+            column->addWidget(nestedChildrenChip(icons::rounded("warning_amber"), true,
+                                                 t.saveToLibraryEmbeddedCustom(counts.inlineCustomCount,
+                                                                               counts.inlineCustomCount),
+                                                 t.tipSaveEachChildToLibrary(), this));
+        if (counts.referenceCount > 0)
+            column->addWidget(nestedChildrenChip(icons::rounded("link"), false,
+                                                 t.saveToLibraryReferenceChildren(counts.referenceCount,
+                                                                                  counts.referenceCount),
+                                                 {}, this));
+
+        const auto field = [&](const char* name, const QString& label) {
+            auto* caption = new StartLabel(label, this);
+            caption->setFont(theme.text.labelMedium.font());
+            column->addWidget(caption);
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QLatin1String(name));
+            edit->setMinimumHeight(38);
+            column->addWidget(edit);
+            return edit;
+        };
+        m_title = field("saveTitle", t.componentTitle());
+        m_title->setText(QString::fromStdString(m_node.title.value_or("")));
+        m_subtitle = field("saveSubtitle", t.subtitle());
+        m_category = field("saveCategory", t.category());
+        m_tags = field("saveTags", t.tagsCommaSeparated());
+        m_imageUrl = field("saveImageUrl", t.coverImageUrl());
+        m_imageUrl->setInputMethodHints(Qt::ImhUrlCharactersOnly);
+
+        m_policy = new QComboBox(this);
+        m_policy->setObjectName(QStringLiteral("savePolicy"));
+        m_policy->addItem(t.privateLabel(), int(TemplateComponentPolicy::private_));
+        m_policy->addItem(t.unlistedLinkOnly(), int(TemplateComponentPolicy::unlisted));
+        m_policy->addItem(t.publicLabel(), int(TemplateComponentPolicy::public_));
+        m_policy->addItem(t.deprecated(), int(TemplateComponentPolicy::deprecated));
+        column->addWidget(m_policy);
+
+        m_error = new StartLabel({}, this);
+        m_error->setObjectName(QStringLiteral("saveError"));
+        m_error->setWordWrap(true);
+        m_error->setFont(theme.text.bodySmall.font());
+        m_error->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+        m_error->hide();
+        column->addWidget(m_error);
+
+        auto* actions = new QHBoxLayout;
+        actions->addStretch(1);
+        m_cancel = new QPushButton(t.cancel(), this);
+        m_cancel->setObjectName(QStringLiteral("saveCancel"));
+        m_cancel->setProperty("variant", QStringLiteral("text"));
+        connect(m_cancel, &QPushButton::clicked, this, [this] {
+            if (Route* route = Route::of(this); route && !m_saving)
+                route->dismiss();
+        });
+        actions->addWidget(m_cancel);
+        m_save = new BusyButton(t.saveToLibrary(), icons::rounded("bookmark_add"), this);
+        m_save->setObjectName(QStringLiteral("saveConfirm"));
+        m_save->setProperty("variant", QStringLiteral("filled"));
+        connect(m_save, &QPushButton::clicked, this, [this] { startSave(); });
+        actions->addWidget(m_save);
+        column->addLayout(actions);
+        QTimer::singleShot(0, m_title, [title = m_title] { title->setFocus(); });
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return {480, QWidget::sizeHint().height()}; }
+
+    void startSave()
+    {
+        auto task = save();
+        Q_UNUSED(task);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Theme& theme = RootScope::themeOf(this);
+        p.fillPath(roundedRect(QRectF(rect()), 24), theme.colors.surfaceContainerHigh);
+    }
+
+private:
+    void setSaving(bool saving)
+    {
+        m_saving = saving;
+        m_save->setBusy(saving);
+        m_save->setEnabled(!saving);
+        m_cancel->setEnabled(!saving);
+        m_policy->setEnabled(!saving);
+    }
+
+    QCoro::Task<> save()
+    {
+        if (m_saving || m_title->text().trimmed().isEmpty())
+            co_return;
+        setSaving(true);
+        m_error->hide();
+        const library::SaveFields fields{
+            .title = m_title->text(),
+            .subtitle = m_subtitle->text(),
+            .category = m_category->text(),
+            .tags = m_tags->text(),
+            .imageUrl = m_imageUrl->text(),
+            .policy = TemplateComponentPolicy(m_policy->currentData().toInt()),
+        };
+        TemplateComponentCreate payload = library::saveToLibraryPayload(m_storeId.toStdString(), m_node, fields);
+        QPointer<SaveToLibraryDialog> guard(this);
+        std::optional<QString> failure;
+        std::optional<selvo::TemplateComponent> created;
+        try {
+            auto task = sv.templateComponents.create(std::move(payload));
+            created = co_await std::move(task);
+        } catch (...) {
+            failure = library::errorText(std::current_exception());
+        }
+        if (!guard)
+            co_return;
+        if (created) {
+            if (Route* route = Route::of(this); route && !route->isCompleted())
+                route->close(*created);
+            co_return;
+        }
+        setSaving(false);
+        m_error->setText(saveTexts(this).saveFailed(failure.value_or(QString())));
+        m_error->show();
+    }
+
+    QString m_storeId;
+    template_doc::TemplateComponent m_node;
+    QLineEdit* m_title;
+    QLineEdit* m_subtitle;
+    QLineEdit* m_category;
+    QLineEdit* m_tags;
+    QLineEdit* m_imageUrl;
+    QComboBox* m_policy;
+    QLabel* m_error;
+    QPushButton* m_cancel;
+    BusyButton* m_save;
+    bool m_saving = false;
+};
+
+QString refusalText(const QWidget* context, library::SaveRefusal refusal)
+{
+    const auto& t = saveTexts(context);
+    switch (refusal) {
+    case library::SaveRefusal::noSelection: return t.selectComponentToEditItsProperties();
+    case library::SaveRefusal::child: return t.savingChildrenIsNotSupportedSelect();
+    case library::SaveRefusal::notFound: return t.componentNotFound();
+    case library::SaveRefusal::noCode: return t.thisComponentHasNoJsxCode();
+    case library::SaveRefusal::notCustom: return t.onlyCustomComponentsCanBeSaved();
+    }
+    return {};
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<selvo::TemplateComponent>> showSaveCustomToLibraryDialog(QWidget* context,
+                                                                                  template_doc::TemplateEditorController* controller,
+                                                                                  QString storeId)
+{
+    if (!controller)
+        co_return std::nullopt;
+    if (const auto refusal = library::saveRefusal(*controller)) {
+        showSnackBar(context, refusalText(context, *refusal));
+        co_return std::nullopt;
+    }
+    OverlayHost* host = OverlayHost::rootOf(context);
+    if (!host)
+        co_return std::nullopt;
+    auto* dialog = new SaveToLibraryDialog(std::move(storeId), *library::savableNode(*controller), host->window());
+    auto* scroll = new SaveDialogScroll;
+    scroll->setObjectName(QStringLiteral("saveToLibraryScroll"));
+    scroll->setWidget(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->setMaximumWidth(480);
+    scroll->setMinimumWidth(std::min(480, host->window()->width() - 32));
+    Route::Options options;
+    options.barrierDismissible = false;
+    auto* route = new DialogRoute(options, scroll);
+    route->open(host);
+    QPointer<template_doc::TemplateEditorController> guard(controller);
+    auto result = route->result<selvo::TemplateComponent>();
+    std::optional<selvo::TemplateComponent> entry = co_await std::move(result);
+    if (!entry)
+        co_return std::nullopt;
+    if (guard)
+        guard->convertSelectedCustomToReference(entry->id, entry->version);
+    co_return entry;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,727 @@
+// The component library panel and the save-to-library dialog against the
+// stand-in server: which insert each position makes, the remote tabs'
+// requests, paging and query changes, forks, the built-in filter, the save
+// checks, the create payload and the conversion to a reference.
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/storefront/template_editor/component_card.h"
+#include "selvo_deroruda/src/storefront/template_editor/component_library_panel.h"
+#include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
+#include "selvo_deroruda/src/storefront/template_editor/remote_components_tab.h"
+#include "selvo_deroruda/src/storefront/template_editor/save_to_library_dialog.h"
+
+#include "selvo/core/http_types.h"
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using template_doc::SlotPathSegment;
+using template_doc::TemplateComponent;
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+
+const char* kLibraryDocument = R"({"pages":{"home":{"sections":{"main":{"components":[
+    {"type":"grid","instanceId":"G","children":[{"type":"text","instanceId":"g0"}]},
+    {"type":"custom","instanceId":"C","code":"export default () => <div/>;",
+     "slotsSchema":{"two":{"maxChildren":2},"open":{}},
+     "slots":{"two":[{"type":"text","instanceId":"t1"},{"type":"text","instanceId":"t2"}],
+              "open":[{"type":"custom","instanceId":"o1","slotsSchema":{"inner":{}},"slots":{"inner":[]}}]}},
+    {"type":"text","instanceId":"T"}]}}}}})";
+
+const char* kLibrarySchema = R"({"components":{"text":{"name":"Text","category":"content"},
+    "Banner":{"name":"Banner","category":"marketing"},"banner":{"name":"banner","category":"marketing"},
+    "hero":{"name":"Hero","category":"content"},"grid":{"name":"Grid","category":"layout"}},
+    "pages":{"home":{"name":"Home","layout":{"md":[{"type":"column","children":["main"]}]}}}})";
+
+class ComponentLibraryTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    void SetUp() override
+    {
+        StoresFixture::SetUp();
+        makeController(kLibraryDocument);
+    }
+    void TearDown() override
+    {
+        StoresFixture::TearDown();
+        controller.reset();
+    }
+    void makeController(const char* document)
+    {
+        const TemplateData data = TemplateData::fromJson(Json::parse(document));
+        controller = std::make_unique<TemplateEditorController>("md", "home", data, data, Json::parse(kLibrarySchema),
+                                                                template_doc::TemplateSchema::fromMap(Json::parse(kLibrarySchema)));
+    }
+    [[nodiscard]] const TemplateComponent& root(int index) const
+    {
+        return controller->data().pages.at("home").sections.at("main").components[std::size_t(index)];
+    }
+    [[nodiscard]] int rootCount() const
+    {
+        return int(controller->data().pages.at("home").sections.at("main").components.size());
+    }
+    // Opens the panel; `result` is set once it closes.
+    void openPanel(AddComponentTarget target = {.layoutIndex = 0, .sectionId = "main"})
+    {
+        result.reset();
+        runner = [this, target]() -> QCoro::Task<> {
+            auto task = showTemplateComponentLibraryPanel(window.get(), controller.get(), QStringLiteral("s1"), target);
+            result = co_await std::move(task);
+        };
+        pending = runner();
+        advance(400);
+        ASSERT_NE(find<QWidget>(QStringLiteral("componentLibraryPanel")), nullptr);
+    }
+    void chooseTab(int index)
+    {
+        auto* chip = find<QWidget>(QStringLiteral("componentLibraryTab%1").arg(index));
+        ASSERT_NE(chip, nullptr);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        settle();
+    }
+    RemoteComponentsTab* tab(const char* name) { return find<RemoteComponentsTab>(QLatin1String(name)); }
+    bool waitLoaded(RemoteComponentsTab* t) { return waitFor([t] { return !t->isLoading() && (t->hasError() || !t->items().empty() || !t->hasMore()); }); }
+    static std::vector<selvo::testing::LoggedRequest> lists() { return server().requests("GET", "/template_components"); }
+    static std::string query(const selvo::testing::LoggedRequest& r)
+    {
+        std::string out;
+        for (const auto& [k, v] : r.query)
+            out += (out.empty() ? "" : "&") + k + "=" + v;
+        return out;
+    }
+    void typeSearch(const QString& value)
+    {
+        auto* search = find<QLineEdit>(QStringLiteral("componentLibrarySearch"));
+        search->setText(value);
+        settle();
+    }
+    bool waitClosed() { return waitFor([this] { return result.has_value(); }); }
+
+    std::unique_ptr<TemplateEditorController> controller;
+    std::optional<bool> result;
+    std::function<QCoro::Task<>()> runner;
+    std::optional<QCoro::Task<>> pending;
+};
+
+selvo::TemplateComponent libraryEntryOf(const char* json)
+{
+    const std::string text = json;
+    simdjson::dom::parser parser;
+    return selvo::TemplateComponent::fromJson(parser.parse(text));
+}
+
+// --- rules ---
+
+TEST_F(ComponentLibraryTest, BuiltInInsertsPickTheFirstWholePositionGroup)
+{
+    struct Case {
+        const char* name;
+        AddComponentTarget target;
+        std::function<bool(ComponentLibraryTest&)> placed;
+    };
+    const std::vector<SlotPathSegment> prefix{{"open", 0}};
+    const Case cases[] = {
+        {"slot of the root", {.sectionId = "main", .slotRootIndex = 1, .slotKey = "open", .slotInsertIndex = 0},
+         [](auto& t) { return t.root(1).slotChildren->at("open").size() == 2 && t.root(1).slotChildren->at("open")[0].type == "hero"; }},
+        {"slot at a path", {.sectionId = "main", .slotRootIndex = 1, .slotKey = "inner", .slotInsertIndex = 0, .slotPathPrefix = prefix},
+         [](auto& t) { return t.root(1).slotChildren->at("open")[0].slotChildren->at("inner").size() == 1; }},
+        {"layout child", {.sectionId = "main", .layoutRootIndex = 0, .layoutParentPath = std::vector<int>{}, .layoutChildIndex = 0},
+         [](auto& t) { return t.root(0).children.size() == 2 && t.root(0).children[0].type == "hero"; }},
+        {"section end", {.sectionId = "main"}, [](auto& t) { return t.rootCount() == 4 && t.root(3).type == "hero"; }},
+        {"section index", {.sectionId = "main", .sectionInsertIndex = 1}, [](auto& t) { return t.root(1).type == "hero"; }},
+        {"slot key without index falls through",
+         {.sectionId = "main", .slotRootIndex = 1, .slotKey = "open"},
+         [](auto& t) { return t.rootCount() == 4 && t.root(3).type == "hero"; }},
+        {"partial layout group falls through",
+         {.sectionId = "main", .sectionInsertIndex = 0, .layoutRootIndex = 0, .layoutChildIndex = 0},
+         [](auto& t) { return t.root(0).type == "hero"; }},
+    };
+    for (const Case& c : cases) {
+        makeController(kLibraryDocument);
+        library::insertBuiltIn(*controller, c.target, "hero");
+        EXPECT_TRUE(c.placed(*this)) << c.name;
+    }
+}
+
+TEST_F(ComponentLibraryTest, ReferenceInsertsCarryTheEntryWithFreshSlotIds)
+{
+    const selvo::TemplateComponent entry = libraryEntryOf(R"({"id":"c1","storeId":"s1","userId":"u1","title":"Promo",
+        "version":3,"propsDefault":{"title":"Hi"},
+        "slotsDefault":{"content":[{"type":"text","instanceId":"seed"},{"nope":1},5],"empty":[{"bad":true}]}})");
+    library::insertReference(*controller, {.sectionId = "main", .sectionInsertIndex = 0}, entry);
+    const TemplateComponent& node = root(0);
+    EXPECT_EQ(node.type, "reference");
+    EXPECT_EQ(node.refId, "c1");
+    EXPECT_EQ(node.refVersion, 3);
+    EXPECT_EQ(node.title, "Promo");
+    EXPECT_EQ(node.props["title"], Json("Hi"));
+    ASSERT_TRUE(node.slotChildren);
+    EXPECT_EQ(node.slotChildren->size(), 1u);  // the slot without readable nodes is left out
+    const auto& content = node.slotChildren->at("content");
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_NE(content[0].instanceId, std::optional<std::string>("seed"));
+
+    // Into a slot the reference goes as a built node; no slot defaults: no slots.
+    makeController(kLibraryDocument);
+    const selvo::TemplateComponent bare = libraryEntryOf(R"({"id":"c2","storeId":"s1","userId":"u1","title":"Bare"})");
+    library::insertReference(*controller, {.sectionId = "main", .slotRootIndex = 1, .slotKey = "open", .slotInsertIndex = 1}, bare);
+    const TemplateComponent& placed = root(1).slotChildren->at("open")[1];
+    EXPECT_EQ(placed.refId, "c2");
+    EXPECT_EQ(placed.refVersion, 1);
+    EXPECT_FALSE(placed.slotChildren);
+}
+
+TEST(ComponentLibraryRules, PagingAndScrollDecisions)
+{
+    using library::PageOutcome;
+    EXPECT_EQ(library::pageOutcome(1, 1, 24, 30), (PageOutcome{1, true}));
+    EXPECT_EQ(library::pageOutcome(2, 2, 24, 30), (PageOutcome{2, false}));
+    EXPECT_EQ(library::pageOutcome(3, std::nullopt, std::nullopt, std::nullopt), (PageOutcome{3, true}));
+    EXPECT_EQ(library::queryKey(std::nullopt, "x"), "|x");
+    EXPECT_EQ(library::queryKey(QStringLiteral("s1"), ""), "s1|");
+    EXPECT_TRUE(library::wantsNextPage(760, 1000, false, true));
+    EXPECT_FALSE(library::wantsNextPage(759, 1000, false, true));
+    EXPECT_FALSE(library::wantsNextPage(1000, 1000, true, true));
+    EXPECT_FALSE(library::wantsNextPage(1000, 1000, false, false));
+}
+
+TEST(ComponentLibraryRules, ReadableRequestErrors)
+{
+    const auto failure = [](const char* body) {
+        HttpResponse response{.statusCode = 422, .body = QByteArray(body)};
+        return HttpException(HttpException::Kind::BadResponse, "HTTP 422", response);
+    };
+    EXPECT_EQ(library::readableRequestError(failure(R"({"message":"  Nope  "})")), "Nope");
+    EXPECT_EQ(library::readableRequestError(failure(R"({"message":" ","errors":[{"rule":"unique"}]})")), "unique");
+    EXPECT_EQ(library::readableRequestError(failure(R"({"errors":[{"message":"A","rule":"r"},"B",{"x":1}]})")),
+              R"(A, B, {"x":1})");
+    EXPECT_EQ(library::readableRequestError(failure("oops")), "HTTP 422");
+}
+
+TEST(ComponentLibraryRules, SavePayloadPieces)
+{
+    EXPECT_EQ(library::parseTags(QStringLiteral(" a, ,b ,,")), (List<std::string>{"a", "b"}));
+    EXPECT_EQ(library::parseTags({}), List<std::string>{});
+    EXPECT_FALSE(library::slotsLayoutToWire(std::nullopt));
+    const auto empty = library::slotsLayoutToWire(template_doc::SlotsLayout{});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->json().dump(), "{}");
+    EXPECT_FALSE(library::slotsDefaultFromPlacement(template_doc::Slots{}));
+}
+
+// --- the panel on the stand-in ---
+
+TEST_F(ComponentLibraryTest, RemoteTabsAskForTheirPagesAndTypingSendsOneQuery)
+{
+    openPanel();
+    chooseTab(1);
+    RemoteComponentsTab* library = tab("library-tab");
+    ASSERT_TRUE(waitLoaded(library));
+    ASSERT_EQ(lists().size(), 1u);
+    EXPECT_EQ(query(lists()[0]), "page=1&limit=24&storeId=s1&orderBy=createdAt&orderDirection=desc");
+    EXPECT_EQ(library->items().size(), 4u);
+    EXPECT_FALSE(library->hasMore());
+
+    chooseTab(2);
+    RemoteComponentsTab* market = tab("marketplace-tab");
+    ASSERT_TRUE(waitLoaded(market));
+    ASSERT_EQ(lists().size(), 2u);
+    EXPECT_EQ(query(lists()[1]), "page=1&limit=24&policy=public&orderBy=createdAt&orderDirection=desc");
+    EXPECT_EQ(market->items().size(), 24u);
+    EXPECT_TRUE(market->hasMore());  // 31 public entries
+
+    // Switching back does not load again.
+    chooseTab(1);
+    chooseTab(2);
+    EXPECT_EQ(lists().size(), 2u);
+
+    server().clearLog();
+    for (const char* typed : {"h", "he", "her", "hero"}) {
+        typeSearch(QLatin1String(typed));
+        advance(100);
+    }
+    EXPECT_TRUE(lists().empty());
+    advance(250);
+    ASSERT_TRUE(waitFor([&] { return lists().size() >= 2; }));
+    settle();
+    EXPECT_EQ(lists().size(), 2u);  // one per remote tab
+    for (const auto& r : lists())
+        EXPECT_EQ(r.queryValues("q"), std::vector<std::string>{"hero"});
+    ASSERT_TRUE(waitLoaded(market));
+    EXPECT_FALSE(market->items().empty());
+    EXPECT_LT(market->items().size(), 24u);
+
+    // Blanks send no query.
+    server().clearLog();
+    typeSearch(QStringLiteral("   "));
+    advance(300);
+    ASSERT_TRUE(waitFor([&] { return !lists().empty(); }));
+    EXPECT_TRUE(lists()[0].queryValues("q").empty());
+}
+
+TEST_F(ComponentLibraryTest, ScrollingNearTheEndAsksTheNextPage)
+{
+    openPanel();
+    chooseTab(2);
+    RemoteComponentsTab* market = tab("marketplace-tab");
+    ASSERT_TRUE(waitLoaded(market));
+    server().clearLog();
+    QScrollBar* bar = market->list()->verticalScrollBar();
+    // The list lays its rows out after they have come.
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 300; })) << bar->maximum();
+    bar->setValue(bar->maximum() - 300);
+    settle();
+    EXPECT_TRUE(lists().empty());
+    bar->setValue(bar->maximum() - 200);
+    ASSERT_TRUE(waitFor([&] { return !market->isLoading() && market->items().size() > 24; }));
+    ASSERT_EQ(lists().size(), 1u);
+    EXPECT_EQ(lists()[0].queryValues("page"), std::vector<std::string>{"2"});
+    EXPECT_EQ(market->items().size(), 31u);
+    EXPECT_FALSE(market->hasMore());
+}
+
+TEST_F(ComponentLibraryTest, AQueryChangedDuringALoadShowsTheNewQuerysResults)
+{
+    Answer slow = Answer::json(200, {{"data", ordered_json::array({{{"id", "old"}, {"storeId", "s3"}, {"userId", "u2"},
+                                                                    {"title", "Old query"}}})},
+                                     {"meta", {{"total", 1}, {"perPage", 24}, {"currentPage", 1}}}});
+    slow.delay = std::chrono::milliseconds(600);
+    server().script("GET", "/template_components", slow, 1);
+    openPanel();
+    chooseTab(2);
+    RemoteComponentsTab* market = tab("marketplace-tab");
+    ASSERT_TRUE(waitFor([&] { return !lists().empty(); }));
+    EXPECT_TRUE(market->isLoading());
+    typeSearch(QStringLiteral("Banner"));
+    advance(250);
+    ASSERT_TRUE(waitFor([&] { return lists().size() == 2 && !market->isLoading(); }));
+    EXPECT_EQ(lists()[1].queryValues("q"), std::vector<std::string>{"Banner"});
+    ASSERT_FALSE(market->items().empty());
+    for (const auto& entry : market->items())
+        EXPECT_NE(entry->id, "old");
+}
+
+TEST_F(ComponentLibraryTest, ForkCopiesIntoTheStoreThenInsertsTheCopy)
+{
+    openPanel({.layoutIndex = 0, .sectionId = "main"});
+    chooseTab(2);
+    RemoteComponentsTab* market = tab("marketplace-tab");
+    ASSERT_TRUE(waitLoaded(market));
+    int row = -1, owned = -1;
+    for (std::size_t i = 0; i < market->items().size(); ++i) {
+        if (market->items()[i]->id == "c9")
+            row = int(i);
+        if (market->items()[i]->storeId == "s1")
+            owned = int(i);
+    }
+    ASSERT_GE(row, 0);
+    ASSERT_GE(owned, 0);
+    market->pressFork(owned);  // the store's own component has no fork
+    settle();
+    EXPECT_TRUE(server().requests("POST", "/template_components/c3/fork").empty());
+
+    market->pressFork(row);
+    EXPECT_TRUE(market->isForking("c9"));
+    ASSERT_TRUE(waitClosed());
+    EXPECT_TRUE(*result);
+    const auto forks = server().requests("POST", "/template_components/c9/fork");
+    ASSERT_EQ(forks.size(), 1u);
+    EXPECT_EQ(forks[0].json(), ordered_json({{"storeId", "s1"}}));
+    EXPECT_EQ(snackText(), "Forked into your library");
+    const TemplateComponent& node = root(3);
+    EXPECT_EQ(node.type, "reference");
+    EXPECT_NE(node.refId, std::optional<std::string>("c9"));
+    ASSERT_TRUE(node.refId);
+    const auto copy = server().find("template_components", *node.refId);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->value("storeId", ""), "s1");
+    EXPECT_EQ(node.refVersion, 1);
+}
+
+TEST_F(ComponentLibraryTest, AFailedForkReportsTheRuleAndStaysOpen)
+{
+    server().script("POST", "/template_components/c9/fork",
+                    Answer::json(422, {{"errors", ordered_json::array({{{"rule", "unique"}}})}}));
+    openPanel();
+    chooseTab(2);
+    RemoteComponentsTab* market = tab("marketplace-tab");
+    ASSERT_TRUE(waitLoaded(market));
+    int row = -1;
+    for (std::size_t i = 0; i < market->items().size(); ++i)
+        if (market->items()[i]->id == "c9")
+            row = int(i);
+    market->pressFork(row);
+    ASSERT_TRUE(waitFor([&] { return !market->isForking("c9"); }));
+    settle();
+    EXPECT_EQ(snackText(), "Fork failed: unique");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(rootCount(), 3);
+}
+
+TEST_F(ComponentLibraryTest, ListFailureShowsRetryAndEmptyListsTheirMessage)
+{
+    server().script("GET", "/template_components", Answer::json(500, {{"message", "Server down"}}), 1);
+    openPanel();
+    chooseTab(1);
+    RemoteComponentsTab* library = tab("library-tab");
+    ASSERT_TRUE(waitFor([&] { return library->hasError(); }));
+    auto* retry = library->findChild<QPushButton*>(QStringLiteral("remoteTabRetry"));
+    ASSERT_TRUE(retry && retry->isVisible());
+    EXPECT_EQ(library->findChild<QLabel*>(QStringLiteral("remoteTabError"))->text(), "Server down");
+    shot(QStringLiteral("component_library_failed_en"));
+    click(retry);
+    ASSERT_TRUE(waitLoaded(library));
+    EXPECT_EQ(library->items().size(), 4u);
+
+    typeSearch(QStringLiteral("zzz-nothing"));
+    advance(250);
+    ASSERT_TRUE(waitFor([&] { return !library->isLoading() && library->items().empty() && !library->hasMore(); }));
+    auto* empty = library->findChild<QLabel*>(QStringLiteral("remoteTabEmpty"));
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), "No saved components yet — save a custom component to reuse it across pages.");
+}
+
+// A group title's tap folds its group by building the list that holds the title again.
+TEST_F(ComponentLibraryTest, BuiltInGroupTitleOutlivesTheTapThatRebuildsIt)
+{
+    openPanel();
+    QPointer<QWidget> title;
+    for (QWidget* each : find<QWidget>(QStringLiteral("builtInTab"))->findChildren<QWidget*>())
+        if (!title && each->objectName().startsWith(QLatin1String("builtInGroup-")))
+            title = each;
+    ASSERT_TRUE(title);
+    const QString name = title->objectName();
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_TRUE(title) << "deleted inside its own tap";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(title);
+    EXPECT_NE(find<QWidget>(name), nullptr);
+}
+
+TEST_F(ComponentLibraryTest, BuiltInFiltersOnEveryKeystrokeInCatalogueOrder)
+{
+    openPanel();
+    const auto cards = [this] {
+        QStringList names;
+        for (QWidget* card : find<QWidget>(QStringLiteral("builtInTab"))->findChildren<QWidget*>())
+            if (card->objectName().startsWith(QLatin1String("builtInCard-")))
+                names << card->objectName().mid(12);
+        return names;
+    };
+    typeSearch(QStringLiteral("   "));
+    EXPECT_EQ(cards().size(), 5);
+    typeSearch(QStringLiteral("BAN"));
+    EXPECT_EQ(cards(), (QStringList{"Banner", "banner"}));
+    typeSearch(QStringLiteral("layout"));  // by category
+    EXPECT_EQ(cards(), QStringList{"grid"});
+    typeSearch(QStringLiteral("nothing-like-this"));
+    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("builtInEmpty")));
+    typeSearch(QString());
+    click(find<QWidget>(QStringLiteral("builtInCard-hero")));
+    advance(400);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(root(3).type, "hero");
+}
+
+TEST_F(ComponentLibraryTest, BuiltInCardsAskTheScopesCacheForTheirPicturesAndShowThem)
+{
+    // The cards are made before the panel sits in the window: they must still use the scope's cache.
+    auto* images = new FakeImageCache;
+    scope->addHolder<ImageCache>(images);
+    const QString url = QStringLiteral("https://cdn.example/hero.png");
+    const char* schema = R"({"components":{"hero":{"name":"Hero","category":"content","imageUrl":"https://cdn.example/hero.png"},
+        "text":{"name":"Text","category":"content"}},"pages":{"home":{"layout":{"md":[{"type":"column","children":["main"]}]}}}})";
+    const TemplateData data = TemplateData::fromJson(Json::parse(kLibraryDocument));
+    controller = std::make_unique<TemplateEditorController>("md", "home", data, data, Json::parse(schema),
+                                                            template_doc::TemplateSchema::fromMap(Json::parse(schema)));
+    openPanel();
+    ASSERT_TRUE(waitFor([&] { return images->fetched.contains(url); })) << images->fetched.join(' ').toStdString();
+    EXPECT_EQ(images->fetched.count(url), 1);
+    auto* picture = find<QWidget>(QStringLiteral("builtInCard-hero"))->findChild<CardPicture*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("builtInCard-text"))->findChild<CardPicture*>(), nullptr);
+
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    images->insertImage(url, red);
+    ASSERT_TRUE(waitFor([&] {
+        return picture->grab().toImage().pixelColor(picture->width() / 2, picture->height() / 2) == QColor(Qt::red);
+    }));
+}
+
+TEST_F(ComponentLibraryTest, AnInsertIntoAFullSlotStillClosesWithTrue)
+{
+    const TemplateData before = controller->data();
+    openPanel({.sectionId = "main", .slotRootIndex = 1, .slotKey = "two", .slotInsertIndex = 0});
+    QWidget* card = find<QWidget>(QStringLiteral("builtInCard-text"));
+    ASSERT_TRUE(card);
+    click(card);
+    advance(400);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(controller->data(), before);
+}
+
+TEST_F(ComponentLibraryTest, EscapeClosesWithFalse)
+{
+    openPanel();
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("componentLibrarySearch")), Qt::Key_Escape);
+    advance(400);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_FALSE(*result);
+}
+
+// --- saving to the library ---
+
+const char* kLibrarySaveDocument = R"({"pages":{"home":{"sections":{"main":{"components":[
+    {"type":"custom","instanceId":"S","title":"Promo","code":"export default () => <b/>;",
+     "propsSchema":{"title":{"type":"string"}},"props":{"title":"Hi"},"slotsLayout":{"md":{"type":"row","children":["content"]}},
+     "slots":{"content":[{"type":"custom","instanceId":"n1","code":"x","slots":{"deep":[{"type":"custom","instanceId":"n2","code":"y"}]}},
+                         {"type":"reference","instanceId":"r1","refId":"c1","refVersion":2}]}},
+    {"type":"custom","instanceId":"B","code":"   "},
+    {"type":"hero","instanceId":"H"}]}}}}})";
+
+class SaveToLibraryTest : public ComponentLibraryTest {
+public:
+    void SetUp() override
+    {
+        ComponentLibraryTest::SetUp();
+        makeController(kLibrarySaveDocument);
+    }
+    void openDialog()
+    {
+        saved.reset();
+        done = false;
+        runner = [this]() -> QCoro::Task<> {
+            auto task = showSaveCustomToLibraryDialog(window.get(), controller.get(), QStringLiteral("s1"));
+            saved = co_await std::move(task);
+            done = true;
+        };
+        pending = runner();
+        advance(400);
+    }
+    std::optional<selvo::TemplateComponent> saved;
+    bool done = false;
+};
+
+TEST_F(SaveToLibraryTest, RefusalsComeInOrderAsSnackBars)
+{
+    struct Case {
+        std::function<void(TemplateEditorController&)> select;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](auto& c) { c.clearSelection(); }, "Select a component to edit its properties"},
+        {[](auto& c) { c.selectSlotChild(0, "main", 0, {{"content", 0}}); },
+         "Saving children is not supported. Select the parent component first."},
+        {[](auto& c) { c.selectComponent(0, "main", 7); }, "Component not found"},
+        {[](auto& c) { c.selectComponent(0, "main", 1); },
+         "This component has no JSX code yet. Generate or paste code first, then save."},
+        {[](auto& c) { c.selectComponent(0, "main", 2); }, "Only custom components can be saved to the library."},
+    };
+    for (const Case& c : cases) {
+        c.select(*controller);
+        openDialog();
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(snackText(), c.message);
+        EXPECT_FALSE(find<QWidget>(QStringLiteral("saveToLibraryDialog")));
+        scope->snackBars()->withdraw({});
+        advance(11000);
+    }
+}
+
+TEST_F(SaveToLibraryTest, SaveSendsThePayloadAndTurnsTheNodeIntoAReference)
+{
+    controller->selectComponent(0, "main", 0);
+    openDialog();
+    auto* dialog = find<QWidget>(QStringLiteral("saveToLibraryDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("nestedCustomNotice")));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("nestedReferenceNotice")));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("saveTitle"))->text(), "Promo");
+    find<QLineEdit>(QStringLiteral("saveTitle"))->setText(QStringLiteral("  Promo strip "));
+    find<QLineEdit>(QStringLiteral("saveTags"))->setText(QStringLiteral(" a, ,b ,,"));
+    find<QLineEdit>(QStringLiteral("saveSubtitle"))->setText(QStringLiteral("   "));
+    shot(QStringLiteral("save_to_library_en"));
+    click(find<QPushButton>(QStringLiteral("saveConfirm")));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(saved);
+
+    const auto posts = server().requests("POST", "/template_components");
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json body = posts[0].json();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"storeId", "title", "code", "subtitle", "body", "category", "tags",
+                                              "imageUrl", "screenshots", "demoUrl", "price", "discount", "license",
+                                              "propsSchema", "slotsSchema", "propsDefault", "slotsDefault",
+                                              "slotsLayout", "policy", "parentId"}));
+    EXPECT_EQ(body["title"], "Promo strip");
+    EXPECT_EQ(body["tags"], ordered_json({"a", "b"}));
+    EXPECT_TRUE(body["subtitle"].is_null());
+    EXPECT_EQ(body["screenshots"], ordered_json::array());
+    EXPECT_EQ(body["price"], 0);
+    EXPECT_EQ(body["policy"], "private");
+    EXPECT_EQ(body["slotsLayout"], ordered_json::parse(R"({"md":{"type":"row","children":["content"]}})"));
+    EXPECT_TRUE(body["slotsSchema"].is_null());
+    EXPECT_EQ(body.dump().find("instanceId"), std::string::npos);
+    EXPECT_EQ(body["slotsDefault"]["content"][0]["slots"]["deep"][0]["code"], "y");
+
+    const TemplateComponent& node = root(0);
+    EXPECT_EQ(node.type, "reference");
+    EXPECT_EQ(node.instanceId, "S");
+    EXPECT_EQ(node.refId, saved->id);
+    EXPECT_EQ(node.refVersion, 1);
+}
+
+TEST_F(SaveToLibraryTest, ARejectedSaveKeepsTheDialogOpenAndCancelReturnsNothing)
+{
+    server().script("POST", "/template_components",
+                    Answer::json(422, {{"errors", ordered_json::array({{{"message", "Title taken"}, {"rule", "unique"}}})}}), 1);
+    controller->selectComponent(0, "main", 0);
+    openDialog();
+    auto* save = find<QPushButton>(QStringLiteral("saveConfirm"));
+    click(save);
+    auto* error = find<QLabel>(QStringLiteral("saveError"));
+    ASSERT_TRUE(waitFor([&] { return error->isVisible(); }));
+    EXPECT_EQ(error->text(), "Save failed: Title taken");
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(done);
+    shot(QStringLiteral("save_to_library_failed_en"));
+
+    // A blank title does nothing.
+    find<QLineEdit>(QStringLiteral("saveTitle"))->setText(QStringLiteral("  "));
+    click(save);
+    settle();
+    EXPECT_EQ(server().requests("POST", "/template_components").size(), 1u);
+
+    click(find<QPushButton>(QStringLiteral("saveCancel")));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(root(0).type, "custom");
+}
+
+TEST_F(SaveToLibraryTest, TabWalksTheFormEnterSavesFromAnyFieldEscapeCancels)
+{
+    controller->selectComponent(0, "main", 0);
+    openDialog();
+    ASSERT_TRUE(waitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "saveTitle"; }));
+    QStringList walked;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, QStringList({"saveSubtitle", "saveCategory", "saveTags", "saveImageUrl", "savePolicy", "saveCancel",
+                                   "saveConfirm"}));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(server().requests("POST", "/template_components").empty());
+
+    // Enter in a field that is not the last one saves too.
+    advance(400);
+    openDialog();
+    auto* subtitle = find<QLineEdit>(QStringLiteral("saveSubtitle"));
+    subtitle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(subtitle, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(server().requests("POST", "/template_components").size(), 1u);
+}
+
+TEST_F(SaveToLibraryTest, NestedNoticesUsePluralForms)
+{
+    struct Case {
+        Language language;
+        const char* custom;
+        const char* reference;
+    };
+    const Case cases[] = {
+        {Language::en,
+         "Contains 2 inline custom children. They will be embedded — edits to the embedded copies won't propagate to "
+         "other places that use this component.",
+         "Contains 1 reference child. It will keep tracking its source."},
+        {Language::ar, "يحتوي على عنصرَيْن مخصّصَين مضمَّنَيْن.", "يحتوي على عنصر مرجعي واحد."},
+    };
+    for (const Case& c : cases) {
+        openScreen(1280, 800, c.language);
+        controller->selectComponent(0, "main", 0);
+        openDialog();
+        const auto noticeText = [this](const char* name) {
+            QStringList texts;
+            for (QLabel* label : find<QWidget>(QLatin1String(name))->findChildren<QLabel*>())
+                texts << label->text();
+            return texts.join(QLatin1Char('|'));
+        };
+        EXPECT_TRUE(noticeText("nestedCustomNotice").contains(QString::fromUtf8(c.custom))) << noticeText("nestedCustomNotice").toStdString();
+        EXPECT_TRUE(noticeText("nestedReferenceNotice").contains(QString::fromUtf8(c.reference)));
+        click(find<QPushButton>(QStringLiteral("saveCancel")));
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    }
+}
+
+TEST_F(SaveToLibraryTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR not set";
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        openScreen(1280, 800, language);
+        makeController(kLibrarySaveDocument);
+        controller->selectComponent(0, "main", 0);
+        openDialog();
+        shot(QStringLiteral("save_to_library_%1").arg(QLatin1String(code)));
+        click(find<QPushButton>(QStringLiteral("saveCancel")));
+        ASSERT_TRUE(waitFor([&] { return done; }));
+
+        makeController(kLibraryDocument);
+        openPanel();
+        shot(QStringLiteral("component_library_builtin_%1").arg(QLatin1String(code)));
+        chooseTab(1);
+        ASSERT_TRUE(waitLoaded(tab("library-tab")));
+        advance(50);
+        ASSERT_TRUE(waitFor([] { return false; }, 600) || true);
+        shot(QStringLiteral("component_library_library_%1").arg(QLatin1String(code)));
+        chooseTab(2);
+        ASSERT_TRUE(waitLoaded(tab("marketplace-tab")));
+        waitFor([] { return false; }, 800);
+        shot(QStringLiteral("component_library_marketplace_%1").arg(QLatin1String(code)));
+        typeSearch(QStringLiteral("zzz"));
+        advance(250);
+        waitFor([&] { return !tab("marketplace-tab")->isLoading() && tab("marketplace-tab")->items().empty(); });
+        shot(QStringLiteral("component_library_empty_%1").arg(QLatin1String(code)));
+        server().script("GET", "/template_components", Answer::json(500, {{"message", "Service unavailable"}}), 1);
+        typeSearch(QStringLiteral("zzzz"));
+        advance(250);
+        waitFor([&] { return tab("marketplace-tab")->hasError(); });
+        shot(QStringLiteral("component_library_failed_%1").arg(QLatin1String(code)));
+        QTest::keyClick(find<QLineEdit>(QStringLiteral("componentLibrarySearch")), Qt::Key_Escape);
+        advance(400);
+        ASSERT_TRUE(waitClosed());
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,606 @@
+// The property panel, the reference inspector and the custom component tools:
+// the pure rules as tables, then the panel on a controller, the inspector
+// against the stand-in's library components, and the two dialogs.
+#include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
+#include "selvo_deroruda/src/storefront/code_editor/tests/fake_monaco_page.h"
+#include "selvo_deroruda/src/storefront/schema_props/code_fields.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/custom_component_tools.h"
+#include "selvo_deroruda/src/storefront/template_editor/inspector_seams.h"
+#include "selvo_deroruda/src/storefront/template_editor/monaco_component_code_editor.h"
+#include "selvo_deroruda/src/storefront/template_editor/property_panel.h"
+#include "selvo_deroruda/src/storefront/template_editor/property_panel_rules.h"
+#include "selvo_deroruda/src/storefront/template_editor/reference_inspector.h"
+#include "selvo_deroruda/src/storefront/template_editor/reference_source_cache.h"
+#include "selvo_deroruda/src/kit/widgets/compact_field_widgets/editor_input.h"
+#include "testing/screenshot.h"
+
+#include "selvo/core/http_types.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using template_doc::TemplateSchema;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+using DocNode = template_doc::TemplateComponent;
+
+const char* kPanelSchema = R"({
+  "pages":{"home":{"name":"Home","sections":{"main":{"name":"Main"}},"layout":{"md":[{"type":"row","children":["main"]}]}}},
+  "components":{
+    "hero":{"name":"Hero banner","category":"content","propsSchema":{
+      "headline":{"name":"Headline","type":"string"},
+      "items":{"type":"array","items":{"type":"string"}},
+      "responsive":{"name":"Mine","type":"object","propsSchema":{}}}},
+    "grid":{"name":"Grid","category":"layout","propsSchema":{"gap":{"type":"number"}}},
+    "banner":{"name":"Banner","category":"content","propsSchema":{"title":{"name":"Title","type":"string"}}},
+    "custom":{"name":"Custom component","category":"custom","propsSchema":{
+      "code":{"name":"Code","tool":"customComponentCode"},"propsSchema":{"name":"Props schema","type":"object"}}}},
+  "sharedComponentsPropsSchema":{"responsive":{"name":"Visible on","type":"object","propsSchema":{"sm":{"type":"boolean"}}}}
+})";
+
+ordered_json panelNode(const std::string& type, const std::string& id, ordered_json extra = ordered_json::object())
+{
+    ordered_json n = {{"type", type}, {"instanceId", id}, {"props", ordered_json::object()}, {"children", ordered_json::array()}};
+    for (auto& [key, value] : extra.items())
+        n[key] = value;
+    return n;
+}
+
+TEST(PropertyPanelRules, FieldSchemaMergeAndGroups)
+{
+    // A later key replaces in place.
+    EXPECT_EQ(mergeFieldSchemas({Json::parse(R"({"a":1,"b":2})"), Json::parse(R"({"c":3,"a":4})")}).dump(),
+              R"({"a":4,"b":2,"c":3})");
+    const Json shared = Json::parse(R"({"responsive":{"type":"object"}})");
+    const Json field = Json::parse(
+        R"({"responsive":{"type":"object"},"t":{},"o":{"type":"object"},"n":{"type":"number"},"l":{"type":"array"},"bad":5})");
+    EXPECT_EQ(groupPropertyKeys(field, shared),
+              (PropertyGroupKeys{.simple = {"t", "n"}, .complex = {"o", "l"}, .shared = {"responsive"}}));
+
+    const Json custom = Json::parse(R"({"propsSchema":{"code":{"tool":"customComponentCode"},"propsSchema":{"type":"object"},"x":{}}})");
+    const DocNode bare = DocNode::fromJson(Json(panelNode("custom", "c1")));
+    EXPECT_EQ(panelFieldSchema(shared, bare, custom, Json::object()).dump(),
+              R"({"responsive":{"type":"object"},"code":{"tool":"customComponentCode"},"propsSchema":{"type":"object"},"x":{}})");
+    const DocNode own = DocNode::fromJson(Json(panelNode("custom", "c1", {{"propsSchema", {{"headline", {{"type", "string"}}}, {"responsive", {{"type", "text"}}}}}})));
+    EXPECT_EQ(panelFieldSchema(shared, own, custom, Json::object()).dump(),
+              R"({"responsive":{"type":"text"},"code":{"tool":"customComponentCode"},"propsSchema":{"type":"object"},"headline":{"type":"string"}})");
+}
+
+TEST(ReferenceRules, JsonEqualityAndReadableErrors)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {{"null", "{}", true},        {"null", "[]", true},         {"{}", "null", true},
+                 {"null", "\"\"", false},     {"1", "1.0", true},           {R"({"a":[1,{}]})", R"({"a":[1.0,{}]})", true},
+                 {R"({"a":""})", "{}", false}, {R"({"a":1,"b":2})", R"({"b":2,"a":1})", true}, {"[1,2]", "[2,1]", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(jsonEqual(Json::parse(c.a), Json::parse(c.b)), c.equal) << c.a << " vs " << c.b;
+    EXPECT_TRUE(jsonEqual(std::nullopt, Json::object()));
+
+    const auto http = [](const char* body) {
+        return HttpException(HttpException::Kind::BadResponse, "HTTP 500",
+                             HttpResponse{.statusCode = 500, .body = QByteArray(body)});
+    };
+    const struct {
+        const char* body;
+        const char* text;
+    } errors[] = {{R"({"message":"Nope"})", "Nope"},
+                  {R"({"message":"","errors":[{"message":"Bad id"}]})", "Bad id"},
+                  {R"({"errors":[5]})", "HTTP 500"},
+                  {"plain", "HTTP 500"}};
+    for (const auto& e : errors)
+        EXPECT_EQ(readableRequestError(http(e.body)), QString::fromLatin1(e.text)) << e.body;
+    EXPECT_EQ(readableRequestError(std::runtime_error("boom")), QStringLiteral("boom"));
+}
+
+TEST(ReferenceRules, OverridesCompareSlotChildrenWithoutInstanceIds)
+{
+    const auto source = [](const char* json) {
+        simdjson::dom::parser parser;
+        return selvo::TemplateComponent::fromJson(parser.parse(std::string(json)));
+    };
+    const auto placement = [](ordered_json extra) { return DocNode::fromJson(Json(panelNode("reference", "r1", std::move(extra)))); };
+    const auto lib = source(R"({"id":"c1","storeId":"s1","userId":"u1","title":"T","propsDefault":{"a":1},
+        "slotsDefault":{"body":[{"type":"hero","props":{"title":"x"}}]}})");
+    // An untouched placement with the default slots (fresh ids): no overrides.
+    EXPECT_FALSE(hasLocalOverrides(placement({{"props", {{"a", 1}}}, {"slots", {{"body", {panelNode("hero", "hero_fresh_9", {{"props", {{"title", "x"}}}})}}}}}), lib));
+    EXPECT_TRUE(hasLocalOverrides(placement({{"props", {{"a", 1}}}, {"slots", {{"body", {panelNode("hero", "h", {{"props", {{"title", "y"}}}})}}}}}), lib));
+    EXPECT_TRUE(hasLocalOverrides(placement({{"props", {{"a", 2}}}}), lib));
+    const auto plain = source(R"({"id":"c2","storeId":"s1","userId":"u1","title":"T"})");
+    EXPECT_FALSE(hasLocalOverrides(placement({}), plain));
+    EXPECT_TRUE(hasLocalOverrides(placement({{"props", {{"a", ""}}}}), plain));
+}
+
+class PropertyPanelTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    void TearDown() override
+    {
+        setAiComponentDialogForTests({});
+        setSaveToLibraryForTests({});
+        setComponentCodeEditorFactoryForTests({});
+        // The screen reads the controller, so it ends first.
+        delete screen.data();
+        controller.reset();
+        StoresFixture::TearDown();
+    }
+    PropertyPanel* openPanel(ordered_json components, int width = 420, Language language = Language::en)
+    {
+        openScreen(width, 900, language);
+        ordered_json data = {{"pages", {{"home", {{"props", ordered_json::object()},
+                                                   {"sections", {{"main", {{"props", ordered_json::object()}, {"components", components}}}}}}}}},
+                             {"props", ordered_json::object()}};
+        const Json raw = Json::parse(kPanelSchema);
+        const TemplateData document = TemplateData::fromJson(Json(data));
+        controller = std::make_unique<TemplateEditorController>("md", "home", document, document, raw, TemplateSchema::fromMap(raw));
+        auto* scroll = show(new QScrollArea);
+        scroll->setWidgetResizable(true);
+        // Made inside the window, so it reads the window's texts.
+        auto* panel = new PropertyPanel(controller.get(), false, scroll->viewport());
+        scroll->setWidget(panel);
+        settle();
+        return panel;
+    }
+    void chooseStore(const std::string& id)
+    {
+        ASSERT_TRUE(setCurrentStore(id));
+        server().clearLog();
+    }
+    QString message() const
+    {
+        auto* label = find<QLabel>(QStringLiteral("propertyPanelMessage"));
+        return label ? label->text() : QString();
+    }
+    QString floating() const
+    {
+        auto* label = find<QLabel>(QStringLiteral("floatingSnackBarText"));
+        return label ? label->text() : QString();
+    }
+    void putLibrary(ordered_json component)
+    {
+        ReferenceSourceCache::invalidate(component.value("id", ""));
+        server().put("template_components", component);
+    }
+    std::unique_ptr<TemplateEditorController> controller;
+};
+
+TEST_F(PropertyPanelTest, MessagesForWhatTheSelectionDoesNotReach)
+{
+    openPanel(ordered_json::array({panelNode("hero", "h1"), panelNode("mystery", "m1")}));
+    EXPECT_EQ(message(), QStringLiteral("Select a component to edit its properties"));
+    controller->selectComponent(0, "gone", 0);
+    settle();
+    EXPECT_EQ(message(), QStringLiteral("Component not found"));
+    controller->selectComponent(0, "main", 5);
+    settle();
+    EXPECT_EQ(message(), QStringLiteral("Component not found"));
+    controller->selectComponent(0, "main", 1);
+    settle();
+    EXPECT_EQ(message(), QStringLiteral("Component schema not found"));
+}
+
+TEST_F(PropertyPanelTest, GroupsTitleAndTypingKeepTheField)
+{
+    PropertyPanel* panel = openPanel(ordered_json::array({panelNode("hero", "h1", {{"title", "Top"}})}));
+    controller->selectComponent(0, "main", 0);
+    settle();
+    // The node's "responsive" keeps the shared prop's place and group.
+    auto* heading = find<QWidget>(QStringLiteral("sharedPropertiesHeading"));
+    ASSERT_NE(heading, nullptr);
+    auto* responsive = find<PropertyField>(QStringLiteral("propertyField_responsive"));
+    auto* items = find<PropertyField>(QStringLiteral("propertyField_items"));
+    ASSERT_TRUE(responsive && items);
+    EXPECT_GT(responsive->y(), heading->y());
+    EXPECT_LT(items->y(), heading->y());
+
+    auto* title = find<QLineEdit>(QStringLiteral("propertyTitleInput"));
+    EXPECT_EQ(title->text(), QStringLiteral("Top"));
+    EXPECT_EQ(title->placeholderText(), QStringLiteral("Hero banner"));
+    title->clear();
+    settle();
+    EXPECT_FALSE(controller->selectedComponent()->title.has_value());
+
+    // A keystroke goes through the controller and back without a new build.
+    const int builds = panel->builds();
+    auto* text = find<PropertyField>(QStringLiteral("propertyField_headline"))->findChild<QLineEdit*>(QStringLiteral("propertyInput"));
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("Ab"));
+    settle();
+    EXPECT_EQ(controller->selectedComponent()->props["headline"], Json("Ab"));
+    EXPECT_EQ(panel->builds(), builds);
+    EXPECT_TRUE(text->hasFocus());
+}
+
+TEST_F(PropertyPanelTest, APropNamedTitleIsThePropsAndTheComponentTitleIsTheNodes)
+{
+    openPanel(ordered_json::array(
+        {panelNode("banner", "b1", {{"title", "Top banner"}, {"props", {{"title", "Welcome"}}}}),
+         panelNode("grid", "g1", {{"children", {panelNode("banner", "b2", {{"title", "Inner"}})}}})}));
+    for (const bool child : {false, true}) {
+        SCOPED_TRACE(child ? "layout child" : "root");
+        if (child)
+            controller->selectChildPath(0, "main", 1, {0});
+        else
+            controller->selectComponent(0, "main", 0);
+        settle();
+        const std::string name = child ? "Inner" : "Top banner";
+        auto* prop = find<PropertyField>(QStringLiteral("propertyField_title"))->findChild<QLineEdit*>(QStringLiteral("propertyInput"));
+        auto* own = find<QLineEdit>(QStringLiteral("propertyTitleInput"));
+        ASSERT_TRUE(prop && own);
+        prop->setFocus();
+        prop->selectAll();
+        QTest::keyClicks(prop, QStringLiteral("Big sale"));
+        settle();
+        EXPECT_EQ(controller->selectedComponent()->props["title"], Json("Big sale"));
+        EXPECT_EQ(controller->selectedComponent()->title, name);
+        EXPECT_EQ(prop->text(), QStringLiteral("Big sale"));
+        EXPECT_EQ(own->text(), QString::fromStdString(name));
+
+        own->setFocus();
+        own->selectAll();
+        QTest::keyClicks(own, QStringLiteral("Renamed"));
+        settle();
+        EXPECT_EQ(controller->selectedComponent()->title, "Renamed");
+        EXPECT_EQ(controller->selectedComponent()->props["title"], Json("Big sale"));
+    }
+}
+
+TEST_F(PropertyPanelTest, TheCustomComponentToolbarNeverCutsItsLabels)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        for (const int width : {352, 420, 900}) {
+            SCOPED_TRACE(codeOf(language).toStdString() + " " + std::to_string(width));
+            openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "x"}})}), width, language);
+            controller->selectComponent(0, "main", 0);
+            settle();
+            auto* header = find<QWidget>(QStringLiteral("customComponentHeader"));
+            ASSERT_NE(header, nullptr);
+            const auto actions = header->findChildren<ToolbarAction*>();
+            ASSERT_EQ(actions.size(), 4);
+            for (ToolbarAction* action : actions)
+                EXPECT_GE(action->width(), action->sizeHint().width()) << action->text().toStdString();
+            if (width == 420)
+                selvo::testing::saveScreenshot(window.get(), QStringLiteral("inspector_custom_toolbar_") + codeOf(language));
+        }
+    }
+}
+
+TEST_F(PropertyPanelTest, ABreadcrumbLeadsBackToTheRootAndTheSlotsAreCounted)
+{
+    ordered_json custom = panelNode("custom", "c1", {{"code", "x"}, {"slotsSchema", {{"media", {{"name", "Media"}}}, {"body", 5}}},
+                                                 {"slots", {{"media", {panelNode("hero", "h2")}}}}});
+    openPanel(ordered_json::array({panelNode("grid", "g1", {{"children", {panelNode("hero", "h1")}}}), custom}));
+    controller->selectChildPath(0, "main", 0, {0});
+    settle();
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("propertyBreadcrumbParent"))->text(), QStringLiteral("Grid"));
+    // A layout child writes through updateChildProperty.
+    find<QLineEdit>(QStringLiteral("propertyTitleInput"))->setText(QStringLiteral("Inner"));
+    EXPECT_EQ(controller->selectedComponent()->title, std::optional<std::string>("Inner"));
+    click(find<QPushButton>(QStringLiteral("propertyBreadcrumbParent")));
+    settle();
+    EXPECT_FALSE(controller->selection().hasChild());
+
+    controller->selectComponent(0, "main", 1);
+    settle();
+    QStringList rows;
+    for (QLabel* row : screen->findChildren<QLabel*>(QStringLiteral("propertySlotRow")))
+        rows << row->text();
+    EXPECT_EQ(rows, (QStringList{"Media (1 items)", "body (0 items)"}));
+}
+
+TEST_F(PropertyPanelTest, PropsSchemaDialogAndCodeEditor)
+{
+    openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "old"}})}));
+    chooseStore("s1");
+    controller->selectComponent(0, "main", 0);
+    settle();
+    // "[]": the error, the dialog stays with its text; Cancel writes nothing.
+    click(find<QPushButton>(QStringLiteral("customAdvanced")));
+    advance(300);
+    auto* text = find<QPlainTextEdit>(QStringLiteral("propsSchemaText"));
+    ASSERT_NE(text, nullptr);
+    text->setPlainText(QStringLiteral("[]"));
+    click(find<QPushButton>(QStringLiteral("propsSchemaApply")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("propsSchemaError"))->text(), QStringLiteral("propsSchema must be a JSON object at root."));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("propsSchemaText"))->toPlainText(), QStringLiteral("[]"));
+    text->setPlainText(QStringLiteral("{oops"));
+    click(find<QPushButton>(QStringLiteral("propsSchemaApply")));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("propsSchemaError"))->text().startsWith(QStringLiteral("Invalid JSON: ")));
+    click(find<QPushButton>(QStringLiteral("propsSchemaCancel")));
+    advance(300);
+    EXPECT_FALSE(controller->selectedComponent()->propsSchema.has_value());
+    click(find<QPushButton>(QStringLiteral("customAdvanced")));
+    advance(300);
+    find<QPlainTextEdit>(QStringLiteral("propsSchemaText"))->setPlainText(QStringLiteral(R"({"headline":{"type":"string"}})"));
+    click(find<QPushButton>(QStringLiteral("propsSchemaApply")));
+    advance(300);
+    EXPECT_TRUE(controller->selectedComponent()->propsSchema->contains("headline"));
+    EXPECT_NE(find<PropertyField>(QStringLiteral("propertyField_headline")), nullptr);
+
+    // The code editor: every exit disposes the editor once; Apply with "" removes the code.
+    struct CountingEditor final : ComponentCodeEditor {
+        explicit CountingEditor(int* disposals, QString code) : disposals(disposals), edit(new QPlainTextEdit(code)) {}
+        QWidget* view() override { return edit; }
+        QString text() const override { return edit->toPlainText(); }
+        void setCustomPropsTypeScript(const QString& d) override { declarations = d; }
+        QCoro::Task<> dispose() override
+        {
+            ++*disposals;
+            co_return;
+        }
+        int* disposals;
+        QPlainTextEdit* edit;
+        QString declarations;
+    };
+    int disposals = 0;
+    setComponentCodeEditorFactoryForTests([&disposals](QString code, bool) { return std::make_unique<CountingEditor>(&disposals, code); });
+    click(find<QPushButton>(QStringLiteral("customCodeEditor")));
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("componentCodeCancel")));
+    advance(400);
+    EXPECT_EQ(disposals, 1);
+    EXPECT_EQ(controller->selectedComponent()->code, std::optional<std::string>("old"));
+    click(find<QPushButton>(QStringLiteral("customCodeEditor")));
+    advance(400);
+    auto* editor = find<QPlainTextEdit>(QString());
+    for (QPlainTextEdit* e : window->findChildren<QPlainTextEdit*>())
+        if (e->toPlainText() == QStringLiteral("old") && e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->layoutDirection(), Qt::LeftToRight);
+    editor->clear();
+    click(find<QPushButton>(QStringLiteral("componentCodeApply")));
+    advance(400);
+    EXPECT_EQ(disposals, 2);
+    EXPECT_FALSE(controller->selectedComponent()->code.has_value());
+}
+
+TEST_F(PropertyPanelTest, TheCodePanelsEditorChecksTheCodeAsTypeScriptWithJsx)
+{
+    code_editor::testing::FakePages pages;
+    pages.prepare = &code_editor::testing::FakePages::answering;
+    std::unique_ptr<ComponentCodeEditor> editor
+        = makeMonacoComponentCodeEditor(QStringLiteral("export default () => <section/>;"), false);
+    QWidget* view = editor->view();
+    view->setParent(window.get());
+    view->setGeometry(0, 0, 400, 300);
+    view->show();
+    ASSERT_TRUE(waitFor([&] { return pages.last() && !pages.last()->calls().empty(); }));
+    const Json create = pages.last()->calls().at(0);
+    EXPECT_EQ(create["method"], Json("editor.create"));
+    EXPECT_EQ(create["args"]["options"]["language"], Json("typescript"));
+    const Json model = create["args"]["model"];
+    ASSERT_TRUE(model.isObject()) << create.dump();
+    EXPECT_TRUE(model["uri"]->get<std::string>().ends_with(".tsx")) << model.dump();
+    EXPECT_EQ(model["compilerOptions"], Json::parse(R"({"jsx":"preserve"})"));
+    auto dispose = editor->dispose();
+    Q_UNUSED(dispose);
+    delete view;  // the view goes before the controller it shows
+}
+
+// The code panel's Apply stores the text its page holds, asked of the page
+// and waited for, not the last change the page reported (typing outran it).
+TEST_F(PropertyPanelTest, TheCodePanelsApplyTakesThePagesCurrentText)
+{
+    const std::string whole = "export default function Offer() {\n  return <p>Inline walk</p>;\n}\n";
+    code_editor::testing::FakePages pages;
+    pages.prepare = [whole](code_editor::testing::FakeMonacoPage& page) {
+        code_editor::testing::FakePages::answering(page);
+        page.responder = [created = page.responder, whole](const Json& call) -> std::optional<Json> {
+            if (call["method"] == Json("editor.getValue"))
+                return Json(whole);
+            return created(call);
+        };
+    };
+    openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "old"}})}));
+    chooseStore("s1");
+    controller->selectComponent(0, "main", 0);
+    settle();
+    click(find<QPushButton>(QStringLiteral("customCodeEditor")));
+    code_editor::MonacoEditor* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        editor = find<code_editor::MonacoEditor>(QStringLiteral("componentCodeEditor"));
+        return editor && editor->editorId().has_value();
+    }));
+    auto* page = static_cast<code_editor::testing::FakeMonacoPage*>(editor->bridge()->page());
+    const std::shared_ptr<QStringList> journal = page->journal;
+    page->event("editor.contentChange", Json::object({{"editorId", Json(editor->editorId()->toStdString())}, {"value", "export"}}));
+    settle();
+    click(find<QPushButton>(QStringLiteral("componentCodeApply")));
+    ASSERT_TRUE(waitFor([&] { return controller->selectedComponent()->code == std::optional(whole); }))
+        << controller->selectedComponent()->code.value_or("<none>");
+    EXPECT_TRUE(code_editor::testing::FakeMonacoPage::methodsOf(*journal).contains(QStringLiteral("editor.getValue")));
+    // The inline Code field shows the applied code: typing there goes on from it.
+    EXPECT_TRUE(waitFor([&] {
+        auto* box = find<CodeBox>(QStringLiteral("codeBox"));
+        return box && box->text() == QString::fromStdString(whole);
+    }));
+}
+
+TEST_F(PropertyPanelTest, SaveAndAiEditGoThroughTheirDialogs)
+{
+    openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "x"}, {"props", {{"p", 1}}}})}));
+    controller->selectComponent(0, "main", 0);
+    settle();
+    int saves = 0;
+    setSaveToLibraryForTests([&saves](QWidget*, TemplateEditorController*, QString) -> QCoro::Task<std::optional<selvo::TemplateComponent>> {
+        ++saves;
+        co_return selvo::TemplateComponent{.id = "lib1", .storeId = "s1", .userId = "u1", .title = "T"};
+    });
+    // No current store: nothing happens.
+    click(find<QPushButton>(QStringLiteral("customSave")));
+    settle();
+    EXPECT_EQ(saves, 0);
+    chooseStore("s1");
+    click(find<QPushButton>(QStringLiteral("customSave")));
+    EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Saved to library"); }));
+    EXPECT_EQ(saves, 1);
+
+    std::optional<AiComponentDialogRequest> asked;
+    setAiComponentDialogForTests([&asked](QWidget*, AiComponentDialogRequest request) -> QCoro::Task<> {
+        asked = std::move(request);
+        co_return;
+    });
+    click(find<QPushButton>(QStringLiteral("customAiEdit")));
+    settle();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->edit.currentCode, QStringLiteral("x"));
+    EXPECT_EQ(asked->edit.currentProps["p"], Json(1));
+    EXPECT_EQ(asked->controller, controller.get());
+}
+
+class ReferenceInspectorTest : public PropertyPanelTest {
+public:
+    void SetUp() override
+    {
+        PropertyPanelTest::SetUp();
+        putLibrary({{"id", "own1"}, {"storeId", "s1"}, {"userId", "u1"}, {"title", "Promo banner"}, {"subtitle", "Our banner"},
+                    {"code", "export default () => null"}, {"version", 3}, {"policy", "private"},
+                    {"propsSchema", {{"headline", {{"name", "Headline"}, {"type", "string"}}}}},
+                    {"propsDefault", {{"headline", "Sale"}}}});
+        putLibrary({{"id", "far1"}, {"storeId", "s3"}, {"userId", "u2"}, {"title", "Trust badges"}, {"version", 1},
+                    {"policy", "unlisted"}, {"propsSchema", ordered_json::object()},
+                    {"slotsDefault", {{"body", {{{"type", "hero"}, {"props", {{"title", "x"}}}}}}}}});
+    }
+    void openReference(ordered_json placement, Language language = Language::en)
+    {
+        openPanel(ordered_json::array({placement}), 420, language);
+        chooseStore("s1");
+        controller->selectComponent(0, "main", 0);
+        settle();
+    }
+    QString errorDetail() const
+    {
+        auto* label = find<QLabel>(QStringLiteral("referenceErrorDetail"));
+        return label ? label->text() : QString();
+    }
+};
+
+TEST_F(ReferenceInspectorTest, LoadFailuresAndRetry)
+{
+    openReference(panelNode("reference", "r0"));
+    EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceError")); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("referenceErrorTitle"))->text(), QStringLiteral("Couldn't load components"));
+    EXPECT_EQ(errorDetail(), QStringLiteral("Reference placement has no refId"));
+
+    server().script("GET", "/template_components/own1", Answer::json(500, {{"message", "Down"}}), 1);
+    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 3}}));
+    EXPECT_TRUE(waitFor([&] { return errorDetail() == QStringLiteral("Down"); }));
+    click(find<QPushButton>(QStringLiteral("referenceRetry")));
+    EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
+    EXPECT_EQ(server().requests("GET", "/template_components/own1").size(), 2u);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("referenceNewerBanner")), nullptr);  // v3 against v3
+}
+
+TEST_F(ReferenceInspectorTest, NewerVersionBannerAndUpdate)
+{
+    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 2}, {"props", {{"headline", "Sale"}}}}));
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("referenceNewerText")); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("referenceNewerText"))->text(), QStringLiteral("A newer version (v3) is available."));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("referenceSourceOrigin"))->text(), QStringLiteral("Owned · v3"));
+    // Props over the library defaults; Reset is off without overrides.
+    EXPECT_EQ(find<PropertyField>(QStringLiteral("propertyField_headline"))->findChild<QLineEdit*>(QStringLiteral("propertyInput"))->text(),
+              QStringLiteral("Sale"));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("referenceReset"))->isEnabled());
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("referenceUpdate")));
+    EXPECT_EQ(controller->selectedComponent()->refVersion, std::optional<std::int64_t>(3));
+    EXPECT_TRUE(waitFor([&] { return !server().requests("GET", "/template_components/own1").empty(); }));
+}
+
+TEST_F(ReferenceInspectorTest, ForkRetargetsTheMeantPlacementOrReportsTheFailure)
+{
+    // Placed with the library's default slots, under fresh instance ids.
+    openReference(panelNode("reference", "r1", {{"refId", "far1"}, {"refVersion", 1},
+                                                {"slots", {{"body", {panelNode("hero", "hero_placed_1", {{"props", {{"title", "x"}}}})}}}}}));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("referenceSourceOrigin"))->text(), QStringLiteral("Public · v1"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("referencePolicyBadge"))->text(), QStringLiteral("Unlisted (link only)"));
+    // Untouched with the library's default slots: Reset is off.
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("referenceReset"))->isEnabled());
+
+    server().script("POST", "/template_components/far1/fork", Answer::json(500, {{"message", "Nope"}}), 1);
+    click(find<QPushButton>(QStringLiteral("referenceFork")));
+    EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Fork failed: Nope"); }));
+    EXPECT_EQ(controller->selectedComponent()->refId, std::optional<std::string>("far1"));
+
+    click(find<QPushButton>(QStringLiteral("referenceFork")));
+    EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Forked into your library"); }));
+    const auto forks = server().requests("POST", "/template_components/far1/fork");
+    ASSERT_EQ(forks.size(), 2u);
+    EXPECT_EQ(ordered_json::parse(forks.back().body), ordered_json({{"storeId", "s1"}}));
+    EXPECT_NE(controller->selectedComponent()->refId, std::optional<std::string>("far1"));
+}
+
+TEST_F(ReferenceInspectorTest, AiEditSourceSendsOnlyWhatHasAValueAndStampsTheVersion)
+{
+    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 3}}));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
+    setAiComponentDialogForTests([](QWidget*, AiComponentDialogRequest request) -> QCoro::Task<> {
+        EXPECT_EQ(request.controller, nullptr);
+        EXPECT_EQ(request.edit.currentProps["headline"], Json("Sale"));
+        AiComponentResult generated{.code = QStringLiteral("new code"),
+                                       .propsSchema = Json::parse(R"({"a":{"type":"string"}})"),
+                                       .props = Json::parse(R"({"a":"b"})"),
+                                       .title = QStringLiteral("  Fresh  ")};
+        auto task = request.onGenerated(std::move(generated));
+        co_await std::move(task);
+    });
+    server().script("PUT", "/template_components/own1",
+                    Answer::json(200, {{"id", "own1"}, {"storeId", "s1"}, {"userId", "u1"}, {"title", "Fresh"}, {"version", 4}}), 1);
+    click(find<QPushButton>(QStringLiteral("referenceAiEditSource")));
+    EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Saved to library"); }));
+    const auto puts = server().requests("PUT", "/template_components/own1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(ordered_json::parse(puts[0].body),
+              ordered_json::parse(R"({"title":"Fresh","code":"new code","propsSchema":{"a":{"type":"string"}},"propsDefault":{"a":"b"}})"));
+    EXPECT_EQ(controller->selectedComponent()->refVersion, std::optional<std::int64_t>(4));
+}
+
+TEST_F(ReferenceInspectorTest, Screenshots)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 2}, {"props", {{"headline", "Mine"}}}}), language);
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceNewerBanner")); }));
+        settle();
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("inspector_reference_") + codeOf(language));
+        openPanel(ordered_json::array({panelNode("grid", "g1", {{"children", {panelNode("hero", "h1", {{"title", "Inner"}})}}})}), 420, language);
+        controller->selectChildPath(0, "main", 0, {0});
+        settle();
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("inspector_properties_") + codeOf(language));
+        openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "x"}})}), 420, language);
+        controller->selectComponent(0, "main", 0);
+        settle();
+        click(find<QPushButton>(QStringLiteral("customAdvanced")));
+        advance(300);
+        find<QPlainTextEdit>(QStringLiteral("propsSchemaText"))->setPlainText(QStringLiteral("[]"));
+        click(find<QPushButton>(QStringLiteral("propsSchemaApply")));
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("inspector_props_schema_") + codeOf(language));
+        click(find<QPushButton>(QStringLiteral("propsSchemaCancel")));
+        advance(300);
+        click(find<QPushButton>(QStringLiteral("customCodeEditor")));
+        advance(400);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("inspector_code_editor_") + codeOf(language));
+        click(find<QPushButton>(QStringLiteral("componentCodeCancel")));
+        advance(400);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

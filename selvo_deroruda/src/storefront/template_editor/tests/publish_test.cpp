@@ -1,0 +1,387 @@
+// Publishing the store's template from the editor against the stand-in
+// server: who sees the button, which listing is updated, the create, update
+// and link requests, the refusals, and the three steps of the panel.
+#include "selvo/selvo.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/core/model/update_body.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/publish_action.h"
+#include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::LoggedRequest;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+namespace ev = reraviri_stores_event;
+namespace tp = template_publish;
+
+StoreTemplate listing(const char* id, const char* storeId, const char* createdAt, std::optional<const char*> updatedAt)
+{
+    ordered_json record = {{"id", id}, {"storeId", storeId}, {"userId", "u1"}, {"title", id}, {"createdAt", createdAt}};
+    if (updatedAt)
+        record["updatedAt"] = *updatedAt;
+    return parseModel<StoreTemplate>(record.dump());
+}
+
+TEST(PublishRules, TheStoreHasAListingThroughANonBlankLinkOrItsOwnEmbeddedTemplate)
+{
+    StoresTestEnv::reset();  // the seeded store record
+    struct Case {
+        std::optional<std::string> templateId;
+        std::optional<const char*> embeddedOwner;
+        bool has;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, std::nullopt, false},
+                                           {"   ", "s3", false},
+                                           {"st1", std::nullopt, true},
+                                           {std::nullopt, "s1", true},
+                                           {"", "s1", true}}) {
+        ordered_json record = *StoresTestEnv::server().find("stores", "s1");
+        record.erase("templateId");
+        record.erase("template");
+        if (c.templateId)
+            record["templateId"] = *c.templateId;
+        if (c.embeddedOwner)
+            record["template"] = {{"id", "st9"}, {"storeId", *c.embeddedOwner}, {"userId", "u1"}, {"title", "x"},
+                                  {"createdAt", "2026-01-01T00:00:00Z"}};
+        EXPECT_EQ(tp::storeHasOwnListing(parseModel<Store>(record.dump())), c.has) << record.dump();
+    }
+}
+
+TEST(PublishRules, TheNewestListingCountsItsUpdateElseItsCreation)
+{
+    EXPECT_FALSE(tp::newestListing({}));
+    const auto newest = tp::newestListing({listing("a", "s1", "2026-01-01T00:00:00Z", "2026-03-01T00:00:00Z"),
+                                           listing("b", "s1", "2026-04-01T00:00:00Z", std::nullopt),
+                                           listing("c", "s1", "2026-02-01T00:00:00Z", "2026-03-15T00:00:00Z")});
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->id, "b");
+}
+
+TEST(PublishRules, CreateSendsSixteenKeysInOrderAndUpdateOnlyTheSetOnes)
+{
+    PublishStoreTemplateResult result{.title = "Nour", .subtitle = std::nullopt, .screenshots = {"https://x/1.png"}};
+    const JsonMap schema(Json::object({{"pages", Json::object()}}));
+    const JsonMap data(Json::object({{"props", Json::object()}}));
+    const ordered_json created = *tp::createBody("s1", result, schema, data).toJson();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : created.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"storeId", "title", "subtitle", "body", "category", "tags", "imageUrl",
+                                              "screenshots", "demoUrl", "price", "discount", "license", "schema", "data",
+                                              "policy", "parentId"}));
+    EXPECT_EQ(created, ordered_json::parse(R"({"storeId":"s1","title":"Nour","subtitle":null,"body":null,"category":null,
+        "tags":[],"imageUrl":null,"screenshots":["https://x/1.png"],"demoUrl":null,"price":0,"discount":null,
+        "license":null,"schema":{"pages":{}},"data":{"props":{}},"policy":"public","parentId":null})"));
+
+    result.demoUrl = "https://demo.example";
+    result.policy = TemplateComponentPolicy::unlisted;
+    const ordered_json updated = *toUpdateJson(tp::updateBody(result, schema, data));
+    EXPECT_EQ(updated, ordered_json::parse(R"({"title":"Nour","screenshots":["https://x/1.png"],
+        "demoUrl":"https://demo.example","schema":{"pages":{}},"data":{"props":{}},"policy":"unlisted"})"));
+}
+
+TEST(PublishRules, TheCopyForPublishingIsAnObjectOfItsOwn)
+{
+    EXPECT_TRUE(tp::deepJsonMapForPublish(std::nullopt).empty());
+    EXPECT_TRUE(tp::deepJsonMapForPublish(Json::array()).empty());
+    const Json source = Json::parse(R"({"a":{"b":[1,2,{"c":null}]},"d":"é"})");
+    const JsonMap copy = tp::deepJsonMapForPublish(source);
+    EXPECT_EQ(copy.json(), source);
+    EXPECT_NE(&copy.json().value(), &source.value());
+}
+
+class PublishTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    void TearDown() override
+    {
+        setPublishScreenshotPicker({});
+        StoresFixture::TearDown();
+    }
+
+    void chooseStore(const std::string& id)
+    {
+        ASSERT_TRUE(setCurrentStore(id));
+    }
+    TemplateEditorView* openEditor(const char* storeId = "s1")
+    {
+        chooseStore(storeId);
+        auto* view = show(new TemplateEditorView(
+            TemplateEditorView::StoreRoute{QString::fromLatin1(storeId), QString::fromStdString(server().origin())}));
+        EXPECT_TRUE(waitFor([&] { return view->controller() || view->errorText(); }, 8000));
+        settle();
+        server().clearLog();
+        return view;
+    }
+    BusyButton* publishButton() const { return find<BusyButton>(QStringLiteral("templateEditorPublish")); }
+    // Presses the app bar button and waits for the panel.
+    void openPanel()
+    {
+        click(publishButton());
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("publishPanel")) != nullptr; }, 8000));
+        advance(400);
+    }
+    void press(const char* name)
+    {
+        click(find<QPushButton>(QLatin1String(name)));
+        advance(400);
+    }
+    static QString textOf(const char* name, QWidget* root)
+    {
+        auto* label = root->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    }
+    QString stepTitle() const { return textOf("publishStepTitle", window.get()); }
+    // The store listing requests and store writes, in order.
+    static std::vector<std::string> writes()
+    {
+        std::vector<std::string> lines;
+        for (const LoggedRequest& r : server().requests())
+            if ((r.method != "GET" && r.path.find("/store_templates") != std::string::npos)
+                || (r.method == "PUT" && r.path.find("/stores/") != std::string::npos))
+                lines.push_back(r.method + " " + r.path);
+        return lines;
+    }
+    static std::vector<std::string> lookups()
+    {
+        std::vector<std::string> lines;
+        for (const LoggedRequest& r : server().requests())
+            if (r.method == "GET" && r.path.find("/store_templates") != std::string::npos)
+                lines.push_back(r.target.substr(r.target.find("/store_templates")));
+        return lines;
+    }
+    static void putStoreTemplate(const char* id, const char* storeId, const char* updatedAt)
+    {
+        ordered_json record = *server().find("store_templates", id);
+        record["storeId"] = storeId;
+        record["updatedAt"] = updatedAt;
+        server().put("store_templates", record);
+    }
+    static void linkStore(const char* storeId, const char* templateId)
+    {
+        ordered_json record = *server().find("stores", storeId);
+        record["templateId"] = templateId;
+        server().put("stores", record);
+    }
+    void finish()
+    {
+        press("publishNext");
+        press("publishNext");
+        press("publishNext");
+    }
+};
+
+TEST_F(PublishTest, OnlyAnApprovedPartnerSeesTheButtonNamedAfterTheStoresListing)
+{
+    auto* view = openEditor();
+    ASSERT_NE(view->controller(), nullptr);
+    ASSERT_NE(publishButton(), nullptr);
+    EXPECT_TRUE(publishButton()->isVisible());
+    EXPECT_EQ(publishButton()->toolTip(), QStringLiteral("Publish to marketplace"));
+    EXPECT_TRUE(publishButton()->isEnabled());
+    view->setPublishing(true);
+    EXPECT_FALSE(publishButton()->isEnabled());
+    view->setPublishing(false);
+
+    // A blank link and another store's embedded template are no listing; a link is.
+    ordered_json s1 = *server().find("stores", "s1");
+    s1["templateId"] = "  ";
+    stores->add(ev::Set{parseModel<Store>(s1.dump())});
+    settle();
+    EXPECT_EQ(publishButton()->toolTip(), QStringLiteral("Publish to marketplace"));
+    s1["templateId"] = "st7120";
+    stores->add(ev::Set{parseModel<Store>(s1.dump())});
+    settle();
+    EXPECT_EQ(publishButton()->toolTip(), QStringLiteral("Update marketplace listing"));
+
+    ordered_json u1 = *server().find("users", "u1");
+    u1.erase("partnerApprovedAt");
+    server().put("users", u1);
+    StoresTestEnv::signInDemo();
+    openScreen(1280, 800);
+    openEditor();
+    ASSERT_NE(publishButton(), nullptr);
+    EXPECT_FALSE(publishButton()->isVisible());
+}
+
+TEST_F(PublishTest, WithoutAListingFinishingCreatesOneAndLinksTheStore)
+{
+    putStoreTemplate("st7120", "s9", "2026-09-15T09:00:00.000Z");  // no listing of s1 is left
+    setPublishScreenshotPicker([](QWidget*, QString folder, MediaPickerOptions options)
+                                   -> QCoro::Task<std::optional<std::vector<FileObject>>> {
+        EXPECT_EQ(folder, QStringLiteral("stores/s1/template-screenshots"));
+        EXPECT_TRUE(options.allowMultiSelect);
+        co_return std::vector<FileObject>{FileObject{.name = "a.png", .path = "stores/s1/a.png"},
+                                          FileObject{.name = "b.png", .path = "stores/s1/b.png"}};
+    });
+    auto* view = openEditor();
+    openPanel();
+    EXPECT_EQ(textOf("publishPanelTitle", window.get()), QStringLiteral("New marketplace listing"));
+    auto* title = find<QLineEdit>(QStringLiteral("publishTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Boutique Nour"));
+    EXPECT_TRUE(find<QRadioButton>(QStringLiteral("publishPublic"))->isChecked());
+    title->setText(QStringLiteral("  Nour theme  "));
+    press("publishNext");
+    EXPECT_EQ(stepTitle(), QStringLiteral("Images"));
+    // Picked twice: four rows; the first one removed.
+    press("publishAddScreenshots");
+    press("publishAddScreenshots");
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("publishScreenshot_3")) != nullptr; }));
+    click(find<QWidget>(QStringLiteral("publishScreenshot_0"))->findChild<QToolButton*>());
+    advance(100);
+    press("publishNext");
+    EXPECT_EQ(stepTitle(), QStringLiteral("Demo & finish"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("publishNext"))->text(), QStringLiteral("Publish listing"));
+    press("publishNext");
+
+    ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/stores/s1").empty(); }, 8000));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains("Marketplace listing created"); }, 8000));
+    EXPECT_FALSE(view->frame()->busy().publishing);
+    const auto posts = server().requests("POST", "/store_templates");
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json body = posts[0].json();
+    EXPECT_EQ(body.size(), 16u);
+    EXPECT_EQ(body.begin().key(), "storeId");
+    EXPECT_EQ(body["title"], "Nour theme");
+    EXPECT_EQ(body["tags"], ordered_json::array());
+    EXPECT_EQ(body["price"], 0);
+    EXPECT_TRUE(body["subtitle"].is_null() && body["imageUrl"].is_null() && body["parentId"].is_null());
+    EXPECT_EQ(body["policy"], "public");
+    const std::string base = FileObject{.name = "b.png", .path = "stores/s1/b.png"}.url();
+    const std::string first = FileObject{.name = "a.png", .path = "stores/s1/a.png"}.url();
+    EXPECT_EQ(body["screenshots"], (ordered_json{base, first, base}));
+    EXPECT_EQ(body["data"], *view->controller()->data().toJson());
+    EXPECT_EQ(body["schema"], *view->controller()->rawSchema());
+    const ordered_json link = server().requests("PUT", "/stores/s1").back().json();
+    ASSERT_TRUE(link.contains("templateId"));
+    EXPECT_EQ(link, (ordered_json{{"templateId", link["templateId"]}}));
+    EXPECT_NE(link["templateId"], "st7120");
+}
+
+TEST_F(PublishTest, TheLinkedOwnListingIsUpdatedWithoutTouchingTheStore)
+{
+    linkStore("s1", "st7120");
+    openEditor();
+    openPanel();
+    EXPECT_EQ(textOf("publishPanelTitle", window.get()), QStringLiteral("Update marketplace listing"));
+    EXPECT_EQ(lookups(), std::vector<std::string>{"/store_templates/st7120"});
+    find<QLineEdit>(QStringLiteral("publishSubtitle"))->setText(QStringLiteral("   "));
+    server().clearLog();
+    finish();
+    ASSERT_TRUE(waitFor([&] { return snackText().contains("Marketplace listing updated"); }, 8000));
+    EXPECT_EQ(writes(), std::vector<std::string>{"PUT /api/v1/store_templates/st7120"});
+    const ordered_json body = server().requests("PUT", "/store_templates/st7120").back().json();
+    EXPECT_FALSE(body.contains("subtitle"));
+    EXPECT_FALSE(body.contains("storeId"));
+    settle();
+    EXPECT_TRUE(server().requests("GET", "/stores/s1").empty());
+}
+
+TEST_F(PublishTest, AForeignLinkAndEmbeddedTemplateFallBackToTheNewestOwnListing)
+{
+    // s1 links s3's listing; its own are st7120 (updated in September) and st7104
+    // (made its own here, updated in November): st7104 wins.
+    linkStore("s1", "st7101");
+    putStoreTemplate("st7104", "s1", "2026-11-04T09:00:00.000Z");
+    openEditor();
+    openPanel();
+    EXPECT_EQ(lookups(), (std::vector<std::string>{"/store_templates/st7101", "/store_templates?limit=40&storeId=s1"}));
+    EXPECT_EQ(textOf("publishPanelTitle", window.get()), QStringLiteral("Update marketplace listing"));
+    server().clearLog();
+    finish();
+    ASSERT_TRUE(waitFor([&] { return snackText().contains("Marketplace listing updated"); }, 8000));
+    EXPECT_EQ(writes(), (std::vector<std::string>{"PUT /api/v1/store_templates/st7104", "PUT /api/v1/stores/s1"}));
+    EXPECT_EQ(server().requests("PUT", "/stores/s1").back().json(), (ordered_json{{"templateId", "st7104"}}));
+}
+
+TEST_F(PublishTest, AFailedListOfTheStoresListingsStopsBeforeAnyCreate)
+{
+    openEditor();
+    server().script("GET", "/store_templates", Answer::json(500, {{"message", "Listing service down"}}));
+    click(publishButton());
+    ASSERT_TRUE(waitFor([&] { return snackText().contains("Could not publish: "); }, 8000));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("publishPanel")), nullptr);
+    EXPECT_EQ(writes(), std::vector<std::string>{});
+
+    // The list fails only at the second lookup, once the panel has finished.
+    server().reset();
+    StoresTestEnv::reset();
+    StoresTestEnv::signInDemo();
+    openScreen(1280, 800);
+    openEditor();
+    openPanel();
+    server().script("GET", "/store_templates", Answer::json(500, {{"message", "Listing service down"}}));
+    finish();
+    ASSERT_TRUE(waitFor([&] { return snackText().contains("Could not publish: "); }, 8000));
+    EXPECT_EQ(writes(), std::vector<std::string>{});
+}
+
+TEST_F(PublishTest, APendingPlaceholderOrABlankTitleSendsNothing)
+{
+    auto* view = openEditor();
+    ordered_json data = *view->controller()->data().toJson();
+    const ordered_json pending = ordered_json::parse(R"({"type": "selvo_ai_placeholder", "instanceId": "ph1",
+        "props": {"_selvoAiStatus": "pending"}, "children": []})");
+    const std::string page = data["pages"].begin().key();
+    const std::string section = data["pages"][page]["sections"].begin().key();
+    ordered_json withPending = data;
+    withPending["pages"][page]["sections"][section]["components"].push_back(pending);
+    view->controller()->updateData(Json(withPending));
+    click(publishButton());
+    ASSERT_TRUE(waitFor([&] {
+        return snackText().contains("Wait for AI generation to finish or remove the placeholder before publishing.");
+    }));
+    EXPECT_EQ(lookups(), std::vector<std::string>{});
+    EXPECT_EQ(find<QWidget>(QStringLiteral("publishPanel")), nullptr);
+    advance(10000);  // the refusal's snack bar ends
+
+    view->controller()->updateData(Json(data));
+    openPanel();
+    find<QLineEdit>(QStringLiteral("publishTitle"))->setText(QStringLiteral("   "));
+    press("publishNext");
+    EXPECT_TRUE(waitFor([&] { return snackText().contains("Enter a title"); }));
+    EXPECT_EQ(stepTitle(), QStringLiteral("Listing details"));
+    // Back on the first step closes the panel; nothing is sent.
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("publishBack"))->text(), QStringLiteral("Cancel"));
+    press("publishBack");
+    advance(400);
+    EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("publishPanel")) == nullptr; }));
+    EXPECT_EQ(writes(), std::vector<std::string>{});
+}
+
+TEST_F(PublishTest, GalleryScreenshotsOfEachStep)
+{
+    linkStore("s1", "st7120");
+    for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::fr, "fr"}, {Language::ar, "ar"}}) {
+        openScreen(1280, 800, language);
+        openEditor();
+        openPanel();
+        shot(QStringLiteral("publish_listing_%1").arg(QLatin1String(code)));
+        press("publishNext");
+        shot(QStringLiteral("publish_media_%1").arg(QLatin1String(code)));
+        press("publishNext");
+        shot(QStringLiteral("publish_demo_%1").arg(QLatin1String(code)));
+        click(find<QToolButton>(QStringLiteral("publishClose")));
+        advance(400);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,353 @@
+// The template editor screen of a store's template route against the
+// stand-in server and its template host: what it asks for and in which
+// order, the document it edits, saving into the store, resetting, and the
+// failures with Retry. A handed-in controller loads and resets nothing else.
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_editor/editor_tabs.h"
+#include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
+#include "testing/stand_in/stand_in_templates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::LoggedRequest;
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+namespace ev = reraviri_stores_event;
+
+class TemplateEditorViewTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    void TearDown() override
+    {
+        selvo::testing::setTemplateHostAnswer(server(), "schema", std::nullopt);
+        selvo::testing::setTemplateHostAnswer(server(), "defaults", std::nullopt);
+        StoresFixture::TearDown();
+    }
+
+    void chooseStore(const std::string& id)
+    {
+        ASSERT_TRUE(setCurrentStore(id));
+        server().clearLog();
+    }
+    TemplateEditorView* openRoute(const char* storeId)
+    {
+        auto* view = show(new TemplateEditorView(
+            TemplateEditorView::StoreRoute{QString::fromLatin1(storeId), QString::fromStdString(server().origin())}));
+        EXPECT_TRUE(waitFor([&] { return view->controller() || view->errorText(); }, 8000));
+        settle();
+        return view;
+    }
+    // The store, template and template host requests, in order.
+    [[nodiscard]] static std::vector<std::string> requestLines()
+    {
+        std::vector<std::string> lines;
+        for (const LoggedRequest& r : server().requests())
+            if (r.path.starts_with("/api/template/") || r.path.starts_with("/api/v1/stores/s")
+                || r.path.starts_with("/api/v1/store_templates"))
+                if (r.path.find("/shipping") == std::string::npos)
+                    lines.push_back(r.method + " " + r.path);
+        return lines;
+    }
+    static ordered_json storeRecord(const char* id) { return *server().find("stores", id); }
+    static ordered_json putBody(const char* id)
+    {
+        const auto puts = server().requests("PUT", std::string("/stores/") + id);
+        return puts.empty() ? ordered_json() : puts.back().json();
+    }
+    static ordered_json demoDefaults()
+    {
+        return ordered_json::parse(selvo::testing::templateHostDemoAnswer("defaults", server().origin()).body);
+    }
+    void confirmReset(bool yes)
+    {
+        click(find<QPushButton>(QStringLiteral("templateEditorReset")));
+        advance(400);
+        click(find<QPushButton>(yes ? QStringLiteral("templateEditorResetConfirm")
+                                    : QStringLiteral("templateEditorResetCancel")));
+        advance(400);
+    }
+};
+
+TEST_F(TemplateEditorViewTest, AStoreWithoutSavedDocumentEditsTheHostDefaults)
+{
+    ordered_json s1 = storeRecord("s1");
+    s1["metadata"].erase("templateData");
+    server().put("stores", s1);
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr) << view->errorText().value_or(QString()).toStdString();
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/template/schema", "GET /api/template/defaults"}));
+    const TemplateEditorController& c = *view->controller();
+    EXPECT_EQ(c.data(), TemplateData::fromJson(Json(demoDefaults())));
+    EXPECT_EQ(c.baseline(), c.data());
+    EXPECT_EQ(c.currentPageId(), "home");
+    EXPECT_EQ(c.breakpoint(), "sm");
+    EXPECT_FALSE(c.schemaReadonly());
+    ASSERT_TRUE(view->previewUrl());
+    EXPECT_EQ(view->previewUrl()->toString().toStdString(), stores->state().store->getPublicUrl());
+}
+
+TEST_F(TemplateEditorViewTest, TheSavedDocumentLiesOverTheBaselineWhichStaysAsFetched)
+{
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr) << view->errorText().value_or(QString()).toStdString();
+    const Json data = view->controller()->data().toJson();
+    std::vector<std::string> pages;
+    const Json pagesJson = data["pages"];
+    for (const auto& [id, page] : pagesJson->items())
+        pages.push_back(id);
+    EXPECT_EQ(pages, (std::vector<std::string>{"home", "product", "blog"}));
+    // The replaced header, the other home sections as the host has them, the saved theme value.
+    EXPECT_EQ(data["pages"]["home"]["sections"]["header"]["components"]->size(), 1u);
+    EXPECT_EQ(data["pages"]["home"]["sections"]["header"]["components"]->at(0)["instanceId"], "hero_nour");
+    const Json written = TemplateData::fromJson(Json(demoDefaults())).toJson();
+    EXPECT_EQ(data["pages"]["home"]["sections"]["main"], written["pages"]["home"]["sections"]["main"]);
+    EXPECT_EQ(data["props"]["primaryColor"], Json("#6D4C41"));
+    EXPECT_EQ(data["props"]["fontFamily"], Json("Alexandria"));
+    EXPECT_EQ(view->controller()->baseline(), TemplateData::fromJson(Json(demoDefaults())));
+}
+
+TEST_F(TemplateEditorViewTest, ALinkedTemplateOfAnotherStoreIsReadOnlyAndFetchedWhenItsEmbeddedDataIsEmpty)
+{
+    // The route's store is found with its template embedded: no store template request, no template host.
+    auto* view = openRoute("s2");
+    ASSERT_NE(view->controller(), nullptr) << view->errorText().value_or(QString()).toStdString();
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/v1/stores/s2"}));
+    EXPECT_TRUE(view->controller()->schemaReadonly());
+    EXPECT_EQ(view->controller()->data().props.json()["fontFamily"], Json("Cairo"));
+
+    ordered_json s2 = storeRecord("s2");
+    ordered_json embedded = *server().find("store_templates", "st7100");
+    embedded["data"] = ordered_json::object();
+    s2["template"] = embedded;
+    server().put("stores", s2);
+    openScreen(1280, 800);
+    server().clearLog();
+    view = openRoute("s2");
+    ASSERT_NE(view->controller(), nullptr) << view->errorText().value_or(QString()).toStdString();
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/v1/stores/s2", "GET /api/v1/store_templates/st7100"}));
+    EXPECT_EQ(view->controller()->data().props.json()["fontFamily"], Json("Cairo"));
+}
+
+TEST_F(TemplateEditorViewTest, ALinkedTemplateWithoutSchemaFailsAndRetryLoadsAgain)
+{
+    ordered_json linked = *server().find("store_templates", "st7100");
+    const ordered_json intact = linked;
+    linked["schema"] = ordered_json::object();
+    server().put("store_templates", linked);
+    chooseStore("s2");
+    auto* view = openRoute("s2");
+    ASSERT_TRUE(view->errorText());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("templateEditorErrorTitle"))->text(), "Failed to load template");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("templateEditorErrorText"))->text(), "Template st7100 has no schema");
+    shot(QStringLiteral("template_editor_error_en"));
+
+    server().put("store_templates", intact);
+    click(find<QPushButton>(QStringLiteral("templateEditorRetry")));
+    ASSERT_TRUE(waitFor([&] { return view->controller() != nullptr; }, 8000));
+    EXPECT_FALSE(view->errorText());
+    EXPECT_NE(view->frame(), nullptr);
+}
+
+TEST_F(TemplateEditorViewTest, SaveReadsTheStoreAgainAndSendsOnlyItsFreshMetadata)
+{
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    view->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    // A key written elsewhere after the screen opened.
+    ordered_json s1 = storeRecord("s1");
+    s1["metadata"]["onboardingPassed"] = true;
+    server().put("stores", s1);
+    server().clearLog();
+
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([&] { return !view->isSaving() && !putBody("s1").is_null(); }, 8000));
+    const std::vector<std::string> lines = requestLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "GET /api/v1/stores/s1");
+    EXPECT_EQ(lines[1], "PUT /api/v1/stores/s1");
+    const ordered_json body = putBody("s1");
+    EXPECT_EQ(body.size(), 1u) << body.dump();
+    ordered_json expected = s1["metadata"];
+    expected["templateData"] = *view->controller()->data().toJson();
+    EXPECT_EQ(body["metadata"], expected);
+    EXPECT_TRUE(waitFor([&] { return snackText().contains("Template saved"); }));
+}
+
+TEST_F(TemplateEditorViewTest, ARouteOfAnotherStoreLoadsAndSavesThatStore)
+{
+    chooseStore("s1");
+    auto* view = openRoute("s2");
+    ASSERT_NE(view->controller(), nullptr) << view->errorText().value_or(QString()).toStdString();
+    EXPECT_EQ(stores->state().store->id, "s2");
+    EXPECT_TRUE(view->controller()->schemaReadonly());
+    server().clearLog();
+    selvo::testing::runTask(view->save());
+    EXPECT_TRUE(server().requests("PUT", "/stores/s1").empty());
+    EXPECT_EQ(putBody("s2")["metadata"]["templateData"], *view->controller()->data().toJson());
+}
+
+TEST_F(TemplateEditorViewTest, APendingPlaceholderOrAHandedInCallbackSendsNothingToTheStore)
+{
+    chooseStore("s1");
+    const TemplateData document = TemplateData::fromJson(Json(demoDefaults()));
+    TemplateEditorController controller("sm", "home", document, document, Json::object(),
+                                        template_doc::TemplateSchema::fromMap(Json::object()));
+    int handed = 0;
+    // The view reads the controller, so it ends first.
+    const std::unique_ptr<TemplateEditorView> owned(show(new TemplateEditorView(
+        &controller, [&](TemplateData) -> QCoro::Task<> { ++handed; co_return; }, true, std::nullopt)));
+    TemplateEditorView* view = owned.get();
+    server().clearLog();
+    selvo::testing::runTask(view->save());
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(requestLines(), std::vector<std::string>{});
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("templateEditorPreview")), nullptr);
+
+    ordered_json pending = ordered_json::parse(R"({"type": "selvo_ai_placeholder", "instanceId": "selvo_ai_placeholder_1",
+        "props": {"_selvoAiStatus": "pending", "_selvoAiPrompt": "A banner"}, "children": []})");
+    ordered_json withPending = demoDefaults();
+    withPending["pages"]["home"]["sections"]["footer"]["components"].push_back(pending);
+    controller.updateData(Json(withPending));
+    selvo::testing::runTask(view->save());
+    EXPECT_EQ(handed, 1);
+    EXPECT_TRUE(waitFor([&] {
+        return snackText().contains("Wait for AI generation to finish or remove the placeholder before saving.");
+    }));
+}
+
+TEST_F(TemplateEditorViewTest, ACodeFieldsGenerateWithAiOpensTheScreensDialogAndWritesItsResult)
+{
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    view->tabs()->setIndex(EditorTabController::theme);
+    advance(300);
+    auto* field = find<QWidget>(QStringLiteral("propertyField_customCss"));
+    ASSERT_NE(field, nullptr);
+    click(field->findChild<QPushButton*>(QStringLiteral("propertyCodeAi")));
+    advance(300);
+    auto* dialog = find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->examples(), aiCodeExamples(GenerateSimpleCodeLanguage::css, MarkdownAiExampleContext::documentation,
+                                                 dialog->selectedMode()));
+    dialog->setInstruction(QStringLiteral("rounded cards"));
+    click(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeGenerate")));
+    ASSERT_TRUE(waitFor([dialog] { return dialog->generatedCode().has_value(); }));
+    EXPECT_EQ(server().requests("POST", "/actions/generateSimpleCode").back().json().at("language"), "css");
+    const QString css = *dialog->generatedCode();
+    click(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeApply")));
+    advance(400);
+    EXPECT_EQ(view->controller()->data().props["customCss"], Json(css.toStdString()));
+    EXPECT_EQ(find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog")), nullptr);
+
+    // A screen no longer shown opens nothing.
+    view->hide();
+    auto task = view->showAICodeDialog(field, std::nullopt, GenerateSimpleCodeLanguage::html, [](const QString&) {});
+    advance(300);
+    EXPECT_EQ(find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog")), nullptr);
+}
+
+TEST_F(TemplateEditorViewTest, ResetAsksThenFetchesTheLinkedTemplateAgainOrFallsBackToTheBaseline)
+{
+    chooseStore("s2");
+    auto* view = openRoute("s2");
+    ASSERT_NE(view->controller(), nullptr);
+    TemplateEditorController& c = *view->controller();
+    c.updateThemeProperty("fontFamily", Json("Tajawal"));
+    const TemplateData edited = c.data();
+    server().clearLog();
+
+    confirmReset(false);
+    EXPECT_EQ(c.data(), edited);
+    EXPECT_EQ(requestLines(), std::vector<std::string>{});
+
+    // The template changed on the server since opening: reset takes its data now.
+    ordered_json linked = *server().find("store_templates", "st7100");
+    linked["data"]["props"]["fontFamily"] = "Alexandria";
+    server().put("store_templates", linked);
+    click(find<QPushButton>(QStringLiteral("templateEditorReset")));
+    advance(400);
+    shot(QStringLiteral("template_editor_reset_dialog_en"));
+    click(find<QPushButton>(QStringLiteral("templateEditorResetConfirm")));
+    ASSERT_TRUE(waitFor([&] { return !view->isResetting(); }, 8000));
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/v1/store_templates/st7100"}));
+    EXPECT_EQ(c.data().props.json()["fontFamily"], Json("Alexandria"));
+    EXPECT_EQ(c.baseline(), c.data());
+    EXPECT_TRUE(waitFor([&] { return snackText().contains("Template reset to defaults"); }));
+
+    // A failed fetch uses the baseline in memory.
+    c.updateThemeProperty("fontFamily", Json("Tajawal"));
+    server().script("GET", "/store_templates/st7100", Answer::json(500, {{"message", "down"}}), 1);
+    selvo::testing::runTask(view->resetToDefaults());
+    EXPECT_EQ(c.data().props.json()["fontFamily"], Json("Alexandria"));
+}
+
+TEST_F(TemplateEditorViewTest, AHandedInControllerResetsToItsOwnBaselineOnly)
+{
+    chooseStore("s2");  // linked to a store template: never used for a handed-in document
+    const TemplateData baseline = TemplateData::fromJson(Json(demoDefaults()));
+    TemplateEditorController controller("sm", "home", baseline, baseline, Json::object(),
+                                        template_doc::TemplateSchema::fromMap(Json::object()));
+    controller.updateThemeProperty("primaryColor", Json("#123456"));
+    // The view reads the controller, so it ends first.
+    const std::unique_ptr<TemplateEditorView> owned(show(new TemplateEditorView(&controller, {}, true, std::nullopt)));
+    TemplateEditorView* view = owned.get();
+    server().clearLog();
+    selvo::testing::runTask(view->resetToDefaults());
+    EXPECT_EQ(controller.data(), baseline);
+    EXPECT_EQ(requestLines(), std::vector<std::string>{});
+
+    // A baseline that does not read leaves the document as it was.
+    controller.updateThemeProperty("primaryColor", Json("#654321"));
+    const TemplateData edited = controller.data();
+    controller.setBaseline(TemplateData{});
+    advance(3500);  // the earlier snack bar goes first
+    selvo::testing::runTask(view->resetToDefaults());
+    EXPECT_EQ(controller.data(), edited);
+    EXPECT_TRUE(waitFor([&] { return snackText().contains("Failed to reset template: "); }));
+}
+
+TEST_F(TemplateEditorViewTest, ScreenshotsOfLoadingAndError)
+{
+    ordered_json linked = *server().find("store_templates", "st7100");
+    linked["schema"] = ordered_json::object();
+    server().put("store_templates", linked);
+    Answer slow = selvo::testing::templateHostDemoAnswer("schema", server().origin());
+    slow.delay = std::chrono::milliseconds(1500);
+    selvo::testing::setTemplateHostAnswer(server(), "schema", slow);
+    for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::fr, "fr"}, {Language::ar, "ar"}}) {
+        openScreen(1100, 700, language);
+        chooseStore("s1");
+        auto* loading = show(new TemplateEditorView(
+            TemplateEditorView::StoreRoute{QStringLiteral("s1"), QString::fromStdString(server().origin())}));
+        settle();
+        ASSERT_TRUE(loading->isLoading());
+        ASSERT_NE(find<QLabel>(QStringLiteral("templateEditorLoadingText")), nullptr);
+        shot(QStringLiteral("template_editor_loading_%1").arg(QLatin1String(code)));
+        ASSERT_TRUE(waitFor([&] { return loading->controller() != nullptr; }, 8000));
+        auto* failed = openRoute("s2");
+        ASSERT_TRUE(failed->errorText());
+        shot(QStringLiteral("template_editor_error_%1").arg(QLatin1String(code)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
