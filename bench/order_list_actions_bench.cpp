@@ -72,7 +72,9 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     wall.start();
     const double cpuBefore = threadCpuMs();
-    const std::optional<QString> failure = testing::runTask(ui::changeOrdersStatus(selected, OrderStatus::accepted));
+    const ui::ListActionsCallsRef calls = ui::sdkListActionsCalls();
+    const std::optional<QString> failure =
+        testing::runTask(ui::changeOrdersStatus(calls, selected, OrderStatus::accepted));
     const double cpu = threadCpuMs() - cpuBefore;
     const double elapsed = double(wall.elapsed());
     frames.stop();

@@ -2,8 +2,6 @@
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
@@ -112,7 +110,7 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
         const std::vector<QString> ids = idsOf(selectionOf(host));
         for (const QString& id : ids) {
             try {
-                co_await sv.orders.remove(id);
+                co_await host.calls->removeOrder(id);
             } catch (const HttpException& e) {
                 // Gone already (an earlier attempt got this far): go on with the next.
                 if (e.statusCode() != 404)
@@ -129,7 +127,8 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
 
 }  // namespace
 
-QCoro::Task<std::optional<QString>> changeOrdersStatus(std::vector<OrderRef> orders, OrderStatus status)
+QCoro::Task<std::optional<QString>> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders,
+                                                       OrderStatus status)
 {
     for (const OrderRef& order : orders) {
         OrderUpdate update;
@@ -137,7 +136,7 @@ QCoro::Task<std::optional<QString>> changeOrdersStatus(std::vector<OrderRef> ord
         update.status = status;
         std::optional<QString> failure;
         try {
-            co_await sv.orders.update(std::move(update), QString::fromStdString(order->id));
+            co_await calls->updateOrder(std::move(update), QString::fromStdString(order->id));
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -168,7 +167,7 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     o.submitIcon = icons::rounded("sync_alt");
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
         const std::vector<OrderRef> orders = selectionOf(host);
-        const std::optional<QString> failure = co_await changeOrdersStatus(orders, status);
+        const std::optional<QString> failure = co_await changeOrdersStatus(host.calls, orders, status);
         if (failure) {
             reportBulkOutcome(host, failure, QString(), done, 0);  // the failure's text alone
             co_return std::any();
@@ -235,9 +234,9 @@ void showAssignDialog(const OrderListActionsHost& host)
         std::optional<QString> failure;
         try {
             if (ids.size() == 1)
-                co_await sv.orders.assign(memberId, ids.front(), storeId);
+                co_await host.calls->assignOrder(memberId, ids.front(), storeId);
             else
-                co_await sv.orders.assignMany(memberId, ids, storeId);
+                co_await host.calls->assignOrders(memberId, ids, storeId);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -294,7 +293,7 @@ void showDispatchDialog(const OrderListActionsHost& host)
         std::optional<QString> failure;
         std::int64_t count = 0;
         try {
-            const Json answer = co_await sv.orders.dispatch(ids, QString::fromStdString(now->id), *chosen);
+            const Json answer = co_await host.calls->dispatchOrders(ids, QString::fromStdString(now->id), *chosen);
             count = dispatchedCountOf(answer);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
@@ -305,8 +304,9 @@ void showDispatchDialog(const OrderListActionsHost& host)
     openDialog(context, std::move(o), "dispatchDialog");
 }
 
-void showAssignDialogForSingleOrder(QWidget* context, const Order& order)
+void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Order& order)
 {
+    QWidget* context = host.screen;
     const i18n::Translations& t = ordersTexts(context);
     const auto& bulk = t.ordersView().bulkActions();
     const std::optional<Store> store = currentStoreOf(context);
@@ -346,10 +346,10 @@ void showAssignDialogForSingleOrder(QWidget* context, const Order& order)
     o.fields = fields;
     o.submitLabel = t.ordersView().ui().swipeActions().assign();
     o.submitIcon = icons::rounded("person_add");
-    o.onSubmit = [screen, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
+    o.onSubmit = [screen, calls = host.calls, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
         std::optional<QString> failure;
         try {
-            co_await sv.orders.assign(QString::fromStdString(*chosen), orderId, storeId);
+            co_await calls->assignOrder(QString::fromStdString(*chosen), orderId, storeId);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }

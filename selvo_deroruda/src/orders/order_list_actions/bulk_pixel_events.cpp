@@ -1,9 +1,6 @@
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
 
-#include "selvo/actions/actions.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -187,8 +184,8 @@ void sendBulkMetaPixelEvents(const OrderListActionsHost& host, MetaPixelEvent ev
     if (!host.screen || !store)
         return;
     const auto& meta = store->integrations.metaPixel;
-    BulkPixelSend send = [event](std::vector<QString> ids, QString storeId) {
-        return sv.actions.sendEventsToMetaPixel(event, std::move(ids), std::move(storeId));
+    BulkPixelSend send = [event, calls = host.calls](std::vector<QString> ids, QString storeId) {
+        return calls->sendMetaPixelEvents(event, std::move(ids), std::move(storeId));
     };
     startBulkPixelFlow(host, metaEventTexts(ordersTexts(host.screen), event).name, QStringLiteral("Meta Pixel"),
                        meta ? meta->pixels.size() : 0, std::move(send));
@@ -200,8 +197,8 @@ void sendBulkTiktokPixelEvents(const OrderListActionsHost& host, TiktokPixelEven
     if (!host.screen || !store)
         return;
     const auto& tiktok = store->integrations.tiktokPixel;
-    BulkPixelSend send = [event](std::vector<QString> ids, QString storeId) {
-        return sv.actions.sendEventsToTiktokPixel(event, std::move(ids), std::move(storeId));
+    BulkPixelSend send = [event, calls = host.calls](std::vector<QString> ids, QString storeId) {
+        return calls->sendTiktokPixelEvents(event, std::move(ids), std::move(storeId));
     };
     startBulkPixelFlow(host, tiktokEventTexts(ordersTexts(host.screen), event).name, QStringLiteral("TikTok Pixel"),
                        tiktok ? tiktok->pixels.size() : 0, std::move(send));

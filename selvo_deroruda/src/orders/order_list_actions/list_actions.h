@@ -6,6 +6,7 @@
 
 #include "selvo/integrations/pixel_events.h"
 #include "selvo/orders/order_status.h"
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions_calls.h"
 #include "selvo_deroruda/src/orders/state/order_list_filters.h"
 
 #include <QCoroTask>
@@ -36,6 +37,7 @@ struct OrderListActionsHost final {
     std::function<void()> clearSelection;
     QString trackingBaseUrl;  // empty: the build's
     std::function<QIcon(OrderStatus)> statusIcon;  // the status entries' icons; none when empty
+    ListActionsCallsRef calls;  // the server requests; never null
 };
 
 // The current store of the stores holder above `view`.
@@ -53,9 +55,9 @@ void callCustomer(QWidget* context, const Order& order);
 // Completes when the SMS dialog has closed.
 QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order);
 void sendSms(QWidget* context, const QString& message, const std::vector<QString>& phones);
-QCoro::Task<> createPaymentLink(QWidget* context, Order order);
+QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order);
 // Returns at once.
-void showDeleteOrderDialog(QWidget* context, const Order& order);
+void showDeleteOrderDialog(const OrderListActionsHost& host, const Order& order);
 
 // --- bulk actions ---
 // The selection toolbar's "More" menu: "Change Status", assign, dispatch,
@@ -66,10 +68,11 @@ void handleBulkAction(const OrderListActionsHost& host, const QString& action);
 void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status);
 // Sends the status to each order in turn, each answer awaited before the next;
 // the first failure ends the run and gives its text.
-QCoro::Task<std::optional<QString>> changeOrdersStatus(std::vector<OrderRef> orders, OrderStatus status);
+QCoro::Task<std::optional<QString>> changeOrdersStatus(ListActionsCallsRef calls, std::vector<OrderRef> orders,
+                                                       OrderStatus status);
 void showAssignDialog(const OrderListActionsHost& host);
 void showDispatchDialog(const OrderListActionsHost& host);
-void showAssignDialogForSingleOrder(QWidget* context, const Order& order);
+void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Order& order);
 
 // --- bulk pixel events ---
 // Adds "Send Meta Pixel Events" when a pixel integration is usable.
@@ -79,6 +82,6 @@ void sendBulkTiktokPixelEvents(const OrderListActionsHost& host, TiktokPixelEven
 
 // --- tag history ---
 // The dialog of one tag's entry on the order; completes when it has closed.
-QCoro::Task<> editCustomOrderTagsHistories(QWidget* context, Order order, std::string tagName);
+QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order order, std::string tagName);
 
 }  // namespace selvo::ui

@@ -1,10 +1,7 @@
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions.h"
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
 
-#include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -236,22 +233,19 @@ void showPaymentLinkReady(QWidget* context, const QString& url)
 
 }  // namespace
 
-QCoro::Task<> createPaymentLink(QWidget* context, Order order)
+QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
 {
+    QWidget* context = host.screen;
     QPointer<QWidget> screen(context);
     const auto& p = ordersTexts(context).ordersView().paymentLink();
     const QString failed = p.failedToCreatePaymentLink();
     const QString errorText = p.errorOccurred();
     const QString creating = p.creatingPaymentLink();
     showLoadingSnackBar(context, creating);
-    const QString path = QStringLiteral("/orders/") + pathSegment(QString::fromStdString(order.id)) +
-                         QStringLiteral("/payment/checkout");
     std::optional<QString> url;
     QString error;
     try {
-        Json body = Json::object();
-        const HttpResponse response = co_await sv.client.post(path, std::move(body));
-        const Json answer = response.json();
+        const Json answer = co_await host.calls->paymentCheckout(QString::fromStdString(order.id));
         if (!answer.isObject())
             throw std::runtime_error("the answer is not a JSON object");
         url = checkoutUrlOf(answer);
@@ -273,8 +267,9 @@ QCoro::Task<> createPaymentLink(QWidget* context, Order order)
         showPaymentLinkReady(screen, *url);
 }
 
-void showDeleteOrderDialog(QWidget* context, const Order& order)
+void showDeleteOrderDialog(const OrderListActionsHost& host, const Order& order)
 {
+    QWidget* context = host.screen;
     const i18n::Translations& t = ordersTexts(context);
     auto* question = new QLabel(t.ordersView().bulkActions().confirmDeleteSelectedOrdersThisAction());
     question->setWordWrap(true);
@@ -288,10 +283,10 @@ void showDeleteOrderDialog(QWidget* context, const Order& order)
     o.submitLabel = t.ordersView().deleteLabel();
     o.submitIcon = icons::rounded("delete");
     Clock* clock = RootScope::clockOf(context);
-    o.onSubmit = [screen, id, done, clock]() -> QCoro::Task<std::any> {
+    o.onSubmit = [screen, calls = host.calls, id, done, clock]() -> QCoro::Task<std::any> {
         ClockDelay pause{clock, milliseconds(1000)};
         co_await pause;
-        co_await sv.orders.remove(id);
+        co_await calls->removeOrder(id);
         if (screen)
             showSuccessSnackBar(screen, done);
         co_return std::any();
@@ -334,9 +329,9 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
     const RowMenuIntegrations shown = rowMenuIntegrations(*order, store);
     if (shown.paymentLink)
         QObject::connect(addEntry(menu, "link", v.paymentLink().createPaymentLink(), "createPaymentLink"),
-                         &QAction::triggered, &menu, [guard, order] {
-                             if (guard)
-                                 createPaymentLink(guard, *order);
+                         &QAction::triggered, &menu, [host, order] {
+                             if (host.screen)
+                                 createPaymentLink(host, *order);
                          });
     // The store is read again when the entry is chosen.
     const auto withStore = [guard, order](QCoro::Task<> (*open)(QWidget*, const Order&, const Store&)) {
@@ -369,9 +364,9 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
         navigation->go(path + QLatin1Char('/') + QString::fromStdString(order->id));
     });
     QObject::connect(addEntry(menu, "delete", v.deleteLabel(), "deleteOrder"), &QAction::triggered, &menu,
-                     [guard, order] {
-                         if (guard)
-                             showDeleteOrderDialog(guard, *order);
+                     [host, order] {
+                         if (host.screen)
+                             showDeleteOrderDialog(host, *order);
                      });
     menu.addSeparator();
     const QString numberCopied = v.ui().orderNumberCopied();

@@ -3,8 +3,6 @@
 
 #include "selvo/core/validation_exception.h"
 #include "selvo/orders/order_update.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -59,13 +57,13 @@ QString failureText(const std::exception& e)
 // server has it now, so metadata written since the card was drawn is kept.
 using TagRewrite = std::function<std::vector<CustomOrderTagHistory>(const List<CustomOrderTagHistory>&)>;
 
-QCoro::Task<> writeTagHistory(QString orderId, TagRewrite rewrite)
+QCoro::Task<> writeTagHistory(ListActionsCallsRef calls, QString orderId, TagRewrite rewrite)
 {
-    const Order fresh = co_await sv.orders.find(orderId);
+    const Order fresh = co_await calls->findOrder(orderId);
     OrderUpdate update;
     update.storeId = fresh.storeId;
     update.metadata = metadataWithTagHistory(fresh.metadata, rewrite(tagEntriesOf(fresh)));
-    co_await sv.orders.update(std::move(update), orderId);
+    co_await calls->updateOrder(std::move(update), orderId);
 }
 
 struct TagDialogState final {
@@ -76,6 +74,7 @@ struct TagDialogState final {
 struct TagWrite final {
     QPointer<QWidget> screen;
     QPointer<Route> dialog;
+    ListActionsCallsRef calls;
     std::shared_ptr<TagDialogState> state;
     QString orderId;
     std::string tagName;
@@ -95,7 +94,7 @@ QCoro::Task<> saveTagEntry(TagWrite w, QString done)
         return savedTagHistory(history, w.tagName, user, w.note, w.date);
     };
     try {
-        co_await writeTagHistory(w.orderId, std::move(rewrite));
+        co_await writeTagHistory(w.calls, w.orderId, std::move(rewrite));
     } catch (const std::exception& e) {
         failure = failureText(e);
     }
@@ -118,7 +117,7 @@ QCoro::Task<> deleteTagEntry(TagWrite w, QString done)
     std::optional<QString> failure;
     TagRewrite rewrite = [w](const List<CustomOrderTagHistory>& history) { return historyWithoutTag(history, w.tagName); };
     try {
-        co_await writeTagHistory(w.orderId, std::move(rewrite));
+        co_await writeTagHistory(w.calls, w.orderId, std::move(rewrite));
     } catch (const std::exception& e) {
         failure = failureText(e);
     }
@@ -135,8 +134,9 @@ QCoro::Task<> deleteTagEntry(TagWrite w, QString done)
 
 }  // namespace
 
-QCoro::Task<> editCustomOrderTagsHistories(QWidget* context, Order order, std::string tagName)
+QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order order, std::string tagName)
 {
+    QWidget* context = host.screen;
     if (!context)
         co_return;
     const i18n::Translations& t = ordersTexts(context);
@@ -223,7 +223,7 @@ QCoro::Task<> editCustomOrderTagsHistories(QWidget* context, Order order, std::s
     const QString tagged = tags.orderTaggedSuccessfully();
     const QString deleted = tags.tagDeletedSuccessfully();
 
-    TagWrite w{screen, dialog, state, orderId, tagName, date, QString()};
+    TagWrite w{screen, dialog, host.calls, state, orderId, tagName, date, QString()};
     QPointer<QLineEdit> field(note);
     QObject::connect(save, &QPushButton::clicked, route, [w, field, tagged]() mutable {
         w.note = field ? field->text() : QString();

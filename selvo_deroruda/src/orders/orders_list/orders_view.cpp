@@ -133,7 +133,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
         });
     };
     rc.onAddTag = [this](const OrderRef& o, QPoint at) { openAddTagMenu(m_rows, at, *o, m_rows->context(), {}); };
-    rc.onTagChip = [this](const OrderRef& o, const std::string& tagName) { editCustomOrderTagsHistories(this, *o, tagName); };
+    rc.onTagChip = [this](const OrderRef& o, const std::string& tagName) { editCustomOrderTagsHistories(actionsHost(), *o, tagName); };
     rc.onRowMenu = [this](const OrderRef& o, QPoint at) {
         std::function<void(QMenu&)> delivery;
         if (m_rowDelivery)
@@ -155,7 +155,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
         else if (action == QLatin1String("sms"))
             openPhone(o, QStringLiteral("sms"));
         else if (action == QLatin1String("assign"))
-            showAssignDialogForSingleOrder(this, *o);
+            showAssignDialogForSingleOrder(actionsHost(), *o);
     };
     rc.onLoadMore = [this] { loadMore(m_bloc->state().page + 1); };
     rc.onRefresh = [self] {
@@ -382,6 +382,7 @@ OrderListActionsHost OrdersView::actionsHost() const
             self->clearSelection();
     };
     host.trackingBaseUrl = m_trackingBaseUrl;
+    host.calls = m_actionCalls;
     host.statusIcon = [](OrderStatus s) {
         return glyphIcon(icons::regular(orderStatusIcon(s)), orderStatusColor(s), 20);
     };
@@ -704,6 +705,7 @@ QWidget* createOrdersView(const QString& storeId, RoutePresets presets, OrdersBl
                           QWidget* parent)
 {
     auto* view = new OrdersView(storeId, std::move(presets), bloc, parent);
+    view->setActionCalls(sdkListActionsCalls());
     if (menus) {
         OrdersListMenus made = menus(view->listAccess());
         view->setBulkDeliveryMenus(std::move(made.bulk));

@@ -64,6 +64,7 @@ public:
     // What the route's delivery menus read from and do to this screen.
     [[nodiscard]] OrdersListAccess listAccess();
     void setTrackingBaseUrl(QString base) { m_trackingBaseUrl = std::move(base); }
+    void setActionCalls(ListActionsCallsRef calls) { m_actionCalls = std::move(calls); }
 
     [[nodiscard]] OrdersBloc& bloc() const { return *m_bloc; }
     [[nodiscard]] const OrderListFilters& filters() const { return m_filters; }
@@ -109,6 +110,7 @@ private:
     std::set<std::string> m_selected;
     std::vector<std::string> m_selectionOrder;
     QString m_trackingBaseUrl;
+    ListActionsCallsRef m_actionCalls;  // the row and bulk actions' requests
     std::optional<OrderRef> m_focused;
     std::optional<OrderRefs> m_visible;
     std::optional<std::chrono::milliseconds> m_lastLoadMoreAt;

@@ -69,6 +69,7 @@ public:
         host.selectedOrders = [this] { return selection; };
         host.clearSelection = [this] { selection.clear(); };
         host.trackingBaseUrl = QStringLiteral("https://api.test");
+        host.calls = sdkListActionsCalls();
         return page;
     }
 
@@ -224,7 +225,7 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
     server().put("orders", orderJson("o5", "accepted"));
     const Order order = parseModel<Order>(orderJson("o5", "accepted").dump());
     server().script("POST", "/orders/o5/payment/checkout", Answer::json(200, {{"checkoutUrl", "https://pay.test/c/1"}}), 1);
-    createPaymentLink(host.screen, order);
+    createPaymentLink(host, order);
     ASSERT_TRUE(waitFor([&] { return window->findChild<QPushButton*>(QStringLiteral("copyPaymentLink")) != nullptr; }));
     const auto calls = server().requests("POST", "/orders/o5/payment/checkout");
     ASSERT_EQ(calls.size(), 1u);
@@ -238,13 +239,13 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
     for (const ordered_json& answer : {ordered_json::object(), ordered_json{{"checkoutUrl", "javascript:x"}}}) {
         advance(4000);
         server().script("POST", "/orders/o5/payment/checkout", Answer::json(200, answer), 1);
-        createPaymentLink(host.screen, order);
+        createPaymentLink(host, order);
         EXPECT_TRUE(snackShows(QStringLiteral("Failed to create payment link"))) << answer.dump();
     }
     EXPECT_TRUE(launcher->launched.empty());  // javascript: never reaches the launcher
 
     // The stand-in's own checkout: a loopback page, opened from the dialog.
-    createPaymentLink(host.screen, order);
+    createPaymentLink(host, order);
     ASSERT_TRUE(waitFor([&] {
         for (QLabel* url : window->findChildren<QLabel*>(QStringLiteral("paymentLinkUrl")))
             if (url->text().endsWith(QLatin1String("/pay/o5")) && Route::of(url) && !Route::of(url)->isCompleted())
@@ -259,7 +260,7 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
     advance(400);
 
     server().script("POST", "/orders/o5/payment/checkout", Answer::json(500, {{"message", "down"}}), 1);
-    createPaymentLink(host.screen, order);
+    createPaymentLink(host, order);
     EXPECT_TRUE(eventuallyShows(QStringLiteral("An error occurred: HTTP 500")));
 }
 
@@ -267,7 +268,7 @@ TEST_F(ListActionsTest, DeleteOrderWaitsASecondAndKeepsTheDialogOnFailure)
 {
     openPage();
     server().put("orders", orderJson("o3500", "pending"));
-    showDeleteOrderDialog(host.screen, parseModel<Order>(orderJson("o3500", "pending").dump()));
+    showDeleteOrderDialog(host, parseModel<Order>(orderJson("o3500", "pending").dump()));
     settle();
     auto* del = dialog("deleteOrderDialog");
     ASSERT_TRUE(del);
@@ -416,7 +417,7 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
     EXPECT_TRUE(snackShows(QStringLiteral("No members in this store")));
     EXPECT_FALSE(dialog("assignDialog"));
     advance(12000);
-    showAssignDialogForSingleOrder(host.screen, *selection.front());
+    showAssignDialogForSingleOrder(host, *selection.front());
     EXPECT_TRUE(snackShows(QStringLiteral("No members in this store")));
     advance(12000);
     handleBulkAction(host, QStringLiteral("dispatch"));
@@ -428,7 +429,7 @@ TEST_F(ListActionsTest, SingleAssignmentKeepsTheSelection)
     openPage();
     useStore(ordered_json::object());
     select({orderJson("o3530", "pending"), orderJson("o3531", "pending")});
-    showAssignDialogForSingleOrder(host.screen, *selection.front());
+    showAssignDialogForSingleOrder(host, *selection.front());
     settle();
     auto* single = dialog("singleAssignDialog");
     ASSERT_TRUE(single);
@@ -510,7 +511,7 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     // Another member opens Lina's entry: no buttons.
     openPage(Language::fr);
     useStore(ordered_json::object(), members, std::string("u9"));
-    editCustomOrderTagsHistories(host.screen, drawn, "vip");
+    editCustomOrderTagsHistories(host, drawn, "vip");
     settle();
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text(), QStringLiteral("Ajouté par Lina"));
     QString date = window->findChild<QLabel*>(QStringLiteral("tagDate"))->text();
@@ -524,7 +525,7 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     ordered_json later = stored;
     later["metadata"]["delivery"] = {{"service", "noest"}};
     server().put("orders", later);
-    editCustomOrderTagsHistories(host.screen, drawn, "vip");
+    editCustomOrderTagsHistories(host, drawn, "vip");
     settle();
     ASSERT_TRUE(window->findChild<QPushButton*>(QStringLiteral("tagSave"))->isVisibleTo(window.get()));
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->isVisibleTo(window.get()));
@@ -542,7 +543,7 @@ TEST_F(ListActionsTest, TagHistoryDialog)
 
     // Delete: a failure keeps the dialog, a success closes it.
     advance(4000);
-    editCustomOrderTagsHistories(host.screen, drawn, "vip");
+    editCustomOrderTagsHistories(host, drawn, "vip");
     settle();
     server().script("PUT", "/orders/o3550", Answer::json(422, {{"errors", {{{"message", "locked"}}}}}), 1);
     window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
@@ -594,7 +595,7 @@ TEST_F(ListActionsTest, GalleryScreenshots)
         Route::of(dialog("bulkPixelDialog"))->dismiss();
         advance(400);
         server().script("POST", "/orders/o3560/payment/checkout", Answer::json(200, {{"checkoutUrl", "https://pay.test/c/1"}}), 1);
-        createPaymentLink(host.screen, *selection.front());
+        createPaymentLink(host, *selection.front());
         waitFor([&] { return window->findChild<QPushButton*>(QStringLiteral("copyPaymentLink")) != nullptr; });
         shoot(nullptr, "order_list_actions_payment_link", language);
         window->findChild<QPushButton*>(QStringLiteral("closePaymentLink"))->click();
@@ -603,7 +604,7 @@ TEST_F(ListActionsTest, GalleryScreenshots)
             {{{"userId", "u14"}, {"tag", {{"name", "vip"}, {"color", 4280391411}}}, {"note", "rappeler"},
               {"createdAt", "2024-12-01T09:05:00.000Z"}}});
         editCustomOrderTagsHistories(
-            host.screen, parseModel<Order>(orderJson("o3560", "pending", {{"metadata", {{"customOrderTagHistories", history}}}}).dump()),
+            host, parseModel<Order>(orderJson("o3560", "pending", {{"metadata", {{"customOrderTagHistories", history}}}}).dump()),
             "vip");
         shoot(nullptr, "order_list_actions_tag", language);
     }
