@@ -22,6 +22,7 @@ namespace selvo::ui::landing_wizard {
 // uploads), a double click relabels it, a drag moves it; the add tile picks
 // from the library on a tap and pastes on a long press.
 class CuratedImageGrid final : public QWidget {
+    Q_OBJECT
 public:
     struct Callbacks {
         std::function<void(int)> remove;

@@ -107,6 +107,7 @@ void pickColorOnClick(SettingsTextField* field, std::function<std::optional<qint
 
 // A filled circle in a stored ARGB colour; the outline colour when there is none.
 class ColorDot final : public QWidget {
+    Q_OBJECT
 public:
     explicit ColorDot(int size, QWidget* parent = nullptr);
     void setColor(std::optional<qint64> argb);
