@@ -46,7 +46,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/shell/dashboard/onboarding_steps.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/kit/widgets/app_overlays.h"
 
 #include <QApplication>

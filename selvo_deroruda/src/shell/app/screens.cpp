@@ -8,7 +8,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_screens.h"
 #include "selvo_deroruda/src/shared/media/media_screens.h"
 #include "selvo_deroruda/src/orders/order_delivery_menus/delivery_menus.h"
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view.h"
 #include "selvo_deroruda/src/orders/order_form/update_order_page.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"

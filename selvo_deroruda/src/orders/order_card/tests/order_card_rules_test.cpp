@@ -5,7 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 

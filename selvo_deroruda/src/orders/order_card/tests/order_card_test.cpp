@@ -6,7 +6,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/order_card/competition_badge.h"
 #include "selvo_deroruda/src/orders/order_card/order_cards_view.h"
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/stand_in/stand_in_server.h"
 

@@ -9,7 +9,7 @@
 #include "selvo/delivery/handover_guard.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_send.h"
 #include "selvo_deroruda/src/orders/order_delivery_menus/delivery_menus.h"
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"

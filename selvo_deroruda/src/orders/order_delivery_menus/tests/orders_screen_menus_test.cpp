@@ -1,7 +1,7 @@
 // The delivery menus on the orders screen's selection toolbar.
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/order_delivery_menus/delivery_menus.h"
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/orders/orders_list/tests/orders_view_fixture.h"
 #include "selvo_deroruda/src/orders/orders_list/toolbar/orders_toolbar.h"
 

@@ -10,7 +10,7 @@
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/kit/core/utilities/csv_file.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_sheet.h"

@@ -1,4 +1,4 @@
-#include "selvo_deroruda/src/orders/order_delivery_menus/known_couriers.h"
+#include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_courier.h"
