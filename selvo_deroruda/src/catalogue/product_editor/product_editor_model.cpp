@@ -14,6 +14,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+
 namespace selvo::ui {
 
 namespace {
@@ -122,6 +126,58 @@ ProductUpdate productUpdateOf(const ProductEditorValues& v, const std::string& s
     if (!v.categoryId)
         payload.setToNull.emplace_back("categoryId");
     return payload;
+}
+
+namespace {
+
+// Resets each field of `mine` equal to the one in `base`; notes the keys that differ.
+struct KeepChanged {
+    ProductUpdate& mine;
+    const ProductUpdate& base;
+    std::vector<std::string> changed;
+
+    template <class T, class... Options>
+    void operator()(std::string_view key, T ProductUpdate::*member, Options...)
+    {
+        if constexpr (!std::is_same_v<T, std::vector<std::string>>) {
+            if (mine.*member == base.*member)
+                mine.*member = T{};
+            else
+                changed.emplace_back(key);
+        }
+    }
+};
+
+}  // namespace
+
+ProductUpdate productChangesOf(const ProductEditorValues& base, const std::string& baseSlug,
+                               const ProductEditorValues& mine, const std::string& slug, const std::string& storeId)
+{
+    const ProductUpdate before = productUpdateOf(base, baseSlug, storeId);
+    ProductUpdate changes = productUpdateOf(mine, slug, storeId);
+    KeepChanged keep{changes, before, {}};
+    ProductUpdate::fields(keep);
+    changes.storeId = storeId;
+    const auto changed = [&keep](const std::string& key) {
+        return std::find(keep.changed.begin(), keep.changed.end(), key) != keep.changed.end();
+    };
+    // The embedded category goes with a changed category choice.
+    std::erase_if(changes.setToNull,
+                  [&](const std::string& key) { return !changed(key == "category" ? "categoryId" : key); });
+    return changes;
+}
+
+JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
+{
+    OrderedJson merged = theirs.empty() ? OrderedJson::object() : *theirs;
+    const OrderedJson& before = *base;
+    for (auto it = mine->begin(); it != mine->end(); ++it)
+        if (!before.contains(it.key()) || before[it.key()] != it.value())
+            merged[it.key()] = it.value();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!mine.contains(it.key()))
+            merged.erase(it.key());
+    return JsonMap(Json(std::move(merged)));
 }
 
 ProductEditorModel::ProductEditorModel(QString storeId, std::optional<QString> productId, QObject* parent)
@@ -262,6 +318,13 @@ ProductUpdate ProductEditorModel::updatePayload() const
     return productUpdateOf(m_values, slug.toStdString(), m_storeId.toStdString());
 }
 
+ProductUpdate ProductEditorModel::changesPayload() const
+{
+    const QString slug = m_slug.isEmpty() ? generateSlug() : m_slug;
+    return productChangesOf(m_loadedValues, m_loadedSlug.toStdString(), m_values, slug.toStdString(),
+                            m_storeId.toStdString());
+}
+
 QCoro::Task<> ProductEditorModel::load()
 {
     if (m_mode != ProductEditorMode::update)
@@ -286,6 +349,8 @@ QCoro::Task<> ProductEditorModel::load()
         m_refreshingFromLoad = true;
         apply(editorValuesOf(*found), true);
         m_refreshingFromLoad = false;
+        m_loadedValues = m_values;
+        m_loadedSlug = m_slug;
     }
     emit changed();
 }
@@ -325,24 +390,39 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
     const QString id = QString::fromStdString(m_id);
     std::optional<ProductCreate> created;
     std::optional<ProductUpdate> updated;
+    const ProductEditorValues sent = m_values;
+    const QString sentSlug = m_slug;
     if (creating)
         created = createPayload();
     else
-        updated = updatePayload();
+        updated = changesPayload();
     setLoading(true);
     try {
         if (creating) {
             const Product product = co_await sv.products.create(std::move(*created));
             result.createdId = product.id;
         } else {
+            if (updated->metadata) {
+                // The metadata is replaced whole: the keys edited here go onto the server's current copy.
+                const Product fresh = co_await sv.products.find(id);
+                if (!guard)
+                    co_return result;
+                updated->metadata = mergedMetadata(m_loadedValues.metadata, sent.metadata, fresh.metadata);
+            }
             co_await sv.products.update(std::move(*updated), id);
         }
         result.ok = true;
     } catch (...) {
         result.message = failureText(std::current_exception());
     }
-    if (guard)
-        setLoading(false);
+    if (!guard)
+        co_return result;
+    if (result.ok && !creating) {
+        // What was sent is the server's now; the next save sends what changes after it.
+        m_loadedValues = sent;
+        m_loadedSlug = sentSlug;
+    }
+    setLoading(false);
     co_return result;
 }
 

@@ -60,6 +60,14 @@ struct ProductEditorValues final {
                                             const std::string& slug, const std::string& storeId);
 [[nodiscard]] ProductUpdate productUpdateOf(const ProductEditorValues& values, const std::string& slug,
                                             const std::string& storeId);
+// The update a save sends: only what differs between the loaded values (`base`)
+// and the form's, so what another writer changed meanwhile stays; a key is
+// cleared only when the form cleared it.
+[[nodiscard]] ProductUpdate productChangesOf(const ProductEditorValues& base, const std::string& baseSlug,
+                                             const ProductEditorValues& mine, const std::string& slug,
+                                             const std::string& storeId);
+// `theirs` with the keys changed from `base` to `mine` set, and those `mine` removed taken out.
+[[nodiscard]] JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
 
 // The state of the product editor, free of widgets: the values, the store's
 // categories, loading and saving. The view listens to `changed` (anything) and
@@ -124,7 +132,10 @@ public:
     [[nodiscard]] bool refreshingFromLoad() const { return m_refreshingFromLoad; }
 
     [[nodiscard]] ProductCreate createPayload() const;
+    // The form's whole copy (what the assistant is shown).
     [[nodiscard]] ProductUpdate updatePayload() const;
+    // What an update save sends: the changes since the product was loaded or last saved.
+    [[nodiscard]] ProductUpdate changesPayload() const;
 
     // Loads the product of an edit route (again after a failure).
     QCoro::Task<> load();
@@ -162,6 +173,8 @@ private:
     bool m_slugEditedManually = false;
     ProductEditorValues m_values;
     std::optional<Product> m_product;
+    ProductEditorValues m_loadedValues;  // the base of the changes a save sends
+    QString m_loadedSlug;
     bool m_loading = false;
     std::optional<QString> m_loadError;
     std::vector<Category> m_categories;

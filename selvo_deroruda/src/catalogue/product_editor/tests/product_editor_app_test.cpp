@@ -4,6 +4,7 @@
 // settings and the shipping choice; screenshots with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
 #include "selvo/selvo.h"
+#include "selvo/products/product_repository.h"
 #include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
@@ -15,6 +16,7 @@
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/media_grid.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -84,7 +86,7 @@ TEST_F(AppFixture, CreatingSendsEveryKeyAndMovesToTheNewProductWithoutAsking)
     EXPECT_TRUE(waitUntil([] { return !server->requests("GET", "/products/p9").empty(); }));
 }
 
-TEST_F(AppFixture, UpdatingClearsTheElevenKeysAndKeepsTheFormOnErrors)
+TEST_F(AppFixture, UpdatingSendsWhatChangedAndKeepsTheFormOnErrors)
 {
     useLanguage("en");
     server->put("products", bareProduct("p1", "shoe-2024"));
@@ -98,13 +100,8 @@ TEST_F(AppFixture, UpdatingClearsTheElevenKeysAndKeepsTheFormOnErrors)
     const auto puts = server->requests("PUT", "/products/p1");
     ASSERT_EQ(puts.size(), 1u);
     const ordered_json body = puts[0].json();
-    for (const char* key : {"id", "title", "cost", "description", "decoration"})
-        EXPECT_FALSE(body.contains(key)) << key;
-    for (const char* key : {"shippingMethodId", "shippingPriceId", "variant", "offers", "addons", "discount", "stock", "sku",
-                            "barcode", "category", "categoryId"})
-        EXPECT_TRUE(body.contains(key) && body[key].is_null()) << key;
-    EXPECT_EQ(body["slug"], "shoe-2024");
-    EXPECT_EQ(body["name"], "Bare shoe");
+    EXPECT_EQ(body, (ordered_json{{"name", "Bare shoe"}, {"storeId", "s1"}}));  // the loaded slug is not sent
+    EXPECT_EQ(server->find("products", "p1")->value("slug", ""), "shoe-2024");
     EXPECT_EQ(server->requests("GET", "/products/p1").size(), 1u);  // no reload
 
     server->script("PUT", "/products/p1",
@@ -129,6 +126,56 @@ TEST_F(AppFixture, UpdatingClearsTheElevenKeysAndKeepsTheFormOnErrors)
     click(QStringLiteral("productEditorRetry"));
     EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("productEditorContent")) != nullptr; }));
     EXPECT_TRUE(visible<QPushButton>(QStringLiteral("productEditorSave"))->isEnabled());
+}
+
+TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
+{
+    useLanguage("en");
+    ordered_json product = bareProduct("p1", "shoe-2024");
+    product["stock"] = 5;
+    product["sku"] = "SH-1";
+    product["metadata"] = {{"note", "old"}};
+    server->put("products", product);
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    // Another writer, through the SDK: stock, status and a metadata key.
+    ProductUpdate elsewhere;
+    elsewhere.stock = Number(2);
+    elsewhere.status = ProductStatus::draft;
+    elsewhere.metadata = JsonMap{{"note", Json("old")}, {"channel", Json("shop")}};
+    selvo::testing::runTask(sv.products.update(elsewhere, QStringLiteral("p1")));
+    // A teammate, straight on the server: the SKU.
+    ordered_json stored = *server->find("products", "p1");
+    stored["sku"] = "SH-2";
+    server->put("products", stored);
+
+    type(QStringLiteral("nameField"), QStringLiteral("Renamed shoe"));
+    SnackTexts snacks;
+    click(QStringLiteral("productEditorSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
+    ordered_json saved = *server->find("products", "p1");
+    EXPECT_EQ(saved["name"], "Renamed shoe");
+    EXPECT_EQ(saved["stock"], 2);
+    EXPECT_EQ(saved["status"], "draft");
+    EXPECT_EQ(saved["sku"], "SH-2");
+    EXPECT_EQ(saved["metadata"], (ordered_json{{"note", "old"}, {"channel", "shop"}}));
+
+    // The editor's own metadata change goes onto the server's copy; a second save sends only it.
+    stored = *server->find("products", "p1");
+    stored["metadata"]["channel"] = "ads";
+    server->put("products", stored);
+    server->clearLog();
+    auto* model = window->findChild<ProductEditorModel*>();
+    ASSERT_NE(model, nullptr);
+    model->setProductTemplateEnabled(true);
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
+    const ordered_json body = server->requests("PUT", "/products/p1")[0].json();
+    EXPECT_FALSE(body.contains("name"));
+    ASSERT_TRUE(waitUntil([] { return server->find("products", "p1")->at("metadata").contains("productTemplateEnabled"); }));
+    saved = *server->find("products", "p1");
+    EXPECT_EQ(saved["metadata"], (ordered_json{{"note", "old"}, {"channel", "ads"}, {"productTemplateEnabled", true}}));
+    EXPECT_EQ(saved["name"], "Renamed shoe");
 }
 
 TEST_F(AppFixture, LeavingAsksOnceAndOnlyConfirmGoesOn)

@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui {
@@ -130,6 +132,63 @@ TEST(ProductEditorRulesTest, TheUpdateBodyClearsWhatTheEditorCleared)
     ProductEditorValues costCleared;
     costCleared.cost = Number(0);
     EXPECT_EQ(toUpdateJson(productUpdateOf(costCleared, "s", "s1")).value()["cost"], 0);
+}
+
+TEST(ProductEditorRulesTest, TheSaveSendsOnlyWhatTheFormChanged)
+{
+    ProductEditorValues base;
+    base.name = "Shoe";
+    base.stock = Number(5);
+    base.sku = "SH-1";
+    base.categoryId = "c1";
+    base.metadata = JsonMap{{"a", Json(1)}};
+    struct Case {
+        const char* what;
+        std::function<void(ProductEditorValues&)> change;
+        std::vector<std::string> sent;       // besides storeId, with their values
+        std::vector<std::string> nullKeys;   // sent as null
+    };
+    const Case cases[] = {
+        {"nothing", [](ProductEditorValues&) {}, {}, {}},
+        {"the name", [](ProductEditorValues& v) { v.name = "Boot"; }, {"name"}, {}},
+        {"stock and status", [](ProductEditorValues& v) {
+             v.stock = Number(7);
+             v.status = ProductStatus::draft;
+         }, {"stock", "status"}, {}},
+        {"sku cleared", [](ProductEditorValues& v) { v.sku.reset(); }, {}, {"sku"}},
+        {"another category", [](ProductEditorValues& v) { v.categoryId = "c2"; }, {"categoryId"}, {"category"}},
+        {"no category", [](ProductEditorValues& v) { v.categoryId.reset(); }, {}, {"category", "categoryId"}},
+        {"metadata", [](ProductEditorValues& v) { v.metadata = v.metadata.with("b", Json(2)); }, {"metadata"}, {}},
+    };
+    for (const Case& c : cases) {
+        ProductEditorValues mine = base;
+        c.change(mine);
+        const auto body = toUpdateJson(productChangesOf(base, "shoe", mine, "shoe", "s1")).value();
+        std::vector<std::string> expected{"storeId"};
+        expected.insert(expected.end(), c.sent.begin(), c.sent.end());
+        expected.insert(expected.end(), c.nullKeys.begin(), c.nullKeys.end());
+        std::vector<std::string> keys;
+        for (auto it = body.begin(); it != body.end(); ++it)
+            keys.push_back(it.key());
+        std::sort(keys.begin(), keys.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys, expected) << c.what;
+        for (const std::string& key : c.nullKeys)
+            EXPECT_TRUE(body[key].is_null()) << c.what << ": " << key;
+        for (const std::string& key : c.sent)
+            EXPECT_FALSE(body[key].is_null()) << c.what << ": " << key;
+    }
+    EXPECT_EQ(toUpdateJson(productChangesOf(base, "shoe", base, "boot", "s1")).value()["slug"], "boot");
+}
+
+TEST(ProductEditorRulesTest, TheMetadataMergesOntoTheServersCopy)
+{
+    const JsonMap base{{"kept", Json(1)}, {"edited", Json(1)}, {"removed", Json(1)}};
+    const JsonMap mine{{"kept", Json(1)}, {"edited", Json(2)}, {"added", Json(2)}};
+    const JsonMap theirs{{"kept", Json(3)}, {"edited", Json(3)}, {"removed", Json(1)}, {"theirs", Json(3)}};
+    EXPECT_EQ(*mergedMetadata(base, mine, theirs),
+              (nlohmann::ordered_json{{"kept", 3}, {"edited", 2}, {"theirs", 3}, {"added", 2}}));
+    EXPECT_EQ(*mergedMetadata(JsonMap(), mine, JsonMap()), *mine);
 }
 
 }  // namespace
