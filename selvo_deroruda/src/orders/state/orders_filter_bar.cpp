@@ -160,21 +160,9 @@ OrdersSmartFilterBar::OrdersSmartFilterBar(Inputs inputs, QWidget* parent)
         if (m_inputs.onRefresh)
             m_inputs.onRefresh();
     };
-    host.onCreateSavedFilter = [this](QWidget* context, std::optional<SavedFilterEntry> toEdit)
-        -> QCoro::Task<std::optional<SavedFilterEntry>> {
-        QPointer<OrdersSmartFilterBar> self(this);
-        std::optional<SavedFilter> editing;
-        if (toEdit) {
-            for (const SavedFilter& f : m_inputs.savedFilters)
-                if (f.id == toEdit->id.toStdString())
-                    editing = f;
-        }
-        auto showing = SavedFilterDialog::show(context, m_inputs.builderFields, editing);
-        std::optional<SavedFilter> result = co_await std::move(showing);
-        if (!self || !result)
-            co_return std::nullopt;
-        m_lastEdited = result;
-        co_return entryOf(*result);
+    // A member coroutine: the closure may go while the editor is open.
+    host.onCreateSavedFilter = [this](QWidget* context, std::optional<SavedFilterEntry> toEdit) {
+        return editSavedFilter(context, std::move(toEdit));
     };
     host.onOpenProductFilter = [this](QWidget* context) { return openProductPicker(context); };
     host.onOpenDateFilter = [this](QWidget* context) { openDateSheet(context); };
@@ -187,6 +175,24 @@ OrdersSmartFilterBar::OrdersSmartFilterBar(Inputs inputs, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_bar);
+}
+
+QCoro::Task<std::optional<SavedFilterEntry>> OrdersSmartFilterBar::editSavedFilter(QWidget* context,
+                                                                                 std::optional<SavedFilterEntry> toEdit)
+{
+    QPointer<OrdersSmartFilterBar> self(this);
+    std::optional<SavedFilter> editing;
+    if (toEdit) {
+        for (const SavedFilter& f : m_inputs.savedFilters)
+            if (f.id == toEdit->id.toStdString())
+                editing = f;
+    }
+    auto showing = SavedFilterDialog::show(context, m_inputs.builderFields, editing);
+    std::optional<SavedFilter> result = co_await std::move(showing);
+    if (!self || !result)
+        co_return std::nullopt;
+    m_lastEdited = result;
+    co_return entryOf(*result);
 }
 
 void OrdersSmartFilterBar::setFilters(OrderListFilters filters)

@@ -21,6 +21,7 @@ struct Store;
 namespace selvo::ui {
 
 class SmartFilterBar;
+struct SavedFilterEntry;
 struct FilterConfigProvider;
 
 // Opens the products list to pick one product for the filter; completes with
@@ -78,6 +79,9 @@ public:
     void openDateSheet(QWidget* context);
 
 private:
+    // The saved-filter editor, on `toEdit` or a new filter; its result once saved.
+    QCoro::Task<std::optional<SavedFilterEntry>> editSavedFilter(QWidget* context,
+                                                                 std::optional<SavedFilterEntry> toEdit);
     void choose(OrderListFilters next);
     [[nodiscard]] const Store* currentStore() const;
 
