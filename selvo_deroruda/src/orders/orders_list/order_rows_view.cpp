@@ -91,6 +91,9 @@ OrderRowsView::OrderRowsView(Callbacks callbacks, QWidget* parent)
     m_loadMore->setObjectName(QStringLiteral("loadMoreButton"));
     m_loadMore->setProperty("variant", QStringLiteral("text"));
     m_loadMore->hide();
+    // The list is one Tab stop: its footer, off view until scrolled to, is none
+    // (the keys that scroll the list load the next page as the wheel does).
+    m_loadMore->setFocusPolicy(Qt::NoFocus);
     connect(m_loadMore, &QPushButton::clicked, this, [this] {
         if (m_callbacks.onLoadMore)
             m_callbacks.onLoadMore();

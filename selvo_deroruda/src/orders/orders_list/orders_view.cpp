@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
@@ -193,6 +194,10 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
     m_addButton->setFixedSize(56, 56);
     m_addButton->setIconSize(QSize(24, 24));
     connect(m_addButton, &QToolButton::clicked, this, [this] { addOrder(); });
+
+    // Tab reads the screen: the tabs row, the bar pinned over the rows, the
+    // rows as one stop (their Load More after them), "Add Order", the form.
+    setReadingTabOrder(this, {{m_tabs}, {m_toolbar}, {m_rows, false}, {m_addButton, false}, {m_pane}});
 
     // A refused status change keeps the list as the server has it and says why, once per failure.
     auto shownStatus = std::make_shared<FetchStatus>(m_bloc->state().status);

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/orders/orders_list/tests/orders_view_fixture.h"
 
 #include "selvo_deroruda/i18n/strings_state.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/orders/orders_list/toolbar/orders_toolbar.h"
@@ -645,6 +646,96 @@ TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
         ASSERT_NE(topRoute(), nullptr);
         topRoute()->dismiss();
         advance(400);
+    }
+}
+
+// Tab and Backtab walk the screen as it reads, in either direction of the
+// language: the back arrow and each status tab, the filter row (or the
+// selection toolbar), the list as one stop, then "Add Order". A status tab
+// reached so shows the focus mark and Space selects it.
+TEST_F(ToolbarScreenTest, TabWalksTheScreenInReadingOrderBothWays)
+{
+    const auto walk = [&](QWidget* from, Qt::Key key) {
+        from->setFocus(key == Qt::Key_Backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        QList<QWidget*> seen{from};
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || seen.contains(now))
+                break;
+            seen << now;
+        }
+        QStringList names;
+        for (QWidget* w : seen)
+            names << w->objectName();
+        return names;
+    };
+    const auto joined = [](const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); };
+    const auto reversed = [](QStringList names) {
+        std::reverse(names.begin(), names.end());
+        return names;
+    };
+    for (const Language language : {Language::en, Language::ar}) {
+        OrdersView* view = openOrders(1000, 800, language);
+        auto* back = window->findChild<QWidget*>(QStringLiteral("ordersBack"));
+        auto* add = window->findChild<QWidget*>(QStringLiteral("addOrderButton"));
+        ASSERT_TRUE(back && add && add->isVisible());
+        const std::vector<TabChip*>& chips = view->statusTabs()->chips();
+        ASSERT_GE(chips.size(), 3u);
+        QStringList head{QStringLiteral("ordersBack")};
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            head << QStringLiteral("statusTab");
+        // The list is one stop, its "Load More" none.
+        const QStringList tail{QStringLiteral("orderRows"), QStringLiteral("addOrderButton")};
+        const QStringList filters = head +
+                                    QStringList{QStringLiteral("selectAllCheckbox"), QStringLiteral("filterMenuToggle"),
+                                                QStringLiteral("ordersSearchField"), QStringLiteral("ordersMoreButton")} +
+                                    tail;
+        EXPECT_EQ(joined(walk(back, Qt::Key_Tab)), joined(filters));
+        EXPECT_EQ(joined(walk(add, Qt::Key_Backtab)), joined(reversed(filters)));
+
+        // The status tabs stand from the start side: right to left in Arabic.
+        const bool rtl = language == Language::ar;
+        for (std::size_t i = 1; i < chips.size(); ++i) {
+            const int was = chips[i - 1]->mapTo(window.get(), QPoint(0, 0)).x();
+            const int now = chips[i]->mapTo(window.get(), QPoint(0, 0)).x();
+            EXPECT_TRUE(rtl ? now < was : now > was) << i;
+        }
+        // With orders selected the selection toolbar stands in the filter row's place.
+        view->handleSelection((*view->bloc().state().orders)[0]);
+        ASSERT_TRUE(waitFor([&] { return view->toolbar()->showsSelection(); }));
+        settle();
+        const QStringList selection = head +
+                                      QStringList{QStringLiteral("cancelSelection"), QStringLiteral("printLabels"),
+                                                  QStringLiteral("sendToDelivery"), QStringLiteral("bulkMoreButton")} +
+                                      tail;
+        EXPECT_EQ(joined(walk(back, Qt::Key_Tab)), joined(selection));
+        EXPECT_EQ(joined(walk(add, Qt::Key_Backtab)), joined(reversed(selection)));
+
+        back->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(back, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), chips[1]);
+        EXPECT_EQ(focusRingTarget(), chips[1]);
+        const std::size_t before = loads();
+        QTest::keyClick(chips[1], Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return loads() > before; }));
+        EXPECT_EQ(view->filters().status, view->statusTabs()->tabs()[1].status);
+        EXPECT_TRUE(view->statusTabs()->tabs()[1].selected);
+
+        // The status chosen shows as a chip in the filter row: a stop, its clear after it.
+        view->clearSelection();
+        ASSERT_TRUE(waitFor([&] {
+            return !view->toolbar()->showsSelection() && window->findChild<QWidget*>(QStringLiteral("chipClear"));
+        }));
+        settle();
+        const QStringList chosen = head +
+                                   QStringList{QStringLiteral("selectAllCheckbox"), QStringLiteral("filterMenuToggle"),
+                                               QStringLiteral("activeFilterChip"), QStringLiteral("chipClear"),
+                                               QStringLiteral("ordersSearchField"), QStringLiteral("ordersMoreButton")} +
+                                   tail;
+        EXPECT_EQ(joined(walk(back, Qt::Key_Tab)), joined(chosen));
+        EXPECT_EQ(joined(walk(add, Qt::Key_Backtab)), joined(reversed(chosen)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/state/orders_date_range.h"
@@ -329,6 +330,12 @@ ActiveFilterChip::ActiveFilterChip(const Glyph& icon, const QString& label, std:
             onClear();
     });
     setCursor(Qt::PointingHandCursor);
+    // A Tab stop that Space and Enter open, its clear right after it.
+    tapOnKeys(this, [this] {
+        if (const std::function<void()> press = m_onPress)
+            press();
+    });
+    setProperty("focusRadius", kChipHeight / 2.0);
 }
 
 QString ActiveFilterChip::label() const { return m_label->text(); }
