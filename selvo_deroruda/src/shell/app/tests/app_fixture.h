@@ -9,6 +9,7 @@
 #include "testing/stand_in/stand_in_server.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +34,11 @@ public:
         }
         server->reset();
         server->loadSeedFolder(SELVO_SEED_DIR);
+        // No desktop build newer than this one: the demo data's update offer (a
+        // Windows build) would open once a test's dialog closes and take its keys.
+        server->put("__storage", {{"id", "deroruda/app-archive.json"},
+                                  {"contentType", "application/json"},
+                                  {"text", R"({"items": []})"}});
         folder = std::make_unique<QTemporaryDir>();
         // A newcomer who has chosen a language once: the screens, not the chooser.
         QFile seen(folder->filePath("preferences.json"));
