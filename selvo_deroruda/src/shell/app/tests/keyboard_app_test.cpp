@@ -104,7 +104,9 @@ TEST_P(KeyboardAppTest, EnterAtTheNamedPlaces)
              ASSERT_NE(field, nullptr);
              field->setFocus();
              QTest::keyClicks(field, QStringLiteral("u2"));
-             ASSERT_TRUE(waitUntil([] { return shown<QPushButton>(QStringLiteral("confirmRecipientButton")) != nullptr; }));
+             // The lookup waits out its typing pause, then asks the server.
+             ASSERT_TRUE(waitUntil([] { return shown<QPushButton>(QStringLiteral("confirmRecipientButton")) != nullptr; },
+                                   10000));
              press(Qt::Key_Return);
              auto* amount = waitShown<QLineEdit>(QStringLiteral("amountField"));
              ASSERT_NE(amount, nullptr);
