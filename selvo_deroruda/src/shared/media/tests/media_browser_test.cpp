@@ -142,7 +142,10 @@ TEST(MediaBrowserController, UploadStopsAtTheFirstFailureAndDeleteClearsTheSelec
     ASSERT_TRUE(controller.error());
     EXPECT_TRUE(controller.error()->startsWith(QStringLiteral("Failed to upload b.txt: "))) << controller.error()->toStdString();
     EXPECT_TRUE(controller.uploadProgress().empty());
-    EXPECT_TRUE(server.requests("GET", "/services/files/objects").empty());  // no reload
+    // No reload of docs/. A listing of the root an earlier test's controller sent
+    // can still reach the server late, so only this folder's listings count.
+    for (const auto& request : server.requests("GET", "/services/files/objects"))
+        EXPECT_NE(request.queryValues("path"), std::vector<std::string>{"docs/"}) << request.target;
     EXPECT_TRUE(server.find("__files", "docs/a.txt").has_value());
 
     controller.navigateToPath(QStringLiteral("docs"));
