@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 namespace selvo::ui {
 
@@ -157,39 +158,66 @@ OrderCreate buildOrderCreate(const OrderFormValues& values, const std::string& i
     return body;
 }
 
-OrderUpdate buildOrderUpdate(const OrderFormValues& values, const Order& fresh, const OrderStatuses& loaded,
-                             const QString& storeId)
+namespace {
+
+// The update the values make whole, before the unchanged fields are left out.
+OrderUpdate wholeUpdateOf(const OrderFormValues& values)
 {
     OrderUpdate body;
     setCustomerAndShipping(body, values);
     body.items = List<OrderItem>(values.items);
-    const ManualTotal total = readManualTotal(values.manualTotal);
-    if (total.kind == ManualTotal::Kind::number)
+    if (const ManualTotal total = readManualTotal(values.manualTotal); total.kind == ManualTotal::Kind::number)
         body.manualTotal = total.value;
-    else if (total.kind == ManualTotal::Kind::empty)
-        body.setToNull.push_back("manualTotal");
-    body.storeId = storeId.toStdString();
-    if (values.orderStatus != loaded.status)
-        body.status = values.orderStatus;
-    if (values.paymentStatus != loaded.paymentStatus)
-        body.paymentStatus = values.paymentStatus;
-    if (values.deliveryStatus != loaded.deliveryStatus)
-        body.deliveryStatus = values.deliveryStatus;
-    if (values.customFields.isObject() && values.customFields.size() > 0)
-        body.customFields = JsonMap(values.customFields);
+    body.status = values.orderStatus;
+    body.paymentStatus = values.paymentStatus;
+    body.deliveryStatus = values.deliveryStatus;
+    body.customFields = JsonMap(values.customFields.isObject() ? values.customFields : Json::object());
+    return body;
+}
 
-    // The note lives in the metadata alone: set it there, or take it out.
-    OrderedJson metadata = fresh.metadata.empty() ? OrderedJson::object() : fresh.metadata.json().value();
-    const bool hadNote = metadata.contains("note");
-    if (!values.internalNote.isEmpty()) {
-        if (!hadNote || metadata["note"] != values.internalNote.toStdString()) {
-            metadata["note"] = values.internalNote.toStdString();
-            body.metadata = JsonMap(Json(metadata));
-        }
-    } else if (hadNote) {
-        metadata.erase("note");
-        body.metadata = JsonMap(Json(metadata));
+// Leaves out each field of `mine` equal to the one in `base`; one that `mine` emptied is cleared.
+struct LeaveOutUnchanged {
+    OrderUpdate& mine;
+    const OrderUpdate& base;
+
+    template <class T, class... Policies>
+    void operator()(std::string_view key, std::optional<T> OrderUpdate::*member, Policies...)
+    {
+        if (mine.*member == base.*member)
+            (mine.*member).reset();
+        else if (!(mine.*member))
+            mine.setToNull.emplace_back(key);
     }
+    template <class... Policies>
+    void operator()(std::string_view, std::vector<std::string> OrderUpdate::*, Policies...)
+    {
+    }
+};
+
+}  // namespace
+
+OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValues& values, const Order& fresh,
+                             const QString& storeId)
+{
+    OrderUpdate body = wholeUpdateOf(values);
+    const OrderUpdate before = wholeUpdateOf(loaded);
+    // A final amount that does not read as a number is left as it is.
+    if (readManualTotal(values.manualTotal).kind == ManualTotal::Kind::invalid)
+        body.manualTotal = before.manualTotal;
+    LeaveOutUnchanged leave{body, before};
+    OrderUpdate::fields(leave);
+    body.storeId = storeId.toStdString();
+
+    // The note lives in the metadata alone: the one typed, else the server's, set there or taken out.
+    const QString note = values.internalNote != loaded.internalNote ? values.internalNote : savedInternalNote(fresh);
+    const OrderedJson current = fresh.metadata.empty() ? OrderedJson::object() : fresh.metadata.json().value();
+    OrderedJson metadata = current;
+    if (note.isEmpty())
+        metadata.erase("note");
+    else
+        metadata["note"] = note.toStdString();
+    if (!jsonEquals(metadata, current))
+        body.metadata = JsonMap(Json(std::move(metadata)));
     if (fresh.internalNote && !fresh.internalNote->empty())
         body.setToNull.push_back("internalNote");
     return body;

@@ -45,15 +45,6 @@ struct OrderFormValues final {
     bool operator==(const OrderFormValues&) const = default;
 };
 
-// The statuses an order had when the form took it; an update sends a status
-// only when the merchant changed it from these.
-struct OrderStatuses final {
-    OrderStatus status = OrderStatus::draft;
-    PaymentStatus paymentStatus = PaymentStatus::unpaid;
-    DeliveryStatus deliveryStatus = DeliveryStatus::pending;
-    bool operator==(const OrderStatuses&) const = default;
-};
-
 // The note the form shows: the metadata entry "note" when it is text, else a
 // non-empty internalNote of older orders, else nothing.
 [[nodiscard]] QString savedInternalNote(const Order& order);
@@ -70,10 +61,14 @@ struct ManualTotal final {
 [[nodiscard]] ManualTotal readManualTotal(const QString& text);
 
 [[nodiscard]] OrderCreate buildOrderCreate(const OrderFormValues& values, const std::string& id, const QString& storeId);
-// `fresh` is the order as the server holds it now: its metadata is the one the
-// note goes into (or is removed from), so entries written meanwhile survive.
-[[nodiscard]] OrderUpdate buildOrderUpdate(const OrderFormValues& values, const Order& fresh,
-                                           const OrderStatuses& loaded, const QString& storeId);
+// An update from three views of the order: `loaded`, the values the form took
+// (when it opened or last saved), `values`, the form's now, and `fresh`, the
+// order as the server holds it now. Only the fields that differ between
+// `loaded` and `values` are sent, so what others changed meanwhile stays; a key
+// is cleared only when the form cleared it. The note goes into (or out of)
+// `fresh`'s metadata, so entries written meanwhile survive.
+[[nodiscard]] OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValues& values,
+                                           const Order& fresh, const QString& storeId);
 
 // The server's message for a form key (see the form's error lookup).
 [[nodiscard]] std::optional<std::string> fieldMessageOf(const SelvoValidationException& error, const std::string& key);

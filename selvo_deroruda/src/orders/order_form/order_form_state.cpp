@@ -30,13 +30,6 @@ QString upperOf(const QString& text)
     return text.trimmed().toUpper();
 }
 
-OrderStatuses statusesOf(const std::optional<Order>& order)
-{
-    if (!order)
-        return {};
-    return {order->status, order->paymentStatus, order->deliveryStatus};
-}
-
 // The answer of a list request, or its failure.
 template <class T>
 QCoro::Task<PendingList<T>> listAnswer(QCoro::Task<ListResponse<T>> listing)
@@ -73,7 +66,7 @@ OrderFormState::OrderFormState(Options options, QObject* parent)
       m_order(m_options.order),
       m_store(m_options.store),
       m_values(valuesOf(m_options.order)),
-      m_loadedStatuses(statusesOf(m_options.order)),
+      m_loadedValues(m_values),
       m_createId(createCuid2())
 {
     if (!m_options.clock)
@@ -684,12 +677,14 @@ void OrderFormState::failSave(std::exception_ptr failure)
 QCoro::Task<> OrderFormState::runCreate()
 {
     QPointer<OrderFormState> guard(this);
-    OrderCreate body = buildOrderCreate(m_values, m_createId, m_storeId);
+    const OrderFormValues sent = m_values;
+    OrderCreate body = buildOrderCreate(sent, m_createId, m_storeId);
     Order created = co_await sv.orders.create(std::move(body));
     if (!guard)
         co_return;
     m_order = created;
-    m_loadedStatuses = statusesOf(m_order);
+    // What was sent is the server's now; the next save sends what changes after it.
+    m_loadedValues = sent;
     m_createId = createCuid2();
     if (m_options.onSaved)
         m_options.onSaved(created, true);
@@ -700,13 +695,13 @@ QCoro::Task<> OrderFormState::runUpdate()
     QPointer<OrderFormState> guard(this);
     const QString id = QString::fromStdString(m_order->id);
     const OrderFormValues values = m_values;
-    const OrderStatuses loaded = m_loadedStatuses;
-    // The server's copy as it stands now: entries written since the form opened
-    // (a courier link, history) are kept in the metadata the update sends.
+    const OrderFormValues loaded = m_loadedValues;
+    // The server's copy as it stands now: the note goes into its metadata, so
+    // entries written since the form opened (a courier link, history) are kept.
     Order fresh = co_await sv.orders.find(id);
     if (!guard)
         co_return;
-    OrderUpdate body = buildOrderUpdate(values, fresh, loaded, m_storeId);
+    OrderUpdate body = buildOrderUpdate(loaded, values, fresh, m_storeId);
     Order updated = co_await sv.orders.update(std::move(body), id);
     if (!guard)
         co_return;
@@ -718,7 +713,6 @@ QCoro::Task<> OrderFormState::runUpdate()
 void OrderFormState::setOrder(const Order& order)
 {
     m_order = order;
-    m_loadedStatuses = statusesOf(order);
     OrderFormValues& v = m_values;
     v.orderStatus = order.status;
     v.paymentStatus = order.paymentStatus;
@@ -743,6 +737,7 @@ void OrderFormState::setOrder(const Order& order)
     v.manualTotal = plainDecimalText(order.manualTotal);
     v.items = order.items.vector();
     v.customFields = order.customFields.empty() ? Json::object() : order.customFields.json();
+    m_loadedValues = v;
     emit changed();
 }
 

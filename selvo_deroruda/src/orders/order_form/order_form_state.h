@@ -136,7 +136,7 @@ public:
     // The id the next create sends; kept until a create succeeds.
     [[nodiscard]] const std::string& pendingCreateId() const { return m_createId; }
 
-    // Puts a server copy of the order into the form.
+    // Puts a server copy of the order into the form; the next update sends what changes after it.
     void setOrder(const Order& order);
 
 signals:
@@ -170,7 +170,7 @@ private:
     std::optional<Store> m_store;
     QString m_storeId;
     OrderFormValues m_values;
-    OrderStatuses m_loadedStatuses;
+    OrderFormValues m_loadedValues;  // the base of the changes an update sends
     std::optional<OrderPricing> m_lastPricing;
 
     std::optional<PendingList<Country>> m_countries;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 namespace selvo::ui {
 namespace {
 
@@ -23,39 +25,136 @@ Order orderWith(const std::string& metadata, std::optional<std::string> internal
 TEST(OrderFormRules, UpdateKeepsTheServersMetadataAndSendsOnlyChangedStatuses)
 {
     const Order fresh = orderWith(R"({"delivery":{"service":"yalidine"},"history":[{"code":"x"}]})");
-    OrderFormValues values = valuesOf(fresh);
+    const OrderFormValues loaded = valuesOf(fresh);
+    OrderFormValues values = loaded;
     values.internalNote = QStringLiteral("call before noon");
-    const OrderStatuses loaded{OrderStatus::review, PaymentStatus::unpaid, DeliveryStatus::pending};
-    const Json body = toUpdateJson(buildOrderUpdate(values, fresh, loaded, QStringLiteral("s1")));
+    const Json body = toUpdateJson(buildOrderUpdate(loaded, values, fresh, QStringLiteral("s1")));
     EXPECT_FALSE(body.contains("status"));
     EXPECT_FALSE(body.contains("paymentStatus"));
     EXPECT_EQ(body["metadata"], Json::parse(R"({"delivery":{"service":"yalidine"},"history":[{"code":"x"}],"note":"call before noon"})"));
 
     values.orderStatus = OrderStatus::accepted;
-    EXPECT_EQ(toUpdateJson(buildOrderUpdate(values, fresh, loaded, QStringLiteral("s1")))["status"], Json("accepted"));
+    EXPECT_EQ(toUpdateJson(buildOrderUpdate(loaded, values, fresh, QStringLiteral("s1")))["status"], Json("accepted"));
+}
+
+OrderItem lineOf(const char* product, int quantity)
+{
+    OrderItem line;
+    line.productId = product;
+    line.productName = product;
+    line.quantity = quantity;
+    line.price = 1000;
+    return line;
+}
+
+// The order as the form took it.
+Order openedOrder()
+{
+    Order order = orderWith(R"({"note":"ring twice"})");
+    order.customerName = "Amina";
+    order.customerPhone = "0661223344";
+    order.customerEmail = "amina@example.dz";
+    order.shippingAddress = "Rue Didouche 12";
+    order.shippingCity = "Alger Centre";
+    order.shippingState = "16";
+    order.shippingCountry = "DZ";
+    order.items = List<OrderItem>{lineOf("p1", 1)};
+    order.manualTotal = Number(2500);
+    order.customFields = JsonMap(Json::parse(R"({"color":"red","size":"M"})"));
+    return order;
+}
+
+TEST(OrderFormRules, AnUpdateSendsOnlyWhatTheFormChanged)
+{
+    const OrderFormValues loaded = valuesOf(openedOrder());
+    // Meanwhile, elsewhere: a courier hand-over moved the address, the list
+    // swiped the status, a teammate changed the lines, a courier link arrived.
+    const Order fresh = openedOrder().copyWith([](Order& o) {
+        o.shippingAddress = "Bureau Bab Ezzouar";
+        o.shippingCity = "Bab Ezzouar";
+        o.status = OrderStatus::accepted;
+        o.items = List<OrderItem>{lineOf("p1", 2)};
+        o.metadata = JsonMap(Json::parse(R"({"note":"ring twice","delivery":{"service":"yalidine"}})"));
+    });
+    struct Case {
+        const char* what;
+        std::function<void(OrderFormValues&)> edit;
+        const char* sent;  // the body besides storeId and items
+        bool items;        // the form's lines are sent
+    };
+    const Case cases[] = {
+        {"nothing", [](OrderFormValues&) {}, "{}", false},
+        {"the name", [](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia"); }, R"({"customerName":"Nadia"})", false},
+        {"the address over the courier's", [](OrderFormValues& v) { v.shippingAddress = QStringLiteral("Rue Larbi 3"); },
+         R"({"shippingAddress":"Rue Larbi 3"})", false},
+        {"the status over the list's", [](OrderFormValues& v) { v.orderStatus = OrderStatus::cancelled; },
+         R"({"status":"cancelled"})", false},
+        {"the shipping type", [](OrderFormValues& v) { v.shippingType = ShippingType::pickup; },
+         R"({"shippingType":"pickup"})", false},
+        {"a line's quantity", [](OrderFormValues& v) { v.items[0].quantity = 3; }, "{}", true},
+        {"a line added", [](OrderFormValues& v) { v.items.push_back(lineOf("p2", 1)); }, "{}", true},
+        {"a line changed and changed back", [](OrderFormValues& v) {
+             v.items[0].quantity = 3;
+             v.items[0].quantity = 1;
+         }, "{}", false},
+        {"the email cleared", [](OrderFormValues& v) { v.customerEmail.clear(); }, R"({"customerEmail":null})", false},
+        {"the final amount cleared", [](OrderFormValues& v) { v.manualTotal.clear(); }, R"({"manualTotal":null})", false},
+        {"the final amount written otherwise", [](OrderFormValues& v) { v.manualTotal = QStringLiteral(" 2500.0"); }, "{}", false},
+        {"a final amount that is not a number", [](OrderFormValues& v) { v.manualTotal = QStringLiteral("1,500"); }, "{}", false},
+        {"a new final amount", [](OrderFormValues& v) { v.manualTotal = QStringLiteral("2400"); }, R"({"manualTotal":2400})", false},
+        {"a custom field", [](OrderFormValues& v) { v.customFields = Json::parse(R"({"color":"blue","size":"M"})"); },
+         R"({"customFields":{"color":"blue","size":"M"}})", false},
+        {"every custom field removed", [](OrderFormValues& v) { v.customFields = Json::object(); }, R"({"customFields":{}})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderFormValues values = loaded;
+        c.edit(values);
+        OrderedJson body = toUpdateJson(buildOrderUpdate(loaded, values, fresh, QStringLiteral("s1"))).value();
+        EXPECT_EQ(body["storeId"], "s1");
+        ASSERT_EQ(body.contains("items"), c.items);
+        if (c.items) {
+            OrderedJson lines = OrderedJson::array();
+            for (const OrderItem& line : values.items)
+                lines.push_back(line.toJson().value());
+            EXPECT_TRUE(jsonEquals(body["items"], lines)) << body["items"].dump();
+        }
+        body.erase("storeId");
+        body.erase("items");
+        EXPECT_TRUE(jsonEquals(body, OrderedJson::parse(c.sent))) << body.dump();
+    }
 }
 
 TEST(OrderFormRules, TheInternalNoteLivesInTheMetadataAlone)
 {
     struct Case {
-        const char* metadata;
+        const char* what;
+        const char* loaded;  // the metadata when the form took the order
+        const char* fresh;   // the server's now
         std::optional<std::string> internalNote;
         const char* typed;
         const char* expectedMetadata;  // nullptr: no metadata key
         bool clearsInternalNote;
     };
     const Case cases[] = {
-        {R"({"note":"old"})", {}, "", R"({})", false},                  // emptied: removed
-        {R"({"note":"same"})", {}, "same", nullptr, false},            // unchanged: not sent
-        {R"({})", std::string("legacy"), "legacy", R"({"note":"legacy"})", true},
-        {R"({"delivery":1})", {}, "", nullptr, false},
+        {"emptied: removed", R"({"note":"old"})", R"({"note":"old"})", {}, "", R"({})", false},
+        {"unchanged: not sent", R"({"note":"same"})", R"({"note":"same"})", {}, "same", nullptr, false},
+        {"an older order's note moves", R"({})", R"({})", std::string("legacy"), "legacy", R"({"note":"legacy"})", true},
+        {"no note", R"({"delivery":1})", R"({"delivery":1})", {}, "", nullptr, false},
+        {"untouched while a teammate wrote one", R"({"note":"old"})", R"({"note":"theirs"})", {}, "old", nullptr, false},
+        {"written while a courier link arrived", R"({"note":"old"})", R"({"note":"old","delivery":{"service":"zr"}})", {},
+         "new", R"({"note":"new","delivery":{"service":"zr"}})", false},
+        {"written over a teammate's", R"({"note":"old"})", R"({"note":"theirs"})", {}, "mine", R"({"note":"mine"})", false},
+        {"emptied while a teammate wrote one", R"({"note":"old"})", R"({"note":"theirs","delivery":1})", {}, "",
+         R"({"delivery":1})", false},
     };
     for (const auto& c : cases) {
-        const Order fresh = orderWith(c.metadata, c.internalNote);
-        OrderFormValues values = valuesOf(fresh);
+        SCOPED_TRACE(c.what);
+        const OrderFormValues loaded = valuesOf(orderWith(c.loaded, c.internalNote));
+        const Order fresh = orderWith(c.fresh, c.internalNote);
+        OrderFormValues values = loaded;
         values.internalNote = QString::fromUtf8(c.typed);
-        const Json body = toUpdateJson(buildOrderUpdate(values, fresh, {OrderStatus::review}, QStringLiteral("s1")));
-        SCOPED_TRACE(c.metadata);
+        const Json body = toUpdateJson(buildOrderUpdate(loaded, values, fresh, QStringLiteral("s1")));
         if (c.expectedMetadata)
             EXPECT_EQ(body["metadata"], Json::parse(c.expectedMetadata));
         else
@@ -89,7 +188,9 @@ TEST(OrderFormRules, CreateAndUpdateBodiesForEmptyValues)
     EXPECT_TRUE(create["customerEmail"].isNull());
     EXPECT_TRUE(create["customFields"].isNull());
     EXPECT_EQ(create["metadata"], Json::object());
-    const Json update = toUpdateJson(buildOrderUpdate(values, orderWith("{}"), {}, QStringLiteral("s1")));
+    Order loaded = orderWith("{}");
+    loaded.manualTotal = Number(2500);
+    const Json update = toUpdateJson(buildOrderUpdate(valuesOf(loaded), values, orderWith("{}"), QStringLiteral("s1")));
     EXPECT_TRUE(update.contains("manualTotal"));
     EXPECT_TRUE(update["manualTotal"].isNull());
     EXPECT_FALSE(update.contains("customerEmail"));

@@ -353,6 +353,52 @@ TEST_F(OrderFormStateTest, UpdateKeepsWhatTheServerGainedMeanwhile)
     EXPECT_EQ(saved["metadata"]["note"], "Appeler avant midi");
 }
 
+// Others change the order while the form is open: a save sends only what the
+// form changed, so their changes stay, and the next save starts from the answer.
+TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
+{
+    auto state = open(order("o-review"), store("s9"));
+    settle();
+    // A status swipe in the list, a courier hand-over's address, a teammate's lines.
+    ordered_json stored = *server().find("orders", "o-review");
+    stored["status"] = "accepted";
+    stored["shippingAddress"] = "Bureau Bab Ezzouar";
+    stored["items"].erase(1);
+    server().put("orders", stored);
+
+    state->edit([](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); });
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+    const auto body = server().requests("PUT", "/orders/o-review")[0].json();
+    EXPECT_EQ(body, (ordered_json{{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}));
+    ordered_json saved = *server().find("orders", "o-review");
+    EXPECT_EQ(saved["customerName"], "Nadia Belkacem");
+    EXPECT_EQ(saved["status"], "accepted");
+    EXPECT_EQ(saved["shippingAddress"], "Bureau Bab Ezzouar");
+    EXPECT_EQ(saved["items"].size(), 1u);
+    // The form shows the server's copy now.
+    EXPECT_EQ(state->values().orderStatus, OrderStatus::accepted);
+    EXPECT_EQ(state->values().shippingAddress, QStringLiteral("Bureau Bab Ezzouar"));
+
+    // The name changed elsewhere again; the form's lines go, the name stays the server's.
+    stored = *server().find("orders", "o-review");
+    stored["customerName"] = "Nadia H.";
+    server().put("orders", stored);
+    server().clearLog();
+    OrderItem line = state->values().items[0];
+    line.quantity = 5;
+    state->updateOrderItem(line, 0);
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+    const auto second = server().requests("PUT", "/orders/o-review")[0].json();
+    EXPECT_FALSE(second.contains("customerName"));
+    ASSERT_TRUE(second.contains("items"));
+    saved = *server().find("orders", "o-review");
+    EXPECT_EQ(saved["customerName"], "Nadia H.");
+    ASSERT_EQ(saved["items"].size(), 1u);
+    EXPECT_EQ(saved["items"][0]["quantity"], 5);
+}
+
 TEST_F(OrderFormStateTest, RemovingOneOfTwoEqualLinesRemovesThatLine)
 {
     auto state = open(orderWithLines({{"p1", 1}, {"p1", 1}, {"p2", 1}}), store("s1"));
