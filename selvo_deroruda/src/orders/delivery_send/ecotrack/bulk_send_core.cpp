@@ -137,8 +137,8 @@ void BulkSendRow::reset()
     fieldErrors.reset();
 }
 
-BulkSendCore::BulkSendCore(QString logName, std::vector<BulkSendRow> rows, QObject* parent)
-    : QObject(parent), m_rows(std::move(rows)), m_logName(std::move(logName))
+BulkSendCore::BulkSendCore(QString logName, std::vector<BulkSendRow> rows, DeliveryCallsRef calls, QObject* parent)
+    : QObject(parent), m_rows(std::move(rows)), m_calls(std::move(calls)), m_logName(std::move(logName))
 {
 }
 

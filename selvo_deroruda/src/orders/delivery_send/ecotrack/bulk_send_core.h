@@ -8,6 +8,7 @@
 #include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -88,7 +89,7 @@ signals:
     void rowChanged(int index);
 
 protected:
-    BulkSendCore(QString logName, std::vector<BulkSendRow> rows, QObject* parent = nullptr);
+    BulkSendCore(QString logName, std::vector<BulkSendRow> rows, DeliveryCallsRef calls, QObject* parent = nullptr);
 
     // The courier's local checks of a row: field key -> messages; empty when valid.
     [[nodiscard]] virtual BulkFieldErrors validateRow(std::size_t index) const = 0;
@@ -110,6 +111,9 @@ protected:
     // Logs the failing keys of a row's local checks; answers the errors.
     BulkFieldErrors logValidation(std::size_t index, BulkFieldErrors errors) const;
 
+    // What the courier's service sends through.
+    [[nodiscard]] const DeliveryCalls& calls() const { return *m_calls; }
+
     std::vector<BulkSendRow> m_rows;
 
 private:
@@ -117,6 +121,7 @@ private:
     void failBatch(const std::vector<std::size_t>& batch, const std::exception_ptr& error);
     void settleSingleFailure(std::size_t index, const std::exception_ptr& error);
 
+    DeliveryCallsRef m_calls;
     QString m_logName;
     bool m_processing = false;
     bool m_cancelled = false;

@@ -1,11 +1,10 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/courier_address_fields.h"
 
 #include "selvo/core/json.h"
-#include "selvo/reference/city_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -20,11 +19,12 @@ Q_LOGGING_CATEGORY(lcCommunes, "selvo.ui.communes")
 
 }  // namespace
 
-QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode)
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(DeliveryCallsRef calls, std::string countryCode,
+                                                                 std::string stateCode)
 {
     try {
         Json query = Json::object({{"countryCode", Json(countryCode)}, {"stateCode", Json(stateCode)}});
-        ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(query));
+        ListResponse<City> answer = co_await calls->listCities(std::move(query));
         co_return std::move(answer.data);
     } catch (const std::exception&) {
         qCDebug(lcCommunes).noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
@@ -32,19 +32,33 @@ QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string cou
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode)
+{
+    return loadWilayaCommunes(sdkDeliveryCalls(), std::move(countryCode), std::move(stateCode));
+}
+
+LatestCommunes::LatestCommunes(DeliveryCallsRef calls) : m_calls(calls ? std::move(calls) : sdkDeliveryCalls()) {}
+
 QCoro::Task<LatestCommunes::Answer> LatestCommunes::load(ScopedRequest ask, std::string country, std::string code)
 {
-    auto loading = loadWilayaCommunes(std::move(country), std::move(code));
+    return load(sdkDeliveryCalls(), std::move(ask), std::move(country), std::move(code));
+}
+
+QCoro::Task<LatestCommunes::Answer> LatestCommunes::load(DeliveryCallsRef calls, ScopedRequest ask, std::string country,
+                                                         std::string code)
+{
+    auto loading = loadWilayaCommunes(std::move(calls), std::move(country), std::move(code));
     std::optional<std::vector<City>> communes = co_await std::move(loading);
     co_return Answer{std::move(communes), ask.current()};
 }
 
-QCoro::Task<LatestCommunes::Answer> LatestCommunes::loadRetrying(QObject* owner, ScopedRequest ask, std::string country,
+QCoro::Task<LatestCommunes::Answer> LatestCommunes::loadRetrying(DeliveryCallsRef calls, QObject* owner,
+                                                                 ScopedRequest ask, std::string country,
                                                                  std::string code, Clock* clock, int retries)
 {
     QPointer<QObject> guard(owner);
     for (int attempt = 0;; ++attempt) {
-        auto loading = load(ask, country, code);
+        auto loading = load(calls, ask, country, code);
         Answer answer = co_await std::move(loading);
         if (!answer.latest || answer.communes || attempt >= retries)
             co_return answer;
@@ -73,7 +87,7 @@ QCoro::Task<std::optional<LatestCommunes::Asked>> LatestCommunes::ask(QObject* o
     ScopedRequest request = begin();
     m_loading = true;
     m_loaded = false;
-    auto loading = loadRetrying(owner, request, std::move(country), std::move(code), clock, retries);
+    auto loading = loadRetrying(m_calls, owner, request, std::move(country), std::move(code), clock, retries);
     Answer answer = co_await std::move(loading);
     if (!answer.latest)
         co_return std::nullopt;
@@ -88,7 +102,7 @@ void LatestCommunes::take(std::optional<std::vector<City>> communes)
     m_cities = std::move(communes).value_or(std::vector<City>{});
 }
 
-CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAddressLayout& form)
+CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAddressLayout& form) : communes(form.calls)
 {
     const auto text = [](QBoxLayout* layout, const CourierAddressLayout::Text& t) {
         return addRuledText(layout, t.key, t.rules, t.value);

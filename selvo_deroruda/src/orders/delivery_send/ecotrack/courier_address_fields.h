@@ -8,6 +8,7 @@
 #include "selvo/reference/city.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_form_fields.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -27,7 +28,10 @@ namespace selvo::ui {
 
 class Clock;
 
-// GET /cities with exactly countryCode and stateCode; none when it fails.
+// GET /cities with exactly countryCode and stateCode through `calls`; none when it fails.
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(DeliveryCallsRef calls, std::string countryCode,
+                                                                 std::string stateCode);
+// As above, through the SDK.
 QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode);
 
 // The commune lists a send form asks for as its wilaya changes, and the list
@@ -35,6 +39,9 @@ QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string cou
 // that lands after the form went, is dropped.
 class LatestCommunes final {
 public:
+    // Lists through `calls`; none: through the SDK.
+    explicit LatestCommunes(DeliveryCallsRef calls = nullptr);
+
     struct Answer {
         std::optional<std::vector<City>> communes;  // none when the list failed
         bool latest = false;                        // false: drop it
@@ -66,13 +73,18 @@ public:
     [[nodiscard]] ScopedRequest begin() { return m_latest.start(); }
     // The list of `code` for `ask`; `latest` is false once the form went or a
     // later ask began.
+    [[nodiscard]] static QCoro::Task<Answer> load(DeliveryCallsRef calls, ScopedRequest ask, std::string country,
+                                                  std::string code);
+    // As above, through the SDK.
     [[nodiscard]] static QCoro::Task<Answer> load(ScopedRequest ask, std::string country, std::string code);
     // As `load`, asked again up to `retries` times while it fails and stays the
     // latest: 1 s, then 2 s, … later on `clock` (the wait ends with `owner`).
-    [[nodiscard]] static QCoro::Task<Answer> loadRetrying(QObject* owner, ScopedRequest ask, std::string country,
-                                                          std::string code, Clock* clock, int retries);
+    [[nodiscard]] static QCoro::Task<Answer> loadRetrying(DeliveryCallsRef calls, QObject* owner, ScopedRequest ask,
+                                                          std::string country, std::string code, Clock* clock,
+                                                          int retries);
 
 private:
+    DeliveryCallsRef m_calls;
     RequestScope m_latest;
     std::vector<City> m_cities;
     bool m_loading = false;
@@ -94,6 +106,7 @@ struct CourierAddressLayout final {
     bool placesRequired = false;
     int wilaya = 0;        // chosen at start; 0: none
     QString loadingName;   // the sign in the commune's place while it loads; empty: none
+    DeliveryCallsRef calls;  // the communes are listed through them; none: through the SDK
 };
 
 class CourierAddressFields final {

@@ -20,8 +20,8 @@ namespace {
 
 class EcotrackBulkCourier final : public BulkDialogCourier {
 public:
-    EcotrackBulkCourier(std::vector<Order> orders, Store store, std::string userId)
-        : m_orders(std::move(orders)), m_store(std::move(store)), m_userId(std::move(userId))
+    EcotrackBulkCourier(std::vector<Order> orders, Store store, std::string userId, DeliveryCallsRef calls)
+        : m_orders(std::move(orders)), m_store(std::move(store)), m_userId(std::move(userId)), m_calls(std::move(calls))
     {
     }
 
@@ -29,7 +29,7 @@ public:
 
     QCoro::Task<std::unique_ptr<BulkSendCore>> createState() override
     {
-        std::unique_ptr<EcotrackBulkSendState> state = co_await EcotrackBulkSendState::create(m_orders, m_store, m_userId);
+        std::unique_ptr<EcotrackBulkSendState> state = co_await EcotrackBulkSendState::create(m_orders, m_store, m_userId, m_calls);
         co_return std::unique_ptr<BulkSendCore>(std::move(state));
     }
 
@@ -88,11 +88,13 @@ private:
     std::vector<Order> m_orders;
     Store m_store;
     std::string m_userId;
+    DeliveryCallsRef m_calls;
 };
 
 }  // namespace
 
-QCoro::Task<> showBulkSendToEcotrackDialog(QWidget* context, std::vector<Order> orders, Store store)
+QCoro::Task<> showBulkSendToEcotrackDialog(QWidget* context, std::vector<Order> orders, Store store,
+                                          DeliveryCallsRef calls)
 {
     const auto& t = storesTexts(context).ordersView().dialogs().ecotrack();
     if (orders.empty()) {
@@ -105,7 +107,7 @@ QCoro::Task<> showBulkSendToEcotrackDialog(QWidget* context, std::vector<Order> 
     }
     const AuthBloc* auth = AuthBloc::of(context);
     const std::string userId = auth && auth->currentUser() ? auth->currentUser()->id : std::string();
-    co_await showBulkSendDialogFrame(context, std::make_unique<EcotrackBulkCourier>(std::move(orders), std::move(store), userId));
+    co_await showBulkSendDialogFrame(context, std::make_unique<EcotrackBulkCourier>(std::move(orders), std::move(store), userId, std::move(calls)));
 }
 
 }  // namespace selvo::ui

@@ -4,7 +4,6 @@
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/handover_guard.h"
 #include "selvo/delivery/order_delivery.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
 
 #include <QElapsedTimer>
@@ -56,8 +55,8 @@ BulkFieldErrors validateEcotrackRequest(const EcotrackOrderCreateRequest& r)
 }
 
 EcotrackBulkSendState::EcotrackBulkSendState(std::vector<BulkSendRow> rows, std::vector<ParcelCreate> parcels,
-                                             Store store, std::string userId)
-    : BulkSendCore(QStringLiteral("EcotrackBulkSend"), std::move(rows)),
+                                             Store store, std::string userId, DeliveryCallsRef calls)
+    : BulkSendCore(QStringLiteral("EcotrackBulkSend"), std::move(rows), std::move(calls)),
       m_parcels(std::move(parcels)),
       m_store(std::move(store)),
       m_userId(std::move(userId))
@@ -65,7 +64,8 @@ EcotrackBulkSendState::EcotrackBulkSendState(std::vector<BulkSendRow> rows, std:
 }
 
 QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::create(std::vector<Order> orders,
-                                                                                 Store store, std::string userId)
+                                                                                 Store store, std::string userId,
+                                                                                 DeliveryCallsRef calls)
 {
     std::vector<BulkSendRow> rows;
     std::vector<ParcelCreate> parcels;
@@ -81,7 +81,7 @@ QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::creat
             co_await yieldToEventLoop();
             sinceYield.restart();
         }
-        parcels.push_back(co_await buildDefaultParcelCreateRequest(order, store, &communes));
+        parcels.push_back(co_await buildDefaultParcelCreateRequest(order, store, calls, &communes));
         BulkSendRow row{.order = std::move(order)};
         std::optional<std::string> tracking;
         try {
@@ -100,7 +100,7 @@ QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::creat
         rows.push_back(std::move(row));
     }
     std::unique_ptr<EcotrackBulkSendState> state(
-        new EcotrackBulkSendState(std::move(rows), std::move(parcels), std::move(store), std::move(userId)));
+        new EcotrackBulkSendState(std::move(rows), std::move(parcels), std::move(store), std::move(userId), std::move(calls)));
     state->log(QStringLiteral("Initialized with %1 orders").arg(state->size()));
     co_return state;
 }
@@ -139,7 +139,7 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackBulkSendState::postRows(std::vect
         orders.push_back(m_rows[i].order);
         requests.push_back(taggedRequest(i));
     }
-    EcotrackDeliveryService service(*m_store.integrations.ecotrack, sv.client, m_store.id);
+    EcotrackDeliveryService service(*m_store.integrations.ecotrack, calls().client, m_store.id);
     co_return co_await service.sendMany(std::move(orders), std::move(requests));
 }
 
@@ -147,7 +147,7 @@ QCoro::Task<std::string> EcotrackBulkSendState::sendRow(std::size_t index)
 {
     const Order order = m_rows[index].order;
     EcotrackOrderCreateRequest request = taggedRequest(index);
-    EcotrackDeliveryService service(*m_store.integrations.ecotrack, sv.client, m_store.id);
+    EcotrackDeliveryService service(*m_store.integrations.ecotrack, calls().client, m_store.id);
     const EcotrackSendResult result = co_await service.send(order, std::move(request));
     co_return result.tracking;
 }

@@ -23,7 +23,7 @@ public:
     // Builds each order's parcel in turn. An order already sent starts skipped;
     // one whose earlier hand-over has no known outcome starts unknown.
     static QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> create(std::vector<Order> orders, Store store,
-                                                                      std::string userId);
+                                                                      std::string userId, DeliveryCallsRef calls);
 
     [[nodiscard]] const ParcelCreate& parcelRequest(std::size_t index) const { return m_parcels.at(index); }
     [[nodiscard]] const Store& store() const { return m_store; }
@@ -41,7 +41,7 @@ protected:
 
 private:
     EcotrackBulkSendState(std::vector<BulkSendRow> rows, std::vector<ParcelCreate> parcels, Store store,
-                          std::string userId);
+                          std::string userId, DeliveryCallsRef calls);
     [[nodiscard]] EcotrackOrderCreateRequest taggedRequest(std::size_t index) const;
 
     std::vector<ParcelCreate> m_parcels;

@@ -4,7 +4,6 @@
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/order_delivery.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_dialog.h"
@@ -15,22 +14,22 @@
 
 namespace selvo::ui {
 
-CourierDescriptor ecotrackCourier()
+CourierDescriptor ecotrackCourier(DeliveryCallsRef calls)
 {
     return {.key = std::string(courier::ecotrack),
             .name = QStringLiteral("Ecotrack"),
             .logo = {.mark = QStringLiteral("ecotrack"), .brand = QColor(0x2E, 0x7D, 0x32)},
-            .sendOne = showSendToEcotrackDialog,
-            .sendMany = bulkDialog(showBulkSendToEcotrackDialog),
+            .sendOne = sendDialog(showSendToEcotrackDialog, calls),
+            .sendMany = bulkDialog(showBulkSendToEcotrackDialog, calls),
             .filter = {.place = 2,
                        .chip = QColor(0x21, 0x96, 0xF3),
                        .localName = [](const i18n::Translations& t) {
                            return t.ordersView().filters().deliveryServiceNames().ecotrack();
                        }},
             .labels = {.wait = CourierLabels::Wait::panel,
-                       .fetch = [](const QWidget*, Order order, Store store) -> QCoro::Task<CourierLabel> {
+                       .fetch = [calls](const QWidget*, Order order, Store store) -> QCoro::Task<CourierLabel> {
                            EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack),
-                                                           sv.client, store.id);
+                                                           calls->client, store.id);
                            auto asking = service.downloadLabelUri(std::move(order));
                            const QUrl url = co_await std::move(asking);
                            CourierLabel label;
@@ -38,7 +37,7 @@ CourierDescriptor ecotrackCourier()
                            co_return label;
                        },
                        // One document of the orders' trackings.
-                       .fetchMany = [](const QWidget* context, std::vector<Order> orders,
+                       .fetchMany = [calls](const QWidget* context, std::vector<Order> orders,
                                        std::optional<Store> store) -> QCoro::Task<CourierLabel> {
                            const auto& t = storesTexts(context).ordersView();
                            CourierLabel label;
@@ -57,22 +56,22 @@ CourierDescriptor ecotrackCourier()
                            const QString path = delivery_detail::courierPath(store->id, courier::ecotrack, "labels");
                            const Json body = Json::object({{"trackings", Json(std::move(trackings))}});
                            const Json answer =
-                               co_await delivery_detail::postCourierJson(sv.client, path, body, std::nullopt);
+                               co_await delivery_detail::postCourierJson(calls->client, path, body, std::nullopt);
                            const Json url = answer.isObject() ? answer["url"] : Json();
                            if (!url.isString())
                                throw SelvoError("The labels answer has no url");
                            label.url = QUrl(QString::fromStdString(url->get<std::string>()));
                            co_return label;
                        }},
-            .unlink = [](const QWidget*, Order order, Store store) -> QCoro::Task<> {
-                EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), sv.client,
+            .unlink = [calls](const QWidget*, Order order, Store store) -> QCoro::Task<> {
+                EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), calls->client,
                                                 store.id);
                 auto detaching = service.detach(std::move(order));
                 co_await std::move(detaching);
             },
             // One deleteMany of the orders' trackings.
-            .unlinkMany = [](std::vector<Order> orders, Store store) -> QCoro::Task<CourierUnlinkCounts> {
-                EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), sv.client,
+            .unlinkMany = [calls](std::vector<Order> orders, Store store) -> QCoro::Task<CourierUnlinkCounts> {
+                EcotrackDeliveryService service(connectedMember(store.integrations.ecotrack, courier::ecotrack), calls->client,
                                                 store.id);
                 auto deleting = service.deleteManyOrders(labelNumbers(orders, ecotrackTrackingId));
                 const Json answer = co_await std::move(deleting);
@@ -89,13 +88,13 @@ CourierDescriptor ecotrackCourier()
                         .failed = [](const std::exception_ptr&) { return std::optional<QString>(); }};
             },
             .fees = courierFees(
-                3, [](const StoreIntegrations& i) { return i.ecotrack.has_value(); }, [](const Store& s) {
+                3, [](const StoreIntegrations& i) { return i.ecotrack.has_value(); }, [calls](const Store& s) {
                     return EcotrackDeliveryIntegrationApi(connectedMember(s.integrations.ecotrack, courier::ecotrack), s.id,
-                                                          sv.client);
+                                                          calls->client);
                 }),
             .orderMark = {.place = 1, .linked = [](const Order& o) { return ecotrackData(o).has_value(); }, .named = true},
-            .menus = ecotrackMenus(),
-            .sync = ecotrackSync()};
+            .menus = ecotrackMenus(calls),
+            .sync = ecotrackSync(calls)};
 }
 
 CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer)

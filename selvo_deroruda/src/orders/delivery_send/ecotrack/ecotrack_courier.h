@@ -6,10 +6,10 @@
 
 namespace selvo::ui {
 
-[[nodiscard]] CourierDescriptor ecotrackCourier();
-[[nodiscard]] CourierMenus ecotrackMenus();
+[[nodiscard]] CourierDescriptor ecotrackCourier(DeliveryCallsRef calls);
+[[nodiscard]] CourierMenus ecotrackMenus(DeliveryCallsRef calls);
 // The orders sync of the descriptor.
-[[nodiscard]] decltype(CourierDescriptor::sync) ecotrackSync();
+[[nodiscard]] decltype(CourierDescriptor::sync) ecotrackSync(DeliveryCallsRef calls);
 // succeeded and failed of a deleteMany answer ("summary"), 0 when absent.
 [[nodiscard]] CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer);
 

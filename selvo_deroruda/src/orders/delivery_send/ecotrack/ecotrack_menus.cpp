@@ -1,12 +1,12 @@
 // Ecotrack in the orders list's delivery menus, and its orders sync.
 #include "selvo/delivery/integration_api/courier_integration_apis.h"
 #include "selvo/delivery/order_delivery.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_courier.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_return_risk.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include <QDateTime>
 
@@ -15,7 +15,7 @@ namespace selvo::ui {
 namespace {
 
 
-CourierRowEntries rowEntries(const QWidget* context, const Order& order, const Store* store)
+CourierRowEntries rowEntries(const QWidget* context, const Order& order, const Store* store, const DeliveryCallsRef& calls)
 {
     const auto& t = RootScope::translationsOf(context).ordersView();
     const Store s = store ? *store : Store{};
@@ -31,9 +31,9 @@ CourierRowEntries rowEntries(const QWidget* context, const Order& order, const S
     CourierMenuEntry risk{.text = t.returnRisk().returnRisk(),
                           .objectName = QStringLiteral("rowReturnRisk"),
                           .icon = menu_entries::glyph("warning", QColor(0xF5, 0x7C, 0x00)),
-                          .run = [order, s](const MenuHost& host) {
+                          .run = [order, s, calls](const MenuHost& host) {
                               if (QWidget* screen = host->context())
-                                  showEcotrackReturnRisk(screen, host->selected(), order, s);
+                                  showEcotrackReturnRisk(screen, host->selected(), order, s, calls);
                           }};
     out.linked = {menu_entries::print(courier::ecotrack, t.printLabelEcotrack(), QStringLiteral("rowPrintEcotrack"), order, s),
                   menu_entries::open(t.openEcotrack(), QStringLiteral("rowOpenEcotrack"), dashboard), std::move(risk),
@@ -52,7 +52,7 @@ std::vector<CourierMenuEntry> selectionEntries(const QWidget* context, const Sto
 }
 
 // The last 60 days, when the store asks for it or the user does.
-QCoro::Task<std::optional<QString>> syncOrders(const QWidget* context, Store store, bool force)
+QCoro::Task<std::optional<QString>> syncOrders(DeliveryCallsRef calls, const QWidget* context, Store store, bool force)
 {
     const QString done = RootScope::translationsOf(context).ordersView().ui().ordersSyncedWithEcotrackSuccessfully();
     if (!store.integrations.ecotrack)
@@ -61,7 +61,7 @@ QCoro::Task<std::optional<QString>> syncOrders(const QWidget* context, Store sto
     const Json autoSync = integration.metadata["autoSync"];
     if (!force && !(autoSync.isBool() && autoSync->get<bool>()))
         co_return std::nullopt;
-    EcotrackDeliveryIntegrationApi api(integration, store.id, sv.client);
+    EcotrackDeliveryIntegrationApi api(integration, store.id, calls->client);
     const QDateTime end = QDateTime::currentDateTime();
     const QDateTime start = end.addSecs(-5184000);
     auto syncing = api.syncOrders(start, end);
@@ -71,12 +71,13 @@ QCoro::Task<std::optional<QString>> syncOrders(const QWidget* context, Store sto
 
 }  // namespace
 
-CourierMenus ecotrackMenus()
+CourierMenus ecotrackMenus(DeliveryCallsRef calls)
 {
     return {.sendPlace = 2,
             .linkedPlace = 2,
             .selectionPlace = 2,
-            .entries = rowEntries,
+            .entries = [calls](const QWidget* context, const Order& order,
+                               const Store* store) { return rowEntries(context, order, store, calls); },
             .selection = selectionEntries,
             .labels = [](const QWidget* context, const std::optional<Store>& store) -> std::vector<CourierMenuEntry> {
                 const auto& t = RootScope::translationsOf(context).ordersView();
@@ -85,6 +86,11 @@ CourierMenus ecotrackMenus()
             .linkId = ecotrackTrackingId};
 }
 
-decltype(CourierDescriptor::sync) ecotrackSync() { return syncOrders; }
+decltype(CourierDescriptor::sync) ecotrackSync(DeliveryCallsRef calls)
+{
+    return [calls](const QWidget* context, Store store, bool force) {
+        return syncOrders(calls, context, std::move(store), force);
+    };
+}
 
 }  // namespace selvo::ui

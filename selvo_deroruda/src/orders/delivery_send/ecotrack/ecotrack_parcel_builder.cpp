@@ -3,10 +3,9 @@
 #include "selvo/core/json.h"
 #include "selvo/integrations/ecotrack_delivery_integration.h"
 #include "selvo/orders/order.h"
-#include "selvo/reference/city_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,13 +60,13 @@ std::optional<std::string> stopDeskIdOf(const Order& order)
     return std::nullopt;
 }
 
-QCoro::Task<std::vector<std::string>> apiCommuneNames(std::string country, std::string state)
+QCoro::Task<std::vector<std::string>> apiCommuneNames(DeliveryCallsRef calls, std::string country, std::string state)
 {
     std::vector<std::string> names;
     try {
         const OrderedJson params = {{"countryCode", country}, {"stateCode", state}};
         const Json query(params);
-        const auto answer = co_await sv.cities.list(std::nullopt, std::nullopt, query);
+        const auto answer = co_await calls->listCities(query);
         for (const auto& city : answer.data)
             names.push_back(city.name);
     } catch (const std::exception& e) {
@@ -106,7 +105,8 @@ std::optional<std::string> ecotrackTaggedNote(const std::optional<std::string>& 
     return QStringLiteral("@%1 \n").arg(tag).toStdString() + *note;
 }
 
-QCoro::Task<ParcelCreate> buildDefaultParcelCreateRequest(Order order, Store store, CommuneLabelCache* cache)
+QCoro::Task<ParcelCreate> buildDefaultParcelCreateRequest(Order order, Store store, DeliveryCallsRef calls,
+                                                          CommuneLabelCache* cache)
 {
     const QStringList words =
         trimmedOrderText(order.customerName).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -131,7 +131,7 @@ QCoro::Task<ParcelCreate> buildDefaultParcelCreateRequest(Order order, Store sto
             if (const auto* known = cache ? cache->find(country, stateText) : nullptr) {
                 names = *known;
             } else {
-                names = co_await apiCommuneNames(country, stateText);
+                names = co_await apiCommuneNames(calls, country, stateText);
                 if (cache)
                     cache->put(country, stateText, names);
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/delivery/parcel_create.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 
 #include <QCoroTask>
 
@@ -52,7 +53,7 @@ private:
 // The parcel the Ecotrack screens start from for one order. Asks the API's city
 // list only when the built-in commune list cannot name the commune; a failed
 // list leaves the commune label empty. Never fails.
-QCoro::Task<ParcelCreate> buildDefaultParcelCreateRequest(Order order, Store store,
+QCoro::Task<ParcelCreate> buildDefaultParcelCreateRequest(Order order, Store store, DeliveryCallsRef calls,
                                                           CommuneLabelCache* cache = nullptr);
 
 }  // namespace selvo::ui

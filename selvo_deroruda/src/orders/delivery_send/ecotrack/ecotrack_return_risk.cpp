@@ -1,7 +1,6 @@
 // The Ecotrack return-risk panel: one scoring request for the customers' phones,
 // then a painted card per number.
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
@@ -10,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_return_risk.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -281,12 +281,13 @@ private:
     QVBoxLayout* m_area = nullptr;
 };
 
-QCoro::Task<> loadScores(QPointer<ReturnRiskView> view, Store store, std::vector<std::string> phones)
+QCoro::Task<> loadScores(QPointer<ReturnRiskView> view, Store store, std::vector<std::string> phones,
+                         DeliveryCallsRef calls)
 {
     std::vector<std::pair<std::string, EcotrackScore>> scores;
     std::optional<QString> error;
     try {
-        EcotrackDeliveryService service(*store.integrations.ecotrack, sv.client, store.id);
+        EcotrackDeliveryService service(*store.integrations.ecotrack, calls->client, store.id);
         scores = co_await service.getScoring(phones, QString::fromStdString(store.id));
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
@@ -332,7 +333,8 @@ std::vector<std::string> riskPhones(const OrderRefs& selected, const Order& row)
     return out;
 }
 
-void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const Order& order, const std::optional<Store>& store)
+void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const Order& order, const std::optional<Store>& store,
+                            DeliveryCallsRef calls)
 {
     const auto& t = RootScope::translationsOf(context).ordersView();
     std::vector<std::string> phones = riskPhones(selected, order);
@@ -357,7 +359,7 @@ void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const O
         if (route)
             route->dismiss();
     });
-    loadScores(QPointer<ReturnRiskView>(view), *store, std::move(phones));
+    loadScores(QPointer<ReturnRiskView>(view), *store, std::move(phones), std::move(calls));
 }
 
 }  // namespace selvo::ui

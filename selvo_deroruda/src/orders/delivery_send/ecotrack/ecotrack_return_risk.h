@@ -5,6 +5,7 @@
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,6 @@ struct RiskFigures {
 // The panel of the phones of `order` (or of the selected orders), one scoring
 // request, then a card per number.
 void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const Order& order,
-                            const std::optional<Store>& store);
+                            const std::optional<Store>& store, DeliveryCallsRef calls);
 
 }  // namespace selvo::ui

@@ -7,7 +7,6 @@
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/reference/city_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -22,6 +21,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_edit_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -115,8 +115,8 @@ private:
 
 class EcotrackSendForm final : public RetranslatedForm {
 public:
-    EcotrackSendForm(Order order, Store store, EcotrackOrderCreateRequest request)
-        : m_order(std::move(order)), m_store(std::move(store)), m_request(std::move(request))
+    EcotrackSendForm(Order order, Store store, EcotrackOrderCreateRequest request, DeliveryCallsRef calls)
+        : m_order(std::move(order)), m_store(std::move(store)), m_request(std::move(request)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("ecotrackSendForm"));
         m_country = parcelCountryCode(m_order, m_store);
@@ -142,7 +142,8 @@ public:
                                        .wilayaKey = wilayas ? QStringLiteral("code_wilaya") : QString(),
                                        .communeKey = QStringLiteral("commune"),
                                        .wilaya = int(m_request.codeWilaya),
-                                       .loadingName = QStringLiteral("communesLoading")});
+                                       .loadingName = QStringLiteral("communesLoading"),
+                                       .calls = m_calls});
         if (m_fields->wilaya) {
             connect(m_fields->wilaya, &ChoiceField::chosen, this, [this](const QVariant& v) { chooseState(v.isValid() ? v.toInt() : 0); });
         } else {
@@ -219,7 +220,7 @@ public:
             if (!auth || !auth->currentUser())
                 throw DeliveryStateError("Nobody is signed in");
             request.remarque = ecotrackTaggedNote(m_request.remarque, auth->currentUser()->id);
-            EcotrackDeliveryService service(*m_store.integrations.ecotrack, sv.client, m_store.id);
+            EcotrackDeliveryService service(*m_store.integrations.ecotrack, m_calls->client, m_store.id);
             co_await service.send(order, std::move(request));
         } catch (...) {
             failure = std::current_exception();
@@ -419,6 +420,7 @@ private:
     Order m_order;
     Store m_store;
     EcotrackOrderCreateRequest m_request;
+    DeliveryCallsRef m_calls;
     std::string m_country;
     int m_selectedState = 0;
     std::vector<QString> m_communes;
@@ -438,15 +440,15 @@ private:
 
 }  // namespace
 
-QCoro::Task<> showSendToEcotrackDialog(QWidget* context, Order order, Store store)
+QCoro::Task<> showSendToEcotrackDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls)
 {
     QPointer<QWidget> navigator(context);
-    const ParcelCreate parcel = co_await buildDefaultParcelCreateRequest(order, store);
+    const ParcelCreate parcel = co_await buildDefaultParcelCreateRequest(order, store, calls);
     EcotrackOrderCreateRequest request =
         ecotrackOrderFromParcelCreateRequest(parcel, QString::fromStdString(store.name).trimmed().toStdString());
     if (!navigator)
         co_return;
-    auto* form = new EcotrackSendForm(std::move(order), std::move(store), std::move(request));
+    auto* form = new EcotrackSendForm(std::move(order), std::move(store), std::move(request), std::move(calls));
     QPointer<EcotrackSendForm> guard(form);
     openCourierFormPanel(navigator, form,
                          {.title = storesTexts(navigator).app().orders().dialogs().ecotrack().sendToEcotrack(),

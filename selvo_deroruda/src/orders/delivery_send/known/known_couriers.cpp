@@ -28,29 +28,33 @@ CourierDescriptor withCard(CourierDescriptor courier, integrations::CarrierCardL
 
 }  // namespace
 
-std::vector<CourierDescriptor> knownCouriers()
+std::vector<CourierDescriptor> knownCouriers(const DeliveryCallsRef& calls)
 {
     using namespace integrations;
     // In the order of the hub's cards.
-    return {withCard(ecotrackCourier(), ecotrackCardLayout()),
-            withCard(ecomanagerCourier(), ecomanagerCardLayout()),
+    return {withCard(ecotrackCourier(calls), ecotrackCardLayout()),
+            withCard(ecomanagerCourier(calls), ecomanagerCardLayout()),
             withCard(zimouCourier(), zimouCardLayout()),
-            withCard(zrexpressCourier(), zrexpressCardLayout()),
-            withCard(mdmExpressCourier(), mdmExpressCardLayout(), Section::shipping, false),
-            withCard(maystroCourier(), maystroCardLayout()),
-            withCard(yalidineCourier(), yalidineCardLayout()),
-            withCard(procolisCourier(), procolisCardLayout()),
+            withCard(zrexpressCourier(calls), zrexpressCardLayout()),
+            withCard(mdmExpressCourier(calls), mdmExpressCardLayout(), Section::shipping, false),
+            withCard(maystroCourier(calls), maystroCardLayout()),
+            withCard(yalidineCourier(calls), yalidineCardLayout()),
+            withCard(procolisCourier(calls), procolisCardLayout()),
             withCard(noestCourier(), noestCardLayout()),
             withCard(orderdzCourier(), orderdzCardLayout(), Section::confirmation, false)};
 }
 
-CourierRegistry* installCourierRegistry(RootScope& scope)
+std::vector<CourierDescriptor> knownCouriers() { return knownCouriers(sdkDeliveryCalls()); }
+
+CourierRegistry* installCourierRegistry(RootScope& scope, const DeliveryCallsRef& calls)
 {
     auto* registry = scope.addHolder(new CourierRegistry);
-    for (CourierDescriptor& courier : knownCouriers())
+    for (CourierDescriptor& courier : knownCouriers(calls))
         registry->add(std::move(courier));
     return registry;
 }
+
+CourierRegistry* installCourierRegistry(RootScope& scope) { return installCourierRegistry(scope, sdkDeliveryCalls()); }
 
 CourierFilterChoices courierFilterChoices(const QObject* context)
 {

@@ -9,8 +9,13 @@ namespace selvo::ui {
 
 class RootScope;
 
+// Their server requests go through `calls`.
+[[nodiscard]] std::vector<CourierDescriptor> knownCouriers(const DeliveryCallsRef& calls);
+// As above, through the SDK.
 [[nodiscard]] std::vector<CourierDescriptor> knownCouriers();
-// A registry of the known couriers, held by `scope`.
+// A registry of the known couriers, held by `scope`, sending through `calls`.
+CourierRegistry* installCourierRegistry(RootScope& scope, const DeliveryCallsRef& calls);
+// As above, through the SDK.
 CourierRegistry* installCourierRegistry(RootScope& scope);
 // The choices of the orders list's courier filter: the registered couriers it
 // offers, in their places; none where no registry is above `context`.

@@ -4,7 +4,6 @@
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/delivery_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"

@@ -6,7 +6,6 @@
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/handover_guard.h"
 #include "selvo/delivery/orderdz/orderdz_service.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/state_lookup.h"

@@ -8,9 +8,6 @@
 #include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/procolis/procolis_service.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -50,22 +47,33 @@ std::function<std::optional<QString>(const std::exception_ptr&)> noestUnlinkFail
     };
 }
 
+// Removes the order's Ecomanager link as the signed-in user.
+QCoro::Task<> unlinkEcomanager(DeliveryCallsRef calls, Order order, std::string message)
+{
+    const std::optional<std::string> userId = calls->signedInUserId();
+    if (!userId)
+        throw SelvoError("No signed-in user");
+    OrderUpdate update = ecomanagerUnlinkUpdate(order, message, *userId);
+    co_await calls->updateOrder(std::move(update), QString::fromStdString(order.id));
+}
+
 }  // namespace
 
 // Procolis, Noest and OrderDZ send one order at a time.
-CourierDescriptor procolisCourier()
+CourierDescriptor procolisCourier(DeliveryCallsRef calls)
 {
     return {.key = std::string(courier::procolis),
             .name = QStringLiteral("Procolis"),
             .logo = {.mark = QStringLiteral("procolis"), .brand = QColor(0x15, 0x65, 0xC0)},
-            .sendOne = showSendToProcolisDialog,
+            .sendOne = sendDialog(showSendToProcolisDialog, calls),
             .filter = {.place = 3,
                        .chip = QColor(0x60, 0x7D, 0x8B),
                        .localName = [](const i18n::Translations& t) {
                            return t.ordersView().filters().deliveryServiceNames().procolis();
                        }},
-            .unlink = [](const QWidget*, Order order, Store store) -> QCoro::Task<> {
-                ProcolisDeliveryService service(connectedMember(store.integrations.procolis, courier::procolis), sv.client);
+            .unlink = [calls](const QWidget*, Order order, Store store) -> QCoro::Task<> {
+                ProcolisDeliveryService service(connectedMember(store.integrations.procolis, courier::procolis),
+                                                calls->client);
                 auto detaching = service.detach(std::move(order));
                 co_await std::move(detaching);
             },
@@ -73,9 +81,9 @@ CourierDescriptor procolisCourier()
                 return confirmCancelTexts(t, t.ordersView().cancelLinkWithProcolis2());
             },
             .fees = courierFees(
-                1, [](const StoreIntegrations& i) { return i.procolis.has_value(); }, [](const Store& s) {
+                1, [](const StoreIntegrations& i) { return i.procolis.has_value(); }, [calls](const Store& s) {
                     return ProcolisDeliveryIntegrationApi(connectedMember(s.integrations.procolis, courier::procolis), s.id,
-                                                          sv.client);
+                                                          calls->client);
                 }),
             .orderMark = {.place = 2, .linked = [](const Order& o) { return procolisData(o).has_value(); }, .named = true},
             .menus = procolisMenus()};
@@ -155,7 +163,7 @@ CourierDescriptor zimouCourier()
             .menus = zimouMenus()};
 }
 
-CourierDescriptor ecomanagerCourier()
+CourierDescriptor ecomanagerCourier(DeliveryCallsRef calls)
 {
     // Ecomanager has no picture of its own: Ecotrack's, in its orange.
     return {.key = std::string(ecomanagerKey),
@@ -164,14 +172,9 @@ CourierDescriptor ecomanagerCourier()
             .sendOne = showSendToEcomanagerDialog,
             .sendMany = bulkDialog(showBulkSendToEcomanagerDialog),
             // Its cancel is an order update of its own, its success text the history entry.
-            .unlink = [](const QWidget* context, Order order, Store) -> QCoro::Task<> {
+            .unlink = [calls](const QWidget* context, Order order, Store) {
                 const auto& ds = RootScope::translationsOf(context).ordersView().deliveryServices();
-                const std::string message = ds.ecomanagerLinkCancelledSuccessfully().toStdString();
-                const auto& auth = sv.users->auth();
-                if (!auth)
-                    throw SelvoError("No signed-in user");
-                OrderUpdate update = ecomanagerUnlinkUpdate(order, message, auth->user.id);
-                co_await sv.orders.update(std::move(update), QString::fromStdString(order.id));
+                return unlinkEcomanager(calls, std::move(order), ds.ecomanagerLinkCancelledSuccessfully().toStdString());
             },
             .unlinkTexts = [](const i18n::Translations& t) -> CourierUnlinkTexts {
                 const auto& ds = t.ordersView().deliveryServices();

@@ -11,11 +11,11 @@ namespace selvo::ui {
 inline constexpr std::string_view orderdzKey = "orderdz";
 inline constexpr std::string_view ecomanagerKey = "ecomanager";
 
-[[nodiscard]] CourierDescriptor procolisCourier();
+[[nodiscard]] CourierDescriptor procolisCourier(DeliveryCallsRef calls);
 [[nodiscard]] CourierDescriptor noestCourier();
 [[nodiscard]] CourierDescriptor orderdzCourier();
 [[nodiscard]] CourierDescriptor zimouCourier();
-[[nodiscard]] CourierDescriptor ecomanagerCourier();
+[[nodiscard]] CourierDescriptor ecomanagerCourier(DeliveryCallsRef calls);
 
 [[nodiscard]] CourierMenus procolisMenus();
 [[nodiscard]] CourierMenus noestMenus();

@@ -2,12 +2,12 @@
 
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/procolis/procolis_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QPointer>
@@ -15,7 +15,7 @@
 
 namespace selvo::ui {
 
-QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store store)
+QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls)
 {
     QPointer<QWidget> guard(context);
     if (!context)
@@ -29,7 +29,7 @@ QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store stor
     const std::string orderId = order.id;
     std::exception_ptr failure;
     try {
-        ProcolisDeliveryService service(*store.integrations.procolis, sv.client);
+        ProcolisDeliveryService service(*store.integrations.procolis, calls->client);
         const auto tracking = co_await service.send(std::move(order));
         qCInfo(courierSendLog).noquote() << "Procolis parcel for order" << qtext(orderId)
                                          << (tracking ? "created with a tracking number" : "created without tracking number");

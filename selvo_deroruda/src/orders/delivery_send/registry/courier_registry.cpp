@@ -22,6 +22,22 @@ CourierDescriptor::SendMany bulkDialog(QCoro::Task<> (*show)(QWidget*, std::vect
     };
 }
 
+CourierDescriptor::SendMany bulkDialog(QCoro::Task<> (*show)(QWidget*, std::vector<Order>, Store, DeliveryCallsRef),
+                                       DeliveryCallsRef calls)
+{
+    return [show, calls](QWidget* context, std::vector<Order> orders, Store store, std::function<void()>) {
+        return show(context, std::move(orders), std::move(store), calls);
+    };
+}
+
+CourierDescriptor::SendOne sendDialog(QCoro::Task<> (*show)(QWidget*, Order, Store, DeliveryCallsRef),
+                                      DeliveryCallsRef calls)
+{
+    return [show, calls](QWidget* context, Order order, Store store) {
+        return show(context, std::move(order), std::move(store), calls);
+    };
+}
+
 std::vector<std::string> labelNumbers(const std::vector<Order>& orders, std::optional<std::string> (*read)(const Order&))
 {
     std::vector<std::string> out;

@@ -9,6 +9,7 @@
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_menu.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -208,6 +209,13 @@ struct CourierDescriptor final {
 
 // The bulk send of a dialog that has no use for `afterSend`.
 [[nodiscard]] CourierDescriptor::SendMany bulkDialog(QCoro::Task<> (*show)(QWidget*, std::vector<Order>, Store));
+// As above, for a dialog sending through `calls`.
+[[nodiscard]] CourierDescriptor::SendMany bulkDialog(QCoro::Task<> (*show)(QWidget*, std::vector<Order>, Store,
+                                                                           DeliveryCallsRef),
+                                                     DeliveryCallsRef calls);
+// The send of one order by a dialog sending through `calls`.
+[[nodiscard]] CourierDescriptor::SendOne sendDialog(QCoro::Task<> (*show)(QWidget*, Order, Store, DeliveryCallsRef),
+                                                    DeliveryCallsRef calls);
 
 class CourierRegistry final : public QObject {
     Q_OBJECT

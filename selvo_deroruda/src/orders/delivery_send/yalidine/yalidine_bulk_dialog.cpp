@@ -2,7 +2,7 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
-#include "selvo/selvo.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -50,8 +50,8 @@ QLabel* bulkLabel(const QString& name, QWidget* parent = nullptr)
 // errors card and the buttons, drawn from one YalidineBulkSend.
 class YalidineBulkDialog final : public QWidget {
 public:
-    YalidineBulkDialog(YalidineBulkSend* bulk, QPointer<QWidget> caller, QWidget* parent)
-        : QWidget(parent), m_bulk(bulk), m_caller(std::move(caller))
+    YalidineBulkDialog(YalidineBulkSend* bulk, DeliveryCallsRef calls, QPointer<QWidget> caller, QWidget* parent)
+        : QWidget(parent), m_bulk(bulk), m_calls(std::move(calls)), m_caller(std::move(caller))
     {
         setObjectName(QStringLiteral("yalidineBulkDialog"));
         bulk->setParent(this);
@@ -80,7 +80,7 @@ public:
         std::optional<YalidineOrderCreateRequest> edited =
             co_await showEditYalidineOrder(this, icons::rounded("send"), resend ? e.confirmAndSend() : e.saveChanges(),
                                            row.request, row.error, row.order, m_bulk->store(),
-                                           resend ? e.editAndSendOrder(id) : e.editOrder(id));
+                                           resend ? e.editAndSendOrder(id) : e.editOrder(id), m_calls);
         if (!guard || !edited)
             co_return;
         if (resend)
@@ -259,6 +259,7 @@ private:
     }
 
     YalidineBulkSend* m_bulk;
+    DeliveryCallsRef m_calls;
     QPointer<QWidget> m_caller;
     QLabel* m_title = nullptr;
     QLabel* m_forced = nullptr;
@@ -274,7 +275,7 @@ private:
 
 // The second preparation pass: refines rows still waiting, stopped after 10 s.
 QCoro::Task<> yalidineBackgroundPass(QPointer<YalidineBulkSend> bulk, std::vector<Order> orders, Store store,
-                                     YalidineBulkTexts texts, Clock* clock)
+                                     YalidineBulkTexts texts, DeliveryCallsRef calls, Clock* clock)
 {
     CancelToken token;
     auto timedOut = std::make_shared<bool>(false);
@@ -284,7 +285,8 @@ QCoro::Task<> yalidineBackgroundPass(QPointer<YalidineBulkSend> bulk, std::vecto
     });
     std::vector<YalidineBulkRow> fresh;
     try {
-        fresh = co_await initializeOrderStatesWithCityMatching(std::move(orders), std::move(store), std::move(texts), token);
+        fresh = co_await initializeOrderStatesWithCityMatching(std::move(orders), std::move(store), std::move(texts),
+                                                            std::move(calls), token);
     } catch (const RequestCancelled&) {
         qCInfo(yalidineSendLog) << "City matching timeout, proceeding without city matching";
         co_return;
@@ -303,7 +305,8 @@ QCoro::Task<> yalidineBackgroundPass(QPointer<YalidineBulkSend> bulk, std::vecto
 
 }  // namespace
 
-QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> orders, Store store)
+QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> orders, Store store,
+                                          DeliveryCallsRef calls)
 {
     if (!context)
         co_return;
@@ -318,11 +321,11 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
         co_return;
     }
     const YalidineBulkTexts texts = yalidineBulkTexts(tr);
-    auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, sv.client);
+    auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, calls->client);
     std::vector<YalidineBulkRow> rows;
     std::optional<QString> failure;
     try {
-        rows = co_await initializeOrderStatesWithCityMatching(orders, store, texts);
+        rows = co_await initializeOrderStatesWithCityMatching(orders, store, texts, calls);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -344,13 +347,13 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
             showInfoSnackBar(guard, text);
     });
     QWidget* window = context->window();
-    auto* dialog = new YalidineBulkDialog(bulk, guard, window);
+    auto* dialog = new YalidineBulkDialog(bulk, calls, guard, window);
     OverlayHost* host = OverlayHost::rootOf(context);
     auto* route = new DialogRoute(Route::Options{}, dialog, QMargins(16, 16, 16, 16));
     route->setObjectName(QStringLiteral("yalidineBulkRoute"));
     route->open(host);
     broadcastLanguageChange(dialog);
-    yalidineBackgroundPass(QPointer<YalidineBulkSend>(bulk), std::move(orders), std::move(store), texts,
+    yalidineBackgroundPass(QPointer<YalidineBulkSend>(bulk), std::move(orders), std::move(store), texts, calls,
                            RootScope::clockOf(context));
     co_await route->result<bool>();
 }

@@ -32,7 +32,7 @@ QString bulkJsonText(const Json& value, const char* key)
 
 QCoro::Task<> prepareYalidineRows(std::shared_ptr<std::vector<YalidineBulkRow>> rows,
                                   std::shared_ptr<std::size_t> next, Store store, YalidineBulkTexts texts,
-                                  std::optional<CancelToken> token)
+                                  DeliveryCallsRef calls, std::optional<CancelToken> token)
 {
     while (*next < rows->size()) {
         const std::size_t i = (*next)++;
@@ -45,7 +45,7 @@ QCoro::Task<> prepareYalidineRows(std::shared_ptr<std::vector<YalidineBulkRow>> 
         options.token = token;
         std::optional<QString> failure;
         try {
-            YalidineOrderCreateRequest built = co_await buildDefaultYalidineRequest(row.order, store, options);
+            YalidineOrderCreateRequest built = co_await buildDefaultYalidineRequest(row.order, store, calls, options);
             (*rows)[i].request = std::move(built);
         } catch (const RequestCancelled&) {
             throw;
@@ -94,6 +94,7 @@ YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& tr)
 
 QCoro::Task<std::vector<YalidineBulkRow>> initializeOrderStatesWithCityMatching(std::vector<Order> orders, Store store,
                                                                                YalidineBulkTexts texts,
+                                                                               DeliveryCallsRef calls,
                                                                                std::optional<CancelToken> token,
                                                                                int inFlight)
 {
@@ -117,7 +118,7 @@ QCoro::Task<std::vector<YalidineBulkRow>> initializeOrderStatesWithCityMatching(
     std::vector<QCoro::Task<>> workers;
     const int count = std::max(1, inFlight);
     for (int w = 0; w < count; ++w)
-        workers.push_back(prepareYalidineRows(rows, next, store, texts, token));
+        workers.push_back(prepareYalidineRows(rows, next, store, texts, calls, token));
     std::exception_ptr failure;
     for (auto& worker : workers) {
         try {

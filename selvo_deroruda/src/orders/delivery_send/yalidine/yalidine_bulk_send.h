@@ -77,6 +77,7 @@ struct YalidineBulkTexts final {
 // whose request cannot be prepared starts unprepared with its message.
 QCoro::Task<std::vector<YalidineBulkRow>> initializeOrderStatesWithCityMatching(std::vector<Order> orders, Store store,
                                                                                YalidineBulkTexts texts,
+                                                                               DeliveryCallsRef calls,
                                                                                std::optional<CancelToken> token = {},
                                                                                int inFlight = 5);
 

@@ -2,7 +2,6 @@
 
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
@@ -10,13 +9,13 @@
 
 namespace selvo::ui {
 
-CourierDescriptor yalidineCourier()
+CourierDescriptor yalidineCourier(DeliveryCallsRef calls)
 {
     return {.key = std::string(courier::yalidine),
             .name = QStringLiteral("Yalidine"),
             .logo = {.mark = QStringLiteral("yalidine"), .brand = QColor(0xF4, 0x43, 0x36)},
-            .sendOne = showSendToYalidineDialog,
-            .sendMany = bulkDialog(showBulkSendToYalidineDialog),
+            .sendOne = sendDialog(showSendToYalidineDialog, calls),
+            .sendMany = bulkDialog(showBulkSendToYalidineDialog, calls),
             .filter = {.place = 1,
                        .chip = QColor(0xF4, 0x43, 0x36),
                        .localName = [](const i18n::Translations& t) {
@@ -31,8 +30,9 @@ CourierDescriptor yalidineCourier()
                                label.url = QUrl(QString::fromStdString(*ticket));
                            co_return label;
                        }},
-            .unlink = [](const QWidget*, Order order, Store store) -> QCoro::Task<> {
-                YalidineDeliveryService service(connectedMember(store.integrations.yalidine, courier::yalidine), sv.client);
+            .unlink = [calls](const QWidget*, Order order, Store store) -> QCoro::Task<> {
+                YalidineDeliveryService service(connectedMember(store.integrations.yalidine, courier::yalidine),
+                                                calls->client);
                 auto detaching = service.detach(std::move(order));
                 co_await std::move(detaching);
             },

@@ -6,7 +6,7 @@
 
 namespace selvo::ui {
 
-[[nodiscard]] CourierDescriptor yalidineCourier();
+[[nodiscard]] CourierDescriptor yalidineCourier(DeliveryCallsRef calls);
 [[nodiscard]] CourierMenus yalidineMenus();
 
 }  // namespace selvo::ui

@@ -124,7 +124,8 @@ QString yalidineProductList(const List<OrderItem>& items)
     return entries.join(QStringLiteral(", "));
 }
 
-QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString countryCode, std::optional<City> city,
+QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(DeliveryCallsRef calls, QString countryCode,
+                                                                 std::optional<City> city,
                                                                  QString stateCode, std::optional<CancelToken> token)
 {
     if (city) {
@@ -134,7 +135,7 @@ QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString country
     }
     std::vector<State> states;
     try {
-        states = co_await listYalidineStates(countryCode, stateCode, token);
+        states = co_await listYalidineStates(calls, countryCode, stateCode, token);
     } catch (const RequestCancelled&) {
         throw;
     } catch (const std::exception& error) {
@@ -149,7 +150,7 @@ QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString country
     co_return ids.front();
 }
 
-QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order, Store store,
+QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order, Store store, DeliveryCallsRef calls,
                                                                     YalidineRequestOptions options)
 {
     if (!store.integrations.yalidine)
@@ -167,7 +168,7 @@ QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order,
     bool listed = false;
     if (!rawState.isEmpty() && !rawCity.isEmpty()) {
         try {
-            const std::vector<City> cities = co_await listYalidineCities(country, stateCode, options.token);
+            const std::vector<City> cities = co_await listYalidineCities(calls, country, stateCode, options.token);
             if (!cities.empty()) {
                 listed = true;
                 if (auto found = yalidineCommuneIn(cities, rawCity)) {
@@ -206,7 +207,7 @@ QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order,
     const bool pickup = order.shippingType != ShippingType::home;
     std::optional<QString> center;
     if (((silent && pickup) || mouzaia) && !rawState.isEmpty()) {
-        center = co_await getFirstCenterIdForCityState(country, chosenCity, stateCode, options.token);
+        center = co_await getFirstCenterIdForCityState(calls, country, chosenCity, stateCode, options.token);
         if (center)
             qCInfo(yalidineSendLog).noquote() << "Yalidine (silent mode): Auto-selected center ID:" << *center;
     }

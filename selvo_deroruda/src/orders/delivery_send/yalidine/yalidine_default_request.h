@@ -5,6 +5,7 @@
 #include "selvo/orders/order.h"
 #include "selvo/reference/city.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -29,11 +30,12 @@ struct YalidineRequestOptions final {
 // The parcel request of an order: at most one city request and one state request.
 // Throws YalidineRequestError for a store without Yalidine, a destination Yalidine
 // does not serve and an unreadable sender wilaya.
-QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order, Store store,
+QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order, Store store, DeliveryCallsRef calls,
                                                                     YalidineRequestOptions options = {});
 
 // The first pickup centre of the city, else of its wilaya.
-QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString countryCode, std::optional<City> city,
+QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(DeliveryCallsRef calls, QString countryCode,
+                                                                 std::optional<City> city,
                                                                  QString stateCode,
                                                                  std::optional<CancelToken> token = {});
 

@@ -36,13 +36,14 @@ QString preselectYalidineState(const YalidineOrderCreateRequest& request, const 
 }
 
 YalidineDestination::YalidineDestination(YalidineLoaderMode mode, Order order, Store store,
-                                         YalidineOrderCreateRequest request,
+                                         YalidineOrderCreateRequest request, DeliveryCallsRef calls,
                                          std::function<QString(const QString&)> centerName, QObject* parent)
     : QObject(parent),
       m_mode(mode),
       m_order(std::move(order)),
       m_store(std::move(store)),
       m_request(std::move(request)),
+      m_calls(std::move(calls)),
       m_centerName(std::move(centerName))
 {
     m_selectedStateCode = preselectYalidineState(m_request, m_order);
@@ -100,7 +101,7 @@ QCoro::Task<> YalidineDestination::loadCommunesForState(QString stateCode)
     const QString country = yalidineCountryOf(m_order, m_store);
     std::vector<City> cities;
     try {
-        cities = co_await listYalidineCities(country, code);
+        cities = co_await listYalidineCities(m_calls, country, code);
     } catch (const std::exception& error) {
         qCInfo(yalidineSendLog) << "Error fetching cities from database:" << error.what();
     }
@@ -164,7 +165,7 @@ QCoro::Task<> YalidineDestination::loadCentersForCity(CommuneEntry commune)
             const QString country = yalidineCountryOf(m_order, m_store);
             std::vector<State> states;
             try {
-                states = co_await listYalidineStates(country, normalizedStateCode(m_selectedStateCode));
+                states = co_await listYalidineStates(m_calls, country, normalizedStateCode(m_selectedStateCode));
             } catch (const std::exception& error) {
                 qCInfo(yalidineSendLog) << "Error fetching state metadata:" << error.what();
             }

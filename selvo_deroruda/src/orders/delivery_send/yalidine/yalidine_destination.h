@@ -4,6 +4,7 @@
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_matching.h"
 
 #include <QCoroTask>
@@ -40,7 +41,8 @@ class YalidineDestination final : public QObject {
     Q_OBJECT
 public:
     YalidineDestination(YalidineLoaderMode mode, Order order, Store store, YalidineOrderCreateRequest request,
-                        std::function<QString(const QString&)> centerName, QObject* parent = nullptr);
+                        DeliveryCallsRef calls, std::function<QString(const QString&)> centerName,
+                        QObject* parent = nullptr);
 
     [[nodiscard]] const YalidineOrderCreateRequest& request() const { return m_request; }
     [[nodiscard]] const QString& selectedStateCode() const { return m_selectedStateCode; }
@@ -75,6 +77,7 @@ private:
     Order m_order;
     Store m_store;
     YalidineOrderCreateRequest m_request;
+    DeliveryCallsRef m_calls;
     std::function<QString(const QString&)> m_centerName;
     QString m_selectedStateCode;
     std::optional<QString> m_remembered;

@@ -25,12 +25,13 @@ namespace {
 class YalidineEditForm final : public QWidget {
 public:
     YalidineEditForm(YalidineOrderCreateRequest request, std::optional<LaravelValidationError> errors, Order order,
-                     Store store, QWidget* parent)
+                     Store store, DeliveryCallsRef calls, QWidget* parent)
         : QWidget(parent), m_errors(std::move(errors)), m_store(std::move(store))
     {
         setObjectName(QStringLiteral("yalidineEditForm"));
         const i18n::Translations& tr = i18n::translationsOf(parent);
         m_destination = new YalidineDestination(YalidineLoaderMode::edit, std::move(order), m_store, std::move(request),
+                                                std::move(calls),
                                                 [&tr](const QString& id) { return tr.ordersView().dialogs().center(id); },
                                                 this);
         build(tr);
@@ -204,13 +205,13 @@ private:
 
 QCoro::Task<std::optional<YalidineOrderCreateRequest>> showEditYalidineOrder(
     QWidget* context, Glyph submitIcon, QString submitLabel, YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> errors, Order order, Store store, QString title)
+    std::optional<LaravelValidationError> errors, Order order, Store store, QString title, DeliveryCallsRef calls)
 {
     (void)submitIcon;  // the frame's submit carries its own icon
     if (!context)
         co_return std::nullopt;
     auto* form = new YalidineEditForm(std::move(request), std::move(errors), std::move(order), std::move(store),
-                                      context->window());
+                                      std::move(calls), context->window());
     form->setMinimumWidth(440);
     QPointer<YalidineEditForm> formGuard(form);
     FormDialog::Options o;

@@ -5,6 +5,7 @@
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -20,6 +21,6 @@ namespace selvo::ui {
 // completes with the corrected request, or nothing when closed. Sends nothing.
 QCoro::Task<std::optional<YalidineOrderCreateRequest>> showEditYalidineOrder(
     QWidget* context, Glyph submitIcon, QString submitLabel, YalidineOrderCreateRequest request,
-    std::optional<LaravelValidationError> errors, Order order, Store store, QString title);
+    std::optional<LaravelValidationError> errors, Order order, Store store, QString title, DeliveryCallsRef calls);
 
 }  // namespace selvo::ui

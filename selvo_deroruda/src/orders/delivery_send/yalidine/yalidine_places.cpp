@@ -4,8 +4,8 @@
 #include "selvo/core/list_response_read.h"
 #include "selvo/core/parsed_json.h"
 #include "selvo/orders/order.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 namespace selvo::ui {
 
@@ -14,9 +14,10 @@ Q_LOGGING_CATEGORY(yalidineSendLog, "selvo.ui.yalidine")
 namespace {
 
 template <typename M>
-QCoro::Task<std::vector<M>> listYalidineReference(QString path, QueryPairs query, std::optional<CancelToken> token)
+QCoro::Task<std::vector<M>> listYalidineReference(DeliveryCallsRef calls, QString path, QueryPairs query,
+                                                 std::optional<CancelToken> token)
 {
-    const HttpResponse response = co_await sv.client.get(std::move(path), std::move(query), std::move(token));
+    const HttpResponse response = co_await calls->client.get(std::move(path), std::move(query), std::move(token));
     ListResponse<M> list = withParsedJson(response.body, [](simdjson::dom::element root) {
         return readListResponse<M>(root, [](simdjson::dom::element item) { return M::fromJson(item); });
     });
@@ -25,16 +26,18 @@ QCoro::Task<std::vector<M>> listYalidineReference(QString path, QueryPairs query
 
 }  // namespace
 
-QCoro::Task<std::vector<City>> listYalidineCities(QString countryCode, QString stateCode, std::optional<CancelToken> token)
+QCoro::Task<std::vector<City>> listYalidineCities(DeliveryCallsRef calls, QString countryCode, QString stateCode,
+                                                  std::optional<CancelToken> token)
 {
     QueryPairs query{{QStringLiteral("countryCode"), countryCode}, {QStringLiteral("stateCode"), stateCode}};
-    co_return co_await listYalidineReference<City>(QStringLiteral("/cities"), std::move(query), std::move(token));
+    co_return co_await listYalidineReference<City>(std::move(calls), QStringLiteral("/cities"), std::move(query), std::move(token));
 }
 
-QCoro::Task<std::vector<State>> listYalidineStates(QString countryCode, QString code, std::optional<CancelToken> token)
+QCoro::Task<std::vector<State>> listYalidineStates(DeliveryCallsRef calls, QString countryCode, QString code,
+                                                   std::optional<CancelToken> token)
 {
     QueryPairs query{{QStringLiteral("countryCode"), countryCode}, {QStringLiteral("code"), code}};
-    co_return co_await listYalidineReference<State>(QStringLiteral("/states"), std::move(query), std::move(token));
+    co_return co_await listYalidineReference<State>(std::move(calls), QStringLiteral("/states"), std::move(query), std::move(token));
 }
 
 QString yalidineCountryOf(const Order& order, const Store& store)

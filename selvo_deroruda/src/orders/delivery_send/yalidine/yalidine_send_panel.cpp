@@ -5,7 +5,7 @@
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
-#include "selvo/selvo.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -39,12 +39,14 @@ QString sendNumberText(std::int64_t value)
 // The form of the send panel over its destination and inline error.
 class YalidineSendForm final : public QWidget {
 public:
-    YalidineSendForm(Order order, Store store, YalidineOrderCreateRequest request, QWidget* parent)
+    YalidineSendForm(Order order, Store store, YalidineOrderCreateRequest request, DeliveryCallsRef calls,
+                     QWidget* parent)
         : QWidget(parent), m_order(std::move(order)), m_store(std::move(store))
     {
         setObjectName(QStringLiteral("yalidineSendForm"));
         const i18n::Translations& tr = i18n::translationsOf(parent);
         m_destination = new YalidineDestination(YalidineLoaderMode::send, m_order, m_store, std::move(request),
+                                                std::move(calls),
                                                 [&tr](const QString& id) { return tr.ordersView().dialogs().center(id); },
                                                 this);
         build(tr);
@@ -248,7 +250,7 @@ private:
 
 }  // namespace
 
-QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store store)
+QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls)
 {
     QPointer<QWidget> guard(context);
     if (!context)
@@ -270,7 +272,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     YalidineOrderCreateRequest request;
     std::optional<QString> failure;
     try {
-        request = co_await buildDefaultYalidineRequest(order, store, options);
+        request = co_await buildDefaultYalidineRequest(order, store, calls, options);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -282,8 +284,8 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         co_return;
     }
 
-    auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, sv.client);
-    auto* form = new YalidineSendForm(order, store, std::move(request), context->window());
+    auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, calls->client);
+    auto* form = new YalidineSendForm(order, store, std::move(request), calls, context->window());
     QPointer<YalidineSendForm> formGuard(form);
     FormDialog::Options o;
     o.asDialog = false;

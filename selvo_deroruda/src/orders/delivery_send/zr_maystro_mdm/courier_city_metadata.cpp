@@ -1,8 +1,8 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
 
 #include "selvo/reference/city.h"
-#include "selvo/reference/state_repository.h"
-#include "selvo/selvo.h"
+#include "selvo/reference/state.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,11 +83,12 @@ std::optional<std::string> zrexpressStateHubId(const State& state)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(std::string country, std::string code)
+QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(DeliveryCallsRef calls, std::string country,
+                                                           std::string code)
 {
     try {
         Json query = Json::object({{"countryCode", Json(country)}, {"code", Json(code)}});
-        ListResponse<State> answer = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
+        ListResponse<State> answer = co_await calls->listStates(std::move(query));
         if (!answer.data.empty())
             co_return zrexpressStateHubId(answer.data.front());
     } catch (const std::exception&) {

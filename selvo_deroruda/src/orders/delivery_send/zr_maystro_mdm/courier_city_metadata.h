@@ -3,6 +3,7 @@
 // The ZR Express and MDM Express ids stored in the platform's commune and
 // wilaya records.
 
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
 
 #include <QCoroTask>
@@ -25,8 +26,9 @@ namespace selvo::ui {
 [[nodiscard]] bool zrexpressCityHasOffice(const City& city);
 // The first of a wilaya's metadata "zrexpress.hubIds" when it is text.
 [[nodiscard]] std::optional<std::string> zrexpressStateHubId(const State& state);
-// That hub of the wilaya `code` of `country` (GET /states); none on any failure.
-QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(std::string country, std::string code);
+// That hub of the wilaya `code` of `country` (GET /states through `calls`); none on any failure.
+QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(DeliveryCallsRef calls, std::string country,
+                                                           std::string code);
 
 // metadata "mdm": the city id is sid + cid (cid alone without sid; none without
 // cid), the district id is sid; never a hub.

@@ -2,7 +2,7 @@
 
 #include "selvo/delivery/maystro/maystro_service.h"
 #include "selvo/delivery/order_delivery.h"
-#include "selvo/selvo.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -51,11 +51,11 @@ std::vector<BulkSendRow> maystroRows(std::vector<Order> orders)
 // The dialog: title, batch error, summary, one painted line per row, Close and Send.
 class MaystroBulkDialog final : public QWidget {
 public:
-    MaystroBulkDialog(std::vector<Order> orders, Store store)
+    MaystroBulkDialog(std::vector<Order> orders, Store store, DeliveryCallsRef calls)
     {
         setObjectName(QStringLiteral("maystroBulkSendDialog"));
         setAttribute(Qt::WA_StyledBackground);
-        m_state = std::make_unique<MaystroBulkSendState>(std::move(orders), std::move(store),
+        m_state = std::make_unique<MaystroBulkSendState>(std::move(orders), std::move(store), std::move(calls),
                                                          [this]() -> const i18n::Translations& { return storesTexts(this); });
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 20, 24, 16);
@@ -169,8 +169,9 @@ private:
 
 }  // namespace
 
-MaystroBulkSendState::MaystroBulkSendState(std::vector<Order> orders, Store store, TextsSource texts)
-    : BulkSendCore(QStringLiteral("MaystroBulkSend"), {}), m_store(std::move(store)), m_texts(std::move(texts))
+MaystroBulkSendState::MaystroBulkSendState(std::vector<Order> orders, Store store, DeliveryCallsRef calls,
+                                           TextsSource texts)
+    : BulkSendCore(QStringLiteral("MaystroBulkSend"), {}, std::move(calls)), m_store(std::move(store)), m_texts(std::move(texts))
 {
     for (const auto& order : orders)
         m_requests.push_back(MaystroDeliveryService::buildDefaultRequest(order));
@@ -206,14 +207,14 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroBulkSendState::postRows(std::vecto
         orders.push_back(m_rows[i].order);
         requests.push_back(m_requests[i]);
     }
-    MaystroDeliveryService service(*m_store.integrations.maystroDelivery, sv.client, m_store.id);
+    MaystroDeliveryService service(*m_store.integrations.maystroDelivery, calls().client, m_store.id);
     co_return co_await service.sendMany(std::move(orders), std::move(requests));
 }
 
 QCoro::Task<std::string> MaystroBulkSendState::sendRow(std::size_t index)
 {
     const Order order = m_rows[index].order;
-    MaystroDeliveryService service(*m_store.integrations.maystroDelivery, sv.client, m_store.id);
+    MaystroDeliveryService service(*m_store.integrations.maystroDelivery, calls().client, m_store.id);
     const MaystroCreateOrderResponse answer = co_await service.send(order, m_requests[index]);
     co_return answer.trackingNumber.value_or(std::string());
 }
@@ -224,11 +225,12 @@ std::optional<std::string> MaystroBulkSendState::trackingOf(const Json& entry) c
     return tracking && !tracking->empty() ? tracking : std::nullopt;
 }
 
-QCoro::Task<> showBulkSendToMaystroDialog(QWidget* context, std::vector<Order> orders, Store store)
+QCoro::Task<> showBulkSendToMaystroDialog(QWidget* context, std::vector<Order> orders, Store store,
+                                         DeliveryCallsRef calls)
 {
     if (!store.integrations.maystroDelivery)
         co_return;
-    auto* dialog = new MaystroBulkDialog(std::move(orders), std::move(store));
+    auto* dialog = new MaystroBulkDialog(std::move(orders), std::move(store), std::move(calls));
     const Theme& theme = RootScope::themeOf(context);
     dialog->setStyleSheet(QStringLiteral("#maystroBulkSendDialog { background: %1; border-radius: 20px; }")
                               .arg(theme.colors.surface.name()));

@@ -27,7 +27,7 @@ public:
 
     // An order carrying a Maystro order id (an empty one included) starts skipped;
     // one whose earlier hand-over has no known outcome starts unknown.
-    MaystroBulkSendState(std::vector<Order> orders, Store store, TextsSource texts = {});
+    MaystroBulkSendState(std::vector<Order> orders, Store store, DeliveryCallsRef calls, TextsSource texts = {});
 
     [[nodiscard]] const MaystroCreateOrderRequest& request(std::size_t index) const { return m_requests.at(index); }
     [[nodiscard]] std::string statusMessage(std::size_t index) const override;
@@ -49,6 +49,7 @@ private:
 };
 
 // A modal dialog over the orders' batch; completes when it closes.
-QCoro::Task<> showBulkSendToMaystroDialog(QWidget* context, std::vector<Order> orders, Store store);
+QCoro::Task<> showBulkSendToMaystroDialog(QWidget* context, std::vector<Order> orders, Store store,
+                                         DeliveryCallsRef calls);
 
 }  // namespace selvo::ui

@@ -3,7 +3,6 @@
 #include "selvo/delivery/maystro/maystro_service.h"
 #include "selvo/orders/order.h"
 #include "selvo/reference/city.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -11,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_form_fields.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_from_order.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -47,8 +47,8 @@ std::optional<std::string> maystroFirstText(const Json& map, std::initializer_li
 
 class MaystroSendForm final : public QWidget {
 public:
-    MaystroSendForm(Order order, Store store, MaystroCreateOrderRequest request)
-        : m_order(std::move(order)), m_store(std::move(store)), m_request(std::move(request))
+    MaystroSendForm(Order order, Store store, MaystroCreateOrderRequest request, DeliveryCallsRef calls)
+        : m_order(std::move(order)), m_store(std::move(store)), m_request(std::move(request)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("maystroSendForm"));
         m_country = parcelSendCountryCode(m_order, m_store);
@@ -67,7 +67,8 @@ public:
                                        .wilayaKey = QStringLiteral("maystroWilaya"),
                                        .communeKey = QStringLiteral("maystroCommune"),
                                        .wilaya = m_selectedState,
-                                       .loadingName = QStringLiteral("maystroCommunesLoading")});
+                                       .loadingName = QStringLiteral("maystroCommunesLoading"),
+                                       .calls = m_calls});
         m_fields->places->setVisible(m_country == "DZ");
         m_notes = new RuledTextField(QStringLiteral("description"), {.maxLength = 250}, true);
         m_notes->setText(QString::fromStdString(m_request.description.value_or("")));
@@ -112,7 +113,7 @@ public:
         };
         const Order order = m_order;
         MaystroCreateOrderRequest request = m_request;
-        MaystroDeliveryService service(*m_store.integrations.maystroDelivery, sv.client, m_store.id);
+        MaystroDeliveryService service(*m_store.integrations.maystroDelivery, m_calls->client, m_store.id);
         std::exception_ptr failure;
         try {
             co_await service.send(order, std::move(request));
@@ -249,6 +250,7 @@ private:
     Order m_order;
     Store m_store;
     MaystroCreateOrderRequest m_request;
+    DeliveryCallsRef m_calls;
     std::string m_country;
     int m_selectedState = 0;
     QString m_selectedCity;
@@ -272,7 +274,7 @@ MaystroCommuneIds maystroCommuneIds(const City& city)
             maystroFirstText(map, {"wilayaId", "districtTerritoryId", "sid"})};
 }
 
-QCoro::Task<> showSendToMaystroDialog(QWidget* context, Order order, Store store)
+QCoro::Task<> showSendToMaystroDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls)
 {
     if (!store.integrations.maystroDelivery)
         co_return;
@@ -280,7 +282,7 @@ QCoro::Task<> showSendToMaystroDialog(QWidget* context, Order order, Store store
     if (!request.description || QString::fromStdString(*request.description).size() < 2)
         request.description = std::string("—");
     const QString title = storesTexts(context).app().orders().dialogs().maystro().sendToMaystro();
-    auto* form = new MaystroSendForm(std::move(order), std::move(store), std::move(request));
+    auto* form = new MaystroSendForm(std::move(order), std::move(store), std::move(request), std::move(calls));
     QPointer<MaystroSendForm> guard(form);
     CourierFormPanel panel{.title = title,
                            .name = QStringLiteral("maystroSendDialog"),

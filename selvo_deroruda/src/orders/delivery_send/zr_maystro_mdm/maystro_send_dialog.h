@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
+
 #include <QCoroTask>
 
 #include <optional>
@@ -28,6 +30,6 @@ struct MaystroCommuneIds final {
 // windows) and sends it on submit. `cityCode` is the commune's 1-based number:
 // a code n opens on the commune of index n − 1, a picked commune writes index + 1.
 // Completes once the panel is open; the store must have a Maystro integration.
-QCoro::Task<> showSendToMaystroDialog(QWidget* context, Order order, Store store);
+QCoro::Task<> showSendToMaystroDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls);
 
 }  // namespace selvo::ui

@@ -4,7 +4,6 @@
 #include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/mdm_express/mdm_express_service.h"
 #include "selvo/delivery/order_delivery.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -16,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
@@ -108,7 +108,7 @@ Route* openMdmLoading(QWidget* context)
 
 }  // namespace
 
-QCoro::Task<> showSendToMdmExpressDialog(QWidget* context, Order order, Store store)
+QCoro::Task<> showSendToMdmExpressDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls)
 {
     if (!store.integrations.mdmExpress)
         co_return;
@@ -118,23 +118,25 @@ QCoro::Task<> showSendToMdmExpressDialog(QWidget* context, Order order, Store st
     ParcelSendFormBindings bindings;
     bindings.title = [](const i18n::Translations& t) { return t.mdmExpress().send().sendToMdmExpress(); };
     bindings.successMessage = [](const i18n::Translations& t) { return t.mdmExpress().send().sentToMdmExpress(); };
-    bindings.send = [integration, storeId, noCityId](Order order, ParcelSendRequest request) -> QCoro::Task<> {
+    bindings.send = [integration, storeId, noCityId, calls](Order order, ParcelSendRequest request) -> QCoro::Task<> {
         const QString cityId = QString::fromStdString(request.deliveryAddress.cityTerritoryId.value_or("")).trimmed();
         if (cityId.isEmpty())
             throw SelvoValidationException(
                 {SelvoViolation{.message = noCityId.toStdString(), .field = std::string("deliveryAddress.cityTerritoryId")}});
-        MdmExpressDeliveryService service(integration, sv.client, storeId);
+        MdmExpressDeliveryService service(integration, calls->client, storeId);
         co_await service.send(std::move(order), std::move(request));
     };
     // No offices marked; the wilaya's ZR Express hub is still taken as its hub.
-    bindings.wilayaHub = zrexpressWilayaHub;
+    bindings.wilayaHub = [calls](std::string country, std::string code) {
+        return zrexpressWilayaHub(calls, std::move(country), std::move(code));
+    };
     bindings.useParcelSendTexts = true;
     co_await showParcelSendFormDialog(context, std::move(bindings), std::move(order), std::move(store),
                                       mdmExpressTerritoryIdsFromCity);
 }
 
 QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<void()> afterSend,
-                                             std::vector<Order> orders, Store store)
+                                             std::vector<Order> orders, Store store, DeliveryCallsRef calls)
 {
     QPointer<QWidget> view(context);
     const auto& t = storesTexts(context).ordersView();
@@ -183,7 +185,7 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
             co_return;
         }
         const std::size_t total = toSend.size();
-        MdmExpressDeliveryService service(*store.integrations.mdmExpress, sv.client, store.id);
+        MdmExpressDeliveryService service(*store.integrations.mdmExpress, calls->client, store.id);
         const DeliveryBulkSendApiResult result = co_await service.sendMany(std::move(toSend), std::move(requests));
         closeLoading();
         if (!view)

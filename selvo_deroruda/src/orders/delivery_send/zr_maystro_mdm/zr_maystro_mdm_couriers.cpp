@@ -4,7 +4,6 @@
 #include "selvo/delivery/mdm_express/mdm_express_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/maystro_bulk_send.h"
@@ -24,23 +23,25 @@ bool holdsId(const std::optional<std::string>& id)
 }
 
 template <typename Service, typename Member>
-QCoro::Task<> detachThrough(std::optional<Member> member, std::string_view key, Order order, std::string storeId)
+QCoro::Task<> detachThrough(DeliveryCallsRef calls, std::optional<Member> member, std::string_view key, Order order,
+                            std::string storeId)
 {
-    Service service(connectedMember(member, key), sv.client, std::move(storeId));
+    Service service(connectedMember(member, key), calls->client, std::move(storeId));
     auto detaching = service.detach(std::move(order));
     co_await std::move(detaching);
 }
 
 template <typename Service, typename Member>
-QCoro::Task<CourierLabel> individualLabel(std::optional<std::string> number, QString noTracking, QString noLabel,
-                                          std::optional<Member> member, std::string_view key, std::string storeId)
+QCoro::Task<CourierLabel> individualLabel(DeliveryCallsRef calls, std::optional<std::string> number, QString noTracking,
+                                          QString noLabel, std::optional<Member> member, std::string_view key,
+                                          std::string storeId)
 {
     CourierLabel label;
     if (!number || number->empty()) {
         label.missing = std::move(noTracking);
         co_return label;
     }
-    Service service(connectedMember(member, key), sv.client, storeId);
+    Service service(connectedMember(member, key), calls->client, storeId);
     std::vector<std::string> numbers{*number};
     auto asking = service.getIndividualLabels(QString::fromStdString(storeId), std::move(numbers));
     const auto answer = co_await std::move(asking);
@@ -54,28 +55,30 @@ QCoro::Task<CourierLabel> individualLabel(std::optional<std::string> number, QSt
 // ZR Express and Maystro: the individual label of the order's tracking number,
 // with a notice while it loads.
 template <typename Service, auto member>
-CourierLabels individualLabels(std::string_view key, std::optional<std::string> (*trackingOf)(const Order&),
+CourierLabels individualLabels(DeliveryCallsRef calls, std::string_view key,
+                               std::optional<std::string> (*trackingOf)(const Order&),
                                QString (*noTracking)(const i18n::Translations&))
 {
     return {.wait = CourierLabels::Wait::notice,
-            .fetch = [key, trackingOf, noTracking](const QWidget* context, Order order, Store store) {
+            .fetch = [calls, key, trackingOf, noTracking](const QWidget* context, Order order, Store store) {
                 const auto& texts = storesTexts(context);
-                return individualLabel<Service>(trackingOf(order), noTracking(texts),
+                return individualLabel<Service>(calls, trackingOf(order), noTracking(texts),
                                                 texts.ordersView().labels().failedToCreateLabelPleaseTry(),
                                                 store.integrations.*member, key, store.id);
             }};
 }
 
 template <typename Service, auto member>
-decltype(CourierDescriptor::unlink) serviceUnlink(std::string_view key)
+decltype(CourierDescriptor::unlink) serviceUnlink(DeliveryCallsRef calls, std::string_view key)
 {
-    return [key](const QWidget*, Order order, Store store) {
-        return detachThrough<Service>(store.integrations.*member, key, std::move(order), store.id);
+    return [calls, key](const QWidget*, Order order, Store store) {
+        return detachThrough<Service>(calls, store.integrations.*member, key, std::move(order), store.id);
     };
 }
 
 // ZR Express: one document of the orders' tracking numbers.
-QCoro::Task<CourierLabel> zrexpressLabels(const QWidget* context, std::vector<Order> orders, std::optional<Store> store)
+QCoro::Task<CourierLabel> zrexpressLabels(DeliveryCallsRef calls, const QWidget* context, std::vector<Order> orders,
+                                          std::optional<Store> store)
 {
     const QString noNumbers = storesTexts(context).ordersView().noTrackingNumbersForPrinting();
     CourierLabel label;
@@ -85,7 +88,7 @@ QCoro::Task<CourierLabel> zrexpressLabels(const QWidget* context, std::vector<Or
         label.notice = true;
         co_return label;
     }
-    ZrexpressDeliveryService service(*store->integrations.zrexpress, sv.client, store->id);
+    ZrexpressDeliveryService service(*store->integrations.zrexpress, calls->client, store->id);
     const ZrexpressLabelsResponse answer = co_await service.getLabels(QString::fromStdString(store->id), numbers);
     label.url = QUrl(QString::fromStdString(answer.fileUrl));
     co_return label;
@@ -104,20 +107,22 @@ CourierUnlinkTexts cancelSendingTexts(const i18n::Translations& t, QString title
 
 }  // namespace
 
-CourierDescriptor zrexpressCourier()
+CourierDescriptor zrexpressCourier(DeliveryCallsRef calls)
 {
     CourierLabels labels = individualLabels<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(
-        courier::zrexpress, zrexpressTrackingNumber,
+        calls, courier::zrexpress, zrexpressTrackingNumber,
         [](const i18n::Translations& t) { return t.ordersView().labels().noTrackingNumberForThisOrder(); });
-    labels.fetchMany = zrexpressLabels;
+    labels.fetchMany = [calls](const QWidget* context, std::vector<Order> orders, std::optional<Store> store) {
+        return zrexpressLabels(calls, context, std::move(orders), std::move(store));
+    };
     // The logos without a brand colour take the text colour (they read in dark mode too).
     return {.key = std::string(courier::zrexpress),
             .name = QStringLiteral("ZR Express"),
             .logo = {.mark = QStringLiteral("zrexpress")},
-            .sendOne = showSendToZrexpressDialog,
-            .sendMany = bulkDialog(showBulkSendToZrexpressDialog),
+            .sendOne = sendDialog(showSendToZrexpressDialog, calls),
+            .sendMany = bulkDialog(showBulkSendToZrexpressDialog, calls),
             .labels = std::move(labels),
-            .unlink = serviceUnlink<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(courier::zrexpress),
+            .unlink = serviceUnlink<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(calls, courier::zrexpress),
             .unlinkTexts = [](const i18n::Translations& t) {
                 const auto& ds = t.ordersView().deliveryServices();
                 return cancelSendingTexts(t, t.ordersView().cancelLinkWithZrExpress2(),
@@ -128,17 +133,17 @@ CourierDescriptor zrexpressCourier()
             .menus = zrexpressMenus()};
 }
 
-CourierDescriptor maystroCourier()
+CourierDescriptor maystroCourier(DeliveryCallsRef calls)
 {
     return {.key = std::string(courier::maystroDelivery),
             .name = QStringLiteral("Maystro Delivery"),
             .logo = {.mark = QStringLiteral("maystro")},
-            .sendOne = showSendToMaystroDialog,
-            .sendMany = bulkDialog(showBulkSendToMaystroDialog),
+            .sendOne = sendDialog(showSendToMaystroDialog, calls),
+            .sendMany = bulkDialog(showBulkSendToMaystroDialog, calls),
             .labels = individualLabels<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(
-                courier::maystroDelivery, maystroTrackingNumber,
+                calls, courier::maystroDelivery, maystroTrackingNumber,
                 [](const i18n::Translations& t) { return t.ordersView().deliveryMenus().maystroNoTracking(); }),
-            .unlink = serviceUnlink<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(courier::maystroDelivery),
+            .unlink = serviceUnlink<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(calls, courier::maystroDelivery),
             .unlinkTexts = [](const i18n::Translations& t) {
                 const auto& ds = t.ordersView().deliveryServices();
                 return cancelSendingTexts(t, ds.cancelLinkWithMaystro(), ds.cancellingLinkWillRemoveOrderFrom(),
@@ -149,17 +154,19 @@ CourierDescriptor maystroCourier()
             .menus = maystroMenus()};
 }
 
-CourierDescriptor mdmExpressCourier()
+CourierDescriptor mdmExpressCourier(DeliveryCallsRef calls)
 {
     return {.key = std::string(courier::mdmExpress),
             .name = QStringLiteral("MDM Express"),
             .logo = {},
-            .sendOne = showSendToMdmExpressDialog,
-            .sendMany = [](QWidget* context, std::vector<Order> orders, Store store, std::function<void()> afterSend) {
-                return showBulkSendToMdmExpressDialog(context, std::move(afterSend), std::move(orders), std::move(store));
+            .sendOne = sendDialog(showSendToMdmExpressDialog, calls),
+            .sendMany = [calls](QWidget* context, std::vector<Order> orders, Store store,
+                                std::function<void()> afterSend) {
+                return showBulkSendToMdmExpressDialog(context, std::move(afterSend), std::move(orders), std::move(store),
+                                                      calls);
             },
             // MDM Express only removes the link.
-            .unlink = serviceUnlink<MdmExpressDeliveryService, &StoreIntegrations::mdmExpress>(courier::mdmExpress),
+            .unlink = serviceUnlink<MdmExpressDeliveryService, &StoreIntegrations::mdmExpress>(calls, courier::mdmExpress),
             .unlinkTexts = [](const i18n::Translations& t) {
                 const auto& ds = t.ordersView().deliveryServices();
                 return cancelSendingTexts(t, ds.cancelLinkWithMdmExpress2(), ds.thisRemovesMdmTrackingFromOrder(),

@@ -6,9 +6,9 @@
 
 namespace selvo::ui {
 
-[[nodiscard]] CourierDescriptor zrexpressCourier();
-[[nodiscard]] CourierDescriptor maystroCourier();
-[[nodiscard]] CourierDescriptor mdmExpressCourier();
+[[nodiscard]] CourierDescriptor zrexpressCourier(DeliveryCallsRef calls);
+[[nodiscard]] CourierDescriptor maystroCourier(DeliveryCallsRef calls);
+[[nodiscard]] CourierDescriptor mdmExpressCourier(DeliveryCallsRef calls);
 
 [[nodiscard]] CourierMenus zrexpressMenus();
 [[nodiscard]] CourierMenus maystroMenus();

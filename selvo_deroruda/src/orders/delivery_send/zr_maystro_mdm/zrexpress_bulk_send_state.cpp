@@ -3,7 +3,6 @@
 #include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
@@ -63,8 +62,9 @@ std::vector<ParcelSendRequest> zrRequests(const std::vector<Order>& orders)
 
 }  // namespace
 
-ZrexpressBulkSendState::ZrexpressBulkSendState(std::vector<Order> orders, Store store, TextsSource texts)
-    : BulkSendCore(QStringLiteral("ZrexpressBulkSend"), {}), m_requests(zrRequests(orders)), m_store(std::move(store)),
+ZrexpressBulkSendState::ZrexpressBulkSendState(std::vector<Order> orders, Store store, DeliveryCallsRef calls,
+                                               TextsSource texts)
+    : BulkSendCore(QStringLiteral("ZrexpressBulkSend"), {}, std::move(calls)), m_requests(zrRequests(orders)), m_store(std::move(store)),
       m_texts(std::move(texts))
 {
     m_rows = zrRows(std::move(orders));
@@ -118,7 +118,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressBulkSendState::postRows(std::vec
         requests.push_back(m_requests[i]);
     }
     log(QStringLiteral("Sending %1 orders to ZR Express").arg(orders.size()));
-    ZrexpressDeliveryService service(*m_store.integrations.zrexpress, sv.client, m_store.id);
+    ZrexpressDeliveryService service(*m_store.integrations.zrexpress, calls().client, m_store.id);
     co_return co_await service.sendMany(std::move(orders), std::move(requests));
 }
 
@@ -126,7 +126,7 @@ QCoro::Task<std::string> ZrexpressBulkSendState::sendRow(std::size_t index)
 {
     const Order order = m_rows[index].order;
     ParcelSendRequest request = m_requests[index];
-    ZrexpressDeliveryService service(*m_store.integrations.zrexpress, sv.client, m_store.id);
+    ZrexpressDeliveryService service(*m_store.integrations.zrexpress, calls().client, m_store.id);
     const ZrexpressParcelCreateResponse answer = co_await service.send(order, std::move(request));
     co_return answer.trackingNumber.value_or(std::string());
 }

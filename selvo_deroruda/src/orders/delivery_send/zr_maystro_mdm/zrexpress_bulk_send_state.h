@@ -24,7 +24,7 @@ public:
 
     // An order holding a ZR Express parcel id starts skipped ("already_sent - <id>");
     // one whose earlier hand-over has no known outcome starts unknown.
-    ZrexpressBulkSendState(std::vector<Order> orders, Store store, TextsSource texts = {});
+    ZrexpressBulkSendState(std::vector<Order> orders, Store store, DeliveryCallsRef calls, TextsSource texts = {});
 
     [[nodiscard]] const ParcelSendRequest& request(std::size_t index) const { return m_requests.at(index); }
     [[nodiscard]] const Store& store() const { return m_store; }

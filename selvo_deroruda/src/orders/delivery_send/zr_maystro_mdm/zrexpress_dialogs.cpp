@@ -1,12 +1,12 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_dialog_frame.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_edit_dialog.h"
@@ -23,14 +23,17 @@ namespace {
 
 class ZrexpressBulkCourier final : public BulkDialogCourier {
 public:
-    ZrexpressBulkCourier(std::vector<Order> orders, Store store) : m_orders(std::move(orders)), m_store(std::move(store)) {}
+    ZrexpressBulkCourier(std::vector<Order> orders, Store store, DeliveryCallsRef calls)
+        : m_orders(std::move(orders)), m_store(std::move(store)), m_calls(std::move(calls))
+    {
+    }
 
     [[nodiscard]] QString name() const override { return QStringLiteral("zrexpress"); }
 
     QCoro::Task<std::unique_ptr<BulkSendCore>> createState() override
     {
         // The state's texts follow the open dialog's language.
-        auto state = std::make_unique<ZrexpressBulkSendState>(std::move(m_orders), m_store, [this]() -> const i18n::Translations& {
+        auto state = std::make_unique<ZrexpressBulkSendState>(std::move(m_orders), m_store, m_calls, [this]() -> const i18n::Translations& {
             return storesTexts(m_context.data());
         });
         co_return std::unique_ptr<BulkSendCore>(std::move(state));
@@ -83,7 +86,7 @@ public:
         const QString label = andSend ? b.send() : b.save();
         const Order order = r.order;
         const std::optional<ParcelSendRequest> edited =
-            co_await showEditZrexpressOrder(context, label, state.request(index), errors, order, m_store, title);
+            co_await showEditZrexpressOrder(context, label, state.request(index), errors, order, m_store, title, m_calls);
         if (!guard || !edited)
             co_return;
         state.updateOrderRequest(index, *edited);
@@ -94,6 +97,7 @@ public:
 private:
     std::vector<Order> m_orders;
     Store m_store;
+    DeliveryCallsRef m_calls;
     mutable QPointer<QWidget> m_context;
 };
 
@@ -112,7 +116,8 @@ ParcelSendRequest zrexpressRequestFromForm(ParcelSendRequest request)
     return request;
 }
 
-QCoro::Task<> showBulkSendToZrexpressDialog(QWidget* context, std::vector<Order> orders, Store store)
+QCoro::Task<> showBulkSendToZrexpressDialog(QWidget* context, std::vector<Order> orders, Store store,
+                                           DeliveryCallsRef calls)
 {
     const auto& b = storesTexts(context).zrexpress().bulkSend();
     if (orders.empty()) {
@@ -123,10 +128,10 @@ QCoro::Task<> showBulkSendToZrexpressDialog(QWidget* context, std::vector<Order>
         showSnackBar(context, b.zrExpressIsNotConnectedTo());
         co_return;
     }
-    co_await showBulkSendDialogFrame(context, std::make_unique<ZrexpressBulkCourier>(std::move(orders), std::move(store)));
+    co_await showBulkSendDialogFrame(context, std::make_unique<ZrexpressBulkCourier>(std::move(orders), std::move(store), std::move(calls)));
 }
 
-QCoro::Task<> showSendToZrexpressDialog(QWidget* context, Order order, Store store)
+QCoro::Task<> showSendToZrexpressDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls)
 {
     if (!store.integrations.zrexpress)
         co_return;
@@ -137,12 +142,14 @@ QCoro::Task<> showSendToZrexpressDialog(QWidget* context, Order order, Store sto
     bindings.successMessage = [](const i18n::Translations& t) {
         return t.app().orders().dialogs().zrexpress().orderSentSuccess();
     };
-    bindings.send = [integration, storeId](Order order, ParcelSendRequest request) -> QCoro::Task<> {
-        ZrexpressDeliveryService service(integration, sv.client, storeId);
+    bindings.send = [integration, storeId, calls](Order order, ParcelSendRequest request) -> QCoro::Task<> {
+        ZrexpressDeliveryService service(integration, calls->client, storeId);
         co_await service.send(std::move(order), zrexpressRequestFromForm(std::move(request)));
     };
     bindings.cityHasOffice = zrexpressCityHasOffice;
-    bindings.wilayaHub = zrexpressWilayaHub;
+    bindings.wilayaHub = [calls](std::string country, std::string code) {
+        return zrexpressWilayaHub(calls, std::move(country), std::move(code));
+    };
     bindings.useParcelSendTexts = false;
     co_await showParcelSendFormDialog(context, std::move(bindings), std::move(order), std::move(store),
                                       zrexpressTerritoryIdsFromCity);

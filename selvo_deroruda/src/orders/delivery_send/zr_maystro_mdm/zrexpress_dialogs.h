@@ -5,6 +5,8 @@
 
 #include "selvo/delivery/parcel_send_request.h"
 
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
+
 #include <QCoroTask>
 
 #include <vector>
@@ -20,10 +22,11 @@ namespace selvo::ui {
 
 // Refuses an empty selection and a store whose ZR Express integration is absent
 // or inactive in a snack bar; otherwise completes when the dialog closes.
-QCoro::Task<> showBulkSendToZrexpressDialog(QWidget* context, std::vector<Order> orders, Store store);
+QCoro::Task<> showBulkSendToZrexpressDialog(QWidget* context, std::vector<Order> orders, Store store,
+                                           DeliveryCallsRef calls);
 
 // Opens the generic parcel form with ZR Express bindings; completes once it is open.
-QCoro::Task<> showSendToZrexpressDialog(QWidget* context, Order order, Store store);
+QCoro::Task<> showSendToZrexpressDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls);
 
 // The request of the generic form as ZR Express reads it: a two-digit wilaya
 // code and the commune's 1-based number (the form carries its 0-based index).

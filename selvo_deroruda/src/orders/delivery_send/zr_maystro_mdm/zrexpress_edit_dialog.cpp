@@ -3,7 +3,6 @@
 #include "selvo/orders/order.h"
 #include "selvo/reference/city_repository.h"
 #include "selvo/reference/state_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -44,8 +43,8 @@ QString zrTwoDigits(int n)
 class ZrexpressEditForm final : public QWidget {
 public:
     ZrexpressEditForm(ParcelSendRequest request, std::optional<LaravelValidationError> errors, const Order& order,
-                      const Store& store)
-        : m_request(std::move(request)), m_errors(std::move(errors))
+                      const Store& store, DeliveryCallsRef calls)
+        : m_request(std::move(request)), m_errors(std::move(errors)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("zrexpressEditForm"));
         setMinimumWidth(380);  // the dialog body gives the rest
@@ -73,7 +72,8 @@ public:
                                        .communeKey = QStringLiteral("cityCode"),
                                        .placesRequired = true,
                                        .wilaya = m_selectedState,
-                                       .loadingName = QStringLiteral("zrCitiesLoading")});
+                                       .loadingName = QStringLiteral("zrCitiesLoading"),
+                                       .calls = m_calls});
         m_description = new RuledTextField(QStringLiteral("description"), {.maxLength = 250, .minLength = 2}, true);
         m_description->setText(QString::fromStdString(*m_request.description));
         column->addWidget(m_description);
@@ -225,7 +225,7 @@ private:
         }
         std::optional<std::string> hub;
         if (match && !zrexpressTerritoryIdsFromCity(*match).hubId) {
-            hub = co_await zrexpressWilayaHub(country, code);
+            hub = co_await zrexpressWilayaHub(m_calls, country, code);
             if (!answer->ask)
                 co_return;
         }
@@ -240,6 +240,7 @@ private:
 
     ParcelSendRequest m_request;
     std::optional<LaravelValidationError> m_errors;
+    DeliveryCallsRef m_calls;
     std::string m_country;
     int m_selectedState = 0;
     QString m_selectedCity;
@@ -255,9 +256,10 @@ private:
 QCoro::Task<std::optional<ParcelSendRequest>> showEditZrexpressOrder(QWidget* context, QString submitLabel,
                                                                      ParcelSendRequest request,
                                                                      std::optional<LaravelValidationError> fieldErrors,
-                                                                     Order order, Store store, QString title)
+                                                                     Order order, Store store, QString title,
+                                                                     DeliveryCallsRef calls)
 {
-    auto* form = new ZrexpressEditForm(std::move(request), std::move(fieldErrors), order, store);
+    auto* form = new ZrexpressEditForm(std::move(request), std::move(fieldErrors), order, store, std::move(calls));
     co_return co_await showCourierEditDialog<ParcelSendRequest>(context, form, std::move(title), std::move(submitLabel),
                                                     QStringLiteral("zrexpressEditDialog"));
 }

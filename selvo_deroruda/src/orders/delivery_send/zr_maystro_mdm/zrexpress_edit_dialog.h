@@ -2,6 +2,7 @@
 
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/delivery/parcel_send_request.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -24,6 +25,7 @@ namespace selvo::ui {
 QCoro::Task<std::optional<ParcelSendRequest>> showEditZrexpressOrder(QWidget* context, QString submitLabel,
                                                                      ParcelSendRequest request,
                                                                      std::optional<LaravelValidationError> fieldErrors,
-                                                                     Order order, Store store, QString title);
+                                                                     Order order, Store store, QString title,
+                                                                     DeliveryCallsRef calls);
 
 }  // namespace selvo::ui

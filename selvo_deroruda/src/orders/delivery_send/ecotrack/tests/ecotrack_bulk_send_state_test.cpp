@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 
 namespace selvo::ui::testing {
@@ -15,7 +16,7 @@ class EcotrackStateTest : public EcotrackFixture {
 public:
     std::unique_ptr<EcotrackBulkSendState> make(std::vector<Order> orders, const std::string& userId = "m_4455667788")
     {
-        return runTask(EcotrackBulkSendState::create(std::move(orders), ecotrackStore(), userId));
+        return runTask(EcotrackBulkSendState::create(std::move(orders), ecotrackStore(), userId, sdkDeliveryCalls()));
     }
     static std::vector<BulkRowStatus> statuses(const EcotrackBulkSendState& s)
     {
@@ -70,7 +71,7 @@ TEST_F(EcotrackStateTest, TheParcelOfAnOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Order order = seedOrder("p1", c.changes);
-        c.check(runTask(buildDefaultParcelCreateRequest(order, ecotrackStore())));
+        c.check(runTask(buildDefaultParcelCreateRequest(order, ecotrackStore(), sdkDeliveryCalls())));
     }
     // Only the wilaya given as a name reached the API's city list, once.
     EXPECT_EQ(StoresTestEnv::server().requests("GET", "/cities").size(), 1u);
@@ -86,10 +87,10 @@ TEST_F(EcotrackStateTest, CommunesByNameComeFromTheApiOncePerWilaya)
     CommuneLabelCache cache;
     const Order byName = seedOrder("c1", {{"shippingCity", "kouba"}});
     const Order unmatched = seedOrder("c2", {{"shippingCity", "Nowhere"}});
-    EXPECT_EQ(runTask(buildDefaultParcelCreateRequest(byName, ecotrackStore(), &cache)).ext["ecotrackCommuneLabel"]
+    EXPECT_EQ(runTask(buildDefaultParcelCreateRequest(byName, ecotrackStore(), sdkDeliveryCalls(), &cache)).ext["ecotrackCommuneLabel"]
                   ->get<std::string>(),
               "Kouba");
-    EXPECT_EQ(runTask(buildDefaultParcelCreateRequest(unmatched, ecotrackStore(), &cache)).ext["ecotrackCommuneLabel"]
+    EXPECT_EQ(runTask(buildDefaultParcelCreateRequest(unmatched, ecotrackStore(), sdkDeliveryCalls(), &cache)).ext["ecotrackCommuneLabel"]
                   ->get<std::string>(),
               "Bab Ezzouar");
     const auto asked = server.requests("GET", "/cities");
@@ -98,7 +99,7 @@ TEST_F(EcotrackStateTest, CommunesByNameComeFromTheApiOncePerWilaya)
 
     server.script("GET", "/cities", selvo::testing::Answer::json(500, {{"message", "down"}}));
     const ParcelCreate failed = runTask(buildDefaultParcelCreateRequest(seedOrder("c3", {{"shippingCity", "Kouba"}}),
-                                                                        ecotrackStore()));
+                                                                        ecotrackStore(), sdkDeliveryCalls()));
     EXPECT_TRUE(failed.ext->empty());
 }
 

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_risk_banner.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_send_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 
@@ -83,7 +84,7 @@ public:
     }
     void openSendPanel(const Order& order, const Store& store = ecotrackStore())
     {
-        runTask(showSendToEcotrackDialog(page(), order, store));
+        runTask(showSendToEcotrackDialog(page(), order, store, sdkDeliveryCalls()));
         advance(400);
         ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("ecotrackSendForm")) != nullptr; }));
     }
@@ -98,7 +99,7 @@ public:
     }
     BulkSendCore* openBulk(std::vector<Order> orders)
     {
-        auto running = showBulkSendToEcotrackDialog(page(), std::move(orders), ecotrackStore());
+        auto running = showBulkSendToEcotrackDialog(page(), std::move(orders), ecotrackStore(), sdkDeliveryCalls());
         advance(200);
         if (!waitFor([&] { return find<QListView>(QStringLiteral("bulkOrderList")) != nullptr; }))
             return nullptr;
@@ -132,7 +133,7 @@ TEST_F(EcotrackDialogsTest, TheBulkDialogOpensOnlyForASelectionInAConnectedStore
         std::vector<Order> orders;
         if (c.withOrders)
             orders = seedOrders(3);
-        runTask(showBulkSendToEcotrackDialog(page(), orders, c.store));
+        runTask(showBulkSendToEcotrackDialog(page(), orders, c.store, sdkDeliveryCalls()));
         advance(300);
         EXPECT_TRUE(shownTexts().contains(QString::fromUtf8(c.text)));
         EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
@@ -294,7 +295,7 @@ TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
 
 TEST_F(EcotrackDialogsTest, TheEditDialogChecksAndReturnsTheEditedParcel)
 {
-    const ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(seedOrder("e1"), ecotrackStore()));
+    const ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(seedOrder("e1"), ecotrackStore(), sdkDeliveryCalls()));
     for (const Language language : {Language::en, Language::ar, Language::fr}) {
         SCOPED_TRACE(languageName(language));
         openScreen(1280, 800, language);

@@ -9,6 +9,7 @@
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/handover_guard.h"
 #include "testing/courier_book.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -30,12 +31,12 @@ using SimpleSendsTest = CouriersDialogFixture;
 TEST_F(SimpleSendsTest, ProcolisSendsAtOnceAndSortsItsFailures)
 {
     const Order order = CouriersTestEnv::seedOrder("o3201");
-    runTask(showSendToProcolisDialog(window.get(), order, CouriersTestEnv::storeWith(ordered_json::object())));
+    runTask(showSendToProcolisDialog(window.get(), order, CouriersTestEnv::storeWith(ordered_json::object()), sdkDeliveryCalls()));
     EXPECT_TRUE(snackShown(QStringLiteral("Store is not connected to Procolis")));
     EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/procolis/send"), 0u);
 
     const Store store = CouriersTestEnv::connectedStore();
-    runTask(showSendToProcolisDialog(window.get(), order, store));
+    runTask(showSendToProcolisDialog(window.get(), order, store, sdkDeliveryCalls()));
     EXPECT_EQ(CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/procolis/send"),
               (ordered_json{{"key", "PROCOLIS-KEY-SENTINEL"}, {"token", "PROCOLIS-TOKEN-SENTINEL"}, {"orderId", "o3201"}}));
     EXPECT_EQ(CouriersTestEnv::serverOrder("o3201").metadata["delivery"]["service"]->get<std::string>(), "procolis");
@@ -51,7 +52,7 @@ TEST_F(SimpleSendsTest, ProcolisSendsAtOnceAndSortsItsFailures)
     for (const auto& r : refusals) {
         const Order fresh = CouriersTestEnv::seedOrder("o3202");
         courierBook().script("procolis", "send", r.script);
-        runTask(showSendToProcolisDialog(window.get(), fresh, store));
+        runTask(showSendToProcolisDialog(window.get(), fresh, store, sdkDeliveryCalls()));
         const QStringList shown = snacks();
         ASSERT_FALSE(shown.isEmpty());
         if (r.shown) {

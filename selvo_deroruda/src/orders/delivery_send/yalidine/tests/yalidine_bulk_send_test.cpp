@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "testing/courier_book.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -59,7 +60,7 @@ protected:
     {
         const Store store = YalidineTestEnv::store(integration);
         const YalidineBulkTexts texts = yalidineBulkTexts(englishTexts());
-        auto rows = runTask(initializeOrderStatesWithCityMatching(std::move(orders), store, texts));
+        auto rows = runTask(initializeOrderStatesWithCityMatching(std::move(orders), store, texts, sdkDeliveryCalls()));
         auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, sv.client);
         auto bulk = std::make_unique<YalidineBulkSend>(store, std::move(rows), texts, service);
         bulk->setNoticeHandler([this](YalidineBulkSend::Notice, const QString& text) { notices.push_back(text); });

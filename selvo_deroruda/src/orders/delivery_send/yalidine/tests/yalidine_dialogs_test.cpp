@@ -1,6 +1,7 @@
 // The send panel, the edit dialog and the bulk dialog on screen against the
 // stand-in server, with screenshots in Arabic, French and English.
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/tests/yalidine_test_env.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination.h"
@@ -54,7 +55,7 @@ public:
     YalidineDestination* openSend(const ordered_json& changes, const ordered_json& integration = {})
     {
         const Order order = YalidineTestEnv::seedOrder("s-1", changes);
-        auto task = showSendToYalidineDialog(window.get(), order, YalidineTestEnv::store(integration));
+        auto task = showSendToYalidineDialog(window.get(), order, YalidineTestEnv::store(integration), sdkDeliveryCalls());
         EXPECT_TRUE(waitUntil([&] { return find<QWidget>(QStringLiteral("yalidineSendPanel")) != nullptr; }));
         auto* destination = window->findChild<YalidineDestination*>();
         EXPECT_TRUE(waitUntil([&] { return destination && destination->communesLoaded() && !destination->loadingCenters(); }));
@@ -171,7 +172,7 @@ TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
     bool done = false;
     auto run = [&]() -> QCoro::Task<> {
         result = co_await showEditYalidineOrder(window.get(), icons::save(), QStringLiteral("Save changes"), request,
-                                                std::nullopt, order, YalidineTestEnv::store(), QStringLiteral("Edit order e-1"));
+                                                std::nullopt, order, YalidineTestEnv::store(), QStringLiteral("Edit order e-1"), sdkDeliveryCalls());
         done = true;
     };
     auto running = run();
@@ -231,7 +232,7 @@ TEST_P(YalidineScreenshots, SendEditAndBulk)
     const LaravelValidationError errors("The given data was invalid.", {{"price", {"Le prix dépasse la limite", "Vérifiez le montant"}}});
     const auto& ecotrack = i18n::translationsOf(window.get()).ordersView().dialogs().ecotrack();
     auto editing = showEditYalidineOrder(window.get(), icons::save(), ecotrack.saveChanges(), request, errors, order,
-                                         YalidineTestEnv::store(), ecotrack.editOrder(QStringLiteral("e-2")));
+                                         YalidineTestEnv::store(), ecotrack.editOrder(QStringLiteral("e-2")), sdkDeliveryCalls());
     auto* d = window->findChild<YalidineDestination*>();
     ASSERT_TRUE(waitUntil([&] { return d && d->communesLoaded(); }));
     advance(400);
@@ -248,7 +249,7 @@ TEST_P(YalidineScreenshots, SendEditAndBulk)
                                 {{"created", {{{"order_id", "k1"}, {"tracking", "yal-K1"}}, {{"order_id", "k2"}, {"tracking", "yal-K2"}}}},
                                  {"failed", {{{"order_id", "k3"}, {"error", "Commune inconnue"}}}}}}};
     courierBook().script("yalidine", "sendMany", answer);
-    auto bulkOpen = showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store());
+    auto bulkOpen = showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store(), sdkDeliveryCalls());
     ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineBulkSend*>() != nullptr; }));
     auto* bulk = window->findChild<YalidineBulkSend*>();
     YalidineOrderCreateRequest fixed = bulk->rows()[2].request;

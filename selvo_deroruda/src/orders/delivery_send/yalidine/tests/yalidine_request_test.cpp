@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/tests/yalidine_test_env.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_default_request.h"
 
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -22,7 +23,7 @@ protected:
                                             const ordered_json& integration = {})
     {
         const Order order = YalidineTestEnv::seedOrder("y1", orderChanges);
-        return runTask(buildDefaultYalidineRequest(order, YalidineTestEnv::store(integration), {.silent = silent}));
+        return runTask(buildDefaultYalidineRequest(order, YalidineTestEnv::store(integration), sdkDeliveryCalls(), {.silent = silent}));
     }
     static std::string buildError(const ordered_json& orderChanges, const ordered_json& integration = {})
     {
@@ -144,7 +145,7 @@ TEST_F(YalidineRequestTest, RefusedOrders)
     EXPECT_NE(buildError({}, {{"metadata", {{"state", "Alger"}}}}), "<built>");
     Store without = YalidineTestEnv::store();
     without.integrations.yalidine.reset();
-    EXPECT_THROW(runTask(buildDefaultYalidineRequest(YalidineTestEnv::seedOrder("y2"), without)), YalidineRequestError);
+    EXPECT_THROW(runTask(buildDefaultYalidineRequest(YalidineTestEnv::seedOrder("y2"), without, sdkDeliveryCalls())), YalidineRequestError);
 }
 
 }  // namespace

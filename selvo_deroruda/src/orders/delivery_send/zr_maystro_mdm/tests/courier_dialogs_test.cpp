@@ -12,6 +12,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 
 #include <QComboBox>
@@ -60,7 +61,7 @@ TEST_F(CourierDialogsTest, ZrBulkDialogCountsSendsAndReports)
 {
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
         openScreen(1100, 800, language);
-        auto shownDialog = showBulkSendToZrexpressDialog(window.get(), threeOrders(), courierStore());
+        auto shownDialog = showBulkSendToZrexpressDialog(window.get(), threeOrders(), courierStore(), sdkDeliveryCalls());
         ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
         advance(400);
         shot(QStringLiteral("zrexpress_bulk_") + QString::fromLatin1(code));
@@ -68,7 +69,7 @@ TEST_F(CourierDialogsTest, ZrBulkDialogCountsSendsAndReports)
         advance(400);
     }
     openScreen(1100, 800, Language::en);
-    auto running = showBulkSendToZrexpressDialog(window.get(), threeOrders(), courierStore());
+    auto running = showBulkSendToZrexpressDialog(window.get(), threeOrders(), courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
     advance(400);
     EXPECT_EQ(shown<QLabel>(QStringLiteral("bulkSubtitle"))->text(), QStringLiteral("3 orders"));
@@ -92,7 +93,7 @@ TEST_F(CourierDialogsTest, ZrBulkDialogCountsSendsAndReports)
                                         {"failed", {{{"externalId", "f2"}, {"message", "customer.phone is invalid"}}}},
                                         {"skipped", ordered_json::array()}}}};
     courierBook().script("zrexpress", "sendMany", mixed);
-    auto second = showBulkSendToZrexpressDialog(window.get(), two, courierStore());
+    auto second = showBulkSendToZrexpressDialog(window.get(), two, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
     advance(400);
     click(shown<QPushButton>(QStringLiteral("bulkSend")));
@@ -105,10 +106,10 @@ TEST_F(CourierDialogsTest, ZrBulkDialogCountsSendsAndReports)
 
 TEST_F(CourierDialogsTest, ZrBulkRefusesEmptySelectionsAndInactiveStores)
 {
-    auto none = showBulkSendToZrexpressDialog(window.get(), {}, courierStore());
+    auto none = showBulkSendToZrexpressDialog(window.get(), {}, courierStore(), sdkDeliveryCalls());
     EXPECT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("No orders selected")); }));
     advance(5000);
-    auto inactive = showBulkSendToZrexpressDialog(window.get(), {seedOrder("i1")}, courierStore(false));
+    auto inactive = showBulkSendToZrexpressDialog(window.get(), {seedOrder("i1")}, courierStore(false), sdkDeliveryCalls());
     EXPECT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("ZR Express is not connected to the store")); }));
     EXPECT_EQ(shown(QStringLiteral("zrexpressBulkSendDialog")), nullptr);
 }
@@ -123,7 +124,7 @@ TEST_F(CourierDialogsTest, ZrEditOpensOnTheCommuneNumberAndWritesTheNumberBack)
         const auto& b = storesTexts(window.get()).zrexpress().bulkSend();
         auto editing = showEditZrexpressOrder(window.get(), b.save(), request,
                                               LaravelValidationError("Data error", {{"customer.name", {"Too short"}}}),
-                                              order, courierStore(), b.editOrder() + QStringLiteral(" e1"));
+                                              order, courierStore(), b.editOrder() + QStringLiteral(" e1"), sdkDeliveryCalls());
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrCitiesLoading")) == nullptr && shown<QComboBox>(QStringLiteral("cityCode")); }));
         advance(400);
         shot(QStringLiteral("zrexpress_edit_") + QString::fromLatin1(code));
@@ -133,7 +134,7 @@ TEST_F(CourierDialogsTest, ZrEditOpensOnTheCommuneNumberAndWritesTheNumberBack)
     openScreen(1100, 800, Language::en);
     server.clearLog();
     auto editing = showEditZrexpressOrder(window.get(), QStringLiteral("Save"), request, std::nullopt, order,
-                                          courierStore(), QStringLiteral("Edit Order e1"));
+                                          courierStore(), QStringLiteral("Edit Order e1"), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] {
         auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
         return city && city->currentIndex() >= 0;
@@ -160,7 +161,7 @@ TEST_F(CourierDialogsTest, ZrEditOpensOnTheCommuneNumberAndWritesTheNumberBack)
 TEST_F(CourierDialogsTest, ZrSingleSendPostsTheCommuneNumber)
 {
     const Order order = seedOrder("s1o", {{"customerNote", "Appeler"}});
-    auto opening = showSendToZrexpressDialog(window.get(), order, courierStore());
+    auto opening = showSendToZrexpressDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] {
         auto* city = shown<QComboBox>(QStringLiteral("parcelCity"));
         return city && city->currentIndex() >= 0;
@@ -183,7 +184,7 @@ TEST_F(CourierDialogsTest, MaystroPanelLoadsCommunesOncePerWilayaAndShowsRefusal
     const Order order = seedOrder("my1", {{"customerNote", ""}, {"shippingCity", "6"}});
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
         openScreen(1100, 800, language);
-        auto opening = showSendToMaystroDialog(window.get(), order, courierStore());
+        auto opening = showSendToMaystroDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
         ASSERT_TRUE(waitFor([&] { return shown<QComboBox>(QStringLiteral("maystroCommune")) != nullptr; }));
         advance(400);
         shot(QStringLiteral("maystro_send_") + QString::fromLatin1(code));
@@ -192,7 +193,7 @@ TEST_F(CourierDialogsTest, MaystroPanelLoadsCommunesOncePerWilayaAndShowsRefusal
     }
     openScreen(1100, 800, Language::en);
     server.clearLog();
-    auto opening = showSendToMaystroDialog(window.get(), order, courierStore());
+    auto opening = showSendToMaystroDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] {
         auto* commune = shown<QComboBox>(QStringLiteral("maystroCommune"));
         return commune && commune->currentIndex() >= 0;
@@ -231,7 +232,7 @@ TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
                                        seedOrder("b3", {{"metadata", courierDelivery("maystroDelivery", {{"orderId", "MY1"}})}})};
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
         openScreen(1100, 800, language);
-        auto shownDialog = showBulkSendToMaystroDialog(window.get(), orders, courierStore());
+        auto shownDialog = showBulkSendToMaystroDialog(window.get(), orders, courierStore(), sdkDeliveryCalls());
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
         advance(400);
         shot(QStringLiteral("maystro_bulk_") + QString::fromLatin1(code));
@@ -239,7 +240,7 @@ TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
         advance(400);
     }
     openScreen(1100, 800, Language::en);
-    auto running = showBulkSendToMaystroDialog(window.get(), orders, courierStore());
+    auto running = showBulkSendToMaystroDialog(window.get(), orders, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
     advance(400);
     EXPECT_EQ(shown<QLabel>(QStringLiteral("maystroBulkSummary"))->text(), QStringLiteral("0 sent, 0 failed, 1 skipped"));
@@ -269,13 +270,13 @@ TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
     CourierScript slow;
     slow.delay = std::chrono::milliseconds(1500);
     courierBook().script("maystroDelivery", "sendMany", slow);
-    auto first = showBulkSendToMaystroDialog(window.get(), late, courierStore());
+    auto first = showBulkSendToMaystroDialog(window.get(), late, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSend")) != nullptr; }));
     click(shown<QPushButton>(QStringLiteral("maystroBulkSend")));
     ASSERT_TRUE(waitFor([&] { return shown<QListWidget>(QStringLiteral("maystroBulkRows"))->item(0)->text().contains(QStringLiteral("unknown")); }, 4000));
     Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
     advance(400);
-    auto second = showBulkSendToMaystroDialog(window.get(), late, courierStore());
+    auto second = showBulkSendToMaystroDialog(window.get(), late, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
     settle();
     EXPECT_EQ(shown(QStringLiteral("maystroBulkSend")), nullptr);
@@ -287,7 +288,7 @@ TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
 TEST_F(CourierDialogsTest, MdmBatchConfirmsSkipsSentOrdersAndRecordsTheCreated)
 {
     auto& server = StoresTestEnv::server();
-    auto inactive = showBulkSendToMdmExpressDialog(window.get(), {}, {seedOrder("m0")}, courierStore(false));
+    auto inactive = showBulkSendToMdmExpressDialog(window.get(), {}, {seedOrder("m0")}, courierStore(false), sdkDeliveryCalls());
     EXPECT_TRUE(waitFor([&] { return shownTexts().contains(QStringLiteral("MDM Express service is not enabled")); }));
     advance(5000);
 
@@ -295,7 +296,7 @@ TEST_F(CourierDialogsTest, MdmBatchConfirmsSkipsSentOrdersAndRecordsTheCreated)
                                        seedOrder("m3", {{"metadata", courierDelivery("mdmExpress", {{"trackingId", "MDM7"}})}})};
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         openScreen(1100, 800, language);
-        auto asking = showBulkSendToMdmExpressDialog(window.get(), {}, orders, courierStore());
+        auto asking = showBulkSendToMdmExpressDialog(window.get(), {}, orders, courierStore(), sdkDeliveryCalls());
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("mdmConfirmSend")) != nullptr; }));
         advance(400);
         shot(QStringLiteral("mdm_express_confirm_") + QString::fromLatin1(code));
@@ -306,7 +307,7 @@ TEST_F(CourierDialogsTest, MdmBatchConfirmsSkipsSentOrdersAndRecordsTheCreated)
     EXPECT_TRUE(shown<QLabel>(QStringLiteral("mdmConfirmText")) == nullptr);
 
     int reloads = 0;
-    auto sending = showBulkSendToMdmExpressDialog(window.get(), [&] { ++reloads; }, orders, courierStore());
+    auto sending = showBulkSendToMdmExpressDialog(window.get(), [&] { ++reloads; }, orders, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("mdmConfirmSend")) != nullptr; }));
     EXPECT_EQ(shown<QLabel>(QStringLiteral("mdmConfirmText"))->text(), QStringLiteral("Send 3 order(s) in one batch to MDM Express?"));
     click(shown<QPushButton>(QStringLiteral("mdmConfirmSend")));
@@ -330,7 +331,7 @@ TEST_F(CourierDialogsTest, MdmBatchConfirmsSkipsSentOrdersAndRecordsTheCreated)
     std::vector<Order> sent;
     for (const char* id : {"m1", "m2", "m3"})
         sent.push_back(parseModel<Order>(server.find("orders", id)->dump()));
-    auto again = showBulkSendToMdmExpressDialog(window.get(), [&] { ++reloads; }, sent, courierStore());
+    auto again = showBulkSendToMdmExpressDialog(window.get(), [&] { ++reloads; }, sent, courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("mdmConfirmSend")) != nullptr; }));
     click(shown<QPushButton>(QStringLiteral("mdmConfirmSend")));
     ASSERT_TRUE(waitFor([&] {
@@ -345,7 +346,7 @@ TEST_F(CourierDialogsTest, MdmSingleSendNeedsTheCommunesMdmId)
 {
     // Commune 5 of wilaya 16 (index 4) has no MDM id: nothing is sent.
     auto opening = showSendToMdmExpressDialog(window.get(), seedOrder("ms1", {{"customerNote", "Appeler"}, {"shippingCity", "5"}}),
-                                              courierStore());
+                                              courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] {
         auto* city = shown<QComboBox>(QStringLiteral("parcelCity"));
         return city && city->currentIndex() >= 0;
@@ -358,7 +359,7 @@ TEST_F(CourierDialogsTest, MdmSingleSendNeedsTheCommunesMdmId)
     advance(5000);
 
     // Commune 3 (index 2, Alger Centre) carries cid 02 and sid 16.
-    auto second = showSendToMdmExpressDialog(window.get(), seedOrder("ms2", {{"customerNote", "Appeler"}}), courierStore());
+    auto second = showSendToMdmExpressDialog(window.get(), seedOrder("ms2", {{"customerNote", "Appeler"}}), courierStore(), sdkDeliveryCalls());
     ASSERT_TRUE(waitFor([&] {
         auto* city = shown<QComboBox>(QStringLiteral("parcelCity"));
         return city && city->currentIndex() >= 0;

@@ -8,19 +8,19 @@ namespace selvo::ui::testing {
 // ZR Express, Maystro and MDM Express integrations.
 class CourierFixture : public EcotrackFixture {
 public:
-    static Store courierStore(bool active = true)
+    static Store courierStore(bool active = true) { return parseModel<Store>(courierStoreJson(active).dump()); }
+    static ordered_json courierStoreJson(bool active = true)
     {
-        ordered_json s = {{"id", "s1"},
-                          {"name", "Boutique Nour"},
-                          {"slug", "nour"},
-                          {"userId", "u1"},
-                          {"createdAt", "2024-01-02T09:00:00.000Z"},
-                          {"updatedAt", "2024-06-01T09:00:00.000Z"},
-                          {"integrations",
-                           {{"zrexpress", {{"id", "zr1"}, {"apiKey", "ZR-KEY-SENTINEL"}, {"tenantId", "t1"}, {"active", active}}},
-                            {"mdmExpress", {{"id", "mdm1"}, {"mdmStoreId", "m1"}, {"bearerToken", "MDM-TOKEN-SENTINEL"}, {"active", active}}},
-                            {"maystroDelivery", {{"token", "MAYSTRO-TOKEN-SENTINEL"}, {"active", active}}}}}};
-        return parseModel<Store>(s.dump());
+        return {{"id", "s1"},
+                {"name", "Boutique Nour"},
+                {"slug", "nour"},
+                {"userId", "u1"},
+                {"createdAt", "2024-01-02T09:00:00.000Z"},
+                {"updatedAt", "2024-06-01T09:00:00.000Z"},
+                {"integrations",
+                 {{"zrexpress", {{"id", "zr1"}, {"apiKey", "ZR-KEY-SENTINEL"}, {"tenantId", "t1"}, {"active", active}}},
+                  {"mdmExpress", {{"id", "mdm1"}, {"mdmStoreId", "m1"}, {"bearerToken", "MDM-TOKEN-SENTINEL"}, {"active", active}}},
+                  {"maystroDelivery", {{"token", "MAYSTRO-TOKEN-SENTINEL"}, {"active", active}}}}}};
     }
     static ordered_json courierDelivery(const char* service, const ordered_json& payload)
     {

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 
 namespace selvo::ui::testing {
@@ -27,7 +28,7 @@ class ZrexpressStateTest : public CourierFixture {
 public:
     std::unique_ptr<ZrexpressBulkSendState> make(std::vector<Order> orders)
     {
-        return std::make_unique<ZrexpressBulkSendState>(std::move(orders), courierStore(),
+        return std::make_unique<ZrexpressBulkSendState>(std::move(orders), courierStore(), sdkDeliveryCalls(),
                                                         [this]() -> const i18n::Translations& { return storesTexts(window.get()); });
     }
 };
@@ -130,9 +131,9 @@ TEST_F(ZrexpressStateTest, TheWilayaHub)
                                                   .dump());
         EXPECT_EQ(zrexpressStateHubId(state), hub) << metadata.dump();
     }
-    EXPECT_EQ(runTask(zrexpressWilayaHub("DZ", "31")), "hub-31");
-    EXPECT_EQ(runTask(zrexpressWilayaHub("DZ", "09")), std::nullopt);  // its list is empty
-    EXPECT_EQ(runTask(zrexpressWilayaHub("DZ", "40")), std::nullopt);  // no such wilaya
+    EXPECT_EQ(runTask(zrexpressWilayaHub(sdkDeliveryCalls(), "DZ", "31")), "hub-31");
+    EXPECT_EQ(runTask(zrexpressWilayaHub(sdkDeliveryCalls(), "DZ", "09")), std::nullopt);  // its list is empty
+    EXPECT_EQ(runTask(zrexpressWilayaHub(sdkDeliveryCalls(), "DZ", "40")), std::nullopt);  // no such wilaya
 }
 
 TEST_F(ZrexpressStateTest, SkipsSentOrdersChecksLocallyAndMatchesTheAnswer)
