@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/orders/order_actions/order_export_dialog.h"
 
 #include "selvo/orders/order.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -358,6 +357,7 @@ private:
                     }
                 };
                 options.stopped = [guard] { return guard.isNull(); };
+                options.listOrders = m_input.listOrders;
                 orders = co_await loadAllOrdersForExport(std::move(options));
                 if (!guard)
                     co_return;
@@ -428,7 +428,8 @@ QCoro::Task<ExportOrders> loadAllOrdersForExport(ExportLoadOptions options)
             orders_event::Load{.storeId = options.storeId, .filters = options.filters, .page = page});
         ListResponse<Order> answer;
         try {
-            answer = co_await sv.orders.list(page, kExportPageSize, request.extraParams, request.filters);
+            auto call = options.listOrders(page, kExportPageSize, request.extraParams, request.filters);
+            answer = co_await std::move(call);
         } catch (const std::exception& e) {
             throw ExportLoadError(QString::fromUtf8("فشل تحميل الصفحة %1: %2").arg(page).arg(QString::fromUtf8(e.what())).toStdString());
         }

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/utilities/csv_file.h"
 #include "selvo_deroruda/src/orders/order_actions/order_export_writers.h"
 #include "selvo_deroruda/src/orders/state/order_list_filters.h"
+#include "selvo_deroruda/src/orders/state/orders_bloc_calls.h"
 
 #include <QCoroTask>
 
@@ -42,6 +43,7 @@ struct ExportLoadOptions final {
     Clock* clock = nullptr;                                    // the 100 ms pause between pages
     std::function<void(const ExportLoadProgress&)> onPage;     // after every page
     std::function<bool()> stopped;                             // true once the view has closed
+    ListOrdersPage listOrders;                                 // the page request; never empty
 };
 
 inline constexpr int kExportPageSize = 100;
@@ -58,6 +60,7 @@ struct ExportDialogInput final {
     std::string storeId;
     // Where to save; absent: the file dialog over the context's window.
     SavePathChooser choosePath;
+    ListOrdersPage listOrders;  // the all-orders load's page request; never empty
 };
 
 // A dialog (at most 450 × 600) on windows at least 600 wide, a bottom sheet

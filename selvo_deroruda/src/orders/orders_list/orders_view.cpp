@@ -526,6 +526,7 @@ void OrdersView::buildToolbar()
             input.current = ExportOrders(m_visible->begin(), m_visible->end());
         input.filters = m_filters;
         input.storeId = m_storeId.toStdString();
+        input.listOrders = m_bloc->calls()->listOrders;
         showExportOrdersDialog(this, std::move(input));
     };
     m_toolbar = new OrdersToolbar(m_filters, std::move(th), m_listArea);
@@ -700,6 +701,7 @@ void OrdersView::changeEvent(QEvent* event)
 OrdersBloc* makeOrdersBloc(QObject* parent)
 {
     return new OrdersBloc(
+        sdkOrdersBlocCalls(),
         [](QPointer<QWidget> context, Store store, bool force) {
             return syncCouriers(std::move(context), std::move(store), force);
         },

@@ -3,9 +3,7 @@
 #include "selvo/core/closed_events.h"
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
-#include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
-#include "selvo/selvo.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,22 +46,10 @@ OrderRefs sharedOrders(std::vector<Order> orders)
 
 }  // namespace
 
-OrdersBloc::OrdersBloc(QObject* parent)
-    : OrdersBloc(
-          [](int page, Json extra, selvo::OrderListFilters filters) {
-              return sv.orders.list(page, std::nullopt, std::move(extra), std::move(filters));
-          },
-          [](OrderUpdate update, QString orderId) { return sv.orders.update(std::move(update), std::move(orderId)); },
-          parent)
+OrdersBloc::OrdersBloc(OrdersBlocCallsRef calls, CourierSyncs sync, QObject* parent)
+    : QObject(parent), m_calls(std::move(calls)), m_sync(std::move(sync))
 {
 }
-
-OrdersBloc::OrdersBloc(ListOrders list, UpdateOrder update, QObject* parent)
-    : QObject(parent), m_list(std::move(list)), m_update(std::move(update))
-{
-}
-
-OrdersBloc::OrdersBloc(CourierSyncs sync, QObject* parent) : OrdersBloc(parent) { m_sync = std::move(sync); }
 
 OrdersBloc::~OrdersBloc() = default;
 
@@ -140,8 +126,7 @@ void OrdersBloc::follow(const std::string& storeId)
         return;
     // Events sent while the hub was away never arrive: the page says when it is back.
     disconnect(m_hubBack);
-    if (sv.realtime.isSet())
-        m_hubBack = onHubBack(sv.realtime->hub(), this, [this] { emit hubBack(); });
+    m_hubBack = m_calls->onHubBack(this, [this] { emit hubBack(); });
     // The channel of this store: no other store's orders enter this list.
     const QString channel = QStringLiteral("stores/") + QString::fromStdString(storeId) + QStringLiteral("/orders");
     auto following = m_follow.follow(channel, [this](const Json& payload) { add(orders_event::Realtime{payload}); });
@@ -216,7 +201,8 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
     try {
         ListRequest request = listRequestFor(load);
         const std::optional<DateTime> lowerBound = request.filters.createdAfter;
-        auto call = m_list(static_cast<int>(load.page), std::move(request.extraParams), std::move(request.filters));
+        auto call = m_calls->listOrders(static_cast<int>(load.page), std::nullopt, std::move(request.extraParams),
+                                        std::move(request.filters));
         ListResponse<Order> answer = co_await std::move(call);
         if (!pageLoad)
             co_return;  // overtaken: a newer load owns the list
@@ -252,7 +238,7 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
 
     std::optional<SelvoValidationException> rejection;
     try {
-        auto call = m_update(std::move(update.order), QString::fromStdString(update.orderId));
+        auto call = m_calls->updateOrder(std::move(update.order), QString::fromStdString(update.orderId));
         Order stored = co_await std::move(call);
         if (!self)
             co_return;
@@ -290,7 +276,7 @@ QCoro::Task<> OrdersBloc::onSetStatus(orders_event::SetStatus set)
     update.status = set.status;
     const QString wire = QString::fromStdString(std::string(wireString(set.status)));
     try {
-        auto call = m_update(std::move(update), QString::fromStdString(set.order->id));
+        auto call = m_calls->updateOrder(std::move(update), QString::fromStdString(set.order->id));
         co_await std::move(call);
         if (self)
             emit statusSet(wire);

@@ -4,6 +4,7 @@
 #include "selvo/orders/order_repository.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/orders/state/orders_bloc_calls.h"
 #include "selvo_deroruda/src/orders/state/orders_state.h"
 
 #include <QCoroTask>
@@ -26,20 +27,16 @@ namespace selvo::ui {
 class OrdersBloc final : public QObject {
     Q_OBJECT
 public:
-    // The list call; the default asks sv.orders.
-    using ListOrders = std::function<QCoro::Task<ListResponse<Order>>(int page, Json extraParams,
-                                                                      selvo::OrderListFilters filters)>;
-    using UpdateOrder = std::function<QCoro::Task<Order>(OrderUpdate update, QString orderId)>;
     // The couriers' syncs of a store, telling their outcome in `context`; none: nothing to sync.
     using CourierSyncs = std::function<QCoro::Task<>(QPointer<QWidget> context, Store store, bool force)>;
 
-    explicit OrdersBloc(QObject* parent = nullptr);
-    OrdersBloc(ListOrders list, UpdateOrder update, QObject* parent = nullptr);
-    // The SDK's calls, with the couriers' syncs given.
-    OrdersBloc(CourierSyncs sync, QObject* parent);
+    // `calls` is never null.
+    explicit OrdersBloc(OrdersBlocCallsRef calls, CourierSyncs sync = {}, QObject* parent = nullptr);
     ~OrdersBloc() override;
 
     [[nodiscard]] const OrdersState& state() const { return m_state; }
+    // The requests it was given, for the page's other parts.
+    [[nodiscard]] const OrdersBlocCallsRef& calls() const { return m_calls; }
     // The time the list's relative times and date separators are read against: the wall clock.
     [[nodiscard]] QDateTime now() const { return QDateTime::currentDateTime(); }
     // Starts the event's handler on a later turn of the event loop.
@@ -78,8 +75,7 @@ private:
     void emitKeepingSync(OrdersState state);
     void emitState(OrdersState state);
 
-    ListOrders m_list;
-    UpdateOrder m_update;
+    OrdersBlocCallsRef m_calls;
     CourierSyncs m_sync;
     OrdersState m_state;
     RequestScope m_pageLoad;

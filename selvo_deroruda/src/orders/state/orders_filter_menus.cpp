@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 
 #include <QHBoxLayout>

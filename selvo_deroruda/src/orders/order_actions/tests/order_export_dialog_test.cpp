@@ -60,6 +60,7 @@ public:
     }
 
     QTemporaryDir files;
+    const ListOrdersPage sdkList = sdkOrdersBlocCalls()->listOrders;
 };
 
 TEST_F(OrderExportDialogTest, ExportAllLoadsEveryPageWithTheFiltersAndSavesTheCsv)
@@ -77,7 +78,7 @@ TEST_F(OrderExportDialogTest, ExportAllLoadsEveryPageWithTheFiltersAndSavesTheCs
     OrderListFilters filters;
     filters.status = OrderStatus::pending;
     auto running = showExportOrdersDialog(window.get(), {.selected = {}, .current = std::nullopt, .filters = filters,
-                                                         .storeId = "s14t", .choosePath = chooser(&asked)});
+                                                         .storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
     advance(400);
     // No selection and nothing loaded: "current" is chosen and disabled.
     EXPECT_TRUE(window->findChild<QRadioButton*>(QStringLiteral("scopeCurrentRadio"))->isChecked());
@@ -134,7 +135,7 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     auto& server = StoresTestEnv::server();
     std::vector<QString> asked;
     // Nothing loaded: "no orders to export".
-    auto first = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked)});
+    auto first = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
     advance(400);
     click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
     ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")) == QStringLiteral("لا توجد طلبات للتصدير"); }));
@@ -144,7 +145,7 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
 
     // A failed page names its number; the merchant's choices stay.
     server.script("GET", "/orders", Answer::json(500, {{"message", "down"}}), 1);
-    auto second = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked)});
+    auto second = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
     advance(400);
     click(window->findChild<QWidget*>(QStringLiteral("scopeAll")));
     click(window->findChild<QWidget*>(QStringLiteral("formatJson")));
@@ -159,14 +160,14 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     const ExportOrders selected = exportRefs({exportSeedOrder(1, "pending"), exportSeedOrder(2, "cancelled")});
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         openScreen(1000, 760, language);
-        auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t", .choosePath = chooser(&asked)});
+        auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
         advance(400);
         shot(QStringLiteral("orders_export_") + QString::fromLatin1(code));
         Route::of(view())->dismiss();
         advance(400);
     }
     asked.clear();
-    auto cancelled = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t", .choosePath = chooser(&asked, true)});
+    auto cancelled = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t", .choosePath = chooser(&asked, true), .listOrders = sdkList});
     advance(400);
     EXPECT_TRUE(window->findChild<QRadioButton*>(QStringLiteral("scopeSelectionRadio"))->isChecked());
     click(window->findChild<QWidget*>(QStringLiteral("formatJson")));
@@ -188,7 +189,7 @@ TEST_F(OrderExportDialogTest, TheSaveDialogWritesOnSaveAndClosesTheViewOnCancel)
     const QString target = files.filePath(QStringLiteral("chosen.csv"));
     for (const bool save : {false, true}) {  // cancel first: the success snack bar stays a while
         SCOPED_TRACE(save ? "save" : "cancel");
-        auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t"});
+        auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t", .listOrders = sdkList});
         advance(400);
         click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
         QFileDialog* dialog = selvo::testing::shownFileDialog();
@@ -237,7 +238,8 @@ TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)
                                   seen.push_back(p);
                                   stop = seen.size() == 2;
                               },
-                              .stopped = [&] { return stop; }};
+                              .stopped = [&] { return stop; },
+                              .listOrders = sdkList};
     auto load = loadAllOrdersForExport(std::move(options));
     ASSERT_TRUE(waitFor([&] {
         advance(100);
@@ -251,7 +253,8 @@ TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)
     server.clearLog();
     seen.clear();
     stop = false;
-    auto bare = loadAllOrdersForExport({.storeId = "s14t", .clock = &clock, .onPage = [&](const ExportLoadProgress& p) { seen.push_back(p); }});
+    auto bare = loadAllOrdersForExport({.storeId = "s14t", .clock = &clock, .onPage = [&](const ExportLoadProgress& p) { seen.push_back(p); },
+                                        .listOrders = sdkList});
     ASSERT_TRUE(waitFor([&] {
         advance(100);
         return bare.isReady();

@@ -55,7 +55,7 @@ public:
 
 TEST_F(OrdersTest, ALoadSendsTheFiltersWithTheDefaultOrderAndNoLimit)
 {
-    OrdersBloc bloc;
+    OrdersBloc bloc(sdkOrdersBlocCalls());
     OrderListFilters f{.status = OrderStatus::processing, .paymentStatus = PaymentStatus::paid, .customStatus = "Rappel"};
     ASSERT_TRUE(runLoad(bloc, {"s2", f, 1, std::nullopt}));
     const auto requests = server().requests("GET", "/orders");
@@ -68,7 +68,7 @@ TEST_F(OrdersTest, ALoadSendsTheFiltersWithTheDefaultOrderAndNoLimit)
 
 TEST_F(OrdersTest, TheStandInSortsBoundsAndFilters)
 {
-    OrdersBloc bloc;
+    OrdersBloc bloc(sdkOrdersBlocCalls());
     ASSERT_TRUE(runLoad(bloc, {"s4", {.customStatus = "Rappel", .createdAfter = DateTime::utc(2026, 1, 1)}, 1, std::nullopt}));
     const auto& s = bloc.state();
     ASSERT_TRUE(s.orders && !s.orders->empty());
@@ -95,7 +95,7 @@ TEST_F(OrdersTest, TheStandInSortsBoundsAndFilters)
 
 TEST_F(OrdersTest, AnOvertakenLoadIsDropped)
 {
-    OrdersBloc bloc;
+    OrdersBloc bloc(sdkOrdersBlocCalls());
     Answer slow = Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}, {"perPage", 20}, {"currentPage", 1}}}});
     slow.delay = std::chrono::milliseconds(500);
     server().script("GET", "/orders", slow, 1);
@@ -113,7 +113,7 @@ TEST_F(OrdersTest, AnOvertakenLoadIsDropped)
 // before it.
 TEST_F(OrdersTest, RealtimeChangesWhileAPageIsOnItsWayStayOverThePage)
 {
-    OrdersBloc bloc;
+    OrdersBloc bloc(sdkOrdersBlocCalls());
     ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
     ASSERT_TRUE(bloc.state().orders && bloc.state().orders->size() >= 2);
     const Order edited = [&] {
@@ -153,7 +153,7 @@ TEST_F(OrdersTest, RealtimeChangesWhileAPageIsOnItsWayStayOverThePage)
 
 TEST_F(OrdersTest, UpdateFailuresKeepTheListWithTheirViolations)
 {
-    OrdersBloc bloc;
+    OrdersBloc bloc(sdkOrdersBlocCalls());
     ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
     const std::size_t held = bloc.state().orders->size();
     const std::string id = (*bloc.state().orders)[0]->id;
@@ -190,7 +190,7 @@ TEST_F(OrdersTest, UpdateFailuresKeepTheListWithTheirViolations)
 // a deleted one goes, anything that does not read as an order event is dropped.
 TEST_F(OrdersTest, RealtimePayloadsBecomeListChanges)
 {
-    OrdersBloc bloc;
+    OrdersBloc bloc(sdkOrdersBlocCalls());
     ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
     ASSERT_TRUE(bloc.state().orders && bloc.state().orders->size() >= 2);
     const OrderRef first = (*bloc.state().orders)[0];
@@ -232,6 +232,7 @@ TEST_F(OrdersTest, CourierSyncsAndStatusMovesRunInTheHolder)
 {
     int syncs = 0;
     OrdersBloc bloc(
+        sdkOrdersBlocCalls(),
         [&](QPointer<QWidget>, Store, bool force) -> QCoro::Task<> {
             ++syncs;
             EXPECT_TRUE(force);

@@ -1,0 +1,25 @@
+#include "selvo_deroruda/src/orders/state/orders_bloc_calls.h"
+
+#include "selvo/realtime/realtime.h"
+#include "selvo/selvo.h"
+
+namespace selvo::ui {
+
+OrdersBlocCallsRef sdkOrdersBlocCalls()
+{
+    auto calls = std::make_shared<OrdersBlocCalls>();
+    calls->listOrders = [](int page, std::optional<int> perPage, Json extra, selvo::OrderListFilters filters) {
+        return sv.orders.list(page, perPage, std::move(extra), std::move(filters));
+    };
+    calls->updateOrder = [](OrderUpdate update, QString orderId) {
+        return sv.orders.update(std::move(update), std::move(orderId));
+    };
+    calls->onHubBack = [](QObject* owner, std::function<void()> callback) {
+        if (!sv.realtime.isSet())
+            return QMetaObject::Connection();
+        return onHubBack(sv.realtime->hub(), owner, std::move(callback));
+    };
+    return calls;
+}
+
+}  // namespace selvo::ui
