@@ -31,12 +31,17 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <execinfo.h>
 #endif
@@ -162,6 +167,10 @@ public:
 #endif
         for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL})
             std::signal(signal, &JourneySteps::onCrash);
+#ifdef _WIN32
+        ::AddVectoredExceptionHandler(1, &JourneySteps::onException);
+        ::SetUnhandledExceptionFilter(&JourneySteps::onUnhandled);
+#endif
     }
     ~JourneySteps() { currentName()[0] = '\0'; }
     JourneySteps(const JourneySteps&) = delete;
@@ -194,10 +203,71 @@ private:
 #ifndef _WIN32
         void* frames[64];
         ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
+#else
+        char number[32];
+        written = ::write(STDERR_FILENO, number, static_cast<unsigned>(std::snprintf(number, sizeof number, "*** signal %d\n", signal)));
+        written = ::write(STDERR_FILENO, faultReport(), static_cast<unsigned>(std::strlen(faultReport())));
 #endif
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
+#ifdef _WIN32
+    // A fault's code and its thread's frames as module+offset (for `nm` or
+    // `addr2line` on the module), kept when it is raised and printed if it
+    // ends the process: in a thread the runtime started, it ends as a signal.
+    static char* faultReport()
+    {
+        static char report[8192] = {};
+        return report;
+    }
+    static LONG WINAPI onException(EXCEPTION_POINTERS* info)
+    {
+        const DWORD code = info->ExceptionRecord->ExceptionCode;
+        if (code != EXCEPTION_ACCESS_VIOLATION && code != EXCEPTION_ILLEGAL_INSTRUCTION
+            && code != EXCEPTION_INT_DIVIDE_BY_ZERO && code != EXCEPTION_STACK_OVERFLOW && code != 0xC0000374)
+            return EXCEPTION_CONTINUE_SEARCH;
+        char* report = faultReport();
+        std::size_t used = 0;
+        const auto add = [&](int length) {
+            if (length > 0)
+                used = (std::min)(kReportLength - 1, used + static_cast<std::size_t>(length));
+        };
+        add(std::snprintf(report, kReportLength, "*** exception 0x%08lx at %p in thread %lu\n",
+                          static_cast<unsigned long>(code), info->ExceptionRecord->ExceptionAddress,
+                          static_cast<unsigned long>(::GetCurrentThreadId())));
+        CONTEXT context = *info->ContextRecord;
+        for (int depth = 0; depth < 48 && context.Rip != 0 && used < kReportLength - 128; ++depth) {
+            HMODULE module = nullptr;
+            char path[MAX_PATH] = "?";
+            if (::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+                                         | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     reinterpret_cast<LPCSTR>(context.Rip), &module))
+                ::GetModuleFileNameA(module, path, MAX_PATH);
+            const char* name = std::strrchr(path, '\\') ? std::strrchr(path, '\\') + 1 : path;
+            add(std::snprintf(report + used, kReportLength - used, "  #%d %s+0x%llx\n", depth, name,
+                              static_cast<unsigned long long>(context.Rip - reinterpret_cast<DWORD64>(module))));
+            DWORD64 imageBase = 0;
+            PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
+            if (!function) {  // a leaf: the return address is on top of the stack
+                context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
+                context.Rsp += 8;
+                continue;
+            }
+            PVOID handlerData = nullptr;
+            DWORD64 establisher = 0;
+            ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData,
+                               &establisher, nullptr);
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static LONG WINAPI onUnhandled(EXCEPTION_POINTERS* info)
+    {
+        onCrash(SIGSEGV);
+        (void)info;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static constexpr std::size_t kReportLength = 8192;
+#endif
 
     // The step just ended leaves the focus in place (a hand-over may still be
     // on its way: it has a moment to land).
