@@ -1,9 +1,7 @@
 #include "selvo_deroruda/src/orders/order_actions/block_customer_panel.h"
 
-#include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
 #include "selvo/orders/order.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -105,8 +103,9 @@ namespace {
 
 class BlockCustomerPanelView final : public QWidget {
 public:
-    BlockCustomerPanelView(QWidget* caller, std::string storeId, std::string orderId, BlockPossibilities can)
-        : m_caller(caller), m_storeId(std::move(storeId)), m_orderId(std::move(orderId))
+    BlockCustomerPanelView(QWidget* caller, std::string storeId, std::string orderId, BlockPossibilities can,
+                           BlockCustomerCall block)
+        : m_caller(caller), m_storeId(std::move(storeId)), m_orderId(std::move(orderId)), m_block(std::move(block))
     {
         setObjectName(QStringLiteral("blockCustomerPanel"));
         const auto& t = builderTranslations(caller).ordersView().securityBlock();
@@ -208,12 +207,11 @@ private:
         const auto& t = builderTranslations(m_caller).ordersView().securityBlock();
         const QString applied = t.customerBlockApplied();
         QString failedText = t.couldNotApplyBlock();
-        const QString path = QStringLiteral("/stores/") + pathSegment(QString::fromStdString(m_storeId)) +
-                             QStringLiteral("/integrations/security/block");
         Json body = blockRequestBody(m_orderId, m_state.ip, m_state.phone, m_state.fingerprint, m_state.ttlSeconds);
         std::optional<std::string> failure;
         try {
-            co_await sv.client.post(path, std::move(body));
+            auto sending = m_block(QString::fromStdString(m_storeId), std::move(body));
+            co_await std::move(sending);
         } catch (const HttpException& e) {
             failure = blockFailureMessage(e.body(), e.what());
         } catch (const std::exception& e) {
@@ -239,6 +237,7 @@ private:
     QPointer<QWidget> m_caller;
     std::string m_storeId;
     std::string m_orderId;
+    BlockCustomerCall m_block;
     BlockPanelState m_state;
     QComboBox* m_duration = nullptr;
     QPushButton* m_cancel = nullptr;
@@ -248,7 +247,8 @@ private:
 
 }  // namespace
 
-QCoro::Task<> showSecurityBlockCustomerPanel(QWidget* context, const Order& order, const Store& store)
+QCoro::Task<> showSecurityBlockCustomerPanel(QWidget* context, const Order& order, const Store& store,
+                                             BlockCustomerCall block)
 {
     const std::optional<BlockPossibilities> can = blockPossibilities(order, store);
     if (!can)
@@ -257,7 +257,7 @@ QCoro::Task<> showSecurityBlockCustomerPanel(QWidget* context, const Order& orde
         showErrorSnackBar(context, builderTranslations(context).ordersView().securityBlock().notAvailableForThisOrder());
         co_return;
     }
-    auto* view = new BlockCustomerPanelView(context, store.id, order.id, *can);
+    auto* view = new BlockCustomerPanelView(context, store.id, order.id, *can, std::move(block));
     StandardPanelContent::Options options;
     auto* content = new StandardPanelContent(view, options);
     co_await showPanel<std::any>(context, content, PanelOptions{});

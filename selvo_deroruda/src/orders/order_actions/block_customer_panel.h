@@ -6,7 +6,9 @@
 #include "selvo/core/json.h"
 
 #include <QCoroTask>
+#include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,7 +39,11 @@ struct BlockPossibilities final {
 // The server's "message", else the first "errors" entry's, else `fallback`.
 [[nodiscard]] std::string blockFailureMessage(const Json& body, const std::string& fallback);
 
+// Sends a block request body for the store; a refusal throws the HTTP error.
+using BlockCustomerCall = std::function<QCoro::Task<>(QString storeId, Json body)>;
+
 // Completes when the panel has closed, or at once when none opens.
-QCoro::Task<> showSecurityBlockCustomerPanel(QWidget* context, const Order& order, const Store& store);
+QCoro::Task<> showSecurityBlockCustomerPanel(QWidget* context, const Order& order, const Store& store,
+                                             BlockCustomerCall block);
 
 }  // namespace selvo::ui

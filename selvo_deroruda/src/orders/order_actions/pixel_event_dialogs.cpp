@@ -1,9 +1,6 @@
 #include "selvo_deroruda/src/orders/order_actions/pixel_event_dialogs.h"
 
-#include "selvo/actions/actions.h"
-#include "selvo/integrations/pixel_events.h"
 #include "selvo/orders/order.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
@@ -145,28 +142,31 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, Pix
     co_await showFormDialog<std::any>(context, dialog);
 }
 
-}  // namespace
-
-QCoro::Task<> showMetaPixelEventDialog(QWidget* context, const Order& order, const Store& store)
+// The dialog of one pixel, its events sent through `send`.
+template <typename Event>
+QCoro::Task<> showPixelDialogOf(QWidget* context, PixelDialogTexts texts,
+                                std::function<QCoro::Task<Json>(Event event, QString orderId, QString storeId)> send,
+                                const Order& order, const Store& store)
 {
-    PixelDialogTexts texts = metaPixelTexts(builderTranslations(context));
-    const QString orderId = QString::fromStdString(order.id);
-    const QString storeId = QString::fromStdString(store.id);
-    PixelSend send = [](int value, QString o, QString s) {
-        return sv.actions.sendEventToMetaPixel(MetaPixelEvent(value), std::move(o), std::move(s));
+    PixelSend byValue = [send = std::move(send)](int value, QString orderId, QString storeId) {
+        return send(Event(value), std::move(orderId), std::move(storeId));
     };
-    co_await showPixelEventDialog(context, std::move(texts), std::move(send), orderId, storeId);
+    return showPixelEventDialog(context, std::move(texts), std::move(byValue), QString::fromStdString(order.id),
+                                QString::fromStdString(store.id));
 }
 
-QCoro::Task<> showTiktokPixelEventDialog(QWidget* context, const Order& order, const Store& store)
+}  // namespace
+
+QCoro::Task<> showMetaPixelEventDialog(QWidget* context, const Order& order, const Store& store,
+                                       SendMetaPixelEvent send)
 {
-    PixelDialogTexts texts = tiktokPixelTexts(builderTranslations(context));
-    const QString orderId = QString::fromStdString(order.id);
-    const QString storeId = QString::fromStdString(store.id);
-    PixelSend send = [](int value, QString o, QString s) {
-        return sv.actions.sendEventToTiktokPixel(TiktokPixelEvent(value), std::move(o), std::move(s));
-    };
-    co_await showPixelEventDialog(context, std::move(texts), std::move(send), orderId, storeId);
+    return showPixelDialogOf(context, metaPixelTexts(builderTranslations(context)), std::move(send), order, store);
+}
+
+QCoro::Task<> showTiktokPixelEventDialog(QWidget* context, const Order& order, const Store& store,
+                                         SendTiktokPixelEvent send)
+{
+    return showPixelDialogOf(context, tiktokPixelTexts(builderTranslations(context)), std::move(send), order, store);
 }
 
 }  // namespace selvo::ui

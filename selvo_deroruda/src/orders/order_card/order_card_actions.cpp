@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
 
 #include "selvo/core/validation_exception.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -68,7 +66,7 @@ QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const O
 }
 
 QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
-                      const OrderCardHooks& cardHooks)
+                      const OrderCardHooks& cardHooks, OrderTagCalls calls)
 {
     const OrderCardHooks hooks = withScopeHooks(view, cardHooks);
     auto* menu = new QMenu(view);
@@ -115,9 +113,9 @@ QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderC
                 return;
             hooks.showDeleteCustomTagDialog ? hooks.showDeleteCustomTagDialog(host, tag) : tagDialogNotReady(host, c);
         });
-        QObject::connect(action, &QAction::triggered, menu, [host, id = order.id, tag, userId] {
+        QObject::connect(action, &QAction::triggered, menu, [host, calls, id = order.id, tag, userId] {
             if (host)
-                addTagToOrder(host, id, tag, userId);
+                addTagToOrder(host, calls, id, tag, userId);
         });
         row->installEventFilter(menu);
     }
@@ -125,17 +123,20 @@ QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderC
     return menu;
 }
 
-QCoro::Task<bool> addTagToOrder(QWidget* context, std::string orderId, CustomOrderTag tag, std::string userId)
+QCoro::Task<bool> addTagToOrder(QWidget* context, OrderTagCalls calls, std::string orderId, CustomOrderTag tag,
+                                std::string userId)
 {
     QPointer<QWidget> guard(context);
     std::optional<std::string> failure;
     try {
         const QString id = QString::fromStdString(orderId);
-        const Order fresh = co_await sv.orders.find(id);
+        auto finding = calls.findOrder(id);
+        const Order fresh = co_await std::move(finding);
         OrderUpdate update;
         update.storeId = fresh.storeId;
         update.metadata = metadataWithTag(fresh.metadata, tag, userId, DateTime::nowLocal());
-        co_await sv.orders.update(std::move(update), id);
+        auto storing = calls.updateOrder(std::move(update), id);
+        co_await std::move(storing);
         co_return true;
     } catch (const SelvoValidationException& e) {
         const std::vector<std::string> messages = e.messages();

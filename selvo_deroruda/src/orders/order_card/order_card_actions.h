@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPoint>
+#include <QString>
 
 #include <functional>
 
@@ -41,18 +42,25 @@ public:
     OrderCardHooks hooks;
 };
 
+// The requests of adding a tag, handed in by the card's host.
+struct OrderTagCalls final {
+    std::function<QCoro::Task<Order>(QString orderId)> findOrder;
+    std::function<QCoro::Task<Order>(OrderUpdate update, QString orderId)> updateOrder;
+};
+
 // The status menu of the order under `at` (global position); choosing an entry
 // calls `onUpdate` with the order's id and the update to send.
 QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
                            std::function<void(std::string orderId, OrderUpdate update)> onUpdate);
 // The add-tag menu: "Add New Tag", a divider, the store tags not on the order.
 QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
-                      const OrderCardHooks& hooks);
+                      const OrderCardHooks& hooks, OrderTagCalls calls);
 
 // Appends a tag entry to the order's "customOrderTagHistories": the order is
 // read again first, so metadata written meanwhile ("delivery", "history",
 // other tags) is kept. A failure shows an error snack bar over `context`.
 // True when the server took the change.
-QCoro::Task<bool> addTagToOrder(QWidget* context, std::string orderId, CustomOrderTag tag, std::string userId);
+QCoro::Task<bool> addTagToOrder(QWidget* context, OrderTagCalls calls, std::string orderId, CustomOrderTag tag,
+                                std::string userId);
 
 }  // namespace selvo::ui

@@ -236,7 +236,7 @@ void OrderCardsView::mouseReleaseEvent(QMouseEvent* event)
         }
         break;
     }
-    case OrderCardTarget::addTag: openAddTagMenu(this, below, *order, c, m_inputs.hooks); break;
+    case OrderCardTarget::addTag: openAddTagMenu(this, below, *order, c, m_inputs.hooks, m_inputs.tagCalls); break;
     }
 }
 

@@ -34,6 +34,7 @@ public:
         std::function<void(std::string orderId, OrderUpdate update)> onStatusChosen;
         std::function<void(const Order& order)> onTap;
         OrderCardHooks hooks;
+        OrderTagCalls tagCalls;
     };
 
     explicit OrderCardsView(Inputs inputs, QWidget* parent = nullptr);

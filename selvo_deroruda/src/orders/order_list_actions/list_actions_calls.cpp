@@ -18,6 +18,13 @@ QCoro::Task<Json> postPaymentCheckout(QString orderId)
     co_return response.json();
 }
 
+QCoro::Task<> postCustomerBlock(QString storeId, Json body)
+{
+    const QString path =
+        QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/integrations/security/block");
+    co_await sv.client.post(path, std::move(body));
+}
+
 }  // namespace
 
 ListActionsCallsRef sdkListActionsCalls()
@@ -44,6 +51,13 @@ ListActionsCallsRef sdkListActionsCalls()
     calls->sendTiktokPixelEvents = [](TiktokPixelEvent event, std::vector<QString> orderIds, QString storeId) {
         return sv.actions.sendEventsToTiktokPixel(event, std::move(orderIds), std::move(storeId));
     };
+    calls->sendMetaPixelEvent = [](MetaPixelEvent event, QString orderId, QString storeId) {
+        return sv.actions.sendEventToMetaPixel(event, std::move(orderId), std::move(storeId));
+    };
+    calls->sendTiktokPixelEvent = [](TiktokPixelEvent event, QString orderId, QString storeId) {
+        return sv.actions.sendEventToTiktokPixel(event, std::move(orderId), std::move(storeId));
+    };
+    calls->blockCustomer = &postCustomerBlock;
     return calls;
 }
 

@@ -8,6 +8,8 @@
 #include "selvo/orders/order.h"
 #include "selvo/orders/order_update.h"
 #include "selvo/orders/orders_dispatch_strategy.h"
+#include "selvo_deroruda/src/orders/order_actions/block_customer_panel.h"
+#include "selvo_deroruda/src/orders/order_actions/pixel_event_dialogs.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -34,6 +36,10 @@ struct ListActionsCalls final {
         sendMetaPixelEvents;
     std::function<QCoro::Task<Json>(TiktokPixelEvent event, std::vector<QString> orderIds, QString storeId)>
         sendTiktokPixelEvents;
+    // A row's single-order event and customer block.
+    SendMetaPixelEvent sendMetaPixelEvent;
+    SendTiktokPixelEvent sendTiktokPixelEvent;
+    BlockCustomerCall blockCustomer;
 };
 
 using ListActionsCallsRef = std::shared_ptr<const ListActionsCalls>;

@@ -333,24 +333,27 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
                              if (host.screen)
                                  createPaymentLink(host, *order);
                          });
-    // The store is read again when the entry is chosen.
-    const auto withStore = [guard, order](QCoro::Task<> (*open)(QWidget*, const Order&, const Store&)) {
-        return [guard, order, open] {
+    // The store is read again when the entry is chosen; `call` is the entry's request.
+    const auto withStore = [guard, order](auto open, auto call) {
+        return [guard, order, open, call] {
             if (!guard)
                 return;
             if (const std::optional<Store> now = currentStoreOf(guard))
-                open(guard, *order, *now);
+                open(guard, *order, *now, call);
         };
     };
     if (shown.metaPixel)
         QObject::connect(addEntry(menu, "campaign", v.sendMetaPixelEvent(), "sendMetaPixelEvent"),
-                         &QAction::triggered, &menu, withStore(&showMetaPixelEventDialog));
+                         &QAction::triggered, &menu,
+                         withStore(&showMetaPixelEventDialog, host.calls->sendMetaPixelEvent));
     if (shown.tiktokPixel)
         QObject::connect(addEntry(menu, "music_note", v.sendTikTokPixelEvent(), "sendTikTokPixelEvent"),
-                         &QAction::triggered, &menu, withStore(&showTiktokPixelEventDialog));
+                         &QAction::triggered, &menu,
+                         withStore(&showTiktokPixelEventDialog, host.calls->sendTiktokPixelEvent));
     if (shown.securityBlock)
         QObject::connect(addEntry(menu, "block", v.securityBlock().blockCustomerSecurity(), "blockCustomer"),
-                         &QAction::triggered, &menu, withStore(&showSecurityBlockCustomerPanel));
+                         &QAction::triggered, &menu,
+                         withStore(&showSecurityBlockCustomerPanel, host.calls->blockCustomer));
     menu.addSeparator();
     if (deliveryEntries)
         deliveryEntries(menu);

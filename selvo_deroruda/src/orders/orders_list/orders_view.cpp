@@ -133,7 +133,10 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, 
             m_bloc->add(orders_event::Update{std::move(id), std::move(update)});
         });
     };
-    rc.onAddTag = [this](const OrderRef& o, QPoint at) { openAddTagMenu(m_rows, at, *o, m_rows->context(), {}); };
+    rc.onAddTag = [this](const OrderRef& o, QPoint at) {
+        openAddTagMenu(m_rows, at, *o, m_rows->context(), {},
+                       {.findOrder = m_actionCalls->findOrder, .updateOrder = m_actionCalls->updateOrder});
+    };
     rc.onTagChip = [this](const OrderRef& o, const std::string& tagName) { editCustomOrderTagsHistories(actionsHost(), *o, tagName); };
     rc.onRowMenu = [this](const OrderRef& o, QPoint at) {
         std::function<void(QMenu&)> delivery;

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/orders/order_actions/block_customer_panel.h"
 #include "selvo_deroruda/src/orders/order_actions/pixel_event_dialogs.h"
 #include "selvo_deroruda/src/orders/order_actions/tests/order_actions_fixture.h"
+#include "selvo_deroruda/src/orders/order_list_actions/list_actions_calls.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -40,7 +41,10 @@ Store securityStore(bool fingerprintOption)
     return parseModel<Store>(s.dump());
 }
 
-class OrderActionsDialogsTest : public OrderActionsFixture {};
+class OrderActionsDialogsTest : public OrderActionsFixture {
+public:
+    const ListActionsCallsRef calls = sdkListActionsCalls();
+};
 
 TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
 {
@@ -48,7 +52,7 @@ TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
     const Store store = parseModel<Store>(server.find("stores", "s1")->dump());
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         openScreen(900, 700, language);
-        auto running = showMetaPixelEventDialog(window.get(), dialogOrder(), store);
+        auto running = showMetaPixelEventDialog(window.get(), dialogOrder(), store, calls->sendMetaPixelEvent);
         settle();
         ASSERT_NE(visible<QRadioButton>(QStringLiteral("event_purchase")), nullptr);
         EXPECT_TRUE(visible<QRadioButton>(QStringLiteral("event_purchase"))->isChecked());
@@ -59,7 +63,7 @@ TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
     }
     // English: Initiate Checkout, Send.
     server.clearLog();
-    auto running = showMetaPixelEventDialog(window.get(), dialogOrder(), store);
+    auto running = showMetaPixelEventDialog(window.get(), dialogOrder(), store, calls->sendMetaPixelEvent);
     settle();
     visible<QRadioButton>(QStringLiteral("event_initiateCheckout"))->click();
     buttonWithText(QStringLiteral("Send"))->click();
@@ -72,7 +76,7 @@ TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
     advance(4000);  // the success snack bar goes
 
     server.script("POST", "/actions/sendEventToTiktokPixel", Answer::json(500, {{"message", "down"}}), 1);
-    auto tiktok = showTiktokPixelEventDialog(window.get(), dialogOrder(), store);
+    auto tiktok = showTiktokPixelEventDialog(window.get(), dialogOrder(), store, calls->sendTiktokPixelEvent);
     settle();
     buttonWithText(QStringLiteral("Send"))->click();
     ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("Error sending event: ")); }));
@@ -88,13 +92,13 @@ TEST_F(OrderActionsDialogsTest, TheBlockPanelSendsTheChosenBlockAndKeepsItsState
     const Order order = dialogOrder({{"customerIp", "41.100.2.3"}});
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
         openScreen(1100, 760, language);
-        auto running = showSecurityBlockCustomerPanel(window.get(), order, securityStore(false));
+        auto running = showSecurityBlockCustomerPanel(window.get(), order, securityStore(false), calls->blockCustomer);
         settle();
         advance(400);
         shot(QStringLiteral("block_customer_panel_") + QString::fromLatin1(code));
     }
     openScreen(1100, 760, Language::en);
-    auto running = showSecurityBlockCustomerPanel(window.get(), order, securityStore(false));
+    auto running = showSecurityBlockCustomerPanel(window.get(), order, securityStore(false), calls->blockCustomer);
     settle();
     advance(400);
     shot(QStringLiteral("block_customer_panel_en"));
@@ -130,7 +134,7 @@ TEST_F(OrderActionsDialogsTest, BlockPossibilitiesAndMessages)
 {
     // IP of spaces, fingerprint option off: nothing possible, no panel.
     const Order blank = dialogOrder({{"customerIp", "  "}});
-    auto running = showSecurityBlockCustomerPanel(window.get(), blank, securityStore(false));
+    auto running = showSecurityBlockCustomerPanel(window.get(), blank, securityStore(false), calls->blockCustomer);
     settle();
     EXPECT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("Not available for this order")); }));
     EXPECT_EQ(visible<QWidget>(QStringLiteral("blockCustomerPanel")), nullptr);

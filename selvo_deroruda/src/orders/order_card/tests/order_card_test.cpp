@@ -3,6 +3,8 @@
 // in the three languages.
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/update_body.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/order_card/competition_badge.h"
 #include "selvo_deroruda/src/orders/order_card/order_cards_view.h"
@@ -50,6 +52,8 @@ public:
         in.onStatusChosen = [this](std::string id, OrderUpdate update) { chosen.emplace_back(std::move(id), std::move(update)); };
         in.onTap = [this](const Order& o) { tapped.push_back(o.id); };
         in.hooks.editCustomOrderTagsHistories = [this](QWidget*, const Order&, const std::string& name) { edited.push_back(name); };
+        in.tagCalls.findOrder = [](QString id) { return sv.orders.find(std::move(id)); };
+        in.tagCalls.updateOrder = [](OrderUpdate update, QString id) { return sv.orders.update(std::move(update), std::move(id)); };
         auto* view = show(new OrderCardsView(std::move(in)));
         const Store store = parseModel<Store>(StoresTestEnv::server().find("stores", "s1")->dump());
         OrderCardStore cardStore = orderCardStoreFor(store, user);
