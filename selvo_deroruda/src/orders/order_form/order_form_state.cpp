@@ -2,12 +2,6 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/delivery/laravel_validation_error.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/reference/city_repository.h"
-#include "selvo/reference/country_repository.h"
-#include "selvo/reference/state_repository.h"
-#include "selvo/selvo.h"
-#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 
@@ -179,7 +173,7 @@ void OrderFormState::loadCountries()
 
 QCoro::Task<> OrderFormState::loadCountriesTask(ScopedRequest request)
 {
-    PendingList<Country> answer = co_await listAnswer(sv.countries.list());
+    PendingList<Country> answer = co_await listAnswer(m_options.calls->listCountries());
     if (!request)
         co_return;
     m_countries = std::move(answer);
@@ -195,8 +189,7 @@ void OrderFormState::loadStates(const QString& countryCode)
 
 QCoro::Task<> OrderFormState::loadStatesTask(QString countryCode, ScopedRequest request)
 {
-    Json query = Json::object().with("countryCode", Json(countryCode.toStdString()));
-    PendingList<State> answer = co_await listAnswer(sv.states.list(std::nullopt, std::nullopt, std::move(query)));
+    PendingList<State> answer = co_await listAnswer(m_options.calls->listStates(std::move(countryCode)));
     if (!request)
         co_return;
     m_states = std::move(answer);
@@ -219,10 +212,8 @@ void OrderFormState::loadCities(const QString& countryCode, const QString& state
 
 QCoro::Task<> OrderFormState::loadCitiesTask(QString countryCode, QString stateCode, ScopedRequest request)
 {
-    Json query = Json::object()
-                     .with("countryCode", Json(countryCode.toStdString()))
-                     .with("stateCode", Json(stateCode.toStdString()));
-    PendingList<City> answer = co_await listAnswer(sv.cities.list(std::nullopt, std::nullopt, std::move(query)));
+    PendingList<City> answer =
+        co_await listAnswer(m_options.calls->listCities(std::move(countryCode), std::move(stateCode)));
     if (!request)
         co_return;
     m_cities = std::move(answer);
@@ -279,7 +270,7 @@ QCoro::Task<> OrderFormState::loadShippingPriceData(std::optional<QString> id)
         co_return;
     }
     try {
-        ShippingPrice table = co_await sv.shippingPrices.find(*id);
+        ShippingPrice table = co_await m_options.calls->findShippingPrice(*id);
         if (!guard)
             co_return;
         m_selectedShippingPrice = std::move(table);
@@ -332,11 +323,8 @@ void OrderFormState::refreshPriceList()
 
 QCoro::Task<> OrderFormState::loadPriceList(std::vector<QString> ids, ScopedRequest request)
 {
-    OrderedJson in = OrderedJson::array();
-    for (const auto& id : ids)
-        in.push_back(id.toStdString());
-    Json params = Json::object().with("in", Json(std::move(in)));
-    PendingList<ShippingPrice> answer = co_await listAnswer(sv.shippingPrices.list(m_storeId, std::move(params)));
+    PendingList<ShippingPrice> answer =
+        co_await listAnswer(m_options.calls->listShippingPrices(m_storeId, std::move(ids)));
     if (!request)
         co_return;
     m_priceList = std::move(answer);
@@ -437,7 +425,7 @@ QCoro::Task<Product> OrderFormState::getProduct(QString productId)
     if (const auto found = m_products.find(key); found != m_products.end())
         co_return Product(found->second);
     QPointer<OrderFormState> guard(this);
-    Product product = co_await sv.products.find(productId);
+    Product product = co_await m_options.calls->findProduct(productId);
     if (guard)
         m_products.insert_or_assign(key, product);
     co_return product;
@@ -552,8 +540,8 @@ QCoro::Task<> OrderFormState::performRecalculation()
     if (!v.shippingCountry.isEmpty())
         country = v.shippingCountry;
     try {
-        const OrderPricing pricing = co_await sv.orders.calculate(v.items, v.shippingAddress, country, v.shippingState,
-                                                                  v.shippingType, m_storeId);
+        const OrderPricing pricing = co_await m_options.calls->calculateOrder(v.items, v.shippingAddress, country,
+                                                                              v.shippingState, v.shippingType, m_storeId);
         if (!guard)
             co_return;
         applyPricing(pricing);
@@ -576,8 +564,8 @@ QCoro::Task<OrderPricing> OrderFormState::calculateNow()
     std::optional<QString> country;
     if (!v.shippingCountry.isEmpty())
         country = v.shippingCountry;
-    co_return co_await sv.orders.calculate(v.items, v.shippingAddress, country, v.shippingState, v.shippingType,
-                                           m_storeId);
+    co_return co_await m_options.calls->calculateOrder(v.items, v.shippingAddress, country, v.shippingState,
+                                                       v.shippingType, m_storeId);
 }
 
 void OrderFormState::applyPricing(const OrderPricing& pricing)
@@ -679,7 +667,7 @@ QCoro::Task<> OrderFormState::runCreate()
     QPointer<OrderFormState> guard(this);
     const OrderFormValues sent = m_values;
     OrderCreate body = buildOrderCreate(sent, m_createId, m_storeId);
-    Order created = co_await sv.orders.create(std::move(body));
+    Order created = co_await m_options.calls->createOrder(std::move(body));
     if (!guard)
         co_return;
     m_order = created;
@@ -698,11 +686,11 @@ QCoro::Task<> OrderFormState::runUpdate()
     const OrderFormValues loaded = m_loadedValues;
     // The server's copy as it stands now: the note goes into its metadata, so
     // entries written since the form opened (a courier link, history) are kept.
-    Order fresh = co_await sv.orders.find(id);
+    Order fresh = co_await m_options.calls->findOrder(id);
     if (!guard)
         co_return;
     OrderUpdate body = buildOrderUpdate(loaded, values, fresh, m_storeId);
-    Order updated = co_await sv.orders.update(std::move(body), id);
+    Order updated = co_await m_options.calls->updateOrder(std::move(body), id);
     if (!guard)
         co_return;
     setOrder(updated);

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "selvo/orders/order_repository.h"
-#include "selvo/products/product.h"
-#include "selvo/reference/city.h"
-#include "selvo/reference/country.h"
-#include "selvo/reference/state.h"
-#include "selvo/shipping_prices/shipping_price.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_calls.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
 
 #include <QCoroTask>
@@ -50,6 +45,7 @@ public:
         std::optional<Order> order;          // none: a new order
         std::optional<Store> store;          // the current store when the form opened
         QString storeId;                     // empty: the store's id
+        OrderFormCallsRef calls;             // the server requests; never null
         Clock* clock = nullptr;              // the 500 ms countdown; system clock when none
         std::function<QString()> serverConnectionError;  // the text in the interface language
         std::function<void(const Order&, bool created)> onSaved;  // the orders list, when reachable

@@ -1,6 +1,5 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 
-#include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -141,6 +140,7 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(Options options, QWidget* paren
         .order = m_options.order,
         .store = storeReady ? store : std::nullopt,
         .storeId = m_options.storeId,
+        .calls = m_options.calls,
         .clock = scope ? scope->clock() : nullptr,
         .serverConnectionError = [self] {
             return self ? orderFormTexts(self).createOrUpdateOrderForm().errors().serverConnectionError() : QString();
@@ -727,11 +727,14 @@ void CreateOrUpdateOrderForm::openLink(const QString& scheme, const QString& fai
         showErrorSnackBar(this, failure);
 }
 
-QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent,
+QWidget* createOrderFormView(std::optional<Order> order, QString storeId, OrderFormCallsRef calls, QWidget* parent,
                              std::function<void(const Order&)> onCreated)
 {
-    return new CreateOrUpdateOrderForm(
-        {.order = std::move(order), .storeId = std::move(storeId), .onCreated = std::move(onCreated)}, parent);
+    return new CreateOrUpdateOrderForm({.order = std::move(order),
+                                        .storeId = std::move(storeId),
+                                        .calls = std::move(calls),
+                                        .onCreated = std::move(onCreated)},
+                                       parent);
 }
 
 }  // namespace selvo::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_calls.h"
 
 #include <QWidget>
 
@@ -26,6 +27,7 @@ public:
     struct Options {
         std::optional<Order> order;  // none: a new order
         QString storeId;             // the store of the route; empty: the current store
+        OrderFormCallsRef calls;     // the server requests; never null
         QWidget* leading = nullptr;  // before the title
         QWidget* action = nullptr;   // after the save icon
         // After a create, on a later turn: the host shows what comes next (the
@@ -92,7 +94,7 @@ private:
 };
 
 // The form of a new order (none) or of `order`, for a screen.
-[[nodiscard]] QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent,
-                                           std::function<void(const Order&)> onCreated = {});
+[[nodiscard]] QWidget* createOrderFormView(std::optional<Order> order, QString storeId, OrderFormCallsRef calls,
+                                           QWidget* parent, std::function<void(const Order&)> onCreated = {});
 
 }  // namespace selvo::ui

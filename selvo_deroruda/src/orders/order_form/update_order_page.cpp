@@ -1,8 +1,5 @@
 #include "selvo_deroruda/src/orders/order_form/update_order_page.h"
 
-#include "selvo/core/http_types.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -40,6 +37,10 @@ QString updateOrderStateText(const UpdateOrderState& state)
         state);
 }
 
+UpdateOrderBloc::UpdateOrderBloc(OrderFormCallsRef calls, QObject* parent) : QObject(parent), m_calls(std::move(calls))
+{
+}
+
 void UpdateOrderBloc::emitState(UpdateOrderState state)
 {
     if (state == m_state)
@@ -54,7 +55,7 @@ QCoro::Task<> UpdateOrderBloc::load(QString orderId)
     emitState(UpdateOrderLoading{});
     UpdateOrderState next = UpdateOrderInitial{};
     try {
-        Order order = co_await sv.orders.find(orderId);
+        Order order = co_await m_calls->findOrder(orderId);
         next = UpdateOrderLoaded{std::move(order)};
     } catch (const std::exception& error) {
         next = UpdateOrderError{QString::fromUtf8(error.what())};
@@ -90,11 +91,11 @@ namespace {
 
 class UpdateOrderView final : public QWidget {
 public:
-    UpdateOrderView(QString storeId, std::optional<QString> orderId, QWidget* parent)
-        : QWidget(parent), m_storeId(std::move(storeId)), m_orderId(std::move(orderId))
+    UpdateOrderView(QString storeId, std::optional<QString> orderId, OrderFormCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_orderId(std::move(orderId)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("updateOrderPage"));
-        m_bloc = new UpdateOrderBloc(this);
+        m_bloc = new UpdateOrderBloc(m_calls, this);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
         connect(m_bloc, &UpdateOrderBloc::stateChanged, this, [this] { render(); });
@@ -147,7 +148,7 @@ private:
         }
         if (std::holds_alternative<UpdateOrderInitial>(state)) {
             if (m_shown != Shown::form)
-                setShown(Shown::form, createOrderFormView(std::nullopt, m_storeId, this, [this](const Order& order) {
+                setShown(Shown::form, createOrderFormView(std::nullopt, m_storeId, m_calls, this, [this](const Order& order) {
                              showCreated(order);
                          }));
         } else if (std::holds_alternative<UpdateOrderLoading>(state)) {
@@ -162,7 +163,7 @@ private:
             }
         } else if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state)) {
             if (m_shown != Shown::form)
-                setShown(Shown::form, createOrderFormView(loaded->order, m_storeId, this));
+                setShown(Shown::form, createOrderFormView(loaded->order, m_storeId, m_calls, this));
         } else if (const auto* error = std::get_if<UpdateOrderError>(&state)) {
             auto* text = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().errors().error(error->exception));
             text->setObjectName(QStringLiteral("orderPageError"));
@@ -234,6 +235,7 @@ private:
 
     QString m_storeId;
     std::optional<QString> m_orderId;
+    OrderFormCallsRef m_calls;
     UpdateOrderBloc* m_bloc;
     QVBoxLayout* m_layout;
     QWidget* m_current = nullptr;
@@ -243,9 +245,10 @@ private:
 
 }  // namespace
 
-QWidget* createUpdateOrderPage(QString storeId, std::optional<QString> orderId, QWidget* parent)
+QWidget* createUpdateOrderPage(QString storeId, std::optional<QString> orderId, OrderFormCallsRef calls,
+                               QWidget* parent)
 {
-    return new UpdateOrderView(std::move(storeId), std::move(orderId), parent);
+    return new UpdateOrderView(std::move(storeId), std::move(orderId), std::move(calls), parent);
 }
 
 }  // namespace selvo::ui

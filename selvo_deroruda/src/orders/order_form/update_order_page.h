@@ -2,6 +2,7 @@
 
 #include "selvo/orders/order.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_calls.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -41,7 +42,7 @@ using UpdateOrderState = std::variant<UpdateOrderInitial, UpdateOrderLoading, Up
 class UpdateOrderBloc final : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit UpdateOrderBloc(OrderFormCallsRef calls, QObject* parent = nullptr);
 
     [[nodiscard]] const UpdateOrderState& state() const { return m_state; }
     // The load event; a later one decides when two overlap.
@@ -53,6 +54,7 @@ signals:
 private:
     void emitState(UpdateOrderState state);
 
+    OrderFormCallsRef m_calls;
     UpdateOrderState m_state = UpdateOrderInitial{};
     RequestScope m_loads;
 };
@@ -62,7 +64,9 @@ private:
 [[nodiscard]] std::optional<QString> reviewerToWarnAbout(const Order& order, const std::optional<std::string>& me,
                                                          const std::optional<Store>& store);
 
-// The page of /stores/<id>/orders/create (no id) and /stores/<id>/orders/<orderId>.
-[[nodiscard]] QWidget* createUpdateOrderPage(QString storeId, std::optional<QString> orderId, QWidget* parent);
+// The page of /stores/<id>/orders/create (no id) and /stores/<id>/orders/<orderId>;
+// its requests and its form's go through `calls`.
+[[nodiscard]] QWidget* createUpdateOrderPage(QString storeId, std::optional<QString> orderId, OrderFormCallsRef calls,
+                                             QWidget* parent);
 
 }  // namespace selvo::ui

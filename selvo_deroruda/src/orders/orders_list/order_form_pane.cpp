@@ -54,6 +54,7 @@ void OrderFormPane::rebuild(const std::optional<Order>& order)
     CreateOrUpdateOrderForm::Options o;
     o.order = order;
     o.storeId = m_hooks.storeId;
+    o.calls = sdkOrderFormCalls();
     // A created order joins the list; the pane starts the next one blank.
     if (!order)
         o.onCreated = [this](const Order&) { rebuild(std::nullopt); };

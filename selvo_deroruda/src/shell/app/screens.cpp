@@ -264,7 +264,8 @@ ScreenBuilder orderPage()
     return [](const RouterState& state, QWidget* parent) {
         const QString id = state.param(QStringLiteral("orderId"));
         return createUpdateOrderPage(state.param(QStringLiteral("storeId")),
-                                     id.isEmpty() ? std::nullopt : std::optional<QString>(id), parent);
+                                     id.isEmpty() ? std::nullopt : std::optional<QString>(id), sdkOrderFormCalls(),
+                                     parent);
     };
 }
 

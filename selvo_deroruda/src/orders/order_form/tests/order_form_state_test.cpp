@@ -1,6 +1,8 @@
 // The order form state against the stand-in server: geography requests,
-// shipping tables, the recalculation countdown, saving and error mapping.
+// shipping tables, the recalculation countdown, saving and error mapping; the
+// order page's holder over fake calls.
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
+#include "selvo_deroruda/src/orders/order_form/update_order_page.h"
 
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
@@ -13,9 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QCoroSignal>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 
 namespace selvo::ui::testing {
 namespace {
@@ -55,7 +60,7 @@ protected:
     std::unique_ptr<OrderFormState> open(std::optional<Order> order, std::optional<Store> store)
     {
         auto state = std::make_unique<OrderFormState>(OrderFormState::Options{
-            .order = std::move(order), .store = std::move(store), .clock = &clock});
+            .order = std::move(order), .store = std::move(store), .calls = sdkOrderFormCalls(), .clock = &clock});
         state->start();
         return state;
     }
@@ -407,6 +412,43 @@ TEST_F(OrderFormStateTest, RemovingOneOfTwoEqualLinesRemovesThatLine)
     ASSERT_EQ(state->values().items.size(), 2u);
     EXPECT_EQ(state->values().items[0].productId, "p1");
     EXPECT_EQ(state->values().items[1].productId, "p2");
+}
+
+// The order page's holder asks the calls it was given; of two loads that
+// overlap the later decides, and a failure shows its text.
+TEST(UpdateOrderBlocTest, TheLaterLoadDecidesAndAFailureShowsItsText)
+{
+    QTimer held;  // the slow order's answer comes when it fires
+    held.setSingleShot(true);
+    bool slowAnswered = false;
+    auto calls = std::make_shared<OrderFormCalls>();
+    calls->findOrder = [&](QString id) -> QCoro::Task<Order> {
+        if (id == QLatin1String("o-slow")) {
+            co_await qCoro(&held, &QTimer::timeout);
+            slowAnswered = true;
+        }
+        if (id == QLatin1String("o-gone"))
+            throw std::runtime_error("Order not found");
+        Order order;
+        order.id = id.toStdString();
+        co_return order;
+    };
+    UpdateOrderBloc bloc(calls);
+    const auto loadedId = [&]() -> std::string {
+        const auto* loaded = std::get_if<UpdateOrderLoaded>(&bloc.state());
+        return loaded ? loaded->order.id : std::string();
+    };
+    bloc.load(QStringLiteral("o-slow"));
+    EXPECT_EQ(bloc.state(), UpdateOrderState(UpdateOrderLoading{}));
+    bloc.load(QStringLiteral("o1"));
+    ASSERT_TRUE(waitUntil([&] { return loadedId() == "o1"; }));
+    held.start(0);
+    ASSERT_TRUE(waitUntil([&] { return slowAnswered; }));
+    EXPECT_EQ(loadedId(), "o1");
+
+    bloc.load(QStringLiteral("o-gone"));
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<UpdateOrderError>(bloc.state()); }));
+    EXPECT_EQ(std::get<UpdateOrderError>(bloc.state()).exception, QStringLiteral("Order not found"));
 }
 
 }  // namespace
