@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/settle.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -38,11 +39,6 @@ using selvo::testing::waitUntil;
 using Type = landing_wizard::ProductLandingPageWizardType;
 using Step = landing_wizard::ProductLandingPageWizardStepId;
 
-void pause(int ms)
-{
-    selvo::testing::spinEventLoop(ms);
-}
-
 template <typename T = QWidget>
 T* visible(const QString& name)
 {
@@ -55,7 +51,7 @@ void tap(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton);
-    pause(50);
+    settle(50);
 }
 
 void setLanguage(const QString& code)
@@ -63,7 +59,7 @@ void setLanguage(const QString& code)
     auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
     settings->add(settings_event::SetLocale{code});
     ASSERT_TRUE(waitUntil([&] { return AppFixture::application->scope()->language() == *i18n::localeFromCode(code); }));
-    pause(100);
+    settle(100);
 }
 
 void signIn()
@@ -80,7 +76,7 @@ void dismissPanels()
     for (auto* route : AppFixture::window->findChildren<Route*>())
         if (!route->isCompleted())
             route->dismiss();
-    pause(400);
+    settle(400);
 }
 
 // The wizard pushed over the landing pages page, as its button does.
@@ -88,16 +84,23 @@ ProductLandingPageWizardView* openWizard()
 {
     auto& router = *AppFixture::application->router();
     router.go(QStringLiteral("/stores/s1/orders"));
-    pause(200);
+    // A product editor left behind asks before it is left.
+    const auto asking = [] {
+        for (auto* route : AppFixture::window->findChildren<Route*>())
+            if (!route->isCompleted() && route->inherits("selvo::ui::DialogRoute"))
+                return true;
+        return false;
+    };
+    waitUntil([&] { return asking() || router.location() == QStringLiteral("/stores/s1/orders"); });
     for (auto* route : AppFixture::window->findChildren<Route*>())
         if (!route->isCompleted() && route->inherits("selvo::ui::DialogRoute"))
-            route->close(std::any(true));  // a product editor left behind asks before it is left
+            route->close(std::any(true));
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000));
-    pause(500);
+    settle(500);
     dismissPanels();
     router.go(QStringLiteral("/stores/s1/productLandingPages"));
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/productLandingPages"), 8000));
-    pause(500);
+    settle(500);
     router.push(QStringLiteral("/stores/s1/productLandingPages/create/wizard"));
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/productLandingPages/create/wizard")));
     ProductLandingPageWizardView* wizard = nullptr;
@@ -105,7 +108,7 @@ ProductLandingPageWizardView* openWizard()
         wizard = visible<ProductLandingPageWizardView>(QStringLiteral("productLandingPageWizard"));
         return wizard != nullptr;
     }));
-    pause(2300);  // the cards' entrance and the page transition
+    settle(2300);  // the cards' entrance and the page transition
     return wizard;
 }
 
@@ -128,7 +131,7 @@ void pressNext(ProductLandingPageWizardView* wizard)
     const Step before = wizard->currentStepId();
     tap(wizard->bottomBar()->nextButton());
     waitUntil([&] { return wizard->currentStepId() != before; }, 8000);
-    pause(450);
+    settle(450);
 }
 
 // The demo template pictures under the seed's addresses (the test server has its own port).
@@ -199,7 +202,7 @@ TEST_F(AppFixture, TheProductEditorsNewPageEmbedsTheWizardAndTakesTheCreatedPage
     auto& router = *application->router();
     router.go(QStringLiteral("/stores/s11/orders"));
     ASSERT_TRUE(landsOn(QStringLiteral("/stores/s11/orders"), 8000));
-    pause(300);
+    settle(300);
     const QString location = QStringLiteral("/stores/s11/products/p4900");
     router.go(location);
     ASSERT_TRUE(landsOn(location, 8000));
@@ -245,37 +248,37 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
         ProductLandingPageWizardView* wizard = openWizard();
         ASSERT_NE(wizard, nullptr);
         typeCard(Type::template_);
-        pause(300);
+        settle(300);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_type_") + language);
         pressNext(wizard);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_config_") + language);
         wizard->state().selectedProduct = demoProduct();
         wizard->rebuild(true);
-        pause(300);
+        settle(300);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_config_product_") + language);
         pressNext(wizard);
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("apiTemplate_t6101")); }, 5000));
         tap(visible(QStringLiteral("apiTemplate_t6101")));
-        pause(1200);  // previews
+        settle(1200);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_server_templates_") + language);
 
         tap(wizard->bottomBar()->backButton());
-        pause(450);
+        settle(450);
         tap(wizard->bottomBar()->backButton());
-        pause(450);
+        settle(450);
         typeCard(Type::image);
         pressNext(wizard);
         pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::template_);
-        pause(800);
+        settle(800);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_builtin_templates_") + language);
         landing_wizard::showWizardTemplatePanel(*wizard);
-        pause(600);
+        settle(600);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_template_panel_") + language);
         dismissPanels();
     }
     window->resize(420, 800);
-    pause(200);
+    settle(200);
     ProductLandingPageWizardView* narrow = openWizard();
     ASSERT_NE(narrow, nullptr);
     selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_type_narrow_en"));
@@ -284,7 +287,7 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
 
 void shoot(const QString& name, const QString& language)
 {
-    pause(400);
+    settle(400);
     selvo::testing::saveScreenshot(AppFixture::window.get(), name + QStringLiteral("_") + language);
 }
 
@@ -315,7 +318,7 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
         ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("Sneakers page"));
         ASSERT_NE(wizard, nullptr);
         EXPECT_EQ(wizard->state().selectedTemplateIndex, 1);
-        pause(800);  // previews
+        settle(800);
         shoot(QStringLiteral("landing_wizard_image_templates"), language);
         pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::images);
@@ -353,7 +356,7 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
         ASSERT_TRUE(waitUntil([&] { return wizard->state().generationState == landing_wizard::GenerationState::completed; },
                               8000));
         ASSERT_TRUE(wizard->state().generatedImageUrl);
-        pause(600);  // the picture
+        settle(600);
         shoot(QStringLiteral("landing_wizard_image_finished"), language);
         EXPECT_TRUE(wizard->bottomBar()->nextButton()->isEnabled());
         const std::string generated = wizard->state().generatedImageUrl->toStdString();

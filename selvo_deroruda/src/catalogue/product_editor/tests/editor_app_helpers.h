@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/settle.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -46,7 +47,7 @@ inline void useLanguage(const char* code)
     ASSERT_TRUE(waitUntil([&] {
         return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code));
     }));
-    pause(100);
+    settle(100);
 }
 
 inline void signInDemo()
@@ -92,7 +93,7 @@ inline void closeRoutes()
             }
         if (!any)
             return;
-        pause(300);
+        settle(300);
     }
 }
 
@@ -106,17 +107,17 @@ inline QWidget* openEditor(const QString& location, int width = 1280)
     const QString store = location.section(u'/', 0, 2);
     if (router.location() != store + QStringLiteral("/orders")) {
         router.go(store + QStringLiteral("/orders"));
-        pause(200);
+        waitUntil([&] { return openDialog() || router.location() == store + QStringLiteral("/orders"); });
         if (Route* ask = openDialog())
             ask->close(std::any(true));  // an editor asked
         AppFixture::landsOn(store + QStringLiteral("/orders"), 8000);
-        pause(500);
+        settle(500);
     }
     AppFixture::server->clearLog();
     router.go(location);
     AppFixture::landsOn(location, 8000);
     waitUntil([] { return editor() && visible(QStringLiteral("productEditorContent")); }, 5000);
-    pause(500);
+    settle(500);
     closeRoutes();  // the dashboard's onboarding panel is not this screen's
     return editor();
 }
@@ -168,7 +169,7 @@ inline ordered_json bareProduct(const std::string& id, const std::string& slug)
 
 inline void shoot(const QString& name)
 {
-    pause(400);
+    settle(400);
     selvo::testing::saveScreenshot(AppFixture::window.get(), name);
 }
 

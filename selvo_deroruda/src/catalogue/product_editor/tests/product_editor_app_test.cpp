@@ -3,6 +3,7 @@
 // layout by width, the slug, the price line, categories, media, the advanced
 // settings and the shipping choice; screenshots with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
+#include "selvo/core/change_notices.h"
 #include "selvo/selvo.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/shipping_prices/shipping_price_repository.h"
@@ -114,11 +115,10 @@ TEST_F(AppFixture, UpdatingSendsWhatChangedAndKeepsTheFormOnErrors)
     server->script("GET", "/products/p1", Answer::json(500, {{"message", "Server down"}}), 1);
     auto& router = *application->router();
     router.go(QStringLiteral("/stores/s1/orders"));
-    pause(300);
-    ASSERT_NE(openDialog(), nullptr);
+    ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
     openDialog()->close(std::any(true));
     ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders")));
-    pause(400);
+    settle(400);
     router.go(QStringLiteral("/stores/s1/products/p1"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("productEditorError")) != nullptr; }));
     EXPECT_EQ(visible<QPushButton>(QStringLiteral("productEditorSave")), nullptr);
@@ -178,6 +178,80 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     EXPECT_EQ(saved["name"], "Renamed shoe");
 }
 
+// The product changed elsewhere while its editor is open, written through the
+// SDK (the list, another window) or by a teammate and announced: a field the
+// user left shows the new value, one they typed in keeps their text, and
+// Update then sends only what they typed.
+TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
+{
+    useLanguage("en");
+    enum class Source { sdk, announced };
+    struct Case {
+        const char* what;
+        Source source;
+        QString field;  // typed in before the change; empty: none
+        QString typed;
+        ordered_json change;
+        std::vector<std::pair<QString, QString>> shown;
+        ordered_json sent;  // besides storeId
+    };
+    const Case cases[] = {
+        {"nothing typed, price and stock changed from the list", Source::sdk, {}, {}, {{"price", 1200}, {"stock", 2}},
+         {{"priceField", "1200"}, {"stockField", "2"}, {"nameField", "Bare"}}, ordered_json::object()},
+        {"the price typed, then price and stock changed in another window", Source::sdk, "priceField", "1500",
+         {{"price", 1200}, {"stock", 2}}, {{"priceField", "1500"}, {"stockField", "2"}}, {{"price", 1500}}},
+        {"the stock typed, a teammate's price and stock announced", Source::announced, "stockField", "9",
+         {{"price", 1200}, {"stock", 2}}, {{"priceField", "1200"}, {"stockField", "9"}}, {{"stock", 9}}},
+        {"the name typed, a teammate's rename and stock announced", Source::announced, "nameField", "Mine",
+         {{"name", "Theirs"}, {"stock", 2}}, {{"nameField", "Mine"}, {"stockField", "2"}, {"priceField", "900"}},
+         {{"name", "Mine"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ordered_json product = bareProduct("p1", "shoe-2024");
+        product["stock"] = 5;
+        server->put("products", product);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+        ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+        click(QStringLiteral("advancedSettingsCard"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("advancedSettingsPanel")) != nullptr; }));
+        click(QStringLiteral("inventoryCardToggle"));
+        ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("stockField")) != nullptr; }));
+        if (!c.field.isEmpty())
+            type(c.field, c.typed);
+
+        if (c.source == Source::sdk) {
+            ProductUpdate update;
+            update.price = Number(c.change["price"].get<int>());
+            update.stock = Number(c.change["stock"].get<int>());
+            selvo::testing::runTask(sv.products.update(update, QStringLiteral("p1")));
+        } else {
+            ordered_json stored = *server->find("products", "p1");
+            stored.update(c.change);
+            server->put("products", stored);
+            markChange(QStringLiteral("products"), QStringLiteral("s1"), QStringLiteral("p1"), ChangeKind::updated);
+        }
+        for (const auto& [field, text] : c.shown)
+            EXPECT_TRUE(waitUntil([&] { return visible<QLineEdit>(field) && visible<QLineEdit>(field)->text() == text; }, 5000))
+                << field.toStdString() << " shows " << visible<QLineEdit>(field)->text().toStdString();
+
+        closeRoutes();
+        server->clearLog();
+        SnackTexts snacks;
+        click(QStringLiteral("productEditorSave"));
+        ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
+        const auto puts = server->requests("PUT", "/products/p1");
+        ASSERT_EQ(puts.size(), 1u);
+        nlohmann::json sent = nlohmann::json::parse(c.sent.dump());
+        sent["storeId"] = "s1";
+        EXPECT_EQ(nlohmann::json::parse(puts[0].json().dump()), sent);  // in any order
+        for (const auto& [key, value] : c.change.items())
+            if (!c.sent.contains(key)) {
+                EXPECT_EQ(server->find("products", "p1")->at(key), value) << key;
+            }
+    }
+}
+
 TEST_F(AppFixture, LeavingAsksOnceAndOnlyConfirmGoesOn)
 {
     useLanguage("en");
@@ -205,21 +279,21 @@ TEST_F(AppFixture, TheSideColumnStandsBesideFromNineHundredSixty)
 {
     useLanguage("en");
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create"), 959), nullptr);
-    pause(300);
+    settle(300);
     QWidget* main = visible(QStringLiteral("productEditorMain"));
     QWidget* side = visible(QStringLiteral("productEditorSide"));
     ASSERT_TRUE(main && side);
     EXPECT_GE(side->y(), main->geometry().bottom());
     EXPECT_EQ(side->width(), main->width());
     window->resize(960, 800);
-    pause(400);
+    waitUntil([&] { return side->width() == 350 && side->y() == main->y(); });
     EXPECT_EQ(side->width(), 350);
     EXPECT_EQ(side->y(), main->y());
     auto* grid = visible<MediaGrid>(QStringLiteral("mediaSection"));
     ASSERT_NE(grid, nullptr);
     for (const auto& [width, columns] : std::vector<std::pair<int, int>>{{499, 3}, {500, 4}, {960, 5}}) {
         window->resize(width, 800);
-        pause(300);
+        waitUntil([&] { return grid->columns() == columns; });
         EXPECT_EQ(grid->columns(), columns) << width;
     }
 }
@@ -259,7 +333,7 @@ TEST_F(AppFixture, TabWalksTheMainColumnThenTheSideAFieldsButtonsAfterIt)
         useLanguage(language);
         ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhanceWithAi")) != nullptr; }));
-        pause(300);
+        settle(300);
         QWidget* name = visible(QStringLiteral("nameField"));
         name->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name; }));
@@ -324,12 +398,12 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     click(QStringLiteral("categorySelector"));
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-    pause(300);
+    settle(300);
     selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_category_menu_en"));
     menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
     menu->close();
     ASSERT_TRUE(waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; }));
-    pause(300);
+    settle(300);
     type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
     shoot(QStringLiteral("product_editor_create_category_en"));
     qobject_cast<FormDialog*>(openDialog(QStringLiteral("createCategoryDialog"))->content())->submit();
@@ -404,16 +478,16 @@ TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
     grid->openTileMenu(0);
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-    pause(300);
+    settle(300);
     selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_media_menu_en"));
     menu->close();
 
     // Advanced settings: stock and cost cleared, a generated SKU.
     click(QStringLiteral("advancedSettingsCard"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("advancedSettingsPanel")) != nullptr; }));
-    pause(400);
+    settle(400);
     click(QStringLiteral("inventoryCardToggle"));
-    pause(200);
+    settle(200);
     type(QStringLiteral("stockField"), QStringLiteral("5"));
     type(QStringLiteral("stockField"), QString());
     type(QStringLiteral("costField"), QStringLiteral("abc"));
@@ -446,7 +520,7 @@ TEST_F(AppFixture, ModifiersAndIntegrationsOpenTheVariantsWizardAndTheProductPan
     EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("productVariantsWizard")) != nullptr; }, 3000));
     closeRoutes();
     click(QStringLiteral("advancedSettingsCard"));
-    pause(300);
+    settle(300);
     click(QStringLiteral("integrationsRow"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("integrationsPanel")) != nullptr; }, 3000));
     click(QStringLiteral("metaPixelSetup"));
@@ -551,12 +625,12 @@ TEST_F(AppFixture, ProductEditorScreenshots)
         SnackTexts quiet;  // bars of earlier tests go
         const QString suffix = QStringLiteral("_") + QString::fromLatin1(language);
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120")), nullptr);
-        pause(800);
+        settle(800);
         shoot(QStringLiteral("product_editor_edit_wide") + suffix);
         auto popup = [] {
             QMenu* menu = nullptr;
             waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000);
-            pause(300);
+            settle(300);
             return menu;
         };
         visible<MediaGrid>(QStringLiteral("mediaSection"))->openTileMenu(0);
@@ -575,15 +649,15 @@ TEST_F(AppFixture, ProductEditorScreenshots)
             closeRoutes();
         }
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create"), 720), nullptr);
-        pause(500);
+        settle(500);
         shoot(QStringLiteral("product_editor_create_narrow") + suffix);
         if (auto* scroll = visible<QScrollArea>(QStringLiteral("productEditorScroll")))
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         shoot(QStringLiteral("product_editor_create_narrow_bottom") + suffix);
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120"), 1280), nullptr);
-        pause(600);
+        settle(600);
         click(QStringLiteral("advancedSettingsCard"));
-        pause(600);
+        settle(600);
         for (const char* card : {"descriptiveDataCardToggle", "inventoryCardToggle", "statusesCardToggle"})
             click(QString::fromLatin1(card));
         shoot(QStringLiteral("product_editor_advanced") + suffix);
@@ -598,7 +672,7 @@ TEST_F(AppFixture, ProductEditorScreenshots)
         shoot(QStringLiteral("product_editor_leave") + suffix);
         openDialog()->close(std::any(true));
         landsOn(QStringLiteral("/stores/s11/orders"));
-        pause(400);
+        settle(400);
         ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
         click(QStringLiteral("shippingCardTitle"));
         waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; });
