@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/settle.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -63,7 +64,7 @@ void useLanguage(const char* code)
     ASSERT_TRUE(waitUntil([&] {
         return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code));
     }));
-    pause(100);
+    settle(100);
 }
 
 void signInDemo()
@@ -96,7 +97,7 @@ MerchantStoreProductsView* openProducts(int width = 1280)
     if (router.location() != QStringLiteral("/stores/s1/orders")) {
         router.go(QStringLiteral("/stores/s1/orders"));
         AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000);
-        pause(600);  // the old pages go once the transition ends
+        settle(600);  // the old pages go once the transition ends
     }
     AppFixture::server->clearLog();
     router.go(QStringLiteral("/stores/s1/products"));
@@ -107,7 +108,7 @@ MerchantStoreProductsView* openProducts(int width = 1280)
     for (auto* route : AppFixture::window->findChildren<Route*>())
         if (!route->isCompleted() && (route->inherits("selvo::ui::DrawerRoute") || route->inherits("selvo::ui::SheetRoute")))
             route->dismiss();
-    pause(300);
+    settle(300);
     return productsView();
 }
 
@@ -186,7 +187,7 @@ void closeRoutes()
 {
     while (Route* route = openRoute()) {
         route->dismiss();
-        pause(300);
+        settle(300);
     }
 }
 
@@ -202,7 +203,7 @@ ordered_json productRecord(const std::string& id, const std::string& name, order
 
 void shoot(const QString& name)
 {
-    pause(300);
+    settle(300);
     selvo::testing::saveScreenshot(AppFixture::window.get(), name);
 }
 
@@ -474,7 +475,7 @@ TEST_F(AppFixture, ProductsCopyDialogScrollsItsStoresAboveItsButtonsInALowWindow
         clickPart(view, "p20", RowPart::actions);
         choose(openMenu(), "menu_copyProduct");
         ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s33")) != nullptr; }));
-        pause(300);
+        settle(300);
         auto* list = visible<QScrollArea>(QStringLiteral("copyStoreList"));
         auto* cancel = visible<QPushButton>(QStringLiteral("copyCancel"));
         auto* dialog = visible<QWidget>(QStringLiteral("copyProductDialog"));
@@ -651,10 +652,10 @@ TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
         clickPart(view, "p20", RowPart::actions);
         QMenu* menu = openMenu();
         ASSERT_NE(menu, nullptr);
-        pause(300);
+        settle(300);
         selvo::testing::saveScreenshot(menu, QStringLiteral("products_row_menu_") + suffix);
         choose(menu, "menu_delete");
-        pause(400);
+        settle(400);
         shoot(QStringLiteral("products_delete_dialog_") + suffix);
         closeRoutes();
         clickPart(view, "p20", RowPart::actions);
@@ -666,12 +667,12 @@ TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
         closeRoutes();
         clickPart(view, "p20", RowPart::actions);
         choose(openMenu(), "menu_copyEmbedCode");
-        pause(400);
+        settle(400);
         shoot(QStringLiteral("products_embed_dialog_") + suffix);
         closeRoutes();
         clickPart(view, "p20", RowPart::status);
         QMenu* status = openMenu();
-        pause(300);
+        settle(300);
         if (status)
             selvo::testing::saveScreenshot(status, QStringLiteral("products_status_menu_") + suffix);
         if (status)

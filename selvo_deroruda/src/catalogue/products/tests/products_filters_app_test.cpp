@@ -4,6 +4,7 @@
 // screenshots with SCREENSHOT_DIR.
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/settle.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -60,7 +61,7 @@ void setLanguage(const char* code)
     ASSERT_TRUE(waitUntil([&] {
         return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code));
     }));
-    wait(100);
+    settle(100);
 }
 
 std::vector<LoggedRequest> lists()
@@ -80,7 +81,7 @@ MerchantStoreProductsView* openList(int width = 1280, const QString& store = QSt
     auto& router = *AppFixture::application->router();
     router.go(QStringLiteral("/stores/") + store + QStringLiteral("/orders"));
     AppFixture::landsOn(QStringLiteral("/stores/") + store + QStringLiteral("/orders"), 8000);
-    wait(600);
+    settle(600);
     AppFixture::server->clearLog();
     router.go(QStringLiteral("/stores/") + store + QStringLiteral("/products"));
     MerchantStoreProductsView* view = nullptr;
@@ -94,7 +95,7 @@ MerchantStoreProductsView* openList(int width = 1280, const QString& store = QSt
     for (auto* route : AppFixture::window->findChildren<Route*>())
         if (!route->isCompleted() && (route->inherits("selvo::ui::DrawerRoute") || route->inherits("selvo::ui::SheetRoute")))
             route->dismiss();
-    wait(300);
+    settle(300);
     return view;
 }
 
@@ -178,7 +179,7 @@ void dropSnacks()
     auto* queue = AppFixture::application->scope()->snackBars();
     for (int i = 0; i < 10 && queue->current(); ++i) {
         queue->current()->startExit();
-        wait(350);
+        settle(350);
     }
 }
 
@@ -198,7 +199,7 @@ void answerDialog(const char* button)
 {
     Route* dialog = confirmDialog();
     ASSERT_NE(dialog, nullptr);
-    wait(300);
+    settle(300);
     tap(appear<QPushButton>(AppFixture::window.get(), QString::fromLatin1(button)));
 }
 
@@ -521,7 +522,7 @@ TEST_F(AppFixture, ProductsDateControlOpensASheetBelow500AndADropDownFrom500)
     tap(narrow);
     ASSERT_TRUE(waitUntil([&] { return sheetOpen() != nullptr; }));
     sheetOpen()->dismiss();
-    wait(400);
+    settle(400);
 
     window->resize(500, 760);
     OrdersViewFilterButton* dropDown = nullptr;
@@ -539,7 +540,7 @@ TEST_F(AppFixture, ProductsDateControlOpensASheetBelow500AndADropDownFrom500)
 
 void shootNow(const QString& name)
 {
-    wait(350);
+    settle(350);
     selvo::testing::saveScreenshot(AppFixture::window.get(), name);
 }
 
@@ -563,11 +564,11 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
         // The bar's own menu: the keys under their fixed Arabic names.
         if (FilterMenuButton* button = view->filterRow()->filterBar()->bar()->menuButton()) {
             button->openMenu();
-            wait(400);
+            settle(400);
             if (QWidget* popup = QApplication::activePopupWidget())
                 selvo::testing::saveScreenshot(popup, QStringLiteral("products_filter_menu_") + suffix);
             button->closeMenu();
-            wait(300);
+            settle(300);
         }
         QMenu type;
         type.setLayoutDirection(view->layoutDirection());
@@ -576,7 +577,7 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
             type.addAction(a);
         }
         type.popup(view->mapToGlobal(QPoint(200, 120)));
-        wait(300);
+        settle(300);
         selvo::testing::saveScreenshot(&type, QStringLiteral("products_type_submenu_") + suffix);
         type.close();
         QMenu status;
@@ -586,7 +587,7 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
             status.addAction(a);
         }
         status.popup(view->mapToGlobal(QPoint(200, 120)));
-        wait(300);
+        settle(300);
         selvo::testing::saveScreenshot(&status, QStringLiteral("products_status_submenu_") + suffix);
         status.close();
         QMenu category;
@@ -596,7 +597,7 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
             category.addAction(a);
         }
         category.popup(view->mapToGlobal(QPoint(200, 120)));
-        wait(300);
+        settle(300);
         selvo::testing::saveScreenshot(&category, QStringLiteral("products_category_submenu_") + suffix);
         category.close();
 
@@ -605,7 +606,7 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
             dropDown->controller()->open();
             shootNow(QStringLiteral("products_date_dropdown_") + suffix);
             dropDown->controller()->close();
-            wait(300);
+            settle(300);
         }
 
         // The bulk bar.
@@ -615,7 +616,7 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
 
         // Compact: collapsed, expanded, then the sheet.
         window->resize(420, 760);
-        wait(500);
+        settle(500);
         shootNow(QStringLiteral("products_filter_compact_") + suffix);
         tap(appear<QWidget>(view->filterRow(), QStringLiteral("productsSearchButton")));
         shootNow(QStringLiteral("products_search_expanded_") + suffix);
@@ -623,12 +624,12 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
         waitUntil([&] { return !view->isLoading(); });
         {
             view->filterRow()->filterBar()->openDateSheet(view);
-            wait(900);
+            settle(900);
             shootNow(QStringLiteral("products_date_sheet_") + suffix);
             for (auto* route : AppFixture::window->findChildren<Route*>())
                 if (!route->isCompleted() && route->inherits("selvo::ui::SheetRoute"))
                     route->dismiss();
-            wait(400);
+            settle(400);
         }
         view->updateFilters({});
         waitUntil([&] { return !view->isLoading(); });
