@@ -317,6 +317,7 @@ private:
         m_newPage->setObjectName(QStringLiteral("tabNewPage"));
         row->addWidget(m_newPage);
         row->addStretch();
+        setTabChipRow(strip);  // with the landing-page tabs put between
         auto* tabs = new ScrollableArea(Qt::Horizontal, strip, bar);
         tabs->setObjectName(QStringLiteral("productEditorTabStrip"));
         tabs->setFixedHeight(m_details->sizeHint().height() + 4);

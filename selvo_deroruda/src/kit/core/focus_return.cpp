@@ -84,7 +84,7 @@ ControlPlace placeOf(QWidget* control)
 
 bool takesFocus(const QWidget* w)
 {
-    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+    if (!w->isVisible() || !w->isEnabled() || !((w->focusPolicy() & Qt::TabFocus) || isArrowRowMember(w)))
         return false;
     const Route* route = Route::of(w);
     return !route || !route->isCompleted();

@@ -192,6 +192,10 @@ void tabAfterField(QWidget* buttons, QWidget* field)
         buttons->setProperty(kTabAfterField, QVariant::fromValue(QPointer<QWidget>(field)));
 }
 
+void setArrowRowMember(QWidget* control) { control->setProperty("selvoArrowRow", true); }
+
+bool isArrowRowMember(const QWidget* control) { return control->property("selvoArrowRow").toBool(); }
+
 void setReadingBlock(QWidget* block) { block->setProperty(kReadingBlock, true); }
 
 void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts)

@@ -35,6 +35,12 @@ void applyReadingTabOrders(QWidget* window);
 // control (a spin box and its field) counts once, as the outer widget.
 [[nodiscard]] bool isTabStop(const QWidget* widget);
 
+// `control` stands in a row that is one Tab stop (a row of tabs), which the
+// arrow keys walk: taking no Tab while another of the row is the stop, it
+// still takes the focus given back to its place after a rebuild.
+void setArrowRowMember(QWidget* control);
+[[nodiscard]] bool isArrowRowMember(const QWidget* control);
+
 // Tab reaches `buttons` (a field's own clear or reset button, or a row of
 // them) right after `field`, wherever they stand beside or above it.
 void tabAfterField(QWidget* buttons, QWidget* field);

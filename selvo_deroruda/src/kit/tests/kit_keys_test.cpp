@@ -10,6 +10,8 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -27,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace selvo::ui::testing {
 namespace {
@@ -57,6 +60,24 @@ public:
         open(600, 400, language);
         auto* page = new QWidget(window.get());
         page->setGeometry(window->rect());
+        return page;
+    }
+
+    // A 700 x 300 window in `language`: a "Before" button over a strip for chips.
+    struct ChipPage {
+        QVBoxLayout* column;
+        QPushButton* before;
+        QWidget* strip;
+        QHBoxLayout* row;
+    };
+    ChipPage openChipPage(Language language)
+    {
+        open(700, 300, language);
+        ChipPage page{new QVBoxLayout(window.get()), new QPushButton(QStringLiteral("Before"), window.get()),
+                      new QWidget(window.get()), nullptr};
+        page.row = new QHBoxLayout(page.strip);
+        page.column->addWidget(page.before);
+        page.column->addWidget(page.strip);
         return page;
     }
 
@@ -1032,6 +1053,216 @@ TEST_F(KitKeysTest, PaintedControlsTapWithTheKeys)
     auto* again = window->findChild<QWidget*>(QStringLiteral("orders"));
     QTest::mouseClick(again, Qt::LeftButton);
     EXPECT_TRUE(field->hasFocus());  // a click leaves the focus where it was
+}
+
+// A row of tab chips is one Tab stop, the selected chip; the arrows walk the
+// row in reading order (Left and Right swapped right to left), Space and Enter
+// pick, a click leaves the focus where it was, and the chip paints its mark
+// only where the keys put the focus.
+TEST_F(KitKeysTest, ATabChipRowIsOneStopTheArrowsWalk)
+{
+    struct Case {
+        Language language;
+        Qt::Key forward;
+        Qt::Key back;
+    };
+    for (const Case& c : {Case{Language::en, Qt::Key_Right, Qt::Key_Left}, Case{Language::ar, Qt::Key_Left, Qt::Key_Right}}) {
+        SCOPED_TRACE(c.language == Language::ar ? "ar" : "en");
+        const auto [column, before, strip, row] = openChipPage(c.language);
+        std::vector<TabChip*> chips;
+        int picked = 1;
+        for (int i = 0; i < 4; ++i) {
+            auto* chip = new TabChip({.label = QStringLiteral("Tab %1").arg(i), .selected = i == picked, .onTap = [&chips, &picked, i] {
+                picked = i;
+                for (std::size_t j = 0; j < chips.size(); ++j)
+                    chips[j]->setSelected(int(j) == i);
+            }}, strip);
+            chip->setObjectName(QStringLiteral("chip%1").arg(i));
+            chips.push_back(chip);
+            row->addWidget(chip);
+        }
+        row->addStretch(1);
+        auto* after = new QPushButton(QStringLiteral("After"), window.get());
+        column->addWidget(after);
+        column->addStretch(1);
+        settle();
+        // Reading order is the layout's: right to left in Arabic.
+        const bool rtl = c.language == Language::ar;
+        EXPECT_TRUE(rtl ? chips[1]->x() < chips[0]->x() : chips[1]->x() > chips[0]->x());
+
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        settle();
+        ASSERT_TRUE(chips[1]->hasFocus());
+        EXPECT_TRUE(showsFocusMark(chips[1]));
+        EXPECT_EQ(focusRingTarget(), nullptr);  // its own mark, seen on the filled pill
+        QTest::keyClick(chips[1], Qt::Key_Tab);
+        EXPECT_TRUE(after->hasFocus());
+        QTest::keyClick(after, Qt::Key_Backtab);
+        EXPECT_TRUE(chips[1]->hasFocus());
+
+        // The arrows move the focus, not the selection, and stop at the row's ends.
+        const std::vector<std::pair<Qt::Key, int>> steps{{c.forward, 2}, {c.forward, 3}, {c.forward, 3},
+                                                         {c.back, 2},    {c.back, 1},    {c.back, 0},
+                                                         {c.back, 0},    {c.forward, 1}, {c.forward, 2}};
+        for (const auto& [key, to] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            settle();
+            ASSERT_TRUE(chips[std::size_t(to)]->hasFocus()) << to;
+            EXPECT_TRUE(showsFocusMark(chips[std::size_t(to)]));
+        }
+        EXPECT_EQ(picked, 1);
+        // Leaving the row from a chip the arrows reached: Tab goes on, Backtab comes back to the selected one.
+        QTest::keyClick(chips[2], Qt::Key_Tab);
+        ASSERT_TRUE(after->hasFocus());
+        QTest::keyClick(after, Qt::Key_Backtab);
+        ASSERT_TRUE(chips[1]->hasFocus());
+        QTest::keyClick(chips[1], Qt::Key_Backtab);
+        EXPECT_TRUE(before->hasFocus());
+
+        // Space and Enter pick the focused chip, which then is the row's stop.
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTest::keyClick(chips[1], c.forward);
+        QTest::keyClick(chips[2], Qt::Key_Space);
+        EXPECT_EQ(picked, 2);
+        QTest::keyClick(chips[2], c.forward);
+        QTest::keyClick(chips[3], Qt::Key_Return);
+        EXPECT_EQ(picked, 3);
+        QTest::keyClick(chips[3], Qt::Key_Tab);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        EXPECT_TRUE(chips[3]->hasFocus());
+
+        // A click picks and leaves the focus and the mark where they were.
+        after->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(chips[0], Qt::LeftButton);
+        settle();
+        EXPECT_EQ(picked, 0);
+        EXPECT_TRUE(after->hasFocus());
+        EXPECT_FALSE(showsFocusMark(after));
+        QTest::keyClick(after, Qt::Key_Backtab);
+        EXPECT_TRUE(chips[0]->hasFocus());
+    }
+}
+
+// A row with nothing selected is entered at its first chip; the chips of a
+// part inside a strip given to setTabChipRow walk with the strip's own; a pick
+// that rebuilds the chips keeps the focus on the new one of its name, selected
+// or not (a filter toggled off).
+TEST_F(KitKeysTest, TabChipRowsAcrossPartsAndRebuilds)
+{
+    const auto [column, before, strip, row] = openChipPage(Language::ar);
+    column->addStretch(1);
+    auto* first = new TabChip({.label = QStringLiteral("Details")}, strip);
+    row->addWidget(first);
+    auto* part = new QWidget(strip);
+    auto* partRow = new QHBoxLayout(part);
+    partRow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(part);
+    auto* last = new TabChip({.label = QStringLiteral("New")}, strip);
+    row->addWidget(last);
+    setTabChipRow(strip);
+    std::set<int> on;
+    std::function<void()> build = [&] {
+        while (QLayoutItem* item = partRow->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto* chip = new TabChip({.label = QStringLiteral("Page %1").arg(i), .selected = on.contains(i), .onTap = [&, i] {
+                if (!on.erase(i))
+                    on.insert(i);
+                QMetaObject::invokeMethod(part, [&] { build(); }, Qt::QueuedConnection);
+            }}, part);
+            chip->setObjectName(QStringLiteral("page%1").arg(i));
+            partRow->addWidget(chip);
+        }
+    };
+    build();
+    settle();
+
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Left);
+    const auto focusedName = [&] {
+        QWidget* focus = window->focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+    EXPECT_EQ(focusedName(), QStringLiteral("page0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(focusedName(), QStringLiteral("page1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_TRUE(last->hasFocus());
+    QTest::keyClick(last, Qt::Key_Right);
+
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "picked" : "unpicked");
+        QPointer<QWidget> page = QApplication::focusWidget();
+        ASSERT_TRUE(page && page->objectName() == QStringLiteral("page1"));
+        QTest::keyClick(page, Qt::Key_Space);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return !page; }));
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return focusedName() == QStringLiteral("page1"); }));
+        EXPECT_EQ(on.contains(1), selected);
+    }
+    EXPECT_TRUE(showsFocusMark(window->focusWidget()));
+    // Out and back in: the selected chip again once one is.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(before->hasFocus());
+    on.insert(0);
+    build();
+    settle();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("page0"));
+}
+
+// A chip the keys reach in a row scrolling sideways is scrolled into view, in
+// a plain scroll area and in the kit's one with arrows, right to left too.
+TEST_F(KitKeysTest, TheKeysScrollAChipRowToTheChipTheyReach)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        for (const bool kits : {false, true}) {
+            SCOPED_TRACE(std::string(language == Language::ar ? "ar" : "en") + (kits ? " kit's area" : " plain area"));
+            open(500, 200, language);
+            auto* column = new QVBoxLayout(window.get());
+            auto* before = new QPushButton(QStringLiteral("Before"), window.get());
+            column->addWidget(before);
+            auto* strip = new QWidget;
+            auto* row = new QHBoxLayout(strip);
+            std::vector<TabChip*> chips;
+            for (int i = 0; i < 8; ++i) {
+                chips.push_back(new TabChip({.label = QStringLiteral("Category %1").arg(i), .selected = i == 0}, strip));
+                row->addWidget(chips.back());
+            }
+            row->setSizeConstraint(QLayout::SetFixedSize);
+            QScrollArea* area = kits ? new ScrollableArea(Qt::Horizontal, strip, window.get()) : new QScrollArea(window.get());
+            if (!kits)
+                area->setWidget(strip);
+            area->setFixedHeight(strip->sizeHint().height() + 4);
+            column->addWidget(area);
+            column->addStretch(1);
+            settle();
+            ASSERT_GT(strip->width(), area->viewport()->width());
+            const auto shown = [&](const QWidget* chip) {
+                const QRect at(chip->mapTo(area->viewport(), QPoint(0, 0)), chip->size());
+                return area->viewport()->rect().contains(at);
+            };
+            before->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            ASSERT_TRUE(chips[0]->hasFocus());
+            EXPECT_TRUE(shown(chips[0]));
+            const Qt::Key forward = language == Language::ar ? Qt::Key_Left : Qt::Key_Right;
+            const Qt::Key back = language == Language::ar ? Qt::Key_Right : Qt::Key_Left;
+            for (std::size_t i = 1; i < chips.size(); ++i) {
+                QTest::keyClick(chips[i - 1], forward);
+                ASSERT_TRUE(chips[i]->hasFocus());
+                EXPECT_TRUE(selvo::testing::waitUntil([&] { return shown(chips[i]); })) << i;
+            }
+            for (std::size_t i = chips.size() - 1; i > 0; --i)
+                QTest::keyClick(chips[i], back);
+            ASSERT_TRUE(chips[0]->hasFocus());
+            EXPECT_TRUE(selvo::testing::waitUntil([&] { return shown(chips[0]); }));
+        }
+    }
 }
 
 // The first Tab from a focus the user has not seen: Qt's own pick as the

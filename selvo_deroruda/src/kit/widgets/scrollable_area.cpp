@@ -14,6 +14,33 @@ constexpr int kArrowSize = 38;
 constexpr int kArrowInset = 10;
 }  // namespace
 
+void scrollIntoView(QWidget* widget)
+{
+    if (!widget)
+        return;
+    // How far the content moves (forward: positive) to bring [lo, hi] inside [seenLo, seenHi].
+    const auto shift = [](int lo, int hi, int seenLo, int seenHi) {
+        if (hi - lo > seenHi - seenLo || lo < seenLo)
+            return seenLo - lo;
+        return hi > seenHi ? seenHi - hi : 0;
+    };
+    for (QWidget* a = widget->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(a);
+        QWidget* content = area ? area->widget() : nullptr;
+        if (!content || !content->isAncestorOf(widget))
+            continue;
+        const QRect at(widget->mapTo(content, QPoint(0, 0)), widget->size());
+        const QRect seen(-content->pos(), area->viewport()->size());
+        // The content stands at -value left to right, at value - maximum right to left.
+        if (const int dx = shift(at.left(), at.right(), seen.left(), seen.right()); dx != 0) {
+            QScrollBar* bar = area->horizontalScrollBar();
+            bar->setValue(bar->value() + (area->layoutDirection() == Qt::RightToLeft ? dx : -dx));
+        }
+        if (const int dy = shift(at.top(), at.bottom(), seen.top(), seen.bottom()); dy != 0)
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() - dy);
+    }
+}
+
 int arrowStep(ArrowDirection direction, Qt::LayoutDirection layout)
 {
     const bool rtl = layout == Qt::RightToLeft;
@@ -101,6 +128,16 @@ void ScrollableArea::refresh()
     const bool horizontal = m_axis == Qt::Horizontal;
     m_backward->setVisible(arrowVisible(horizontal ? ArrowDirection::left : ArrowDirection::top));
     m_forward->setVisible(arrowVisible(horizontal ? ArrowDirection::right : ArrowDirection::bottom));
+}
+
+// As QScrollArea's, with a scroll that holds right to left.
+bool ScrollableArea::focusNextPrevChild(bool next)
+{
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    if (QWidget* focus = focusWidget(); focus && isAncestorOf(focus))
+        scrollIntoView(focus);
+    return true;
 }
 
 void ScrollableArea::resizeEvent(QResizeEvent* event)

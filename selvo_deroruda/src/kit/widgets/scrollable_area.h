@@ -13,6 +13,11 @@ enum class ArrowDirection { top, bottom, left, right };
 // The step of an arrow: backward −1, forward +1; left and right swap right to left.
 [[nodiscard]] int arrowStep(ArrowDirection direction, Qt::LayoutDirection layout);
 
+// Scrolls every scroll area holding `widget` until it shows it whole (its
+// start when it is wider or taller than the view), right to left too: Qt's
+// own ensureWidgetVisible takes a mirrored bar for a left-to-right one.
+void scrollIntoView(QWidget* widget);
+
 // A scroll area along one axis with two arrow buttons that appear when there
 // is more to see in their direction and scroll by half the viewport. Content
 // that overflows scrolls in the space between the arrows.
@@ -28,6 +33,7 @@ public:
     [[nodiscard]] static int arrowReserve();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,14 +1,106 @@
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
+
+namespace {
+
+constexpr char kChipRow[] = "selvoTabChipRow";
+constexpr int kPillHeight = 36;
+
+QWidget* rowOf(const QWidget* chip)
+{
+    for (QWidget* a = chip->parentWidget(); a; a = a->parentWidget()) {
+        if (a->property(kChipRow).toBool())
+            return a;
+        if (a->isWindow())
+            break;
+    }
+    return chip->parentWidget();
+}
+
+// Walks the child lists itself, stepping over the slots Qt empties while a
+// parent deletes its children (a chip leaving during that cascade).
+void collectChips(const QObject* from, const QWidget* row, const TabChip* except, std::vector<TabChip*>& chips)
+{
+    for (QObject* child : from->children()) {
+        if (!child || !child->isWidgetType() || static_cast<QWidget*>(child)->isWindow())
+            continue;
+        if (auto* chip = qobject_cast<TabChip*>(child)) {
+            if (chip != except && rowOf(chip) == row)
+                chips.push_back(chip);
+            continue;
+        }
+        collectChips(child, row, except, chips);
+    }
+}
+
+// The row's chips a user can reach, in reading order: rows of them from the
+// top, each from its start side.
+std::vector<TabChip*> reachableInReadingOrder(const QWidget* row, const TabChip* except = nullptr)
+{
+    std::vector<TabChip*> chips;
+    collectChips(row, row, except, chips);
+    std::erase_if(chips, [](const TabChip* chip) { return chip->isHidden() || !chip->isEnabled(); });
+    const auto rectOf = [row](const TabChip* chip) { return QRect(chip->mapTo(row, QPoint(0, 0)), chip->size()); };
+    const bool rtl = row->layoutDirection() == Qt::RightToLeft;
+    std::stable_sort(chips.begin(), chips.end(), [&](const TabChip* a, const TabChip* b) {
+        const QRect ra = rectOf(a);
+        const QRect rb = rectOf(b);
+        if (rb.center().y() > ra.bottom())
+            return true;
+        if (ra.center().y() > rb.bottom())
+            return false;
+        return rtl ? ra.right() > rb.right() : ra.left() < rb.left();
+    });
+    return chips;
+}
+
+// Gives the row's Tab stop to its focused chip, else its first selected, else its first.
+void syncRowStop(const QWidget* row, const TabChip* except = nullptr)
+{
+    if (!row || QCoreApplication::closingDown())
+        return;
+    const std::vector<TabChip*> chips = reachableInReadingOrder(row, except);
+    if (chips.empty())
+        return;
+    const QWidget* focus = row->window()->focusWidget();
+    auto stop = std::find(chips.begin(), chips.end(), focus);
+    if (stop == chips.end())
+        stop = std::find_if(chips.begin(), chips.end(), [](const TabChip* chip) { return chip->options().selected; });
+    const TabChip* holder = stop == chips.end() ? chips.front() : *stop;
+    std::vector<TabChip*> all;
+    collectChips(row, row, except, all);
+    for (TabChip* chip : all)
+        chip->setFocusPolicy(chip == holder ? Qt::TabFocus : Qt::NoFocus);
+}
+
+}  // namespace
+
+void setTabChipRow(QWidget* row)
+{
+    if (!row)
+        return;
+    row->setProperty(kChipRow, true);
+    std::vector<TabChip*> chips;
+    collectChips(row, row, nullptr, chips);
+    if (!chips.empty())
+        syncRowStop(row);
+}
 
 TabChip::TabChip(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
@@ -19,6 +111,21 @@ TabChip::TabChip(Options options, QWidget* parent) : QWidget(parent), m_options(
     m_underline->setRaw(m_options.selected ? 1 : 0);
     connect(m_underline, &Animation::changed, this, qOverload<>(&QWidget::update));
     setFont(RootScope::themeOf(nullptr).text.titleSmall.font());
+    tapOnKeys(this, [this] {
+        if (const std::function<void()> tap = m_options.onTap)
+            tap();
+    });
+    setArrowRowMember(this);
+    // The kit's ring would stand inside a strip as tall as the chip, unseen on a selected pill.
+    setProperty("ownFocusMark", true);
+    syncRowStop(rowOf(this));
+}
+
+TabChip::~TabChip()
+{
+    // The row's stop going: another takes it.
+    if (focusPolicy() & Qt::TabFocus)
+        syncRowStop(rowOf(this), this);
 }
 
 void TabChip::setSelected(bool selected)
@@ -31,6 +138,7 @@ void TabChip::setSelected(bool selected)
     else
         m_underline->reverse();
     update();
+    syncRowStop(rowOf(this));
 }
 
 void TabChip::setOptions(Options options)
@@ -72,7 +180,7 @@ QSize TabChip::sizeHint() const
         w += fm.horizontalAdvance(m_options.trailing) + 8;
     if (m_options.badge)
         w += QFontMetricsF(badgeFont()).horizontalAdvance(*m_options.badge) + 12 + 12;
-    return {int(std::ceil(w)) + 1, 36 + 2 + 3};
+    return {int(std::ceil(w)) + 1, kPillHeight + 2 + 3};
 }
 
 void TabChip::paintEvent(QPaintEvent*)
@@ -80,12 +188,19 @@ void TabChip::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c = baseColor();
-    const QRectF chip(0, 0, width(), 36);
+    const QRectF chip(0, 0, width(), kPillHeight);
     if (m_options.selected)
         p.fillPath(roundedRect(chip, 14), c);
     else if (m_hovered)
         p.fillPath(roundedRect(chip, 14), withOpacity(c, 0.08));
     const QColor fg = labelColor();
+    if (showsFocusMark(this)) {
+        // Round the pill's edge; inside a selected one, in its label's colour.
+        const double inset = m_options.selected ? 3 : 1;
+        p.setPen(QPen(m_options.selected ? fg : c, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(chip.adjusted(inset, inset, -inset, -inset), 14 - inset, 14 - inset);
+    }
     const Qt::LayoutDirection dir = layoutDirection();
     double x = 12;
     p.setFont(font());
@@ -96,10 +211,10 @@ void TabChip::paintEvent(QPaintEvent*)
     }
     p.setPen(fg);
     const double lw = fm.horizontalAdvance(m_options.label);
-    p.drawText(mirrored(QRectF(x, 0, lw + 1, 36), chip, dir), Qt::AlignCenter, m_options.label);
+    p.drawText(mirrored(QRectF(x, 0, lw + 1, kPillHeight), chip, dir), Qt::AlignCenter, m_options.label);
     x += lw + 8;
     if (!m_options.trailing.isEmpty())
-        p.drawText(mirrored(QRectF(x, 0, fm.horizontalAdvance(m_options.trailing) + 1, 36), chip, dir),
+        p.drawText(mirrored(QRectF(x, 0, fm.horizontalAdvance(m_options.trailing) + 1, kPillHeight), chip, dir),
                    Qt::AlignCenter, m_options.trailing);
     if (m_options.badge) {
         const QFont bf = badgeFont();
@@ -119,6 +234,69 @@ void TabChip::paintEvent(QPaintEvent*)
         p.fillPath(line, c);
         p.restore();
     }
+}
+
+bool TabChip::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentAboutToChange:
+        syncRowStop(rowOf(this), this);
+        break;
+    case QEvent::ParentChange:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        syncRowStop(rowOf(this));
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TabChip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        syncRowStop(rowOf(this));
+}
+
+void TabChip::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    syncRowStop(rowOf(this));
+    // Once a scroll area around has answered the Tab with its own scroll.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (hasFocus())
+                scrollIntoView(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void TabChip::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    syncRowStop(rowOf(this));
+}
+
+void TabChip::keyPressEvent(QKeyEvent* event)
+{
+    const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    const QWidget* row = rowOf(this);
+    if (!arrow || !row || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const std::vector<TabChip*> chips = reachableInReadingOrder(row);
+    const auto at = std::find(chips.begin(), chips.end(), this);
+    if (at == chips.end())
+        return;
+    const bool forward = (event->key() == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
+    if (forward ? at + 1 == chips.end() : at == chips.begin())
+        return;  // the row's end
+    TabChip* next = forward ? *(at + 1) : *(at - 1);
+    next->setFocus(Qt::OtherFocusReason);
 }
 
 void TabChip::enterEvent(QEnterEvent* event)

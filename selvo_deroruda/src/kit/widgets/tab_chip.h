@@ -12,6 +12,12 @@ namespace selvo::ui {
 
 // A hoverable tab with an underline that grows to 50 when selected, and an
 // optional count badge.
+//
+// The chips of a row (those under one parent, or under the widget given to
+// setTabChipRow) are one Tab stop: the chip holding the focus, else the first
+// selected in reading order, else the first. Left and Right move the focus
+// along the row in reading order (swapped right to left), Space and Enter tap
+// the chip. It paints its own focus mark round the pill where the keys put the focus.
 class TabChip final : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +31,7 @@ public:
         std::optional<QString> badge;  // a count in a tinted pill after the label
     };
     explicit TabChip(Options options, QWidget* parent = nullptr);
+    ~TabChip() override;
     void setSelected(bool selected);
     // New texts, colour and badge; a change of selection animates the underline.
     void setOptions(Options options);
@@ -34,6 +41,11 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -46,5 +58,9 @@ private:
     bool m_hovered = false;
     Animation* m_underline;
 };
+
+// The chips anywhere under `row` are one row (a strip holding chips of its own
+// and a part with more of them), not only those sharing a parent.
+void setTabChipRow(QWidget* row);
 
 }  // namespace selvo::ui

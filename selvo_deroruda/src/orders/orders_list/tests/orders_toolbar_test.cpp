@@ -650,9 +650,9 @@ TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
 }
 
 // Tab and Backtab walk the screen as it reads, in either direction of the
-// language: the back arrow and each status tab, the filter row (or the
-// selection toolbar), the list as one stop, then "Add Order". A status tab
-// reached so shows the focus mark and Space selects it.
+// language: the back arrow, the status tabs as one stop, the filter row (or
+// the selection toolbar), the list as one stop, then "Add Order". A status tab
+// the arrows reach shows the focus mark and Space selects it.
 TEST_F(ToolbarScreenTest, TabWalksTheScreenInReadingOrderBothWays)
 {
     const auto walk = [&](QWidget* from, Qt::Key key) {
@@ -682,9 +682,9 @@ TEST_F(ToolbarScreenTest, TabWalksTheScreenInReadingOrderBothWays)
         ASSERT_TRUE(back && add && add->isVisible());
         const std::vector<TabChip*>& chips = view->statusTabs()->chips();
         ASSERT_GE(chips.size(), 3u);
-        QStringList head{QStringLiteral("ordersBack")};
-        for (std::size_t i = 0; i < chips.size(); ++i)
-            head << QStringLiteral("statusTab");
+        // The status tabs are one stop, the selected one.
+        ASSERT_TRUE(view->statusTabs()->tabs()[0].selected);
+        const QStringList head{QStringLiteral("ordersBack"), QStringLiteral("statusTab")};
         // The list is one stop, its "Load More" none.
         const QStringList tail{QStringLiteral("orderRows"), QStringLiteral("addOrderButton")};
         const QStringList filters = head +
@@ -714,9 +714,10 @@ TEST_F(ToolbarScreenTest, TabWalksTheScreenInReadingOrderBothWays)
 
         back->setFocus(Qt::TabFocusReason);
         QTest::keyClick(back, Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), chips[0]);
+        QTest::keyClick(chips[0], rtl ? Qt::Key_Left : Qt::Key_Right);
         ASSERT_EQ(QApplication::focusWidget(), chips[1]);
-        EXPECT_EQ(focusRingTarget(), chips[1]);
+        EXPECT_TRUE(showsFocusMark(chips[1]));
         const std::size_t before = loads();
         QTest::keyClick(chips[1], Qt::Key_Space);
         ASSERT_TRUE(waitFor([&] { return loads() > before; }));

@@ -5,7 +5,6 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
-#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
@@ -100,13 +99,6 @@ void OrdersStatusTabs::sync(const StatusTabsInput& input)
         for (std::size_t i = 0; i < m_tabs.size(); ++i) {
             auto* chip = new TabChip(options(i), m_row->parentWidget());
             chip->setObjectName(QStringLiteral("statusTab"));
-            // A Tab stop that Space and Enter select; the focus mark goes round the pill, not its underline.
-            tapOnKeys(chip, [chip] {
-                if (const std::function<void()> tap = chip->options().onTap)
-                    tap();
-            });
-            chip->setProperty("focusRadius", 14.0);
-            chip->setProperty("focusMargins", QVariant::fromValue(QMargins(0, 0, 0, chip->sizeHint().height() - 36)));
             m_row->insertWidget(int(i), chip);
             m_chips.push_back(chip);
         }
