@@ -6,7 +6,9 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -34,6 +36,49 @@ void useMaterialSwatches()
         QColorDialog::setStandardColor(i, QColor::fromRgba(kPickerSwatches[static_cast<std::size_t>(i)]));
 }
 
+// Qt's own texts carry mnemonics ("&Hue:"). In Arabic the mark splits the
+// word, which then paints unjoined and wider than the label measured it:
+// clipped at its start. The picker's texts go without them.
+void dropMnemonics(const QColorDialog* dialog)
+{
+    const auto plain = [](const QString& text) {
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+                ++i;  // the mark, or the first of "&&"
+            out += text[i];
+        }
+        return out;
+    };
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text().contains(QLatin1Char('&')))
+            label->setText(plain(label->text()));
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->text().contains(QLatin1Char('&')))
+            button->setText(plain(button->text()));
+}
+
+// The dialog puts its texts back on a language change: they go again after.
+class MnemonicsDrop final : public QObject {
+public:
+    explicit MnemonicsDrop(QColorDialog* dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        dropMnemonics(dialog);
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_dialog && event->type() == QEvent::LanguageChange)
+            QMetaObject::invokeMethod(
+                this, [this] { dropMnemonics(m_dialog); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QColorDialog* m_dialog;
+};
+
 }  // namespace
 
 QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString title)
@@ -60,6 +105,7 @@ QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString titl
     dialog->setOption(QColorDialog::DontUseNativeDialog, true);
     dialog->setOption(QColorDialog::ShowAlphaChannel, false);
     dialog->setSizeGripEnabled(false);
+    new MnemonicsDrop(dialog);
     column->addWidget(dialog);
     auto* route = new DialogRoute(Route::Options{}, frame);
     route->setObjectName(QStringLiteral("colorPickerRoute"));

@@ -11,7 +11,8 @@ namespace selvo::ui {
 
 // The colour picker: a dialog on the overlay of the window of `context`,
 // titled `title` when one is given, starting on `start`, its swatches the
-// Material primary and accent colours and its colour wheel. Answers the
+// Material primary and accent colours and its colour wheel, Qt's texts without
+// their mnemonic marks (which break an Arabic label's joining). Answers the
 // confirmed colour, or `start` when it is closed without confirming (Cancel,
 // Escape, a tap on the barrier).
 QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString title = {});

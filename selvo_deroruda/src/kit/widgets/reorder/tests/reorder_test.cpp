@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QLabel>
 #include <QMouseEvent>
@@ -117,6 +118,39 @@ TEST_F(ReorderTest, ColourPickerAnswersTheChoiceOrTheStartColour)
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->rgba(), confirm ? 0xFF4CAF50u : 0xFF2196F3u);
     }
+}
+
+// Qt's texts in the picker go without their mnemonic marks, which split an
+// Arabic word and clip its label; a language change while it is open keeps
+// them so, in the new language.
+TEST_F(ReorderTest, ColourPickerTextsGoWithoutMnemonicMarks)
+{
+    open(1200, 700, Language::ar);
+    auto run = [&]() -> QCoro::Task<> {
+        auto picker = showColorPicker(window.get(), QColor(0xFF2196F3));
+        (void)co_await std::move(picker);
+    };
+    QCoro::Task<> task = run();
+    settle();
+    QColorDialog* dialog = openColorPicker(window.get());
+    ASSERT_NE(dialog, nullptr);
+    const auto texts = [dialog] {
+        QStringList all;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            all << label->text();
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            all << button->text();
+        all.removeAll(QString());
+        return all;
+    };
+    const QStringList arabic = texts();
+    ASSERT_GE(arabic.size(), 8);
+    EXPECT_FALSE(arabic.join(QLatin1Char('|')).contains(QLatin1Char('&'))) << arabic.join(QLatin1Char('|')).toStdString();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return texts() != arabic && !texts().join(QString()).contains(QLatin1Char('&')); }))
+        << texts().join(QLatin1Char('|')).toStdString();
+    dialog->reject();
+    settle();
 }
 
 TEST_F(ReorderTest, IntegrationHeaderShowsTheBadgeOnlyWhileEnabled)
