@@ -10,11 +10,14 @@
 #include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo/stores/store_repository.h"
 #include "selvo/users/user_repository.h"
+#include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/stores_log.h"
 #include "selvo_deroruda/src/shell/stores/wait_for.h"
 
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace selvo::ui {
 
@@ -101,6 +104,15 @@ Json normalizedStoreJson(const Json& data)
 
 }  // namespace
 
+std::optional<std::string> storeIdOfLocation(const QString& location)
+{
+    const QString path = location.section(QLatin1Char('?'), 0, 0);
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 3 || !parts[0].isEmpty() || parts[1] != QLatin1String("stores") || parts[2].isEmpty())
+        return std::nullopt;
+    return parts[2].toStdString();
+}
+
 std::optional<std::string> signedInUserId()
 {
     if (!sv.users.isSet())
@@ -150,6 +162,36 @@ void ReraviriStoresBloc::subscribeToStreams()
         sv.stores.modelFindStream().listen([this](const Store& store) { handleFind(store); })));
     m_subscriptions.push_back(std::make_unique<StreamSubscription>(
         sv.stores.modelDeleteStream().listen([this](const QString& id) { handleDelete(id); })));
+}
+
+void ReraviriStoresBloc::followLocation(Navigation* navigation)
+{
+    if (m_navigation)
+        disconnect(m_navigation, nullptr, this, nullptr);
+    m_navigation = navigation;
+    if (!navigation)
+        return;
+    connect(navigation, &Navigation::locationChanged, this, &ReraviriStoresBloc::onLocation);
+    onLocation(navigation->location());
+}
+
+void ReraviriStoresBloc::onLocation(const QString& location)
+{
+    const auto id = storeIdOfLocation(location);
+    if (!id)
+        return;
+    const bool current = m_state.store && m_state.store->id == *id && m_state.status == ReraviriStoresStatus::found;
+    const bool finding = m_findingId == *id;
+    if (!current && !finding)
+        add(ev::Find{QString::fromStdString(*id)});
+}
+
+bool ReraviriStoresBloc::showsAnotherStore(const std::string& id) const
+{
+    if (!m_navigation)
+        return false;
+    const auto shown = storeIdOfLocation(m_navigation->location());
+    return shown && *shown != id;
 }
 
 void ReraviriStoresBloc::close()
@@ -271,7 +313,9 @@ QCoro::Task<> ReraviriStoresBloc::onReload()
         co_return;
     }
     if (m_state.status == ReraviriStoresStatus::loading) {
-        qCDebug(lcStores) << "Stores already loading, skipping duplicate reload request";
+        // The load running may have been asked before what this reload must see.
+        qCDebug(lcStores) << "Stores already loading, reloading once it has ended";
+        m_reloadAfterLoad = true;
         co_return;
     }
     co_await fetchStoresList();
@@ -280,6 +324,11 @@ QCoro::Task<> ReraviriStoresBloc::onReload()
 QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
 {
     QPointer<ReraviriStoresBloc> guard(this);
+    m_reloadAfterLoad = false;
+    const auto reloadIfAsked = [this] {
+        if (std::exchange(m_reloadAfterLoad, false))
+            add(ev::Reload{});
+    };
     emitState(m_state.copyWith(
         {.status = ReraviriStoresStatus::loading, .error = std::nullopt, .errorMessage = std::nullopt}));
     std::exception_ptr failure;
@@ -314,7 +363,10 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !guard)
+    if (!guard)
+        co_return;
+    reloadIfAsked();
+    if (!failure)
         co_return;
     qCDebug(lcStores).noquote() << QString::fromUtf8("Error loading stores: ") + describe(failure);
     if (m_state.status != ReraviriStoresStatus::loading)
@@ -327,12 +379,27 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
 QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
 {
     const std::string id = storeId.toStdString();
+    if (showsAnotherStore(id)) {
+        // Asked for a page that has been left meanwhile: the store shown stays.
+        qCDebug(lcStores).noquote() << QString::fromUtf8("Store %1 is no longer shown, skipping find").arg(storeId);
+        auto settled = untilFindSettled();
+        co_await std::move(settled);
+        co_return;
+    }
     if (m_state.store && m_state.store->id == id && m_state.status == ReraviriStoresStatus::found) {
         qCDebug(lcStores).noquote() << QString::fromUtf8("Store %1 is already loaded, skipping API call").arg(storeId);
         co_return;
     }
+    if (m_findingId == id) {
+        qCDebug(lcStores).noquote() << QString::fromUtf8("Store %1 is already being found").arg(storeId);
+        auto settled = untilFindSettled();
+        co_await std::move(settled);
+        co_return;
+    }
     // A later find overtakes this one: from then on this one emits nothing.
     const ScopedRequest request = m_finding.start();
+    m_findingId = id;
+    const auto stillWanted = [&] { return request && !showsAnotherStore(id); };
 
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::initial, .summary = std::nullopt}));
     std::optional<Store> store;
@@ -348,9 +415,9 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
             Store found = co_await sv.stores.find(storeId, withTemplate());
             store = std::move(found);
         }
-        if (request) {
+        if (stillWanted()) {
             const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
-            if (request) {
+            if (stillWanted()) {
                 // A store taken from the list may have been replaced meanwhile (a refresh
                 // or a realtime update landed): the list's copy is the freshest.
                 if (!fetched)
@@ -367,18 +434,13 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (request.overtaken()) {
+    if (request)
+        m_findingId.clear();
+    if (request.overtaken() || (request && showsAnotherStore(id))) {
         // Whoever awaits this find (a screen opened first, looking its store up)
         // reads the state once the later find has ended.
-        if (m_state.status == ReraviriStoresStatus::initial || m_state.status == ReraviriStoresStatus::finding) {
-            auto settled = waitForState(
-                this,
-                [](const ReraviriStoresState& state) {
-                    return state.status == ReraviriStoresStatus::found || state.status == ReraviriStoresStatus::findError;
-                },
-                RootScope::clockOf(this), std::chrono::seconds(30));
-            co_await std::move(settled);
-        }
+        auto settled = untilFindSettled();
+        co_await std::move(settled);
         co_return;
     }
     if (!request)
@@ -391,9 +453,25 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
                                 .errorMessage = failureMessage(failure, kFindFailed)}));
 }
 
+QCoro::Task<> ReraviriStoresBloc::untilFindSettled()
+{
+    if (m_state.status != ReraviriStoresStatus::initial && m_state.status != ReraviriStoresStatus::finding)
+        co_return;
+    auto settled = waitForState(
+        this,
+        [](const ReraviriStoresState& state) {
+            return state.status == ReraviriStoresStatus::found || state.status == ReraviriStoresStatus::findError;
+        },
+        RootScope::clockOf(this), std::chrono::seconds(30));
+    co_await std::move(settled);
+}
+
 void ReraviriStoresBloc::onSet(const Store& store)
 {
-    emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, true), .store = store}));
+    // A copy of a store whose pages were left (an answer arriving late) is
+    // kept in the list; the store shown stays current.
+    const bool current = !showsAnotherStore(store.id) || (m_state.store && m_state.store->id == store.id);
+    emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, true), .store = current ? store : m_state.store}));
 }
 
 QCoro::Task<> ReraviriStoresBloc::onRefresh(QString storeId)
@@ -433,7 +511,11 @@ QCoro::Task<> ReraviriStoresBloc::onRefreshCurrentStore()
         const Store store = co_await sv.stores.find(id, withTemplate());
         if (!guard)
             co_return;
-        emitState(m_state.copyWith({.store = store, .error = std::nullopt, .errorMessage = std::nullopt}));
+        // Another store made current meanwhile stays.
+        const bool stillCurrent = m_state.store && m_state.store->id == store.id;
+        emitState(m_state.copyWith({.store = stillCurrent ? store : m_state.store,
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -18,6 +18,8 @@ class StreamSubscription;
 
 namespace selvo::ui {
 
+class Navigation;
+
 // The app-wide holder of the merchant's stores: the list with its orders
 // reports, the invitations waiting for the user and the current store with its
 // shipping methods and summary. Made once after sv.init and registered with
@@ -28,7 +30,8 @@ namespace selvo::ui {
 //
 // add() starts each handler on a later turn of the event loop, in the order
 // added; handlers with requests in flight interleave. Of two finds that
-// overlap, the later one decides: an overtaken find emits nothing more.
+// overlap, the later one decides: an overtaken find emits nothing more. With
+// a location followed, the store it names is the one that ends current.
 class ReraviriStoresBloc final : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,11 @@ public:
 
     // Stops following the store streams; events are still handled.
     void close();
+    // Follows the location: one of a store's pages ("/stores/<id>...") names
+    // the store that must end current. The holder finds it when it is not,
+    // and a find, a copy or an answer of another store arriving later leaves
+    // it current.
+    void followLocation(Navigation* navigation);
     // Handlers started and not finished yet.
     [[nodiscard]] int runningHandlers() const { return m_running; }
 
@@ -73,12 +81,23 @@ private:
 
     void subscribeToStreams();
     void emitState(ReraviriStoresState state);
+    void onLocation(const QString& location);
+    // True when the location followed names a store other than `id`.
+    [[nodiscard]] bool showsAnotherStore(const std::string& id) const;
+    // Until a find running or starting now has ended (found or failed).
+    QCoro::Task<> untilFindSettled();
 
     ReraviriStoresState m_state;
     std::vector<std::unique_ptr<StreamSubscription>> m_subscriptions;
     RequestScope m_finding;
+    std::string m_findingId;  // the store of the latest find while it runs
+    bool m_reloadAfterLoad = false;
+    QPointer<Navigation> m_navigation;
     int m_running = 0;
 };
+
+// The store a location names: "s1" for "/stores/s1" and "/stores/s1/orders?page=2".
+[[nodiscard]] std::optional<std::string> storeIdOfLocation(const QString& location);
 
 // The signed-in user's id of sv.users' session, or none (also before init).
 [[nodiscard]] std::optional<std::string> signedInUserId();

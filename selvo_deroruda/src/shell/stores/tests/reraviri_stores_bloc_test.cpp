@@ -4,14 +4,17 @@
 #include "selvo/selvo.h"
 #include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -314,6 +317,118 @@ TEST_F(StoresBlocTest, AFindFromTheListKeepsACopyThatLandedMeanwhile)
     ASSERT_TRUE(bloc->state().store);
     EXPECT_EQ(bloc->state().store->name, "Renamed meanwhile");
     EXPECT_EQ(bloc->state().storeById("s2")->name, "Renamed meanwhile");
+}
+
+// A store's pages left quickly, s1 → s11 → s1, while the platform is slow to
+// answer for s11: the store of the page shown ends current with its own
+// shipping methods, whichever answer comes last.
+TEST_F(StoresBlocTest, AQuickSwitchThereAndBackEndsOnTheStoreShown)
+{
+    enum class Late { pageAsks, methods, copyRead, refresh };
+    const struct {
+        const char* name;
+        Late late;
+    } cases[] = {
+        {"s11's page asks for its store after the switch back", Late::pageAsks},
+        {"back while s11's shipping methods are on their way", Late::methods},
+        {"a copy of s11 read by one of its pages comes after the switch back", Late::copyRead},
+        {"s11 refreshed, its answer after the switch back", Late::refresh},
+    };
+    const auto isCurrent = [this](const char* id) {
+        return bloc->state().status == Status::found && currentId() == id;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bloc = std::make_unique<ReraviriStoresBloc>();
+        loadDemo();
+        RecordingNavigation navigation;
+        bloc->followLocation(&navigation);
+        navigation.go(QStringLiteral("/stores/s1"));
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return isCurrent("s1"); }, 8000));
+
+        const auto forS11 = [](const selvo::testing::LoggedRequest& request) {
+            return request.path == "/api/v1/stores/s11" || request.queryValues("store_id") == std::vector<std::string>{"s11"};
+        };
+        selvo::testing::AnswerGate gate;
+        const auto heldForS11 = [held = gate.held(), forS11](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+            if (forS11(request))
+                held.wait_for(std::chrono::seconds(30));
+            return std::nullopt;
+        };
+        server().route("GET", "/shipping_methods", heldForS11);
+        server().route("GET", "/stores/s11", heldForS11);
+        const auto asked = [forS11](const std::string& path) {
+            const auto requests = server().requests("GET", path);
+            return std::any_of(requests.begin(), requests.end(), forS11);
+        };
+        std::optional<QCoro::Task<Store>> reading;
+
+        navigation.go(QStringLiteral("/stores/s11"));
+        switch (c.late) {
+        case Late::pageAsks:
+            navigation.go(QStringLiteral("/stores/s1"));
+            bloc->add(ev::Find{QStringLiteral("s11")});
+            break;
+        case Late::methods:
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return asked("/shipping_methods"); }, 8000));
+            navigation.go(QStringLiteral("/stores/s1"));
+            break;
+        case Late::copyRead:
+        case Late::refresh:
+            gate.open();
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return isCurrent("s11"); }, 8000));
+            {
+                selvo::testing::AnswerGate again;
+                server().route("GET", "/stores/s11", [held = again.held()](const auto&) -> std::optional<Answer> {
+                    held.wait_for(std::chrono::seconds(30));
+                    return std::nullopt;
+                });
+                server().clearLog();
+                if (c.late == Late::copyRead)
+                    reading = sv.stores.find(QStringLiteral("s11"));
+                else
+                    bloc->add(ev::RefreshCurrentStore{});
+                ASSERT_TRUE(selvo::testing::waitUntil([&] { return asked("/stores/s11"); }, 8000));
+                navigation.go(QStringLiteral("/stores/s1"));
+                ASSERT_TRUE(selvo::testing::waitUntil([&] { return isCurrent("s1"); }, 8000));
+            }  // the copy of s11 comes now
+            break;
+        }
+        gate.open();
+        if (reading)
+            runTask(std::move(*reading));
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return bloc->runningHandlers() == 0; }, 8000));
+        settle();
+
+        EXPECT_TRUE(isCurrent("s1")) << "current: " << currentId();
+        ASSERT_TRUE(bloc->state().shippingMethods);
+        EXPECT_FALSE(bloc->state().shippingMethods->empty());
+        for (const ShippingMethod& method : *bloc->state().shippingMethods)
+            EXPECT_EQ(method.storeId, "s1");
+        EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11"}));
+    }
+}
+
+// A reload asked while a load runs is not lost: the list loads once more after
+// it, and then holds what the platform had when the reload was asked.
+TEST_F(StoresBlocTest, AReloadAskedWhileTheListLoadsLoadsItAgainAfter)
+{
+    selvo::testing::AnswerGate gate;
+    server().route("GET", "/me/store-invites", [held = gate.held()](const auto&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(30));
+        return std::nullopt;
+    });
+    bloc->add(ev::Load{});
+    ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/me/store-invites").empty(); }, 8000));
+    ordered_json joined = *server().find("stores", "s3");
+    joined["userId"] = "u1";
+    server().put("stores", joined);
+    run(ev::Reload{});
+    gate.open();
+    ASSERT_TRUE(selvo::testing::waitUntil(
+        [this] { return bloc->runningHandlers() == 0 && bloc->state().status == Status::loaded && bloc->state().storeById("s3"); },
+        8000));
+    EXPECT_EQ(server().requests("GET", "/stores").size(), 2u);
 }
 
 TEST_F(StoresBlocTest, TheRepositoryStreamsReachTheCurrentStore)

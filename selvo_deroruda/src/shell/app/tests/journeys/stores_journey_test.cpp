@@ -3,10 +3,14 @@
 
 #include "selvo_deroruda/src/shell/app/tests/journeys/journey.h"
 #include "selvo_deroruda/src/shell/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/shell/dashboard/navigation_item.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/stores/store_list_view.h"
 #include "selvo_deroruda/src/shell/stores/stores_home.h"
+
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -237,6 +241,50 @@ const JourneyVariant kSignUpVariants[] = {
     {"en", 1280, 720}, {"ar", 1280, 720}, {"en", 1400, 900}, {"ar", 1400, 900}, {"fr", 1280, 720},
 };
 INSTANTIATE_TEST_SUITE_P(Journeys, StoresJourney, ::testing::ValuesIn(kSignUpVariants), variantName);
+
+class StoreSwitchJourney : public Journey {};
+
+// A store opened by link and left at once for the one before, while the
+// platform is slow to answer for it: once every answer has come, the
+// dashboard and its switcher show the store of the page.
+TEST_P(StoreSwitchJourney, AStoreOpenedAndLeftAtOnce)
+{
+    signInDemo();
+    ASSERT_NO_FATAL_FAILURE(openStorePage(QStringLiteral("/stores/s1")));
+    const auto* holder = application->scope()->holder<ReraviriStoresBloc>();
+    const QString name = QString::fromStdString(holder->state().storeById("s1")->name);
+    const auto switcherTitle = [] {
+        auto* anchor = shown<NavigationSidebarItem>(QStringLiteral("storeSwitcherAnchor"));
+        return anchor ? anchor->title() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return switcherTitle() == name; }));
+
+    step("open s11 by link and s1 again at once, s11's answers held");
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/(shipping_methods|stores/s11)",
+                  [held = gate.held()](const auto& request) -> std::optional<selvo::testing::Answer> {
+                      if (request.path == "/api/v1/stores/s11"
+                          || request.queryValues("store_id") == std::vector<std::string>{"s11"})
+                          held.wait_for(std::chrono::seconds(30));
+                      return std::nullopt;
+                  });
+    router().go(QStringLiteral("/stores/s11"));
+    router().go(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1")));
+    gate.open();
+
+    step("every answer in, s1 still shown");
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return holder->runningHandlers() == 0 && !router().isResolving(); }, 10000));
+    EXPECT_EQ(frameStore(), QStringLiteral("s1"));
+    ASSERT_TRUE(holder->state().store);
+    EXPECT_EQ(holder->state().store->id, "s1");
+    EXPECT_EQ(switcherTitle().toStdString(), name.toStdString());
+    for (const ShippingMethod& method : holder->state().shippingMethods.value_or(std::vector<ShippingMethod>{}))
+        EXPECT_EQ(method.storeId, "s1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, StoreSwitchJourney, ::testing::ValuesIn(kEnglishAndArabic), variantName);
 
 }  // namespace
 }  // namespace selvo::ui::testing
