@@ -7,6 +7,7 @@
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
@@ -15,8 +16,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
-#include <QCoroSignal>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -418,13 +417,12 @@ TEST_F(OrderFormStateTest, RemovingOneOfTwoEqualLinesRemovesThatLine)
 // overlap the later decides, and a failure shows its text.
 TEST(UpdateOrderBlocTest, TheLaterLoadDecidesAndAFailureShowsItsText)
 {
-    QTimer held;  // the slow order's answer comes when it fires
-    held.setSingleShot(true);
+    ManualClock clock;
     bool slowAnswered = false;
     auto calls = std::make_shared<OrderFormCalls>();
     calls->findOrder = [&](QString id) -> QCoro::Task<Order> {
         if (id == QLatin1String("o-slow")) {
-            co_await qCoro(&held, &QTimer::timeout);
+            co_await ClockDelay{&clock, milliseconds(1000)};  // answers once the test clock moves
             slowAnswered = true;
         }
         if (id == QLatin1String("o-gone"))
@@ -442,7 +440,7 @@ TEST(UpdateOrderBlocTest, TheLaterLoadDecidesAndAFailureShowsItsText)
     EXPECT_EQ(bloc.state(), UpdateOrderState(UpdateOrderLoading{}));
     bloc.load(QStringLiteral("o1"));
     ASSERT_TRUE(waitUntil([&] { return loadedId() == "o1"; }));
-    held.start(0);
+    clock.advance(milliseconds(1000));
     ASSERT_TRUE(waitUntil([&] { return slowAnswered; }));
     EXPECT_EQ(loadedId(), "o1");
 
