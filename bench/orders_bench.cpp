@@ -1,6 +1,7 @@
 // Decoding and re-encoding a list answer of orders, beside simdjson's bare parse and
 // an ordered_json parse of the same bytes.
 
+#include "selvo/core/list_response_read.h"
 #include "selvo/orders/order.h"
 
 #include <benchmark/benchmark.h>
@@ -165,15 +166,11 @@ const std::string& answer(int count)
     return text;
 }
 
+// As the orders repository reads a page.
 std::vector<selvo::Order> decode(simdjson::dom::parser& parser, const simdjson::padded_string& bytes)
 {
     const simdjson::dom::element root = parser.parse(bytes).value();
-    const simdjson::dom::array data = root["data"].get_array().value();
-    std::vector<selvo::Order> orders;
-    orders.reserve(data.size());
-    for (simdjson::dom::element item : data)
-        orders.push_back(selvo::Order::fromJson(item));
-    return orders;
+    return selvo::readListResponse<selvo::Order>(root, &selvo::Order::fromJson).data;
 }
 
 void BM_SimdjsonParse(benchmark::State& state)

@@ -52,9 +52,15 @@ ListResponse<M> readListResponse(simdjson::dom::element answer, Reader&& reader)
     } else {
         throw JsonReadError("A list answer must be a JSON list or object");
     }
+    // Each item is built in its place in the list, not moved in from a copy.
+    struct InPlace {
+        Reader& reader;
+        simdjson::dom::element item;
+        operator M() const { return reader(item); }  // NOLINT(google-explicit-constructor)
+    };
     out.data.reserve(items.size());
     for (simdjson::dom::element item : items)
-        out.data.push_back(reader(item));
+        out.data.emplace_back(InPlace{reader, item});
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "selvo/core/model/union_error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +45,31 @@ template <class W>
         return load<std::uint16_t>(x) == load<std::uint16_t>(y)
                && load<std::uint16_t>(x + n - 2) == load<std::uint16_t>(y + n - 2);
     return n == 0 || *x == *y;
+}
+
+// A value's tape word and, for a number, the word after it that holds it.
+struct Value {
+    const simdjson::dom::document* doc;
+    std::size_t index;
+    std::uint64_t word;
+    [[nodiscard]] tape::tape_type type() const { return tape::typeOf(word); }
+    [[nodiscard]] std::uint64_t payload() const { return doc->tape[index + 1]; }
+};
+
+[[gnu::always_inline]] inline Value valueOf(simdjson::dom::element e)
+{
+    const simdjson::internal::tape_ref ref = tape::refOf(e);
+    return {ref.doc, ref.json_index, ref.doc->tape[ref.json_index]};
+}
+
+// The text of a string value; false for any other kind.
+[[gnu::always_inline]] inline bool textOf(simdjson::dom::element e, std::string_view& text)
+{
+    const Value v = valueOf(e);
+    if (v.type() != tape::tape_type::STRING)
+        return false;
+    text = tape::stringAt(v.doc->string_buf.get(), v.word & tape::kPayload);
+    return true;
 }
 
 void appendPath(std::string& out, const Where& where)
@@ -152,7 +178,7 @@ NestingGuard::~NestingGuard() { --t_nesting; }
 std::string_view readTextView(simdjson::dom::element e, const Where& where)
 {
     std::string_view text;
-    if (e.get_string().get(text))
+    if (!textOf(e, text))
         failType(where, "text", e);
     return text;
 }
@@ -161,6 +187,21 @@ void readText(simdjson::dom::element e, std::string& out, const Where& where)
 {
     // Built at its size (assign into the empty string takes the slower growing path).
     out = std::string(readTextView(e, where));
+}
+
+void readOptionalText(simdjson::dom::element e, std::optional<std::string>& out, const Where& where)
+{
+    const Value v = valueOf(e);
+    switch (v.type()) {
+    case tape::tape_type::STRING:
+        out.emplace(tape::stringAt(v.doc->string_buf.get(), v.word & tape::kPayload));  // built once, at its size
+        return;
+    case tape::tape_type::NULL_VALUE:
+        out.reset();
+        return;
+    default:
+        failType(where, "text", e);
+    }
 }
 
 bool readBool(simdjson::dom::element e, const Where& where)
@@ -184,7 +225,7 @@ Json readJson(simdjson::dom::element e) { return Json::fromElement(e); }
 std::size_t readEnumIndex(simdjson::dom::element e, const EnumEntry* entries, std::size_t count, const Where& where)
 {
     std::string_view text;
-    if (e.get_string().get(text))
+    if (!textOf(e, text))
         failType(where, "text", e);
     for (std::size_t i = 0; i < count; ++i)
         if (entries[i].wire == text)
@@ -281,14 +322,14 @@ void collectMembers(simdjson::dom::element e, std::string_view model, const std:
 
 std::int64_t readInteger(simdjson::dom::element e, const Where& where)
 {
-    using simdjson::dom::element_type;
-    switch (e.type()) {
-    case element_type::INT64:
-        return e.get_int64().value_unsafe();
-    case element_type::UINT64:
-        return Number(e.get_uint64().value_unsafe()).toInt64();
-    case element_type::DOUBLE:
-        return truncateToInt64(e.get_double().value_unsafe());
+    const Value v = valueOf(e);
+    switch (v.type()) {
+    case tape::tape_type::INT64:
+        return std::bit_cast<std::int64_t>(v.payload());
+    case tape::tape_type::UINT64:
+        return Number(static_cast<unsigned long long>(v.payload())).toInt64();
+    case tape::tape_type::DOUBLE:
+        return truncateToInt64(std::bit_cast<double>(v.payload()));
     default:
         failType(where, "a number", e);
     }
@@ -296,14 +337,14 @@ std::int64_t readInteger(simdjson::dom::element e, const Where& where)
 
 Number readNumber(simdjson::dom::element e, const Where& where)
 {
-    using simdjson::dom::element_type;
-    switch (e.type()) {
-    case element_type::INT64:
-        return Number(static_cast<long long>(e.get_int64().value_unsafe()));
-    case element_type::UINT64:
-        return Number(static_cast<unsigned long long>(e.get_uint64().value_unsafe()));
-    case element_type::DOUBLE:
-        return Number(e.get_double().value_unsafe());
+    const Value v = valueOf(e);
+    switch (v.type()) {
+    case tape::tape_type::INT64:
+        return Number(static_cast<long long>(std::bit_cast<std::int64_t>(v.payload())));
+    case tape::tape_type::UINT64:
+        return Number(static_cast<unsigned long long>(v.payload()));
+    case tape::tape_type::DOUBLE:
+        return Number(std::bit_cast<double>(v.payload()));
     default:
         failType(where, "a number", e);
     }
@@ -312,7 +353,7 @@ Number readNumber(simdjson::dom::element e, const Where& where)
 DateTime readDateTime(simdjson::dom::element e, const Where& where)
 {
     std::string_view text;
-    if (e.get_string().get(text))
+    if (!textOf(e, text))
         failType(where, "a date-time text", e);
     const auto value = DateTime::tryParse(text);
     if (!value)

@@ -60,6 +60,8 @@ concept ReadsItself = requires(simdjson::dom::element e) {
 
 // Readers of single values, kept out of line so that a model's readers stay small.
 void readText(simdjson::dom::element e, std::string& out, const Where& where);
+// Text or null (reset) in one look at the value.
+void readOptionalText(simdjson::dom::element e, std::optional<std::string>& out, const Where& where);
 // The text in the parser's buffer, valid while the parsed document is.
 [[nodiscard]] std::string_view readTextView(simdjson::dom::element e, const Where& where);
 [[nodiscard]] bool readBool(simdjson::dom::element e, const Where& where);
@@ -129,10 +131,7 @@ void readValue(simdjson::dom::element e, T& out, const Where& where)
     } else if constexpr (WireEnum<T>) {
         out = static_cast<T>(readEnumIndex(e, EnumTable<T>::entries.data(), EnumTable<T>::entries.size(), where));
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-        if (isNull(e))
-            out.reset();
-        else
-            out.emplace(readTextView(e, where));  // built once, at its size
+        readOptionalText(e, out, where);
     } else if constexpr (IsOptional<T>::value) {
         if (isNull(e))
             out.reset();
