@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/widgets/status_views.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace selvo::ui {
 
@@ -75,6 +78,28 @@ SelvoCard* expandable(QWidget* parent, const QString& name, const QString& title
     return card;
 }
 
+// Rewrites `field` from the model after changes made outside it (a fresh copy
+// of the product, the assistant), except one the user edited when a fresh copy comes.
+void followModelText(ProductEditorModel& model, EditorTextField* field, const char* key,
+                     std::function<QString(const ProductEditorValues&)> text)
+{
+    QObject::connect(&model, &ProductEditorModel::formRefreshed, field, [&model, field, key, text = std::move(text)] {
+        if (!model.keepsUserValue(key) && field->setText(text(model.values()), !model.refreshingFromLoad()))
+            model.noteReplacedText(field->label());
+    });
+}
+
+// The same for a choice or a switch, without reporting it as the user's.
+void followModelChoice(ProductEditorModel& model, QWidget* control, const char* key, std::function<void()> show)
+{
+    QObject::connect(&model, &ProductEditorModel::formRefreshed, control, [&model, control, key, show = std::move(show)] {
+        if (model.keepsUserValue(key))
+            return;
+        const QSignalBlocker quiet(control);
+        show();
+    });
+}
+
 template <typename E>
 QComboBox* enumChoice(QWidget* parent, const QString& name, E current)
 {
@@ -111,15 +136,13 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
                                       {rules.maxLength(100)}, titleBody);
     title->setText(QString::fromStdString(v.title.value_or(std::string())));
     QObject::connect(title, &EditorTextField::edited, content, [&model](const QString& text) {
-        model.edit([&text](ProductEditorValues& values) { values.title = text.toStdString(); });
+        model.editField("title", [&text](ProductEditorValues& values) { values.title = text.toStdString(); });
     });
     if (ProductEditorExtensions* extensions = ProductEditorExtensions::of(context); extensions && extensions->fieldAiButtons)
         if (QWidget* buttons = extensions->fieldAiButtons(title, model, ProductAiField::title))
             title->addTrailing(buttons);
-    QObject::connect(&model, &ProductEditorModel::formRefreshed, title, [&model, title] {
-        if (title->setText(QString::fromStdString(model.values().title.value_or(std::string()))))
-            model.noteReplacedText(title->label());
-    });
+    followModelText(model, title, "title",
+                    [](const ProductEditorValues& values) { return QString::fromStdString(values.title.value_or(std::string())); });
     QObject::connect(&model, &ProductEditorModel::replacedTextsUndoRequested, title, [title] { title->undoReplacement(); });
     titleColumn->addWidget(title);
     column->addWidget(expandable(content, QStringLiteral("descriptiveDataCard"), s.descriptiveData().descriptiveData(),
@@ -172,6 +195,8 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     templateSwitch->setChecked(v.productTemplateEnabled);
     QObject::connect(templateSwitch, &QCheckBox::toggled, content,
                      [&model](bool on) { model.setProductTemplateEnabled(on); });
+    followModelChoice(model, templateSwitch, "productTemplateEnabled",
+                      [&model, templateSwitch] { templateSwitch->setChecked(model.values().productTemplateEnabled); });
     column->addWidget(expandable(content, QStringLiteral("customTemplateCard"), e.sections().customTemplate(), {},
                                  templateBody, templateSwitch));
 
@@ -184,8 +209,10 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
                                     {rules.maxLength(100)}, inventory);
     sku->setText(QString::fromStdString(v.sku.value_or(std::string())));
     QObject::connect(sku, &EditorTextField::edited, content, [&model](const QString& text) {
-        model.edit([&text](ProductEditorValues& values) { values.sku = text.toStdString(); });
+        model.editField("sku", [&text](ProductEditorValues& values) { values.sku = text.toStdString(); });
     });
+    followModelText(model, sku, "sku",
+                    [](const ProductEditorValues& values) { return QString::fromStdString(values.sku.value_or(std::string())); });
     auto* regenerate = new QToolButton(sku);
     regenerate->setObjectName(QStringLiteral("skuRegenerate"));
     regenerate->setAutoRaise(true);
@@ -197,26 +224,33 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     });
     sku->addTrailing(regenerate);
     inventoryColumn->addWidget(sku);
-    auto numberField = [&](const QString& name, const QString& label, std::vector<product_editor::FieldRule> fieldRules,
-                           const std::optional<Number>& value, auto store) {
+    auto numberField = [&](const QString& name, const char* key, const QString& label,
+                           std::vector<product_editor::FieldRule> fieldRules, std::optional<Number> ProductEditorValues::*member,
+                           auto store) {
         auto* field = new EditorTextField({.name = name, .label = label, .numeric = true}, std::move(fieldRules), inventory);
-        field->setText(product_editor::numberText(value));
-        QObject::connect(field, &EditorTextField::edited, content, [&model, store](const QString& text) {
+        field->setText(product_editor::numberText(v.*member));
+        QObject::connect(field, &EditorTextField::edited, content, [&model, key, store](const QString& text) {
             const auto parsed = product_editor::parseFormNumber(text);
-            model.edit([&](ProductEditorValues& values) { store(values, parsed); });
+            model.editField(key, [&](ProductEditorValues& values) { store(values, parsed); });
         });
+        followModelText(model, field, key,
+                        [member](const ProductEditorValues& values) { return product_editor::numberText(values.*member); });
         inventoryColumn->addWidget(field);
     };
-    numberField(QStringLiteral("stockField"), f.stock().stock(), {rules.numeric(), rules.atLeast(0), rules.atMost(1000000)},
-                v.stock, [](ProductEditorValues& values, const std::optional<Number>& n) { values.stock = n; });
-    numberField(QStringLiteral("costField"), f.cost().cost(), {rules.numeric()}, v.cost,
+    numberField(QStringLiteral("stockField"), "stock", f.stock().stock(),
+                {rules.numeric(), rules.atLeast(0), rules.atMost(1000000)}, &ProductEditorValues::stock,
+                [](ProductEditorValues& values, const std::optional<Number>& n) { values.stock = n; });
+    numberField(QStringLiteral("costField"), "cost", f.cost().cost(), {rules.numeric()}, &ProductEditorValues::cost,
                 [](ProductEditorValues& values, const std::optional<Number>& n) { values.cost = n.value_or(Number(0)); });
     auto* barcode = new EditorTextField({.name = QStringLiteral("barcodeField"), .label = f.barcode().barcode(),
                                          .help = f.barcode().barcodeOfProduct()},
                                         {rules.maxLength(100)}, inventory);
     barcode->setText(QString::fromStdString(v.barcode.value_or(std::string())));
     QObject::connect(barcode, &EditorTextField::edited, content, [&model](const QString& text) {
-        model.edit([&text](ProductEditorValues& values) { values.barcode = text.toStdString(); });
+        model.editField("barcode", [&text](ProductEditorValues& values) { values.barcode = text.toStdString(); });
+    });
+    followModelText(model, barcode, "barcode", [](const ProductEditorValues& values) {
+        return QString::fromStdString(values.barcode.value_or(std::string()));
     });
     inventoryColumn->addWidget(barcode);
     column->addWidget(expandable(content, QStringLiteral("inventoryCard"), s.inventoryAndAccount().inventoryAndAccount(), {},
@@ -234,6 +268,8 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
             values.status = static_cast<ProductStatus>(index);
         });
     });
+    followModelChoice(model, status, "status",
+                      [&model, status] { status->setCurrentIndex(static_cast<int>(model.values().status)); });
     statusColumn->addWidget(status);
     statusRow->addLayout(statusColumn, 1);
     auto* typeColumn = new QVBoxLayout;
@@ -242,6 +278,8 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     QObject::connect(type, &QComboBox::currentIndexChanged, content, [&model](int index) {
         model.edit([index](ProductEditorValues& values) { values.type = static_cast<ProductType>(index); });
     });
+    followModelChoice(model, type, "type",
+                      [&model, type] { type->setCurrentIndex(static_cast<int>(model.values().type)); });
     typeColumn->addWidget(type);
     statusRow->addLayout(typeColumn, 1);
     const Theme& theme = RootScope::themeOf(context);

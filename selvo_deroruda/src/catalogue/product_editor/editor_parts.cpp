@@ -154,9 +154,9 @@ QString EditorTextField::text() const
 
 bool EditorTextField::setText(const QString& text, bool undoable)
 {
-    m_replacement.reset();
     if (this->text() == text)
-        return false;
+        return false;  // a replacement still shown can still be taken back
+    m_replacement.reset();
     const bool replacing = undoable && (m_touched || !this->text().isEmpty());
     m_settingText = true;
     if (!replacing) {

@@ -31,6 +31,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace selvo::ui {
 
 namespace {
@@ -202,15 +204,15 @@ MainFields::MainFields(ProductEditorModel& model, QWidget* parent) : QWidget(par
 
     connect(m_name, &EditorTextField::edited, this, [this](const QString& text) { m_model.setName(text); });
     connect(m_description, &EditorTextField::edited, this, [this](const QString& text) {
-        m_model.edit([&text](ProductEditorValues& v) { v.description = text.toStdString(); });
+        m_model.editField("description", [&text](ProductEditorValues& v) { v.description = text.toStdString(); });
     });
     connect(m_price, &EditorTextField::edited, this, [this](const QString& text) {
         const Number price = product_editor::parseFormNumber(text).value_or(Number(0));
-        m_model.edit([&price](ProductEditorValues& v) { v.price = price; });
+        m_model.editField("price", [&price](ProductEditorValues& v) { v.price = price; });
     });
     connect(m_discount, &EditorTextField::edited, this, [this](const QString& text) {
         const auto discount = product_editor::parseFormNumber(text);
-        m_model.edit([&discount](ProductEditorValues& v) { v.discount = discount; });
+        m_model.editField("discount", [&discount](ProductEditorValues& v) { v.discount = discount; });
     });
 
     // The body editor plugs in here; the card shows the stored text meanwhile.
@@ -281,14 +283,14 @@ bool MainFields::validate()
 void MainFields::refreshFromModel()
 {
     const ProductEditorValues& v = m_model.values();
-    const std::pair<EditorTextField*, QString> texts[] = {
-        {m_name, QString::fromStdString(v.name)},
-        {m_description, QString::fromStdString(v.description.value_or(std::string()))},
-        {m_price, product_editor::numberText(v.price)},
-        {m_discount, product_editor::numberText(v.discount)}};
+    const std::tuple<EditorTextField*, const char*, QString> texts[] = {
+        {m_name, "name", QString::fromStdString(v.name)},
+        {m_description, "description", QString::fromStdString(v.description.value_or(std::string()))},
+        {m_price, "price", product_editor::numberText(v.price)},
+        {m_discount, "discount", product_editor::numberText(v.discount)}};
     const bool undoable = !m_model.refreshingFromLoad();
-    for (const auto& [field, text] : texts)
-        if (field->setText(text, undoable))
+    for (const auto& [field, key, text] : texts)
+        if (!m_model.keepsUserValue(key) && field->setText(text, undoable))
             m_model.noteReplacedText(field->label());
     render();
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace selvo::ui {
 
@@ -180,6 +181,63 @@ JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& 
     return JsonMap(Json(std::move(merged)));
 }
 
+namespace {
+
+// Each field of the values, by name.
+template <typename F>
+void forEachField(F&& f)
+{
+    using V = ProductEditorValues;
+    f("name", &V::name);
+    f("decoration", &V::decoration);
+    f("photoUrl", &V::photoUrl);
+    f("media", &V::media);
+    f("title", &V::title);
+    f("description", &V::description);
+    f("body", &V::body);
+    f("sku", &V::sku);
+    f("barcode", &V::barcode);
+    f("price", &V::price);
+    f("discount", &V::discount);
+    f("stock", &V::stock);
+    f("cost", &V::cost);
+    f("status", &V::status);
+    f("type", &V::type);
+    f("metadata", &V::metadata);
+    f("integrationsData", &V::integrationsData);
+    f("shippingMethodId", &V::shippingMethodId);
+    f("shippingPriceId", &V::shippingPriceId);
+    f("categoryId", &V::categoryId);
+    f("variant", &V::variant);
+    f("offers", &V::offers);
+    f("addons", &V::addons);
+    f("productTemplateEnabled", &V::productTemplateEnabled);
+}
+
+}  // namespace
+
+std::set<std::string> differingFields(const ProductEditorValues& a, const ProductEditorValues& b)
+{
+    std::set<std::string> names;
+    forEachField([&](const char* name, auto member) {
+        if (!(a.*member == b.*member))
+            names.insert(name);
+    });
+    return names;
+}
+
+ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
+                                    const ProductEditorValues& theirs, const std::set<std::string>& edited)
+{
+    ProductEditorValues next = theirs;
+    forEachField([&](const char* name, auto member) {
+        if (edited.contains(name))
+            next.*member = mine.*member;
+    });
+    next.metadata = mergedMetadata(base.metadata, mine.metadata, theirs.metadata);
+    return next;
+}
+
 ProductEditorModel::ProductEditorModel(QString storeId, std::optional<QString> productId, QObject* parent)
     : QObject(parent),
       m_mode(productId ? ProductEditorMode::update : ProductEditorMode::create),
@@ -220,6 +278,8 @@ const Category* ProductEditorModel::chosenCategory() const
 void ProductEditorModel::apply(ProductEditorValues next, bool refreshForm)
 {
     const bool different = !(next == m_values);
+    if (different && !m_refreshingFromLoad)
+        m_edited.merge(differingFields(m_values, next));
     m_values = std::move(next);
     if (refreshForm) {
         m_replacedTexts.clear();
@@ -247,7 +307,7 @@ void ProductEditorModel::setName(const QString& name)
 {
     if (m_mode == ProductEditorMode::create && !m_slugEditedManually)
         m_slug = slugify(name);
-    edit([&](ProductEditorValues& v) { v.name = name.toStdString(); });
+    editField("name", [&](ProductEditorValues& v) { v.name = name.toStdString(); });
     emit changed();  // the slug may have changed with an unchanged name
 }
 
@@ -351,7 +411,74 @@ QCoro::Task<> ProductEditorModel::load()
         m_refreshingFromLoad = false;
         m_loadedValues = m_values;
         m_loadedSlug = m_slug;
+        m_edited.clear();
+        followChanges();
     }
+    emit changed();
+    if (std::exchange(m_refreshAfterLoading, false) && found)
+        refreshFromServer();
+}
+
+void ProductEditorModel::followChanges()
+{
+    if (m_changes.isFollowing())
+        return;
+    const ChangeFilter filter{.resource = QStringLiteral("products"), .storeId = m_storeId, .id = QString::fromStdString(m_id)};
+    m_changes.follow(filter, [this](const std::vector<ChangeNotice>& notices) {
+        if (std::exchange(m_ownWriteNotice, false))
+            return;  // what this editor saved: the form holds it already
+        const bool updated = std::any_of(notices.begin(), notices.end(),
+                                         [](const ChangeNotice& notice) { return notice.kind == ChangeKind::updated; });
+        if (updated)
+            refreshFromServer();
+    });
+}
+
+QCoro::Task<> ProductEditorModel::refreshFromServer()
+{
+    if (m_mode != ProductEditorMode::update || !m_product)
+        co_return;
+    if (m_loading) {
+        m_refreshAfterLoading = true;
+        co_return;
+    }
+    const ScopedRequest request = m_refreshing.start();
+    std::optional<Product> fresh;
+    try {
+        auto finding = sv.products.find(QString::fromStdString(m_id));
+        fresh = co_await std::move(finding);
+    } catch (...) {
+        // The form stays as it is; the next notice reads it again.
+    }
+    if (!request || !fresh)
+        co_return;
+    if (m_loading) {
+        m_refreshAfterLoading = true;  // a save started meanwhile
+        co_return;
+    }
+    takeServerCopy(*fresh);
+}
+
+void ProductEditorModel::takeServerCopy(const Product& fresh)
+{
+    const ProductEditorValues theirs = editorValuesOf(fresh);
+    ProductEditorValues next = refreshedValues(m_loadedValues, m_values, theirs, m_edited);
+    const QString freshSlug = QString::fromStdString(fresh.slug);
+    const bool slugFollows = m_slug == m_loadedSlug && m_slug != freshSlug;
+    if (slugFollows)
+        m_slug = freshSlug;
+    m_loadedSlug = freshSlug;
+    m_product = fresh;
+    m_loadedValues = theirs;
+    if (next == m_values) {
+        if (slugFollows)
+            emit changed();
+        return;
+    }
+    m_values = std::move(next);
+    m_refreshingFromLoad = true;
+    emit formRefreshed();
+    m_refreshingFromLoad = false;
     emit changed();
 }
 
@@ -410,6 +537,8 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                 updated->metadata = mergedMetadata(m_loadedValues.metadata, sent.metadata, fresh.metadata);
             }
             co_await sv.products.update(std::move(*updated), id);
+            if (guard)
+                m_ownWriteNotice = true;
         }
         result.ok = true;
     } catch (...) {
@@ -421,8 +550,11 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         // What was sent is the server's now; the next save sends what changes after it.
         m_loadedValues = sent;
         m_loadedSlug = sentSlug;
+        m_edited = differingFields(sent, m_values);
     }
     setLoading(false);
+    if (std::exchange(m_refreshAfterLoading, false))
+        refreshFromServer();
     co_return result;
 }
 

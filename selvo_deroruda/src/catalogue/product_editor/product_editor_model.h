@@ -5,6 +5,7 @@
 #include "selvo/products/product.h"
 #include "selvo/products/product_create.h"
 #include "selvo/products/product_update.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 
 #include <QCoroTask>
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,13 @@ struct ProductEditorValues final {
                                              const std::string& storeId);
 // `theirs` with the keys changed from `base` to `mine` set, and those `mine` removed taken out.
 [[nodiscard]] JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
+// The names of the fields ("price", "stock"...) whose values differ.
+[[nodiscard]] std::set<std::string> differingFields(const ProductEditorValues& a, const ProductEditorValues& b);
+// The form once a fresh copy of the product (`theirs`) came: a field in
+// `edited` keeps the form's value (`mine`), any other takes the server's; the
+// metadata is the server's with the keys the form changed from `base` set.
+[[nodiscard]] ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
+                                                  const ProductEditorValues& theirs, const std::set<std::string>& edited);
 
 // The state of the product editor, free of widgets: the values, the store's
 // categories, loading and saving. The view listens to `changed` (anything) and
@@ -106,6 +115,23 @@ public:
         change(next);
         apply(std::move(next), refreshForm);
     }
+    // The same for typing in the field `field` ("price"): it counts as edited
+    // even when its value stays (a number being typed, a field emptied).
+    template <typename F>
+    void editField(const std::string& field, F&& change)
+    {
+        m_edited.insert(field);
+        edit(std::forward<F>(change));
+    }
+    // The fields the user changed since the product was loaded or last saved:
+    // a fresh copy from the server leaves them as they are.
+    [[nodiscard]] const std::set<std::string>& editedFields() const { return m_edited; }
+    // True while a fresh copy is put into the form and the user edited
+    // `field`: its control keeps what it shows.
+    [[nodiscard]] bool keepsUserValue(const std::string& field) const
+    {
+        return m_refreshingFromLoad && m_edited.contains(field);
+    }
 
     // The name field: a new product's slug follows the name until a slug is
     // saved by hand; a loaded product keeps its stored slug.
@@ -128,7 +154,8 @@ public:
     [[nodiscard]] const QStringList& replacedTexts() const { return m_replacedTexts; }
     void noteReplacedText(const QString& field);
     void undoReplacedTexts() { emit replacedTextsUndoRequested(); }
-    // True while the form is rewritten with a loaded product: nothing to take back.
+    // True while the form is rewritten with a loaded product or a fresh copy
+    // of it: nothing to take back.
     [[nodiscard]] bool refreshingFromLoad() const { return m_refreshingFromLoad; }
 
     [[nodiscard]] ProductCreate createPayload() const;
@@ -137,8 +164,12 @@ public:
     // What an update save sends: the changes since the product was loaded or last saved.
     [[nodiscard]] ProductUpdate changesPayload() const;
 
-    // Loads the product of an edit route (again after a failure).
+    // Loads the product of an edit route (again after a failure). Once loaded,
+    // the product is read again whenever a change notice names it (a write
+    // from the list, another window, a realtime event): the fields the user
+    // left take the fresh values.
     QCoro::Task<> load();
+    QCoro::Task<> refreshFromServer();
     QCoro::Task<> loadCategories();
 
     struct SaveResult {
@@ -165,6 +196,8 @@ signals:
 private:
     void apply(ProductEditorValues next, bool refreshForm);
     void setLoading(bool loading);
+    void takeServerCopy(const Product& fresh);
+    void followChanges();
 
     ProductEditorMode m_mode;
     QString m_storeId;
@@ -182,8 +215,13 @@ private:
     std::optional<QString> m_categoriesError;
     QStringList m_replacedTexts;
     bool m_refreshingFromLoad = false;
+    std::set<std::string> m_edited;
+    bool m_refreshAfterLoading = false;  // a change notice came while loading or saving
+    bool m_ownWriteNotice = false;       // the next notice is the one of this editor's save
     RequestScope m_categoriesLoad;
+    RequestScope m_refreshing;
     std::vector<StreamSubscription> m_subscriptions;
+    ChangeFollow m_changes;
 };
 
 }  // namespace selvo::ui

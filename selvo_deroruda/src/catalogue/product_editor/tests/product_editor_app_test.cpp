@@ -237,9 +237,11 @@ TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
 
         closeRoutes();
         server->clearLog();
-        SnackTexts snacks;
         click(QStringLiteral("productEditorSave"));
-        ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
+        ASSERT_TRUE(waitUntil([] {
+            auto* save = visible<QPushButton>(QStringLiteral("productEditorSave"));
+            return !server->requests("PUT", "/products/p1").empty() && save && save->isEnabled();
+        }));
         const auto puts = server->requests("PUT", "/products/p1");
         ASSERT_EQ(puts.size(), 1u);
         nlohmann::json sent = nlohmann::json::parse(c.sent.dump());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui {
@@ -189,6 +190,92 @@ TEST(ProductEditorRulesTest, TheMetadataMergesOntoTheServersCopy)
     EXPECT_EQ(*mergedMetadata(base, mine, theirs),
               (nlohmann::ordered_json{{"kept", 3}, {"edited", 2}, {"theirs", 3}, {"added", 2}}));
     EXPECT_EQ(*mergedMetadata(JsonMap(), mine, JsonMap()), *mine);
+}
+
+// A fresh copy of the product reaching an open editor: a field the user left
+// takes the server's value, one the user edited keeps theirs, and the save
+// after it sends only the user's changes.
+TEST(ProductEditorRulesTest, AFreshCopyFillsOnlyTheFieldsTheUserLeft)
+{
+    ProductEditorValues base;
+    base.name = "Shoe";
+    base.price = Number(900);
+    base.stock = Number(5);
+    base.metadata = JsonMap{{"a", Json(1)}};
+    using Change = std::function<void(ProductEditorValues&)>;
+    struct Case {
+        const char* what;
+        Change mine;
+        std::set<std::string> typedOnly;  // typed in without changing the value
+        Change theirs;
+        Change expected;  // the form afterwards, from the user's values
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"nothing edited: the server's stock", [](auto&) {}, {}, [](auto& v) { v.stock = Number(2); },
+         [](auto& v) { v.stock = Number(2); }, {}},
+        {"the price edited, the stock changed elsewhere", [](auto& v) { v.price = Number(1500); }, {},
+         [](auto& v) { v.stock = Number(2); }, [](auto& v) { v.stock = Number(2); }, {"price"}},
+        {"both changed the price: the user's stays", [](auto& v) { v.price = Number(1500); }, {},
+         [](auto& v) { v.price = Number(1200); }, [](auto&) {}, {"price"}},
+        {"the price typed back to its loaded value", [](auto&) {}, {"price"}, [](auto& v) { v.price = Number(1200); },
+         [](auto&) {}, {"price"}},
+        {"the stock cleared by the user, set elsewhere", [](auto& v) { v.stock.reset(); }, {},
+         [](auto& v) { v.stock = Number(2); }, [](auto&) {}, {"stock"}},
+        {"the name edited, the status changed elsewhere", [](auto& v) { v.name = "Boot"; }, {},
+         [](auto& v) { v.status = ProductStatus::draft; }, [](auto& v) { v.status = ProductStatus::draft; }, {"name"}},
+        {"a metadata key each", [](auto& v) { v.metadata = v.metadata.with("mine", Json(2)); }, {},
+         [](auto& v) { v.metadata = v.metadata.with("theirs", Json(3)); },
+         [](auto& v) { v.metadata = v.metadata.with("theirs", Json(3)); }, {"metadata"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProductEditorValues mine = base;
+        c.mine(mine);
+        ProductEditorValues theirs = base;
+        c.theirs(theirs);
+        std::set<std::string> edited = differingFields(base, mine);
+        edited.insert(c.typedOnly.begin(), c.typedOnly.end());
+        const ProductEditorValues next = refreshedValues(base, mine, theirs, edited);
+        ProductEditorValues expected = mine;
+        c.expected(expected);
+        EXPECT_TRUE(next == expected);
+        const auto body = toUpdateJson(productChangesOf(theirs, "shoe", next, "shoe", "s1")).value();
+        std::vector<std::string> keys;
+        for (auto it = body.begin(); it != body.end(); ++it)
+            if (it.key() != "storeId")
+                keys.push_back(it.key());
+        EXPECT_EQ(keys, c.sent);
+    }
+
+    // Every field the user edited keeps its value.
+    ProductEditorValues all;
+    all.name = "x";
+    all.decoration = Json::object({{"k", Json(1)}});
+    all.photoUrl = "p";
+    all.media = {"m"};
+    all.title = "t";
+    all.description = "d";
+    all.body = "b";
+    all.sku = "s";
+    all.barcode = "c";
+    all.price = Number(1);
+    all.discount = Number(1);
+    all.stock = Number(1);
+    all.cost = Number(1);
+    all.status = ProductStatus::draft;
+    all.type = ProductType::digital;
+    all.metadata = JsonMap{{"k", Json(1)}};
+    all.integrationsData = IntegrationsData{};
+    all.shippingMethodId = "sm";
+    all.shippingPriceId = "sp";
+    all.categoryId = "c";
+    all.variant = ProductVariant{};
+    all.offers = List<ProductOffer>{};
+    all.addons = List<ProductAddon>{};
+    all.productTemplateEnabled = true;
+    const ProductEditorValues untouched;
+    EXPECT_TRUE(refreshedValues(untouched, all, untouched, differingFields(untouched, all)) == all);
 }
 
 }  // namespace
