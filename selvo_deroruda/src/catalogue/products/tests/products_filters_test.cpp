@@ -7,13 +7,14 @@
 #include "selvo_deroruda/src/catalogue/products/filters/products_filter_fields.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 
+#include "testing/local_zone.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QTimeZone>
 
 #include <cstdlib>
-#include <ctime>
 
 namespace selvo::ui {
 namespace {
@@ -40,25 +41,7 @@ SavedFilter queryFilter(const std::string& id, ordered_json filtering)
 
 // The process's zone for one test: Algiers (UTC+1 all year).
 class AlgiersZone {
-public:
-    AlgiersZone()
-    {
-        if (const char* tz = std::getenv("TZ"))
-            m_old = tz;
-        qputenv("TZ", "Africa/Algiers");
-        tzset();
-    }
-    ~AlgiersZone()
-    {
-        if (m_old)
-            qputenv("TZ", m_old->c_str());
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
+    selvo::testing::LocalZoneScope m_zone{"Africa/Algiers"};
 };
 
 TEST(ProductReadyFilters, FourteenInTableOrderWithRelativeDatesFromNow)

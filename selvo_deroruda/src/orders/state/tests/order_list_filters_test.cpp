@@ -7,29 +7,19 @@
 #include "selvo_deroruda/src/orders/state/orders_state.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 
+#include "testing/local_zone.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <QTimeZone>
 
 #include <cstdlib>
-#include <ctime>
 
 namespace selvo::ui {
 namespace {
 
-struct ZoneScope {
-    explicit ZoneScope(const char* zone)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        qunsetenv("TZ");
-        tzset();
-    }
-};
+using ZoneScope = selvo::testing::LocalZoneScope;
 
 OrderRef orderOf(const std::string& id, const std::string& extra = {})
 {
