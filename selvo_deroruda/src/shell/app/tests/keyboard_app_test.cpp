@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/shell/app/auth_code_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
@@ -79,9 +80,20 @@ protected:
         ASSERT_TRUE(landsOn(location, 8000)) << location.toStdString();
     }
 
-    // The store's onboarding guide, offered over its first screen, is skipped.
+    // The store's onboarding guide, offered over its first screen, is skipped. The
+    // dashboard decides on it once it has the store found, and opens it at once.
     static void skipOnboarding()
     {
+        const QString store = application->router()->location().section(u'/', 2, 2);
+        const auto& stores = *application->scope()->holder<ReraviriStoresBloc>();
+        waitUntil([&] {
+            const auto& state = stores.state();
+            return shown<QWidget>(QStringLiteral("storeDashboard")) && state.status == ReraviriStoresStatus::found
+                   && state.store && QString::fromStdString(state.store->id) == store;
+        }, 8000);
+        selvo::testing::spinOnce();
+        if (!window->findChild<QWidget*>(QStringLiteral("storeOnboardingView")))
+            return;
         if (auto* skip = waitShown<QAbstractButton>(QStringLiteral("onboardingSkip"), 3000))
             skip->click();
         waitUntil([] { return shown<QWidget>(QStringLiteral("storeOnboardingView")) == nullptr; }, 4000);
@@ -314,6 +326,7 @@ TEST_P(KeyboardAppTest, TabWalksTheShellInReadingOrder)
     skipOnboarding();
     ASSERT_NE(waitShown<QWidget>(QStringLiteral("openMyStoreButton")), nullptr);
     ASSERT_NE(waitShown<QWidget>(QStringLiteral("storeSwitcherAnchor")), nullptr);
+    SnackTexts::skip();  // a bar an earlier case left would take the first Tab
     if (QWidget* focus = window->focusWidget())
         focus->clearFocus();
     QStringList walked;
