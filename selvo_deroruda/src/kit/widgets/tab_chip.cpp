@@ -96,10 +96,7 @@ void setTabChipRow(QWidget* row)
     if (!row)
         return;
     row->setProperty(kChipRow, true);
-    std::vector<TabChip*> chips;
-    collectChips(row, row, nullptr, chips);
-    if (!chips.empty())
-        syncRowStop(row);
+    syncRowStop(row);
 }
 
 TabChip::TabChip(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
