@@ -96,13 +96,15 @@ TEST_F(IntegrationsApp, AStoreChangeKeepsTheScrollPositionAndAPanelBodyWaitsForI
                                             tileLeft = !shown(QStringLiteral("aiPanelTile"));
                                             rowKept = shown(QStringLiteral("aiOverviewDisconnect"));
                                         });
+    // Made current though the location names s1, which the holder otherwise keeps current.
+    stores().followLocation(nullptr);
     stores().add(ev::Set{other});
     EXPECT_TRUE(waitUntil([&] { return waited; }));
     QObject::disconnect(watch);
     EXPECT_TRUE(tileLeft);
     EXPECT_TRUE(rowKept);  // the action row stays as it was opened
     dismissRoutes();
-    stores().add(ev::Find{QStringLiteral("s1")});
+    stores().followLocation(AppFixture::application->router());
     ASSERT_TRUE(waitUntil([] { return stores().state().store && stores().state().store->id == "s1"; }, 8000));
 }
 
