@@ -7,6 +7,7 @@
 #include "bench/stand_in_bench.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    auto state = testing::runTask(ui::EcotrackBulkSendState::create(orders, store, "u1"));
+    auto state = testing::runTask(ui::EcotrackBulkSendState::create(orders, store, "u1", ui::sdkDeliveryCalls()));
     const double prepare = double(clock.elapsed()) / 1000.0;
 
     QListView list;

@@ -5,6 +5,7 @@
 #include "bench/paint_warm_up.h"
 #include "bench/stand_in_bench.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    auto opening = ui::showBulkSendToYalidineDialog(&window, orders, store);
+    auto opening = ui::showBulkSendToYalidineDialog(&window, orders, store, ui::sdkDeliveryCalls());
     const bool opened = waitUntil([&] { return window.findChild<ui::YalidineBulkSend*>() != nullptr; }, 120000);
     const double openSeconds = double(clock.elapsed()) / 1000.0;
     const int mostInFlight = most->load();

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 #include "testing/courier_book.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
 
     // ZR Express: the bulk dialog, Send, until every row has settled.
     const std::vector<Order> zrOrders = benchOrders(server, "zb");
-    auto zrOpening = ui::showBulkSendToZrexpressDialog(&window, zrOrders, store);
+    auto zrOpening = ui::showBulkSendToZrexpressDialog(&window, zrOrders, store, ui::sdkDeliveryCalls());
     if (!waitUntil([&] { return visibleChild<QPushButton>(window, QStringLiteral("bulkSend")) != nullptr; }, 60000)) {
         std::printf("the ZR Express dialog did not open\n");
         return 1;
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     // MDM Express: confirm, then the batch until its summary.
     const std::vector<Order> mdmOrders = benchOrders(server, "mb");
     bool done = false;
-    auto mdm = ui::showBulkSendToMdmExpressDialog(&window, [&] { done = true; }, mdmOrders, store);
+    auto mdm = ui::showBulkSendToMdmExpressDialog(&window, [&] { done = true; }, mdmOrders, store, ui::sdkDeliveryCalls());
     if (!waitUntil([&] { return visibleChild<QPushButton>(window, QStringLiteral("mdmConfirmSend")) != nullptr; }, 10000)) {
         std::printf("the MDM Express confirmation did not open\n");
         return 1;
