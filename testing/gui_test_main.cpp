@@ -20,6 +20,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    // Qt's offscreen platform on Windows reads fonts from a folder beside Qt's
+    // libraries, where none are deployed: it reads the system's instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && !qEnvironmentVariableIsEmpty("WINDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+#endif
     const auto places = selvo::testing::ownPlaces();
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it

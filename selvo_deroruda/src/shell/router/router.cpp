@@ -453,7 +453,9 @@ QPixmap shownPicture(QWidget* widget)
                || platform == QLatin1String("windows");
     }();
     QBackingStore* store = widget->backingStore();
-    QPaintDevice* device = imageStore && store ? store->paintDevice() : nullptr;
+    // Before its first resize a store has no image, and the windows platform's
+    // then hands out a device that points nowhere.
+    QPaintDevice* device = imageStore && store && !store->size().isEmpty() ? store->paintDevice() : nullptr;
     const auto textured = [widget] {
         for (const QWidget* child : widget->findChildren<QWidget*>())
             if (child->inherits("QOpenGLWidget") || child->inherits("QQuickWidget"))
