@@ -7,10 +7,13 @@
 #   target (batches change as files are added).
 # - Shared precompiled headers (cmake/pch/): `core` (the standard library,
 #   QObject, QString, QByteArray, QList, QCoroTask), `gui` (core plus QWidget
-#   and QPainter) and `test` (gui plus gtest, at the tests' optimisation
-#   level). A library reuses `core` or `gui`, every test executable `test`;
-#   other heavy headers (nlohmann/json.hpp, simdjson.h, httplib.h) are included
-#   by the units that use them, never precompiled for a whole target.
+#   and QPainter) and `test` (gui plus gtest, the JSON libraries, the network
+#   classes and common widgets, at the tests' optimisation level). A library
+#   reuses `core` or `gui`, every test executable `test`; in the libraries the
+#   heavy headers (nlohmann/json.hpp, simdjson.h, httplib.h) are included by
+#   the units that use them, never precompiled for a whole target.
+# - An empty mocs_compilation.cpp compiles without a shared header
+#   (selvo_plain_mocs).
 # - Test units compile with SELVO_TEST_OPTIMIZE (-O0): they are built on every
 #   run and spend their time in the optimised libraries, so code generation
 #   for their many gtest instantiations is not worth optimising.
@@ -48,6 +51,12 @@ if(SELVO_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_NAME S
   list(APPEND SELVO_WARNINGS -Werror)
 endif()
 
+# What the `test` header includes, given to its host and to every test program
+# alike: the header is rejected by a unit whose library macros differ from its
+# own (QT_NETWORK_LIB, SIMDJSON_THREADS_ENABLED).
+set(SELVO_TEST_PCH_LIBRARIES Qt6::Widgets Qt6::Network QCoro6::Core GTest::gtest
+    nlohmann_json::nlohmann_json simdjson::simdjson)
+
 # The hosts that build the shared headers, as position-independent code;
 # executables compile with -fPIC too (see selvo_use_pch) so that the headers fit
 # them.
@@ -65,7 +74,7 @@ function(selvo_pch_host kind)
   target_compile_options(${host} PRIVATE ${SELVO_WARNINGS})
   if(kind STREQUAL "test")
     target_compile_options(${host} PRIVATE ${SELVO_TEST_OPTIMIZE})
-    target_link_libraries(${host} PRIVATE Qt6::Widgets QCoro6::Core GTest::gtest)
+    target_link_libraries(${host} PRIVATE ${SELVO_TEST_PCH_LIBRARIES})
     target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/test.h)
   elseif(kind STREQUAL "gui")
     target_link_libraries(${host} PRIVATE Qt6::Widgets QCoro6::Core)
@@ -105,13 +114,55 @@ function(selvo_use_pch target kind)
   endif()
   # The header's own include paths, so a unit still compiles if it is rejected.
   if(kind STREQUAL "test")
-    target_link_libraries(${target} PRIVATE Qt6::Widgets QCoro6::Core GTest::gtest)
+    target_link_libraries(${target} PRIVATE ${SELVO_TEST_PCH_LIBRARIES})
   elseif(kind STREQUAL "gui")
     target_link_libraries(${target} PRIVATE Qt6::Widgets QCoro6::Core)
   else()
     target_link_libraries(${target} PRIVATE Qt6::Core QCoro6::Core)
   endif()
   target_precompile_headers(${target} REUSE_FROM selvo_pch_${kind})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL selvo_plain_mocs [[${target}]])")
+endfunction()
+
+# AUTOMOC gives every target a mocs_compilation.cpp, empty when none of its
+# headers declares a meta-object (most test programs). Such a target's file
+# compiles without the shared header, whose loading was all its cost. Looked at
+# when the folder ends, once every source is listed; a header missed only
+# costs time.
+function(selvo_plain_mocs target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(headers)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${dir}/${source}")
+    endif()
+    # AUTOMOC also looks at the header beside each source.
+    if(source MATCHES "^(.*)\\.(cpp|cc|cxx)$")
+      list(APPEND headers "${CMAKE_MATCH_1}.h" "${CMAKE_MATCH_1}.hpp")
+    elseif(source MATCHES "\\.(h|hpp|hh|hxx)$")
+      list(APPEND headers "${source}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  foreach(header IN LISTS headers)
+    if(EXISTS "${header}")
+      file(STRINGS "${header}" meta LIMIT_COUNT 1 REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(meta)
+        return()
+      endif()
+    endif()
+  endforeach()
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 function(selvo_unity target)
