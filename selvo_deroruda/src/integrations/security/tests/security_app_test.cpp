@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace selvo::ui::testing {
 namespace {
@@ -234,6 +235,9 @@ TEST_F(SecurityApp, ThePickerLoadsOnceSearchesAndAppliesOrKeeps)
 
 TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord)
 {
+    // s2 made current beside s1's pages: the holder stops keeping the location's store meanwhile.
+    stores().followLocation(nullptr);
+    const auto followAgain = qScopeGuard([] { stores().followLocation(AppFixture::application->router()); });
     // s2 holds a record on the server and in the holder's list; s1 is current.
     const ordered_json s2Integrations = {{"security", {{"active", true}, {"options", nullptr}, {"metadata", {{"v", 1}}}}},
                                          {"ai", {{"active", true}}}};
