@@ -1,5 +1,6 @@
 #include "selvo_deroruda/services/file_credential_store.h"
 
+#include "selvo_deroruda/services/owner_only_file.h"
 #include "selvo_deroruda/services/storage_log.h"
 
 #include <nlohmann/json.hpp>
@@ -12,15 +13,6 @@
 namespace selvo::ui {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-bool ownerOnly(QFileDevice::Permissions permissions)
-{
-    return !(permissions & kOthers) && (permissions & QFileDevice::ReadOwner) && (permissions & QFileDevice::WriteOwner);
-}
 
 [[noreturn]] void failFile(const QString& what)
 {
@@ -56,10 +48,10 @@ void FileCredentialStore::load()
         m_loaded = true;
         return;
     }
-    if (!ownerOnly(file.permissions())) {
-        if (!file.setPermissions(kOwnerOnly))
-            failFile(QStringLiteral("Cannot restrict %1 to its owner: %2").arg(m_filePath, file.errorString()));
-        qCWarning(lcStorage).noquote() << "Credentials file" << m_filePath << "was readable by others; set to 0600";
+    if (!isOwnerOnly(m_filePath)) {
+        if (!restrictToOwner(m_filePath))
+            failFile(QStringLiteral("Cannot restrict %1 to its owner").arg(m_filePath));
+        qCWarning(lcStorage).noquote() << "Credentials file" << m_filePath << "was open to others; now its owner's alone";
     }
     if (!file.open(QIODevice::ReadOnly))
         failFile(QStringLiteral("Cannot read %1: %2").arg(m_filePath, file.errorString()));
@@ -98,14 +90,21 @@ void FileCredentialStore::write(const std::string& text) const
     if (!QDir().mkpath(info.absolutePath()))
         failFile(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
 
+#ifdef _WIN32
+    // The temporary file takes the folder's access list as it is made.
+    if (!isOwnerOnly(info.absolutePath()) && !restrictToOwner(info.absolutePath()))
+        failFile(QStringLiteral("Cannot restrict the folder %1 to its owner").arg(info.absolutePath()));
+#endif
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         failFile(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+#ifndef _WIN32
     // The temporary file is narrowed before it holds anything.
-    if (!file.setPermissions(kOwnerOnly)) {
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         file.cancelWriting();
         failFile(QStringLiteral("Cannot restrict %1 to its owner: %2").arg(m_filePath, file.errorString()));
     }
+#endif
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
         file.cancelWriting();
         failFile(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
@@ -113,8 +112,7 @@ void FileCredentialStore::write(const std::string& text) const
     if (!file.commit())
         failFile(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
 
-    QFile written(m_filePath);
-    if (!ownerOnly(written.permissions()) && !(written.setPermissions(kOwnerOnly) && ownerOnly(written.permissions())))
+    if (!isOwnerOnly(m_filePath) && !(restrictToOwner(m_filePath) && isOwnerOnly(m_filePath)))
         failFile(QStringLiteral("%1 could not be restricted to its owner").arg(m_filePath));
 }
 

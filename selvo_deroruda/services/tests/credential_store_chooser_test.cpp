@@ -1,6 +1,7 @@
 #include "selvo_deroruda/services/credential_store_chooser.h"
 
 #include "selvo_deroruda/services/file_credential_store.h"
+#include "selvo_deroruda/services/owner_only_file.h"
 #include "selvo_deroruda/services/keychain_credential_store.h"
 #include "selvo_deroruda/services/tests/fake_credential_store.h"
 #include "selvo_deroruda/services/tests/log_capture.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 
 namespace selvo::ui {
 namespace {
@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserCase{"FileCannotBeWritten", Answer::Unavailable, Answer::Failed, CredentialBackendKind::Memory, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32  // the keychain reached over the session bus: Linux's
 // This machine, like CI, has no session bus: the real keychain must report
 // itself missing (the keychain library alone gives only "Unknown error") so
 // the session lands in the owner-only file.
@@ -97,9 +98,7 @@ TEST(PlatformBackendsTest, WithoutASessionBusTheSessionGoesToTheOwnerOnlyFile)
     EXPECT_EQ(chosen.kind, CredentialBackendKind::File);
     EXPECT_TRUE(log.warnings().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
     const QString path = FileCredentialStore::filePathIn(dir.path());
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(isOwnerOnly(path));
 }
 
 TEST(PlatformBackendsTest, AKeychainThatTheBusOffersButThatFailsIsNotUsed)
@@ -124,6 +123,8 @@ TEST(PlatformBackendsTest, AKeychainThatTheBusOffersButThatFailsIsNotUsed)
     EXPECT_THROW(runTask(keychain->set(QStringLiteral("k"), QStringLiteral("v"))), CredentialStoreError);
     EXPECT_THROW(runTask(keychain->remove(QStringLiteral("k"))), CredentialStoreError);
 }
+
+#endif
 
 }  // namespace
 }  // namespace selvo::ui

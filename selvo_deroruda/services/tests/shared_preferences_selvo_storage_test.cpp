@@ -1,6 +1,7 @@
 #include "selvo_deroruda/services/shared_preferences_selvo_storage.h"
 
 #include "selvo_deroruda/services/file_credential_store.h"
+#include "selvo_deroruda/services/owner_only_file.h"
 #include "selvo_deroruda/services/tests/fake_credential_store.h"
 #include "selvo_deroruda/services/tests/log_capture.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 
 namespace selvo::ui {
 namespace {
@@ -221,9 +221,7 @@ TEST_F(StorageTest, OpenMovesTheSessionToTheOwnerOnlyFileAndItSurvivesARestart)
         EXPECT_EQ(storage->backendKind(), CredentialBackendKind::File);
         expectNoSessionInPreferences();
     }
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(credentialsPath).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(isOwnerOnly(credentialsPath));
 
     preferences = std::make_unique<PreferencesStore>(prefsPath());
     auto restarted = runTask(SharedPreferencesSelvoStorage::open(
