@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_leaderboard.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_screens.h"
 #include "selvo_deroruda/src/analytics/analytics/orders_map.h"
+#include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -19,6 +20,7 @@
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -142,6 +144,11 @@ QWidget* podiumSpot(const LeaderboardItem& item, int place, QWidget* parent)
     name->setObjectName(QStringLiteral("podiumName"));
     name->setAlignment(Qt::AlignCenter);
     name->setMaximumWidth(110);
+    // A long name ends in an ellipsis, whole in its tip.
+    if (const QFontMetricsF metrics(name->font()); metrics.horizontalAdvance(item.name) > 110) {
+        name->setText(elidedInOwnDirection(metrics, item.name, 110));
+        name->setToolTip(item.name);
+    }
     column->addWidget(name);
     auto* xp = makeLabel(QString::number(item.xp) + QStringLiteral(" XP"), 12, 600, RootScope::themeOf(parent).colors.primary, spot);
     xp->setAlignment(Qt::AlignCenter);
