@@ -372,6 +372,7 @@ TEST_F(ProductModifiers, AssistantRequestWithTheCatalogueAndItsPriceBadge)
     SnackTexts snacks;
     click(QStringLiteral("aiAssistantGenerate"));
     EXPECT_TRUE(snacks.waitFor(QStringLiteral("Write instructions first")));
+    SnackTexts::skip();  // the result's bar would queue behind it
     EXPECT_TRUE(server->requests("POST", kAiPath).empty());
 
     EXPECT_EQ(visible<PriceLabelButton>(QStringLiteral("aiAssistantGenerate"))->badgeText(), QStringLiteral("3 DZD"));
