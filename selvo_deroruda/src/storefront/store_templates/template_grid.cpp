@@ -215,8 +215,9 @@ void TemplateGrid::paintTile(QPainter& p, int index) const
         double x = 0;
         for (std::size_t i = 0; i < item.tags.size() && i < 4; ++i) {
             const QString tag = QString::fromStdString(item.tags[i]);
-            const double w = std::min(inner - x, QFontMetricsF(tagFont).horizontalAdvance(tag) + 16);
-            if (w < 24)
+            const double whole = QFontMetricsF(tagFont).horizontalAdvance(tag) + 16;
+            const double w = std::min(inner - x, whole);
+            if (w < whole && w < 48)  // no stub of a tag: a few letters and the ellipsis, or none
                 break;
             const QRectF pill = mirrored(QRectF(tile.left() + 12 + x, y, w, 20), tile, dir);
             p.setPen(Qt::NoPen);
