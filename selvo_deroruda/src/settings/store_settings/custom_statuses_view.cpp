@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/custom_status_editor.h"
@@ -191,6 +192,9 @@ private:
         row->setObjectName(QStringLiteral("statusRow-%1|%2|%3")
                                .arg(QString::fromStdString(status.code.value_or("")), QString::fromStdString(status.name))
                                .arg(index));
+        // A rename keeps the row's focus after the rebuild: its code, else its place, stands for it.
+        setFocusKey(row, status.code ? QStringLiteral("code:") + QString::fromStdString(*status.code)
+                                     : QStringLiteral("at:") + QString::number(index));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(8, 6, 8, 6);
         line->setSpacing(8);

@@ -519,6 +519,7 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
              if (auto* popup = waitShown<QAbstractButton>(QStringLiteral("popupClose"), 1500))
                  popup->click();  // a remote pop-up offered over the page
              QWidget* name = waitShown<QWidget>(QStringLiteral("nameField"));
+             waitShown<QWidget>(QStringLiteral("nameAiAssistant"));  // the field's own buttons come with the AI set-up
              if (name && !qobject_cast<QLineEdit*>(name))
                  name = name->findChild<QLineEdit*>();
              return std::pair{name, shown<QWidget>(QStringLiteral("productEditor"))};
