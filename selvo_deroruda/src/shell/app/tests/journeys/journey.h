@@ -212,12 +212,13 @@ private:
         std::raise(signal);
     }
 #ifdef _WIN32
+    static constexpr std::size_t kReportLength = 8192;
     // A fault's code and its thread's frames as module+offset (for `nm` or
     // `addr2line` on the module), kept when it is raised and printed if it
     // ends the process: in a thread the runtime started, it ends as a signal.
     static char* faultReport()
     {
-        static char report[8192] = {};
+        static char report[kReportLength] = {};
         return report;
     }
     static LONG WINAPI onException(EXCEPTION_POINTERS* info)
@@ -260,13 +261,11 @@ private:
         }
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    static LONG WINAPI onUnhandled(EXCEPTION_POINTERS* info)
+    static LONG WINAPI onUnhandled(EXCEPTION_POINTERS*)
     {
         onCrash(SIGSEGV);
-        (void)info;
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    static constexpr std::size_t kReportLength = 8192;
 #endif
 
     // The step just ended leaves the focus in place (a hand-over may still be
