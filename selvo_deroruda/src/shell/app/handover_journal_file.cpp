@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/shell/app/handover_journal_file.h"
 
+#include "selvo_deroruda/services/owner_only_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ void HandoverJournalFile::write(const QByteArray& contents)
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
         throw std::runtime_error("The hand-over journal could not be written: " + m_path.toStdString());
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    (void)restrictToOwner(m_path);  // as far as the system allows
 }
 
 }  // namespace selvo::ui
