@@ -3,7 +3,6 @@
 #include "selvo_deroruda/src/shell/auth/passkey_service.h"
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
 
-#include "selvo/core/http_client.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
 
@@ -12,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QRegularExpression>
+#include <QTcpSocket>
 
 namespace selvo::ui::testing {
 namespace {
@@ -74,16 +74,19 @@ TEST_F(SocialSignin, OnlyTheCallbackWithThisStateSignsIn)
 
 TEST_F(SocialSignin, TheStandInSendsTheBrowserBackWithTheState)
 {
+    // Read the page as a browser does: Qt's client drops the body of a
+    // redirect that names no location on some versions.
     const QUrl start = startGitHub();
-    HttpRequest request;
-    request.url = start;
-    std::string body;
-    try {
-        runTask(sv.client.send(request));
-    } catch (const HttpException& error) {
-        ASSERT_EQ(error.statusCode(), 302);
-        body = error.response()->body.toStdString();
-    }
+    QTcpSocket socket;
+    QByteArray answer;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
+    socket.connectToHost(start.host(), quint16(start.port()));
+    socket.write("GET " + start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\nHost: "
+                 + start.host().toUtf8() + "\r\nConnection: close\r\n\r\n");
+    ASSERT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    answer += socket.readAll();
+    ASSERT_TRUE(answer.startsWith("HTTP/1.1 302")) << answer.toStdString();
+    const std::string body = answer.mid(answer.indexOf("\r\n\r\n") + 4).toStdString();
     const QRegularExpression target(QStringLiteral(R"(url=(selvo://auth\?[^"]+))"));
     const auto match = target.match(QString::fromStdString(body));
     ASSERT_TRUE(match.hasMatch()) << body;
