@@ -1,12 +1,15 @@
-// The first code editor's opening: from the editor view shown to its first
-// frame (the loading state painted, its box taking typing from then on) and
-// to its editor made in the page (the controller attached). Cold is the first editor of a process that loaded
-// nothing ahead (the web engine starts, the editor's scripts are read); warm
-// is one opened after the page loaded ahead in idle time (warmWebMonacoPages).
-// At start is the first editor of a process that began loading its page
-// as the application does once its first frame is out, clicked a set time
-// later (`--at-start MS` runs one such process; the plain run starts two, at
-// 300 and 1,000 ms).
+// The first code editor's opening, clicked and typed into at once (a key
+// every 40 ms): ready to type is when the key typed at the click is in the
+// loading state's box; web editor ready is when the page's editor has taken
+// the box's place. The longest wait for a key is the longest the event loop
+// did not turn meanwhile; "kept" says every key typed, before, during and
+// after the swap, is in the text the page holds at the end. Cold is the first
+// editor of a process that loaded nothing ahead (the web engine starts, the
+// editor's scripts are read); warm is one opened after the page loaded ahead
+// in idle time (warmWebMonacoPages). At start is the first editor of a
+// process that began loading its page as the application does once its first
+// frame is out, clicked a set time later (`--at-start MS` runs one such
+// process; the plain run starts two, at 300 and 1,000 ms).
 // Prints milliseconds: cold once, warm as the median of several openings.
 // QT_QPA_PLATFORM picks the platform (offscreen by default; xcb under a
 // display measures a real window).
@@ -18,9 +21,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,16 +68,29 @@ private:
 };
 
 struct Opening {
-    double frame = -1;    // the loading state painted
-    double content = -1;  // the editor made in the page
-    bool typing = false;  // what was typed at the first frame was taken
+    double frame = -1;     // the loading state painted
+    double typing = -1;    // a key typed at the click is in the box
+    double stall = -1;     // the longest the loop did not turn before the web editor was there
+    double content = -1;   // the web editor made and shown in the box's place
+    bool kept = false;     // every key typed through the opening is in the page's text
 };
 
-// One editor opened in `window`; -1 for what did not come.
+// Types `letter` into whatever has the focus now, as the keyboard would.
+void type(QChar letter)
+{
+    if (QWidget* focus = QApplication::focusWidget()) {
+        const int key = Qt::Key_A + (letter.unicode() - u'a');
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(letter)));
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(letter)));
+    }
+}
+
+// One editor opened in `window` and typed into from the click until its web
+// editor has taken a few keys; -1 for what did not come.
 Opening openOnce(QWidget& window)
 {
-    MonacoController controller(QStringLiteral("export default function Hero() {\n  return null;\n}\n"),
-                                QStringLiteral("typescript"), MonacoEditorOptions{}, QStringLiteral("vs"));
+    const QString start = QStringLiteral("export default function Hero() {\n  return null;\n}\n");
+    MonacoController controller(start, QStringLiteral("typescript"), MonacoEditorOptions{}, QStringLiteral("vs"));
     QElapsedTimer timer;
     FirstPaint painted(timer);
     timer.start();
@@ -81,20 +99,68 @@ Opening openOnce(QWidget& window)
         loading->installEventFilter(&painted);
     editor->setGeometry(0, 0, 800, 500);
     editor->show();
+    editor->setFocus(Qt::MouseFocusReason);  // the click
     auto* box = editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPreview"));
-    spinUntil([&] { return painted.ms >= 0 || controller.isAttached(); }, 60000);
-    const bool typing = box && box->isVisible() && !box->isReadOnly() && !controller.isAttached();
-    const bool made = spinUntil([&] { return controller.isAttached() || editor->errorText(); }, 60000);
     Opening opening;
-    opening.typing = typing;
+    QString typed;
+    const auto typeNext = [&typed] {
+        const QChar letter(char16_t(u'a' + typed.size() % 26));
+        typed += letter;
+        type(letter);
+    };
+    typeNext();
+    // A key every 40 ms; the gaps between the timer's turns bound how long a key waits.
+    double last = 0;
+    double stall = 0;
+    QTimer keys;
+    keys.setInterval(40);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        const double now = double(timer.nsecsElapsed()) / 1e6;
+        if (opening.content < 0)
+            stall = std::max(stall, now - last);
+        last = now;
+        typeNext();
+    });
+    keys.start();
+    const auto shown = [&] { return controller.isAttached() && !editor->isLoading(); };
+    spinUntil([&] { return shown() || editor->errorText() || (box && box->toPlainText().startsWith(typed.left(1))); }, 60000);
+    if (box && !shown() && box->toPlainText().startsWith(typed.left(1)))
+        opening.typing = double(timer.nsecsElapsed()) / 1e6;
+    const bool made = spinUntil([&] { return shown() || editor->errorText(); }, 60000);
     opening.frame = painted.ms;
-    opening.content = made && !editor->errorText() ? double(timer.nsecsElapsed()) / 1e6 : -1;
+    if (made && !editor->errorText()) {
+        opening.content = double(timer.nsecsElapsed()) / 1e6;
+        opening.stall = stall;
+        // A few keys into the web editor, then what the page holds.
+        const qsizetype before = typed.size();
+        spinUntil([&] { return typed.size() >= before + 3; }, 5000);
+        keys.stop();
+        spinUntil([] { return false; }, 300);
+        bool answered = false;
+        auto asking = [](MonacoController& c, bool& done) -> QCoro::Task<> {
+            auto value = c.currentValue();
+            co_await std::move(value);
+            done = true;
+        }(controller, answered);
+        spinUntil([&] { return answered; }, 5000);
+        opening.kept = controller.value() == typed + start;
+        if (!opening.kept)
+            std::fprintf(stderr, "typed %s, the page holds %s\n", qPrintable(typed), qPrintable(controller.value().left(40)));
+    }
+    keys.stop();
     if (editor->errorText())
         std::fprintf(stderr, "editor failed: %s\n", qPrintable(*editor->errorText()));
     auto release = controller.dispose();
     Q_UNUSED(release);
     delete editor;
     return opening;
+}
+
+void print(const char* what, const Opening& o)
+{
+    std::printf("web_editor_open %s: first frame %.0f ms, ready to type %.0f ms (longest wait for a key %.0f ms), "
+                "web editor ready %.0f ms, typing %s\n",
+                what, o.frame, o.typing, o.stall, o.content, o.kept ? "kept through the swap" : "LOST");
 }
 
 double median(std::vector<double> values)
@@ -119,6 +185,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.resize(800, 500);
     window.show();
+    QApplication::setActiveWindow(&window);
     spinUntil([] { return false; }, 200);
 
     const QStringList arguments = QCoreApplication::arguments();
@@ -127,20 +194,19 @@ int main(int argc, char** argv)
         warmWebMonacoPages();
         spinUntil([] { return false; }, clickMs);
         const Opening first = openOnce(window);
-        std::printf("web_editor_open at start (page loading from the first frame, click %d ms later): first frame "
-                    "%.0f ms%s, editor ready %.0f ms after the click\n",
-                    clickMs, first.frame, first.typing ? " (typing taken from then on)" : "", first.content);
+        const QByteArray what = QStringLiteral("at start (page loading from the first frame, click %1 ms later)").arg(clickMs).toUtf8();
+        print(what.constData(), first);
         stopWarmingWebMonacoPages();
         return 0;
     }
 
     const Opening cold = openOnce(window);
-    std::printf("web_editor_open cold (nothing loaded ahead): first frame %.0f ms%s, editor ready %.0f ms\n", cold.frame,
-                cold.typing ? " (typing taken from then on)" : "", cold.content);
+    print("cold (nothing loaded ahead)", cold);
 
     warmWebMonacoPages();
-    std::vector<double> frames;
+    std::vector<double> typings;
     std::vector<double> contents;
+    int kept = 0;
     for (int i = 0; i < 5; ++i) {
         if (!spinUntil([] { return hasWarmWebMonacoPage(); }, 60000)) {
             std::printf("web_editor_open: no page loaded ahead\n");
@@ -148,13 +214,14 @@ int main(int argc, char** argv)
         }
         spinUntil([] { return false; }, 100);  // idle, as between a first frame and a click
         const Opening warm = openOnce(window);
-        frames.push_back(warm.frame);
+        typings.push_back(warm.typing);
         contents.push_back(warm.content);
+        kept += warm.kept;
     }
-    std::printf("web_editor_open warm (page loaded ahead): first frame median %.0f ms, editor ready median %.0f ms "
-                "(min %.0f, max %.0f) over %zu\n",
-                median(frames), median(contents), *std::min_element(contents.begin(), contents.end()),
-                *std::max_element(contents.begin(), contents.end()), contents.size());
+    std::printf("web_editor_open warm (page loaded ahead): ready to type median %.0f ms, web editor ready median %.0f ms "
+                "(min %.0f, max %.0f), typing kept %d of %zu\n",
+                median(typings), median(contents), *std::min_element(contents.begin(), contents.end()),
+                *std::max_element(contents.begin(), contents.end()), kept, contents.size());
     stopWarmingWebMonacoPages();
     std::fflush(stdout);
     for (const int clickMs : {300, 1000}) {

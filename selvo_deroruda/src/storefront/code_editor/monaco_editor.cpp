@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -95,6 +96,7 @@ MonacoEditor::MonacoEditor(MonacoController* controller, QWidget* parent)
             m_controller->takePlainText(preview->toPlainText());
     });
     m_preview = preview;
+    setFocusProxy(preview);  // a click or a caller's setFocus lands in the box
     QPalette ground = preview->palette();
     const bool dark = m_controller && isDarkTheme(m_controller->theme());
     ground.setColor(QPalette::Base, dark ? kDarkGround : kLightGround);
@@ -182,52 +184,80 @@ QCoro::Task<> MonacoEditor::initialize()
         if (QWidget* page = bridge->page()->widget()) {
             m_page = page;
             // The web view takes the wheel in a child it makes later.
-            page->installEventFilter(this);
+            watchPageChild(page);
             for (QWidget* child : page->findChildren<QWidget*>())
-                child->installEventFilter(this);
+                watchPageChild(child);
             page->setParent(this);
             page->setEnabled(false);  // no keys or clicks before its editor is there
             m_stack->addWidget(page);
             page->show();
             m_loading->raise();
         }
-        // The box takes typing until the page can make its editor from the text as it stands then.
+        // The box takes typing until the page's editor holds what it holds.
         auto ready = bridge->whenReady();
         co_await std::move(ready);
         if (!guard || !m_controller)
             co_return;
-        const bool typed = m_preview->document()->isModified();
-        const QTextCursor cursor = m_preview->textCursor();
-        m_preview->setReadOnly(true);
+        QString sent = m_controller->value();  // the text the editor is made with
         Json args = Json::object({{"containerId", Json("monaco-root")}, {"options", m_controller->buildCreateOptions()}});
         if (const std::optional<Json> model = m_controller->buildModelArgs())
             args = args.with("model", *model);
         auto call = bridge->invoke(QStringLiteral("editor.create"), args, kCreateTimeout);
         const Json id = co_await std::move(call);
-        if (!guard)
+        if (!guard || !m_controller)
             co_return;
         if (!id.isString())
             throw std::runtime_error("editor.create did not answer an editor id");
         m_editorId = QString::fromStdString(id->get<std::string>());
-        if (typed) {  // typing goes on where it stopped
-            auto place = bridge->invoke(QStringLiteral("editor.setPosition"),
-                                        Json::object({{"editorId", Json(m_editorId->toStdString())},
-                                                      {"line", Json(cursor.blockNumber() + 1)},
-                                                      {"column", Json(cursor.positionInBlock() + 1)}}));
-            Q_UNUSED(place);
+        connect(m_controller, &MonacoController::editorReleased, this,
+                [this](const QString& id) { m_editorReleased = m_editorReleased || id == m_editorId; });
+        // The page's editor goes on from the box: its text, its selection and the
+        // focus, again while keys came meanwhile, so no key falls between the two.
+        for (std::optional<Json> handOver = handOverFrom(sent, true); handOver; handOver = handOverFrom(sent, false)) {
+            sent = m_preview->toPlainText();
+            auto take = bridge->invoke(QStringLiteral("editor.takeOver"), *handOver, kCreateTimeout);
+            co_await std::move(take);
+            if (!guard || !m_controller)
+                co_return;
         }
-        if (m_controller) {
-            connect(m_controller, &MonacoController::editorReleased, this,
-                    [this](const QString& id) { m_editorReleased = m_editorReleased || id == m_editorId; });
-            m_controller->attach(bridge, *m_editorId);
-        }
-        endLoading(m_page);
+        m_preview->setReadOnly(true);
+        m_controller->attach(bridge, *m_editorId);
+        endLoading(m_page, m_page);
     } catch (const std::exception& e) {
         if (!guard)
             co_return;
         qCWarning(lcEditorView).noquote() << "code editor failed:" << e.what();
         showError(QString::fromUtf8(e.what()));
     }
+}
+
+void MonacoEditor::watchPageChild(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    // The editor shows its own caret: no focus ring when the focus moves in from the box.
+    widget->setProperty("ownFocusMark", true);
+}
+
+std::optional<Json> MonacoEditor::handOverFrom(const QString& sent, bool first)
+{
+    const QString text = m_preview->toPlainText();
+    const QTextCursor cursor = m_preview->textCursor();
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focused = focus && focus == m_preview;
+    const BoxState now{cursor.anchor(), cursor.position(), focused};
+    if (text == sent && (first ? now == BoxState{} : now == m_handed))
+        return std::nullopt;
+    m_handed = now;
+    const QTextBlock anchor = m_preview->document()->findBlock(cursor.anchor());
+    Json args = Json::object({{"editorId", Json(m_editorId->toStdString())},
+                              {"selection", Json::object({{"anchorLine", Json(anchor.blockNumber() + 1)},
+                                                          {"anchorColumn", Json(cursor.anchor() - anchor.position() + 1)},
+                                                          {"line", Json(cursor.blockNumber() + 1)},
+                                                          {"column", Json(cursor.positionInBlock() + 1)}})},
+                              {"focus", Json(focused)}});
+    if (text != sent)
+        args = args.with("value", Json(text.toStdString()));
+    return args;
 }
 
 bool MonacoEditor::eventFilter(QObject* watched, QEvent* event)
@@ -239,7 +269,7 @@ bool MonacoEditor::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::ChildAdded && watched == m_page) {
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
-            child->installEventFilter(this);
+            watchPageChild(static_cast<QWidget*>(child));
         return false;
     }
     if (event->type() != QEvent::Wheel || !m_page || !watched->isWidgetType())
@@ -278,7 +308,7 @@ void MonacoEditor::showError(const QString& error)
     });
     static_cast<QVBoxLayout*>(m_failed->layout())->addWidget(m_plain, 1);
     m_plain->show();  // a layout shows a child added to a shown parent only on a later turn
-    endLoading(m_failed);
+    endLoading(m_failed, m_plain);
 }
 
 QCoro::Task<> takeCurrentTexts(QWidget* within)
@@ -297,18 +327,21 @@ QCoro::Task<> takeCurrentTexts(QWidget* within)
     }
 }
 
-void MonacoEditor::endLoading(QWidget* shown)
+void MonacoEditor::endLoading(QWidget* shown, QWidget* input)
 {
     const QWidget* focused = QApplication::focusWidget();
     const bool hadFocus = focused && isAncestorOf(focused);
     m_spinner->hide();
+    if (input)
+        setFocusProxy(input);
     if (shown) {
         shown->setEnabled(true);
+        // Focused before the box hides, so the focus never passes through another control.
+        if (input && hadFocus)
+            input->setFocus(Qt::OtherFocusReason);
         m_stack->setCurrentWidget(shown);  // raised and shown before the others hide
     }
     m_stack->setStackingMode(QStackedLayout::StackOne);
-    if (shown && hadFocus)
-        shown->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace selvo::code_editor

@@ -11,6 +11,8 @@
 // page ends, or any failure on the way, shows an error line over a plain text
 // box that keeps the controller's text and edits it from then on.
 
+#include "selvo/core/json.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -51,8 +53,14 @@ protected:
 private:
     void startAfterFirstFrame();
     QCoro::Task<> initialize();
-    // The loading state gives way to the page, or to the error line.
-    void endLoading(QWidget* shown);
+    // The loading state gives way to the page, or to the error line; `input`
+    // takes the focus the view had.
+    void endLoading(QWidget* shown, QWidget* input);
+    // The arguments of "editor.takeOver" when the box holds more than was
+    // handed over (`sent` and its cursor and focus), none otherwise; the
+    // first hand-over compares with the untouched box.
+    std::optional<Json> handOverFrom(const QString& sent, bool first);
+    void watchPageChild(QWidget* widget);
     void showError(const QString& error);
 
     QPointer<MonacoController> m_controller;
@@ -62,6 +70,13 @@ private:
     bool m_started = false;
     bool m_initializing = false;
     bool m_editorReleased = false;
+    struct BoxState {
+        int anchor = 0;
+        int position = 0;
+        bool focused = false;
+        bool operator==(const BoxState&) const = default;
+    };
+    BoxState m_handed;  // the box's cursor and focus as last handed to the page
     QStackedLayout* m_stack;
     QWidget* m_loading;  // the loading line over a copy of the text
     QLabel* m_loadingLine;

@@ -3,11 +3,13 @@
 #include "selvo_deroruda/src/storefront/code_editor/monaco_controller.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/storefront/code_editor/tests/fake_monaco_page.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "testing/run_task.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -258,13 +260,15 @@ TEST_F(EditorViewTest, TheLoadingStateShowsBeforeTheWebViewIsMadeAndWhatIsTypedM
     // stopped, and the page takes the loading state's place and its focus.
     preview->setFocus();
     ASSERT_TRUE(waitUntil([&] { return preview->hasFocus(); }));
+    QTest::keyClick(preview, Qt::Key_Left, Qt::ShiftModifier);  // the selection keeps its direction
     page->ready();
     ASSERT_TRUE(waitUntil([&] { return controller.isAttached(); }));
     EXPECT_EQ(page->calls().at(0)["args"]["options"]["value"], Json("{\"a\":1}\nb"));
-    ASSERT_TRUE(waitUntil([&] { return page->calls().size() >= 2; }));
-    EXPECT_EQ(page->calls().at(1)["method"], Json("editor.setPosition"));
-    EXPECT_EQ(page->calls().at(1)["args"]["line"], Json(2));
-    EXPECT_EQ(page->calls().at(1)["args"]["column"], Json(2));
+    ASSERT_GE(page->calls().size(), 2u);
+    EXPECT_EQ(page->calls().at(1)["method"], Json("editor.takeOver"));
+    EXPECT_EQ(page->calls().at(1)["args"]["selection"],
+              Json::object({{"anchorLine", 2}, {"anchorColumn", 2}, {"line", 2}, {"column", 1}}));
+    EXPECT_EQ(page->calls().at(1)["args"]["focus"], Json(true));
     EXPECT_FALSE(editor->isLoading());
     EXPECT_TRUE(view->isEnabled());
     EXPECT_FALSE(loading->isVisible());
@@ -272,6 +276,138 @@ TEST_F(EditorViewTest, TheLoadingStateShowsBeforeTheWebViewIsMadeAndWhatIsTypedM
     ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
     QTest::keyClicks(view, QStringLiteral("x"));
     EXPECT_EQ(view->keys, 1);
+}
+
+// The page's editor as the view sees it: its text from "editor.create" and
+// "editor.takeOver", "editor.getValue" answered with it; while `hold` is set
+// a hand-over stays unanswered until the test replies.
+struct PageEditor {
+    QString text;
+    bool focused = false;
+    bool hold = false;
+    QStringList held;  // the call ids of hand-overs not answered yet
+    int handOvers = 0;
+
+    void serve(FakeMonacoPage& page)
+    {
+        page.responder = [this](const Json& call) -> std::optional<Json> {
+            const Json& args = call["args"];
+            const std::string method = call["method"]->get<std::string>();
+            if (method == "editor.create") {
+                text = QString::fromStdString(args["options"]["value"]->get<std::string>());
+                return Json("e-1");
+            }
+            if (method == "editor.takeOver") {
+                ++handOvers;
+                if (args["value"].isString())
+                    text = QString::fromStdString(args["value"]->get<std::string>());
+                focused = args["focus"] == Json(true);
+                if (hold) {
+                    held << QString::fromStdString(call["callId"]->get<std::string>());
+                    return std::nullopt;
+                }
+                return Json();
+            }
+            if (method == "editor.getValue")
+                return Json(text.toStdString());
+            return Json();
+        };
+    }
+};
+
+// What is typed into the box before the page's editor is there, and while it
+// takes over, reaches the page's editor; Apply, Save and leaving the field
+// take the box's text until then and the page's after; the focus goes with
+// the typing into the page, without a ring.
+TEST_F(EditorViewTest, TypingBeforeAndDuringTheSwapIsTakenAndCarriedIntoThePage)
+{
+    enum class Stage { beforeReady, duringSwap };
+    enum class Taker { apply, save, focusOut };
+    struct Case {
+        const char* name;
+        Stage stage;
+        Taker taker;
+    };
+    const Case cases[] = {
+        {"apply before ready", Stage::beforeReady, Taker::apply},
+        {"save before ready", Stage::beforeReady, Taker::save},
+        {"focus-out before ready", Stage::beforeReady, Taker::focusOut},
+        {"apply while the page takes over", Stage::duringSwap, Taker::apply},
+        {"save while the page takes over", Stage::duringSwap, Taker::save},
+        {"focus-out while the page takes over", Stage::duringSwap, Taker::focusOut},
+    };
+    auto* other = new QLineEdit(window.get());
+    other->setObjectName(QStringLiteral("elsewhere"));
+    other->setGeometry(0, 320, 200, 30);
+    other->show();
+    QApplication::setActiveWindow(window.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonacoController typed{QStringLiteral("{\"a\":1}"), QStringLiteral("json"), MonacoEditorOptions{},
+                               QStringLiteral("vs")};
+        PageEditor pageEditor;
+        QPointer<FakeMonacoPage> page;
+        QPointer<InputTaker> view;
+        FakePages fakes;
+        fakes.prepare = [&](FakeMonacoPage& made) {
+            pageEditor.serve(made);
+            view = new InputTaker;
+            view->setFocusPolicy(Qt::StrongFocus);
+            made.shown = view;
+            page = &made;
+        };
+        MonacoEditor* editor = addEditor(&typed);
+        auto* preview = editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPreview"));
+        editor->setFocus(Qt::MouseFocusReason);  // the click that opened it lands in the box
+        ASSERT_TRUE(waitUntil([&] { return page && preview->hasFocus(); }));
+        QTest::keyClick(preview, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(preview, QStringLiteral(",b"));
+        const auto take = [&]() -> QString {
+            switch (c.taker) {
+            case Taker::apply:
+                return selvo::testing::runTask(typed.currentValue());
+            case Taker::save:
+                selvo::testing::runTask(takeCurrentTexts(window.get()));
+                return typed.value();
+            case Taker::focusOut:
+                other->setFocus(Qt::MouseFocusReason);
+                EXPECT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+                editor->setFocus(Qt::MouseFocusReason);
+                EXPECT_TRUE(waitUntil([&] { return preview->hasFocus(); }));
+                return typed.value();
+            }
+            return {};
+        };
+        QString expected = QStringLiteral("{\"a\":1},b");
+        if (c.stage == Stage::beforeReady) {
+            EXPECT_EQ(take().toStdString(), expected.toStdString());
+            page->ready();
+        } else {
+            pageEditor.hold = true;
+            page->ready();
+            ASSERT_TRUE(waitUntil([&] { return pageEditor.held.size() == 1; }));
+            EXPECT_EQ(pageEditor.text.toStdString(), expected.toStdString());
+            // Still the box: keys go on into it and are what is taken.
+            ASSERT_EQ(QApplication::focusWidget(), preview);
+            QTest::keyClicks(preview, QStringLiteral(",c"));
+            expected += QStringLiteral(",c");
+            EXPECT_EQ(take().toStdString(), expected.toStdString());
+            EXPECT_FALSE(typed.isAttached());
+            pageEditor.hold = false;
+            page->reply(pageEditor.held.front(), Json());
+        }
+        ASSERT_TRUE(waitUntil([&] { return typed.isAttached() && !editor->isLoading(); }));
+        EXPECT_EQ(pageEditor.text.toStdString(), expected.toStdString());
+        EXPECT_EQ(pageEditor.handOvers, c.stage == Stage::beforeReady ? 1 : 2);
+        EXPECT_TRUE(pageEditor.focused);
+        EXPECT_TRUE(view->hasFocus());
+        EXPECT_EQ(ui::focusRingTarget(), nullptr);
+        // From now on the page answers: what it holds, not a text behind it.
+        EXPECT_EQ(selvo::testing::runTask(typed.currentValue()).toStdString(), expected.toStdString());
+        selvo::testing::runTask(takeCurrentTexts(window.get()));
+        EXPECT_EQ(typed.value().toStdString(), expected.toStdString());
+        delete editor;
+    }
 }
 
 TEST_F(EditorViewTest, AWheelOverAnUnfocusedEditorScrollsThePanelAroundIt)

@@ -1,6 +1,7 @@
 // The real editor page in a web view, offscreen: served by the asset
 // server, an editor made from the controller's options, typing reaching the
-// controller, and the page kept on its own origin.
+// controller, keys typed through the swap from the loading state's box kept,
+// and the page kept on its own origin.
 #include "selvo_deroruda/src/storefront/code_editor/monaco_asset_server.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_controller.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -95,6 +97,49 @@ TEST_F(WebPageSmokeTest, TheServedPageMakesAnEditorAndTypingReachesTheController
                                                      Json::object({{"content", "declare const props: {};"}})));
     // The page asks for nothing it is refused, an icon neither.
     EXPECT_EQ(page->blockedRequests().join(QLatin1Char(' ')).toStdString(), "");
+}
+
+// Keys typed from the click on, a key every 30 ms, land in the box until the
+// page's editor is there and in that editor after, with nothing lost in the
+// swap: the editor takes the box's text, cursor and focus.
+TEST_F(WebPageSmokeTest, KeysTypedFromTheClickOnGoOnIntoThePagesEditor)
+{
+    QWidget second;
+    second.resize(800, 500);
+    MonacoController typed{QStringLiteral("\nend"), QStringLiteral("plaintext"), MonacoEditorOptions{}, QStringLiteral("vs")};
+    auto* opened = new MonacoEditor(&typed, &second);
+    opened->setGeometry(0, 0, 800, 500);
+    second.show();
+    QApplication::setActiveWindow(&second);
+    opened->setFocus(Qt::MouseFocusReason);
+    QString keys;
+    int afterSwap = 0;
+    QTimer typist;
+    typist.setInterval(30);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (afterSwap >= 4)
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !opened->isAncestorOf(focus))
+            return;
+        const QChar letter(char16_t(u'a' + keys.size() % 26));
+        keys += letter;
+        QTest::keyClick(focus, letter.toLatin1());
+        afterSwap += typed.isAttached() ? 1 : 0;
+    });
+    typist.start();
+    ASSERT_TRUE(waitUntil([&] { return afterSwap >= 4 || opened->errorText(); }, kPageTimeoutMs));
+    ASSERT_FALSE(opened->errorText());
+    typist.stop();
+    EXPECT_GE(keys.size(), 5);  // some before the swap
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && opened->bridge()->page()->widget()->isAncestorOf(focus));
+    auto* pageView = static_cast<QWebEngineView*>(opened->bridge()->page()->widget());
+    const QString held = QStringLiteral("window.__vadEditorValue('%1')").arg(*typed.editorId());
+    ASSERT_TRUE(waitUntil([&] { return evaluate(pageView, held).toString() == keys + QStringLiteral("\nend"); }, 20000))
+        << evaluate(pageView, held).toString().toStdString() << " typed " << keys.toStdString();
+    EXPECT_EQ(selvo::testing::runTask(typed.currentValue()).toStdString(), (keys + QStringLiteral("\nend")).toStdString());
+    delete opened;
 }
 
 // The page's warnings while alive.
