@@ -45,6 +45,13 @@
 
 #include <time.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SELVO_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define SELVO_TOGGLE_COLLECT() (void)0
+#endif
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -521,6 +528,15 @@ double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The timed spans begin with beginTimed() and end in printFirstShow: under
+// callgrind started with --collect-atstart=no, they are all it counts.
+void beginTimed(QElapsedTimer& wall, double& cpuStart)
+{
+    SELVO_TOGGLE_COLLECT();
+    wall.start();
+    cpuStart = threadCpuMs();
+}
+
 // From `start` (a go or a sign-in) until the router shows `location` and the
 // window has painted it: printed, never asserted.
 void printFirstShow(const QString& location, const char* how, QElapsedTimer& wall, double cpuStart)
@@ -528,6 +544,7 @@ void printFirstShow(const QString& location, const char* how, QElapsedTimer& wal
     Router* router = RouteChild::application->router();
     waitUntil([&] { return router->location() == location && !router->isResolving(); }, 15000);
     RouteChild::window->repaint();
+    SELVO_TOGGLE_COLLECT();
     std::printf("first show of %s (%s): %.1f ms, %.1f ms of processor time\n", qPrintable(location), how,
                 double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart);
 }
@@ -544,6 +561,14 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     };
     ASSERT_TRUE(useLanguage(QString::fromLatin1(kLanguages[0])));
 
+    // Where the route lands, found before the clock starts: the cases read the demo data's files.
+    QString pattern;
+    for (const RouteCase& c : routeCases())
+        if (c.location == location)
+            pattern = c.pattern;
+    const auto redirect = kGuardRedirects.find(pattern);
+    const QString expected = redirect != kGuardRedirects.end() ? redirect->second : location;
+
     // Asked while signed out, shown once signed in: the first screen of the session.
     auto& auth = *scope->holder<AuthBloc>();
     ASSERT_FALSE(auth.state()->signedIn());
@@ -552,15 +577,9 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
     ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
     QElapsedTimer signedIn;
-    signedIn.start();
-    const double signedInCpu = threadCpuMs();
+    double signedInCpu = 0;
+    beginTimed(signedIn, signedInCpu);
 
-    QString pattern;
-    for (const RouteCase& c : routeCases())
-        if (c.location == location)
-            pattern = c.pattern;
-    const auto redirect = kGuardRedirects.find(pattern);
-    const QString expected = redirect != kGuardRedirects.end() ? redirect->second : location;
     EXPECT_TRUE(waitUntil([&] {
         return application->router()->location() == expected && !application->router()->isResolving();
     }, 15000)) << "shown: " << application->router()->location().toStdString() << ", expected "
@@ -615,8 +634,8 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
         settle(200, 3000);
         QElapsedTimer asked;
-        asked.start();
-        const double askedCpu = threadCpuMs();
+        double askedCpu = 0;
+        beginTimed(asked, askedCpu);
         router->go(shown);
         printFirstShow(shown, code, asked, askedCpu);
         settle(200, 3000);
