@@ -416,6 +416,38 @@ TEST_F(KitViews, niceMaskNeverPicksThePaletteItShows)
     }
 }
 
+// A picture's shape is taken where its label draws it: its alignment, in the
+// label's direction.
+TEST_F(KitViews, niceMaskPaintsAPictureWhereItsLabelDrawsIt)
+{
+    struct Case {
+        Qt::Alignment align;
+        Qt::LayoutDirection direction;
+        QPoint inked;
+        QPoint bare;
+    };
+    for (const Case& c : {Case{Qt::AlignCenter, Qt::LeftToRight, {20, 20}, {3, 3}},
+                          Case{Qt::AlignLeft | Qt::AlignTop, Qt::LeftToRight, {3, 3}, {36, 3}},
+                          Case{Qt::AlignLeft | Qt::AlignTop, Qt::RightToLeft, {36, 3}, {3, 3}}}) {
+        SCOPED_TRACE(c.inked.x());
+        QPixmap square(10, 10);
+        square.fill(Qt::black);
+        auto* picture = new QLabel;
+        picture->setPixmap(square);
+        picture->setAlignment(c.align);
+        picture->setLayoutDirection(c.direction);
+        auto* mask = new NiceMask(picture, window.get());
+        mask->setGeometry(0, 0, 40, 40);
+        mask->show();
+        QImage image(mask->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        mask->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_GT(qAlpha(image.pixel(c.inked)), 200);
+        EXPECT_EQ(qAlpha(image.pixel(c.bare)), 0);
+        delete mask;
+    }
+}
+
 // The glow below the panel fades out before the container's edges: a widget
 // cannot paint past them, and a glow drawn to them showed a hard rectangle
 // (the sign-in AI pill, the sidebar's NEW badges).

@@ -5,10 +5,12 @@
 
 #include <QAbstractScrollArea>
 #include <QConicalGradient>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -247,7 +249,18 @@ void NiceMask::captureShape()
     m_shape.setDevicePixelRatio(dpr);
     m_shape.fill(Qt::transparent);
     QImage target = m_shape;
-    m_child->render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+    // A picture is drawn as its label draws it. A render of the hidden child
+    // would lay out and polish the whole window first, mid-show.
+    const auto* label = qobject_cast<const QLabel*>(m_child);
+    if (label && !label->pixmap().isNull() && label->text().isEmpty() && !label->hasScaledContents()) {
+        QPainter p(&target);
+        const int margin = label->margin();
+        const QRect box = QRect(QPoint(), size()).marginsRemoved(label->contentsMargins()).adjusted(margin, margin, -margin, -margin);
+        label->style()->drawItemPixmap(&p, box, QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                       label->pixmap());
+    } else {
+        m_child->render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
     m_shape = target;
     m_capturing = false;
     update();
