@@ -25,8 +25,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #ifndef SELVO_INTEGRATIONS_ARTWORK_PATH
 #define SELVO_INTEGRATIONS_ARTWORK_PATH "deroruda/integrations/hub-artwork.webp"
@@ -38,6 +41,9 @@ namespace {
 
 constexpr int kArtworkHeight = 360;
 constexpr int kTopBarHeight = 56;
+// The sections of the hub's first frame (about a screenful); the others follow it.
+constexpr int kFirstShownSections = 2;
+constexpr int kLaterSectionsBound = 250;
 
 // The artwork across the top of the hub, tinted by the gradient mask once its
 // picture has arrived; nothing shows while it is missing.
@@ -141,8 +147,14 @@ public:
         m_heading->setFont(theme.text.headlineLarge.withWeight(700).font());
         column->addWidget(m_heading);
         m_sections = buildHubSections(m_content, store);
-        for (IntegrationSection* section : m_sections.sections)
+        for (IntegrationSection* section : m_sections.sections) {
             column->addWidget(section);
+            // Below the first screenful: shown once the first frame is painted.
+            if (column->count() > kFirstShownSections + 1) {
+                section->hide();
+                m_later.append(section);
+            }
+        }
         column->addSpacing(0);  // the 40 after the last section
         row->addStretch(1);
         row->addWidget(m_content);
@@ -156,6 +168,8 @@ public:
         if (m_sections.retitle)
             m_sections.retitle();
         m_watch = new WindowResizeWatch(this, [this] { relayout(); });
+        m_heading->installEventFilter(this);
+        QTimer::singleShot(kLaterSectionsBound, this, [this] { showLaterSections(); });  // a window never painted
     }
 
     void setStore(const Store& store)
@@ -172,6 +186,12 @@ protected:
         QWidget::resizeEvent(event);
         relayout();
     }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_heading && event->type() == QEvent::Paint && !m_later.isEmpty())
+            QMetaObject::invokeMethod(this, [this] { showLaterSections(); }, Qt::QueuedConnection);
+        return QWidget::eventFilter(watched, event);
+    }
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
@@ -183,6 +203,15 @@ protected:
     }
 
 private:
+    void showLaterSections()
+    {
+        if (m_later.isEmpty())
+            return;
+        m_heading->removeEventFilter(this);
+        for (IntegrationSection* section : std::exchange(m_later, {}))
+            section->show();
+    }
+
     void buildTopBar(const Theme& theme)
     {
         m_bar = new QWidget(this);
@@ -249,6 +278,7 @@ private:
     QToolButton* m_back = nullptr;
     WindowResizeWatch* m_watch = nullptr;
     HubSections m_sections;
+    QList<IntegrationSection*> m_later;
 };
 
 // The route's page: the loading logo until the route's store is current, then the hub.

@@ -40,10 +40,7 @@ QWidget* markLogo(QWidget* parent, const QString& resource, ServiceState state, 
     picture->setObjectName(QStringLiteral("logoVivid"));
     picture->setFixedSize(size, size);
     picture->setAlignment(Qt::AlignCenter);
-    QPixmap pixmap = QPixmap::fromImage(
-        QImage(resource).scaled(size * 2, size * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(2);
-    picture->setPixmap(pixmap);
+    picture->setPixmap(logoPicture(resource, size, false));
     return picture;
 }
 

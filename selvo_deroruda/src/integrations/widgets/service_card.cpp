@@ -14,7 +14,10 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -303,29 +306,44 @@ QWidget* glyphLogo(QWidget* parent, const Glyph& glyph, const QColor& color, int
     return new GlyphView(glyph, color, size, parent);
 }
 
+QPixmap logoPicture(const QString& resource, int size, bool grey)
+{
+    // Decoded and scaled once per look: every card of every hub shows one.
+    static QHash<QString, QImage> made;
+    const QString key = resource + QLatin1Char('|') + QString::number(size) + (grey ? QStringLiteral("|grey") : QString());
+    auto found = made.find(key);
+    if (found == made.end()) {
+        QImage image(resource);
+        if (!image.isNull()) {
+            image = image.scaled(size * 2, size * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            if (grey) {
+                // Grey, the shape's transparency kept.
+                image = image.convertToFormat(QImage::Format_ARGB32);
+                for (int y = 0; y < image.height(); ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                    for (int x = 0; x < image.width(); ++x) {
+                        const int level = 90 + qGray(line[x]) * 100 / 255;
+                        line[x] = qRgba(level, level, level, qAlpha(line[x]));
+                    }
+                }
+            }
+        }
+        found = made.insert(key, image);
+    }
+    if (found->isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(*found);
+    pixmap.setDevicePixelRatio(2);
+    return pixmap;
+}
+
 QWidget* pictureLogo(QWidget* parent, const QString& resource, bool vivid, int size)
 {
     auto* picture = new QLabel;
     picture->setFixedSize(size, size);
     picture->setAlignment(Qt::AlignCenter);
-    QImage image(resource);
-    if (!image.isNull()) {
-        image = image.scaled(size * 2, size * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (!vivid) {
-            // Grey, the shape's transparency kept.
-            image = image.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < image.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x) {
-                    const int grey = 90 + qGray(line[x]) * 100 / 255;
-                    line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
-                }
-            }
-        }
-        QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setDevicePixelRatio(2);
+    if (const QPixmap pixmap = logoPicture(resource, size, !vivid); !pixmap.isNull())
         picture->setPixmap(pixmap);
-    }
     if (!vivid) {
         picture->setParent(parent);
         picture->setObjectName(QStringLiteral("logoGrey"));

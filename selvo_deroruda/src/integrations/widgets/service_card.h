@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QPixmap;
+
 namespace selvo::ui::integrations {
 
 struct ServiceTexts final {
@@ -94,5 +96,7 @@ void openServiceOverview(QWidget* context, const ServiceCardLayout& service, con
 // through the gradient mask when `vivid`, else grey.
 [[nodiscard]] QWidget* glyphLogo(QWidget* parent, const Glyph& glyph, const QColor& color, int size);
 [[nodiscard]] QWidget* pictureLogo(QWidget* parent, const QString& resource, bool vivid, int size);
+// A resource's picture for a logo of `size` (twice as many pixels), grey or in its colours.
+[[nodiscard]] QPixmap logoPicture(const QString& resource, int size, bool grey);
 
 }  // namespace selvo::ui::integrations
