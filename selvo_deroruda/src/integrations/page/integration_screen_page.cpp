@@ -90,10 +90,17 @@ bool IntegrationScreenPage::isLoading() const
     return m_stack->currentWidget() == m_loading;
 }
 
+QWidget* IntegrationScreenPage::contentParent() const
+{
+    return m_scroll->viewport();
+}
+
 void IntegrationScreenPage::setContent(QWidget* content)
 {
     const int position = m_scroll->verticalScrollBar()->value();
     QWidget* old = m_scroll->takeWidget();
+    // Sized before it goes in: the area would measure the whole content for a first size its resize replaces.
+    content->resize(m_scroll->viewport()->size());
     m_scroll->setWidget(content);
     content->show();
     m_content = content;

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] bool isLoading() const;
     // The scrolling column's content widget, replaced whole; the scroll position stays.
     void setContent(QWidget* content);
+    // Where a content is best made: `setContent` then leaves it in place.
+    [[nodiscard]] QWidget* contentParent() const;
     [[nodiscard]] QWidget* content() const { return m_content; }
     [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
 

@@ -183,32 +183,26 @@ DigitsField digitsField(QWidget* parent, const QString& name, const QString& lab
     return field;
 }
 
-QComboBox* treatmentMenu(QWidget* parent, const QString& name, SecurityTreatment treatment)
+TreatmentBlock treatmentBlock(QWidget* parent, const QString& name, SecurityTreatment treatment, bool showHint)
 {
     const auto& orders = RootScope::translationsOf(parent).app().integrations().security().orders();
-    auto* menu = new QComboBox(parent);
-    menu->setObjectName(name);
-    menu->setMinimumHeight(38);
-    menu->addItem(orders.block(), int(SecurityTreatment::block));
-    menu->addItem(orders.warning(), int(SecurityTreatment::warning));
-    menu->addItem(orders.fake(), int(SecurityTreatment::fake));
-    menu->setCurrentIndex(menu->findData(int(treatment)));
-    return menu;
-}
-
-QWidget* treatmentBlock(QWidget* parent, QComboBox* menu, bool showHint)
-{
-    const auto& orders = RootScope::translationsOf(parent).app().integrations().security().orders();
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
+    TreatmentBlock block;
+    block.box = new QWidget(parent);
+    auto* column = new QVBoxLayout(block.box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(new QLabel(orders.whenThisRuleTriggers(), box));
-    menu->setParent(box);
-    column->addWidget(menu);
+    column->addWidget(new QLabel(orders.whenThisRuleTriggers(), block.box));
+    block.menu = new QComboBox(block.box);
+    block.menu->setObjectName(name);
+    block.menu->setMinimumHeight(38);
+    block.menu->addItem(orders.block(), int(SecurityTreatment::block));
+    block.menu->addItem(orders.warning(), int(SecurityTreatment::warning));
+    block.menu->addItem(orders.fake(), int(SecurityTreatment::fake));
+    block.menu->setCurrentIndex(block.menu->findData(int(treatment)));
+    column->addWidget(block.menu);
     if (showHint)
-        column->addWidget(mutedLabel(orders.blockRejectWarningAcceptAndTag(), box));
-    return box;
+        column->addWidget(mutedLabel(orders.blockRejectWarningAcceptAndTag(), block.box));
+    return block;
 }
 
 SecurityTreatment treatmentOf(const QComboBox* menu)

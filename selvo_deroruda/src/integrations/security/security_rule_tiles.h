@@ -33,6 +33,8 @@ public:
              int subtitleLines, QWidget* parent);
 
     [[nodiscard]] QVBoxLayout* contents() const { return m_contentsLayout; }
+    // The parent of what goes in `contents()`: made there, nothing is moved (each move restyles its subtree).
+    [[nodiscard]] QWidget* contentsBox() const { return m_contents; }
     [[nodiscard]] ToggleSwitch* toggle() const { return m_toggle; }
     [[nodiscard]] bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
@@ -66,9 +68,12 @@ struct DigitsField final {
 };
 [[nodiscard]] DigitsField digitsField(QWidget* parent, const QString& name, const QString& label, const QString& help);
 
-// A menu of the treatments (block, warning, fake), optionally with the hint.
-[[nodiscard]] QComboBox* treatmentMenu(QWidget* parent, const QString& name, SecurityTreatment treatment);
-[[nodiscard]] QWidget* treatmentBlock(QWidget* parent, QComboBox* menu, bool showHint);
+// A menu of the treatments (block, warning, fake) under its caption, optionally with the hint.
+struct TreatmentBlock final {
+    QWidget* box = nullptr;
+    QComboBox* menu = nullptr;
+};
+[[nodiscard]] TreatmentBlock treatmentBlock(QWidget* parent, const QString& name, SecurityTreatment treatment, bool showHint);
 [[nodiscard]] SecurityTreatment treatmentOf(const QComboBox* menu);
 // The 150-wide unit menu ("Seconds" .. "Days").
 [[nodiscard]] QComboBox* unitMenu(QWidget* parent, const QString& name, DurationUnit unit);

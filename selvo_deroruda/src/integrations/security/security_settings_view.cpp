@@ -84,8 +84,8 @@ private:
 
     QWidget* buildContent()
     {
-        // Under the screen from the start, so every part reads the window's language.
-        auto* outer = new QWidget(this);
+        // In its final place from the start: it reads the window's language, and no move restyles it.
+        auto* outer = new QWidget(contentParent());
         outer->hide();
         outer->setObjectName(QStringLiteral("securityContent"));
         auto* centre = new QHBoxLayout(outer);
@@ -256,24 +256,27 @@ private:
         CooldownField& field = m_form.cooldown(rule);
         CooldownControls controls;
         controls.tile = tile(key, icon, color, title, subtitle, &field.active);
+        QWidget* box = controls.tile->contentsBox();
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        controls.field = digitsField(controls.tile, QStringLiteral("securityTtl-") + QLatin1String(key), label, help);
+        controls.field = digitsField(box, QStringLiteral("securityTtl-") + QLatin1String(key), label, help);
         controls.field.edit->setText(field.text);
         connect(controls.field.edit, &QLineEdit::textEdited, this, [&field](const QString& text) { field.text = text; });
         row->addWidget(controls.field.box, 1);
         auto* unitColumn = new QVBoxLayout;
-        unitColumn->addWidget(new QLabel(texts().orders().unit(), controls.tile));
-        controls.unit = unitMenu(controls.tile, QStringLiteral("securityUnit-") + QLatin1String(key), field.unit);
+        unitColumn->addWidget(new QLabel(texts().orders().unit(), box));
+        controls.unit = unitMenu(box, QStringLiteral("securityUnit-") + QLatin1String(key), field.unit);
         connect(controls.unit, &QComboBox::activated, this, [&field, menu = controls.unit] { field.unit = unitOf(menu); });
         unitColumn->addWidget(controls.unit);
         unitColumn->addStretch(1);
         row->addLayout(unitColumn);
         controls.tile->contents()->addLayout(row);
-        controls.treatment = treatmentMenu(controls.tile, QStringLiteral("securityTreatment-") + QLatin1String(key), field.treatment);
+        const TreatmentBlock treatment = treatmentBlock(box, QStringLiteral("securityTreatment-") + QLatin1String(key),
+                                                        field.treatment, hint);
+        controls.treatment = treatment.menu;
         connect(controls.treatment, &QComboBox::activated, this,
                 [&field, menu = controls.treatment] { field.treatment = treatmentOf(menu); });
-        controls.tile->contents()->addWidget(treatmentBlock(controls.tile, controls.treatment, hint));
+        controls.tile->contents()->addWidget(treatment.box);
         m_cooldowns[std::size_t(rule)] = controls;
         return controls.tile;
     }
@@ -283,15 +286,17 @@ private:
         const auto& orders = texts().orders();
         RuleTile* made = tile("minTime", "timer", QColor(0x3949AB), orders.minimumTimeOnPage(),
                               orders.serverRejectsOrdersSubmittedSoonerThan(), &m_form.minTimeActive);
-        m_minTime = digitsField(made, QStringLiteral("securityMinTime"), orders.minimumDelaySeconds(),
+        m_minTime = digitsField(made->contentsBox(), QStringLiteral("securityMinTime"), orders.minimumDelaySeconds(),
                                 orders.example10UsesMetadataFormLoadTimeFrom());
         m_minTime.edit->setText(m_form.minTimeText);
         connect(m_minTime.edit, &QLineEdit::textEdited, this, [this](const QString& text) { m_form.minTimeText = text; });
         made->contents()->addWidget(m_minTime.box);
-        m_minTimeTreatment = treatmentMenu(made, QStringLiteral("securityTreatment-minTime"), m_form.minTimeTreatment);
+        const TreatmentBlock treatment =
+            treatmentBlock(made->contentsBox(), QStringLiteral("securityTreatment-minTime"), m_form.minTimeTreatment, false);
+        m_minTimeTreatment = treatment.menu;
         connect(m_minTimeTreatment, &QComboBox::activated, this,
                 [this] { m_form.minTimeTreatment = treatmentOf(m_minTimeTreatment); });
-        made->contents()->addWidget(treatmentBlock(made, m_minTimeTreatment, false));
+        made->contents()->addWidget(treatment.box);
         m_minTimeTile = made;
         return made;
     }
@@ -301,13 +306,14 @@ private:
         const auto& orders = texts().orders();
         RuleTile* made = tile("countries", "public", QColor(0x00, 0x83, 0x8F), orders.countryFilter(),
                               orders.blockSelectedCountriesOrAcceptOnly(), &m_form.countriesActive);
+        QWidget* box = made->contentsBox();
         auto* modes = new QHBoxLayout;
         modes->setSpacing(0);
-        auto* group = new QButtonGroup(made);
+        auto* group = new QButtonGroup(box);
         group->setExclusive(true);
-        m_blockMode = new QPushButton(orders.blockList(), made);
+        m_blockMode = new QPushButton(orders.blockList(), box);
         m_blockMode->setObjectName(QStringLiteral("securityCountriesBlock"));
-        m_allowMode = new QPushButton(orders.allowOnly(), made);
+        m_allowMode = new QPushButton(orders.allowOnly(), box);
         m_allowMode->setObjectName(QStringLiteral("securityCountriesAllow"));
         for (QPushButton* mode : {m_blockMode, m_allowMode}) {
             mode->setCheckable(true);
@@ -323,13 +329,13 @@ private:
         });
         made->contents()->addLayout(modes);
         auto* buttons = new QHBoxLayout;
-        m_choose = new QPushButton(orders.chooseCountries(), made);
+        m_choose = new QPushButton(orders.chooseCountries(), box);
         m_choose->setObjectName(QStringLiteral("securityChooseCountries"));
         m_choose->setProperty("variant", QStringLiteral("tonal"));
         m_choose->setIcon(glyphIcon(icons::rounded("public"), RootScope::themeOf(made).colors.onSecondaryContainer, 18));
         connect(m_choose, &QPushButton::clicked, this, [this] { pickCountries(); });
         buttons->addWidget(m_choose);
-        m_clear = new QPushButton(orders.clear(), made);
+        m_clear = new QPushButton(orders.clear(), box);
         m_clear->setObjectName(QStringLiteral("securityClearCountries"));
         m_clear->setProperty("variant", QStringLiteral("text"));
         connect(m_clear, &QPushButton::clicked, this, [this] {
@@ -339,14 +345,16 @@ private:
         buttons->addWidget(m_clear);
         buttons->addStretch(1);
         made->contents()->addLayout(buttons);
-        m_countryCount = new QLabel(made);
+        m_countryCount = new QLabel(box);
         m_countryCount->setObjectName(QStringLiteral("securityCountryCount"));
         m_countryCount->setForegroundRole(QPalette::PlaceholderText);
         made->contents()->addWidget(m_countryCount);
-        m_countriesTreatment = treatmentMenu(made, QStringLiteral("securityTreatment-countries"), m_form.countriesTreatment);
+        const TreatmentBlock treatment =
+            treatmentBlock(box, QStringLiteral("securityTreatment-countries"), m_form.countriesTreatment, false);
+        m_countriesTreatment = treatment.menu;
         connect(m_countriesTreatment, &QComboBox::activated, this,
                 [this] { m_form.countriesTreatment = treatmentOf(m_countriesTreatment); });
-        made->contents()->addWidget(treatmentBlock(made, m_countriesTreatment, false));
+        made->contents()->addWidget(treatment.box);
         m_countriesTile = made;
         return made;
     }
@@ -356,16 +364,17 @@ private:
         const auto& orders = texts().orders();
         RuleTile* made = tile("sources", "alt_route", QColor(0xC0, 0xCA, 0x33), texts().ui().orderSource(),
                               orders.filterOrdersByHowVisitorsArrived(), &m_form.sourcesActive, 3);
+        QWidget* box = made->contentsBox();
         const auto choice = [&](const QString& name, const QString& title, const QString& subtitle, bool* value) {
             auto* row = new QHBoxLayout;
             auto* textsColumn = new QVBoxLayout;
-            textsColumn->addWidget(new QLabel(title, made));
-            auto* line = new QLabel(subtitle, made);
+            textsColumn->addWidget(new QLabel(title, box));
+            auto* line = new QLabel(subtitle, box);
             line->setWordWrap(true);
             line->setForegroundRole(QPalette::PlaceholderText);
             textsColumn->addWidget(line);
             row->addLayout(textsColumn, 1);
-            auto* toggle = new ToggleSwitch(made);
+            auto* toggle = new ToggleSwitch(box);
             toggle->setObjectName(name);
             toggle->setChecked(*value);
             connect(toggle, &ToggleSwitch::toggled, this, [this, value](bool on) {
@@ -380,10 +389,12 @@ private:
                                orders.rejectAnyOrderWhoseSourceIs(), &m_form.sourcesBlockDirect);
         m_onlyAds = choice(QStringLiteral("securityOnlyAds"), orders.onlyOrdersTaggedAsAdTraffic(),
                            orders.usesOrderSourceFieldHowVisit(), &m_form.sourcesOnlyAds);
-        m_sourcesTreatment = treatmentMenu(made, QStringLiteral("securityTreatment-sources"), m_form.sourcesTreatment);
+        const TreatmentBlock treatment =
+            treatmentBlock(box, QStringLiteral("securityTreatment-sources"), m_form.sourcesTreatment, false);
+        m_sourcesTreatment = treatment.menu;
         connect(m_sourcesTreatment, &QComboBox::activated, this,
                 [this] { m_form.sourcesTreatment = treatmentOf(m_sourcesTreatment); });
-        made->contents()->addWidget(treatmentBlock(made, m_sourcesTreatment, false));
+        made->contents()->addWidget(treatment.box);
         m_sourcesTile = made;
         return made;
     }
