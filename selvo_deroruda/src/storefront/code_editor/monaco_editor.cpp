@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
 
+#include "selvo_deroruda/src/storefront/code_editor/monaco_asset_server.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_controller.h"
 #include "selvo_deroruda/src/kit/core/kit_style.h"
@@ -47,16 +48,41 @@ bool isDarkTheme(const QString& theme)
     return theme == QLatin1String("vs-dark") || theme == QLatin1String("hc-black");
 }
 
-// A plain box for code: left to right, unwrapped, in the editor's font size.
+// The page's own code font, read once from its files: its family, or none
+// where it is not packaged or Qt cannot read it.
+const QString& packagedCodeFontFamily()
+{
+    static const QString family = [] {
+        const std::optional<QByteArray> data =
+            MonacoAssetServer::packagedAsset(QStringLiteral("packages/code_editor/fonts/jetbrains-mono-latin-400-normal.woff2"));
+        const int id = data ? QFontDatabase::addApplicationFontFromData(*data) : -1;
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (data && families.isEmpty())
+            qCWarning(lcEditorView) << "the code font could not be read; the box shows the system's fixed font";
+        return families.value(0);
+    }();
+    return family;
+}
+
+// The editor's font: its family when the page's own, else the system's fixed font.
+QFont codeFont(const MonacoController* controller)
+{
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(controller ? std::max(8, int(controller->options().fontSize)) : 13);
+    const std::optional<QString> wanted = controller ? controller->options().fontFamily : std::nullopt;
+    if (const QString& own = packagedCodeFontFamily(); wanted && !own.isEmpty() && wanted->startsWith(own))
+        mono.setFamilies({own, mono.family()});
+    return mono;
+}
+
+// A plain box for code: left to right, unwrapped, in the editor's font.
 QPlainTextEdit* makeCodeBox(const MonacoController* controller, QWidget* parent)
 {
     auto* box = new QPlainTextEdit(controller ? controller->value() : QString(), parent);
     box->setLayoutDirection(Qt::LeftToRight);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui::keepTabAsText(box);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(controller ? std::max(8, int(controller->options().fontSize)) : 13);
-    box->setFont(mono);
+    box->setFont(codeFont(controller));
     QTextOption option = box->document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     box->document()->setDefaultTextOption(option);

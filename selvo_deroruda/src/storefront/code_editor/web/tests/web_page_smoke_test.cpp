@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -79,6 +81,11 @@ TEST_F(WebPageSmokeTest, TheServedPageMakesAnEditorAndTypingReachesTheController
     EXPECT_EQ(evaluate(view, QStringLiteral("window.__vadEditorValue('%1')").arg(*controller.editorId())).toString(),
               "{\"a\": 1}");
     EXPECT_EQ(evaluate(view, QStringLiteral("document.querySelector('#monaco-root .monaco-editor') !== null")).toBool(), true);
+    // The loading state's box showed the text in the page's own font.
+    auto* box = editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPreview"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(QFontInfo(box->font()).family(), "JetBrains Mono");
+    EXPECT_EQ(QFontInfo(box->font()).pixelSize(), 13);
 
     // Keys typed into the focused editor come back as content changes.
     evaluate(view, QStringLiteral("monaco.editor.getEditors()[0].focus(); monaco.editor.getEditors()[0].setPosition({lineNumber: 1, column: 2}); true"));
