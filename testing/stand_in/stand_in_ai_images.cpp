@@ -44,6 +44,7 @@ Answer pngAnswer(std::size_t shade, int width, int height)
 }
 
 const char* const kAiImageRuns = "__ai_image_runs";
+const char* const kScreenshots = "__screenshots";
 const char* const kLogoRuns = "__logo_runs";
 
 bool hasTag(const ordered_json& record, const char* tag)
@@ -197,10 +198,18 @@ void installAiImagesRoutes(StandInServer& server)
         const std::string name = request.path.substr(request.path.rfind('/') + 1);
         return pngAnswer(std::size_t(std::stoul(name)), 90, 160);
     });
-    server.outsideRoute("GET", "/v1/screenshot", [](const LoggedRequest& request) -> std::optional<Answer> {
+    server.outsideRoute("GET", "/v1/screenshot", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const auto urls = request.queryValues("url");
-        return pngAnswer(std::hash<std::string>{}(urls.empty() ? std::string() : urls.front()), 512, 256);
+        Answer answer = pngAnswer(std::hash<std::string>{}(urls.empty() ? std::string() : urls.front()), 512, 256);
+        if (const auto setting = s->find(kScreenshots, "delay"))
+            answer.delay = std::chrono::milliseconds(setting->value("ms", 0));
+        return answer;
     });
+}
+
+void setScreenshotDelay(StandInServer& server, std::chrono::milliseconds delay)
+{
+    server.put(kScreenshots, {{"id", "delay"}, {"ms", delay.count()}});
 }
 
 void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser)

@@ -35,4 +35,8 @@ void advanceAiImageRuns(StandInServer& server, std::chrono::milliseconds by);
 // "status": an error status answered instead}.
 void scriptLogoRun(StandInServer& server, const std::string& generationId, const nlohmann::ordered_json& steps);
 
+// GET /v1/screenshot answers at once unless given a time to take, as a
+// service that renders the page would (until the server's next reset).
+void setScreenshotDelay(StandInServer& server, std::chrono::milliseconds delay);
+
 }  // namespace selvo::testing

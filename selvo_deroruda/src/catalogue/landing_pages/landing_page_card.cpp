@@ -67,7 +67,8 @@ void paintLandingPageCard(QPainter& p, const QRectF& card, const LandingPageCard
     if (data.screenshot && !data.screenshot->isNull()) {
         p.save();
         p.setClipPath(preview);
-        const QSizeF scaled = QSizeF(data.screenshot->size()).scaled(g.preview.size(), Qt::KeepAspectRatioByExpanding);
+        // Decoded at the preview's size: drawn as it is, without scaling again.
+        const QSizeF scaled = data.screenshot->deviceIndependentSize().scaled(g.preview.size(), Qt::KeepAspectRatioByExpanding);
         p.drawImage(QRectF(QPointF(g.preview.center().x() - scaled.width() / 2, g.preview.top()), scaled),
                     *data.screenshot);
         p.restore();

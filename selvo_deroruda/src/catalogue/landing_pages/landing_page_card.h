@@ -2,6 +2,7 @@
 
 #include "selvo/orders/lite_orders_report.h"
 #include "selvo/product_landing_pages/product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 
 #include <QImage>
 #include <QObject>
@@ -52,6 +53,8 @@ inline constexpr double kLandingPageCardHeight = 220;
 
 // The page-screenshot service's base address (a build setting).
 [[nodiscard]] QString landingPageScreenshotService();
+// <service>/v1/screenshot?, what every screenshot's address starts with.
+[[nodiscard]] QString landingPageScreenshotRequests(const QString& service = landingPageScreenshotService());
 // <service>/v1/screenshot?url=<address + "?v=" + ISO time, encoded>&width=1024&height=512.0;
 // empty without an address.
 [[nodiscard]] QString landingPageScreenshotUrl(const std::optional<QString>& previewAddress, const QString& updatedAtIso,
@@ -94,7 +97,8 @@ public:
     ~LandingPageCard() override;
 
     [[nodiscard]] QString screenshotUrl() const;
-    [[nodiscard]] bool showsScreenshot() const;
+    // The screenshot is decoded and painted (it is asked for when not).
+    [[nodiscard]] bool showsScreenshot();
     [[nodiscard]] LandingPageCardGeometry geometry() const;
     [[nodiscard]] QSize sizeHint() const override { return {320, int(kLandingPageCardHeight)}; }
 
@@ -106,9 +110,11 @@ protected:
 
 private:
     [[nodiscard]] std::optional<QUrl> openAddress() const;
+    [[nodiscard]] std::optional<QImage> screenshot();
     void place();
     struct Press;
     Options m_options;
+    ImageCacheLink m_images;
     QWidget* m_menu = nullptr;
     std::unique_ptr<Press> m_press;
 };

@@ -42,13 +42,18 @@ QString landingPageScreenshotUrl(const std::optional<QString>& previewAddress, c
     if (!previewAddress || previewAddress->isEmpty())
         return {};
     const QString target = *previewAddress + QStringLiteral("?v=") + updatedAtIso;
+    // Encoded as a URI component: only letters, digits and -_.!~*'() stay.
+    const QByteArray encoded = QUrl::toPercentEncoding(target, "!*'()");
+    return landingPageScreenshotRequests(service) + QStringLiteral("url=") + QString::fromLatin1(encoded) +
+           QStringLiteral("&width=1024&height=512.0");
+}
+
+QString landingPageScreenshotRequests(const QString& service)
+{
     QString base = service;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    // Encoded as a URI component: only letters, digits and -_.!~*'() stay.
-    const QByteArray encoded = QUrl::toPercentEncoding(target, "!*'()");
-    return base + QStringLiteral("/v1/screenshot?url=") + QString::fromLatin1(encoded) +
-           QStringLiteral("&width=1024&height=512.0");
+    return base + QStringLiteral("/v1/screenshot?");
 }
 
 Haptics* Haptics::of(const QObject* object)
@@ -67,7 +72,13 @@ struct LandingPageCard::Press {
 };
 
 LandingPageCard::LandingPageCard(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_press(std::make_unique<Press>())
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_images(this, [this](const QString& url) {
+        if (url == screenshotUrl())
+            update();
+    })
+    , m_press(std::make_unique<Press>())
 {
     setObjectName(QStringLiteral("landingPageCard"));
     setMinimumHeight(int(kLandingPageCardHeight));
@@ -78,15 +89,6 @@ LandingPageCard::LandingPageCard(Options options, QWidget* parent)
     }
     if (m_options.chart)
         m_options.chart->setParent(this);
-    const QString url = screenshotUrl();
-    if (!url.isEmpty()) {
-        ImageCache* cache = ImageCache::of(this);
-        connect(cache, &ImageCache::loaded, this, [this, url](const QString& done) {
-            if (done == url)
-                update();
-        });
-        cache->load(url);
-    }
     if (auto* stores = ReraviriStoresBloc::of(this))
         connect(stores, &ReraviriStoresBloc::stateChanged, this, qOverload<>(&QWidget::update));
 }
@@ -98,10 +100,22 @@ QString LandingPageCard::screenshotUrl() const
     return landingPageScreenshotUrl(m_options.previewAddress, QString::fromStdString(m_options.page.updatedAt.toIso8601()));
 }
 
-bool LandingPageCard::showsScreenshot() const
+bool LandingPageCard::showsScreenshot()
+{
+    return screenshot().has_value();
+}
+
+std::optional<QImage> LandingPageCard::screenshot()
 {
     const QString url = screenshotUrl();
-    return !url.isEmpty() && ImageCache::of(this)->image(url, size()).has_value();
+    if (url.isEmpty())
+        return std::nullopt;
+    ImageCache* cache = m_images.cache();
+    cache->addLastingAddresses(landingPageScreenshotRequests());
+    std::optional<QImage> shown = cache->ready(url, geometry().preview.size().toSize(), devicePixelRatioF());
+    if (shown)
+        cache->notePainted(url);
+    return shown;
 }
 
 LandingPageCardGeometry LandingPageCard::geometry() const
@@ -148,9 +162,7 @@ void LandingPageCard::paintEvent(QPaintEvent*)
     data.selected = m_options.selected;
     data.hasPublicUrl = openAddress().has_value();
     data.showLorBadge = false;
-    const QString url = screenshotUrl();
-    if (!url.isEmpty())
-        data.screenshot = ImageCache::of(this)->image(url, QSize(width(), int(height() * 0.6)));
+    data.screenshot = screenshot();
     QPainter p(this);
     if (m_options.chart) {
         const QRectF badge = geometry().badge;

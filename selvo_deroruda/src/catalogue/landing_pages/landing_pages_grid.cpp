@@ -41,7 +41,8 @@ protected:
             return;
         for (int i = 0; i < int(pages->size()); ++i) {
             const QRectF card = m_grid->cardRect(i);
-            if (!card.intersects(QRectF(event->rect())))
+            // The region, not its bounding box: a picture arriving repaints its own card alone.
+            if (!event->region().intersects(card.toAlignedRect()))
                 continue;
             const LandingPageCardPart hovered = m_hover && m_hover->first == i ? m_hover->second : LandingPageCardPart::none;
             paintLandingPageCard(p, card, m_grid->dataOf((*pages)[std::size_t(i)]), theme, layoutDirection(), hovered);
@@ -113,6 +114,7 @@ LandingPagesGrid::LandingPagesGrid(ResourceControllerBase* controller, ResourceS
     , m_selection(std::move(selection))
     , m_callbacks(std::move(callbacks))
     , m_reports(reports)
+    , m_images(this, [this](const QString& url) { pictureArrived(url); })
 {
     setObjectName(QStringLiteral("landingPagesGrid"));
     setFrameShape(QFrame::NoFrame);
@@ -126,7 +128,6 @@ LandingPagesGrid::LandingPagesGrid(ResourceControllerBase* controller, ResourceS
         connect(m_controller, &ResourceControllerBase::changed, this, &LandingPagesGrid::refresh);
     if (m_reports)
         connect(m_reports, &LorReportCache::changed, widget(), qOverload<>(&QWidget::update));
-    connect(ImageCache::of(this), &ImageCache::loaded, widget(), qOverload<>(&QWidget::update));
     relayout();
 }
 
@@ -156,7 +157,25 @@ QRectF LandingPagesGrid::cardRect(int index) const
                                                 : ltr;
 }
 
-LandingPageCardData LandingPagesGrid::dataOf(const ProductLandingPage& page) const
+QString LandingPagesGrid::screenshotOf(const ProductLandingPage& page) const
+{
+    if (!m_callbacks.previewAddress)
+        return {};
+    return landingPageScreenshotUrl(m_callbacks.previewAddress(page), QString::fromStdString(page.updatedAt.toIso8601()),
+                                    m_callbacks.screenshotService);
+}
+
+void LandingPagesGrid::pictureArrived(const QString& url)
+{
+    const auto* pages = m_callbacks.pages ? m_callbacks.pages() : nullptr;
+    if (!pages)
+        return;
+    for (int i = 0; i < int(pages->size()); ++i)
+        if (screenshotOf((*pages)[std::size_t(i)]) == url)
+            widget()->update(cardRect(i).toAlignedRect());
+}
+
+LandingPageCardData LandingPagesGrid::dataOf(const ProductLandingPage& page)
 {
     LandingPageCardData data;
     data.name = QString::fromStdString(page.name);
@@ -167,16 +186,15 @@ LandingPageCardData LandingPagesGrid::dataOf(const ProductLandingPage& page) con
     data.selected = m_selection.isSelected && m_selection.isSelected(QString::fromStdString(page.id));
     const std::optional<QString> store = m_callbacks.storeId ? m_callbacks.storeId() : std::nullopt;
     data.hasPublicUrl = store.has_value();
-    if (m_callbacks.previewAddress) {
-        const QString shot = landingPageScreenshotUrl(m_callbacks.previewAddress(page),
-                                                      QString::fromStdString(page.updatedAt.toIso8601()));
-        if (!shot.isEmpty()) {
-            ImageCache* cache = ImageCache::of(this);
-            const QRectF preview = landingPageCardGeometry(cardRect(0), layoutDirection()).preview;
-            data.screenshot = cache->image(shot, preview.size().toSize());
-            if (!data.screenshot)
-                cache->load(shot);
-        }
+    if (const QString shot = screenshotOf(page); !shot.isEmpty()) {
+        // Decoded once at the preview's size on a worker; until then the placeholder.
+        ImageCache* cache = m_images.cache();
+        // A screenshot's address names the page's version: one stored on disk stays right.
+        cache->addLastingAddresses(landingPageScreenshotRequests(m_callbacks.screenshotService));
+        const QRectF preview = landingPageCardGeometry(cardRect(0), layoutDirection()).preview;
+        data.screenshot = cache->ready(shot, preview.size().toSize(), widget()->devicePixelRatioF());
+        if (data.screenshot)
+            cache->notePainted(shot);
     }
     if (store && m_reports) {
         const LorShown shown = m_reports->shown({.kind = LorRecordKind::landingPage, .storeId = *store,

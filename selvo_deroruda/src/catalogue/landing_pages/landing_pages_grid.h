@@ -2,6 +2,7 @@
 
 #include "selvo/product_landing_pages/product_landing_page.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_page_card.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/shared/resources/resource_types.h"
 
 #include <QPointer>
@@ -33,6 +34,7 @@ public:
         std::function<void(const ProductLandingPage&)> onChart;
         // The page's public address, shot by the screenshot service; none: the placeholder.
         std::function<std::optional<QString>(const ProductLandingPage&)> previewAddress;
+        QString screenshotService = landingPageScreenshotService();
     };
     LandingPagesGrid(ResourceControllerBase* controller, ResourceSelectionController selection, Callbacks callbacks,
                      LorReportCache* reports, QWidget* parent = nullptr);
@@ -54,13 +56,17 @@ private:
     friend class LandingPagesCanvas;
     void relayout();
     void maybeLoadMore();
-    [[nodiscard]] LandingPageCardData dataOf(const ProductLandingPage& page) const;
+    [[nodiscard]] LandingPageCardData dataOf(const ProductLandingPage& page);
+    [[nodiscard]] QString screenshotOf(const ProductLandingPage& page) const;
+    // Repaints the cards showing `url` alone.
+    void pictureArrived(const QString& url);
 
     QPointer<ResourceControllerBase> m_controller;
     ResourceSelectionController m_selection;
     Callbacks m_callbacks;
     QPointer<LorReportCache> m_reports;
     bool m_wasLoading = false;
+    ImageCacheLink m_images;
 };
 
 }  // namespace selvo::ui

@@ -1,6 +1,15 @@
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace selvo::ui {
 namespace {
@@ -48,6 +57,108 @@ TEST_F(NetworkImageBoundTest, HoldsPicturesUnderItsBoundDroppingTheLeastRecently
     for (const char* url : {"https://a.example/1.png", "https://a.example/3.png", "https://a.example/4.png"})
         EXPECT_FALSE(cache.image(QString::fromLatin1(url))) << url;
     EXPECT_LE(cache.heldBytes(), cache.maxBytes());
+}
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The painting path: decoded on a worker at the size and pixel ratio asked,
+// the fetch asked once however often a view paints meanwhile.
+TEST(ImageCacheReadyTest, DecodesOnceAtTheAskedSizeAfterTheAnswer)
+{
+    FakeImageCache cache;
+    QSignalSpy loaded(&cache, &ImageCache::loaded);
+    const QString url = QStringLiteral("https://a.example/shot.png");
+    QImage picture(512, 256, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    cache.insertImage(url, picture);
+    loaded.clear();
+
+    EXPECT_FALSE(cache.ready(url, QSize(100, 40), 2));
+    EXPECT_TRUE(cache.isDecoding(url));
+    EXPECT_FALSE(cache.ready(url, QSize(100, 40), 2));  // a second paint meanwhile starts nothing more
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !cache.isDecoding(url); }));
+    EXPECT_EQ(loaded.count(), 1);
+    const auto shown = cache.ready(url, QSize(100, 40), 2);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->size(), QSize(200, 100));  // covers 200 × 80 pixels, keeping the aspect
+    EXPECT_EQ(shown->devicePixelRatio(), 2);
+    EXPECT_EQ(shown->pixelColor(100, 50), QColor(Qt::blue));
+    EXPECT_TRUE(cache.fetched.isEmpty());
+}
+
+TEST(ImageCacheReadyTest, BrokenBytesEndFailedAndAreNotAskedAgain)
+{
+    FakeImageCache cache;
+    QSignalSpy loaded(&cache, &ImageCache::loaded);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QByteArray whole = pngOf(picture);
+    // A readable header over a cut body: taken as a picture until its decode fails.
+    const struct {
+        const char* url;
+        QByteArray bytes;
+    } cases[] = {{"https://a.example/cut.png", whole.left(whole.size() / 2)}, {"https://a.example/text.png", "not a picture"}};
+    for (const auto& c : cases) {
+        const QString url = QString::fromLatin1(c.url);
+        cache.insertBytes(url, c.bytes);
+        (void)cache.ready(url, QSize(32, 32));
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return cache.hasFailed(url); })) << c.url;
+        EXPECT_FALSE(cache.ready(url, QSize(32, 32))) << c.url;
+        EXPECT_FALSE(cache.isDecoding(url)) << c.url;
+    }
+    EXPECT_TRUE(cache.fetched.isEmpty());
+}
+
+// A cache gone while its worker decodes: the answer goes with it.
+TEST(ImageCacheReadyTest, ACacheDeletedMidDecodeTakesItsAnswerAlong)
+{
+    QImage picture(2000, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QByteArray bytes = pngOf(picture);
+    for (int i = 0; i < 4; ++i) {
+        auto cache = std::make_unique<FakeImageCache>();
+        const QString url = QStringLiteral("https://a.example/%1.png").arg(i);
+        cache->insertBytes(url, bytes);
+        EXPECT_FALSE(cache->ready(url, QSize(300, 150)));
+        EXPECT_TRUE(cache->isDecoding(url));
+        cache.reset();
+    }
+    QCoreApplication::processEvents();
+}
+
+// Over the network with a disk cache: a lasting address is fetched once,
+// and a new cache on the same folder (the next start) takes it from the disk.
+TEST(ImageCacheReadyTest, ALastingAddressIsTakenFromTheDiskOnTheNextStart)
+{
+    auto& server = selvo::testing::sharedServer();
+    const QString service = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    const QString lasting = service + QStringLiteral("/v1/screenshot?url=https%3A%2F%2Fa.example%2Fplp%2Flp1&width=1024");
+    const QString plain = service + QStringLiteral("/v1/screenshot?url=https%3A%2F%2Fa.example%2Fplp%2Flp2&width=1024");
+    const auto asked = [&server](const QString& url) {
+        const std::string target = url.mid(url.indexOf(QStringLiteral("/v1/"))).toStdString();
+        int count = 0;
+        for (const auto& request : server.requests())
+            count += request.target == target;
+        return count;
+    };
+    QTemporaryDir folder;
+    for (int start = 0; start < 2; ++start) {
+        NetworkImageDiskCache cache(folder.path());
+        cache.addLastingAddresses(service + QStringLiteral("/v1/screenshot?url=https%3A%2F%2Fa.example%2Fplp%2Flp1"));
+        for (const QString& url : {lasting, plain}) {
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return cache.ready(url, QSize(64, 32)).has_value(); }, 8000));
+        }
+        EXPECT_EQ(cache.times(lasting)->fromDisk, start == 1);
+    }
+    EXPECT_EQ(asked(lasting), 1);
+    EXPECT_EQ(asked(plain), 2);  // answered without a lifetime: asked again
 }
 
 }  // namespace

@@ -103,8 +103,28 @@ TEST_F(LandingPageCardTest, TheScreenshotIsAskedOnceAndShown)
     images->insertImage(url, picture);
     auto* shown = card(std::move(o));
     EXPECT_EQ(shown->screenshotUrl(), url);
-    EXPECT_TRUE(shown->showsScreenshot());
+    ASSERT_TRUE(waitFor([&] { return shown->showsScreenshot(); }));
+    EXPECT_TRUE(images->fetched.isEmpty());
     shot(QStringLiteral("landing_page_card_selected_en"));
+}
+
+// A card taken down while its picture decodes on the worker: the answer finds no card.
+TEST_F(LandingPageCardTest, ACardRetiredMidDecodeIsLeftAlone)
+{
+    images->holdFetches = true;
+    auto o = options();
+    o.previewAddress = QStringLiteral("https://shop.selvo.shop/plp/lp7");
+    const QString url = landingPageScreenshotUrl(o.previewAddress, QStringLiteral("2026-12-14T08:30:00.000Z"));
+    auto* shown = card(std::move(o));
+    ASSERT_TRUE(waitFor([&] { return images->fetched == QStringList{url}; }));
+    QImage picture(1024, 512, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    images->insertImage(url, picture);
+    ASSERT_TRUE(images->isDecoding(url));
+    delete shown->parentWidget();
+    ASSERT_TRUE(waitFor([&] { return !images->isDecoding(url); }));
+    settle();
+    EXPECT_TRUE(images->ready(url, QSize(340, 132)).has_value());
 }
 
 TEST_F(LandingPageCardTest, PressesReachTheirCallbacks)
@@ -153,7 +173,8 @@ TEST_F(LandingPageCardTest, GalleryCardsInThreeLanguages)
         QImage picture(512, 256, QImage::Format_RGB32);
         picture.fill(QColor(0xC8, 0x7B, 0x4F));
         images->insertImage(landingPageScreenshotUrl(o.previewAddress, QStringLiteral("2026-12-14T08:30:00.000Z")), picture);
-        card(std::move(o));
+        auto* withShot = card(std::move(o));
+        ASSERT_TRUE(waitFor([&] { return withShot->showsScreenshot(); }));
         shot(QStringLiteral("landing_page_card_selected_") + code);
         card(options());
         shot(QStringLiteral("landing_page_card_plain_") + code);

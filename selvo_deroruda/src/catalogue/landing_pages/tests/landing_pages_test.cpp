@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_page_actions.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_page.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
 #include "selvo_deroruda/src/shared/resources/resource_filter_bar.h"
 #include "selvo_deroruda/src/shared/resources/resource_saved_filters.h"
@@ -387,6 +388,46 @@ TEST_F(LandingPagesTest, PreviewOpensOnlyHttpsWithTheIdEncoded)
     const ProductLandingPageCreate copy = duplicateOf(page);
     EXPECT_EQ(copy.name, "X (Copy)");
     EXPECT_EQ((*copy.toJson())["schema"], nullptr);
+}
+
+// Each card's screenshot is painted once its own answer is decoded, while
+// the others still wait; a fetch is asked once however often the grid paints,
+// and a grid gone while a decode runs is left alone by its answer.
+TEST_F(LandingPagesTest, EachScreenshotIsPaintedOnItsOwnAnswer)
+{
+    for (const Language language : {Language::ar, Language::en}) {
+        openScreen(1280, 600, language);
+        auto* images = new FakeImageCache;
+        images->holdFetches = true;
+        scope->addHolder<ImageCache>(images);
+        openPage(std::nullopt, true);
+        ASSERT_TRUE(waitFor([&] { return images->fetched.size() >= 3; }));
+        const QStringList asked = images->fetched;  // in the cards' order
+        const QColor blue(0x20, 0x40, 0xC0);
+        QImage picture(512, 256, QImage::Format_RGB32);
+        picture.fill(blue);
+        images->insertImage(asked[1], picture);
+        ASSERT_TRUE(waitFor([&] { return images->times(asked[1]) && images->times(asked[1])->painted >= 0; }));
+        EXPECT_TRUE(images->times(asked[1])->decodedOnWorker);
+        const auto previewOf = [&](int index) {
+            const QRectF preview = landingPageCardGeometry(grid()->cardRect(index), grid()->layoutDirection()).preview;
+            return (preview.center() + QPointF(0, preview.height() / 4)).toPoint();
+        };
+        const QImage drawn = grid()->content()->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(previewOf(1)), blue) << codeOf(language).toStdString();
+        EXPECT_NE(drawn.pixelColor(previewOf(0)), blue);
+        EXPECT_TRUE(images->isLoading(asked[0]));
+        EXPECT_TRUE(images->isLoading(asked[2]));
+        grid()->content()->repaint();
+        EXPECT_EQ(images->fetched, asked);
+
+        // The page leaves while the first card's picture decodes.
+        images->insertImage(asked[0], picture);
+        EXPECT_TRUE(images->isDecoding(asked[0]));
+        delete screen.data();
+        ASSERT_TRUE(waitFor([&] { return !images->isDecoding(asked[0]); }));
+        settle();
+    }
 }
 
 TEST_F(LandingPagesTest, ScreenshotsInEachLanguage)

@@ -2,8 +2,11 @@
 
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QHostAddress>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -13,12 +16,44 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace selvo::ui {
 
+Q_LOGGING_CATEGORY(lcImages, "selvo.images", QtInfoMsg)
+
 namespace {
 constexpr qint64 kMaxPictureBytes = qint64{20} << 20;
+constexpr qsizetype kMaxTimelines = 4096;
+
+QString decodedKey(const QString& url, QSize size, qreal pixelRatio = 1)
+{
+    QString key = url + QLatin1Char('#') + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+    if (pixelRatio != 1)
+        key += QLatin1Char('@') + QString::number(pixelRatio);
+    return key;
 }
+
+struct Decoded {
+    QImage picture;
+    qint64 ms = 0;
+};
+
+// On a worker: decoded, scaled to cover `pixels` and in a format the painter draws without converting.
+Decoded decodeForPainting(const QByteArray& bytes, QSize pixels)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QImage picture = decodeImageAtSize(bytes, pixels);
+    if (!picture.isNull()) {
+        const QImage::Format paintable = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (picture.format() != paintable)
+            picture.convertTo(paintable);
+    }
+    return {std::move(picture), timer.elapsed()};
+}
+
+}  // namespace
 
 bool isFetchableImageUrl(const QUrl& url)
 {
@@ -44,6 +79,15 @@ QImage decodeImageAtSize(const QByteArray& bytes, QSize size)
     if (size.isValid() && !size.isEmpty() && full.isValid() && (full.width() > size.width() || full.height() > size.height()))
         reader.setScaledSize(full.scaled(size, Qt::KeepAspectRatioByExpanding));
     return reader.read();
+}
+
+bool looksLikeImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid();
 }
 
 ImageCache* ImageCache::of(const QObject* object)
@@ -75,19 +119,119 @@ ImageCache* ImageCacheLink::cache()
 
 std::optional<QImage> ImageCache::image(const QString& url, QSize size)
 {
-    const QString key = url + QLatin1Char('#') + QString::number(size.width()) + QLatin1Char('x')
-                        + QString::number(size.height());
+    const QString key = decodedKey(url, size);
     if (const QImage* decoded = m_decoded.object(key))
         return *decoded;
     const QByteArray* bytes = m_bytes.object(url);
     if (!bytes)
         return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
     QImage picture = decodeImageAtSize(*bytes, size);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        m_failed.insert(url);
         return std::nullopt;
+    }
+    ImageTimes& times = timesOf(url);
+    if (times.decoded < 0) {
+        times.decodeMs = timer.elapsed();
+        times.decoded = m_clock.elapsed();
+    }
+    keepDecoded(key, picture);
+    return picture;
+}
+
+std::optional<QImage> ImageCache::ready(const QString& url, QSize size, qreal pixelRatio)
+{
+    if (url.isEmpty() || m_failed.contains(url))
+        return std::nullopt;
+    const QSize pixels = (QSizeF(size) * pixelRatio).toSize();
+    if (const QImage* decoded = m_decoded.object(decodedKey(url, pixels, pixelRatio)))
+        return *decoded;
+    if (!m_bytes.contains(url)) {
+        // Decoded as soon as the bytes arrive, without waiting for the next paint.
+        m_wanted.insert(url, {pixels, pixelRatio});
+        load(url);
+        return std::nullopt;
+    }
+    decode(url, pixels, pixelRatio);
+    return std::nullopt;
+}
+
+void ImageCache::decode(const QString& url, QSize pixels, qreal pixelRatio)
+{
+    const QString key = decodedKey(url, pixels, pixelRatio);
+    const QByteArray* bytes = m_bytes.object(url);
+    if (!bytes || m_decoding.contains(key))
+        return;
+    m_decoding.insert(key, url);
+    // The watcher is the cache's child: a cache gone before the worker ends takes the answer with it.
+    auto* watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url, key, pixelRatio] {
+        watcher->deleteLater();
+        m_decoding.remove(key);
+        Decoded done = watcher->result();
+        if (done.picture.isNull()) {
+            m_failed.insert(url);
+        } else {
+            done.picture.setDevicePixelRatio(pixelRatio);
+            ImageTimes& times = timesOf(url);
+            if (times.decoded < 0) {
+                times.decodeMs = done.ms;
+                times.decoded = m_clock.elapsed();
+                times.decodedOnWorker = true;
+            }
+            keepDecoded(key, done.picture);
+        }
+        emit loaded(url);
+    });
+    watcher->setFuture(QtConcurrent::run([bytes = *bytes, pixels] { return decodeForPainting(bytes, pixels); }));
+}
+
+bool ImageCache::isDecoding(const QString& url) const
+{
+    return std::any_of(m_decoding.cbegin(), m_decoding.cend(), [&url](const QString& running) { return running == url; });
+}
+
+void ImageCache::keepDecoded(const QString& key, const QImage& picture)
+{
     const qsizetype cost = std::max<qsizetype>(1, picture.sizeInBytes() / 1024);
     m_decoded.insert(key, new QImage(picture), cost);
-    return picture;
+}
+
+ImageTimes& ImageCache::timesOf(const QString& url)
+{
+    if (!m_clock.isValid())
+        m_clock.start();
+    if (m_times.size() >= kMaxTimelines && !m_times.contains(url))
+        m_times.clear();
+    return m_times[url];
+}
+
+std::optional<ImageTimes> ImageCache::times(const QString& url) const
+{
+    const auto found = m_times.constFind(url);
+    if (found == m_times.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void ImageCache::notePainted(const QString& url)
+{
+    const auto found = m_times.find(url);
+    if (found == m_times.end() || found->painted >= 0)
+        return;
+    found->painted = m_clock.elapsed();
+    const ImageTimes& t = *found;
+    qCDebug(lcImages).noquote() << QStringLiteral("asked %1, answered %2 (%3), decoded %4 (%5 ms %6), painted %7 ms:")
+                                       .arg(t.asked)
+                                       .arg(t.answered)
+                                       .arg(t.fromDisk ? QStringLiteral("disk") : QStringLiteral("network"))
+                                       .arg(t.decoded)
+                                       .arg(t.decodeMs)
+                                       .arg(t.decodedOnWorker ? QStringLiteral("on a worker") : QStringLiteral("in the painting thread"))
+                                       .arg(t.painted)
+                                << url;
 }
 
 void ImageCache::load(const QString& url)
@@ -95,6 +239,9 @@ void ImageCache::load(const QString& url)
     if (url.isEmpty() || m_bytes.contains(url) || m_failed.contains(url) || m_running.contains(url))
         return;
     m_running.insert(url);
+    ImageTimes& times = timesOf(url);
+    times = {};
+    times.asked = m_clock.elapsed();
     fetch(url);
 }
 
@@ -103,13 +250,34 @@ void ImageCache::insertBytes(const QString& url, QByteArray bytes)
     m_failed.remove(url);
     m_running.remove(url);
     keepBytes(url, std::move(bytes));
+    decodeWanted(url);
     emit loaded(url);
+}
+
+void ImageCache::decodeWanted(const QString& url)
+{
+    const auto wanted = m_wanted.take(url);
+    if (wanted.first.isValid())
+        decode(url, wanted.first, wanted.second);
 }
 
 void ImageCache::keepBytes(const QString& url, QByteArray bytes)
 {
+    ImageTimes& times = timesOf(url);
+    times.answered = m_clock.elapsed();
     const qsizetype cost = std::max<qsizetype>(1, bytes.size() / 1024);
     m_bytes.insert(url, new QByteArray(std::move(bytes)), cost);
+}
+
+void ImageCache::addLastingAddresses(const QString& prefix)
+{
+    if (!prefix.isEmpty() && !m_lasting.contains(prefix))
+        m_lasting << prefix;
+}
+
+bool ImageCache::isLasting(const QString& url) const
+{
+    return std::any_of(m_lasting.cbegin(), m_lasting.cend(), [&url](const QString& prefix) { return url.startsWith(prefix); });
 }
 
 void ImageCache::clearMemory()
@@ -117,15 +285,22 @@ void ImageCache::clearMemory()
     m_decoded.clear();
     m_bytes.clear();
     m_failed.clear();
+    m_times.clear();
+    m_wanted.clear();
 }
 
-void ImageCache::finish(const QString& url, std::optional<QByteArray> bytes)
+void ImageCache::finish(const QString& url, std::optional<QByteArray> bytes, bool fromDisk)
 {
     m_running.remove(url);
-    if (bytes && !decodeImageAtSize(*bytes, QSize(8, 8)).isNull())
+    // Only the header is read here: the decode waits for the size a view asks.
+    if (bytes && looksLikeImage(*bytes)) {
         keepBytes(url, std::move(*bytes));
-    else
+        timesOf(url).fromDisk = fromDisk;
+        decodeWanted(url);
+    } else {
+        m_wanted.remove(url);
         m_failed.insert(url);
+    }
     emit loaded(url);
 }
 
@@ -150,7 +325,11 @@ void NetworkImageDiskCache::fetch(const QString& url)
     }
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    // PreferCache still asks again for an answer stored without a lifetime;
+    // a lasting address is taken from the disk whatever its age.
+    const bool stored = isLasting(url) && m_network->cache()->metaData(address).isValid();
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         stored ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferCache);
     QNetworkReply* reply = m_network->get(request);
     // A picture is at most 20 MB: a longer answer is cut off and counts as failed.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
@@ -160,7 +339,7 @@ void NetworkImageDiskCache::fetch(const QString& url)
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
         if (reply->error() == QNetworkReply::NoError)
-            finish(url, reply->readAll());
+            finish(url, reply->readAll(), reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool());
         else
             finish(url, std::nullopt);
     });
@@ -178,6 +357,8 @@ void FakeImageCache::insertImage(const QString& url, const QImage& image)
 void FakeImageCache::fetch(const QString& url)
 {
     fetched << url;
+    if (holdFetches)
+        return;
     QTimer::singleShot(0, this, [this, url] { finish(url, std::nullopt); });
 }
 
