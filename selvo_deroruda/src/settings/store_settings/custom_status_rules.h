@@ -4,6 +4,7 @@
 // workflow references, row subtitles, the list edits and the store writes.
 
 #include "selvo/stores/store.h"
+#include "selvo/stores/store_update.h"
 
 #include <QString>
 

@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 
 #include "selvo/core/model/update_body.h"
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -122,6 +120,7 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     const Settle settle{guard};
     // Waiting writes of a screen that went away meanwhile send nothing.
     QPointer<StoreWriteQueue> queue(&StoreWriteQueue::ofHolder(m_stores));
+    const StoresCallsRef calls = queue->calls();
     const std::string id = m_storeId.toStdString();
     auto acquiring = queue->acquire(id);
     if (!co_await std::move(acquiring))
@@ -144,7 +143,7 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
             endLoadingSnackBar(screen, feedback.loading);
     };
     try {
-        auto task = sv.stores.update(*update, m_storeId);
+        auto task = calls->updateStore(*update, m_storeId);
         co_await std::move(task);
     } catch (...) {
         endLoading();

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
 
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -316,7 +315,8 @@ QCoro::Task<> ReraviriCreateStore::create()
     std::optional<Store> created;
     std::optional<SelvoValidationException> failure;
     try {
-        created = co_await sv.stores.create(payload);
+        auto task = storesCallsOf(this)->createStore(payload);
+        created = co_await std::move(task);
     } catch (const SelvoValidationException& error) {
         failure = error;
     } catch (const std::exception& error) {

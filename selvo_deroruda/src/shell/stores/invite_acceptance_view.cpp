@@ -1,8 +1,5 @@
 #include "selvo_deroruda/src/shell/stores/invite_acceptance_view.h"
 
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -151,9 +148,8 @@ void InviteAcceptanceView::showEvent(QShowEvent* event)
 
 QString InviteAcceptanceView::signedInEmail() const
 {
-    if (!sv.users.isSet() || !sv.users->auth())
-        return {};
-    return qtext(sv.users->auth()->user.email);
+    const std::optional<std::string> email = storesCallsOf(this)->signedInEmail();
+    return email ? qtext(*email) : QString();
 }
 
 QCoro::Task<> InviteAcceptanceView::loadInvite()
@@ -165,8 +161,8 @@ QCoro::Task<> InviteAcceptanceView::loadInvite()
     std::optional<StoreInvite> loaded;
     std::exception_ptr failure;
     try {
-        StoreInvitesRepository invites = sv.stores.invites();
-        loaded = co_await invites.get(m_storeId, m_inviteId);
+        auto task = storesCallsOf(this)->findInvite(m_storeId, m_inviteId);
+        loaded = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -195,8 +191,8 @@ QCoro::Task<> InviteAcceptanceView::accept()
     const QString storeId = m_storeId;
     std::exception_ptr failure;
     try {
-        StoreInvitesRepository invites = sv.stores.invites();
-        co_await invites.accept(storeId, m_inviteId, token);
+        auto task = storesCallsOf(this)->acceptInvite(storeId, m_inviteId, token);
+        co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
 
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -18,6 +16,7 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
 {
     auto* scope = RootScope::of(context);
     QPointer<ReraviriStoresBloc> stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+    const StoresCallsRef calls = storesCallsOf(context);
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
@@ -33,8 +32,8 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
     options.showCancelButton = true;
     const std::string userId = member.userId;
     const bool reload = dialog.reloadStores;
-    options.onSubmit = [stores, userId, storeId, reload]() -> QCoro::Task<std::any> {
-        auto task = sv.stores.removeMember(QString::fromStdString(userId), storeId);
+    options.onSubmit = [calls, stores, userId, storeId, reload]() -> QCoro::Task<std::any> {
+        auto task = calls->removeMember(QString::fromStdString(userId), storeId);
         co_await std::move(task);
         if (!stores)
             co_return std::any(true);

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/shell/stores/logo_field.h"
 
-#include "selvo/files/storage_service.h"
-#include "selvo/selvo.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -101,7 +100,8 @@ QCoro::Task<> LogoField::upload(QString path)
     const CancelToken cancel = m_cancel;
     std::optional<QString> url;
     try {
-        url = co_await sv.storage.upload(cancel, std::move(upload));
+        auto task = storesCallsOf(this)->uploadFile(cancel, std::move(upload));
+        url = co_await std::move(task);
     } catch (const std::exception& error) {
         qCDebug(lcStores).noquote() << QString::fromUtf8("Logo upload failed: ") + QString::fromUtf8(error.what());
     }

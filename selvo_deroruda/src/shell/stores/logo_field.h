@@ -12,8 +12,8 @@ namespace selvo::ui {
 
 // The least single-image field: a 100-unit circle showing the uploaded logo or
 // a placeholder. A tap picks one local image (a non-modal file dialog) and
-// uploads it through sv.storage; the circle shows no progress, and a failed or
-// cancelled upload keeps the logo as it was.
+// uploads it through the stores holder's calls; the circle shows no progress,
+// and a failed or cancelled upload keeps the logo as it was.
 class LogoField final : public QWidget {
     Q_OBJECT
 public:

@@ -6,10 +6,6 @@
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/core/stream.h"
-#include "selvo/selvo.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
-#include "selvo/stores/store_repository.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/stores_log.h"
@@ -113,16 +109,6 @@ std::optional<std::string> storeIdOfLocation(const QString& location)
     return parts[2].toStdString();
 }
 
-std::optional<std::string> signedInUserId()
-{
-    if (!sv.users.isSet())
-        return std::nullopt;
-    const auto& session = sv.users->auth();
-    if (!session)
-        return std::nullopt;
-    return session->user.id;
-}
-
 QString failureMessage(const std::exception_ptr& error, const QString& fallback)
 {
     if (const auto validation = validationOf(error)) {
@@ -135,7 +121,9 @@ QString failureMessage(const std::exception_ptr& error, const QString& fallback)
     return fallback;
 }
 
-ReraviriStoresBloc::ReraviriStoresBloc(QObject* parent) : QObject(parent)
+ReraviriStoresBloc::ReraviriStoresBloc(QObject* parent) : ReraviriStoresBloc(sdkStoresCalls(), parent) {}
+
+ReraviriStoresBloc::ReraviriStoresBloc(StoresCallsRef calls, QObject* parent) : QObject(parent), m_calls(std::move(calls))
 {
     subscribeToStreams();
 }
@@ -148,20 +136,26 @@ ReraviriStoresBloc* ReraviriStoresBloc::of(const QObject* object)
     return scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
 }
 
+StoresCallsRef storesCallsOf(const QObject* context)
+{
+    const ReraviriStoresBloc* holder = context ? ReraviriStoresBloc::of(context) : nullptr;
+    return holder ? holder->calls() : sdkStoresCalls();
+}
+
 void ReraviriStoresBloc::subscribeToStreams()
 {
     m_subscriptions.push_back(std::make_unique<StreamSubscription>(
-        sv.stores.modelCreateStream().listen([this](const Store& store) {
-            const auto user = signedInUserId();
+        m_calls->followCreated([this](const Store& store) {
+            const auto user = m_calls->signedInUserId();
             if (user && store.userId == *user)
                 handleCreate(store);
         })));
-    m_subscriptions.push_back(std::make_unique<StreamSubscription>(sv.stores.modelUpdateStream().listen(
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(m_calls->followUpdated(
         [this](const ModelUpdateEvent<StoreUpdate>& record) { handleUpdate(record.id, record.data); })));
     m_subscriptions.push_back(std::make_unique<StreamSubscription>(
-        sv.stores.modelFindStream().listen([this](const Store& store) { handleFind(store); })));
+        m_calls->followFound([this](const Store& store) { handleFind(store); })));
     m_subscriptions.push_back(std::make_unique<StreamSubscription>(
-        sv.stores.modelDeleteStream().listen([this](const QString& id) { handleDelete(id); })));
+        m_calls->followDeleted([this](const QString& id) { handleDelete(id); })));
 }
 
 void ReraviriStoresBloc::followLocation(Navigation* navigation)
@@ -286,7 +280,7 @@ QCoro::Task<> ReraviriStoresBloc::handle(ReraviriStoresEvent event)
 
 QCoro::Task<> ReraviriStoresBloc::onLoad()
 {
-    if (!signedInUserId()) {
+    if (!m_calls->signedInUserId()) {
         emitState(m_state.copyWith({.status = ReraviriStoresStatus::loaded,
                                     .stores = std::vector<Store>{},
                                     .pendingInvites = std::vector<StoreInvite>{},
@@ -308,7 +302,7 @@ QCoro::Task<> ReraviriStoresBloc::onLoad()
 
 QCoro::Task<> ReraviriStoresBloc::onReload()
 {
-    if (!signedInUserId()) {
+    if (!m_calls->signedInUserId()) {
         emitState(ReraviriStoresState{.status = ReraviriStoresStatus::loaded});
         co_return;
     }
@@ -324,6 +318,7 @@ QCoro::Task<> ReraviriStoresBloc::onReload()
 QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
 {
     QPointer<ReraviriStoresBloc> guard(this);
+    const StoresCallsRef calls = m_calls;
     m_reloadAfterLoad = false;
     const auto reloadIfAsked = [this] {
         if (std::exchange(m_reloadAfterLoad, false))
@@ -334,17 +329,16 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
     std::exception_ptr failure;
     try {
         std::vector<Store> stores;
-        const auto user = signedInUserId();
+        const auto user = calls->signedInUserId();
         if (user && !user->empty()) {
-            const auto page = co_await sv.stores.list(QString::fromStdString(*user), withLor());
+            const auto page = co_await calls->listStores(QString::fromStdString(*user), withLor());
             stores = page.data;
         }
         if (!guard)
             co_return;
         std::vector<StoreInvite> invites;
         try {
-            StoreInvitesRepository repository = sv.stores.invites();
-            invites = co_await repository.listPendingForMe();
+            invites = co_await calls->listInvitesForMe();
         } catch (const std::exception& error) {
             qCDebug(lcStores).noquote() << QString::fromUtf8("Pending store invites: ") + QString::fromUtf8(error.what());
         }
@@ -398,6 +392,7 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
     }
     // A later find overtakes this one: from then on this one emits nothing.
     const ScopedRequest request = m_finding.start();
+    const StoresCallsRef calls = m_calls;
     m_findingId = id;
     const auto stillWanted = [&] { return request && !showsAnotherStore(id); };
 
@@ -412,11 +407,11 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
     std::exception_ptr failure;
     try {
         if (fetched) {
-            Store found = co_await sv.stores.find(storeId, withTemplate());
+            Store found = co_await calls->findStore(storeId, withTemplate());
             store = std::move(found);
         }
         if (stillWanted()) {
-            const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
+            const auto methods = co_await calls->listShippingMethods(QString::fromStdString(store->id));
             if (stillWanted()) {
                 // A store taken from the list may have been replaced meanwhile (a refresh
                 // or a realtime update landed): the list's copy is the freshest.
@@ -479,7 +474,7 @@ QCoro::Task<> ReraviriStoresBloc::onRefresh(QString storeId)
     QPointer<ReraviriStoresBloc> guard(this);
     std::exception_ptr failure;
     try {
-        const Store store = co_await sv.stores.find(storeId, withTemplate());
+        const Store store = co_await m_calls->findStore(storeId, withTemplate());
         if (!guard)
             co_return;
         std::optional<Store> current = m_state.store;
@@ -508,7 +503,7 @@ QCoro::Task<> ReraviriStoresBloc::onRefreshCurrentStore()
     const QString id = QString::fromStdString(m_state.store->id);
     std::exception_ptr failure;
     try {
-        const Store store = co_await sv.stores.find(id, withTemplate());
+        const Store store = co_await m_calls->findStore(id, withTemplate());
         if (!guard)
             co_return;
         // Another store made current meanwhile stays.
@@ -552,7 +547,7 @@ QCoro::Task<> ReraviriStoresBloc::onCreate(StoreCreate store)
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::creating, .error = std::nullopt}));
     std::exception_ptr failure;
     try {
-        co_await sv.stores.create(std::move(store));
+        co_await m_calls->createStore(std::move(store));
         if (guard)
             emitState(m_state.copyWith({.status = ReraviriStoresStatus::created}));
     } catch (...) {

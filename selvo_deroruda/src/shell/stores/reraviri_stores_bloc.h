@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_state.h"
+#include "selvo_deroruda/src/shell/stores/stores_calls.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -23,10 +24,10 @@ class Navigation;
 // The app-wide holder of the merchant's stores: the list with its orders
 // reports, the invitations waiting for the user and the current store with its
 // shipping methods and summary. Made once after sv.init and registered with
-// scope->addHolder(bloc). It follows the create, update, find and delete
-// streams of sv.stores, so a store found, saved, created or deleted anywhere
-// ends in the current store. The signed-in user is the one of sv.users'
-// session.
+// scope->addHolder(bloc). It sends through its calls and follows their store
+// create, update, find and delete notices, so a store found, saved, created or
+// deleted anywhere ends in the current store. The signed-in user is the one
+// its calls name. The screens over it send through its calls too.
 //
 // add() starts each handler on a later turn of the event loop, in the order
 // added; handlers with requests in flight interleave. Of two finds that
@@ -35,13 +36,16 @@ class Navigation;
 class ReraviriStoresBloc final : public QObject {
     Q_OBJECT
 public:
+    // Over the SDK's calls.
     explicit ReraviriStoresBloc(QObject* parent = nullptr);
+    explicit ReraviriStoresBloc(StoresCallsRef calls, QObject* parent = nullptr);
     ~ReraviriStoresBloc() override;
 
     // The holder of the scope above `object`, or none.
     [[nodiscard]] static ReraviriStoresBloc* of(const QObject* object);
 
     [[nodiscard]] const ReraviriStoresState& state() const { return m_state; }
+    [[nodiscard]] const StoresCallsRef& calls() const { return m_calls; }
     void add(ReraviriStoresEvent event);
     // The same, finishing when the handler has finished.
     QCoro::Task<> run(ReraviriStoresEvent event);
@@ -87,6 +91,7 @@ private:
     // Until a find running or starting now has ended (found or failed).
     QCoro::Task<> untilFindSettled();
 
+    StoresCallsRef m_calls;
     ReraviriStoresState m_state;
     std::vector<std::unique_ptr<StreamSubscription>> m_subscriptions;
     RequestScope m_finding;
@@ -96,10 +101,13 @@ private:
     int m_running = 0;
 };
 
+// The calls of the stores holder above `context`; the SDK's without one.
+[[nodiscard]] StoresCallsRef storesCallsOf(const QObject* context);
+
 // The store a location names: "s1" for "/stores/s1" and "/stores/s1/orders?page=2".
 [[nodiscard]] std::optional<std::string> storeIdOfLocation(const QString& location);
 
-// The signed-in user's id of sv.users' session, or none (also before init).
+// The signed-in user's id of the SDK's session, or none (also before init).
 [[nodiscard]] std::optional<std::string> signedInUserId();
 
 // The validation error of a failure: a SelvoValidationException, or the body

@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 
 #include <QCoreApplication>
@@ -49,7 +47,8 @@ StoreWriteQueue::Lease::~Lease()
         m_queue->release(m_storeId);
 }
 
-StoreWriteQueue::StoreWriteQueue(ReraviriStoresBloc* holder, QObject* parent) : QObject(parent), m_holder(holder)
+StoreWriteQueue::StoreWriteQueue(ReraviriStoresBloc* holder, QObject* parent)
+    : QObject(parent), m_holder(holder), m_calls(holder ? holder->calls() : storesCallsOf(nullptr))
 {
     setObjectName(QStringLiteral("storeWriteQueue"));
 }
@@ -138,7 +137,7 @@ QCoro::Task<std::optional<Store>> StoreWriteQueue::write(Store opener, Build bui
     std::optional<StoreUpdate> update = build ? build(latestStore(m_holder, opener)) : std::nullopt;
     if (!update)
         co_return std::nullopt;
-    auto sending = sv.stores.update(std::move(*update), QString::fromStdString(id));
+    auto sending = m_calls->updateStore(std::move(*update), QString::fromStdString(id));
     Store answer = co_await std::move(sending);
     std::optional<Store> stored(std::move(answer));
     co_return stored;
@@ -151,12 +150,13 @@ QCoro::Task<std::optional<Store>> StoreWriteQueue::writeFromServer(std::string s
         throw RequestCancelled();
     const Lease lease(this, storeId);
     const QString id = QString::fromStdString(storeId);
-    auto reading = sv.stores.find(id);
+    const StoresCallsRef calls = m_calls;  // the queue may go while the store is read
+    auto reading = calls->findStore(id, Json());
     const Store fresh = co_await std::move(reading);
     std::optional<StoreUpdate> update = build ? build(fresh) : std::nullopt;
     if (!update)
         co_return std::nullopt;
-    auto sending = sv.stores.update(std::move(*update), id);
+    auto sending = calls->updateStore(std::move(*update), id);
     Store answer = co_await std::move(sending);
     std::optional<Store> stored(std::move(answer));
     co_return stored;
@@ -168,7 +168,7 @@ QCoro::Task<Store> StoreWriteQueue::send(std::string storeId, StoreUpdate update
     if (!co_await std::move(acquiring))
         throw RequestCancelled();
     const Lease lease(this, storeId);
-    auto sending = sv.stores.update(std::move(update), QString::fromStdString(storeId));
+    auto sending = m_calls->updateStore(std::move(update), QString::fromStdString(storeId));
     Store answer = co_await std::move(sending);
     co_return answer;
 }

@@ -8,6 +8,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/shell/stores/stores_calls.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -49,6 +50,9 @@ public:
     [[nodiscard]] static StoreWriteQueue& ofHolder(ReraviriStoresBloc* holder);
 
     [[nodiscard]] ReraviriStoresBloc* holder() const { return m_holder; }
+    // The holder's calls (the SDK's for the process-wide queue): what the
+    // writes on the queue send through.
+    [[nodiscard]] const StoresCallsRef& calls() const { return m_calls; }
 
     // Waits for the store's turn: true once the caller holds it (a Lease hands
     // it on), false when the queue went away meanwhile.
@@ -100,6 +104,7 @@ private:
     void release(const std::string& storeId);
 
     ReraviriStoresBloc* m_holder;
+    StoresCallsRef m_calls;
     std::map<std::string, Lane> m_lanes;
     std::map<std::string, int> m_pending;
     std::vector<Turn*> m_handedOver;  // given their turn, resumption posted

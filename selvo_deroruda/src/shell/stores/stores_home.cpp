@@ -1,8 +1,5 @@
 #include "selvo_deroruda/src/shell/stores/stores_home.h"
 
-#include "selvo/config/config_repository.h"
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/shell/profile/email_verification_banner.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -63,9 +60,9 @@ const QColor kGreen700(0x38, 0x8E, 0x3C);
 
 
 
-bool featureActive(const char* name)
+bool featureActive(const QObject* context, const char* name)
 {
-    return sv.configs.isFeatureActive(name);
+    return storesCallsOf(context)->featureActive(name);
 }
 
 }  // namespace
@@ -360,11 +357,11 @@ void ReraviriStores::layoutForWidth()
 
 bool ReraviriStores::partnerCardShown() const
 {
-    if (!featureActive("partnersProgram") || !m_auth || !m_auth->state() || !m_auth->state()->response()
+    if (!featureActive(this, "partnersProgram") || !m_auth || !m_auth->state() || !m_auth->state()->response()
         || !m_auth->state()->response()->user.partnerApprovedAt)
         return false;
     // The card itself also asks the loaded configuration, without its rules.
-    const auto config = sv.configs.cached();
+    const auto config = storesCallsOf(this)->cachedConfig();
     if (!config)
         return false;
     for (const auto& [name, feature] : config->features)
@@ -389,7 +386,7 @@ void ReraviriStores::render()
     if (!signedIn)
         return;
     renderInvites();
-    m_aiTools->setVisible(featureActive("aitools"));
+    m_aiTools->setVisible(featureActive(this, "aitools"));
     const bool loading = state.status == Status::loading;
     const bool none = !loading && state.stores.empty();
     m_empty->setVisible(none);
@@ -520,8 +517,8 @@ QCoro::Task<> ReraviriStores::acceptPendingInvite(StoreInvite invite)
     renderInvites();
     std::exception_ptr failure;
     try {
-        StoreInvitesRepository invites = sv.stores.invites();
-        co_await invites.accept(qtext(invite.storeId), id, token);
+        auto task = storesCallsOf(this)->acceptInvite(qtext(invite.storeId), id, token);
+        co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -549,8 +546,8 @@ QCoro::Task<> ReraviriStores::declinePendingInvite(StoreInvite invite)
     renderInvites();
     std::exception_ptr failure;
     try {
-        StoreInvitesRepository invites = sv.stores.invites();
-        co_await invites.decline(qtext(invite.storeId), id);
+        auto task = storesCallsOf(this)->declineInvite(qtext(invite.storeId), id);
+        co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 
 #include "selvo/core/model/parse.h"
 #include "selvo/selvo.h"
@@ -531,6 +532,38 @@ TEST_F(StoresBlocTest, RealtimeEventsOfTheStoreChannel)
     states.clear();
     runAndSettle(ev::HandleRealtimeEvent{QStringLiteral("s1"), RealtimeCrudEvent{RealtimeCrudEvents::deleted, Json()}});
     EXPECT_EQ(currentId(), "s1");
+}
+
+// A holder made with other calls finds, lists the methods and writes on its
+// queue through them: the stand-in hears none of it.
+TEST_F(StoresBlocTest, FindsAndQueuedWritesGoThroughTheHoldersCalls)
+{
+    std::vector<std::string> asked;
+    auto calls = std::make_shared<StoresCalls>(*sdkStoresCalls());
+    calls->findStore = [&](QString id, Json) -> QCoro::Task<Store> {
+        asked.push_back("find " + id.toStdString());
+        Store store = parseModel<Store>(storeJson(id.toStdString(), "u1").dump());
+        co_return store;
+    };
+    calls->listShippingMethods = [&](QString storeId) -> QCoro::Task<ListResponse<ShippingMethod>> {
+        asked.push_back("methods " + storeId.toStdString());
+        ListResponse<ShippingMethod> none;
+        co_return none;
+    };
+    calls->updateStore = [&](StoreUpdate update, QString id) -> QCoro::Task<Store> {
+        asked.push_back("update " + id.toStdString());
+        Store store = parseModel<Store>(storeJson(id.toStdString(), "u1").dump());
+        store.name = update.name.value_or(store.name);
+        co_return store;
+    };
+    bloc = std::make_unique<ReraviriStoresBloc>(calls);
+    run(ev::Find{QStringLiteral("s9")});
+    EXPECT_EQ(currentId(), "s9");
+    const Store stored = runTask(StoreWriteQueue::ofHolder(bloc.get()).send("s9", StoreUpdate{.name = "Nour"}));
+    EXPECT_EQ(stored.name, "Nour");
+    EXPECT_EQ(asked, (std::vector<std::string>{"find s9", "methods s9", "update s9"}));
+    EXPECT_TRUE(server().requests("GET", "/stores/s9").empty());
+    EXPECT_TRUE(server().requests("PUT", "/stores/s9").empty());
 }
 
 TEST(StoresSeedTest, TheDemoStoresAndInvitationsRead)
