@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer clock;
         clock.start();
-        QWidget* view = selvo::ui::shipping_prices::createShippingPriceCreateView(QStringLiteral("s1"), QStringLiteral("sp-bench"), nullptr);
+        QWidget* view = selvo::ui::shipping_prices::createShippingPriceCreateView(
+            QStringLiteral("s1"), QStringLiteral("sp-bench"), selvo::ui::sdkShippingPricesCalls(), nullptr);
         view->resize(1000, 800);
         view->show();
         selvo::bench::waitUntil([&] { return view->findChildren<QToolButton*>(QStringLiteral("countryToggle")).size() == 4; }, 10000);

@@ -106,7 +106,7 @@ QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message,
 class PricesList final : public QWidget {
 public:
     PricesList(ProductEditorModel& model, QWidget* parent)
-        : QWidget(parent), m_model(model), m_cubit(new ShippingPricesListCubit(model.storeId(), this))
+        : QWidget(parent), m_model(model), m_cubit(new ShippingPricesListCubit(model.storeId(), sdkShippingPricesCalls(), this))
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
@@ -268,7 +268,9 @@ QCoro::Task<> ShippingCard::openPanel()
         column->addWidget(new PricesList(m_model, content));
     } else {
         const QString storeId = m_model.storeId();
-        connect(add, &QPushButton::clicked, content, [content, storeId] { showShippingMethodDialog(content, storeId); });
+        const ShippingCallsRef calls = sdkShippingCalls();
+        connect(add, &QPushButton::clicked, content,
+                [content, calls, storeId] { showShippingMethodDialog(content, calls, storeId); });
         auto* group = new QButtonGroup(content);
         const auto& method = t.app().products().sections().shippingMethod();
         auto* editDefault = rowButton(content, QStringLiteral("methodDefaultEdit"), "edit", theme.colors.primary);
@@ -283,9 +285,10 @@ QCoro::Task<> ShippingCard::openPanel()
                 const std::string id = m.id;
                 auto* edit = rowButton(content, QStringLiteral("methodEdit"), "edit", theme.colors.primary);
                 connect(edit, &QToolButton::clicked, content,
-                        [content, storeId, m] { showShippingMethodDialog(content, storeId, m); });
+                        [content, calls, storeId, m] { showShippingMethodDialog(content, calls, storeId, m); });
                 auto* remove = rowButton(content, QStringLiteral("methodDelete"), "delete", theme.colors.error);
-                connect(remove, &QToolButton::clicked, content, [content, m] { showDeleteShippingMethodDialog(content, m); });
+                connect(remove, &QToolButton::clicked, content,
+                        [content, calls, m] { showDeleteShippingMethodDialog(content, calls, m); });
                 column->addWidget(choiceRow(content, group, QStringLiteral("method-") + QString::fromStdString(id),
                                             QString::fromStdString(m.name), {}, m_model.values().shippingMethodId == id,
                                             [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingMethodId = id; }); },

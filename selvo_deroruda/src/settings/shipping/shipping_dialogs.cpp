@@ -1,5 +1,3 @@
-#include "selvo/selvo.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -82,7 +80,8 @@ QCoro::Task<> runDelete(QPointer<QWidget> context, QPointer<Route> route, QPoint
 
 }  // namespace
 
-void showShippingMethodDialog(QWidget* context, const QString& storeId, std::optional<ShippingMethod> shippingMethod)
+void showShippingMethodDialog(QWidget* context, ShippingCallsRef calls, const QString& storeId,
+                              std::optional<ShippingMethod> shippingMethod)
 {
     QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(context);
     auto onSaved = [stores](const ShippingMethod& method, bool created) {
@@ -95,7 +94,7 @@ void showShippingMethodDialog(QWidget* context, const QString& storeId, std::opt
     };
     // Built inside the window so it reads the texts and theme of its scope.
     QWidget* window = OverlayHost::of(context)->window();
-    auto* form = new ShippingMethodForm(stores, storeId, std::move(shippingMethod), std::move(onSaved), window);
+    auto* form = new ShippingMethodForm(stores, std::move(calls), storeId, std::move(shippingMethod), std::move(onSaved), window);
     auto* route = openDialog(context, form);
     route->setObjectName(QStringLiteral("shippingMethodDialog"));
 }
@@ -139,7 +138,7 @@ void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation)
                      [where, guard, button, confirmation] { runDelete(where, guard, button, confirmation); });
 }
 
-void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& shippingMethod)
+void showDeleteShippingMethodDialog(QWidget* context, ShippingCallsRef calls, const ShippingMethod& shippingMethod)
 {
     const auto& m = i18n::translationsOf(context).settingsView().shippingMethods();
     const QString id = QString::fromStdString(shippingMethod.id);
@@ -148,7 +147,7 @@ void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& ship
         {.title = m.deleteShippingMethod(),
          .message = m.confirmDeleteThisMethod(),
          .objectPrefix = QStringLiteral("deleteMethod"),
-         .remove = [id]() -> QCoro::Task<> { co_await sv.shippingMethods.remove(id); },
+         .remove = [calls, id] { return calls->removeMethod(id); },
          .onDeleted =
              [id](QWidget* where) {
                  if (auto* stores = ReraviriStoresBloc::of(where))

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
 
-#include "selvo/selvo.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -71,9 +69,9 @@ ShippingMethodUpdate methodUpdateOf(const ShippingMethod& method, const QString&
     return update;
 }
 
-ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, QString storeId, std::optional<ShippingMethod> method,
-                                       Saved onSaved, QWidget* parent)
-    : QWidget(parent), m_stores(stores), m_storeId(std::move(storeId)), m_method(std::move(method)), m_onSaved(std::move(onSaved))
+ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, ShippingCallsRef calls, QString storeId,
+                                       std::optional<ShippingMethod> method, Saved onSaved, QWidget* parent)
+    : QWidget(parent), m_stores(stores), m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_method(std::move(method)), m_onSaved(std::move(onSaved))
 {
     setObjectName(QStringLiteral("shippingMethodForm"));
     setAutoFillBackground(true);
@@ -228,10 +226,10 @@ QCoro::Task<> ShippingMethodForm::save()
     std::optional<ShippingMethod> saved;
     try {
         if (m_method) {
-            auto task = sv.shippingMethods.update(methodUpdateOf(*m_method, name, rows), QString::fromStdString(m_method->id));
+            auto task = m_calls->updateMethod(methodUpdateOf(*m_method, name, rows), QString::fromStdString(m_method->id));
             saved = co_await std::move(task);
         } else {
-            auto task = sv.shippingMethods.create(methodCreateOf(m_storeId, name, rows));
+            auto task = m_calls->createMethod(methodCreateOf(m_storeId, name, rows));
             saved = co_await std::move(task);
         }
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "selvo/shipping_methods/shipping_method_create.h"
 #include "selvo/shipping_methods/shipping_method_update.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
 #include <QCoroTask>
@@ -49,8 +50,8 @@ public:
     // Runs after each accepted save with the method as the server answered.
     using Saved = std::function<void(const ShippingMethod&, bool created)>;
 
-    ShippingMethodForm(ReraviriStoresBloc* stores, QString storeId, std::optional<ShippingMethod> method,
-                       Saved onSaved = {}, QWidget* parent = nullptr);
+    ShippingMethodForm(ReraviriStoresBloc* stores, ShippingCallsRef calls, QString storeId,
+                       std::optional<ShippingMethod> method, Saved onSaved = {}, QWidget* parent = nullptr);
 
     QCoro::Task<> save();
     void reset();
@@ -71,6 +72,7 @@ private:
     void showFailure(const std::exception_ptr& failure);
 
     QPointer<ReraviriStoresBloc> m_stores;
+    ShippingCallsRef m_calls;
     QString m_storeId;
     std::optional<ShippingMethod> m_method;
     Saved m_onSaved;
@@ -91,7 +93,7 @@ private:
 
 // The form in a dialog over `context`; returns at once. An add closes the dialog
 // when saved; the stores holder learns of added and edited methods.
-void showShippingMethodDialog(QWidget* context, const QString& storeId,
+void showShippingMethodDialog(QWidget* context, ShippingCallsRef calls, const QString& storeId,
                               std::optional<ShippingMethod> shippingMethod = std::nullopt);
 // The current store's default rates table in a dialog; returns at once.
 void showDefaultShippingMethodDialog(QWidget* context);
@@ -109,6 +111,6 @@ void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation);
 
 // Asks, deletes the method, drops it from the stores holder and says so; a
 // refused delete shows "Error" and the reason and keeps the dialog open.
-void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& shippingMethod);
+void showDeleteShippingMethodDialog(QWidget* context, ShippingCallsRef calls, const ShippingMethod& shippingMethod);
 
 }  // namespace selvo::ui

@@ -1,5 +1,3 @@
-#include "selvo/selvo.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
@@ -193,8 +191,8 @@ struct SheetForm {
 
 }  // namespace
 
-QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* context, QString storeId,
-                                                                   std::optional<ShippingMethod> method)
+QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* context, ShippingCallsRef calls,
+                                                                   QString storeId, std::optional<ShippingMethod> method)
 {
     const auto& t = i18n::translationsOf(context);
     const auto& m = t.settingsView().shippingMethods();
@@ -280,16 +278,16 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [form, fields] { return form->validate(i18n::translationsOf(fields)); };
-    options.onSubmit = [form, method, storeId, stores]() -> QCoro::Task<std::any> {
+    options.onSubmit = [form, calls, method, storeId, stores]() -> QCoro::Task<std::any> {
         const SheetValues values = form->values();
         if (method) {
-            auto task = sv.shippingMethods.update(sheetUpdateOf(values), QString::fromStdString(method->id));
+            auto task = calls->updateMethod(sheetUpdateOf(values), QString::fromStdString(method->id));
             ShippingMethod saved = co_await std::move(task);
             if (stores)
                 stores->add(reraviri_stores_event::EditShippingMethod{saved});
             co_return std::any(saved);
         }
-        auto task = sv.shippingMethods.create(sheetCreateOf(storeId, values));
+        auto task = calls->createMethod(sheetCreateOf(storeId, values));
         ShippingMethod saved = co_await std::move(task);
         if (stores)
             stores->add(reraviri_stores_event::AddShippingMethod{saved});

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/settings/shipping/shipping_methods_page.h"
 
-#include "selvo/selvo.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
@@ -115,7 +113,7 @@ ShippingMethodsListView::ShippingMethodsListView(QString storeId, ShippingMethod
     column->addWidget(scroll);
     connect(cubit, &ShippingMethodsListCubit::stateChanged, this, &ShippingMethodsListView::render);
     // A method deleted here or elsewhere leaves the list.
-    m_deletes = sv.shippingMethods.modelDeleteStream().listen([this](const QString&) { m_cubit->load(); });
+    m_deletes = cubit->calls()->followDeletes([this](const QString&) { m_cubit->load(); });
     render();
     cubit->load();
 }
@@ -166,7 +164,7 @@ void ShippingMethodsListView::render()
         text->setWordWrap(true);
         card->contentLayout()->addWidget(text);
         connect(edit, &QToolButton::clicked, this, [this, method] { openSheet(method); });
-        connect(remove, &QToolButton::clicked, this, [this, method] { showDeleteShippingMethodDialog(this, method); });
+        connect(remove, &QToolButton::clicked, this, [this, method] { showDeleteShippingMethodDialog(this, m_cubit->calls(), method); });
         column->addWidget(card);
     }
 
@@ -252,12 +250,13 @@ void ShippingMethodsListView::followStores()
 void ShippingMethodsListView::openSheet(std::optional<ShippingMethod> method)
 {
     QPointer<ShippingMethodsListView> guard(this);
-    [](QPointer<ShippingMethodsListView> view, QString storeId, std::optional<ShippingMethod> m) -> QCoro::Task<> {
-        auto task = showShippingMethodSheet(view, std::move(storeId), std::move(m));
+    [](QPointer<ShippingMethodsListView> view, ShippingCallsRef calls, QString storeId,
+       std::optional<ShippingMethod> m) -> QCoro::Task<> {
+        auto task = showShippingMethodSheet(view, std::move(calls), std::move(storeId), std::move(m));
         const std::optional<ShippingMethod> saved = co_await std::move(task);
         if (view && saved)
             view->cubit()->load();
-    }(guard, m_storeId, std::move(method));
+    }(guard, m_cubit->calls(), m_storeId, std::move(method));
 }
 
 void ShippingMethodsListView::changeEvent(QEvent* event)
@@ -267,11 +266,12 @@ void ShippingMethodsListView::changeEvent(QEvent* event)
         render();
 }
 
-QWidget* createShippingMethodsListPage(const QString& storeId, QWidget* parent, QString supportEmail)
+QWidget* createShippingMethodsListPage(const QString& storeId, ShippingCallsRef calls, QWidget* parent,
+                                       QString supportEmail)
 {
     if (supportEmail.isEmpty())
         supportEmail = QStringLiteral(SELVO_SUPPORT_EMAIL);
-    return new ShippingMethodsListView(storeId, new ShippingMethodsListCubit(storeId), supportEmail, parent);
+    return new ShippingMethodsListView(storeId, new ShippingMethodsListCubit(storeId, std::move(calls)), supportEmail, parent);
 }
 
 QWidget* createShippingMethodsFindPage(const QString&, const std::optional<QString>&, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "selvo/core/stream.h"
 #include "selvo/shipping_methods/shipping_method.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -43,11 +44,12 @@ private:
 
 // Opens the add (no method) or edit sheet over `context`; completes when it
 // closes, with the method saved, if any.
-QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* context, QString storeId,
-                                                                   std::optional<ShippingMethod> method);
+QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* context, ShippingCallsRef calls,
+                                                                   QString storeId, std::optional<ShippingMethod> method);
 
 // The route's screens; `supportEmail` empty: the build setting.
-QWidget* createShippingMethodsListPage(const QString& storeId, QWidget* parent = nullptr, QString supportEmail = {});
+QWidget* createShippingMethodsListPage(const QString& storeId, ShippingCallsRef calls, QWidget* parent = nullptr,
+                                       QString supportEmail = {});
 QWidget* createShippingMethodsFindPage(const QString& storeId, const std::optional<QString>& shippingMethodId,
                                        QWidget* parent = nullptr);
 

@@ -3,8 +3,6 @@
 #include "selvo_deroruda/src/settings/shipping/list_pages.h"
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_rules.h"
 
-#include "selvo/selvo.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
 
 #include <QUrl>
 
@@ -35,8 +33,8 @@ std::string toString(const ShippingMethodsListState& state)
     return prefix + "loaded(pages: " + pagesText(*pagesOf(state)) + ")";
 }
 
-ShippingMethodsListCubit::ShippingMethodsListCubit(QString storeId, QObject* parent)
-    : QObject(parent), m_storeId(std::move(storeId))
+ShippingMethodsListCubit::ShippingMethodsListCubit(QString storeId, ShippingCallsRef calls, QObject* parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
 {
 }
 
@@ -58,7 +56,7 @@ QCoro::Task<> ShippingMethodsListCubit::load()
     const std::shared_ptr<bool> alive = m_alive;
     emitState(ShippingMethodsListLoadingState{});
     try {
-        auto task = sv.shippingMethods.list(m_storeId);
+        auto task = m_calls->listMethods(m_storeId);
         ListResponse<ShippingMethod> page = co_await std::move(task);
         if (*alive)
             emitState(ShippingMethodsListLoadedState{{std::move(page)}});

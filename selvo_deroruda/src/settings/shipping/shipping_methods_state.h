@@ -2,6 +2,7 @@
 
 #include "selvo/core/list_response.h"
 #include "selvo/shipping_methods/shipping_method.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 
 #include <QObject>
 #include <QString>
@@ -47,10 +48,12 @@ using ShippingMethodsListState = std::variant<ShippingMethodsListInitialState, S
 class ShippingMethodsListCubit final : public QObject {
     Q_OBJECT
 public:
-    explicit ShippingMethodsListCubit(QString storeId, QObject* parent = nullptr);
+    ShippingMethodsListCubit(QString storeId, ShippingCallsRef calls, QObject* parent = nullptr);
     ~ShippingMethodsListCubit() override;
 
     [[nodiscard]] const ShippingMethodsListState& state() const { return m_state; }
+    // What the list and the screens over it send through.
+    [[nodiscard]] const ShippingCallsRef& calls() const { return m_calls; }
     QCoro::Task<> load();
 
 signals:
@@ -60,6 +63,7 @@ private:
     void emitState(ShippingMethodsListState state);
 
     QString m_storeId;
+    ShippingCallsRef m_calls;
     ShippingMethodsListState m_state;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

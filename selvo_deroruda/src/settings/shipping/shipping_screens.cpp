@@ -4,10 +4,10 @@
 
 namespace selvo::ui::shipping_screens {
 
-ScreenBuilder shippingMethodsList()
+ScreenBuilder shippingMethodsList(ShippingCallsRef calls)
 {
-    return [](const RouterState& state, QWidget* parent) {
-        return createShippingMethodsListPage(state.param(QStringLiteral("storeId")), parent);
+    return [calls = std::move(calls)](const RouterState& state, QWidget* parent) {
+        return createShippingMethodsListPage(state.param(QStringLiteral("storeId")), calls, parent);
     };
 }
 

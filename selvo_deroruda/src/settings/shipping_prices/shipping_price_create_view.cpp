@@ -1,10 +1,6 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_price_create_view.h"
 
 #include "selvo/core/list_response.h"
-#include "selvo/reference/country_repository.h"
-#include "selvo/reference/state_repository.h"
-#include "selvo/selvo.h"
-#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -67,8 +63,8 @@ QToolButton* deleteButton(const QString& name, QWidget* parent)
 // state fields of a country are made when its card is first opened.
 class ShippingPriceCreateView final : public QWidget {
 public:
-    ShippingPriceCreateView(QString storeId, std::optional<QString> priceId, QWidget* parent)
-        : QWidget(parent), m_storeId(std::move(storeId)), m_priceId(std::move(priceId))
+    ShippingPriceCreateView(QString storeId, std::optional<QString> priceId, ShippingPricesCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_priceId(std::move(priceId))
     {
         setObjectName(QStringLiteral("shippingPriceCreateView"));
         auto* column = new QVBoxLayout(this);
@@ -232,11 +228,11 @@ private:
 
     void load()
     {
-        [](QPointer<ShippingPriceCreateView> self, QString id) -> QCoro::Task<> {
+        [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls, QString id) -> QCoro::Task<> {
             std::exception_ptr failure;
             std::optional<ShippingPrice> price;
             try {
-                auto task = sv.shippingPrices.find(id);
+                auto task = calls->findPrice(id);
                 price = co_await std::move(task);
             } catch (...) {
                 failure = std::current_exception();
@@ -254,14 +250,14 @@ private:
             }
             self->m_busy = false;
             self->refresh();
-        }(this, *m_priceId);
+        }(this, m_calls, *m_priceId);
     }
 
     void loadCountries()
     {
-        [](QPointer<ShippingPriceCreateView> self) -> QCoro::Task<> {
+        [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls) -> QCoro::Task<> {
             try {
-                auto task = sv.countries.list();
+                auto task = calls->listCountries();
                 ListResponse<Country> page = co_await std::move(task);
                 if (!self)
                     co_return;
@@ -273,7 +269,7 @@ private:
             }
             self->relabel();
             self->refresh();
-        }(this);
+        }(this, m_calls);
     }
 
     [[nodiscard]] std::vector<Country> offeredCountries() const
@@ -480,7 +476,7 @@ private:
             for (const DraftState& state : countryOf(self->m_draft, code)->states)
                 if (std::none_of(before.states.begin(), before.states.end(), [&](const DraftState& s) { return s.code == state.code; }))
                     self->addStateRow(code, state);
-        }(this, code, showAddStatesSheet(this, code, held));
+        }(this, code, showAddStatesSheet(this, m_calls, code, held));
     }
 
     void loadStates(const QString& country)
@@ -488,9 +484,9 @@ private:
         if (m_states.count(country))
             return;
         m_states[country] = {};
-        [](QPointer<ShippingPriceCreateView> self, QString country) -> QCoro::Task<> {
+        [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls, QString country) -> QCoro::Task<> {
             try {
-                auto task = sv.states.list(std::nullopt, std::nullopt, Json::object({{"countryCode", Json(country.toStdString())}}));
+                auto task = calls->listStates(country);
                 ListResponse<State> page = co_await std::move(task);
                 if (!self)
                     co_return;
@@ -498,7 +494,7 @@ private:
                 self->relabel();
             } catch (...) {
             }
-        }(this, country);
+        }(this, m_calls, country);
     }
 
     void relabel()
@@ -519,15 +515,15 @@ private:
         m_busy = true;
         m_errorText.clear();
         refresh();
-        [](QPointer<ShippingPriceCreateView> self, PriceDraft draft, std::string storeId,
+        [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls, PriceDraft draft, std::string storeId,
            std::optional<QString> id) -> QCoro::Task<> {
             std::exception_ptr failure;
             try {
                 if (id) {
-                    auto task = sv.shippingPrices.update(updateBody(draft), *id);
+                    auto task = calls->updatePrice(updateBody(draft), *id);
                     co_await std::move(task);
                 } else {
-                    auto task = sv.shippingPrices.create(createBody(draft, storeId));
+                    auto task = calls->createPrice(createBody(draft, storeId));
                     co_await std::move(task);
                 }
             } catch (...) {
@@ -546,9 +542,10 @@ private:
             showSuccessSnackBar(self, id ? QStringLiteral("تم تحديث سعر الشحن") : QStringLiteral("تم إنشاء سعر الشحن"));
             if (Navigation* navigation = Navigation::of(self))
                 navigation->pop();
-        }(this, m_draft, m_storeId.toStdString(), m_priceId);
+        }(this, m_calls, m_draft, m_storeId.toStdString(), m_priceId);
     }
 
+    ShippingPricesCallsRef m_calls;
     QString m_storeId;
     std::optional<QString> m_priceId;
     PriceDraft m_draft;
@@ -572,9 +569,10 @@ private:
 
 }  // namespace
 
-QWidget* createShippingPriceCreateView(const QString& storeId, const std::optional<QString>& shippingPriceId, QWidget* parent)
+QWidget* createShippingPriceCreateView(const QString& storeId, const std::optional<QString>& shippingPriceId,
+                                      ShippingPricesCallsRef calls, QWidget* parent)
 {
-    return new ShippingPriceCreateView(storeId, shippingPriceId, parent);
+    return new ShippingPriceCreateView(storeId, shippingPriceId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::shipping_prices

@@ -1,6 +1,4 @@
 #include "selvo/core/list_response.h"
-#include "selvo/reference/state_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -33,7 +31,8 @@ using store_settings::settingsLabel;
 // one painted view of checkable items.
 class AddStatesSheet final : public QWidget {
 public:
-    AddStatesSheet(QString country, std::vector<QString> held) : m_country(std::move(country)), m_held(std::move(held))
+    AddStatesSheet(ShippingPricesCallsRef calls, QString country, std::vector<QString> held)
+        : m_calls(std::move(calls)), m_country(std::move(country)), m_held(std::move(held))
     {
         setObjectName(QStringLiteral("addStatesSheet"));
         auto* column = new QVBoxLayout(this);
@@ -122,9 +121,9 @@ public:
         const RootScope* scope = RootScope::of(this);
         const QString language = scope ? i18n::languageCode(scope->language()) : QStringLiteral("ar");
         render();
-        [](QPointer<AddStatesSheet> self, QString country, QString language) -> QCoro::Task<> {
+        [](QPointer<AddStatesSheet> self, ShippingPricesCallsRef calls, QString country, QString language) -> QCoro::Task<> {
             try {
-                auto task = sv.states.list(std::nullopt, std::nullopt, Json::object({{"countryCode", Json(country.toStdString())}}));
+                auto task = calls->listStates(country);
                 ListResponse<State> page = co_await std::move(task);
                 if (!self)
                     co_return;
@@ -140,7 +139,7 @@ public:
                 self->m_failed = QStringLiteral("خطأ في تحميل الولايات: ") + QString::fromUtf8(e.what());
             }
             self->render();
-        }(this, m_country, language);
+        }(this, m_calls, m_country, language);
     }
 
 private:
@@ -193,6 +192,7 @@ private:
         m_stack->setCurrentWidget(m_list);
     }
 
+    ShippingPricesCallsRef m_calls;
     QString m_country;
     std::vector<QString> m_held;
     StatesSheet m_sheet;
@@ -213,9 +213,10 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<std::vector<QString>>> showAddStatesSheet(QWidget* context, QString country, std::vector<QString> held)
+QCoro::Task<std::optional<std::vector<QString>>> showAddStatesSheet(QWidget* context, ShippingPricesCallsRef calls,
+                                                                   QString country, std::vector<QString> held)
 {
-    auto* sheet = new AddStatesSheet(std::move(country), std::move(held));
+    auto* sheet = new AddStatesSheet(std::move(calls), std::move(country), std::move(held));
     Route* route = store_settings::openSizedSheet(context, sheet, {.initial = 0.9, .min = 0.5, .max = 0.95});
     sheet->start();
     auto result = route->result<std::vector<QString>>();

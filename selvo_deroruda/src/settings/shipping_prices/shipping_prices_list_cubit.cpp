@@ -1,31 +1,28 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
 
-#include "selvo/selvo.h"
-#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 
 namespace selvo::ui {
 
-ShippingPricesListCubit::ShippingPricesListCubit(QString storeId, QObject* parent)
-    : QObject(parent), m_storeId(std::move(storeId))
+ShippingPricesListCubit::ShippingPricesListCubit(QString storeId, ShippingPricesCallsRef calls, QObject* parent)
+    : QObject(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
 {
-    auto& prices = sv.shippingPrices;
-    m_subscriptions.push_back(prices.modelCreateStream().listen([this](const ShippingPrice& created) {
+    m_subscriptions.push_back(m_calls->followCreated([this](const ShippingPrice& created) {
         CreatePatch patch = patchCreated(m_state, m_storeId.toStdString(), created);
         if (patch.load)
             load();
         else if (patch.pages)
             emitState(ShippingPricesListLoadedState{std::move(*patch.pages)});
     }));
-    m_subscriptions.push_back(prices.modelUpdateStream().listen([this](const ModelUpdateEvent<ShippingPriceUpdate>& event) {
+    m_subscriptions.push_back(m_calls->followUpdated([this](const ModelUpdateEvent<ShippingPriceUpdate>& event) {
         if (auto pages = patchUpdated(m_state, event))
             emitState(ShippingPricesListLoadedState{std::move(*pages)});
     }));
-    m_subscriptions.push_back(prices.modelFindStream().listen([this](const ShippingPrice& found) {
+    m_subscriptions.push_back(m_calls->followFound([this](const ShippingPrice& found) {
         if (auto pages = patchFound(m_state, found))
             emitState(ShippingPricesListLoadedState{std::move(*pages)});
     }));
-    m_subscriptions.push_back(prices.modelDeleteStream().listen([this](const QString& id) {
+    m_subscriptions.push_back(m_calls->followDeleted([this](const QString& id) {
         if (auto pages = patchDeleted(m_state, id))
             emitState(ShippingPricesListLoadedState{std::move(*pages)});
     }));
@@ -64,7 +61,7 @@ QCoro::Task<> ShippingPricesListCubit::load()
     const std::optional<ShippingPricePages> before = held ? std::optional(*held) : std::nullopt;
     emitState(ShippingPricesListLoadingState{before});
     try {
-        auto task = sv.shippingPrices.list(m_storeId);
+        auto task = m_calls->listPrices(m_storeId);
         ListResponse<ShippingPrice> page = co_await std::move(task);
         if (*alive)
             emitState(ShippingPricesListLoadedState{{std::move(page)}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/stream.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_calls.h"
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_state.h"
 
 #include <QCoroTask>
@@ -13,15 +14,17 @@
 namespace selvo::ui {
 
 // The shipping prices of one store, loaded on request and kept current from the
-// shipping price repository's create, update, find and delete streams. Each
+// create, update, find and delete notices its calls follow. Each
 // screen that lists prices owns one and closes it when it goes.
 class ShippingPricesListCubit final : public QObject {
     Q_OBJECT
 public:
-    explicit ShippingPricesListCubit(QString storeId, QObject* parent = nullptr);
+    ShippingPricesListCubit(QString storeId, ShippingPricesCallsRef calls, QObject* parent = nullptr);
     ~ShippingPricesListCubit() override;
 
     [[nodiscard]] const QString& storeId() const { return m_storeId; }
+    // What the list and the screens over it send through.
+    [[nodiscard]] const ShippingPricesCallsRef& calls() const { return m_calls; }
     [[nodiscard]] const ShippingPricesListState& state() const { return m_state; }
     [[nodiscard]] bool isClosed() const { return m_closed; }
 
@@ -37,6 +40,7 @@ private:
     void emitState(ShippingPricesListState state);
 
     QString m_storeId;
+    ShippingPricesCallsRef m_calls;
     ShippingPricesListState m_state;
     std::vector<StreamSubscription> m_subscriptions;
     bool m_closed = false;

@@ -5,26 +5,27 @@
 
 namespace selvo::ui::shipping_prices_screens {
 
-ScreenBuilder shippingRates()
+ScreenBuilder shippingRates(ShippingPricesCallsRef calls)
 {
-    return [](const RouterState& state, QWidget* parent) {
-        return createShippingRatesRoute(state.param(QStringLiteral("storeId")), parent);
+    return [calls = std::move(calls)](const RouterState& state, QWidget* parent) {
+        return createShippingRatesRoute(state.param(QStringLiteral("storeId")), calls, parent);
     };
 }
 
-ScreenBuilder shippingSettings()
+ScreenBuilder shippingSettings(ShippingPricesCallsRef calls)
 {
-    return [](const RouterState& state, QWidget* parent) {
-        return createShippingSettingsRoute(state.param(QStringLiteral("storeId")), parent);
+    return [calls = std::move(calls)](const RouterState& state, QWidget* parent) {
+        return createShippingSettingsRoute(state.param(QStringLiteral("storeId")), calls, parent);
     };
 }
 
-ScreenBuilder shippingPriceEditor()
+ScreenBuilder shippingPriceEditor(ShippingPricesCallsRef calls)
 {
-    return [](const RouterState& state, QWidget* parent) {
+    return [calls = std::move(calls)](const RouterState& state, QWidget* parent) {
         const QString id = state.param(QStringLiteral("shippingPriceId"));
-        return shipping_prices::createShippingPriceCreateView(
-            state.param(QStringLiteral("storeId")), id == QLatin1String("new") ? std::nullopt : std::optional(id), parent);
+        return shipping_prices::createShippingPriceCreateView(state.param(QStringLiteral("storeId")),
+                                                              id == QLatin1String("new") ? std::nullopt : std::optional(id),
+                                                              calls, parent);
     };
 }
 

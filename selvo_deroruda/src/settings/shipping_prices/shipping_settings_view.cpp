@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_settings_view.h"
 
-#include "selvo/selvo.h"
-#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -153,7 +151,7 @@ void showShippingPriceDialog(QWidget* context, const QString& storeId, const std
                          + (shippingPrice ? QString::fromStdString(shippingPrice->id) : QStringLiteral("new")));
 }
 
-void showDeleteShippingPriceDialog(QWidget* context, const ShippingPrice& shippingPrice)
+void showDeleteShippingPriceDialog(QWidget* context, ShippingPricesCallsRef calls, const ShippingPrice& shippingPrice)
 {
     const auto& p = i18n::translationsOf(context).shippingPrices();
     const QString id = QString::fromStdString(shippingPrice.id);
@@ -161,7 +159,7 @@ void showDeleteShippingPriceDialog(QWidget* context, const ShippingPrice& shippi
         context, {.title = p.deleteShippingPrice(),
                   .message = p.confirmDeleteThisPrice(),
                   .objectPrefix = QStringLiteral("deletePrice"),
-                  .remove = [id]() -> QCoro::Task<> { co_await sv.shippingPrices.remove(id); },
+                  .remove = [calls, id] { return calls->removePrice(id); },
                   .onDeleted =
                       [](QWidget* where) {
                           showInfoSnackBar(where, i18n::translationsOf(where).shippingPrices().shippingPriceDeleted());
@@ -172,10 +170,11 @@ void showDeleteShippingPriceDialog(QWidget* context, const ShippingPrice& shippi
                   }});
 }
 
-ShippingSettingsView::ShippingSettingsView(ReraviriStoresBloc* stores, QString storeId, QWidget* parent)
+ShippingSettingsView::ShippingSettingsView(ReraviriStoresBloc* stores, ShippingPricesCallsRef calls, QString storeId,
+                                           QWidget* parent)
     : QWidget(parent), m_stores(stores), m_storeId(std::move(storeId)),
       m_writer(new store_settings::StoreSettingsWriter(this, stores, m_storeId)),
-      m_cubit(new ShippingPricesListCubit(m_storeId, this))
+      m_cubit(new ShippingPricesListCubit(m_storeId, std::move(calls), this))
 {
     setObjectName(QStringLiteral("shippingSettingsView"));
     auto* column = new QVBoxLayout(this);
@@ -283,7 +282,7 @@ QWidget* ShippingSettingsView::pricesSection(QWidget* parent)
         connect(edit, &QToolButton::clicked, this, [this, storeId, price] { showShippingPriceDialog(this, storeId, price); });
         auto* remove = toolButton(section, "delete", theme.colors.error, QStringLiteral("deletePrice"), p.deleteLabel());
         remove->setEnabled(!busy);
-        connect(remove, &QToolButton::clicked, this, [this, price] { showDeleteShippingPriceDialog(this, price); });
+        connect(remove, &QToolButton::clicked, this, [this, price] { showDeleteShippingPriceDialog(this, m_cubit->calls(), price); });
         QWidget* line = row(section, "local_shipping", QString::fromStdString(price.name), subtitle, {choose, edit, remove},
                             new PriceLogo(shipping_prices::logoAddress(price), nullptr));
         line->setObjectName(QStringLiteral("priceRow-") + QString::fromStdString(price.id));
@@ -306,7 +305,8 @@ QWidget* ShippingSettingsView::legacySection(QWidget* parent)
     add->setProperty("variant", QStringLiteral("text"));
     const ReraviriStoresState* state = m_stores ? &m_stores->state() : nullptr;
     const QString storeId = state && state->store ? QString::fromStdString(state->store->id) : m_storeId;
-    connect(add, &QPushButton::clicked, this, [this, storeId] { showShippingMethodDialog(this, storeId); });
+    connect(add, &QPushButton::clicked, this,
+            [this, storeId] { showShippingMethodDialog(this, m_cubit->calls()->methods, storeId); });
     column->addWidget(row(section, "add", t.app().general().add(), p.traditionalShippingMethods(), {add}));
     const std::vector<ShippingMethod> methods = state && state->shippingMethods ? *state->shippingMethods
                                                                                 : std::vector<ShippingMethod>{};
@@ -315,9 +315,11 @@ QWidget* ShippingSettingsView::legacySection(QWidget* parent)
     const QString symbol = state && state->store ? QString::fromStdString(getCurrencySymbol(state->store->configs)) : QString();
     for (const ShippingMethod& method : methods) {
         auto* edit = toolButton(section, "edit", theme.colors.primary, QStringLiteral("editLegacyMethod"), p.edit());
-        connect(edit, &QToolButton::clicked, this, [this, storeId, method] { showShippingMethodDialog(this, storeId, method); });
+        connect(edit, &QToolButton::clicked, this,
+                [this, storeId, method] { showShippingMethodDialog(this, m_cubit->calls()->methods, storeId, method); });
         auto* remove = toolButton(section, "delete", theme.colors.error, QStringLiteral("deleteLegacyMethod"), p.deleteLabel());
-        connect(remove, &QToolButton::clicked, this, [this, method] { showDeleteShippingMethodDialog(this, method); });
+        connect(remove, &QToolButton::clicked, this,
+                [this, method] { showDeleteShippingMethodDialog(this, m_cubit->calls()->methods, method); });
         column->addWidget(row(section, "local_shipping", QString::fromStdString(method.name),
                               p.delivery() + QStringLiteral(": ") + QString::fromStdString(method.forks.toString()) + symbol,
                               {edit, remove}));
@@ -367,8 +369,8 @@ namespace {
 // Chooses the screen of /shipping_rates again on every state of the holder.
 class ShippingRatesRoute final : public QWidget {
 public:
-    ShippingRatesRoute(QString storeId, bool settingsOnly, QWidget* parent)
-        : QWidget(parent), m_storeId(std::move(storeId)), m_settingsOnly(settingsOnly)
+    ShippingRatesRoute(QString storeId, ShippingPricesCallsRef calls, bool settingsOnly, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls)), m_settingsOnly(settingsOnly)
     {
         setObjectName(QStringLiteral("shippingRatesRoute"));
         new QVBoxLayout(this);
@@ -403,12 +405,13 @@ private:
         else if (next == Choice::rates)
             m_content = createStoreShippingRatesPage(m_storeId, this);
         else
-            m_content = new ShippingSettingsView(m_stores, m_storeId, this);
+            m_content = new ShippingSettingsView(m_stores, m_calls, m_storeId, this);
         static_cast<QVBoxLayout*>(layout())->addWidget(m_content, 1, next == Choice::loading ? Qt::AlignCenter : Qt::Alignment());
         m_content->show();
     }
 
     QString m_storeId;
+    ShippingPricesCallsRef m_calls;
     bool m_settingsOnly;
     QPointer<ReraviriStoresBloc> m_stores;
     Choice m_choice = Choice::none;
@@ -417,14 +420,14 @@ private:
 
 }  // namespace
 
-QWidget* createShippingRatesRoute(const QString& storeId, QWidget* parent)
+QWidget* createShippingRatesRoute(const QString& storeId, ShippingPricesCallsRef calls, QWidget* parent)
 {
-    return new ShippingRatesRoute(storeId, false, parent);
+    return new ShippingRatesRoute(storeId, std::move(calls), false, parent);
 }
 
-QWidget* createShippingSettingsRoute(const QString& storeId, QWidget* parent)
+QWidget* createShippingSettingsRoute(const QString& storeId, ShippingPricesCallsRef calls, QWidget* parent)
 {
-    return new ShippingRatesRoute(storeId, true, parent);
+    return new ShippingRatesRoute(storeId, std::move(calls), true, parent);
 }
 
 }  // namespace selvo::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/shipping_prices/shipping_price.h"
+#include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_calls.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -24,7 +25,8 @@ class StoreSettingsWriter;
 class ShippingSettingsView final : public QWidget {
     Q_OBJECT
 public:
-    ShippingSettingsView(ReraviriStoresBloc* stores, QString storeId, QWidget* parent = nullptr);
+    ShippingSettingsView(ReraviriStoresBloc* stores, ShippingPricesCallsRef calls, QString storeId,
+                         QWidget* parent = nullptr);
     ~ShippingSettingsView() override;
 
     [[nodiscard]] ShippingPricesListCubit* cubit() const { return m_cubit; }
@@ -50,12 +52,12 @@ private:
 void showShippingPriceDialog(QWidget* context, const QString& storeId,
                              const std::optional<ShippingPrice>& shippingPrice = std::nullopt);
 // Asks, then deletes the price; a refused delete keeps the dialog open.
-void showDeleteShippingPriceDialog(QWidget* context, const ShippingPrice& shippingPrice);
+void showDeleteShippingPriceDialog(QWidget* context, ShippingPricesCallsRef calls, const ShippingPrice& shippingPrice);
 
 // /stores/<id>/shipping_rates: the loading logo without the route's store, the
 // default rates table while it has no selected country, else the settings screen.
-QWidget* createShippingRatesRoute(const QString& storeId, QWidget* parent = nullptr);
+QWidget* createShippingRatesRoute(const QString& storeId, ShippingPricesCallsRef calls, QWidget* parent = nullptr);
 // /stores/<id>/settings/shipping: the loading logo without the route's store, else the settings screen.
-QWidget* createShippingSettingsRoute(const QString& storeId, QWidget* parent = nullptr);
+QWidget* createShippingSettingsRoute(const QString& storeId, ShippingPricesCallsRef calls, QWidget* parent = nullptr);
 
 }  // namespace selvo::ui

@@ -1,5 +1,3 @@
-#include "selvo/selvo.h"
-#include "selvo/categories/category_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -20,7 +18,6 @@
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
-#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,7 +106,8 @@ protected:
 
 class CategoriesView final : public SettingsPage {
 public:
-    CategoriesView(QString storeId, QWidget* parent) : SettingsPage(parent), m_storeId(std::move(storeId))
+    CategoriesView(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)
+        : SettingsPage(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("categoriesSettingsView"));
     }
@@ -137,7 +135,7 @@ private:
     void openEditor(std::optional<Category> category)
     {
         QPointer<CategoriesView> guard(this);
-        openCategoryEditor(this, m_storeId, std::move(category), [guard]() -> QCoro::Task<> {
+        openCategoryEditor(this, m_calls, m_storeId, std::move(category), [guard]() -> QCoro::Task<> {
             if (guard) {
                 auto task = guard->load();
                 co_await std::move(task);
@@ -153,7 +151,7 @@ private:
         render();
         std::optional<QString> failure;
         try {
-            auto task = sv.categories.list(std::nullopt, std::nullopt, Json(OrderedJson{{"store_id", m_storeId.toStdString()}}));
+            auto task = m_calls->listCategories(m_storeId);
             auto answer = co_await std::move(task);
             if (!request)
                 co_return;
@@ -176,11 +174,11 @@ private:
         const QString id = QString::fromStdString(category.id);
         showConfirmDialog(
             this, t.settingsView().categories().confirmDeleteThisCategory(),
-            [guard, id] {
-                [](QPointer<CategoriesView> view, QString id) -> QCoro::Task<> {
+            [guard, calls = m_calls, id] {
+                [](QPointer<CategoriesView> view, StoreSettingsCallsRef calls, QString id) -> QCoro::Task<> {
                     std::optional<QString> failure;
                     try {
-                        auto task = sv.categories.remove(id);
+                        auto task = calls->removeCategory(id);
                         co_await std::move(task);
                     } catch (const std::exception& error) {
                         failure = QString::fromUtf8(error.what());
@@ -194,7 +192,7 @@ private:
                     }
                     auto reload = view->load();
                     co_await std::move(reload);
-                }(guard, id);
+                }(guard, calls, id);
             },
             t.app().general().deleteLabel());
     }
@@ -280,6 +278,7 @@ private:
     }
 
     QString m_storeId;
+    StoreSettingsCallsRef m_calls;
     QPointer<ReraviriStoresBloc> m_stores;
     bool m_loading = false;
     RequestScope m_loads;
@@ -290,9 +289,9 @@ private:
 
 }  // namespace
 
-QWidget* createCategoriesSettingsView(const QString& storeId, QWidget* parent)
+QWidget* createCategoriesSettingsView(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new CategoriesView(storeId, parent);
+    return new CategoriesView(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/settings/store_settings/category_panel.h"
 
 #include "selvo/core/validation_exception.h"
-#include "selvo/selvo.h"
-#include "selvo/categories/category_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_dashboard.h"
@@ -37,8 +35,9 @@ QString errorText(const std::exception& error)
 
 class CategoryEditor final : public QWidget {
 public:
-    CategoryEditor(QWidget* context, QString storeId, std::optional<Category> category, std::function<QCoro::Task<>()> reload)
-        : QWidget(context), m_storeId(std::move(storeId)), m_category(std::move(category)), m_reload(std::move(reload))
+    CategoryEditor(QWidget* context, StoreSettingsCallsRef calls, QString storeId, std::optional<Category> category,
+                   std::function<QCoro::Task<>()> reload)
+        : QWidget(context), m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_category(std::move(category)), m_reload(std::move(reload))
     {
         // Built under the page so its parts read the window's texts; the panel takes it over.
         hide();
@@ -174,10 +173,10 @@ private:
         std::optional<QString> failure;
         try {
             if (m_category) {
-                auto task = sv.categories.update(categoryUpdate(*m_category, inputs), QString::fromStdString(m_category->id));
+                auto task = m_calls->updateCategory(categoryUpdate(*m_category, inputs), QString::fromStdString(m_category->id));
                 co_await std::move(task);
             } else {
-                auto task = sv.categories.create(categoryCreate(m_storeId, inputs));
+                auto task = m_calls->createCategory(categoryCreate(m_storeId, inputs));
                 co_await std::move(task);
             }
         } catch (const SelvoValidationException& error) {
@@ -226,6 +225,7 @@ private:
         m_description->setServerMessage(messageOf("description"));
     }
 
+    StoreSettingsCallsRef m_calls;
     QString m_storeId;
     std::optional<Category> m_category;
     std::function<QCoro::Task<>()> m_reload;
@@ -244,10 +244,10 @@ private:
 
 }  // namespace
 
-void openCategoryEditor(QWidget* context, const QString& storeId, std::optional<Category> category,
-                        std::function<QCoro::Task<>()> reload)
+void openCategoryEditor(QWidget* context, StoreSettingsCallsRef calls, const QString& storeId,
+                        std::optional<Category> category, std::function<QCoro::Task<>()> reload)
 {
-    auto* editor = new CategoryEditor(context, storeId, std::move(category), std::move(reload));
+    auto* editor = new CategoryEditor(context, std::move(calls), storeId, std::move(category), std::move(reload));
     auto* content = new StandardPanelContent(editor, {.width = 460, .actions = editor->actions()});
     content->setObjectName(QStringLiteral("categoryPanel"));
     editor->show();  // now a child of the panel

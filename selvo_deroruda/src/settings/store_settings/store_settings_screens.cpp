@@ -16,11 +16,11 @@ QWidget* onboardingStepEditor(OnboardingStep step, QWidget* parent)
     case OnboardingStep::language:
         return createModularLanguagesWidget(parent);
     case OnboardingStep::currency:
-        return createModularCurrenciesWidget(parent);
+        return createModularCurrenciesWidget(sdkStoreSettingsCalls(), parent);
     case OnboardingStep::country:
-        return createModularCountriesWidget(parent);
+        return createModularCountriesWidget(sdkStoreSettingsCalls(), parent);
     case OnboardingStep::members:
-        return createModularMembersWidget(parent);
+        return createModularMembersWidget(sdkStoreSettingsCalls(), parent);
     default:
         return nullptr;
     }

@@ -68,6 +68,15 @@ ScreenBuilder ofStore(QWidget* (*create)(const QString& storeId, QWidget* parent
     };
 }
 
+// A screen made of the route's store and the calls it sends through.
+template <typename Calls>
+ScreenBuilder ofStore(QWidget* (*create)(const QString& storeId, Calls calls, QWidget* parent), Calls calls)
+{
+    return [create, calls = std::move(calls)](const RouterState& state, QWidget* parent) {
+        return create(state.param(QStringLiteral("storeId")), calls, parent);
+    };
+}
+
 // An AI tool's page, shown only once the AI agreement is on record.
 ScreenBuilder aiGated(ScreenBuilder build)
 {
@@ -87,22 +96,24 @@ RouteDef anewWhenShown(RouteDef route)
 std::vector<RouteDef> storeChildren(const GuardContext& c)
 {
     namespace ss = store_settings;
+    const ShippingPricesCallsRef prices = sdkShippingPricesCalls();
+    const ss::StoreSettingsCallsRef store = ss::sdkStoreSettingsCalls();
     const std::tuple<const char*, const char*, ScreenBuilder> settingsPages[] = {
         {"images", "ImagesSettingsView", ofStore(ss::createImagesSettingsView)},
         {"location", "LocationSettingsView", ofStore(ss::createLocationSettingsView)},
-        {"domain", "DomainSettingsView", ofStore(ss::createDomainSettingsView)},
+        {"domain", "DomainSettingsView", ofStore(ss::createDomainSettingsView, store)},
         {"subdomain", "SubdomainSettingsView", ofStore(ss::createSubdomainSettingsView)},
         {"colors", "ColorsSettingsView", ofStore(ss::createColorsSettingsView)},
         {"branches", "BranchesSettingsView", ofStore(ss::createBranchesSettingsView)},
         {"contacts", "ContactsSettingsView", ofStore(ss::createContactsSettingsView)},
-        {"shipping", "ShippingSettingsView", shipping_prices_screens::shippingSettings()},
-        {"currencies", "CurrenciesSettingsPage", ofStore(ss::createCurrenciesSettingsPage)},
-        {"countries", "CountriesSettingsPage", ofStore(ss::createCountriesSettingsPage)},
+        {"shipping", "ShippingSettingsView", shipping_prices_screens::shippingSettings(prices)},
+        {"currencies", "CurrenciesSettingsPage", ofStore(ss::createCurrenciesSettingsPage, store)},
+        {"countries", "CountriesSettingsPage", ofStore(ss::createCountriesSettingsPage, store)},
         {"languages", "LanguagesSettingsPage", ofStore(ss::createLanguagesSettingsPage)},
         {"custom-labels", "CustomLabelsSettingsView", ofStore(ss::createCustomLabelsSettingsView)},
         {"custom-statuses", "CustomStatusesSettingsView", ofStore(ss::createCustomStatusesSettingsView)},
-        {"categories", "CategoriesSettingsView", ofStore(ss::createCategoriesSettingsView)},
-        {"members", "MembersSettingsView", ofStore(ss::createMembersSettingsView)},
+        {"categories", "CategoriesSettingsView", ofStore(ss::createCategoriesSettingsView, store)},
+        {"members", "MembersSettingsView", ofStore(ss::createMembersSettingsView, store)},
         {"api-keys", "ApiKeysSettingsView", ofStore(ss::createApiKeysSettingsView)},
         {"delete", "DeleteStoreSettingsView", ofStore(ss::createDeleteStoreSettingsView)},
         {"abandoned-carts", "AbandonedCartsSettingsView", ofStore(ss::createAbandonedCartsSettingsView)},
@@ -130,14 +141,14 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         withScreen(page(c, "pos", "POSView", "pos_routes"), screens::posView()),
         withScreen(page(c, "template", "TemplateEditorView", "store_routes"), screens::templateEditor()),
         withScreen(page(c, "templates", "TemplatesView", "store_routes"), screens::templatesView()),
-        withScreen(page(c, "shipping_rates", "ShippingSettingsView", "settings_routes"), shipping_prices_screens::shippingRates()),
+        withScreen(page(c, "shipping_rates", "ShippingSettingsView", "settings_routes"), shipping_prices_screens::shippingRates(prices)),
         withScreen(page(c, "shipping_methods", "ShippingMethodsListPage", "shipping_routes",
                         {withScreen(page(c, "create", "ShippingMethodsFindPage"), shipping_screens::shippingMethodsFind()),
                          withScreen(page(c, ":shippingMethodId", "ShippingMethodsFindPage"),
                                     shipping_screens::shippingMethodsFind())}),
-                   shipping_screens::shippingMethodsList()),
+                   shipping_screens::shippingMethodsList(prices->methods)),
         withScreen(page(c, "shipping-prices/:shippingPriceId", "ShippingPriceCreateView", "shipping_routes"),
-                   shipping_prices_screens::shippingPriceEditor()),
+                   shipping_prices_screens::shippingPriceEditor(prices)),
         withScreen(page(c, "integrations", "IntegrationsPage", "integration_routes",
                         {withScreen(page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
                                     [](const RouterState&, QWidget* parent) {
@@ -154,7 +165,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                                     })}),
                    screens::integrationsPage()),
         withScreen(page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
-                   ofStore(ss::createStoreSettingsIndexPage)),
+                   ofStore(ss::createStoreSettingsIndexPage, store)),
         withScreen(page(c, "media", "MediaBrowserView", "media_routes"), screens::mediaBrowser()),
         withScreen(page(c, "tools/import", "ImportToolsPage", "tools_routes",
                         {withScreen(page(c, "woocommerce", "WooCommerceImportPage"), screens::woocommerceImport()),

@@ -246,7 +246,7 @@ TEST_F(AppFixture, DefaultRatesExportAndImportFiles)
 
 ShippingMethodForm* openForm(const QString& storeId, std::optional<ShippingMethod> method = std::nullopt)
 {
-    showShippingMethodDialog(AppFixture::window.get(), storeId, std::move(method));
+    showShippingMethodDialog(AppFixture::window.get(), sdkShippingCalls(), storeId, std::move(method));
     ShippingMethodForm* form = nullptr;
     waitUntil([&] { return (form = visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm"))) != nullptr; });
     pause(300);

@@ -28,7 +28,7 @@ protected:
     QWidget* openEditor(std::optional<QString> id)
     {
         openStore(QStringLiteral("s1"));
-        QWidget* view = show(createShippingPriceCreateView(QStringLiteral("s1"), id, nullptr));
+        QWidget* view = show(createShippingPriceCreateView(QStringLiteral("s1"), id, sdkShippingPricesCalls(), nullptr));
         return view;
     }
     bool waitLoaded()
@@ -139,7 +139,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)
     bool done = false;
     const std::vector<QString> held = {QStringLiteral("16"), QStringLiteral("09")};
     auto run = [&]() -> QCoro::Task<> {
-        auto sheet = showAddStatesSheet(window.get(), QStringLiteral("DZ"), held);
+        auto sheet = showAddStatesSheet(window.get(), sdkShippingPricesCalls(), QStringLiteral("DZ"), held);
         chosen = co_await std::move(sheet);
         done = true;
     };
@@ -164,7 +164,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)
     done = false;
     const std::vector<QString> onlyAlgiers = {QStringLiteral("16")};
     auto again = [&]() -> QCoro::Task<> {
-        auto sheet = showAddStatesSheet(window.get(), QStringLiteral("DZ"), onlyAlgiers);
+        auto sheet = showAddStatesSheet(window.get(), sdkShippingPricesCalls(), QStringLiteral("DZ"), onlyAlgiers);
         chosen = co_await std::move(sheet);
         done = true;
     };

@@ -140,7 +140,7 @@ protected:
 
 TEST_F(ShippingPricesListCubitTest, LoadsOnePageKeepsItThroughAFailedRefreshAndFollowsTheStreams)
 {
-    ShippingPricesListCubit cubit(QStringLiteral("s1"));
+    ShippingPricesListCubit cubit(QStringLiteral("s1"), sdkShippingPricesCalls());
     std::vector<std::string> states;
     QObject::connect(&cubit, &ShippingPricesListCubit::stateChanged,
                      [&] { states.push_back(toString(cubit.state()).substr(0, 40)); });
@@ -172,6 +172,36 @@ TEST_F(ShippingPricesListCubitTest, LoadsOnePageKeepsItThroughAFailedRefreshAndF
     const auto before = cubit.state();
     runTask(sv.shippingPrices.remove(QString::fromStdString(allPrices(before).front().id)));
     EXPECT_EQ(cubit.state(), before);
+}
+
+// A holder made with other calls lists and follows through them alone: a
+// delete the SDK hears leaves its rows, one its calls hear drops the row.
+TEST_F(ShippingPricesListCubitTest, ListsAndFollowsThroughTheCallsItWasGiven)
+{
+    const ListResponse<ShippingPrice> stored = runTask(sv.shippingPrices.list(QStringLiteral("s1")));
+    ASSERT_GE(stored.data.size(), 2u);
+    server().clearLog();
+    Broadcast<QString> deletes;
+    std::vector<QString> listed;
+    auto calls = std::make_shared<ShippingPricesCalls>(*sdkShippingPricesCalls());
+    calls->listPrices = [&](QString storeId) -> QCoro::Task<ListResponse<ShippingPrice>> {
+        listed.push_back(storeId);
+        ListResponse<ShippingPrice> page = stored;
+        co_return page;
+    };
+    calls->followDeleted = [&](std::function<void(const QString&)> deleted) { return deletes.listen(std::move(deleted)); };
+    ShippingPricesListCubit cubit(QStringLiteral("s1"), calls);
+    runTask(cubit.load());
+    EXPECT_EQ(listed, std::vector<QString>{QStringLiteral("s1")});
+    EXPECT_TRUE(server().requests("GET", "/shipping_prices").empty());
+    ASSERT_EQ(allPrices(cubit.state()).size(), stored.data.size());
+
+    runTask(sv.shippingPrices.remove(QString::fromStdString(stored.data[0].id)));
+    EXPECT_EQ(allPrices(cubit.state()).size(), stored.data.size());
+    deletes.publish(QString::fromStdString(stored.data[1].id));
+    const std::vector<ShippingPrice> left = allPrices(cubit.state());
+    ASSERT_EQ(left.size(), stored.data.size() - 1);
+    EXPECT_EQ(left[0].id, stored.data[0].id);
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 
 namespace selvo::ui::store_settings {
 
-QWidget* createLocaleEditor(LocaleEditor editor, QWidget* parent)
+QWidget* createLocaleEditor(LocaleEditor editor, StoreSettingsCallsRef calls, QWidget* parent)
 {
     switch (editor) {
     case LocaleEditor::currencies:
-        return createModularCurrenciesWidget(parent);
+        return createModularCurrenciesWidget(std::move(calls), parent);
     case LocaleEditor::countries:
-        return createModularCountriesWidget(parent);
+        return createModularCountriesWidget(std::move(calls), parent);
     default:
         break;
     }

@@ -43,7 +43,8 @@ namespace {
 // route's store as the stores holder has it, row values updated in place.
 class StoreSettingsIndexView final : public QWidget {
 public:
-    StoreSettingsIndexView(QString storeId, QWidget* parent) : QWidget(parent), m_storeId(std::move(storeId))
+    StoreSettingsIndexView(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("storeSettingsIndex"));
         auto* outer = new QVBoxLayout(this);
@@ -183,7 +184,7 @@ private:
             auto* content = new QWidget;
             auto* box = new QVBoxLayout(content);
             box->setContentsMargins(16, 16, 16, 16);
-            box->addWidget(createLocaleEditor(editor, content));
+            box->addWidget(createLocaleEditor(editor, m_calls, content));
             openPanel(this, new StandardPanelContent(content, {.mode = PanelMode::automatic}));
         };
         return a;
@@ -232,6 +233,7 @@ private:
     }
 
     QString m_storeId;
+    StoreSettingsCallsRef m_calls;
     QPointer<ReraviriStoresBloc> m_stores;
     StoreSettingsWriter* m_writer = nullptr;
     QStackedWidget* m_stack;
@@ -243,9 +245,9 @@ private:
 
 }  // namespace
 
-QWidget* createStoreSettingsIndexPage(const QString& storeId, QWidget* parent)
+QWidget* createStoreSettingsIndexPage(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new StoreSettingsIndexView(storeId, parent);
+    return new StoreSettingsIndexView(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

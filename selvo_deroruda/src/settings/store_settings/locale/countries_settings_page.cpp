@@ -1,6 +1,4 @@
 #include "selvo/core/list_response.h"
-#include "selvo/reference/country_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -16,8 +14,8 @@ namespace {
 // once, saved with Save and at once after a confirmed removal.
 class CountriesSettingsPage final : public ReferenceLocalePage<Country> {
 public:
-    CountriesSettingsPage(QString storeId, QWidget* parent)
-        : ReferenceLocalePage(std::move(storeId), QStringLiteral("countries"), true, parent)
+    CountriesSettingsPage(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)
+        : ReferenceLocalePage(std::move(storeId), QStringLiteral("countries"), true, parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("countriesSettingsPage"));
     }
@@ -29,7 +27,7 @@ private:
     QCoro::Task<> fetchReference() override
     {
         QPointer<CountriesSettingsPage> self(this);
-        auto task = sv.countries.list();
+        auto task = m_calls->listCountries();
         ListResponse<Country> page = co_await std::move(task);
         if (self)
             self->m_reference = std::move(page.data);
@@ -52,13 +50,15 @@ private:
     {
         return countriesUpdate(store.configs, storeCountries(m_reference, m_choice.codes), m_choice.defaultCode);
     }
+
+    StoreSettingsCallsRef m_calls;
 };
 
 }  // namespace
 
-QWidget* createCountriesSettingsPage(const QString& storeId, QWidget* parent)
+QWidget* createCountriesSettingsPage(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new CountriesSettingsPage(storeId, parent);
+    return new CountriesSettingsPage(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

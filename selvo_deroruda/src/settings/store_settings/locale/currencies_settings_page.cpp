@@ -1,6 +1,4 @@
 #include "selvo/core/list_response.h"
-#include "selvo/reference/currency_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -29,8 +27,8 @@ namespace {
 // saved with Save and at once after a confirmed removal.
 class CurrenciesSettingsPage final : public ReferenceLocalePage<Currency> {
 public:
-    CurrenciesSettingsPage(QString storeId, QWidget* parent)
-        : ReferenceLocalePage(std::move(storeId), QStringLiteral("currencies"), true, parent)
+    CurrenciesSettingsPage(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)
+        : ReferenceLocalePage(std::move(storeId), QStringLiteral("currencies"), true, parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("currenciesSettingsPage"));
     }
@@ -45,7 +43,7 @@ private:
     QCoro::Task<> fetchReference() override
     {
         QPointer<CurrenciesSettingsPage> self(this);
-        auto task = sv.currencies.list();
+        auto task = m_calls->listCurrencies();
         ListResponse<Currency> page = co_await std::move(task);
         if (self)
             self->m_reference = std::move(page.data);
@@ -90,13 +88,15 @@ private:
         if (store.configs)
             qCInfo(lcCurrencies).noquote() << "currentConfigs:" << QString::fromStdString(store.configs->toString());
     }
+
+    StoreSettingsCallsRef m_calls;
 };
 
 }  // namespace
 
-QWidget* createCurrenciesSettingsPage(const QString& storeId, QWidget* parent)
+QWidget* createCurrenciesSettingsPage(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new CurrenciesSettingsPage(storeId, parent);
+    return new CurrenciesSettingsPage(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_rules.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_calls.h"
 
 #include <QString>
 
@@ -14,13 +15,13 @@ namespace selvo::ui::store_settings {
 // The embeddable editors of the current store's languages, currencies and
 // countries with their defaults; each change is saved at once.
 [[nodiscard]] QWidget* createModularLanguagesWidget(QWidget* parent);
-[[nodiscard]] QWidget* createModularCurrenciesWidget(QWidget* parent);
-[[nodiscard]] QWidget* createModularCountriesWidget(QWidget* parent);
+[[nodiscard]] QWidget* createModularCurrenciesWidget(StoreSettingsCallsRef calls, QWidget* parent);
+[[nodiscard]] QWidget* createModularCountriesWidget(StoreSettingsCallsRef calls, QWidget* parent);
 
 // /stores/<id>/settings/languages, /currencies and /countries
 [[nodiscard]] QWidget* createLanguagesSettingsPage(const QString& storeId, QWidget* parent);
-[[nodiscard]] QWidget* createCurrenciesSettingsPage(const QString& storeId, QWidget* parent);
-[[nodiscard]] QWidget* createCountriesSettingsPage(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createCurrenciesSettingsPage(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent);
+[[nodiscard]] QWidget* createCountriesSettingsPage(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent);
 
 // The message of a refused currencies save, empty for none.
 [[nodiscard]] QString currencyRefusal(const QObject* view, std::optional<CurrencySaveError> error);

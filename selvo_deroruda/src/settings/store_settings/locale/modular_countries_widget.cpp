@@ -1,6 +1,4 @@
 #include "selvo/core/list_response.h"
-#include "selvo/reference/country_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -15,8 +13,9 @@ namespace {
 // The store's countries and default over the platform's country list.
 class ModularCountriesWidget final : public ModularLocaleEditor {
 public:
-    explicit ModularCountriesWidget(QWidget* parent)
-        : ModularLocaleEditor(QStringLiteral("modularCountries"), QStringLiteral("country"), true, parent)
+    ModularCountriesWidget(StoreSettingsCallsRef calls, QWidget* parent)
+        : ModularLocaleEditor(QStringLiteral("modularCountries"), QStringLiteral("country"), true, parent),
+          m_calls(std::move(calls))
     {
     }
 
@@ -34,7 +33,7 @@ private:
     QCoro::Task<> fetchReference() override
     {
         QPointer<ModularCountriesWidget> self(this);
-        auto task = sv.countries.list();
+        auto task = m_calls->listCountries();
         ListResponse<Country> page = co_await std::move(task);
         if (self)
             self->m_reference = std::move(page.data);
@@ -70,14 +69,15 @@ private:
         return countriesUpdate(configsOf(store), storeCountries(m_reference, choice.codes), choice.defaultCode);
     }
 
+    StoreSettingsCallsRef m_calls;
     std::vector<Country> m_reference;
 };
 
 }  // namespace
 
-QWidget* createModularCountriesWidget(QWidget* parent)
+QWidget* createModularCountriesWidget(StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new ModularCountriesWidget(parent);
+    return new ModularCountriesWidget(std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

@@ -1,6 +1,4 @@
 #include "selvo/core/list_response.h"
-#include "selvo/reference/currency_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -15,8 +13,9 @@ namespace {
 // The store's currencies and default over the platform's currency list.
 class ModularCurrenciesWidget final : public ModularLocaleEditor {
 public:
-    explicit ModularCurrenciesWidget(QWidget* parent)
-        : ModularLocaleEditor(QStringLiteral("modularCurrencies"), QStringLiteral("currency"), true, parent)
+    ModularCurrenciesWidget(StoreSettingsCallsRef calls, QWidget* parent)
+        : ModularLocaleEditor(QStringLiteral("modularCurrencies"), QStringLiteral("currency"), true, parent),
+          m_calls(std::move(calls))
     {
     }
 
@@ -34,7 +33,7 @@ private:
     QCoro::Task<> fetchReference() override
     {
         QPointer<ModularCurrenciesWidget> self(this);
-        auto task = sv.currencies.list();
+        auto task = m_calls->listCurrencies();
         ListResponse<Currency> page = co_await std::move(task);
         if (self)
             self->m_reference = std::move(page.data);
@@ -75,14 +74,15 @@ private:
         return currenciesUpdate(configsOf(store), storeCurrencies(m_reference, choice.codes), choice.defaultCode);
     }
 
+    StoreSettingsCallsRef m_calls;
     std::vector<Currency> m_reference;
 };
 
 }  // namespace
 
-QWidget* createModularCurrenciesWidget(QWidget* parent)
+QWidget* createModularCurrenciesWidget(StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new ModularCurrenciesWidget(parent);
+    return new ModularCurrenciesWidget(std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

@@ -1,5 +1,3 @@
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -58,7 +56,8 @@ QCoro::Task<bool> askDomainRemoval(QWidget* context)
 
 class DomainSettingsView final : public PresencePage {
 public:
-    DomainSettingsView(QString storeId, QWidget* parent) : PresencePage(std::move(storeId), parent)
+    DomainSettingsView(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)
+        : PresencePage(std::move(storeId), parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("domainSettingsView"));
     }
@@ -103,7 +102,7 @@ private:
         connect(m_delete, &QToolButton::clicked, this, [this] { removeDomain(this); });
         row->addWidget(m_delete);
         m_edit = presenceIconButton(QStringLiteral("domainEdit"), icons::rounded("edit"), theme.colors.primary, card);
-        connect(m_edit, &QToolButton::clicked, this, [this] { openDomainSetupPanel(this, m_storeId); });
+        connect(m_edit, &QToolButton::clicked, this, [this] { openDomainSetupPanel(this, m_calls, m_storeId); });
         row->addWidget(m_edit);
         card->contentLayout()->addLayout(row);
         content()->addWidget(card);
@@ -161,7 +160,7 @@ private:
         self->redraw();
         const QString storeId = self->m_storeId;
         try {
-            auto task = sv.stores.verifyCustomDomain(storeId);
+            auto task = self->m_calls->verifyCustomDomain(storeId);
             const Json answer = co_await std::move(task);
             if (!guard)
                 co_return;
@@ -188,7 +187,7 @@ private:
         showLoadingSnackBar(self, feedback.loading);
         const QString storeId = self->m_storeId;
         try {
-            auto task = sv.stores.removeCustomDomain(storeId);
+            auto task = self->m_calls->removeCustomDomain(storeId);
             const Json answer = co_await std::move(task);
             if (!guard)
                 co_return;
@@ -203,6 +202,7 @@ private:
         }
     }
 
+    StoreSettingsCallsRef m_calls;
     bool m_isVerifying = false;
     QWidget* m_name = nullptr;
     GlyphView* m_verifiedMark = nullptr;
@@ -215,9 +215,9 @@ private:
 
 }  // namespace
 
-QWidget* createDomainSettingsView(const QString& storeId, QWidget* parent)
+QWidget* createDomainSettingsView(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new DomainSettingsView(storeId, parent);
+    return new DomainSettingsView(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

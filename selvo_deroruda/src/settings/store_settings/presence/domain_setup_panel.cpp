@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_setup_panel.h"
 
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
@@ -263,8 +261,8 @@ private:
 // The panel's body: the stepper over the server's answers.
 class DomainSetupPanel final : public QWidget {
 public:
-    DomainSetupPanel(QString storeId, const QString& initialName, QWidget* context)
-        : m_storeId(std::move(storeId)), m_stores(storesHolder(context))
+    DomainSetupPanel(StoreSettingsCallsRef calls, QString storeId, const QString& initialName, QWidget* context)
+        : m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_stores(storesHolder(context))
     {
         setObjectName(QStringLiteral("domainSetupPanel"));
         const KitTexts kit = RootScope::textsOf(context);
@@ -445,7 +443,7 @@ private:
         QPointer<DomainSetupPanel> guard(self);
         const QString storeId = self->m_storeId;
         try {
-            auto task = sv.stores.getCustomDomainStatus(storeId);
+            auto task = self->m_calls->customDomainStatus(storeId);
             const Json answer = co_await std::move(task);
             if (!guard)
                 co_return;
@@ -476,7 +474,7 @@ private:
         QPointer<DomainSetupPanel> guard(self);
         const QString storeId = self->m_storeId;
         try {
-            auto task = sv.stores.addCustomDomain(name, storeId);
+            auto task = self->m_calls->addCustomDomain(name, storeId);
             const Json answer = co_await std::move(task);
             if (!guard)
                 co_return;
@@ -508,7 +506,7 @@ private:
         QPointer<DomainSetupPanel> guard(self);
         const QString storeId = self->m_storeId;
         try {
-            auto task = sv.stores.checkDnsRecords(method, storeId);
+            auto task = self->m_calls->checkDnsRecords(method, storeId);
             const Json answer = co_await std::move(task);
             if (!guard)
                 co_return;
@@ -662,6 +660,7 @@ private:
         m_checks->setVisible(!m_state.checks.empty());
     }
 
+    StoreSettingsCallsRef m_calls;
     QString m_storeId;
     QPointer<ReraviriStoresBloc> m_stores;
     const i18n::Translations* m_texts = nullptr;
@@ -689,9 +688,10 @@ private:
 
 }  // namespace
 
-void openDomainSetupPanel(QWidget* context, const QString& storeId, const QString& initialName)
+void openDomainSetupPanel(QWidget* context, StoreSettingsCallsRef calls, const QString& storeId,
+                          const QString& initialName)
 {
-    auto* panel = new DomainSetupPanel(storeId, initialName, context);
+    auto* panel = new DomainSetupPanel(std::move(calls), storeId, initialName, context);
     auto* content = new StandardPanelContent(panel, {});
     content->setObjectName(QStringLiteral("domainSetupPanelContent"));
     openPanel(context, content, {});

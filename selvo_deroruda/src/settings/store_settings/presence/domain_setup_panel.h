@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/settings/store_settings/store_settings_calls.h"
+
 #include <QString>
 
 class QWidget;
@@ -10,6 +12,7 @@ namespace selvo::ui::store_settings {
 // sheet on compact windows): add the name, add the DNS records of a method,
 // check them. With an initial name it first asks for the domain's status.
 // Returns at once; the panel closes only by its own controls.
-void openDomainSetupPanel(QWidget* context, const QString& storeId, const QString& initialName = {});
+void openDomainSetupPanel(QWidget* context, StoreSettingsCallsRef calls, const QString& storeId,
+                          const QString& initialName = {});
 
 }  // namespace selvo::ui::store_settings

@@ -4,6 +4,7 @@
 // parts they share.
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_calls.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ class QWidget;
 namespace selvo::ui::store_settings {
 
 // /stores/<id>/settings/domain
-[[nodiscard]] QWidget* createDomainSettingsView(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createDomainSettingsView(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent);
 // /stores/<id>/settings/subdomain
 [[nodiscard]] QWidget* createSubdomainSettingsView(const QString& storeId, QWidget* parent);
 // /stores/<id>/settings/api-keys

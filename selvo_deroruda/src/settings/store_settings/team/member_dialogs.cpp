@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
 
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -116,7 +114,8 @@ ReraviriStoresBloc* memberStores(QWidget* context)
 
 }  // namespace
 
-void showAddMemberDialog(QWidget* context, const QString& storeId, std::function<void()> onInvited)
+void showAddMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QString& storeId,
+                         std::function<void()> onInvited)
 {
     const auto& texts = RootScope::translationsOf(context);
     const auto& m = texts.settingsView().members();
@@ -138,7 +137,7 @@ void showAddMemberDialog(QWidget* context, const QString& storeId, std::function
         form.showRoleMessage(memberServerMessage(error, "role"));
     };
     QPointer<QWidget> fields(form.fields);
-    options.onSubmit = [fields, email, form, storeId, onInvited]() -> QCoro::Task<std::any> {
+    options.onSubmit = [calls, fields, email, form, storeId, onInvited]() -> QCoro::Task<std::any> {
         const StoreMemberRole role = form.chosenRole();
         const MemberAreaScopeState areas = form.picker->state();
         std::optional<std::vector<QString>> scopes;
@@ -147,8 +146,7 @@ void showAddMemberDialog(QWidget* context, const QString& storeId, std::function
             for (const auto& scope : memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea))
                 scopes->push_back(QString::fromStdString(scope));
         }
-        StoreInvitesRepository invites = sv.stores.invites();
-        auto task = invites.create(storeId, email->text().trimmed(), role, scopes);
+        auto task = calls->inviteMember(storeId, email->text().trimmed(), role, scopes);
         co_await std::move(task);
         if (fields && onInvited)
             onInvited();
@@ -160,7 +158,8 @@ void showAddMemberDialog(QWidget* context, const QString& storeId, std::function
     openFormDialog(context, dialog);
 }
 
-void showEditMemberDialog(QWidget* context, const QString& storeId, const StoreMember& member)
+void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QString& storeId,
+                          const StoreMember& member)
 {
     const auto& texts = RootScope::translationsOf(context);
     const auto& m = texts.settingsView().members();
@@ -185,7 +184,7 @@ void showEditMemberDialog(QWidget* context, const QString& storeId, const StoreM
     QPointer<ReraviriStoresBloc> stores = memberStores(context);
     QPointer<QWidget> fields(form.fields);
     const std::string userId = member.userId;
-    options.onSubmit = [fields, stores, name, form, storeId, userId]() -> QCoro::Task<std::any> {
+    options.onSubmit = [calls, fields, stores, name, form, storeId, userId]() -> QCoro::Task<std::any> {
         const StoreMemberRole role = form.chosenRole();
         std::optional<std::vector<QString>> scopes;
         if (role == StoreMemberRole::editor) {
@@ -196,7 +195,7 @@ void showEditMemberDialog(QWidget* context, const QString& storeId, const StoreM
         }
         const QString trimmed = name->text().trimmed();
         const std::optional<QString> newName = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
-        auto task = sv.stores.editMember(QString::fromStdString(userId), newName, role, scopes, storeId);
+        auto task = calls->editMember(QString::fromStdString(userId), newName, role, scopes, storeId);
         const StoreMember saved = co_await std::move(task);
         // The saved member joins the store it belongs to only: after a switch
         // the current store is another one and is left alone.
@@ -226,7 +225,7 @@ void showDeleteMemberDialog(QWidget* context, const StoreMember& member, const Q
                             .reloadStores = false});
 }
 
-QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreInvite invite)
+QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreSettingsCallsRef calls, StoreInvite invite)
 {
     QPointer<QWidget> guard(context);
     const auto& texts = RootScope::translationsOf(context);
@@ -252,8 +251,7 @@ QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreInvite invite)
         co_return false;
     const QString errorText = texts.app().general().error();
     try {
-        StoreInvitesRepository invites = sv.stores.invites();
-        auto task = invites.revoke(QString::fromStdString(invite.storeId), QString::fromStdString(invite.id));
+        auto task = calls->revokeInvite(QString::fromStdString(invite.storeId), QString::fromStdString(invite.id));
         co_await std::move(task);
     } catch (...) {
         if (guard)
@@ -272,8 +270,7 @@ QCoro::Task<> PendingInvites::load(QPointer<QWidget>, PendingInvites* invites, Q
     changed();
     std::vector<StoreInvite> pending;
     try {
-        StoreInvitesRepository repository = sv.stores.invites();
-        auto task = repository.list(storeId);
+        auto task = invites->m_calls->listInvites(storeId);
         pending = co_await std::move(task);
     } catch (...) {
         pending.clear();
@@ -291,7 +288,7 @@ QCoro::Task<> PendingInvites::load(QPointer<QWidget>, PendingInvites* invites, Q
 QCoro::Task<> PendingInvites::revokeThenLoad(QPointer<QWidget> view, PendingInvites* invites, StoreInvite invite,
                                              QString reloadStoreId, std::function<void()> changed)
 {
-    auto task = revokeInviteAsked(view, std::move(invite));
+    auto task = revokeInviteAsked(view, invites->m_calls, std::move(invite));
     const bool revoked = co_await std::move(task);
     if (!revoked || !view)
         co_return;

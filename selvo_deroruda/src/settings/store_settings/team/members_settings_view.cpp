@@ -1,5 +1,3 @@
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -52,7 +50,8 @@ QString inviteStatusText(const i18n::Translations& texts, InviteStatusLabel labe
 
 class MembersSettingsView final : public PresencePage {
 public:
-    MembersSettingsView(QString storeId, QWidget* parent) : PresencePage(std::move(storeId), parent)
+    MembersSettingsView(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)
+        : PresencePage(std::move(storeId), parent), m_calls(calls), m_pendingInvites(std::move(calls))
     {
         setObjectName(QStringLiteral("membersSettingsView"));
     }
@@ -65,7 +64,7 @@ private:
         m_add = addAction(QStringLiteral("membersAdd"), icons::rounded("add"));
         connect(m_add, &QPushButton::clicked, this, [this] {
             QPointer<MembersSettingsView> guard(this);
-            showAddMemberDialog(this, m_storeId, [guard] {
+            showAddMemberDialog(this, m_calls, m_storeId, [guard] {
                 if (guard)
                     guard->loadInvites();
             });
@@ -174,7 +173,7 @@ private:
             if (manager) {
                 auto* edit = presenceIconButton(QStringLiteral("memberEdit"), icons::rounded("edit"), theme.colors.primary, row);
                 connect(edit, &QToolButton::clicked, this,
-                        [this, storeId, shown] { showEditMemberDialog(this, storeId, shown); });
+                        [this, storeId, shown] { showEditMemberDialog(this, m_calls, storeId, shown); });
                 line->addWidget(edit);
                 auto* remove =
                     presenceIconButton(QStringLiteral("memberDelete"), icons::rounded("delete"), theme.colors.error, row);
@@ -249,6 +248,7 @@ private:
     QWidget* m_invites = nullptr;
     SelvoCard* m_membersCard = nullptr;
     QWidget* m_members = nullptr;
+    StoreSettingsCallsRef m_calls;
     PendingInvites m_pendingInvites;
     bool m_invitesRequested = false;
     std::optional<std::tuple<OrderedMap<StoreMember>, bool, std::optional<std::string>, QString>> m_shownMembers;
@@ -256,9 +256,9 @@ private:
 
 }  // namespace
 
-QWidget* createMembersSettingsView(const QString& storeId, QWidget* parent)
+QWidget* createMembersSettingsView(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new MembersSettingsView(storeId, parent);
+    return new MembersSettingsView(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

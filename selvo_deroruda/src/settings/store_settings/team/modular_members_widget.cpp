@@ -1,5 +1,3 @@
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -61,7 +59,8 @@ QProgressBar* modularSpinner(QWidget* parent)
 // current store's pending invitations and the add row.
 class ModularMembersWidget final : public QWidget {
 public:
-    explicit ModularMembersWidget(QWidget* parent) : QWidget(parent)
+    ModularMembersWidget(StoreSettingsCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_calls(calls), m_invites(std::move(calls))
     {
         setObjectName(QStringLiteral("modularMembersWidget"));
         auto* outer = new QVBoxLayout(this);
@@ -123,7 +122,7 @@ private:
     void openAdd(const QString& storeId)
     {
         QPointer<ModularMembersWidget> guard(this);
-        showAddMemberDialog(this, storeId, [guard, storeId] {
+        showAddMemberDialog(this, m_calls, storeId, [guard, storeId] {
             if (guard)
                 guard->load(storeId);
         });
@@ -244,7 +243,7 @@ private:
             auto* menu = new QMenu(more);
             auto* edit = menu->addAction(glyphIcon(icons::rounded("edit"), theme.colors.onSurface, 18), m.editMember());
             edit->setData(QStringLiteral("edit"));
-            connect(edit, &QAction::triggered, this, [this, storeId, shown] { showEditMemberDialog(this, storeId, shown); });
+            connect(edit, &QAction::triggered, this, [this, storeId, shown] { showEditMemberDialog(this, m_calls, storeId, shown); });
             auto* remove = menu->addAction(glyphIcon(icons::rounded("delete"), theme.colors.error, 18), m.deleteMember());
             remove->setData(QStringLiteral("delete"));
             connect(remove, &QAction::triggered, this, [this, storeId, shown] { showDeleteMemberDialog(this, shown, storeId); });
@@ -265,14 +264,15 @@ private:
     bool m_followed = false;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_body = nullptr;
+    StoreSettingsCallsRef m_calls;
     PendingInvites m_invites;
 };
 
 }  // namespace
 
-QWidget* createModularMembersWidget(QWidget* parent)
+QWidget* createModularMembersWidget(StoreSettingsCallsRef calls, QWidget* parent)
 {
-    return new ModularMembersWidget(parent);
+    return new ModularMembersWidget(std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::store_settings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/settings/store_settings/store_settings_calls.h"
+
 #include <QString>
 
 class QWidget;
@@ -7,9 +9,9 @@ class QWidget;
 namespace selvo::ui::store_settings {
 
 // /stores/<id>/settings/members
-[[nodiscard]] QWidget* createMembersSettingsView(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createMembersSettingsView(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent);
 
 // The onboarding's team editor over the current store (no page frame).
-[[nodiscard]] QWidget* createModularMembersWidget(QWidget* parent);
+[[nodiscard]] QWidget* createModularMembersWidget(StoreSettingsCallsRef calls, QWidget* parent);
 
 }  // namespace selvo::ui::store_settings

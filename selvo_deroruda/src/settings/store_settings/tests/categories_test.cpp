@@ -44,7 +44,7 @@ class CategoriesTest : public ui::testing::StoreSettingsFixture {
 protected:
     void openView()
     {
-        view = show(createCategoriesSettingsView(QStringLiteral("s1"), nullptr));
+        view = show(createCategoriesSettingsView(QStringLiteral("s1"), sdkStoreSettingsCalls(), nullptr));
         ASSERT_TRUE(waitFor([&] {
             auto* spinner = find<QWidget>(QStringLiteral("categoriesLoading"));
             return lists() > 0 && (!spinner || spinner->isHidden());

@@ -157,7 +157,8 @@ TEST_F(WheelAppTest, DialogValueKeepsItsChoiceUnderTheWheel)
 {
     application->router()->go(QStringLiteral("/stores/s1/settings/members"));
     ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/settings/members")));
-    store_settings::showAddMemberDialog(application->router()->currentScreen(), QStringLiteral("s1"), {});
+    store_settings::showAddMemberDialog(application->router()->currentScreen(), store_settings::sdkStoreSettingsCalls(),
+                                        QStringLiteral("s1"), {});
     QComboBox* role = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (role = shownChild<QComboBox>(window.get(), QStringLiteral("memberRoleField"))); }));
     ASSERT_GT(role->count(), 2);

@@ -60,7 +60,7 @@ protected:
     void openIndex(const QString& storeId = QStringLiteral("s1"))
     {
         openStore(storeId);
-        view = show(createStoreSettingsIndexPage(storeId, nullptr));
+        view = show(createStoreSettingsIndexPage(storeId, sdkStoreSettingsCalls(), nullptr));
         advance(400);
     }
     void type(QLineEdit* input, const QString& text)

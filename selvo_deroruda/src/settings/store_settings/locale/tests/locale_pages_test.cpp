@@ -17,6 +17,16 @@
 namespace selvo::ui::store_settings {
 namespace {
 
+// The pages over the SDK's calls.
+QWidget* currenciesPage(const QString& storeId, QWidget* parent)
+{
+    return createCurrenciesSettingsPage(storeId, sdkStoreSettingsCalls(), parent);
+}
+QWidget* countriesPage(const QString& storeId, QWidget* parent)
+{
+    return createCountriesSettingsPage(storeId, sdkStoreSettingsCalls(), parent);
+}
+
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using ui::testing::StoresTestEnv;
@@ -163,7 +173,7 @@ TEST_F(LocalePagesTest, CurrenciesRetryTheReferenceListAndRemoveWithASaveAtOnce)
     StoresTestEnv::server().put("stores", s1);
     openStore(QStringLiteral("s1"));
     m_prefix = QStringLiteral("currencies");
-    page = show(createCurrenciesSettingsPage(QStringLiteral("s1"), nullptr));
+    page = show(currenciesPage(QStringLiteral("s1"), nullptr));
     ASSERT_TRUE(waitFor([&] { return find<SettingsErrorState>(QStringLiteral("currenciesReferenceFailed")) != nullptr; }));
     EXPECT_TRUE(StoresTestEnv::server().requests("GET", "/currencies")[0].query.empty());
     click(find<SettingsErrorState>(QStringLiteral("currenciesReferenceFailed"))->retryButton());
@@ -196,7 +206,7 @@ TEST_F(LocalePagesTest, CurrenciesRetryTheReferenceListAndRemoveWithASaveAtOnce)
 
 TEST_F(LocalePagesTest, CurrenciesAllAddedAndTheSheetAddsWithoutSaving)
 {
-    open(&createCurrenciesSettingsPage, QStringLiteral("currencies"), {});
+    open(&currenciesPage, QStringLiteral("currencies"), {});
     click(find<QPushButton>(QStringLiteral("currenciesAdd")));
     SettingsSearchableListContent* list = sheet();
     ASSERT_NE(list, nullptr);
@@ -218,7 +228,7 @@ TEST_F(LocalePagesTest, CurrenciesAllAddedAndTheSheetAddsWithoutSaving)
 
 TEST_F(LocalePagesTest, CountriesSaveInReferenceOrderAndTheLastRemovalClearsTheDefault)
 {
-    open(&createCountriesSettingsPage, QStringLiteral("countries"), {}, "s6");  // no configs
+    open(&countriesPage, QStringLiteral("countries"), {}, "s6");  // no configs
     EXPECT_NE(find<QPushButton>(QStringLiteral("countriesEmptySave")), nullptr);
     for (const char* wanted : {"France", "Algeria"}) {
         click(find<QPushButton>(QStringLiteral("countriesAdd")));
@@ -243,7 +253,7 @@ TEST_F(LocalePagesTest, CountriesSaveInReferenceOrderAndTheLastRemovalClearsTheD
 
 TEST_F(LocalePagesTest, CountriesRemovalsSaveAtOnceOrAskForADefault)
 {
-    open(&createCountriesSettingsPage, QStringLiteral("countries"),
+    open(&countriesPage, QStringLiteral("countries"),
          {{"countries", R"([{"code":"DZ","name":"Algeria","nativeName":"الجزائر"}])"}, {"selectedCountry", R"("DZ")"}});
     press("DZ", QStringLiteral("countriesDelete"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("localeRemoveMessage"))->text(), QStringLiteral("هل تريد إزالة Algeria؟"));
@@ -254,7 +264,7 @@ TEST_F(LocalePagesTest, CountriesRemovalsSaveAtOnceOrAskForADefault)
     EXPECT_EQ(storeWrites()[0]["configs"]["selectedCurrency"], "DZD");
 
     delete page;
-    open(&createCountriesSettingsPage, QStringLiteral("countries"),
+    open(&countriesPage, QStringLiteral("countries"),
          {{"countries", R"([{"code":"DZ","name":"Algeria","nativeName":"x"},{"code":"FR","name":"France","nativeName":"y"}])"},
           {"selectedCountry", "null"}});
     StoresTestEnv::server().clearLog();
@@ -274,7 +284,7 @@ TEST_F(LocalePagesTest, AddBeforeTheCountriesArriveOpensTheSheetWhenTheyDo)
     StoresTestEnv::server().script("GET", "/countries", slow, 1);
     openStore(QStringLiteral("s6"));
     m_prefix = QStringLiteral("countries");
-    page = show(createCountriesSettingsPage(QStringLiteral("s6"), nullptr));
+    page = show(countriesPage(QStringLiteral("s6"), nullptr));
     EXPECT_EQ(find<QLabel>(QStringLiteral("settingsTitle"))->text(), QStringLiteral("الدول"));
     ASSERT_NE(find<QWidget>(QStringLiteral("countriesReferenceLoading")), nullptr);
     click(find<QPushButton>(QStringLiteral("countriesAdd")));
@@ -300,14 +310,14 @@ TEST_F(LocalePagesTest, GalleryScreenshots)
         closeRoutes();
         delete page;
         settle();
-        open(&createCurrenciesSettingsPage, QStringLiteral("currencies"), {});
+        open(&currenciesPage, QStringLiteral("currencies"), {});
         shot(QStringLiteral("locale_currencies_page_") + suffix);
         press("DZD", QStringLiteral("currenciesDelete"));
         shot(QStringLiteral("locale_currencies_remove_") + suffix);
         closeRoutes();
         delete page;
         settle();
-        open(&createCountriesSettingsPage, QStringLiteral("countries"),
+        open(&countriesPage, QStringLiteral("countries"),
              {{"countries", R"([{"code":"DZ","name":"Algeria","nativeName":"Algeria"}])"}, {"selectedCountry", R"("DZ")"}});
         shot(QStringLiteral("locale_countries_page_") + suffix);
         click(find<QPushButton>(QStringLiteral("countriesAdd")));

@@ -26,7 +26,7 @@ protected:
         StoresTestEnv::server().put("stores", s1);
         StoresTestEnv::server().clearLog();
         openStore(QStringLiteral("s1"));
-        editor = show(createModularCountriesWidget(nullptr));
+        editor = show(createModularCountriesWidget(sdkStoreSettingsCalls(), nullptr));
         ASSERT_TRUE(waitFor([&] {
             settle();  // rows replaced by a render go at the next deferred delete
             return find<QWidget>(QStringLiteral("countryLoading")) == nullptr;

@@ -16,6 +16,12 @@
 namespace selvo::ui::store_settings {
 namespace {
 
+// The currencies editor over the SDK's calls.
+QWidget* currenciesWidget(QWidget* parent)
+{
+    return createModularCurrenciesWidget(sdkStoreSettingsCalls(), parent);
+}
+
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using ui::testing::StoresTestEnv;
@@ -152,7 +158,7 @@ TEST_F(ModularLocaleEditorsTest, AnotherStoreWithTheSameCountAndDefaultIsTakenAg
 
 TEST_F(ModularLocaleEditorsTest, CurrenciesSetAsDefaultAndEveryCurrencyAdded)
 {
-    open(&createModularCurrenciesWidget, "currency",
+    open(&currenciesWidget, "currency",
          {{"currencies", R"([{"code":"DZD","symbol":"DA","precision":2,"rate":1.0},{"code":"EUR","symbol":"€","precision":2,"rate":1.0}])"}});
     EXPECT_EQ(StoresTestEnv::server().requests("GET", "/currencies").size(), 1u);
     EXPECT_TRUE(StoresTestEnv::server().requests("GET", "/currencies")[0].query.empty());
@@ -180,7 +186,7 @@ TEST_F(ModularLocaleEditorsTest, CurrenciesSetAsDefaultAndEveryCurrencyAdded)
 
 TEST_F(ModularLocaleEditorsTest, ACodeTheReferenceLacksDoesNotCountForDelete)
 {
-    open(&createModularCurrenciesWidget, "currency",
+    open(&currenciesWidget, "currency",
          {{"currencies", R"([{"code":"XXX","symbol":"X","precision":2,"rate":1.0},{"code":"DZD","symbol":"DA","precision":2,"rate":1.0}])"},
           {"selectedCurrency", R"("XXX")"}});
     ASSERT_NE(tile("DZD"), nullptr);
@@ -193,7 +199,7 @@ TEST_F(ModularLocaleEditorsTest, ACodeTheReferenceLacksDoesNotCountForDelete)
 
 TEST_F(ModularLocaleEditorsTest, AFailedSaveShowsError)
 {
-    open(&createModularCurrenciesWidget, "currency",
+    open(&currenciesWidget, "currency",
          {{"currencies", R"([{"code":"DZD","symbol":"DA","precision":2,"rate":1.0},{"code":"EUR","symbol":"€","precision":2,"rate":1.0}])"}});
     StoresTestEnv::server().script("PUT", "/stores/s1", Answer::json(422, {{"errors", {{{"message", "no"}}}}}), 1);
     auto snacks = recordSnacks();
@@ -219,7 +225,7 @@ TEST_F(ModularLocaleEditorsTest, GalleryScreenshots)
         advance(400);
         delete editor;
         settle();
-        open(&createModularCurrenciesWidget, "currency",
+        open(&currenciesWidget, "currency",
              {{"currencies", R"([{"code":"DZD","symbol":"DA","precision":2,"rate":1.0},{"code":"EUR","symbol":"€","precision":2,"rate":1.0}])"}});
         shot(QStringLiteral("locale_currencies_editor_") + suffixOf(language));
         delete editor;

@@ -28,11 +28,11 @@ protected:
     void openPage()
     {
         openStore(QStringLiteral("s1"));
-        page = show(createDomainSettingsView(QStringLiteral("s1"), nullptr));
+        page = show(createDomainSettingsView(QStringLiteral("s1"), sdkStoreSettingsCalls(), nullptr));
     }
     void openSetup(const QString& name = {})
     {
-        openDomainSetupPanel(page, QStringLiteral("s1"), name);
+        openDomainSetupPanel(page, sdkStoreSettingsCalls(), QStringLiteral("s1"), name);
         advance(400);
     }
     void type(const QString& text)

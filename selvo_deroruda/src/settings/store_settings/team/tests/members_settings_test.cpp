@@ -50,7 +50,7 @@ protected:
     void openPage(const QString& storeId)
     {
         openStore(storeId);
-        page = show(createMembersSettingsView(storeId, nullptr));
+        page = show(createMembersSettingsView(storeId, sdkStoreSettingsCalls(), nullptr));
     }
     [[nodiscard]] static std::size_t inviteLoads(const std::string& store = "s1")
     {
@@ -86,7 +86,7 @@ TEST_F(MembersSettingsTest, AManagerSeesTheInvitationsAndRevokesAPendingOne)
     // A refused revoke says "Error".
     server().put("__store_invites", invite("inv2", "karim@example.dz", "2030-01-01T00:00:00.000Z"));
     server().script("DELETE", "/stores/s1/invites/inv2", {500, R"({"message":"down"})"}, 1);
-    page = show(createMembersSettingsView(QStringLiteral("s1"), nullptr));
+    page = show(createMembersSettingsView(QStringLiteral("s1"), sdkStoreSettingsCalls(), nullptr));
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("inviteRow-inv2")) != nullptr; }));
     click(find<QWidget>(QStringLiteral("inviteRow-inv2"))->findChild<QPushButton*>(QStringLiteral("inviteRevoke")));
     click(find<QPushButton>(QStringLiteral("revokeInviteConfirm")));

@@ -73,7 +73,7 @@ TEST_F(ModularMembersTest, TheOnboardingStepsEmbedTheInstalledEditors)
 TEST_F(ModularMembersTest, ShowsChipsAndLoadsTheInvitationsOfEachCurrentStoreOnce)
 {
     openStore(QStringLiteral("s1"));
-    show(createModularMembersWidget(nullptr));
+    show(createModularMembersWidget(sdkStoreSettingsCalls(), nullptr));
     // A rebuilt card shows on a later turn of the event loop, its rows and chips with it.
     ASSERT_TRUE(waitFor([&] {
         auto* row = find<QWidget>(QStringLiteral("modularInviteRow-inv2"));
@@ -91,7 +91,7 @@ TEST_F(ModularMembersTest, AStoreSwitchDropsTheLateAnswerOfThePreviousStore)
     const ordered_json late = ordered_json::array({*server().find("__store_invites", "inv2")});
     server().script("GET", "/stores/s1/invites", {.status = 200, .body = late.dump(), .delay = std::chrono::milliseconds(400)},
                     1);
-    show(createModularMembersWidget(nullptr));
+    show(createModularMembersWidget(sdkStoreSettingsCalls(), nullptr));
     ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/stores/s1/invites").empty(); }));
     selvo::testing::runTask(stores->run(reraviri_stores_event::Find{QStringLiteral("s6")}));
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("modularInviteRow-inv9")) != nullptr; }));
@@ -114,7 +114,7 @@ TEST_F(ModularMembersTest, WithoutMembersOnlyTheEmptyState)
     s1["members"] = ordered_json::object();
     server().put("stores", s1);
     openStore(QStringLiteral("s1"));
-    show(createModularMembersWidget(nullptr));
+    show(createModularMembersWidget(sdkStoreSettingsCalls(), nullptr));
     ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("settingsEmptyMessage")) != nullptr; }));
     EXPECT_EQ(find<QLabel>(QStringLiteral("settingsEmptyMessage"))->text(), QStringLiteral("No team members added yet"));
     EXPECT_EQ(find<QWidget>(QStringLiteral("modularInviteRow-inv2")), nullptr);
@@ -125,7 +125,7 @@ TEST_F(ModularMembersTest, Pictures)
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(700, 600, language);
         openStore(QStringLiteral("s1"));
-        show(createModularMembersWidget(nullptr));
+        show(createModularMembersWidget(sdkStoreSettingsCalls(), nullptr));
         ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("modularInviteRow-inv2")) != nullptr; }));
         shot(QStringLiteral("modular_members_") + suffixOf(language));
     }
