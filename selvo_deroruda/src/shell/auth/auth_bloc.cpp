@@ -7,8 +7,6 @@
 #include "selvo/core/closed_events.h"
 #include "selvo/core/http_client.h"
 #include "selvo/core/stream.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 
 #include <QLoggingCategory>
 #include <nlohmann/json.hpp>
@@ -34,60 +32,10 @@ QCoro::Task<> deleteTokenQuietly(QPointer<PushMessaging> push)
     }
 }
 
-QCoro::Task<> signinOperation(QString email, QString password)
-{
-    co_await sv.users->signin(email, password);
-}
-
-QCoro::Task<> tokenOperation(QString token)
-{
-    co_await sv.users->signinWithToken(token);
-}
-
-QCoro::Task<> facebookOperation(QString code)
-{
-    co_await sv.users->signinWithFacebook(code);
-}
-
-QCoro::Task<> githubOperation(QString code)
-{
-    co_await sv.users->signinWithGitHub(code);
-}
-
-QCoro::Task<> signupOperation(AuthSignup event)
-{
-    co_await sv.users->signup(event.email, event.name, event.password, event.phone, event.referral);
-}
-
-// The one-time code is exchanged without the session's credentials: the
-// request carries the default headers except "Authorization".
-QCoro::Task<> authCodeOperation(QString code)
-{
-    HttpClient& client = sv.client;
-    HttpRequest request;
-    request.method = "POST";
-    request.path = QStringLiteral("/users/auth/code/consume");
-    request.json = Json::object({{"authCode", code.toStdString()}});
-    request.useDefaultHeaders = false;
-    for (const auto& header : client.headers())
-        if (header.first.compare("Authorization", Qt::CaseInsensitive) != 0)
-            request.headers.append(header);
-    const HttpResponse response = co_await client.send(request);
-    const Json token = response.json()["token"]["token"];
-    QString text;
-    if (token.isString())
-        text = QString::fromStdString(token->get<std::string>());
-    else if (token.isNumber())
-        text = QString::fromStdString(token.dump());
-    if (text.isEmpty())
-        throw AuthFlowError("Missing token in auth code response");
-    co_await sv.users->signinWithToken(text);
-}
-
-QCoro::Task<> signOutQuietly()
+QCoro::Task<> signOutQuietly(AuthCallsRef calls)
 {
     try {
-        co_await sv.users->signout();
+        co_await calls->signout();
     } catch (const std::exception& error) {
         qCWarning(lcAuth).noquote() << "Sign-out after a refused session failed:" << error.what();
     }
@@ -141,7 +89,7 @@ struct AuthBloc::Handlers {
         if (statusOf(failure) == 401) {
             // The code exchange carries no credentials, so its 401 says nothing
             // about a session held meanwhile: that one stays.
-            if (!(flavour == Flavour::authCode && sv.users->auth()))
+            if (!(flavour == Flavour::authCode && self->m_calls->session()))
                 co_return self->unauthorized();
         }
         const auto table = flavour == Flavour::signup  ? AuthMessageTable::signup
@@ -160,7 +108,7 @@ struct AuthBloc::Handlers {
         self->emitState(AuthState::loading(true));
         std::exception_ptr failure;
         try {
-            co_await sv.users->me();
+            co_await self->m_calls->refreshMe();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -178,7 +126,7 @@ struct AuthBloc::Handlers {
             self->emitState(AuthState::unauthenticated());
             co_return AuthState::unauthenticated();
         } catch (const NetworkException& error) {
-            if (const auto& session = sv.users->auth()) {
+            if (const auto session = self->m_calls->session()) {
                 self->m_offline = true;
                 auto state = AuthState::session(session, true);
                 self->emitState(state);
@@ -200,7 +148,7 @@ struct AuthBloc::Handlers {
     static QCoro::Task<AuthStatePtr> retry(QPointer<AuthBloc> self)
     {
         self->m_offline = false;
-        self->emitState(AuthState::session(sv.users->auth(), false));
+        self->emitState(AuthState::session(self->m_calls->session(), false));
         QCoro::Task<AuthStatePtr> checking = check(self);
         AuthStatePtr result = co_await checking;
         co_return result;
@@ -218,7 +166,7 @@ struct AuthBloc::Handlers {
         self->emitState(AuthState::loading(true));
         bool failed = false;
         try {
-            co_await sv.users->signout();
+            co_await self->m_calls->signout();
         } catch (const std::exception& error) {
             qCWarning(lcAuth).noquote() << "Sign-out failed:" << error.what();
             failed = true;
@@ -238,11 +186,19 @@ struct AuthBloc::Handlers {
     }
 };
 
-AuthBloc::AuthBloc(PushMessaging* push, QObject* parent)
+AuthCallsRef authCallsOf(const AuthBloc* holder)
+{
+    return holder ? holder->calls() : sdkAuthCalls();
+}
+
+AuthBloc::AuthBloc(PushMessaging* push, QObject* parent) : AuthBloc(sdkAuthCalls(), push, parent) {}
+
+AuthBloc::AuthBloc(AuthCallsRef calls, PushMessaging* push, QObject* parent)
     : QObject(parent)
+    , m_calls(std::move(calls))
     , m_push(push)
 {
-    const auto& session = sv.users->auth();
+    const auto session = m_calls->session();
     if (session) {
         m_state = AuthState::session(session, false);
         m_currentUser = session->user;
@@ -253,7 +209,7 @@ AuthBloc::AuthBloc(PushMessaging* push, QObject* parent)
     // The SDK publishes while it changes the session; the mirror answers on a
     // later turn of the event loop, after the handler that caused it.
     m_mirror = std::make_unique<StreamSubscription>(
-        sv.users->authStream().listen([self = QPointer<AuthBloc>(this)](const std::optional<AuthResponse>& value) {
+        m_calls->followSession([self = QPointer<AuthBloc>(this)](const std::optional<AuthResponse>& value) {
             if (!self)
                 return;
             QMetaObject::invokeMethod(
@@ -296,22 +252,23 @@ QCoro::Task<AuthStatePtr> AuthBloc::start(AuthEvent event)
     const auto signin = [self](Operation operation, F flavour = F::plain) {
         return Handlers::signin(self, std::move(operation), flavour);
     };
+    const AuthCallsRef calls = m_calls;
     return std::visit(
         selvo::Overloaded{
-            [&](AuthSignin& e) { return signin([e] { return signinOperation(e.email, e.password); }); },
+            [&](AuthSignin& e) { return signin([calls, e] { return calls->signin(e.email, e.password); }); },
             [&](AuthSigninWithToken& e) {
                 qCInfo(lcAuth) << "Token sign-in started";
-                return signin([t = e.token] { return tokenOperation(t); }, F::token);
+                return signin([calls, t = e.token] { return calls->signinWithToken(t); }, F::token);
             },
             [&](AuthSigninWithAuthCode& e) {
-                return signin([c = e.authCode] { return authCodeOperation(c); }, F::authCode);
+                return signin([calls, c = e.authCode] { return calls->signinWithAuthCode(c); }, F::authCode);
             },
             [&](AuthSigninWithFacebook& e) {
                 qCInfo(lcAuth) << "Facebook sign-in started";
-                return signin([c = e.code] { return facebookOperation(c); });
+                return signin([calls, c = e.code] { return calls->signinWithFacebook(c); });
             },
-            [&](AuthSigninWithGitHub& e) { return signin([c = e.code] { return githubOperation(c); }); },
-            [&](AuthSignup& e) { return signin([e] { return signupOperation(e); }, F::signup); },
+            [&](AuthSigninWithGitHub& e) { return signin([calls, c = e.code] { return calls->signinWithGitHub(c); }); },
+            [&](AuthSignup& e) { return signin([calls, e] { return calls->signup(e); }, F::signup); },
             [&](AuthSignout&) { return Handlers::signout(self); },
             [&](AuthCheck&) { return Handlers::check(self); },
             [&](AuthRetry&) { return Handlers::retry(self); },
@@ -345,7 +302,7 @@ void AuthBloc::setCurrentUser(std::optional<User> user)
 AuthStatePtr AuthBloc::signedIn()
 {
     m_offline = false;
-    const auto& session = sv.users->auth();
+    const auto session = m_calls->session();
     auto state = AuthState::session(session, false);
     emitState(state);
     setCurrentUser(session ? std::optional<User>(session->user) : std::nullopt);
@@ -358,14 +315,14 @@ void AuthBloc::mirror(const std::optional<AuthResponse>& session)
         return;
     emitState(AuthState::session(session, m_offline));
     // The latest session, not the one this delivery carries: deliveries lag.
-    const auto& latest = sv.users->auth();
+    const auto latest = m_calls->session();
     setCurrentUser(latest ? std::optional<User>(latest->user) : std::nullopt);
 }
 
 AuthStatePtr AuthBloc::unauthorized()
 {
     setCurrentUser(std::nullopt);
-    signOutQuietly();
+    signOutQuietly(m_calls);
     emitState(AuthState::unauthenticated());
     return AuthState::unauthenticated();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/shell/auth/auth_calls.h"
 #include "selvo_deroruda/src/shell/auth/auth_event.h"
 #include "selvo_deroruda/src/shell/auth/auth_state.h"
 
@@ -20,16 +21,20 @@ class PushMessaging;
 
 // The one app-wide holder of the merchant's session. Created after sv.init
 // and registered with scope->addHolder(bloc). It takes the sign-in, sign-up,
-// check and sign-out events, calls the SDK's users repository and emits
-// states; it also mirrors every change of the SDK's session into a state.
-// `currentUser()` always equals the user of the SDK's latest session.
+// check and sign-out events, sends them through its calls and emits states;
+// it also mirrors every change of its calls' session into a state.
+// `currentUser()` always equals the user of the latest session.
 class AuthBloc final : public QObject {
     Q_OBJECT
 public:
+    // Over the SDK's calls.
     explicit AuthBloc(PushMessaging* push /* may be null */, QObject* parent = nullptr);
+    AuthBloc(AuthCallsRef calls, PushMessaging* push /* may be null */, QObject* parent = nullptr);
     ~AuthBloc() override;
 
     [[nodiscard]] static AuthBloc* of(const QObject* object);
+    // What the holder and the ways in send through.
+    [[nodiscard]] const AuthCallsRef& calls() const { return m_calls; }
 
     [[nodiscard]] const AuthStatePtr& state() const { return m_state; }
     [[nodiscard]] const std::optional<User>& currentUser() const { return m_currentUser; }
@@ -57,11 +62,12 @@ private:
     void emitState(AuthStatePtr state);
     void setCurrentUser(std::optional<User> user);
     void mirror(const std::optional<AuthResponse>& session);
-    // The success step of a sign-in or check: the SDK's session as the state.
+    // The success step of a sign-in or check: the calls' session as the state.
     AuthStatePtr signedIn();
-    // A refused session: no current user, the SDK signed out, signed-out state.
+    // A refused session: no current user, the calls signed out, signed-out state.
     AuthStatePtr unauthorized();
 
+    AuthCallsRef m_calls;
     QPointer<PushMessaging> m_push;
     AuthStatePtr m_state;
     std::optional<User> m_currentUser;
@@ -69,5 +75,8 @@ private:
     bool m_closed = false;
     std::unique_ptr<StreamSubscription> m_mirror;
 };
+
+// The calls of `holder`; the SDK's without one.
+[[nodiscard]] AuthCallsRef authCallsOf(const AuthBloc* holder);
 
 }  // namespace selvo::ui

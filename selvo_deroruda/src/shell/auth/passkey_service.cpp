@@ -8,10 +8,10 @@
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
 #include "selvo/core/model/parse.h"
-#include "selvo/selvo.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -368,7 +368,8 @@ QString passkeyAuthenticationFailureText(const std::exception& failure)
 QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* context)
 {
     QPointer<QWidget> view(context);
-    PasskeyService service(sv.client, *PasskeyAuthenticator::of(context));
+    const AuthCallsRef calls = authCallsOf(AuthBloc::of(context));
+    PasskeyService service(*calls->client, *PasskeyAuthenticator::of(context));
     if (!co_await service.isSupported()) {
         if (view)
             showErrorSnackBar(view, kUnsupported);
@@ -393,7 +394,8 @@ QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* 
 QCoro::Task<std::optional<AuthResponse>> showPasskeyAuthenticationDialog(QWidget* context)
 {
     QPointer<QWidget> view(context);
-    PasskeyService service(sv.client, *PasskeyAuthenticator::of(context));
+    const AuthCallsRef calls = authCallsOf(AuthBloc::of(context));
+    PasskeyService service(*calls->client, *PasskeyAuthenticator::of(context));
     if (!co_await service.isSupported()) {
         if (view)
             showErrorSnackBar(view, kUnsupported);

@@ -16,8 +16,6 @@
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -180,19 +178,20 @@ QCoro::Task<> SigninForm::resetPassword()
 
     QPointer<AuthTextField> field(email);
     QPointer<QWidget> context(this);
+    const AuthCallsRef calls = authCallsOf(m_bloc);
     const QString loadingText = i18n::translationsOf(this).app().auth().resetPassword();
     auto* dialog = new FormDialog(FormDialog::Options{
         .title = QStringLiteral("إعادة تعيين كلمة المرور"),
         .fields = fields,
         .validate = [field] { return field && field->validate(); },
-        .onSubmit = [field, context, loadingText]() -> QCoro::Task<std::any> {
+        .onSubmit = [calls, field, context, loadingText]() -> QCoro::Task<std::any> {
             const QString address = field ? field->text() : QString();
             QPointer<QWidget> view = context;
             if (address.isEmpty() || !field)
                 co_return std::any();
             if (view)
                 showLoadingSnackBar(view, loadingText);
-            co_await sv.users->sendResetPasswordEmail(address);
+            co_await calls->sendResetPasswordEmail(address);
             co_return std::any(true);
         },
         .showCancelButton = true,

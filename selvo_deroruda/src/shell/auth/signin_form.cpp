@@ -17,7 +17,6 @@
 #include "selvo_deroruda/i18n/strings_app_users.h"
 
 #include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -213,7 +212,7 @@ QCoro::Task<> SigninForm::socialSignin(Provider provider)
     const QString noCode = provider == Provider::github ? QStringLiteral("فشل الحصول على رمز التفويض من GitHub")
                                                         : QStringLiteral("فشل الحصول على رمز التفويض من Facebook");
     const QString state = oneTimeState();
-    QUrl start(sv.client.baseUrl() + QStringLiteral("/social/") + word + QStringLiteral("/redirect"));
+    QUrl start(authCallsOf(m_bloc)->client->baseUrl() + QStringLiteral("/social/") + word + QStringLiteral("/redirect"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("callbackScheme"), kCallbackScheme);
     query.addQueryItem(QStringLiteral("state"), state);
