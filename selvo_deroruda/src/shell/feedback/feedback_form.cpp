@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/shell/feedback/feedback_form.h"
 
 #include "selvo/files/file_object.h"
-#include "selvo/files/storage_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
@@ -135,8 +133,8 @@ private:
 }  // namespace
 
 FeedbackFormContent::FeedbackFormContent(std::optional<QByteArray> screenshot, MediaPickFunction picker,
-                                         QWidget* parent)
-    : QWidget(parent), m_screenshot(std::move(screenshot)), m_picker(std::move(picker))
+                                         FeedbackCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_screenshot(std::move(screenshot)), m_picker(std::move(picker)), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("feedbackForm"));
     setLayoutDirection(Qt::RightToLeft);  // its texts are fixed Arabic in every language
@@ -380,7 +378,7 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
     std::optional<QString> stored;
     std::optional<QString> failure;
     try {
-        auto uploading = sv.storage.uploadBytes(std::move(*edited), name, folder);
+        auto uploading = m_calls->uploadBytes(std::move(*edited), name, folder);
         stored = co_await std::move(uploading);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/shell/feedback/feedback_calls.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 
 #include <QByteArray>
@@ -21,7 +22,8 @@ namespace selvo::ui {
 class FeedbackFormContent final : public QWidget {
     Q_OBJECT
 public:
-    FeedbackFormContent(std::optional<QByteArray> screenshot, MediaPickFunction picker, QWidget* parent = nullptr);
+    FeedbackFormContent(std::optional<QByteArray> screenshot, MediaPickFunction picker, FeedbackCallsRef calls,
+                        QWidget* parent = nullptr);
 
     // Shows the description's message and tells whether it may be sent.
     bool validate();
@@ -43,6 +45,7 @@ private:
 
     std::optional<QByteArray> m_screenshot;
     MediaPickFunction m_picker;
+    FeedbackCallsRef m_calls;
     QStringList m_attachments;
     QVBoxLayout* m_column;
     QWidget* m_screenshotBlock;

@@ -1,9 +1,5 @@
 #include "selvo_deroruda/src/shell/feedback/screenshot_feedback.h"
 
-#include "selvo/feedbacks/feedback_repository.h"
-#include "selvo/files/storage_service.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/feedback/feedback_form.h"
@@ -41,7 +37,12 @@ QByteArray encodeFeedbackPng(const QImage& image)
 }
 
 ScreenshotFeedbackWrapper::ScreenshotFeedbackWrapper(QWidget* child, QWidget* parent)
-    : QWidget(parent), m_child(child), m_picker(pickFromMediaLibrary)
+    : ScreenshotFeedbackWrapper(child, sdkFeedbackCalls(), parent)
+{
+}
+
+ScreenshotFeedbackWrapper::ScreenshotFeedbackWrapper(QWidget* child, FeedbackCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_child(child), m_calls(std::move(calls)), m_picker(pickFromMediaLibrary)
 {
     setObjectName(QStringLiteral("screenshotFeedbackWrapper"));
     auto* layout = new QVBoxLayout(this);
@@ -90,7 +91,7 @@ QCoro::Task<> ScreenshotFeedbackWrapper::showFeedbackDialog(QWidget* context)
     const std::optional<QByteArray> screenshot = captureNow();
     setStatus(Status::captured);
 
-    auto* fields = new FeedbackFormContent(screenshot, m_picker);
+    auto* fields = new FeedbackFormContent(screenshot, m_picker, m_calls);
     FormDialog::Options options;
     options.title = QStringLiteral("إرسال ملاحظات");
     options.asDialog = true;
@@ -126,7 +127,7 @@ QCoro::Task<std::optional<QString>> ScreenshotFeedbackWrapper::uploadScreenshot(
     const QString name = QStringLiteral("feedback_screenshot_%1.png").arg(QDateTime::currentMSecsSinceEpoch());
     const std::optional<QString> folder = QStringLiteral("feedback_screenshots");
     try {
-        auto uploading = sv.storage.uploadBytes(std::move(bytes), name, folder);
+        auto uploading = m_calls->uploadBytes(std::move(bytes), name, folder);
         QString url = co_await std::move(uploading);
         co_return url;
     } catch (const std::exception& e) {
@@ -150,9 +151,7 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
         }
         if (!guard)
             co_return;
-        std::optional<std::string> userId;
-        if (sv.users.isSet() && sv.users->auth())
-            userId = sv.users->auth()->user.id;
+        const std::optional<std::string> userId = m_calls->signedInUserId();
         const QDateTime now = QDateTime::currentDateTime();
         const std::optional<QSizeF> screen =
             window() ? std::optional<QSizeF>(QSizeF(size())) : std::optional<QSizeF>();
@@ -164,7 +163,7 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
             .deviceInfo = feedback::deviceInfo(screen, now),
             .now = now,
         });
-        auto creating = sv.feedbacks.create(create);
+        auto creating = m_calls->createFeedback(create);
         co_await std::move(creating);
     } catch (const SelvoValidationException& e) {
         const auto messages = e.messages();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/shell/feedback/feedback_calls.h"
 #include "selvo_deroruda/src/kit/core/platform/feedback_entry.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 
@@ -21,7 +22,9 @@ class ScreenshotFeedbackWrapper final : public QWidget {
 public:
     enum class Status { idle, capturing, captured, formOpen };
 
+    // Over the SDK's calls.
     explicit ScreenshotFeedbackWrapper(QWidget* child, QWidget* parent = nullptr);
+    ScreenshotFeedbackWrapper(QWidget* child, FeedbackCallsRef calls, QWidget* parent = nullptr);
 
     [[nodiscard]] QWidget* child() const { return m_child; }
     [[nodiscard]] Status status() const { return m_status; }
@@ -48,6 +51,7 @@ private:
     QCoro::Task<std::optional<QString>> uploadScreenshot(QByteArray bytes);
 
     QWidget* m_child;
+    FeedbackCallsRef m_calls;
     Status m_status = Status::idle;
     MediaPickFunction m_picker;
 };
