@@ -1,9 +1,7 @@
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 
 #include "selvo/config/app_config.h"
-#include "selvo/config/config_repository.h"
 #include "selvo/config/feature_rules.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QLoggingCategory>
@@ -58,7 +56,7 @@ ConfigProviderWidget::ConfigProviderWidget(Loader loader, QObject* parent)
     : ConfigProvider(parent), m_loader(std::move(loader))
 {
     if (!m_loader)
-        m_loader = []() -> QCoro::Task<std::shared_ptr<const AppConfig>> { co_return co_await sv.configs.fetch(); };
+        m_loader = sdkConfigLoader();
 }
 
 ConfigProviderWidget* ConfigProviderWidget::install(RootScope* scope, Loader loader)

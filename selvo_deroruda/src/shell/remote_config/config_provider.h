@@ -57,7 +57,7 @@ class ConfigProviderWidget final : public ConfigProvider {
 public:
     using Loader = std::function<QCoro::Task<std::shared_ptr<const AppConfig>>()>;
 
-    // An empty loader reads sv.configs.
+    // An empty loader is the SDK's (sdkConfigLoader).
     explicit ConfigProviderWidget(Loader loader = {}, QObject* parent = nullptr);
 
     // Registers a provider in the scope and starts its load.
@@ -71,5 +71,8 @@ private:
     bool m_loading = false;
     bool m_started = false;
 };
+
+// Reads the SDK's configuration repository.
+[[nodiscard]] ConfigProviderWidget::Loader sdkConfigLoader();
 
 }  // namespace selvo::ui
