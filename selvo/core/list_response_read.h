@@ -4,6 +4,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/list_response.h"
+#include "selvo/core/model/json_map.h"
 
 #include <simdjson.h>
 
@@ -59,6 +60,7 @@ ListResponse<M> readListResponse(simdjson::dom::element answer, Reader&& reader)
         operator M() const { return reader(item); }  // NOLINT(google-explicit-constructor)
     };
     out.data.reserve(items.size());
+    const JsonMap::ReadScope maps;  // the items' maps share blocks
     for (simdjson::dom::element item : items)
         out.data.emplace_back(InPlace{reader, item});
     return out;

@@ -180,6 +180,15 @@ DateTime DateTime::fromQDateTime(const QDateTime& value)
 
 namespace {
 
+// The two decimal digits at `at`; clears `digits` when either is not one.
+[[gnu::always_inline]] inline int twoDigits(std::string_view t, std::size_t at, bool& digits)
+{
+    const unsigned high = static_cast<unsigned char>(t[at]) - '0';
+    const unsigned low = static_cast<unsigned char>(t[at + 1]) - '0';
+    digits = digits && high < 10 && low < 10;
+    return static_cast<int>(high * 10 + low);
+}
+
 // The form answers carry, "2024-01-02T03:04:05" with an optional fraction and an
 // optional "Z", read at fixed places; anything else is left to the full reader.
 std::optional<DateTime> tryParseCommon(std::string_view t)
@@ -187,18 +196,12 @@ std::optional<DateTime> tryParseCommon(std::string_view t)
     if (t.size() < 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':')
         return std::nullopt;
     bool digits = true;
-    const auto two = [&](std::size_t at) {
-        const unsigned high = static_cast<unsigned char>(t[at]) - '0';
-        const unsigned low = static_cast<unsigned char>(t[at + 1]) - '0';
-        digits = digits && high < 10 && low < 10;
-        return static_cast<int>(high * 10 + low);
-    };
-    const int year = two(0) * 100 + two(2);
-    const int month = two(5);
-    const int day = two(8);
-    const int hour = two(11);
-    const int minute = two(14);
-    const int second = two(17);
+    const int year = twoDigits(t, 0, digits) * 100 + twoDigits(t, 2, digits);
+    const int month = twoDigits(t, 5, digits);
+    const int day = twoDigits(t, 8, digits);
+    const int hour = twoDigits(t, 11, digits);
+    const int minute = twoDigits(t, 14, digits);
+    const int second = twoDigits(t, 17, digits);
     if (!digits || month < 1 || month > 12 || day < 1 || static_cast<unsigned>(day) > daysInMonth(year, static_cast<unsigned>(month))
         || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;

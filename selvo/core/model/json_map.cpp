@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,59 @@
 #include <stdexcept>
 
 namespace selvo {
+
+namespace {
+thread_local JsonMap::ReadScope* t_readScope = nullptr;
+}  // namespace
+
+// Maps' states side by side, counted: each state in it holds one count, the scope
+// filling it another.
+class JsonMap::ReadScope::Block final {
+public:
+    static constexpr std::size_t kFirstBytes = 8 * 1024;
+    static constexpr std::size_t kMostBytes = 64 * 1024;
+    static constexpr std::size_t kLargest = kFirstBytes / 2;  // larger states stand alone
+
+    // Each block twice the one before, up to kMostBytes: a short answer keeps little.
+    [[nodiscard]] static Block* make(const Block* before)
+    {
+        const std::size_t bytes = before ? std::min(before->m_bytes * 2, kMostBytes) : kFirstBytes;
+        return new (::operator new(sizeof(Block) + bytes)) Block(bytes);
+    }
+    [[nodiscard]] void* take(std::size_t bytes)
+    {
+        static_assert(sizeof(Block) % alignof(std::uint64_t) == 0, "the states after it stay aligned");
+        if (bytes > m_bytes - m_used)
+            return nullptr;
+        void* at = reinterpret_cast<char*>(this + 1) + m_used;
+        m_used += bytes;
+        m_refs.fetch_add(1, std::memory_order_relaxed);
+        return at;
+    }
+    void release()
+    {
+        if (m_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        this->~Block();
+        ::operator delete(this);
+    }
+
+private:
+    explicit Block(std::size_t bytes) : m_bytes(bytes) {}
+    ~Block() = default;
+    std::atomic<int> m_refs{1};
+    std::size_t m_bytes;
+    std::size_t m_used = 0;
+};
+
+JsonMap::ReadScope::ReadScope() : m_outer(t_readScope) { t_readScope = this; }
+
+JsonMap::ReadScope::~ReadScope()
+{
+    if (m_block)
+        m_block->release();
+    t_readScope = m_outer;
+}
 
 // One allocation: the shared count, the value once built, and for a map read from an
 // answer its tape words (the object, as the parser wrote them), then the strings they
@@ -23,15 +77,29 @@ public:
     {
         auto held = std::make_unique<Json>(std::move(value));
         void* raw = ::operator new(sizeof(State));
-        return new (raw) State(held.release(), 0, 0, 0, 0);
+        return new (raw) State(held.release(), 0, 0, 0, 0, nullptr);
     }
     // A state with room for `tapeWords` words and `stringBytes` bytes after it.
+    // In the thread's read scope's block when one is open and it fits.
     [[nodiscard]] static State* makeRead(std::size_t tapeWords, std::size_t stringBytes, std::size_t tapeShift,
                                          std::uint64_t stringShift)
     {
         static_assert(sizeof(State) % alignof(std::uint64_t) == 0, "the words follow the state");
-        const std::size_t extra = (tapeWords + (stringBytes + 7) / 8) * sizeof(std::uint64_t);
-        return new (::operator new(sizeof(State) + extra)) State(nullptr, tapeWords, stringBytes, tapeShift, stringShift);
+        const std::size_t bytes = sizeof(State) + (tapeWords + (stringBytes + 7) / 8) * sizeof(std::uint64_t);
+        ReadScope::Block* block = nullptr;
+        void* at = nullptr;
+        if (ReadScope* scope = t_readScope; scope && bytes <= ReadScope::Block::kLargest) {
+            if (!scope->m_block || !(at = scope->m_block->take(bytes))) {
+                ReadScope::Block* full = std::exchange(scope->m_block, ReadScope::Block::make(scope->m_block));
+                if (full)
+                    full->release();
+                at = scope->m_block->take(bytes);
+            }
+            block = scope->m_block;
+        } else {
+            at = ::operator new(bytes);
+        }
+        return new (at) State(nullptr, tapeWords, stringBytes, tapeShift, stringShift, block);
     }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -41,8 +109,12 @@ public:
     {
         if (m_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
             return;
+        ReadScope::Block* block = m_block;
         this->~State();
-        ::operator delete(const_cast<State*>(this));
+        if (block)
+            block->release();
+        else
+            ::operator delete(const_cast<State*>(this));
     }
 
     [[nodiscard]] bool isRead() const { return m_tapeWords != 0; }
@@ -58,9 +130,9 @@ public:
 
 private:
     State(const Json* value, std::size_t tapeWords, std::size_t stringBytes, std::size_t tapeShift,
-          std::uint64_t stringShift)
+          std::uint64_t stringShift, ReadScope::Block* block)
         : m_tapeWords(tapeWords), m_stringBytes(stringBytes), m_tapeShift(tapeShift), m_stringShift(stringShift),
-          m_value(value)
+          m_value(value), m_block(block)
     {
     }
     ~State() { delete m_value.load(std::memory_order_acquire); }
@@ -75,6 +147,7 @@ private:
     std::size_t m_tapeShift;
     std::uint64_t m_stringShift;
     mutable std::atomic<const Json*> m_value;
+    ReadScope::Block* m_block;  // the block it lies in, or none: its own allocation
 };
 
 std::uint64_t JsonMap::State::movedWord(std::size_t index, bool* value) const

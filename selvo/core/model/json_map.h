@@ -52,6 +52,23 @@ public:
 
     friend bool operator==(const JsonMap& a, const JsonMap& b);
 
+    // While one lives on this thread, maps read from an answer take their copies
+    // from shared blocks rather than one allocation each (a page of orders reads
+    // three maps per order); a block is freed with the last map in it.
+    class ReadScope final {
+    public:
+        ReadScope();
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        friend class JsonMap;
+        class Block;
+        ReadScope* m_outer;
+        Block* m_block = nullptr;  // the one being filled
+    };
+
 private:
     // A non-empty object, shared by copies: built by code, or a copy of the parser's
     // tape and strings for it (position-free, in the same allocation) whose value is

@@ -271,7 +271,7 @@ void forEachMember(simdjson::dom::element e, const Where& where, void* context, 
 }
 
 void collectMembers(simdjson::dom::element e, std::string_view model, const std::string_view* keys, std::size_t count,
-                    simdjson::dom::element* found, bool* present)
+                    std::uint32_t* found)
 {
     if (!e.is_object())
         failNotObject(model, e);
@@ -315,8 +315,7 @@ void collectMembers(simdjson::dom::element e, std::string_view model, const std:
             continue;
         hint = slot + 1;
         // A later duplicate replaces an earlier one; null reads like absent.
-        present[slot] = tape::typeOf(words[value]) != tape::tape_type::NULL_VALUE;
-        found[slot] = tape::Builder::at(ref.doc, value);
+        found[slot] = tape::typeOf(words[value]) != tape::tape_type::NULL_VALUE ? static_cast<std::uint32_t>(value) : 0;
     }
 }
 

@@ -10,12 +10,14 @@
 #include "selvo/core/model/fields.h"
 #include "selvo/core/model/json_map.h"
 #include "selvo/core/model/number.h"
+#include "selvo/core/model/tape.h"
 #include "selvo/core/model/traits.h"
 
 #include <simdjson.h>
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -85,9 +87,10 @@ void forEachItem(simdjson::dom::element e, const Where& where, void* context, It
 [[nodiscard]] std::size_t objectLength(simdjson::dom::element e, const Where& where);
 void forEachMember(simdjson::dom::element e, const Where& where, void* context, MemberReader read);
 
-// Finds the members named in `keys` (present and not null) of a model's object.
+// Finds the members named in `keys` of a model's object: `found[k]` is the tape index
+// of key k's value, 0 when it is absent or null (no value sits at the root word).
 void collectMembers(simdjson::dom::element e, std::string_view model, const std::string_view* keys, std::size_t count,
-                    simdjson::dom::element* found, bool* present);
+                    std::uint32_t* found);
 
 // A nested model, its failures placed under `where`.
 template <ReadsItself T>
@@ -214,15 +217,15 @@ constexpr KeyTable<keyCount<M>()> keyTableOf()
 template <class M, std::size_t N>
 struct ReadVisitor {
     M& out;
-    const std::array<simdjson::dom::element, N>& found;
-    const std::array<bool, N>& present;
+    const simdjson::dom::document* doc;
+    const std::array<std::uint32_t, N>& found;
     std::size_t next = 0;
 
     [[nodiscard]] bool take(std::size_t slot, simdjson::dom::element& e) const
     {
-        if (!present[slot])
+        if (found[slot] == 0)
             return false;
-        e = found[slot];
+        e = tape::Builder::at(doc, found[slot]);
         return true;
     }
 
@@ -262,11 +265,10 @@ M readModel(simdjson::dom::element element)
     const NestingGuard guard(M::typeName);
     constexpr std::size_t N = keyCount<M>();
     static constexpr KeyTable<N> table = keyTableOf<M>();
-    std::array<simdjson::dom::element, N> found;
-    std::array<bool, N> present{};
-    collectMembers(element, M::typeName, table.keys.data(), N, found.data(), present.data());
+    std::array<std::uint32_t, N> found{};
+    collectMembers(element, M::typeName, table.keys.data(), N, found.data());
     M out{};
-    ReadVisitor<M, N> visitor{out, found, present};
+    ReadVisitor<M, N> visitor{out, tape::refOf(element).doc, found};
     M::fields(visitor);
     return out;
 }

@@ -1,3 +1,4 @@
+#include "selvo/core/list_response_read.h"
 #include "selvo/core/model/model.h"
 #include "selvo/core/model/model_impl.h"
 #include "selvo/core/model/parse.h"
@@ -280,6 +281,38 @@ TEST(ModelToolkitTest, HeldMapsLiveWhileAnyCopyDoes)
         kept = moved;
     }
     EXPECT_EQ(kept.dump(), R"({"k":"v"})");
+}
+
+// A list answer's maps share blocks: each stays whole and equal to the same map
+// read alone, whether it lies in a block or stands alone (large), and lives while
+// its item does, after the list, the other items and the parser's buffers are gone.
+TEST(ModelToolkitTest, HeldMapsOfAListLiveWithTheirItems)
+{
+    const auto metaOf = [](int i) {
+        // every 7th map too large for a block; enough small ones to fill several
+        const std::string filler(i % 7 == 3 ? 6000 : 40 + i % 90, char('a' + i % 26));
+        return R"({"i":)" + std::to_string(i) + R"(,"text":")" + filler + R"(","list":[1.5,{"k":null}]})";
+    };
+    constexpr int kItems = 400;
+    std::string answer = R"({"data":[)";
+    for (int i = 0; i < kItems; ++i)
+        answer += std::string(i ? "," : "") + R"({"name":"n)" + std::to_string(i) + R"(","meta":)" + metaOf(i) + "}";
+    answer += R"(],"meta":{"total":400}})";
+    std::vector<Sample> kept;
+    {
+        model::ParserLease lease;
+        std::vector<Sample> items = readListResponse<Sample>(lease.parse(answer), &Sample::fromJson).data;
+        ASSERT_EQ(items.size(), std::size_t(kItems));
+        for (int i : {0, 1, 3, 150, 398, 399})
+            kept.push_back(items[std::size_t(i)]);
+        (void)lease.parse(R"({"name":"q","meta":{"other":"answer"}})");  // the parser's buffers move on
+    }
+    const int keptAt[] = {0, 1, 3, 150, 398, 399};
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const std::string meta = metaOf(keptAt[k]);
+        EXPECT_EQ(kept[k].meta, readSample(R"({"name":"x","meta":)" + meta + "}").meta) << keptAt[k];
+        EXPECT_EQ(kept[k].meta.dump(), Json::parse(meta).dump()) << keptAt[k];
+    }
 }
 
 TEST(UpdateBodyTest, KeepsValuesAndOnlyTheNullsThatAreListed)
