@@ -1,12 +1,11 @@
 #include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
 
-#include "selvo/config/config_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -36,9 +35,9 @@ namespace selvo::ui {
 
 namespace {
 
-bool walletActive()
+bool walletActive(const QObject* context)
 {
-    return sv.configs.isFeatureActive("wallet");
+    return storesCallsOf(context)->featureActive("wallet");
 }
 
 // The round avatar of the signed-in user: the photo, or a user icon.
@@ -113,7 +112,7 @@ WalletBadge::WalletBadge(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("walletBadge"));
     setCursor(Qt::PointingHandCursor);
-    setVisible(walletActive());
+    setVisible(walletActive(this));
     tapOnKeys(this, [this] { showWalletSheet(this); });
     setProperty("focusRadius", 20);  // the pill
 }
