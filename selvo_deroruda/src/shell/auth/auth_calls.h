@@ -1,11 +1,14 @@
 #pragma once
 
-// The server requests of the sign-in holder and the ways in (forms, reset
-// dialog, social sign-in, passkeys), held by the holder; `sdkAuthCalls` sends
-// them through the SDK's users repository.
+// The server requests of the sign-in holder, the ways in (forms, reset dialog,
+// social sign-in, passkeys) and the signed-in user's own pages (profile, the
+// e-mail check), held by the holder; `sdkAuthCalls` sends them through the
+// SDK's users repository.
 
+#include "selvo/core/json.h"
 #include "selvo/core/stream.h"
 #include "selvo/auth/auth_response.h"
+#include "selvo/users/user_update_me.h"
 #include "selvo_deroruda/src/shell/auth/auth_event.h"
 
 #include <QCoroTask>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace selvo {
 class HttpClient;
@@ -35,6 +39,14 @@ struct AuthCalls final {
     // Reads the signed-in user again (GET /users/me).
     std::function<QCoro::Task<>()> refreshMe;
     std::function<QCoro::Task<>(QString email)> sendResetPasswordEmail;
+    // The signed-in user's account.
+    std::function<QCoro::Task<>(UserUpdateMe update)> updateMe;
+    std::function<QCoro::Task<std::vector<Json>>()> listPasskeys;
+    std::function<QCoro::Task<>(QString id)> deletePasskey;
+    std::function<QCoro::Task<>(QString provider)> unlinkSocialAccount;
+    // The e-mail check: a new code, and the code typed (an HttpException on refusal).
+    std::function<QCoro::Task<>()> resendVerificationEmail;
+    std::function<QCoro::Task<>(QString code)> confirmEmail;
     // The session as held now, and its changes until the subscription ends.
     std::function<std::optional<AuthResponse>()> session;
     std::function<StreamSubscription(std::function<void(const std::optional<AuthResponse>&)>)> followSession;

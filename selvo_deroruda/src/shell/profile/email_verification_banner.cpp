@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/shell/profile/email_verification_banner.h"
 
 #include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_email_verification_banner.h"
@@ -348,12 +346,10 @@ QCoro::Task<> EmailVerificationGlobalBanner::resend()
     QPointer<EmailVerificationGlobalBanner> guard(this);
     m_resending = true;
     render();
-    HttpRequest request;
-    request.method = "POST";
-    request.path = QStringLiteral("/users/auth/verify-email/resend");
     std::optional<QString> message;
     try {
-        co_await sv.client.send(std::move(request));
+        auto sending = authCallsOf(AuthBloc::of(this))->resendVerificationEmail();
+        co_await std::move(sending);
         if (guard) {
             saveCooldown(userId);
             message = bannerTexts(this).verificationEmailSentPleaseCheckYour();
@@ -386,21 +382,20 @@ QCoro::Task<bool> EmailVerificationGlobalBanner::verify(QString code)
     QPointer<EmailVerificationGlobalBanner> guard(this);
     m_verifying = true;
     render();
-    HttpRequest request;
-    request.method = "POST";
-    request.path = QStringLiteral("/users/auth/verify-email/confirm");
-    request.json = Json::object({{"code", Json(code.toStdString())}});
+    const AuthCallsRef calls = authCallsOf(AuthBloc::of(this));
     bool ok = false;
     std::optional<QString> failure;
     try {
-        co_await sv.client.send(std::move(request));
+        auto confirming = calls->confirmEmail(code);
+        co_await std::move(confirming);
         ok = true;
     } catch (const std::exception& error) {
         failure = errorMessageOf(error);
     }
     if (ok) {
         try {
-            co_await sv.users->me();
+            auto refreshing = calls->refreshMe();
+            co_await std::move(refreshing);
             if (guard)
                 if (AuthBloc* auth = AuthBloc::of(this))
                     auth->add(AuthCheck{});

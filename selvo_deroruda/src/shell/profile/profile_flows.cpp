@@ -3,13 +3,12 @@
 #include "selvo/core/endpoints.h"
 #include "selvo/core/http_client.h"
 #include "selvo/files/file_object.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_users.h"
+#include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/shell/auth/passkey_service.h"
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -208,7 +207,8 @@ QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, ScopedRequest re
     std::optional<std::vector<Json>> passkeys;
     QString failure;
     try {
-        passkeys = co_await sv.users->listPasskeys();
+        auto listing = authCallsOf(AuthBloc::of(this))->listPasskeys();
+        passkeys = co_await std::move(listing);
     } catch (const std::exception& error) {
         failure = failureOf(error);
     }
@@ -274,7 +274,8 @@ QCoro::Task<> ProfileView::updatePhoto()
     update.photoUrl = file.url();
     bool ok = false;
     try {
-        co_await sv.users->updateMe(std::move(update));
+        auto updating = authCallsOf(AuthBloc::of(this))->updateMe(std::move(update));
+        co_await std::move(updating);
         ok = true;
     } catch (const std::exception&) {
         ok = false;
@@ -292,21 +293,24 @@ QCoro::Task<> ProfileView::updateName(QString name)
 {
     UserUpdateMe update;
     update.name = name.toStdString();
-    co_await sv.users->updateMe(std::move(update));
+    auto updating = authCallsOf(AuthBloc::of(this))->updateMe(std::move(update));
+    co_await std::move(updating);
 }
 
 QCoro::Task<> ProfileView::updateEmail(QString email)
 {
     UserUpdateMe update;
     update.email = email.toStdString();
-    co_await sv.users->updateMe(std::move(update));
+    auto updating = authCallsOf(AuthBloc::of(this))->updateMe(std::move(update));
+    co_await std::move(updating);
 }
 
 QCoro::Task<> ProfileView::updatePhone(QString phone)
 {
     UserUpdateMe update;
     update.phone = phone.toStdString();
-    co_await sv.users->updateMe(std::move(update));
+    auto updating = authCallsOf(AuthBloc::of(this))->updateMe(std::move(update));
+    co_await std::move(updating);
 }
 
 QCoro::Task<> ProfileView::updatePassword(QString oldPassword, QString newPassword)
@@ -314,18 +318,21 @@ QCoro::Task<> ProfileView::updatePassword(QString oldPassword, QString newPasswo
     UserUpdateMe update;
     update.oldPassword = oldPassword.toStdString();
     update.newPassword = newPassword.toStdString();
-    co_await sv.users->updateMe(std::move(update));
+    auto updating = authCallsOf(AuthBloc::of(this))->updateMe(std::move(update));
+    co_await std::move(updating);
 }
 
 void ProfileView::linkSocialAccount(const QString& provider)
 {
-    const QUrl url(sv.client.baseUrl() + QStringLiteral("/social/") + provider + QStringLiteral("/link"));
+    const QUrl url(authCallsOf(AuthBloc::of(this))->client->baseUrl() + QStringLiteral("/social/") + provider
+                   + QStringLiteral("/link"));
     openLinkOrTell(this, url, {.failure = QStringLiteral("لا يمكن فتح رابط الربط")});
 }
 
 QCoro::Task<> ProfileView::unlinkSocialAccount(QString provider)
 {
     QPointer<ProfileView> guard(this);
+    const AuthCallsRef calls = authCallsOf(AuthBloc::of(this));
     const QString title = QStringLiteral("فك ربط الحساب");
     const QString text = QStringLiteral("هل أنت متأكد من فك ربط حساب ") + provider + QStringLiteral("؟");
     const QString yes = QStringLiteral("فك الربط");
@@ -335,8 +342,10 @@ QCoro::Task<> ProfileView::unlinkSocialAccount(QString provider)
         co_return;
     std::optional<QString> failure;
     try {
-        co_await sv.users->unlinkSocialAccount(provider);
-        co_await sv.users->me();
+        auto unlinking = calls->unlinkSocialAccount(provider);
+        co_await std::move(unlinking);
+        auto refreshing = calls->refreshMe();
+        co_await std::move(refreshing);
     } catch (const std::exception& error) {
         failure = failureOf(error);
     }
@@ -351,6 +360,7 @@ QCoro::Task<> ProfileView::unlinkSocialAccount(QString provider)
 QCoro::Task<> ProfileView::deletePasskey(QString id)
 {
     QPointer<ProfileView> guard(this);
+    const AuthCallsRef calls = authCallsOf(AuthBloc::of(this));
     const QString title = QStringLiteral("حذف Passkey");
     const QString text = QStringLiteral("هل أنت متأكد من حذف هذا Passkey؟");
     const QString yes = QStringLiteral("حذف");
@@ -360,7 +370,8 @@ QCoro::Task<> ProfileView::deletePasskey(QString id)
         co_return;
     std::optional<QString> failure;
     try {
-        co_await sv.users->deletePasskey(id);
+        auto deleting = calls->deletePasskey(id);
+        co_await std::move(deleting);
     } catch (const std::exception& error) {
         failure = failureOf(error);
     }
@@ -377,11 +388,13 @@ QCoro::Task<> ProfileView::deletePasskey(QString id)
 QCoro::Task<> ProfileView::addPasskey()
 {
     QPointer<ProfileView> guard(this);
+    const AuthCallsRef calls = authCallsOf(AuthBloc::of(this));
     const std::optional<AuthResponse> added = co_await showPasskeyRegistrationDialog(this);
     if (!guard || !added)
         co_return;
     try {
-        co_await sv.users->me();
+        auto refreshing = calls->refreshMe();
+        co_await std::move(refreshing);
     } catch (const std::exception& error) {
         qCWarning(lcProfileFlows) << "refresh after the new passkey failed:" << error.what();
     }
@@ -392,15 +405,16 @@ QCoro::Task<> ProfileView::addPasskey()
 QCoro::Task<> ProfileView::topUp()
 {
     const PaymentWizardOptions options = m_options.wallet;
+    const AuthCallsRef calls = authCallsOf(AuthBloc::of(this));
     co_await showPaymentMethodDialog(this, options);
     // The balance follows through the session; the refresh is not awaited.
-    [](QCoro::Task<User> refresh) -> QCoro::Task<> {
+    [](QCoro::Task<> refresh) -> QCoro::Task<> {
         try {
             co_await std::move(refresh);
         } catch (const std::exception& error) {
             qCWarning(lcProfileFlows) << "refresh after the top-up failed:" << error.what();
         }
-    }(sv.users->me());
+    }(calls->refreshMe());
 }
 
 }  // namespace selvo::ui

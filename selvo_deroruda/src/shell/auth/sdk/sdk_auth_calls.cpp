@@ -56,6 +56,25 @@ AuthCallsRef sdkAuthCalls()
     calls->signout = [] { return sv.users->signout(); };
     calls->refreshMe = []() -> QCoro::Task<> { co_await sv.users->me(); };
     calls->sendResetPasswordEmail = [](QString email) { return sv.users->sendResetPasswordEmail(std::move(email)); };
+    calls->updateMe = [](UserUpdateMe update) -> QCoro::Task<> { co_await sv.users->updateMe(std::move(update)); };
+    calls->listPasskeys = [] { return sv.users->listPasskeys(); };
+    calls->deletePasskey = [](QString id) { return sv.users->deletePasskey(std::move(id)); };
+    calls->unlinkSocialAccount = [](QString provider) -> QCoro::Task<> {
+        co_await sv.users->unlinkSocialAccount(provider);
+    };
+    calls->resendVerificationEmail = []() -> QCoro::Task<> {
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("/users/auth/verify-email/resend");
+        co_await sv.client.send(std::move(request));
+    };
+    calls->confirmEmail = [](QString code) -> QCoro::Task<> {
+        HttpRequest request;
+        request.method = "POST";
+        request.path = QStringLiteral("/users/auth/verify-email/confirm");
+        request.json = Json::object({{"code", Json(code.toStdString())}});
+        co_await sv.client.send(std::move(request));
+    };
     calls->session = []() -> std::optional<AuthResponse> { return sv.users->auth(); };
     calls->followSession = [](std::function<void(const std::optional<AuthResponse>&)> changed) {
         return sv.users->authStream().listen(std::move(changed));

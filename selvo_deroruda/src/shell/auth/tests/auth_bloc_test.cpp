@@ -102,6 +102,35 @@ TEST_F(AuthBlocTest, SigninEmitsBusyThenTheSessionAndSetsTheCurrentUser)
     EXPECT_EQ(userChanges, 1);
 }
 
+// A holder made with other calls signs in through them and shows the session
+// they hold; the SDK's session is not touched.
+TEST_F(AuthBlocTest, SigninGoesThroughTheCallsTheHolderWasGiven)
+{
+    std::optional<AuthResponse> held;
+    Broadcast<std::optional<AuthResponse>> changes;
+    QStringList asked;
+    auto calls = std::make_shared<AuthCalls>(*sdkAuthCalls());
+    calls->session = [&] { return held; };
+    calls->followSession = [&](std::function<void(const std::optional<AuthResponse>&)> changed) {
+        return changes.listen(std::move(changed));
+    };
+    calls->signin = [&](QString email, QString) -> QCoro::Task<> {
+        asked << email;
+        AuthResponse session;
+        session.user.id = "u7";
+        held = session;
+        changes.publish(held);
+        co_return;
+    };
+    bloc = std::make_unique<AuthBloc>(calls, &push);
+    const auto result = run(AuthSignin{QStringLiteral("a@b.dz"), QStringLiteral("secret12")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("a@b.dz")});
+    ASSERT_TRUE(result->signedIn());
+    EXPECT_EQ(result->response()->user.id, "u7");
+    EXPECT_EQ(userId(), "u7");
+    EXPECT_FALSE(sv.users->auth().has_value());
+}
+
 TEST_F(AuthBlocTest, ServerRejectionsBecomeValidationErrorsAndLeaveTheSession)
 {
     signInDemo();
