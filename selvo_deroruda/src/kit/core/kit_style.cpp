@@ -88,6 +88,20 @@ void listInDropDownsDirection(QComboBox* box)
         view->window()->setLayoutDirection(box->layoutDirection());
 }
 
+// The list is made on its first opening: asked for at the polish, every
+// drop-down of a page built its pop-up before the page's first frame.
+void listInDirectionIfMade(QComboBox* box)
+{
+    if (box->findChild<QAbstractItemView*>())
+        listInDropDownsDirection(box);
+}
+
+// What opens a drop-down's list: a press on it or a key.
+bool mayOpenList(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::KeyPress;
+}
+
 // Qt's own dialogs (the colour picker) write their texts with shortcut marks.
 bool inQtsOwnDialog(const QWidget* widget)
 {
@@ -139,7 +153,7 @@ void KitStyle::polish(QWidget* widget)
         watch(button);
     }
     if (auto* box = qobject_cast<QComboBox*>(widget)) {
-        listInDropDownsDirection(box);
+        listInDirectionIfMade(box);
         watch(box);
     }
     if (auto* menu = qobject_cast<QMenu*>(widget)) {
@@ -201,8 +215,11 @@ bool KitStyle::eventFilter(QObject* watched, QEvent* event)
         if (auto* label = qobject_cast<QLabel*>(watched))
             alignToLayoutStart(label);
         if (auto* box = qobject_cast<QComboBox*>(watched))
-            listInDropDownsDirection(box);
+            listInDirectionIfMade(box);
     }
+    if (mayOpenList(event->type()))
+        if (auto* box = qobject_cast<QComboBox*>(watched))
+            listInDropDownsDirection(box);
     // Texts set after the polish are seen before they are drawn or measured again.
     if (event->type() == QEvent::Paint || event->type() == QEvent::Show)
         if (auto* button = qobject_cast<QAbstractButton*>(watched))

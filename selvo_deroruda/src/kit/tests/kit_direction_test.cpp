@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/integrations/integration_card.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QGlyphRun>
 #include <QStyle>
 #include <QTextLayout>
+#include <QTest>
 #include <QTextOption>
 
 #include <QVBoxLayout>
@@ -227,6 +229,34 @@ TEST_P(KitDirection, aDropDownDrawsItsArrowInsideItsRoundedEnd)
         return colourDistance(p, colors().onSurfaceVariant.rgb()) < 60;
     }, rtl() ? 0 : 110, rtl() ? 30 : 140);
     EXPECT_TRUE(found);
+}
+
+// A drop-down laid against the application's direction lists its items in its
+// own, whether opened by a press or a key; its list is made on that opening.
+TEST_P(KitDirection, aDropDownOpensItsListInItsOwnDirection)
+{
+    const Qt::LayoutDirection against = rtl() ? Qt::LeftToRight : Qt::RightToLeft;
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey);
+        // Made in its window: a move would restyle it, and Qt makes the list on a restyle.
+        auto* combo = new QComboBox(window.get());
+        combo->addItems({QStringLiteral("Express"), QStringLiteral("Standard")});
+        combo->setLayoutDirection(against);
+        combo->setGeometry(10, 10, 200, 44);
+        combo->show();
+        settle();
+        EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr);
+        if (byKey) {
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_F4);
+        } else {
+            QTest::mouseClick(combo, Qt::LeftButton);
+        }
+        ASSERT_TRUE(selvo::testing::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(combo->view()->window()->layoutDirection(), against);
+        combo->hidePopup();
+        delete combo;
+    }
 }
 
 TEST_P(KitDirection, aSliderFillsFromItsStartSideToTheThumb)
