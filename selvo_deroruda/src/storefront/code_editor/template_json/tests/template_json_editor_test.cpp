@@ -288,17 +288,18 @@ TEST_F(FullJsonEditorTest, TheComponentCodePanelUsesTheEmbeddedEditorWhereThereA
     advance(50);
     auto* view = find<MonacoEditor>(QStringLiteral("componentCodeEditor"));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(waitFor([&] { return view->editorId().has_value() && pages.last()->scripts.size() >= 2; }, 3000));
+    // Made, handed the box's focus, then given the declarations.
+    const QStringList made{"editor.create", "editor.takeOver", "selvo.setCustomPropsTypes"};
+    ASSERT_TRUE(waitFor([&] { return view->editorId().has_value() && pages.last()->scripts.size() >= made.size(); }, 3000));
     FakeMonacoPage* page = pages.last();
     const std::shared_ptr<QStringList> sent = page->journal;
+    ASSERT_EQ(FakeMonacoPage::methodsOf(sent->mid(0, made.size())), made) << sent->join('\n').toStdString();
     const Json create = page->calls().at(0);
     EXPECT_EQ(create["args"]["options"]["language"], Json("typescript"));
     EXPECT_EQ(create["args"]["options"]["fontSize"], Json(14));
     EXPECT_EQ(create["args"]["options"]["quickSuggestions"], Json(true));
     EXPECT_EQ(create["args"]["options"]["renderValidationDecorations"], Json("on"));
-    const Json declarations = page->calls().at(1);
-    ASSERT_EQ(declarations["method"], Json("selvo.setCustomPropsTypes")) << page->scripts.join('\n').toStdString();
-    EXPECT_NE(declarations["args"]["content"].dump().find("title"), std::string::npos);
+    EXPECT_NE(page->calls().at(2)["args"]["content"].dump().find("title"), std::string::npos);
 
     type(view, "export default () => 'typed';");
     click(find<QPushButton>(QStringLiteral("componentCodeApply")));
@@ -306,8 +307,8 @@ TEST_F(FullJsonEditorTest, TheComponentCodePanelUsesTheEmbeddedEditorWhereThereA
     ASSERT_TRUE(waitFor([&] { return closed; }, 3000));
     EXPECT_EQ(applied, QString("export default () => 'typed';"));
     // Apply takes the page's own text first.
-    ASSERT_TRUE(waitFor([&] { return sent->size() >= 5; }, 3000)) << sent->join('\n').toStdString();
-    EXPECT_EQ(FakeMonacoPage::methodsOf(sent->mid(2)),
+    ASSERT_TRUE(waitFor([&] { return sent->size() >= made.size() + 3; }, 3000)) << sent->join('\n').toStdString();
+    EXPECT_EQ(FakeMonacoPage::methodsOf(sent->mid(made.size())),
               (QStringList{"editor.getValue", "selvo.clearCustomPropsTypes", "editor.dispose"}));
 }
 
