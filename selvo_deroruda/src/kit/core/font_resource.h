@@ -15,4 +15,9 @@ QString registerFontResource();
 // bundled font now (for the product body's font or the second icon set).
 void ensureAllFontsLoaded();
 
+// Holds back (true) or lets go (false) that idle registration: a start-up whose own
+// waits leave the loop idle before its first frame holds it until the frame is out.
+// ensureAllFontsLoaded still registers them at once.
+void holdLaterFonts(bool hold);
+
 }  // namespace selvo::ui

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace selvo::ui {
 
@@ -86,6 +87,28 @@ void registerBundledFonts(bool later)
     }
 }
 
+bool g_laterHeld = false;
+bool g_laterDue = false;  // asked for while held
+
+// A zero timer times out once the events queued so far are handled.
+void registerLaterWhenIdle()
+{
+    if (g_laterHeld) {
+        g_laterDue = true;
+        return;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->thread() != QThread::currentThread())
+        return;
+    auto* idle = new QTimer(application);
+    idle->setSingleShot(true);
+    QObject::connect(idle, &QTimer::timeout, idle, [idle] {
+        ensureAllFontsLoaded();
+        idle->deleteLater();
+    });
+    idle->start(0);
+}
+
 }  // namespace
 
 void ensureFontsLoaded()
@@ -93,20 +116,17 @@ void ensureFontsLoaded()
     static const bool loaded = [] {
         registerFontResource();
         registerBundledFonts(false);
-        // A zero timer times out once the events queued so far are handled.
-        if (QCoreApplication* application = QCoreApplication::instance();
-            application && application->thread() == QThread::currentThread()) {
-            auto* idle = new QTimer(application);
-            idle->setSingleShot(true);
-            QObject::connect(idle, &QTimer::timeout, idle, [idle] {
-                ensureAllFontsLoaded();
-                idle->deleteLater();
-            });
-            idle->start(0);
-        }
+        registerLaterWhenIdle();
         return true;
     }();
     (void)loaded;
+}
+
+void holdLaterFonts(bool hold)
+{
+    g_laterHeld = hold;
+    if (!hold && std::exchange(g_laterDue, false))
+        registerLaterWhenIdle();
 }
 
 void ensureAllFontsLoaded()

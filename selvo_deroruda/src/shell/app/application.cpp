@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/shell/app/screens.h"
 #include "selvo_deroruda/src/shell/app/zoom_canvas.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/platform/app_links.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
@@ -48,6 +49,7 @@
 #include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
 #include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/kit/widgets/app_overlays.h"
+#include "selvo_deroruda/src/kit/widgets/language/first_time_setup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -205,6 +207,7 @@ QCoro::Task<> Application::body()
 {
     QPointer<Application> guard(this);
     mainLog(1, QString::fromUtf8("main() entered"));
+    holdLaterFonts(true);  // the waits below leave the loop idle: they come after the first frame
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("the host program has not started the widget toolkit");
     mainLog(2, QString::fromUtf8("QApplication::instance() done"));
@@ -349,14 +352,27 @@ void Application::mount()
     m_rootView = new RootView(m_scope, m_router, settings, m_preferences, QString::fromUtf8(build::webAppHost), window);
     layout->addWidget(m_rootView);
     mountAppOverlays(m_scope);
-    m_router->go(QString::fromUtf8("/"));
-    if (m_notifications)
-        m_notifications->routePending();  // the message that launched the application
+    const auto firstRoute = [self = QPointer<Application>(this)] {
+        if (!self)
+            return;
+        self->m_router->go(QString::fromUtf8("/"));
+        if (self->m_notifications)
+            self->m_notifications->routePending();  // the message that launched the application
+    };
+    // On a first run the language chooser stands over the routed screens: the screen
+    // built behind it waits for the first idle moment after the chooser's first frame.
+    const bool chooserFirst =
+        !startLink(m_arguments) && !m_preferences->getBool(QString::fromLatin1(hasSeenLanguageSelectionKey)).value_or(false);
+    if (!chooserFirst)
+        firstRoute();
 
-    afterFirstFrame(window, [window, host = m_host] {
+    afterFirstFrame(window, [window, host = m_host, later = chooserFirst ? std::function<void()>(firstRoute) : nullptr] {
         // initSelvoMetaSdk: nothing to start on this desktop.
         if (host && host->firstFrame)
             host->firstFrame(host->hostContext);
+        holdLaterFonts(false);
+        if (later)
+            QTimer::singleShot(0, window, later);
         // The web engine starts and one editor page loads as soon as the
         // first frame is out, so the first code editor opens at once.
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
