@@ -8,7 +8,8 @@
 // change, how many canvas items those made, and the peak resident memory
 // after each; then the same two updates of the canvas alone in its scroll
 // area (no inspector beside it rebuilding its fields). Prints medians in
-// milliseconds.
+// milliseconds. With --small only the 2,000-node document (under callgrind:
+// --toggle-collect on a step's lambda gives its instructions alone).
 #include "template_document_fixture.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -120,13 +121,19 @@ void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
     });
     std::printf("%d nodes (%d tiles): first show of the screen %.2f ms\n", nodes, view->viewport()->tileCount(), firstShow);
 
+    // What the window shows of the canvas, the canvas itself too: it is
+    // opaque, so a repaint of what lies under it alone would not reach it.
+    const auto paintShown = [&] {
+        view->viewport()->update();
+        view->frame()->canvasArea()->viewport()->repaint();
+    };
     controller.selectComponent(20, "section_20", 5);
     flush();
     int n = 0;
     const auto editOnce = [&] {
         controller.updateComponentProperty("text", Json("Edited " + std::to_string(n++)));
         flush();
-        view->frame()->canvasArea()->viewport()->repaint();  // what the window shows of the canvas
+        paintShown();
     };
     long long itemsBefore = EditorViewport::itemsMade();
     const double edit = medianMs(stepRuns, editOnce);
@@ -145,7 +152,7 @@ void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
     };
     const auto selectOnce = [&] {
         selectStep();
-        view->frame()->canvasArea()->viewport()->repaint();
+        paintShown();
     };
     const double select = medianMs(stepRuns, selectOnce);
     const double selectCpu = medianCpuMs(stepRuns, selectOnce);
@@ -163,7 +170,10 @@ void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
     area.resize(1111, 900);  // the canvas column of the screen above
     area.show();
     flush();
-    const auto paintCanvas = [&] { area.viewport()->repaint(); };
+    const auto paintCanvas = [&] {
+        area.widget()->update();
+        area.viewport()->repaint();
+    };
     controller.selectComponent(20, "section_20", 5);
     flush();
     const double aloneEdit = medianCpuMs(stepRuns, [&] {
@@ -195,6 +205,7 @@ int main(int argc, char** argv)
     flush();
 
     run(window, 40, 7, 21);
-    run(window, 200, 3, 9);
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--small")))
+        run(window, 200, 3, 9);
     return 0;
 }

@@ -444,6 +444,7 @@ std::uint64_t paintSignature(const CanvasModel& model, const PaintState& s, cons
         sig.add(*font);
     sig.add(int(model.direction()));
     sig.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(s.images)));
+    sig.add(s.ground);
     sig.add(s.text);
     sig.add(s.placeholderText);
     sig.add(s.dropHere);
@@ -485,9 +486,12 @@ void PaintCache::paint(QPainter& painter, const CanvasModel& model, const PaintS
     const QRect area = dirty & whole;
     if (area.isEmpty())
         return;
+    const bool opaque = state.ground.isValid() && state.ground.alpha() == 255;
     if (ratio != std::round(ratio) || ratio < 1) {
         // Strips would not meet on whole device pixels.
         m_strips.clear();
+        if (opaque)
+            painter.fillRect(area, state.ground);
         paintItems(painter, model, state, area);
         return;
     }
@@ -502,11 +506,22 @@ void PaintCache::paint(QPainter& painter, const CanvasModel& model, const PaintS
         if (strip.pixels.size() != pixels || strip.signature != signature) {
             if (strip.pixels.size() != pixels)
                 strip.pixels = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            else
+                strip.pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
             strip.pixels.setDevicePixelRatio(ratio);
-            strip.pixels.fill(Qt::transparent);
-            QPainter p(&strip.pixels);
-            p.translate(-box.topLeft());
-            paintItems(p, model, state, box);
+            if (opaque)
+                strip.pixels.fill(state.ground);
+            else
+                strip.pixels.fill(Qt::transparent);
+            {
+                QPainter p(&strip.pixels);
+                p.translate(-box.topLeft());
+                paintItems(p, model, state, box);
+            }
+            // Painted as a strip with alpha (the same text antialiasing as on a
+            // transparent one); every pixel is opaque, so it is copied as RGB.
+            if (opaque)
+                strip.pixels.reinterpretAsFormat(QImage::Format_RGB32);
             strip.signature = signature;
             ++stripsPainted;
         }

@@ -48,6 +48,9 @@ struct PaintState final {
     std::uint64_t dropHovered = 0;  // the place a drag would land in
     double dropHighlight = 1;  // the strip's fade, 0..1
     std::uint64_t dragged = 0;  // the node being dragged, dimmed
+    // What shows behind the canvas; when opaque the canvas paints it too, so
+    // its kept strips are opaque and copied without blending.
+    QColor ground;
 };
 
 // Paints every item meeting `clip`.

@@ -119,6 +119,9 @@ void EditorViewport::updateFonts()
                       .subtitle = theme.text.bodySmall.font(),
                       .zone = theme.text.bodySmall.font()});
     m_model.setDirection(layoutDirection());
+    // The canvas lies on the scaffold's colour and paints it itself (paintState().ground):
+    // what lies under it is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent, theme.scaffoldBackground.alpha() == 255);
 }
 
 void EditorViewport::refresh()
@@ -340,7 +343,8 @@ canvas::PaintState EditorViewport::paintState() const
             .focused = m_focused,
             .hasFocus = hasFocus() && m_keyboardMark,
             .dropHovered = m_dropHighlight ? m_dropHover : 0,
-            .dragged = m_dragging};
+            .dragged = m_dragging,
+            .ground = RootScope::themeOf(this).scaffoldBackground};
 }
 
 void EditorViewport::paintEvent(QPaintEvent* event)

@@ -67,16 +67,30 @@ private:
         static QHash<QString, QSize> sizes;
         if (sizes.size() > 256)
             sizes.clear();
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                                .arg(objectName(), font().key(), text())
-                                .arg(width)
-                                .arg(minimumHeight());
+        // The label's part of the key is built again only when the label changes
+        // (a font's key is a long text, made anew at every call).
+        const QFont shown = font();
+        if (m_keyed.isNull() || m_text != text() || m_font != shown || m_name != objectName() ||
+            m_minimumHeight != minimumHeight()) {
+            m_text = text();
+            m_font = shown;
+            m_name = objectName();
+            m_minimumHeight = minimumHeight();
+            m_keyed = QStringLiteral("%1|%2|%3|%4|").arg(m_name, shown.key(), m_text).arg(m_minimumHeight);
+        }
+        const QString key = m_keyed + QString::number(width);
         if (const auto found = sizes.constFind(key); found != sizes.constEnd())
             return *found;
         const QSize size = measure();
         sizes.insert(key, size);
         return size;
     }
+
+    mutable QString m_keyed;
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable QString m_name;
+    mutable int m_minimumHeight = 0;
 };
 
 QWidget* centredMessage(const QString& text, int height, const char* name, QWidget* parent)

@@ -345,6 +345,34 @@ TEST_F(EditorCanvasTest, KeptPaintingShowsWhatAFreshCanvasShowsAndIsRedoneOnlyWh
     showsAsFresh("in Arabic");
 }
 
+// The canvas is opaque (what lies under it is not painted first): it paints
+// every pixel it shows, in both directions, its gaps in the scaffold's colour.
+TEST_F(EditorCanvasTest, PaintsEveryPixelItShowsItsGapsInTheScaffoldColour)
+{
+    fakeImages = true;
+    openEditor(1280);
+    EditorViewport* canvas = viewport();
+    ASSERT_TRUE(canvas->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QColor ground = RootScope::themeOf(canvas).scaffoldBackground;
+    for (const Language language : {Language::en, Language::ar}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        const QSize shown(canvas->width(), std::min(canvas->height(), 1200));
+        QImage image(shown, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        canvas->render(&image, QPoint(), QRegion(QRect(QPoint(), shown)), QWidget::RenderFlags());
+        int unpainted = 0, gaps = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                unpainted += pixel == QColor(Qt::red);
+                gaps += pixel == ground;
+            }
+        EXPECT_EQ(unpainted, 0) << int(language);
+        EXPECT_GT(gaps, 0) << int(language);
+    }
+}
+
 TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
 {
     openEditor(1280);
