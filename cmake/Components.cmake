@@ -19,18 +19,28 @@
 #   for their many gtest instantiations is not worth optimising.
 option(SELVO_UNITY_BUILD "Compile each component in unity batches" ON)
 set(SELVO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
+# Test programs take larger batches: each unit loads the 300 MB `test` header
+# (1.2 s of CPU before a line of its own), and their units instantiate the same
+# gtest, model and stand-in templates again.
+set(SELVO_TEST_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit of a test program")
 option(SELVO_SHARED_PCH "Reuse the shared precompiled headers" ON)
 set(SELVO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation flags of the test units")
 
-# Every program and library links through gold where it is there: a test
-# program's link takes a quarter of the default linker's CPU time, and the build
-# links some 220 programs. Not on Windows (gold writes no Windows programs),
-# and with GCC only: clang's sanitizer runtimes (scripts/fuzz) make gold warn.
+# Every program and library links through lld (scripts/setup installs it), else
+# gold: the build links some 240 programs, and thirteen test programs' objects
+# linked in 0.55 s of CPU with lld, 0.9 s with gold, 2.5 s with the default linker.
+# Not on Windows (neither writes the MinGW programs here), and with GCC only:
+# clang's sanitizer runtimes (scripts/fuzz) make gold warn.
 if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   include(CheckLinkerFlag)
-  check_linker_flag(CXX "-fuse-ld=gold" SELVO_HAVE_GOLD)
-  if(SELVO_HAVE_GOLD)
-    add_link_options(-fuse-ld=gold)
+  check_linker_flag(CXX "-fuse-ld=lld" SELVO_HAVE_LLD)
+  if(SELVO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  else()
+    check_linker_flag(CXX "-fuse-ld=gold" SELVO_HAVE_GOLD)
+    if(SELVO_HAVE_GOLD)
+      add_link_options(-fuse-ld=gold)
+    endif()
   endif()
 endif()
 
@@ -166,10 +176,14 @@ function(selvo_plain_mocs target)
 endfunction()
 
 function(selvo_unity target)
+  set(batch ${SELVO_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(batch ${ARGV1})
+  endif()
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ${SELVO_UNITY_BUILD}
     UNITY_BUILD_MODE BATCH
-    UNITY_BUILD_BATCH_SIZE ${SELVO_UNITY_BATCH})
+    UNITY_BUILD_BATCH_SIZE ${batch})
 endfunction()
 
 # A tree that several people edit at once can name a source before it is
@@ -384,7 +398,7 @@ function(add_component_test)
   target_compile_options(${T_NAME} PRIVATE ${SELVO_WARNINGS} ${SELVO_TEST_OPTIMIZE})
   # Tests that start a stand-in server read the demo data from here.
   target_compile_definitions(${T_NAME} PRIVATE SELVO_SEED_DIR="${PROJECT_SOURCE_DIR}/testing/seed")
-  selvo_unity(${T_NAME})
+  selvo_unity(${T_NAME} ${SELVO_TEST_UNITY_BATCH})
   selvo_use_pch(${T_NAME} test)
   if(T_EACH_TEST)
     set(properties ENVIRONMENT "QT_LOGGING_RULES=*.debug=false" TIMEOUT 600)
