@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/counter/partner/partner_portal_view.h"
 
 #include "selvo/config/app_config.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
@@ -109,7 +107,7 @@ void PartnerPortalView::build()
     m_column = new QVBoxLayout(m_body);
     m_column->setSpacing(0);
     m_column->setAlignment(Qt::AlignTop);
-    m_walletCard = new WalletCard({}, m_body);
+    m_walletCard = new WalletCard(m_options.calls, {}, m_body);
     m_column->addWidget(m_walletCard);
     m_bannerGap = gap(12, m_body);
     m_column->addWidget(m_bannerGap);
@@ -299,12 +297,13 @@ QCoro::Task<> PartnerPortalView::openDepositFlow()
     render();
     QPointer<PartnerPortalView> self(this);
     try {
+        PaymentWizardOptions wizard{.calls = m_options.calls->wallet};
         if (m_options.deposit)
             co_await m_options.deposit(this);
         else
-            co_await showPaymentMethodDialog(this);
+            co_await showPaymentMethodDialog(this, std::move(wizard));
         if (self)
-            co_await sv.users->me();
+            co_await m_options.calls->refreshMe();
     } catch (...) {
         if (self)
             showError(std::current_exception());
@@ -322,9 +321,9 @@ QCoro::Task<> PartnerPortalView::openSendMoneyFlow()
         if (m_options.send)
             co_await m_options.send(this);
         else
-            co_await openSendMoneyDialog(this);
+            co_await openSendMoneyDialog(this, m_options.calls);
         if (self)
-            co_await sv.users->me();
+            co_await m_options.calls->refreshMe();
     } catch (...) {
         if (self)
             showError(std::current_exception());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/counter/partner/partner_calls.h"
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
 
 #include <QCoroTask>
@@ -26,6 +27,7 @@ class PendingBanner;
 class WalletCard;
 
 struct PartnerPortalOptions {
+    PartnerCallsRef calls;  // required: the user's refresh, the wallet card's and the flows'
     // The top-up wizard; absent: the wallet's.
     std::function<QCoro::Task<>(QWidget*)> deposit;
     // The send-money dialog; absent: the wallet actions'.
@@ -39,7 +41,7 @@ struct PartnerPortalOptions {
 class PartnerPortalView final : public QWidget {
     Q_OBJECT
 public:
-    explicit PartnerPortalView(PartnerPortalOptions options = {}, QWidget* parent = nullptr);
+    explicit PartnerPortalView(PartnerPortalOptions options, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] bool isGateOpen() const { return m_gateOpen; }

@@ -1,8 +1,5 @@
 #include "selvo_deroruda/src/counter/partner/send_money_dialog.h"
 
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
@@ -423,7 +420,7 @@ QCoro::Task<> SendMoneyDialog::searchRecipient(QString text)
     ++m_inFlight;
     std::optional<User> found;
     try {
-        found = co_await sv.users->searchUser(key, value);
+        found = co_await m_options.calls->searchUser(key, value);
     } catch (...) {
         found.reset();  // a failed search reads as nobody found
     }
@@ -449,9 +446,9 @@ QCoro::Task<> SendMoneyDialog::searchStore(QString storeId)
     std::optional<Store> store;
     std::optional<User> owner;
     try {
-        store = co_await sv.stores.find(storeId);
+        store = co_await m_options.calls->findStore(storeId);
         if (self)
-            owner = co_await sv.users->find(QString::fromStdString(store->userId));
+            owner = co_await m_options.calls->findUser(QString::fromStdString(store->userId));
     } catch (...) {
         owner.reset();
     }
@@ -572,7 +569,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     QPointer<SendMoneyDialog> self(this);
     std::optional<QString> failure;
     try {
-        co_await sv.users->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
+        co_await m_options.calls->transferMoney(amount, note, recipientId, recipientEmail, recipientPhone);
     } catch (...) {
         failure = errorTextForm(std::current_exception());
     }
@@ -637,6 +634,7 @@ private:
 
 QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options)
 {
+    const PartnerCallsRef calls = options.calls;
     auto* dialog = new SendMoneyDialog(std::move(options), context);  // built inside the scope, then moved
     auto* route = new DialogRoute(Route::Options{.barrierDismissible = false, .escapeDismisses = false}, dialog);
     route->setObjectName(QStringLiteral("sendMoneyDialogRoute"));
@@ -650,7 +648,7 @@ QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options)
     auto result = route->result<bool>();
     const std::optional<bool> sent = co_await result;
     if (sent.value_or(false))
-        co_await sv.users->me();
+        co_await calls->refreshMe();
 }
 
 }  // namespace selvo::ui::partner

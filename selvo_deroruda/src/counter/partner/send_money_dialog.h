@@ -5,6 +5,7 @@
 #include "selvo/users/user.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/counter/partner/partner_calls.h"
 #include "selvo_deroruda/src/counter/partner/partner_rules.h"
 
 #include <QCoroTask>
@@ -37,6 +38,7 @@ class RecipientCard;
 using ScanFunction = std::function<QCoro::Task<std::optional<QRCodePayload>>(QWidget* context)>;
 
 struct SendMoneyOptions {
+    PartnerCallsRef calls;                        // required: the search and the transfer
     std::optional<QRCodePayload> initialPayload;  // a code scanned before the dialog opened
     ScanFunction scan;                            // absent: the scanner sheet
 };
@@ -133,6 +135,6 @@ private:
 
 // Shows the dialog; after a transfer went through, reads the signed-in user
 // again (its failure reaches the caller). Completes when that is done.
-QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options = {});
+QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options);
 
 }  // namespace selvo::ui::partner

@@ -13,18 +13,19 @@
 
 namespace selvo::ui::partner {
 
-QCoro::Task<> openSendMoneyDialog(QWidget* context)
+QCoro::Task<> openSendMoneyDialog(QWidget* context, PartnerCallsRef calls)
 {
-    co_await showSendMoneyDialog(context);
+    SendMoneyOptions options{.calls = std::move(calls)};
+    co_await showSendMoneyDialog(context, std::move(options));
 }
 
-QCoro::Task<> scanAndSendMoney(QWidget* context)
+QCoro::Task<> scanAndSendMoney(QWidget* context, PartnerCallsRef calls)
 {
     QPointer<QWidget> guard(context);
     const std::optional<QRCodePayload> payload = co_await showQRScanner(context);
     if (!guard || !payload || payload->data.empty())
         co_return;
-    SendMoneyOptions options{.initialPayload = *payload};  // a named value: no temporary inside co_await
+    SendMoneyOptions options{.calls = std::move(calls), .initialPayload = *payload};  // a named value: no temporary inside co_await
     co_await showSendMoneyDialog(context, std::move(options));
 }
 
@@ -66,16 +67,23 @@ void runUnawaited(QCoro::Task<> action)
     logFailure(std::move(action));
 }
 
+PartnerWalletEntry::PartnerWalletEntry(PartnerCallsRef calls, QObject* parent) : WalletEntry(parent), m_calls(std::move(calls))
+{
+}
+
 void PartnerWalletEntry::openSheet(QWidget* context)
 {
-    openWalletSheet(context, {.deposit = {},
-                              .send = [](QWidget* sheet) { return openSendMoneyDialog(sheet); },
-                              .card = [](QWidget* parent) -> QWidget* { return new WalletCard({}, parent); }});
+    openWalletSheet(context, {.calls = m_calls,
+                              .deposit = {},
+                              .send = [calls = m_calls](QWidget* sheet) { return openSendMoneyDialog(sheet, calls); },
+                              .card = [calls = m_calls](QWidget* parent) -> QWidget* {
+                                  return new WalletCard(calls, {}, parent);
+                              }});
 }
 
 QWidget* PartnerWalletEntry::createCard(std::function<void()> onTap, QWidget* parent)
 {
-    return new WalletCard(std::move(onTap), parent);
+    return new WalletCard(m_calls, std::move(onTap), parent);
 }
 
 }  // namespace selvo::ui::partner

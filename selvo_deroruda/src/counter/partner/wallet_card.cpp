@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/counter/partner/wallet_card.h"
 
-#include "selvo/config/config_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -45,7 +43,8 @@ protected:
     }
 };
 
-WalletCard::WalletCard(std::function<void()> onTap, QWidget* parent) : QFrame(parent), m_onTap(std::move(onTap))
+WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidget* parent)
+    : QFrame(parent), m_calls(std::move(calls)), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("walletCard"));
     const Theme& theme = RootScope::themeOf(parent);
@@ -71,7 +70,7 @@ WalletCard::WalletCard(std::function<void()> onTap, QWidget* parent) : QFrame(pa
     m_balance->setObjectName(QStringLiteral("walletCardBalance"));
     m_balance->setFont(theme.text.headlineLarge.withWeight(800).font());
     m_deposit = new GlyphButton(QStringLiteral("walletCardDeposit"), "text", icons::rounded("add_circle"), on, this);
-    connect(m_deposit, &QPushButton::clicked, this, [this] { runUnawaited(showPaymentMethodDialog(this)); });
+    connect(m_deposit, &QPushButton::clicked, this, [this] { runUnawaited(showPaymentMethodDialog(this, {.calls = m_calls->wallet})); });
     balanceRow->addWidget(m_balance, 1);
     balanceRow->addWidget(m_deposit);
     column->addLayout(balanceRow);
@@ -101,7 +100,7 @@ WalletCard::WalletCard(std::function<void()> onTap, QWidget* parent) : QFrame(pa
     });
     m_scan = glyphButton(QStringLiteral("walletCardScan"), icons::rounded("qr_code_scanner"), on, 22, this);
     m_scan->setToolTip(QStringLiteral("مسح رمز الإرسال"));
-    connect(m_scan, &QToolButton::clicked, this, [this] { runUnawaited(scanAndSendMoney(this)); });
+    connect(m_scan, &QToolButton::clicked, this, [this] { runUnawaited(scanAndSendMoney(this, m_calls)); });
     userRow->addWidget(m_avatar);
     userRow->addLayout(who, 1);
     userRow->addWidget(m_receive);
@@ -139,7 +138,7 @@ void WalletCard::refresh()
         m_connected = true;
     }
     // The scope's configuration when there is one (it is the SDK's, published), else the SDK's cache.
-    const bool active = provider ? provider->isFeatureActive("wallet") : sv.configs.isFeatureActive("wallet");
+    const bool active = provider ? provider->isFeatureActive("wallet") : m_calls->featureActive("wallet");
     const bool shown = active && auth && auth->currentUser();
     setVisible(shown);
     if (!shown)

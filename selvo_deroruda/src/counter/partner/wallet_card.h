@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/counter/partner/partner_calls.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -19,7 +21,7 @@ class GlyphButton;
 class WalletCard final : public QFrame {
     Q_OBJECT
 public:
-    explicit WalletCard(std::function<void()> onTap = {}, QWidget* parent = nullptr);
+    explicit WalletCard(PartnerCallsRef calls, std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
     [[nodiscard]] QString balanceText() const;
     [[nodiscard]] QString nameText() const;
@@ -34,6 +36,7 @@ protected:
 private:
     void renderTexts();
 
+    PartnerCallsRef m_calls;
     std::function<void()> m_onTap;
     bool m_connected = false;
     QLabel* m_caption;

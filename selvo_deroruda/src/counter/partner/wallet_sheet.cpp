@@ -1,10 +1,6 @@
 #include "selvo_deroruda/src/counter/partner/wallet_sheet.h"
 
-#include "selvo/config/config_repository.h"
 #include "selvo/core/list_response.h"
-#include "selvo/deposits/deposit_repository.h"
-#include "selvo/transfers/transfer_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -420,7 +416,7 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
     std::optional<ListResponse<Transfer>> answer;
     QString failure;
     try {
-        answer = co_await sv.transfers.list(page, QString::fromStdString(m_user.id));
+        answer = co_await m_options.calls->listTransfers(page, QString::fromStdString(m_user.id));
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -461,7 +457,7 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
     std::optional<ListResponse<Deposit>> answer;
     QString failure;
     try {
-        answer = co_await sv.deposits.list(page, 15, Json::object().with("userId", Json(m_user.id)));
+        answer = co_await m_options.calls->listDeposits(page, m_user.id);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -484,10 +480,11 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
 QCoro::Task<> WalletSheet::runDeposit()
 {
     QPointer<WalletSheet> guard(this);
+    PaymentWizardOptions wizard{.calls = m_options.calls->wallet};
     if (m_options.deposit)
         co_await m_options.deposit(this);
     else
-        co_await showPaymentMethodDialog(this);
+        co_await showPaymentMethodDialog(this, std::move(wizard));
     if (guard)
         reload();
 }
@@ -516,7 +513,7 @@ void WalletSheet::changeEvent(QEvent* event)
 void openWalletSheet(QWidget* context, WalletSheet::Options options)
 {
     const AuthBloc* auth = AuthBloc::of(context);
-    if (!auth || !auth->currentUser() || !sv.configs.isFeatureActive("wallet"))
+    if (!auth || !auth->currentUser() || !options.calls->featureActive("wallet"))
         return;
     auto* sheet = new WalletSheet(*auth->currentUser(), std::move(options));
     auto* content = new StandardPanelContent(sheet, {.mode = PanelMode::automatic, .showCloseButton = true, .expandChild = true});

@@ -3,6 +3,7 @@
 #include "selvo/deposits/deposit.h"
 #include "selvo/transfers/transfer.h"
 #include "selvo/users/user.h"
+#include "selvo_deroruda/src/counter/partner/partner_calls.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QAbstractListModel>
@@ -78,6 +79,7 @@ class WalletSheet final : public QWidget {
     Q_OBJECT
 public:
     struct Options {
+        PartnerCallsRef calls;  // required: the lists' requests
         // Opens the top-up wizard and completes when it closes; absent: the wallet's wizard.
         std::function<QCoro::Task<>(QWidget*)> deposit;
         // Opens the send-money dialog and completes when it closes; absent: no "Send" button.
@@ -140,6 +142,6 @@ private:
 
 // Opens the sheet for the signed-in user when the feature "wallet" is active;
 // returns at once.
-void openWalletSheet(QWidget* context, WalletSheet::Options options = {});
+void openWalletSheet(QWidget* context, WalletSheet::Options options);
 
 }  // namespace selvo::ui::partner

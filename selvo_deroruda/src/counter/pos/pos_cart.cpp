@@ -1,8 +1,5 @@
 // The cart side of the point of sale: the cart panel (customer fields, lines,
 // checkout section), the cart bar and sheet, clearing, the checkout and the ticket.
-#include "selvo/orders/order_repository.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -396,7 +393,7 @@ QWidget* POSView::buildCartPanel()
             self->render();
         },
         .onItemDeleted = [self](const OrderItem& item, int) { if (self) self->removeFromCart(item.productId); },
-        .productLookup = [](QString id) -> QCoro::Task<Product> { co_return co_await sv.products.find(std::move(id)); },
+        .productLookup = [calls = m_options.calls](QString id) { return calls->findProduct(std::move(id)); },
         .errorLookup = [](const QString&) -> std::optional<QString> { return std::nullopt; },
         .openProduct = [self](const QString& productId) {
             if (!self || !self->m_stores || !self->m_stores->state().store)
@@ -673,7 +670,7 @@ QCoro::Task<> POSView::createOrder()
         store = *m_stores->state().store;
         const PosCustomer who = customer();
         const std::string id = m_checkoutId.idFor(m_cart.revision(), who);
-        auto task = sv.orders.create(posOrderCreate(m_cart, who, store->id, id));
+        auto task = m_options.calls->createOrder(posOrderCreate(m_cart, who, store->id, id));
         created = co_await std::move(task);
     } catch (const SelvoValidationException& error) {
         failure = QString::fromStdString(error.toString());

@@ -1,8 +1,5 @@
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
 
-#include "selvo/orders/order_repository.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/core/list_response.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -261,7 +258,7 @@ void POSView::loadProducts()
             Json params = Json::object();
             if (!text.isEmpty())
                 params = Json::object({{"q", Json(text.toStdString())}});
-            auto task = sv.products.list(std::nullopt, std::nullopt, params, storeId);
+            auto task = guard->m_options.calls->listProducts(std::nullopt, params, storeId);
             ListResponse<Product> answer = co_await std::move(task);
             if (!guard)
                 co_return;
@@ -286,7 +283,7 @@ void POSView::loadRecentProducts()
             if (!guard->m_stores || !guard->m_stores->state().store)
                 throw std::runtime_error("No store selected");
             const QString storeId = QString::fromStdString(guard->m_stores->state().store->id);
-            auto task = sv.products.list(std::nullopt, 5, Json::object({{"sort", Json("-updatedAt")}}), storeId);
+            auto task = guard->m_options.calls->listProducts(5, Json::object({{"sort", Json("-updatedAt")}}), storeId);
             ListResponse<Product> answer = co_await std::move(task);
             if (!guard)
                 co_return;
@@ -475,10 +472,10 @@ void POSView::notify(const QString& text, int kind, std::optional<std::pair<QStr
     showPosSnackBar(this, text, PosSnack(kind), std::move(action));
 }
 
-QWidget* createPosView(QWidget* parent)
+QWidget* createPosView(PosCallsRef calls, QWidget* parent)
 {
     RootScope* scope = RootScope::of(parent);
-    return new POSView(scope ? scope->holder<ReraviriStoresBloc>() : nullptr, {}, parent);
+    return new POSView(scope ? scope->holder<ReraviriStoresBloc>() : nullptr, {.calls = std::move(calls)}, parent);
 }
 
 }  // namespace selvo::ui::pos

@@ -2,6 +2,7 @@
 
 #include "selvo/orders/order.h"
 #include "selvo/products/product.h"
+#include "selvo_deroruda/src/counter/pos/pos_calls.h"
 #include "selvo_deroruda/src/counter/pos/pos_state.h"
 
 #include <QCoroTask>
@@ -33,6 +34,7 @@ class RecentStrip;
 class TicketPrinters;
 
 struct PosOptions {
+    PosCallsRef calls;                         // required: the catalogue's and the checkout's requests
     std::shared_ptr<TicketPrinters> printers;  // none: the machine's
     QString fontPath;                          // empty: the bundled ticket font
 };
@@ -156,6 +158,6 @@ private:
 };
 
 // The screen of /stores/:storeId/pos on the scope's stores holder.
-[[nodiscard]] QWidget* createPosView(QWidget* parent);
+[[nodiscard]] QWidget* createPosView(PosCallsRef calls, QWidget* parent);
 
 }  // namespace selvo::ui::pos

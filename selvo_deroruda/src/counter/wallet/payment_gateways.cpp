@@ -1,9 +1,6 @@
 #include "selvo_deroruda/src/counter/wallet/payment_gateways.h"
 
 #include "selvo/core/http_client.h"
-#include "selvo/deposits/deposit_repository.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,16 +37,16 @@ QString depositIdOf(const Json& reply)
     return QString::fromStdString(id);
 }
 
-QUrl apiBase()
+QUrl apiBase(const TopUpEnvironment& environment)
 {
-    return QUrl(sv.client.baseUrl());
+    return QUrl(environment.calls->apiBase());
 }
 
 // Opens a page the server handed over, refusing anything but https: or the API's own origin.
 bool openServerPage(const TopUpEnvironment& environment, const std::string& address)
 {
     const QUrl url(QString::fromStdString(address));
-    if (address.empty() || !isOpenablePaymentPage(url, apiBase())) {
+    if (address.empty() || !isOpenablePaymentPage(url, apiBase(environment))) {
         qCWarning(lcWallet) << "payment page refused: not https and not the API's origin";
         return false;
     }
@@ -64,19 +61,19 @@ double amountOf(const TopUpChoice& choice)
     return *amount;
 }
 
-const User& signedInUser()
+User signedInUser(const TopUpEnvironment& environment)
 {
-    const auto& auth = sv.users->auth();
-    if (!auth)
+    std::optional<User> user = environment.calls->signedInUser();
+    if (!user)
         fail("nobody is signed in");
-    return auth->user;
+    return std::move(*user);
 }
 
-QCoro::Task<Deposit> createDepositRequest(TopUpChoice choice, QString paymentMethod)
+QCoro::Task<Deposit> createDepositRequest(TopUpChoice choice, TopUpEnvironment environment, QString paymentMethod)
 {
     const double amount = amountOf(choice);
     DepositCreate deposit{
-        .userId = signedInUser().id,
+        .userId = signedInUser(environment).id,
         .amount = amount,
         .currency = choice.currencyCode.toStdString(),
         .paymentMethod = paymentMethod.toStdString(),
@@ -87,7 +84,7 @@ QCoro::Task<Deposit> createDepositRequest(TopUpChoice choice, QString paymentMet
         .metadata = JsonMap{{"paymentType", paymentTypeWire(choice.type).toStdString()},
                             {"paymentMethod", paymentMethod.toStdString()}},
     };
-    Deposit created = co_await sv.deposits.send(std::move(deposit));
+    Deposit created = co_await environment.calls->sendDeposit(std::move(deposit));
     co_return created;
 }
 
@@ -111,7 +108,7 @@ QCoro::Task<QString> gatewayCheckout(TopUpChoice choice, TopUpEnvironment enviro
 {
     const double amount = amountOf(choice);
     Json body = Json::object({{"amount", Json(amount)}, {"currency", Json(call.currency)}});
-    const HttpResponse response = co_await sv.client.post(call.path, std::move(body));
+    const HttpResponse response = co_await environment.calls->post(call.path, std::move(body));
     const std::vector<std::string> urlPath = call.urlPath;
     const Json reply = response.json();
     if (response.statusCode != 200 || !reply["success"]->is_boolean() || !reply["success"]->get<bool>())
@@ -128,7 +125,7 @@ QCoro::Task<QString> gatewayCheckout(TopUpChoice choice, TopUpEnvironment enviro
 QCoro::Task<QString> satimPayment(TopUpChoice choice, TopUpEnvironment environment)
 {
     SatimCreateOrderRequest request{.amount = amountOf(choice), .currency = "DZD", .language = "AR"};
-    const SatimCreateOrderResponse response = co_await sv.deposits.satimCreate(std::move(request));
+    const SatimCreateOrderResponse response = co_await environment.calls->satimCreate(std::move(request));
     if (!response.success || response.satim.formUrl.empty())
         fail("SATIM refused");
     const std::string id = idText(response.deposit["id"]);
@@ -142,8 +139,8 @@ QCoro::Task<QString> satimPayment(TopUpChoice choice, TopUpEnvironment environme
 QCoro::Task<QString> cardProviderPayment(TopUpChoice choice, TopUpEnvironment environment)
 {
     const QString key = QStringLiteral("slickpay");
-    const Deposit deposit = co_await createDepositRequest(choice, key);
-    const User user = signedInUser();
+    const Deposit deposit = co_await createDepositRequest(choice, environment, key);
+    const User user = signedInUser(environment);
     const auto whole = parseWholeAmount(choice.amountText);
     if (!whole)
         fail("invoice amount is not a whole number");
@@ -155,7 +152,7 @@ QCoro::Task<QString> cardProviderPayment(TopUpChoice choice, TopUpEnvironment en
     provider->setHeader("Authorization", "Bearer " + environment.settings.providerToken.toUtf8());
 
     const InvoiceNames names = invoiceNames(user.name);
-    const std::string webhook = sv.client.baseUrl().toStdString() + "/actions/slickpayChargeWalletWebhook?user_id=" + user.id;
+    const std::string webhook = environment.calls->apiBase().toStdString() + "/actions/slickpayChargeWalletWebhook?user_id=" + user.id;
     const Json body = Json(nlohmann::ordered_json{
         {"amount", *whole},
         {"firstname", names.first.toStdString()},
@@ -194,7 +191,7 @@ QCoro::Task<QString> cardProviderPayment(TopUpChoice choice, TopUpEnvironment en
     if (!url->is_string())
         fail("invoice without page");
     const std::string page = url->get<std::string>();
-    if (!isOpenablePaymentPage(QUrl(QString::fromStdString(page)), apiBase()))
+    if (!isOpenablePaymentPage(QUrl(QString::fromStdString(page)), apiBase(environment)))
         fail("invoice page refused");
     if (environment.openUrl)
         environment.openUrl(QUrl(QString::fromStdString(page)));
@@ -206,7 +203,7 @@ QCoro::Task<QString> manualPayment(TopUpChoice choice, TopUpEnvironment environm
     if (!choice.manualKey)
         fail("no manual method");
     const QString key = *choice.manualKey;
-    const Deposit deposit = co_await createDepositRequest(choice, key);
+    const Deposit deposit = co_await createDepositRequest(choice, environment, key);
     if (environment.openUrl)
         environment.openUrl(QUrl(environment.settings.supportChatUrl));
     co_return QString::fromStdString(deposit.id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/counter/wallet/payment_rules.h"
+#include "selvo_deroruda/src/counter/wallet/wallet_calls.h"
 #include "selvo_deroruda/src/counter/wallet/wallet_settings.h"
 
 #include <QCoroTask>
@@ -23,6 +24,7 @@ struct TopUpChoice {
 
 struct TopUpEnvironment {
     WalletSettings settings;
+    WalletCallsRef calls;
     // Opens a link in the browser; false when nothing opened it.
     std::function<bool(const QUrl&)> openUrl;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -1,9 +1,7 @@
 #include "selvo_deroruda/src/counter/wallet/payment_method_dialog.h"
 
 #include "selvo/config/app_config.h"
-#include "selvo/config/config_repository.h"
 #include "selvo/files/file_object.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_payment_method_dialog.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
@@ -80,7 +78,7 @@ BusyButton* mainButton(const QString& text, const char* icon, const QString& nam
 
 PaymentMethodDialog::PaymentMethodDialog(PaymentWizardOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options))
-    , m_config(m_options.config ? m_options.config() : sv.configs.cached())
+    , m_config(m_options.config ? m_options.config() : m_options.calls->cachedConfig())
 {
     setObjectName(QStringLiteral("paymentMethodDialog"));
     setLayoutDirection(Qt::RightToLeft);  // every text of the wizard is Arabic, whatever the app's language
@@ -199,7 +197,7 @@ QCoro::Task<> PaymentMethodDialog::finalAction()
                        .amountText = m_amount->text(),
                        .proofUrl = m_proofUrl,
                        .currencyCode = currencyCode(entry())};
-    TopUpEnvironment environment{.settings = WalletSettingsHolder::of(this)};
+    TopUpEnvironment environment{.settings = WalletSettingsHolder::of(this), .calls = m_options.calls};
     QPointer<UrlLauncher> launcher = UrlLauncher::of(this);
     environment.openUrl = [launcher](const QUrl& url) { return launcher && launcher->launch(url); };
     const QString failure = topUpFailureText(m_type, m_method);

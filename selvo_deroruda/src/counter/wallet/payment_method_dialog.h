@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/counter/wallet/payment_gateways.h"
 #include "selvo_deroruda/src/counter/wallet/payment_rules.h"
+#include "selvo_deroruda/src/counter/wallet/wallet_calls.h"
 
 #include <QCoroTask>
 
@@ -22,7 +23,8 @@ namespace selvo::ui {
 
 struct PaymentWizardOptions {
     MediaPickFunction pickMedia = pickFromMediaLibrary;  // the proof picker
-    // The remote configuration the wizard reads; empty: the SDK's cached one.
+    WalletCallsRef calls;                                // required: the payment's requests
+    // The remote configuration the wizard reads; empty: the calls' cached one.
     std::function<std::shared_ptr<const AppConfig>()> config;
 };
 

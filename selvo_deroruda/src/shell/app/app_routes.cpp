@@ -230,7 +230,7 @@ std::vector<RouteDef> appRoutes(GuardContext c)
                       .routes = {std::move(frame)}});
     routes.push_back(withScreen(page(c, "/partner", "PartnerPortalView", "partner_routes"),
                                 [](const RouterState&, QWidget* parent) -> QWidget* {
-                                    return new partner::PartnerPortalView({}, parent);
+                                    return new partner::PartnerPortalView({.calls = partner::sdkPartnerCalls()}, parent);
                                 }));
     routes.push_back(withScreen(page(c, "/tools/imageGen", "ImageGenView", "tools_routes"), aiGated(screens::imageGen())));
     routes.push_back(withScreen(page(c, "/tools/imageGen/gallery", "ImageGenerationsGalleryView", "tools_routes"),

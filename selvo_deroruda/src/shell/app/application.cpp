@@ -297,7 +297,7 @@ void Application::mount()
     }
     m_scope->addHolder<UrlLauncher>(new DesktopUrlLauncher);
     m_scope->addHolder(new WalletSettingsHolder(WalletSettings::fromEnvironment()));
-    m_scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);  // the stores home's card and sheet
+    m_scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry(partner::sdkPartnerCalls()));  // the stores home's card and sheet
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);

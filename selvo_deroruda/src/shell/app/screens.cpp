@@ -84,7 +84,7 @@ ScreenBuilder storeOverview()
 
 ScreenBuilder posView()
 {
-    return [](const RouterState&, QWidget* parent) { return pos::createPosView(parent); };
+    return [](const RouterState&, QWidget* parent) { return pos::createPosView(pos::sdkPosCalls(), parent); };
 }
 
 ScreenBuilder analyticsView()

@@ -274,7 +274,9 @@ QWidget* ProfileView::buildContent()
 
 QWidget* createProfileView(QWidget* parent)
 {
-    return new ProfileView({}, parent);
+    ProfileViewOptions options;
+    options.wallet.calls = sdkWalletCalls();
+    return new ProfileView(std::move(options), parent);
 }
 
 }  // namespace selvo::ui

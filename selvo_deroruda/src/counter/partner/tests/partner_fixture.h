@@ -78,6 +78,8 @@ public:
     // Opens the dialog as the wallet actions do; the task runs until it closes.
     partner::SendMoneyDialog* openDialog(partner::SendMoneyOptions options = {})
     {
+        if (!options.calls)
+            options.calls = partner::sdkPartnerCalls();
         dialogTask.emplace(partner::showSendMoneyDialog(window.get(), std::move(options)));
         advance(300);
         return find<partner::SendMoneyDialog>(QStringLiteral("sendMoneyDialog"));

@@ -20,6 +20,8 @@ class PartnerPortalTest : public PartnerFixture {
 public:
     PartnerPortalView* openPortal(partner::PartnerPortalOptions options = {})
     {
+        if (!options.calls)
+            options.calls = partner::sdkPartnerCalls();
         auto* view = new PartnerPortalView(std::move(options), window.get());
         window->layout()->addWidget(view);
         settle();

@@ -233,7 +233,7 @@ TEST_F(SendMoneyTest, RefusedTransfersShowTheirMessageAndKeepTheRecipient)
 TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheCard)
 {
     setBalance(2600);
-    auto* card = new partner::WalletCard({}, window.get());
+    auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), {}, window.get());
     window->layout()->addWidget(card);
     settle();
     ASSERT_EQ(card->balanceText(), QStringLiteral("2600"));

@@ -101,7 +101,7 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
 {
     setBalance(2499.4);
     int taps = 0;
-    auto* card = new partner::WalletCard([&] { ++taps; }, window.get());
+    auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), [&] { ++taps; }, window.get());
     window->layout()->addWidget(card);
     settle();
     ASSERT_TRUE(card->isVisible());
@@ -131,7 +131,7 @@ TEST_F(WalletActionsTest, TheCardIsAbsentWithoutTheWalletFeature)
     nlohmann::ordered_json config = seedConfig();
     config["features"]["wallet"]["active"] = false;
     provider->publish(configFrom(config.dump()));
-    auto* card = new partner::WalletCard({}, window.get());
+    auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), {}, window.get());
     window->layout()->addWidget(card);
     settle();
     EXPECT_FALSE(card->isVisible());
@@ -139,7 +139,7 @@ TEST_F(WalletActionsTest, TheCardIsAbsentWithoutTheWalletFeature)
 
 TEST_F(WalletActionsTest, ScanningAStoreCodeFromTheCardOpensTheDialogWithTheOwner)
 {
-    auto* card = new partner::WalletCard({}, window.get());
+    auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), {}, window.get());
     window->layout()->addWidget(card);
     settle();
     click(card->findChild<QToolButton*>(QStringLiteral("walletCardScan")));
@@ -174,7 +174,7 @@ TEST_F(WalletActionsTest, TheStoresHomeSlotTakesTheCardAndTheSheetFromTheScopesE
     advance(400);
     EXPECT_EQ(find<QWidget>(QStringLiteral("walletSheet")), nullptr);
 
-    scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);
+    scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry(partner::sdkPartnerCalls()));
     auto* slot = new WalletCardSlot([this] { showWalletSheet(window.get()); }, window.get());
     window->layout()->addWidget(slot);
     settle();
@@ -200,7 +200,7 @@ TEST_F(WalletActionsTest, Screenshots)
     for (const auto& [language, name] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         openRoot(1000, 760, language);
         addHolders();
-        auto* card = new partner::WalletCard({}, window.get());
+        auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), {}, window.get());
         window->layout()->addWidget(card);
         window->layout()->setAlignment(card, Qt::AlignTop);
         settle();

@@ -33,7 +33,7 @@ public:
 
     WalletSheet* openSheet()
     {
-        partner::openWalletSheet(window.get());
+        partner::openWalletSheet(window.get(), {.calls = partner::sdkPartnerCalls()});
         advance(400);
         return find<WalletSheet>(QStringLiteral("walletSheet"));
     }
@@ -95,7 +95,7 @@ TEST_F(WalletSheetTest, TheAnswersMetaDecidesWhetherLoadMoreShows)
     };
     for (const Case& c : cases) {
         server().script("GET", "/transfers", {200, page(c.meta, c.count)}, 1);
-        WalletSheet sheet(sv.users->auth()->user, {});
+        WalletSheet sheet(sv.users->auth()->user, {.calls = partner::sdkPartnerCalls()});
         sheet.setParent(window.get());
         ASSERT_TRUE(waitFor([&] { return !sheet.loadingTransfers(); }));
         EXPECT_EQ(sheet.hasMoreTransfers(), c.hasMore) << c.meta.dump();
@@ -180,7 +180,7 @@ TEST_F(WalletSheetTest, Screenshots)
         openRoot(1100, 760, language);
         scope->addHolder(new AuthBloc(nullptr));
         settle();
-        scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);
+        scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry(partner::sdkPartnerCalls()));
         showWalletSheet(window.get());  // as the stores home opens it, with the balance card
         advance(400);
         auto* sheet = find<WalletSheet>(QStringLiteral("walletSheet"));

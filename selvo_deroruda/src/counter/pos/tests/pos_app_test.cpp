@@ -143,7 +143,7 @@ protected:
     POSView* place(int width = 1280, int height = 760, QString fontPath = {})
     {
         printers = std::make_shared<pos::testing::PdfPrinters>(folder.path(), std::vector<pos::PrinterEntry>{});
-        m_view = new POSView(scope()->holder<ReraviriStoresBloc>(), pos::PosOptions{printers, std::move(fontPath)}, window.get());
+        m_view = new POSView(scope()->holder<ReraviriStoresBloc>(), pos::PosOptions{pos::sdkPosCalls(), printers, std::move(fontPath)}, window.get());
         m_view->setGeometry(0, 0, width, height);
         m_view->setAutoFillBackground(true);
         m_view->show();

@@ -19,6 +19,8 @@ public:
     {
         if (!options.config)
             options.config = [] { return seedConfig(); };
+        if (!options.calls)
+            options.calls = sdkWalletCalls();
         m_done = false;
         m_task = std::make_unique<QCoro::Task<>>(runWizard(window.get(), std::move(options), &m_done));
         settle();

@@ -111,7 +111,7 @@ TEST_P(KeyboardAppTest, EnterAtTheNamedPlaces)
         {"send money: Enter in Choose recipient picks the user found and stays open",
          [] {
              go(QStringLiteral("/partner"));
-             auto task = partner::showSendMoneyDialog(window.get());
+             auto task = partner::showSendMoneyDialog(window.get(), {.calls = partner::sdkPartnerCalls()});
              auto* field = waitShown<QLineEdit>(QStringLiteral("recipientField"));
              ASSERT_NE(field, nullptr);
              field->setFocus();
@@ -447,7 +447,7 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
         {"send money",
          [] {
              go(QStringLiteral("/partner"));
-             auto task = partner::showSendMoneyDialog(window.get());
+             auto task = partner::showSendMoneyDialog(window.get(), {.calls = partner::sdkPartnerCalls()});
              QWidget* field = waitShown<QLineEdit>(QStringLiteral("recipientField"));
              return std::pair{field, field ? static_cast<QWidget*>(Route::of(field)) : nullptr};
          },

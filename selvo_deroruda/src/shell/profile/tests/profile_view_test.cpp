@@ -26,6 +26,8 @@ public:
     {
         if (!options.featureActive)
             options.featureActive = [](std::string_view name) { return name == "wallet"; };
+        if (!options.wallet.calls)
+            options.wallet.calls = sdkWalletCalls();
         auto* view = show(new ProfileView(std::move(options), window.get()));
         waitFor([&] { return !find<QWidget>(QStringLiteral("profilePasskeysLoading")); });
         settle();
