@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/analytics/analytics/analytics_cards.h"
 
 #include "selvo/analytics/analytics.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/analytics/analytics/orders_map.h"
 #include "selvo_deroruda/src/analytics/analytics/status_pie.h"
 #include "selvo_deroruda/src/kit/charts/line_chart.h"
@@ -31,11 +30,6 @@ const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kOrange(0xFF, 0x98, 0x00);
-
-AnalyticsFilters filtersOf(const OrderAnalyticsFilter& f)
-{
-    return {.productId = f.productId, .status = f.status, .tags = f.tags, .confirmerId = f.confirmerId};
-}
 
 // Ends a card's fetch: the spinner stops; a failure is kept and shown after
 // `failurePrefix`, else the answer replaces the last one.
@@ -71,13 +65,12 @@ QCoro::Task<> fetchCardAnswer(QWidget* card, RequestScope& scope, LoadingBox* bo
     render();
 }
 
-// A read of the SDK's analytics over a card's store, range and filters.
+// One of the analytics reads over a card's store, range and filters.
 template <typename T>
-std::function<QCoro::Task<T>()> readOver(QCoro::Task<T> (Analytics::*read)(QString, DateTime, DateTime, AnalyticsFilters),
-                                         const CardInput& input, const DateRange& range)
+std::function<QCoro::Task<T>()> readOver(const AnalyticsRead<T>& read, const CardInput& input, const DateRange& range)
 {
     return [read, storeId = input.storeId, range, filters = filtersOf(input.filter)] {
-        return (sv.analytics.*read)(storeId, range.start, range.end, filters);
+        return read(storeId, range.start, range.end, filters);
     };
 }
 
@@ -136,9 +129,10 @@ QWidget* totalTile(const char* glyph, const QString& label, const QColor& color,
 
 // --- orders by status ------------------------------------------------------------
 
-AnalyticsSummaryPie::AnalyticsSummaryPie(CardInput input, WallClock now, QWidget* parent)
+AnalyticsSummaryPie::AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent)
     : HeaderCard("donut_large", QStringLiteral("توزيع الطلبات حسب الحالة"), parent),
       m_input(std::move(input)),
+      m_calls(std::move(calls)),
       m_now(std::move(now))
 {
     setObjectName(QStringLiteral("analyticsSummaryPie"));
@@ -178,7 +172,7 @@ QCoro::Task<> AnalyticsSummaryPie::fetch()
 {
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kMonthSeconds);
     auto fetching = fetchCardAnswer(this, m_fetching, m_box, m_answer, m_error,
-                                    readOver(&Analytics::getOrdersTimeline, m_input, range),
+                                    readOver(m_calls->ordersTimeline, m_input, range),
                                     QStringLiteral("فشل في تحميل بيانات الطلبات: "), [this] { render(); });
     co_await std::move(fetching);
 }
@@ -214,9 +208,10 @@ FinancialSeries financialSeries(const FinancialTimelineData& data)
     return series;
 }
 
-FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, WallClock now, QWidget* parent)
+FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent)
     : HeaderCard("account_balance_wallet", QStringLiteral("التحليل المالي"), parent),
       m_input(std::move(input)),
+      m_calls(std::move(calls)),
       m_now(std::move(now))
 {
     setObjectName(QStringLiteral("financialAnalyticsCard"));
@@ -290,7 +285,7 @@ QCoro::Task<> FinancialAnalyticsCard::fetch()
 {
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kWeekSeconds);
     auto fetching = fetchCardAnswer(this, m_fetching, m_box, m_answer, m_error,
-                                    readOver(&Analytics::getFinancialTimeline, m_input, range),
+                                    readOver(m_calls->financialTimeline, m_input, range),
                                     QStringLiteral("فشل في تحميل البيانات المالية: "), [this] { render(); });
     co_await std::move(fetching);
 }

@@ -3,6 +3,7 @@
 #ifndef Q_MOC_RUN  // moc cannot read the standard concepts header
 #include "selvo/analytics/analytics_records.h"
 #endif
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 
@@ -35,7 +36,7 @@ struct CardInput final {
 class AnalyticsSummaryPie final : public HeaderCard {
     Q_OBJECT
 public:
-    AnalyticsSummaryPie(CardInput input, WallClock now, QWidget* parent = nullptr);
+    AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr);
     void setInput(CardInput input);
     [[nodiscard]] const std::optional<OrdersTimelineData>& answer() const { return m_answer; }
     [[nodiscard]] bool hasError() const { return m_error.has_value(); }
@@ -46,6 +47,7 @@ private:
     void render();
 
     CardInput m_input;
+    AnalyticsCallsRef m_calls;
     WallClock m_now;
     RequestScope m_fetching;
     std::optional<OrdersTimelineData> m_answer;
@@ -60,7 +62,7 @@ private:
 class FinancialAnalyticsCard final : public HeaderCard {
     Q_OBJECT
 public:
-    FinancialAnalyticsCard(CardInput input, WallClock now, QWidget* parent = nullptr);
+    FinancialAnalyticsCard(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr);
     void setInput(CardInput input);
     [[nodiscard]] const std::optional<FinancialTimelineData>& answer() const { return m_answer; }
     [[nodiscard]] bool hasError() const { return m_error.has_value(); }
@@ -75,6 +77,7 @@ private:
     void render();
 
     CardInput m_input;
+    AnalyticsCallsRef m_calls;
     WallClock m_now;
     RequestScope m_fetching;
     std::optional<FinancialTimelineData> m_answer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 
 #include <QString>
@@ -10,13 +11,16 @@ namespace selvo::ui::analytics {
 
 // The store's home at /stores/<id>: greeting, period menu, status pie, map,
 // orders line, quick links.
-[[nodiscard]] QWidget* createStoreOverview(const QString& storeId, QWidget* parent, WallClock now = systemWallClock());
+[[nodiscard]] QWidget* createStoreOverview(const QString& storeId, AnalyticsCallsRef calls, QWidget* parent,
+                                           WallClock now = systemWallClock());
 // /stores/<id>/analytics: filter chips and the four cards.
-[[nodiscard]] QWidget* createAnalyticsView(const QString& storeId, QWidget* parent, WallClock now = systemWallClock());
+[[nodiscard]] QWidget* createAnalyticsView(const QString& storeId, AnalyticsCallsRef calls, QWidget* parent,
+                                           WallClock now = systemWallClock());
 // /stores/<id>/leaderboard.
-[[nodiscard]] QWidget* createLeaderboardView(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createLeaderboardView(const QString& storeId, AnalyticsCallsRef calls, QWidget* parent);
 // /stores/<id>/products/<productId>/report.
-[[nodiscard]] QWidget* createProductReportView(const QString& storeId, const QString& productId, QWidget* parent);
+[[nodiscard]] QWidget* createProductReportView(const QString& storeId, const QString& productId, AnalyticsCallsRef calls,
+                                               QWidget* parent);
 // /stores/<id>/statistics.
 [[nodiscard]] QWidget* createStatisticsView(QWidget* parent);
 

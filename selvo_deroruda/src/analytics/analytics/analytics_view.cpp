@@ -2,8 +2,6 @@
 
 #include "selvo/analytics/analytics.h"
 #include "selvo/orders/custom_order_tag.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_cards.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_dialogs.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_screens.h"
@@ -133,8 +131,8 @@ struct AnalyticsView::Held {
     std::optional<OrdersTimelineData> orders;
 };
 
-AnalyticsView::AnalyticsView(QString storeId, WallClock now, QWidget* parent)
-    : QWidget(parent), m_storeId(std::move(storeId)), m_now(std::move(now)), m_held(std::make_unique<Held>())
+AnalyticsView::AnalyticsView(QString storeId, AnalyticsCallsRef calls, WallClock now, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls)), m_now(std::move(now)), m_held(std::make_unique<Held>())
 {
     setObjectName(QStringLiteral("analyticsView"));
 }
@@ -257,15 +255,15 @@ void AnalyticsView::build()
 
 void AnalyticsView::makeCards(const CardInput& input)
 {
-    m_financial = new FinancialAnalyticsCard(input, m_now, m_cards);
-    m_statusPie = new AnalyticsSummaryPie(input, m_now, m_cards);
+    m_financial = new FinancialAnalyticsCard(input, m_calls, m_now, m_cards);
+    m_statusPie = new AnalyticsSummaryPie(input, m_calls, m_now, m_cards);
     auto* summary = new HeaderCard("summarize", QStringLiteral("ملخص الطلبات"), m_cards);
     summary->setObjectName(QStringLiteral("ordersSummaryCard"));
     m_summary = summary;
     m_summaryBody = summary->body();
     auto* distribution = new HeaderCard("public", QStringLiteral("توزيع الطلبات حسب الولاية"), m_cards);
     distribution->setObjectName(QStringLiteral("distributionCard"));
-    m_map = new OrdersDistributionMap({.storeId = input.storeId, .filter = input.filter}, m_now, distribution);
+    m_map = new OrdersDistributionMap({.storeId = input.storeId, .filter = input.filter}, m_calls, m_now, distribution);
     distribution->body()->addWidget(m_map);
     for (QWidget* card : {static_cast<QWidget*>(m_financial), static_cast<QWidget*>(m_statusPie), m_summary,
                           static_cast<QWidget*>(distribution)})
@@ -469,7 +467,7 @@ QCoro::Task<> AnalyticsView::showProductFilter()
     QPointer<AnalyticsView> guard(this);
     std::vector<Product> products;
     try {
-        auto page = co_await sv.products.list(std::nullopt, 100, Json(), storeId);
+        auto page = co_await m_calls->listProducts(storeId);
         products = std::move(page.data);
     } catch (...) {
         if (guard)
@@ -540,11 +538,10 @@ QCoro::Task<> AnalyticsView::loadData()
         render();
         co_return;
     }
-    const AnalyticsFilters filters{.productId = m_filter.productId, .status = m_filter.status, .tags = m_filter.tags,
-                                   .confirmerId = m_filter.confirmerId};
-    auto financialTask = sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters);
-    auto ordersTask = sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters);
-    auto countTask = sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters);
+    const AnalyticsFilters filters = filtersOf(m_filter);
+    auto financialTask = m_calls->financialTimeline(storeId, range.start, range.end, filters);
+    auto ordersTask = m_calls->ordersTimeline(storeId, range.start, range.end, filters);
+    auto countTask = m_calls->ordersCountByField(storeId, range.start, range.end, filters);
     std::exception_ptr failure;
     std::optional<FinancialTimelineData> financial;
     std::optional<OrdersTimelineData> orders;
@@ -577,9 +574,9 @@ QCoro::Task<> AnalyticsView::loadData()
     render();
 }
 
-QWidget* createAnalyticsView(const QString& storeId, QWidget* parent, WallClock now)
+QWidget* createAnalyticsView(const QString& storeId, AnalyticsCallsRef calls, QWidget* parent, WallClock now)
 {
-    return new AnalyticsView(storeId, std::move(now), parent);
+    return new AnalyticsView(storeId, std::move(calls), std::move(now), parent);
 }
 
 }  // namespace selvo::ui::analytics

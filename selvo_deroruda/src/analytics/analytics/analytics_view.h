@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 
@@ -31,7 +32,7 @@ class OrdersDistributionMap;
 class AnalyticsView final : public QWidget {
     Q_OBJECT
 public:
-    AnalyticsView(QString storeId, WallClock now, QWidget* parent = nullptr);
+    AnalyticsView(QString storeId, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr);
     ~AnalyticsView() override;
 
     [[nodiscard]] const std::vector<AppliedFilter>& chips() const { return m_chips; }
@@ -62,6 +63,7 @@ private:
     QCoro::Task<> showProductFilter();
 
     QString m_storeId;
+    AnalyticsCallsRef m_calls;
     WallClock m_now;
     bool m_built = false;
     std::vector<AppliedFilter> m_chips;

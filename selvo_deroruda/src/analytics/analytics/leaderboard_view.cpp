@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/analytics/analytics/leaderboard_view.h"
 
 #include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -252,7 +251,8 @@ QWidget* rankingCard(const LeaderboardItem& item, const i18n::Translations& t, Q
 
 }  // namespace
 
-LeaderboardView::LeaderboardView(QString storeId, QWidget* parent) : QWidget(parent), m_storeId(std::move(storeId))
+LeaderboardView::LeaderboardView(QString storeId, AnalyticsCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("leaderboardView"));
 }
@@ -352,9 +352,9 @@ void LeaderboardView::choosePeriod(LeaderboardPeriod period)
 
 namespace {
 
-QCoro::Task<std::vector<LeaderboardItem>> fetchLeaderboard(QString path, QueryPairs query, CancelToken token)
+QCoro::Task<std::vector<LeaderboardItem>> fetchLeaderboard(QCoro::Task<HttpResponse> request)
 {
-    const HttpResponse response = co_await sv.client.get(path, query, token);
+    const HttpResponse response = co_await std::move(request);
     co_return parseLeaderboard(response.body.toStdString());
 }
 
@@ -370,7 +370,7 @@ QCoro::Task<> LeaderboardView::load()
     QueryPairs query;
     query.emplace_back(QStringLiteral("period"), leaderboardPeriodWire(m_period));
     // An answer for a period no longer chosen is dropped.
-    auto pending = fetchCurrent(request, fetchLeaderboard(path, query, request.token()));
+    auto pending = fetchCurrent(request, fetchLeaderboard(m_calls->get(path, query, request.token())));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
@@ -463,9 +463,9 @@ void LeaderboardView::render()
     m_content->addStretch();
 }
 
-QWidget* createLeaderboardView(const QString& storeId, QWidget* parent)
+QWidget* createLeaderboardView(const QString& storeId, AnalyticsCallsRef calls, QWidget* parent)
 {
-    return new LeaderboardView(storeId, parent);
+    return new LeaderboardView(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::analytics

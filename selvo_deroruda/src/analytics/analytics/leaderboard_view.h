@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 
@@ -20,7 +21,7 @@ namespace selvo::ui::analytics {
 class LeaderboardView final : public QWidget {
     Q_OBJECT
 public:
-    explicit LeaderboardView(QString storeId, QWidget* parent = nullptr);
+    LeaderboardView(QString storeId, AnalyticsCallsRef calls, QWidget* parent = nullptr);
 
     [[nodiscard]] LeaderboardPeriod period() const { return m_period; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
@@ -38,6 +39,7 @@ private:
     void render();
 
     QString m_storeId;
+    AnalyticsCallsRef m_calls;
     bool m_built = false;
     bool m_loading = true;
     std::optional<QString> m_error;

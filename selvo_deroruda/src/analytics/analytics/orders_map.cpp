@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/analytics/analytics/orders_map.h"
 
 #include "selvo/analytics/analytics.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_distribution_map.h"
 #include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
@@ -139,8 +138,8 @@ StateStatsSection::StateStatsSection(std::vector<WilayaCount> entries, double mi
     column->addStretch();
 }
 
-OrdersDistributionMap::OrdersDistributionMap(Input input, WallClock now, QWidget* parent)
-    : QWidget(parent), m_input(std::move(input)), m_now(std::move(now))
+OrdersDistributionMap::OrdersDistributionMap(Input input, AnalyticsCallsRef calls, WallClock now, QWidget* parent)
+    : QWidget(parent), m_input(std::move(input)), m_calls(std::move(calls)), m_now(std::move(now))
 {
     setObjectName(QStringLiteral("ordersDistributionMap"));
     auto* content = new QWidget;
@@ -199,15 +198,9 @@ QCoro::Task<> OrdersDistributionMap::fetch()
     m_box->setLoading(true);
     const ScopedRequest request = m_fetching.start();
     const DateRange range = requestRange(m_input.filter, m_input.periodStart, m_input.periodEnd, m_now(), kThirtyDays);
-    AnalyticsFilters filters;
-    if (const auto& f = m_input.filter) {
-        filters.productId = f->productId;
-        filters.status = f->status;
-        filters.tags = f->tags;
-        filters.confirmerId = f->confirmerId;
-    }
+    const AnalyticsFilters filters = m_input.filter ? filtersOf(*m_input.filter) : AnalyticsFilters{};
     const QString storeId = m_input.storeId;
-    auto pending = fetchCurrent(request, sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters));
+    auto pending = fetchCurrent(request, m_calls->ordersCountByField(storeId, range.start, range.end, filters));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;

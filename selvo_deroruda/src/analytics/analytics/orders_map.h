@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 
@@ -47,7 +48,7 @@ public:
         std::optional<OrderAnalyticsFilter> filter;
         bool operator==(const Input&) const = default;
     };
-    OrdersDistributionMap(Input input, WallClock now, QWidget* parent = nullptr);
+    OrdersDistributionMap(Input input, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr);
 
     void setInput(Input input);
     [[nodiscard]] const std::map<QString, std::int64_t>& counts() const { return m_counts; }
@@ -66,6 +67,7 @@ private:
     void render();
 
     Input m_input;
+    AnalyticsCallsRef m_calls;
     WallClock m_now;
     RequestScope m_fetching;
     std::map<QString, std::int64_t> m_counts;

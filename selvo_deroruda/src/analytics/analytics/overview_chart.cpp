@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/analytics/analytics/overview_chart.h"
 
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -63,8 +61,8 @@ charts::LineChartData overviewLineData(const QWidget* context, const CountSeries
     return data;
 }
 
-StoreOrdersCountLineChart::StoreOrdersCountLineChart(QString storeId, QWidget* parent)
-    : SelvoCard(parent), m_storeId(std::move(storeId))
+StoreOrdersCountLineChart::StoreOrdersCountLineChart(QString storeId, AnalyticsCallsRef calls, QWidget* parent)
+    : SelvoCard(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("storeOrdersCountLineChart"));
     setMaximumHeight(250);
@@ -92,7 +90,7 @@ QCoro::Task<> StoreOrdersCountLineChart::load()
     const QString storeId = m_storeId;
     QPointer<StoreOrdersCountLineChart> guard(this);
     try {
-        auto answer = co_await sv.stores.chart(storeId);
+        auto answer = co_await m_calls->storeChart(storeId);
         if (!guard)
             co_return;
         m_series = std::move(answer);

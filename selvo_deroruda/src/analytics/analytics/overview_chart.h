@@ -5,6 +5,8 @@
 #endif
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
+
 #include <QCoroTask>
 
 #include <functional>
@@ -31,7 +33,7 @@ using CountSeries = std::vector<std::pair<DateTime, std::int64_t>>;
 class StoreOrdersCountLineChart final : public SelvoCard {
     Q_OBJECT
 public:
-    StoreOrdersCountLineChart(QString storeId, QWidget* parent = nullptr);
+    StoreOrdersCountLineChart(QString storeId, AnalyticsCallsRef calls, QWidget* parent = nullptr);
     [[nodiscard]] const CountSeries& series() const { return m_series; }
     [[nodiscard]] charts::LineChart* chart() const { return m_chart; }
     [[nodiscard]] bool showsNotEnoughData() const;
@@ -43,6 +45,7 @@ private:
     void render();
 
     QString m_storeId;
+    AnalyticsCallsRef m_calls;
     CountSeries m_series;
     QStackedWidget* m_stack;
     QWidget* m_message;

@@ -2,7 +2,6 @@
 
 #include "selvo/products/product_report.h"
 #include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_screens.h"
@@ -307,8 +306,8 @@ struct ProductReportView::Held {
     QString tapped;
 };
 
-ProductReportView::ProductReportView(QString storeId, QString productId, QWidget* parent)
-    : QWidget(parent), m_storeId(std::move(storeId)), m_productId(std::move(productId)), m_held(std::make_unique<Held>())
+ProductReportView::ProductReportView(QString storeId, QString productId, AnalyticsCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_productId(std::move(productId)), m_calls(std::move(calls)), m_held(std::make_unique<Held>())
 {
     setObjectName(QStringLiteral("productReportView"));
 }
@@ -370,7 +369,7 @@ QCoro::Task<> ProductReportView::fetchReport()
     render();
     const QString productId = m_productId;
     const QString storeId = m_storeId;
-    auto pending = fetchCurrent(request, sv.products.report(productId, storeId));
+    auto pending = fetchCurrent(request, m_calls->productReport(productId, storeId));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
@@ -515,9 +514,9 @@ void ProductReportView::render()
     m_body->addStretch();
 }
 
-QWidget* createProductReportView(const QString& storeId, const QString& productId, QWidget* parent)
+QWidget* createProductReportView(const QString& storeId, const QString& productId, AnalyticsCallsRef calls, QWidget* parent)
 {
-    return new ProductReportView(storeId, productId, parent);
+    return new ProductReportView(storeId, productId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::analytics

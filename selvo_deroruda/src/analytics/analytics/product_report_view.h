@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 
 #include <QCoroTask>
@@ -22,7 +23,7 @@ namespace selvo::ui::analytics {
 class ProductReportView final : public QWidget {
     Q_OBJECT
 public:
-    ProductReportView(QString storeId, QString productId, QWidget* parent = nullptr);
+    ProductReportView(QString storeId, QString productId, AnalyticsCallsRef calls, QWidget* parent = nullptr);
     ~ProductReportView() override;
 
     [[nodiscard]] const QString& selectedRange() const { return m_range; }
@@ -44,6 +45,7 @@ private:
 
     QString m_storeId;
     QString m_productId;
+    AnalyticsCallsRef m_calls;
     bool m_built = false;
     bool m_loading = true;
     std::optional<QString> m_error;

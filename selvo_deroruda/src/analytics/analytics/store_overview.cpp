@@ -2,7 +2,6 @@
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
 
-#include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -84,8 +83,8 @@ QWidget* sectionHeader(const char* glyph, const QString& text)
 
 }  // namespace
 
-StoreOverview::StoreOverview(QString storeId, WallClock now, QWidget* parent)
-    : QWidget(parent), m_storeId(std::move(storeId)), m_now(std::move(now))
+StoreOverview::StoreOverview(QString storeId, AnalyticsCallsRef calls, WallClock now, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls)), m_now(std::move(now))
 {
     setObjectName(QStringLiteral("storeOverview"));
 }
@@ -221,7 +220,7 @@ void StoreOverview::buildCards()
     const std::optional<Store>& store = m_stores ? m_stores->state().store : std::nullopt;
     const QString storeId = store ? QString::fromStdString(store->id) : m_storeId;
     m_cardsStore = store ? std::optional(store->id) : std::nullopt;
-    const auto chart = [&] { return new StoreOrdersCountLineChart(storeId); };
+    const auto chart = [&] { return new StoreOrdersCountLineChart(storeId, m_calls); };
     const auto ecotrack = [&]() -> QWidget* { return new integrations::EcotrackSummaryCard; };
     const auto importTools = [&] {
         auto* card = static_cast<SelvoCard*>(placeholderCard("download", t.app().general().import().importProducts(),
@@ -294,7 +293,7 @@ void StoreOverview::buildCards()
         columnLayout->setSpacing(16);
         columnLayout->addWidget(summaryCard);
         auto* mapCard = new SelvoCard;
-        m_map = new OrdersDistributionMap({.storeId = storeId}, m_now, mapCard);
+        m_map = new OrdersDistributionMap({.storeId = storeId}, m_calls, m_now, mapCard);
         mapCard->contentLayout()->setContentsMargins(12, 12, 12, 12);
         mapCard->setChild(m_map);
         columnLayout->addWidget(mapCard);
@@ -315,7 +314,7 @@ void StoreOverview::buildCards()
         const bool algeria = store && store->configs && store->configs->selectedCountry == std::optional<std::string>("DZ");
         if (algeria) {
             auto* mapCard = new SelvoCard;
-            m_map = new OrdersDistributionMap({.storeId = storeId, .periodStart = m_start, .periodEnd = m_end}, m_now, mapCard);
+            m_map = new OrdersDistributionMap({.storeId = storeId, .periodStart = m_start, .periodEnd = m_end}, m_calls, m_now, mapCard);
             mapCard->contentLayout()->setContentsMargins(12, 12, 12, 12);
             mapCard->setChild(m_map);
             end->addWidget(mapCard);
@@ -437,7 +436,7 @@ QCoro::Task<> StoreOverview::load()
     try {
         if (storeId.isEmpty())
             throw std::runtime_error("storeId is missing");
-        auto summary = co_await sv.stores.summary(storeId, from, to);
+        auto summary = co_await m_calls->storeSummary(storeId, from, to);
         if (!request || !m_stores)
             co_return;
         // The holder holds the summary of its current store: until this one is
@@ -468,9 +467,9 @@ void StoreOverview::goTo(const QString& suffix, const QString& status)
     navigation->go(target);
 }
 
-QWidget* createStoreOverview(const QString& storeId, QWidget* parent, WallClock now)
+QWidget* createStoreOverview(const QString& storeId, AnalyticsCallsRef calls, QWidget* parent, WallClock now)
 {
-    return new StoreOverview(storeId, std::move(now), parent);
+    return new StoreOverview(storeId, std::move(calls), std::move(now), parent);
 }
 
 }  // namespace selvo::ui::analytics

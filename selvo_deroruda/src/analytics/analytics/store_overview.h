@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/analytics/analytics/analytics_calls.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
@@ -34,7 +35,7 @@ class StatusPieView;
 class StoreOverview final : public QWidget {
     Q_OBJECT
 public:
-    StoreOverview(QString storeId, WallClock now, QWidget* parent = nullptr);
+    StoreOverview(QString storeId, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr);
 
     [[nodiscard]] std::optional<DateTime> periodStart() const { return m_start; }
     [[nodiscard]] std::optional<DateTime> periodEnd() const { return m_end; }
@@ -63,6 +64,7 @@ private:
     void goTo(const QString& suffix, const QString& status = {});
 
     QString m_storeId;
+    AnalyticsCallsRef m_calls;
     WallClock m_now;
     bool m_built = false;
     bool m_wide = false;

@@ -78,7 +78,7 @@ ScreenBuilder inviteAcceptance()
 ScreenBuilder storeOverview()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return analytics::createStoreOverview(state.param(QStringLiteral("storeId")), parent);
+        return analytics::createStoreOverview(state.param(QStringLiteral("storeId")), analytics::sdkAnalyticsCalls(), parent);
     };
 }
 
@@ -90,14 +90,14 @@ ScreenBuilder posView()
 ScreenBuilder analyticsView()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return analytics::createAnalyticsView(state.param(QStringLiteral("storeId")), parent);
+        return analytics::createAnalyticsView(state.param(QStringLiteral("storeId")), analytics::sdkAnalyticsCalls(), parent);
     };
 }
 
 ScreenBuilder leaderboardView()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return analytics::createLeaderboardView(state.param(QStringLiteral("storeId")), parent);
+        return analytics::createLeaderboardView(state.param(QStringLiteral("storeId")), analytics::sdkAnalyticsCalls(), parent);
     };
 }
 
@@ -105,7 +105,8 @@ ScreenBuilder productReportView()
 {
     return [](const RouterState& state, QWidget* parent) {
         return analytics::createProductReportView(state.param(QStringLiteral("storeId")),
-                                                  state.param(QStringLiteral("productId")), parent);
+                                                  state.param(QStringLiteral("productId")), analytics::sdkAnalyticsCalls(),
+                                                  parent);
     };
 }
 

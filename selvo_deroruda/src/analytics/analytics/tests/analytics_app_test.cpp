@@ -168,7 +168,7 @@ TEST_F(AnalyticsApp, OverviewLoadsTheSummaryIntoTheHolderAndPeriodsSendPlainDate
     EXPECT_FALSE(routed->pie()->showsNoData());
 
     server->clearLog();
-    auto* overview = place(new analytics::StoreOverview(QStringLiteral("s1"), fixedNow()));
+    auto* overview = place(new analytics::StoreOverview(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
     server->clearLog();
     overview->choosePeriod(analytics::OverviewPeriod::yesterday);
@@ -309,7 +309,7 @@ TEST_F(AnalyticsApp, OrdersLineNeedsTwoDates)
     };
     for (const auto& c : cases) {
         server->script("GET", "/stores/s1/chart", Answer{.status = 200, .body = c.body}, 1);
-        auto* chart = place(new analytics::StoreOrdersCountLineChart(QStringLiteral("s1")), 600, 250);
+        auto* chart = place(new analytics::StoreOrdersCountLineChart(QStringLiteral("s1"), analytics::sdkAnalyticsCalls()), 600, 250);
         ASSERT_TRUE(waitUntil([&] { return chart->answered(); })) << c.body;
         EXPECT_EQ(chart->showsNotEnoughData(), c.notEnough) << c.body;
         if (!c.notEnough) {
@@ -327,7 +327,7 @@ TEST_F(AnalyticsApp, MapAsksForThirtyDaysShadesByCodeAndKeepsItsAnswer)
     server->script("POST", "/actions/analytics/getOrdersCountByField",
                    Answer::json(200, {{"counts", {{"5", 4}, {"16", 9}}}, {"total", 13}, {"field", "shipping_state"},
                                       {"storeId", "s1"}, {"limit", 60}, {"truncated", false}}), 1);
-    auto* map = place(new analytics::OrdersDistributionMap({.storeId = QStringLiteral("s1")}, fixedNow()), 900, 320);
+    auto* map = place(new analytics::OrdersDistributionMap({.storeId = QStringLiteral("s1")}, analytics::sdkAnalyticsCalls(), fixedNow()), 900, 320);
     ASSERT_TRUE(waitUntil([&] { return map->hasAnswer(); }));
     const ordered_json body = posts("getOrdersCountByField").back().json();
     EXPECT_EQ(body["from"], "2025-02-13T10:30:00.000");
@@ -413,7 +413,7 @@ TEST_F(AnalyticsApp, AnalyticsChipsSummaryAndFailures)
     open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
     server->script("POST", "/actions/analytics/getOrdersTimeline",
                    Answer::json(200, timeline(8, {{"completed", 3}, {"cancelled", 1}, {"pending", 4}})), 2);
-    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), fixedNow()));
+    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
     const auto value = [&](const char* tile) {
         return view->findChild<QWidget*>(QString::fromLatin1(tile))->findChild<QLabel*>(QStringLiteral("summaryValue"))->text();
@@ -470,7 +470,7 @@ TEST_F(AnalyticsApp, AnalyticsOvertakenAnswerIsDropped)
     open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
     server->script("POST", "/actions/analytics/getOrdersTimeline",
                    Answer{.status = 200, .body = timeline(99, {{"completed", 99}}).dump(), .delay = std::chrono::milliseconds(700)}, 2);
-    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), fixedNow()));
+    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
     pause(100);
     server->script("POST", "/actions/analytics/getOrdersTimeline", Answer::json(200, timeline(2, {{"completed", 1}})));
     view->applyDateFilter(analytics::AnalyticsDateFilter::lastWeek);
@@ -497,7 +497,7 @@ TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
                             {"from", "a"}, {"to", "b"}, {"storeId", "s1"}, {"step", 86400}};
     };
     server->script("POST", "/actions/analytics/getFinancialTimeline", Answer::json(200, answer(revenues)), 1);
-    auto* card = place(new analytics::FinancialAnalyticsCard({.storeId = QStringLiteral("s1")}, fixedNow()), 900, 600);
+    auto* card = place(new analytics::FinancialAnalyticsCard({.storeId = QStringLiteral("s1")}, analytics::sdkAnalyticsCalls(), fixedNow()), 900, 600);
     ASSERT_TRUE(waitUntil([&] { return card->answer().has_value(); }));
     // No dates in the filter: the last 7 days.
     const auto body = posts("getFinancialTimeline").back().json();
@@ -582,7 +582,7 @@ TEST_F(AnalyticsApp, ProductReportLoadsFailsAndPlaysOnTheScopeClock)
 
     ManualClock clock;
     scope()->setClock(&clock);
-    auto* played = place(new analytics::ProductReportView(QStringLiteral("s1"), QStringLiteral("p1")));
+    auto* played = place(new analytics::ProductReportView(QStringLiteral("s1"), QStringLiteral("p1"), analytics::sdkAnalyticsCalls()));
     ASSERT_TRUE(waitUntil([&] { return played->hasReport() && !played->isLoading(); }));
     played->startPlayback();
     played->startPlayback();  // no second timer
