@@ -166,35 +166,35 @@ ScreenBuilder importToolsPage()
 ScreenBuilder youcanImport()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return import::createYouCanImportPage(state.param(QStringLiteral("storeId")), parent);
+        return import::createYouCanImportPage(state.param(QStringLiteral("storeId")), import::sdkImportCalls(), parent);
     };
 }
 
 ScreenBuilder woocommerceImport()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return import::createWooCommerceImportPage(state.param(QStringLiteral("storeId")), parent);
+        return import::createWooCommerceImportPage(state.param(QStringLiteral("storeId")), import::sdkImportCalls(), parent);
     };
 }
 
 ScreenBuilder storeinoImport()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return import::createStoreinoImportPage(state.param(QStringLiteral("storeId")), parent);
+        return import::createStoreinoImportPage(state.param(QStringLiteral("storeId")), import::sdkImportCalls(), parent);
     };
 }
 
 ScreenBuilder foorwebImport()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return import::createFoorwebImportPage(state.param(QStringLiteral("storeId")), parent);
+        return import::createFoorwebImportPage(state.param(QStringLiteral("storeId")), import::sdkImportCalls(), parent);
     };
 }
 
 ScreenBuilder lightfunnelsImport()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return import::createLightfunnelsImportPage(state.param(QStringLiteral("storeId")), parent);
+        return import::createLightfunnelsImportPage(state.param(QStringLiteral("storeId")), import::sdkImportCalls(), parent);
     };
 }
 

@@ -8,10 +8,12 @@
 #include "selvo/core/model/parse.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace selvo::ui::import {
@@ -43,6 +45,22 @@ template <class P>
         }
     }
     return out;
+}
+
+// The catalogue of the answer `fetch` starts; any failure, of the fetch or of
+// finding its address, becomes SelvoError "Failed to fetch products: …".
+template <class P>
+[[nodiscard]] QCoro::Task<Catalogue<P>> fetchedCatalogue(std::function<QCoro::Task<std::vector<Json>>()> fetch)
+{
+    Catalogue<P> out;
+    try {
+        auto request = fetch();
+        const std::vector<Json> items = co_await std::move(request);
+        out = readCatalogue<P>(items);
+    } catch (...) {
+        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
+    }
+    co_return out;
 }
 
 }  // namespace selvo::ui::import

@@ -1,10 +1,8 @@
 #include "selvo_deroruda/src/tools/import/foorweb_import.h"
 
-#include "selvo/actions/actions.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 
 #include <nlohmann/json.hpp>
@@ -22,18 +20,10 @@ QString FoorwebService::extractSubdomain(const QString& url)
     throw SelvoError("FormatException: Invalid Foorweb store URL");
 }
 
-QCoro::Task<Catalogue<FoorwebProduct>> FoorwebService::fetchProducts(QString url)
+QCoro::Task<Catalogue<FoorwebProduct>> FoorwebService::fetchProducts(ImportCallsRef calls, QString url)
 {
-    Catalogue<FoorwebProduct> out;
-    try {
-        const QString subdomain = extractSubdomain(url);
-        auto fetch = sv.actions.fetchFoorwebProductsBySubdomain(subdomain);
-        const std::vector<Json> items = co_await std::move(fetch);
-        out = readCatalogue<FoorwebProduct>(items);
-    } catch (...) {
-        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
-    }
-    co_return out;
+    return fetchedCatalogue<FoorwebProduct>(
+        [calls = std::move(calls), url = std::move(url)] { return calls->fetchFoorwebProducts(extractSubdomain(url)); });
 }
 
 namespace {

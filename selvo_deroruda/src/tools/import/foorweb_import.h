@@ -18,7 +18,7 @@ public:
     [[nodiscard]] static QString extractSubdomain(const QString& url);
     // Throws SelvoError "Failed to fetch products: …" (nothing is sent for a
     // foreign address); a product that does not read is skipped and named.
-    [[nodiscard]] static QCoro::Task<Catalogue<FoorwebProduct>> fetchProducts(QString url);
+    [[nodiscard]] static QCoro::Task<Catalogue<FoorwebProduct>> fetchProducts(ImportCallsRef calls, QString url);
 };
 
 // The variant level of the first option's choices; none without options.
@@ -31,8 +31,8 @@ public:
 // The state of the Foorweb wizard.
 class FoorwebImportProvider final : public LinkImportProvider<FoorwebProduct> {
 public:
-    explicit FoorwebImportProvider(QObject* parent = nullptr)
-        : LinkImportProvider(&FoorwebService::fetchProducts, &foorwebProductCreate, parent)
+    explicit FoorwebImportProvider(ImportCallsRef calls, QObject* parent = nullptr)
+        : LinkImportProvider(&FoorwebService::fetchProducts, &foorwebProductCreate, std::move(calls), parent)
     {
     }
 };

@@ -32,8 +32,8 @@ std::vector<ProductTile> foorwebTiles(const FoorwebImportProvider& provider)
 
 }  // namespace
 
-FoorwebImportPage::FoorwebImportPage(QString storeId, QWidget* parent)
-    : FoorwebImportPage(std::move(storeId), new FoorwebImportProvider, parent)
+FoorwebImportPage::FoorwebImportPage(QString storeId, ImportCallsRef calls, QWidget* parent)
+    : FoorwebImportPage(std::move(storeId), new FoorwebImportProvider(std::move(calls)), parent)
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/tools/import/import_calls.h"
+
 #include "selvo_deroruda/src/tools/import/previous_next_wizard.h"
 
 namespace selvo::ui::import {
@@ -11,7 +13,7 @@ class FoorwebImportProvider;
 class FoorwebImportPage final : public PreviousNextImportPage {
     Q_OBJECT
 public:
-    explicit FoorwebImportPage(QString storeId, QWidget* parent = nullptr);
+    FoorwebImportPage(QString storeId, ImportCallsRef calls, QWidget* parent = nullptr);
     [[nodiscard]] FoorwebImportProvider* provider() const { return m_provider; }
 
 private:

@@ -2,9 +2,6 @@
 
 #include "selvo/core/validation_exception.h"
 #include "selvo/products/product_create.h"
-#include "selvo/actions/actions.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
@@ -288,7 +285,7 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
         try {
             ProductCreate payload = item.build();
             payload.storeId = storeId.toStdString();
-            auto create = sv.products.create(std::move(payload));
+            auto create = m_calls->createProduct(std::move(payload));
             co_await std::move(create);
         } catch (...) {
             failure = std::current_exception();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/model/number.h"
+#include "selvo_deroruda/src/tools/import/import_calls.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -116,7 +117,7 @@ struct SkippedProduct {
 class ImportProvider : public QObject {
     Q_OBJECT
 public:
-    explicit ImportProvider(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ImportProvider(ImportCallsRef calls, QObject* parent = nullptr) : QObject(parent), m_calls(std::move(calls)) {}
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool isImporting() const { return m_importing; }
@@ -153,6 +154,8 @@ signals:
     void changed();
 
 protected:
+    [[nodiscard]] const ImportCallsRef& calls() const { return m_calls; }
+
     struct RunItem {
         QString id;
         QString name;  // for the log line of a failure
@@ -226,6 +229,7 @@ protected:
     QCoro::Task<> runWithMessages(QString storeId, std::vector<RunItem> items, std::optional<QString>* importError);
 
 private:
+    ImportCallsRef m_calls;
     bool m_loading = false;
     bool m_importing = false;
     int m_importedCount = 0;

@@ -14,29 +14,29 @@ QWidget* createImportToolsPage(const QString& location, QWidget* parent)
     return new ImportToolsPage(location, parent);
 }
 
-QWidget* createYouCanImportPage(const QString& storeId, QWidget* parent)
+QWidget* createYouCanImportPage(const QString& storeId, ImportCallsRef calls, QWidget* parent)
 {
-    return new YouCanImportPage(storeId, parent);
+    return new YouCanImportPage(storeId, std::move(calls), parent);
 }
 
-QWidget* createWooCommerceImportPage(const QString& storeId, QWidget* parent)
+QWidget* createWooCommerceImportPage(const QString& storeId, ImportCallsRef calls, QWidget* parent)
 {
-    return new WooCommerceImportPage(storeId, parent);
+    return new WooCommerceImportPage(storeId, std::move(calls), parent);
 }
 
-QWidget* createStoreinoImportPage(const QString& storeId, QWidget* parent)
+QWidget* createStoreinoImportPage(const QString& storeId, ImportCallsRef calls, QWidget* parent)
 {
-    return new StoreinoImportPage(storeId, parent);
+    return new StoreinoImportPage(storeId, std::move(calls), parent);
 }
 
-QWidget* createFoorwebImportPage(const QString& storeId, QWidget* parent)
+QWidget* createFoorwebImportPage(const QString& storeId, ImportCallsRef calls, QWidget* parent)
 {
-    return new FoorwebImportPage(storeId, parent);
+    return new FoorwebImportPage(storeId, std::move(calls), parent);
 }
 
-QWidget* createLightfunnelsImportPage(const QString& storeId, QWidget* parent)
+QWidget* createLightfunnelsImportPage(const QString& storeId, ImportCallsRef calls, QWidget* parent)
 {
-    return new LightfunnelsImportPage(storeId, parent);
+    return new LightfunnelsImportPage(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::import

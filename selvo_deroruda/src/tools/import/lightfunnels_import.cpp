@@ -3,9 +3,6 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
-#include "selvo/actions/actions.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 
 #include <nlohmann/json.hpp>
 
@@ -116,11 +113,11 @@ const QString kFetchFailed = QStringLiteral("Failed to fetch product: ");
 
 }  // namespace
 
-QCoro::Task<LightfunnelsProduct> LightfunnelsService::fetchProductByUrl(QString url)
+QCoro::Task<LightfunnelsProduct> LightfunnelsService::fetchProductByUrl(ImportCallsRef calls, QString url)
 {
     std::optional<LightfunnelsProduct> out;
     try {
-        auto fetch = sv.actions.fetchLightfunnelsProductByUrl(extractProductUrl(url));
+        auto fetch = calls->fetchLightfunnelsProduct(extractProductUrl(url));
         const Json answer = co_await std::move(fetch);
         out = modelFromJson<LightfunnelsProduct>(answer);
     } catch (...) {
@@ -238,7 +235,7 @@ QCoro::Task<> LightfunnelsImportProvider::fetchProduct(QString urls)
     const QStringList links = lightfunnelsLinks(urls);
     for (const QString& link : links) {
         try {
-            auto fetch = LightfunnelsService::fetchProductByUrl(link);
+            auto fetch = LightfunnelsService::fetchProductByUrl(calls(), link);
             LightfunnelsProduct product = co_await std::move(fetch);
             if (!guard)
                 co_return;

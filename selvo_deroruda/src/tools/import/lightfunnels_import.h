@@ -11,7 +11,7 @@ public:
     // Trimmed, one trailing "/" dropped.
     [[nodiscard]] static QString extractProductUrl(const QString& url);
     // Throws SelvoError "Failed to fetch product: …" on any failure.
-    [[nodiscard]] static QCoro::Task<LightfunnelsProduct> fetchProductByUrl(QString url);
+    [[nodiscard]] static QCoro::Task<LightfunnelsProduct> fetchProductByUrl(ImportCallsRef calls, QString url);
 };
 
 // The store product made of a Lightfunnels product.

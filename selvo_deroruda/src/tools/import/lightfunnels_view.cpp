@@ -119,10 +119,10 @@ std::vector<ProductTile> lightfunnelsTiles(const LightfunnelsImportProvider& pro
 
 }  // namespace
 
-LightfunnelsImportPage::LightfunnelsImportPage(QString storeId, QWidget* parent)
+LightfunnelsImportPage::LightfunnelsImportPage(QString storeId, ImportCallsRef calls, QWidget* parent)
     : ImportWizardFrame(RootScope::translationsOf(parent).app().general().import().importFromLightfunnels(), parent),
       m_storeId(std::move(storeId)),
-      m_provider(new LightfunnelsImportProvider(this))
+      m_provider(new LightfunnelsImportProvider(std::move(calls), this))
 {
     setObjectName(QStringLiteral("lightfunnelsImportPage"));
     const auto& t = RootScope::translationsOf(parent).app().general();

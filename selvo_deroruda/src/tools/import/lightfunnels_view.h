@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/tools/import/import_calls.h"
+
 #include <QCoroTask>
 #include <QString>
 #include "selvo_deroruda/src/tools/import/import_widgets.h"
@@ -21,7 +23,7 @@ class WizardActionBar;
 class LightfunnelsImportPage final : public ImportWizardFrame {
     Q_OBJECT
 public:
-    explicit LightfunnelsImportPage(QString storeId, QWidget* parent = nullptr);
+    LightfunnelsImportPage(QString storeId, ImportCallsRef calls, QWidget* parent = nullptr);
     [[nodiscard]] LightfunnelsImportProvider* provider() const { return m_provider; }
     [[nodiscard]] int step() const { return m_step; }
 

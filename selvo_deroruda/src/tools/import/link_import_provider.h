@@ -16,10 +16,11 @@ namespace selvo::ui::import {
 template <class Product>
 class LinkImportProvider : public ImportProvider {
 public:
-    using Fetch = QCoro::Task<Catalogue<Product>> (*)(QString url);
+    using Fetch = QCoro::Task<Catalogue<Product>> (*)(ImportCallsRef calls, QString url);
     using Build = ProductCreate (*)(const Product& product, const QString& storeId);
 
-    LinkImportProvider(Fetch fetch, Build build, QObject* parent) : ImportProvider(parent), m_fetch(fetch), m_build(build)
+    LinkImportProvider(Fetch fetch, Build build, ImportCallsRef calls, QObject* parent)
+        : ImportProvider(std::move(calls), parent), m_fetch(fetch), m_build(build)
     {
     }
 
@@ -44,7 +45,7 @@ public:
         setLoading(true);
         m_error.reset();
         notify();
-        auto fetch = fetchCatalogue<Product>([fetcher = m_fetch, url] { return fetcher(url); },
+        auto fetch = fetchCatalogue<Product>([fetcher = m_fetch, calls = this->calls(), url] { return fetcher(calls, url); },
                                              [this](std::vector<Product> products) {
                                                  m_products = std::move(products);
                                                  m_fetched = true;

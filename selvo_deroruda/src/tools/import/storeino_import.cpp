@@ -1,10 +1,8 @@
 #include "selvo_deroruda/src/tools/import/storeino_import.h"
 
-#include "selvo/actions/actions.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 
 #include <cmath>
@@ -12,17 +10,10 @@
 
 namespace selvo::ui::import {
 
-QCoro::Task<Catalogue<StoreinoProduct>> StoreinoService::fetchProducts(QString url)
+QCoro::Task<Catalogue<StoreinoProduct>> StoreinoService::fetchProducts(ImportCallsRef calls, QString url)
 {
-    Catalogue<StoreinoProduct> out;
-    try {
-        auto fetch = sv.actions.fetchStoreinoProductsByUrl(url);
-        const std::vector<Json> items = co_await std::move(fetch);
-        out = readCatalogue<StoreinoProduct>(items);
-    } catch (...) {
-        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
-    }
-    co_return out;
+    return fetchedCatalogue<StoreinoProduct>(
+        [calls = std::move(calls), url = std::move(url)] { return calls->fetchStoreinoProducts(url); });
 }
 
 namespace {

@@ -14,7 +14,7 @@ namespace selvo::ui::import {
 // that does not read is skipped and named.
 class StoreinoService final {
 public:
-    [[nodiscard]] static QCoro::Task<Catalogue<StoreinoProduct>> fetchProducts(QString url);
+    [[nodiscard]] static QCoro::Task<Catalogue<StoreinoProduct>> fetchProducts(ImportCallsRef calls, QString url);
 };
 
 // The one variant level of a product: its first option, one choice per
@@ -26,8 +26,8 @@ public:
 // The state of the Storeino wizard.
 class StoreinoImportProvider final : public LinkImportProvider<StoreinoProduct> {
 public:
-    explicit StoreinoImportProvider(QObject* parent = nullptr)
-        : LinkImportProvider(&StoreinoService::fetchProducts, &storeinoProductCreate, parent)
+    explicit StoreinoImportProvider(ImportCallsRef calls, QObject* parent = nullptr)
+        : LinkImportProvider(&StoreinoService::fetchProducts, &storeinoProductCreate, std::move(calls), parent)
     {
     }
 };

@@ -40,8 +40,8 @@ std::vector<ProductTile> storeinoTiles(const StoreinoImportProvider& provider)
 
 }  // namespace
 
-StoreinoImportPage::StoreinoImportPage(QString storeId, QWidget* parent)
-    : StoreinoImportPage(std::move(storeId), new StoreinoImportProvider, parent)
+StoreinoImportPage::StoreinoImportPage(QString storeId, ImportCallsRef calls, QWidget* parent)
+    : StoreinoImportPage(std::move(storeId), new StoreinoImportProvider(std::move(calls)), parent)
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/tools/import/import_calls.h"
+
 #include "selvo_deroruda/src/tools/import/previous_next_wizard.h"
 
 namespace selvo::ui::import {
@@ -11,7 +13,7 @@ class StoreinoImportProvider;
 class StoreinoImportPage final : public PreviousNextImportPage {
     Q_OBJECT
 public:
-    explicit StoreinoImportPage(QString storeId, QWidget* parent = nullptr);
+    StoreinoImportPage(QString storeId, ImportCallsRef calls, QWidget* parent = nullptr);
     [[nodiscard]] StoreinoImportProvider* provider() const { return m_provider; }
 
 private:

@@ -1,10 +1,8 @@
 #include "selvo_deroruda/src/tools/import/woocommerce_import.h"
 
-#include "selvo/actions/actions.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 
 #include <QPointer>
@@ -38,18 +36,12 @@ QString WooCommerceService::extractDomain(const QString& url, bool useExactPath)
     return useExactPath ? address.host() + address.path() : address.host();
 }
 
-QCoro::Task<Catalogue<WooCommerceProduct>> WooCommerceService::fetchProducts(QString url, bool useExactPath)
+QCoro::Task<Catalogue<WooCommerceProduct>> WooCommerceService::fetchProducts(ImportCallsRef calls, QString url,
+                                                                          bool useExactPath)
 {
-    Catalogue<WooCommerceProduct> out;
-    try {
-        const QString host = extractDomain(url, useExactPath);
-        auto fetch = sv.actions.fetchWoocommerceProductsByHost(host);
-        const std::vector<Json> items = co_await std::move(fetch);
-        out = readCatalogue<WooCommerceProduct>(items);
-    } catch (...) {
-        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
-    }
-    co_return out;
+    return fetchedCatalogue<WooCommerceProduct>([calls = std::move(calls), url = std::move(url), useExactPath] {
+        return calls->fetchWoocommerceProducts(extractDomain(url, useExactPath));
+    });
 }
 
 namespace {
@@ -153,9 +145,9 @@ QCoro::Task<> WooCommerceImportProvider::fetchProducts(QString url)
     m_url = url;
     notify();
     const bool exact = m_useExactPath;
-    const auto fetchFrom = [url, exact]() -> QCoro::Task<Catalogue<WooCommerceProduct>> {
+    const auto fetchFrom = [calls = this->calls(), url, exact]() -> QCoro::Task<Catalogue<WooCommerceProduct>> {
         const QString address = WooCommerceService::formatUrl(url, exact);
-        auto fetch = WooCommerceService::fetchProducts(address, exact);
+        auto fetch = WooCommerceService::fetchProducts(calls, address, exact);
         co_return co_await std::move(fetch);
     };
     auto fetch = fetchCatalogue<WooCommerceProduct>(

@@ -17,7 +17,8 @@ public:
     [[nodiscard]] static QString extractDomain(const QString& url, bool useExactPath);
     // Throws SelvoError "Failed to fetch products: …" on any failure but a
     // product that does not read: that one is skipped and named.
-    [[nodiscard]] static QCoro::Task<Catalogue<WooCommerceProduct>> fetchProducts(QString url, bool useExactPath);
+    [[nodiscard]] static QCoro::Task<Catalogue<WooCommerceProduct>> fetchProducts(ImportCallsRef calls, QString url,
+                                                                                bool useExactPath);
 };
 
 // A Store API price in the currency's major unit: the text holds whole minor

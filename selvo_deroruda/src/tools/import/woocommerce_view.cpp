@@ -151,8 +151,8 @@ private:
 
 }  // namespace
 
-WooCommerceImportPage::WooCommerceImportPage(QString storeId, QWidget* parent)
-    : WooCommerceImportPage(std::move(storeId), new WooCommerceImportProvider, parent)
+WooCommerceImportPage::WooCommerceImportPage(QString storeId, ImportCallsRef calls, QWidget* parent)
+    : WooCommerceImportPage(std::move(storeId), new WooCommerceImportProvider(std::move(calls)), parent)
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/tools/import/import_calls.h"
+
 #include "selvo_deroruda/src/tools/import/primary_action_wizard.h"
 
 namespace selvo::ui::import {
@@ -12,7 +14,7 @@ class WooCommerceImportProvider;
 class WooCommerceImportPage final : public PrimaryActionImportPage {
     Q_OBJECT
 public:
-    explicit WooCommerceImportPage(QString storeId, QWidget* parent = nullptr);
+    WooCommerceImportPage(QString storeId, ImportCallsRef calls, QWidget* parent = nullptr);
     [[nodiscard]] WooCommerceImportProvider* provider() const { return m_provider; }
 
 private:

@@ -3,9 +3,6 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
-#include "selvo/actions/actions.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -26,20 +23,14 @@ std::optional<QString> YouCanService::extractDomain(const QString& url)
     return address.host();
 }
 
-QCoro::Task<Catalogue<YouCanProduct>> YouCanService::fetchProducts(QString url)
+QCoro::Task<Catalogue<YouCanProduct>> YouCanService::fetchProducts(ImportCallsRef calls, QString url)
 {
-    Catalogue<YouCanProduct> out;
-    try {
+    return fetchedCatalogue<YouCanProduct>([calls = std::move(calls), url = std::move(url)] {
         const std::optional<QString> host = extractDomain(url);
         if (!host)
             throw SelvoError("no shop address could be read from \"" + withoutQueries(url).toStdString() + "\"");
-        auto fetch = sv.actions.fetchYoucanProductsByHost(*host);
-        const std::vector<Json> items = co_await std::move(fetch);
-        out = readCatalogue<YouCanProduct>(items);
-    } catch (...) {
-        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
-    }
-    co_return out;
+        return calls->fetchYoucanProducts(*host);
+    });
 }
 
 std::optional<std::int64_t> youcanHexColor(const std::string& preview)
@@ -120,7 +111,7 @@ QCoro::Task<> YouCanImportProvider::fetchProducts(QString url)
     setLoading(true);
     m_error.reset();
     notify();
-    auto fetch = fetchCatalogue<YouCanProduct>([url] { return YouCanService::fetchProducts(url); },
+    auto fetch = fetchCatalogue<YouCanProduct>([calls = this->calls(), url] { return YouCanService::fetchProducts(calls, url); },
                                                [this](std::vector<YouCanProduct> products) { m_products = std::move(products); },
                                                &m_error);
     if (co_await std::move(fetch) == FetchEnd::gone)

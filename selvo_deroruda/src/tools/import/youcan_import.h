@@ -15,7 +15,7 @@ public:
     // Throws SelvoError "Failed to fetch products: …" on any failure (no host
     // included, in which case nothing is sent) but a product that does not
     // read: that one is skipped and named.
-    [[nodiscard]] static QCoro::Task<Catalogue<YouCanProduct>> fetchProducts(QString url);
+    [[nodiscard]] static QCoro::Task<Catalogue<YouCanProduct>> fetchProducts(ImportCallsRef calls, QString url);
 };
 
 // The store product made of a YouCan product.

@@ -40,8 +40,8 @@ std::vector<ProductTile> youcanTiles(const YouCanImportProvider& provider, const
 
 }  // namespace
 
-YouCanImportPage::YouCanImportPage(QString storeId, QWidget* parent)
-    : YouCanImportPage(std::move(storeId), new YouCanImportProvider, parent)
+YouCanImportPage::YouCanImportPage(QString storeId, ImportCallsRef calls, QWidget* parent)
+    : YouCanImportPage(std::move(storeId), new YouCanImportProvider(std::move(calls)), parent)
 {
 }
 

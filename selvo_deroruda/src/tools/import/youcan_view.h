@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/tools/import/import_calls.h"
+
 #include "selvo_deroruda/src/tools/import/primary_action_wizard.h"
 
 namespace selvo::ui::import {
@@ -12,7 +14,7 @@ class YouCanImportProvider;
 class YouCanImportPage final : public PrimaryActionImportPage {
     Q_OBJECT
 public:
-    explicit YouCanImportPage(QString storeId, QWidget* parent = nullptr);
+    YouCanImportPage(QString storeId, ImportCallsRef calls, QWidget* parent = nullptr);
     [[nodiscard]] YouCanImportProvider* provider() const { return m_provider; }
 
 private:

@@ -227,7 +227,7 @@ protected:
 
 TEST_F(ImportApp, YouCanFetchSendsTheHostAndKeepsTheListOnFailure)
 {
-    YouCanImportProvider provider;
+    YouCanImportProvider provider(sdkImportCalls());
     runTask(provider.fetchProducts(QStringLiteral("https://my-shop.youcan.shop/collections/all")));
     ASSERT_FALSE(provider.error()) << provider.error()->toStdString();
     EXPECT_EQ(provider.products().size(), 6u);
@@ -266,7 +266,7 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
 {
     catalogue("youcan:four.youcan.shop", {youcanProduct("a", "A"), youcanProduct("b", "B"), youcanProduct("c", "C"),
                                           youcanProduct("d", "D", 12.5)});
-    YouCanImportProvider provider;
+    YouCanImportProvider provider(sdkImportCalls());
     runTask(provider.importProducts(QStringLiteral("s1")));  // nothing selected
     EXPECT_EQ(provider.importError(), std::optional<QString>(QStringLiteral("الرجاء اختيار المنتجات المراد استيرادها")));
     EXPECT_EQ(productPosts(), 0u);
@@ -301,7 +301,7 @@ TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
 TEST_F(ImportApp, AClosedStateSendsNoMoreCreatesAndASecondRunWaits)
 {
     catalogue("youcan:slow.youcan.shop", {youcanProduct("a", "A"), youcanProduct("b", "B"), youcanProduct("c", "C")});
-    auto* provider = new YouCanImportProvider;
+    auto* provider = new YouCanImportProvider(sdkImportCalls());
     runTask(provider->fetchProducts(QStringLiteral("slow.youcan.shop")));
     provider->selectAllProducts();
     route("POST", "/products", [](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
@@ -323,7 +323,7 @@ TEST_F(ImportApp, AClosedStateSendsNoMoreCreatesAndASecondRunWaits)
 TEST_F(ImportApp, LightfunnelsFetchesEachLinkOnceInOrderAndSkipsFailures)
 {
     catalogue("lightfunnels:https://lf.example/p/a", lightfunnelsProduct(1, "Alpha"));
-    LightfunnelsImportProvider provider;
+    LightfunnelsImportProvider provider(sdkImportCalls());
     runTask(provider.fetchProduct(QStringLiteral("\n  https://lf.example/p/a//\nhttps://lf.example/p/b \n")));
     const auto sent = gets("fetchLightfunnelsProductByUrl");
     ASSERT_EQ(sent.size(), 2u);
@@ -371,7 +371,7 @@ TEST_F(ImportApp, WooCommerceSendsTheHostAndCountsProgressUntilTheFailure)
     catalogue("woocommerce:shop.example", {woocommerceProduct(1, "A"), woocommerceProduct(2, "B"), woocommerceProduct(3, "C"),
                                            woocommerceProduct(4, "D")});
     catalogue("woocommerce:shop.example/boutique", ordered_json::array());
-    WooCommerceImportProvider provider;
+    WooCommerceImportProvider provider(sdkImportCalls());
     struct Case {
         const char* typed;
         bool exact;
@@ -445,7 +445,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
         {"YouCan",
          [&] { catalogue("youcan:mixed.youcan.shop", {youcanLean, youcanBad, youcanProduct("ok2", "Second")}); },
          [&] {
-             YouCanImportProvider p;
+             YouCanImportProvider p(sdkImportCalls());
              return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("mixed.youcan.shop")); });
          },
          {QStringLiteral("Bad")}},
@@ -456,7 +456,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
              catalogue("lightfunnels:https://lf.example/p/second", lightfunnelsProduct(2, "Second"));
          },
          [] {
-             LightfunnelsImportProvider p;
+             LightfunnelsImportProvider p(sdkImportCalls());
              runTask(p.fetchProduct(
                  QStringLiteral("https://lf.example/p/first\nhttps://lf.example/p/bad\nhttps://lf.example/p/second")));
              Fetched out{{}, p.skippedNames(), std::nullopt};
@@ -471,7 +471,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
         {"WooCommerce",
          [&] { catalogue("woocommerce:mixed.example", {woocommerceLean, woocommerceBad, woocommerceProduct(3, "Second")}); },
          [&] {
-             WooCommerceImportProvider p;
+             WooCommerceImportProvider p(sdkImportCalls());
              return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("mixed.example")); });
          },
          {QStringLiteral("Bad")}},
@@ -482,7 +482,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
                         {{"_id", "st-2"}, {"name", "Second"}}});
          },
          [&] {
-             StoreinoImportProvider p;
+             StoreinoImportProvider p(sdkImportCalls());
              return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("https://mixed.storeino.com"), {}); });
          },
          {QStringLiteral("Bad")}},
@@ -497,7 +497,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
              catalogue("foorweb:mixed", {first, {{"id", "fw-bad"}, {"sku", "x"}, {"price", "1"}}, second});
          },
          [&] {
-             FoorwebImportProvider p;
+             FoorwebImportProvider p(sdkImportCalls());
              return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("https://mixed.foorweb.com"), {}); });
          },
          {QStringLiteral("fw-bad")}},
@@ -840,7 +840,7 @@ public:
 
 TEST_F(ImportApp, PreviousAndNextFollowTheStepTheFetchAndTheSelection)
 {
-    auto* source = new FetchedSource;
+    auto* source = new FetchedSource(sdkImportCalls());
     auto page = std::make_unique<PlainStepsPage>(source, window.get());
     page->resize(800, 600);
     page->show();
@@ -1120,7 +1120,7 @@ TEST_F(ImportApp, ImportedProductsLeadTheListOpenedAnewAndASearchFindsThem)
         before += product.value("storeId", "") == "s1";
     ASSERT_GT(before, 20u);
 
-    YouCanImportProvider provider;
+    YouCanImportProvider provider(sdkImportCalls());
     runTask(provider.fetchProducts(QStringLiteral("my-shop.youcan.shop")));
     ASSERT_GE(provider.products().size(), 2u);
     provider.toggleProductSelection(QString::fromStdString(provider.products()[0].id));
