@@ -9,9 +9,10 @@ namespace selvo::ui {
 
 QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromptWizard(
     QWidget* context, std::optional<QString> photoUrl, QStringList media, QString productId, QString storeId,
-    std::optional<int> initialSelectedMediaIndex)
+    ImageWizardCallsRef calls, std::optional<int> initialSelectedMediaIndex)
 {
     ProductImagePromptWizardOptions options;
+    options.calls = std::move(calls);
     options.productId = std::move(productId);
     options.storeId = std::move(storeId);
     options.photoUrl = std::move(photoUrl);
@@ -32,19 +33,28 @@ QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromp
     co_return co_await pending;
 }
 
-void installProductImageWizard(RootScope* scope)
+namespace {
+
+QCoro::Task<std::optional<QString>> openWizardForEditor(QWidget* context, ProductImageWizardRequest request,
+                                                        ImageWizardCallsRef calls)
+{
+    auto pending = showProductImagePromptWizard(context, request.photoUrl, request.media, request.productId,
+                                                request.storeId, std::move(calls), request.initialSelectedMediaIndex);
+    const std::optional<ProductImagePromptWizardResult> result = co_await pending;
+    if (!result)
+        co_return std::nullopt;
+    co_return result->imageUrl;
+}
+
+}  // namespace
+
+void installProductImageWizard(RootScope* scope, ImageWizardCallsRef calls)
 {
     auto* extensions = scope->holder<ProductEditorExtensions>();
     if (!extensions)
         extensions = scope->addHolder(new ProductEditorExtensions);
-    extensions->imageWizard = [](QWidget* context,
-                                 ProductImageWizardRequest request) -> QCoro::Task<std::optional<QString>> {
-        auto pending = showProductImagePromptWizard(context, request.photoUrl, request.media, request.productId,
-                                                    request.storeId, request.initialSelectedMediaIndex);
-        const std::optional<ProductImagePromptWizardResult> result = co_await pending;
-        if (!result)
-            co_return std::nullopt;
-        co_return result->imageUrl;
+    extensions->imageWizard = [calls](QWidget* context, ProductImageWizardRequest request) {
+        return openWizardForEditor(context, std::move(request), calls);
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/ai/ai_image_wizard/image_wizard_calls.h"
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_rules.h"
 
 #include <QCoroTask>
@@ -19,9 +20,9 @@ class RootScope;
 // with the applied result, or none when the wizard is closed without applying.
 QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromptWizard(
     QWidget* context, std::optional<QString> photoUrl, QStringList media, QString productId, QString storeId,
-    std::optional<int> initialSelectedMediaIndex = std::nullopt);
+    ImageWizardCallsRef calls, std::optional<int> initialSelectedMediaIndex = std::nullopt);
 
 // Plugs the wizard into the product editor's media section of this scope.
-void installProductImageWizard(RootScope* scope);
+void installProductImageWizard(RootScope* scope, ImageWizardCallsRef calls);
 
 }  // namespace selvo::ui

@@ -1,6 +1,5 @@
 // Generation, the apply step, download and share.
 #include "selvo/image_generations/image_generations_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_image_prompt_wizard.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
@@ -134,7 +133,7 @@ QCoro::Task<> ProductImagePromptWizardView::generatePreview()
     std::optional<QString> image;
     std::optional<QString> failure;
     try {
-        auto pending = sv.imageGenerations.generateImageGeneration(std::move(request));
+        auto pending = m_options.calls->generateImage(std::move(request));
         const Json answer = co_await pending;
         const QString direct = image_wizard::textOf(answer, "generatedImageUrl");
         if (!direct.isEmpty()) {
@@ -168,10 +167,11 @@ QCoro::Task<QString> ProductImagePromptWizardView::pollForGeneratedImage(QString
     const QString tooLong = e.imageGenerationIsTakingTooLong();
     const QString failed = e.imageGenerationFailed();
     Clock* clock = RootScope::clockOf(this);
+    const ImageWizardCallsRef calls = m_options.calls;
     for (int read = 0; read < image_wizard::kPollReads; ++read) {
         if (read > 0)
             co_await ClockDelay{clock, milliseconds(2000)};
-        auto pending = sv.imageGenerations.find(id);
+        auto pending = calls->findGeneration(id);
         const Json record = co_await pending;
         const image_wizard::PollOutcome outcome = image_wizard::readGenerationRecord(record);
         if (outcome.kind == image_wizard::PollOutcome::Kind::done)

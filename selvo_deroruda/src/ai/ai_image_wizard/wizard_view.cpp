@@ -1,6 +1,5 @@
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_view.h"
 
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_image_prompt_wizard.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -47,7 +46,7 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
     image_wizard::SourceTexts sourceTexts{t.mainImage(), [&t](int position) { return t.galleryImage(position); }};
     m_sources = image_wizard::buildInitialSources(m_options.photoUrl, m_options.media, sourceTexts);
     m_selected = image_wizard::initialSelection(m_sources, m_options.initialSelectedMediaIndex);
-    m_templates = std::make_unique<TemplatesController>(sv.imagePromptTemplates);
+    m_templates = std::make_unique<TemplatesController>(m_options.calls->templates());
     m_templates->setLimit(image_wizard::kTemplatePageSize);
 
     m_stepHolder = new QWidget;

@@ -3,6 +3,7 @@
 #include "selvo/files/file_object.h"
 #include "selvo/image_prompt_templates/image_prompt_template.h"
 #include "selvo/image_prompt_templates/image_prompt_template_repository.h"
+#include "selvo_deroruda/src/ai/ai_image_wizard/image_wizard_calls.h"
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_rules.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 
@@ -35,6 +36,7 @@ using TemplatesController = ResourceController<ImagePromptTemplateRepository, Im
 
 // What the wizard needs from outside, with seams for tests.
 struct ProductImagePromptWizardOptions {
+    ImageWizardCallsRef calls;  // required: the templates, the generation and its reads
     QString productId;
     QString storeId;
     std::optional<QString> photoUrl;

@@ -315,8 +315,8 @@ void Application::mount()
     // The onboarding's language, currency, country and members steps embed the
     // store settings' editors.
     m_scope->addHolder(new OnboardingStepEditors(&store_settings::onboardingStepEditor));
-    installProductImageWizard(m_scope);
-    installRecordAudioDialog();
+    installProductImageWizard(m_scope, sdkImageWizardCalls());
+    installRecordAudioDialog(sdkRecordingCalls());
     installProductBodyExtensions(*productEditor);
     installProductTemplateExtensions(*productEditor, screens::templateHost());
     installLandingPageTabs(*productEditor, screens::templateHost());

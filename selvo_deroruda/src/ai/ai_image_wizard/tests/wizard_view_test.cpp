@@ -72,6 +72,8 @@ public:
 
     ProductImagePromptWizardView* openWizard(ProductImagePromptWizardOptions options = {})
     {
+        if (!options.calls)
+            options.calls = sdkImageWizardCalls();
         if (options.productId.isEmpty())
             options.productId = QStringLiteral("p1");
         if (options.storeId.isEmpty())
@@ -516,7 +518,7 @@ TEST_F(WizardViewTest, ThePanelAnswersTheAppliedResult)
         const QStringList media{QStringLiteral("https://cdn.example/g.jpg")};
         const QString product = QStringLiteral("p1");
         const QString store = QStringLiteral("s1");
-        auto pending = showProductImagePromptWizard(host, photo, media, product, store, 0);
+        auto pending = showProductImagePromptWizard(host, photo, media, product, store, sdkImageWizardCalls(), 0);
         result = co_await pending;
         done = true;
     };
