@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/ai/logo_studio/logo_generation_controller.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/image_generations/image_generations_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 
 #include <nlohmann/json.hpp>
@@ -61,8 +59,9 @@ struct LogoStudioGenerationController::SubmitWait {
     };
 };
 
-LogoStudioGenerationController::LogoStudioGenerationController(Clock* clock, QObject* parent, Limits limits)
-    : QObject(parent), m_clock(clock ? clock : Clock::system()), m_limits(limits)
+LogoStudioGenerationController::LogoStudioGenerationController(LogoCallsRef calls, Clock* clock, QObject* parent,
+                                                               Limits limits)
+    : QObject(parent), m_calls(std::move(calls)), m_clock(clock ? clock : Clock::system()), m_limits(limits)
 {
 }
 
@@ -91,14 +90,13 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
     auto wait = std::make_shared<SubmitWait>();
     m_submitting = wait;
     auto limit = m_clock->start(m_limits.submitLimit, false, this, [wait] { wait->settle(); });
-    auto send = [](std::shared_ptr<SubmitWait> wait, LogoRequest request) -> QCoro::Task<> {
-        auto task = sv.actions.generateLogo(std::move(request));
+    auto send = [](std::shared_ptr<SubmitWait> wait, QCoro::Task<LogoResult> task) -> QCoro::Task<> {
         LogoResult answer = co_await std::move(task);
         if (!wait->settled)
             wait->answer = std::move(answer);
         wait->settle();
     };
-    send(wait, std::move(request));
+    send(wait, m_calls->generateLogo(std::move(request)));
     // A named awaiter: GCC 12 can destroy a temporary of a co_await twice,
     // and this one holds a share of the wait the send still writes to.
     SubmitWait::Awaiter settled{wait};
@@ -187,7 +185,7 @@ QCoro::Task<> LogoStudioGenerationController::pollOnce(ScopedRequest follow, QSt
     std::optional<QString> failure;
     bool stop = false;
     try {
-        auto task = sv.imageGenerations.find(id);
+        auto task = m_calls->findGeneration(id);
         record = co_await std::move(task);
     } catch (const HttpException& error) {
         failure = errorTextOf(error);

@@ -2,6 +2,7 @@
 
 #include "selvo/actions/actions.h"
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/ai/logo_studio/logo_calls.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 
@@ -46,7 +47,7 @@ public:
         bool superseded = false;
     };
 
-    explicit LogoStudioGenerationController(Clock* clock, QObject* parent = nullptr, Limits limits = {});
+    LogoStudioGenerationController(LogoCallsRef calls, Clock* clock, QObject* parent = nullptr, Limits limits = {});
     ~LogoStudioGenerationController() override;
 
     // Stops following the previous generation first. A submission left
@@ -76,6 +77,7 @@ private:
     QCoro::Task<> pollOnce(ScopedRequest follow, QString id);
     void finish(std::optional<QString> url, std::optional<QString> error);
 
+    LogoCallsRef m_calls;
     Clock* m_clock;
     Limits m_limits;
     std::shared_ptr<SubmitWait> m_submitting;

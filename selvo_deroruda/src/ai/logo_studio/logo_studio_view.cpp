@@ -21,7 +21,7 @@ namespace {
 
 class LogoStudioView final : public QWidget {
 public:
-    explicit LogoStudioView(QWidget* parent) : QWidget(parent)
+    LogoStudioView(LogoCallsRef calls, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("LogoStudioView"));
         auto* column = new QVBoxLayout(this);
@@ -44,7 +44,7 @@ public:
         row->addWidget(m_title, 1);
         row->addWidget(new AppBarActions(bar));
         column->addWidget(bar);
-        m_wizard = new LogoStudioWizardView(this);
+        m_wizard = new LogoStudioWizardView(std::move(calls), this);
         column->addWidget(m_wizard, 1);
         retranslate();
     }
@@ -81,9 +81,9 @@ private:
 
 }  // namespace
 
-QWidget* createLogoStudioView(QWidget* parent)
+QWidget* createLogoStudioView(LogoCallsRef calls, QWidget* parent)
 {
-    return new LogoStudioView(parent);
+    return new LogoStudioView(std::move(calls), parent);
 }
 
 LogoStudioWizardView* logoStudioWizardOf(QWidget* page)

@@ -95,13 +95,13 @@ QLabel* smallLabel(QWidget* parent, const char* name)
 
 }  // namespace
 
-LogoStudioWizardView::LogoStudioWizardView(QWidget* parent) : QWidget(parent)
+LogoStudioWizardView::LogoStudioWizardView(LogoCallsRef calls, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("logoStudioWizard"));
     m_answers.palette.clear();
     addPaletteColor(m_answers.palette, m_paletteKeySeq, 0xFFFF0000u);
     addPaletteColor(m_answers.palette, m_paletteKeySeq, 0xFF0000FFu);
-    m_generation = new LogoStudioGenerationController(RootScope::clockOf(parent), this);
+    m_generation = new LogoStudioGenerationController(std::move(calls), RootScope::clockOf(parent), this);
     connect(m_generation, &LogoStudioGenerationController::changed, this, [this] { syncGeneration(); });
 
     auto* column = new QVBoxLayout(this);

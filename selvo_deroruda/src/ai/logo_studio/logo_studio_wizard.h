@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/ai/logo_studio/logo_calls.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 
 #include <QCoroTask>
@@ -38,7 +39,7 @@ inline constexpr int kLogoWizardSteps = 5;
 class LogoStudioWizardView final : public QWidget {
     Q_OBJECT
 public:
-    explicit LogoStudioWizardView(QWidget* parent = nullptr);
+    explicit LogoStudioWizardView(LogoCallsRef calls, QWidget* parent = nullptr);
     ~LogoStudioWizardView() override;
 
     void goNext();

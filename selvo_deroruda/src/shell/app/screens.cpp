@@ -127,7 +127,7 @@ ScreenBuilder imageGen()
 
 ScreenBuilder logoStudio()
 {
-    return [](const RouterState&, QWidget* parent) { return logo_studio::createLogoStudioView(parent); };
+    return [](const RouterState&, QWidget* parent) { return logo_studio::createLogoStudioView(logo_studio::sdkLogoCalls(), parent); };
 }
 
 ScreenBuilder imageLandingPageGen()

@@ -25,7 +25,7 @@ public:
     void SetUp() override
     {
         StoresFixture::SetUp();
-        controller = new LogoStudioGenerationController(&clock, window.get());
+        controller = new LogoStudioGenerationController(sdkLogoCalls(), &clock, window.get());
         QObject::connect(controller, &LogoStudioGenerationController::changed, window.get(), [this] {
             if (controller->errorText())
                 errors << *controller->errorText();

@@ -95,7 +95,7 @@ public:
     }
     LogoStudioWizardView* openStudio()
     {
-        page = show(createLogoStudioView(nullptr));
+        page = show(createLogoStudioView(sdkLogoCalls(), nullptr));
         wizard = logoStudioWizardOf(page);
         advance(50);
         return wizard;
@@ -187,7 +187,7 @@ TEST_F(LogoWizardTest, BrandStepTakesTheStoreNameAndStepsWalkOneToFive)
     // A name typed before the store is known is kept.
     openScreen(1280, 800);
     setUpScope();
-    page = show(createLogoStudioView(nullptr));
+    page = show(createLogoStudioView(sdkLogoCalls(), nullptr));
     wizard = logoStudioWizardOf(page);
     child<QLineEdit>("logoNameField")->setText(QStringLiteral("Mine"));
     makeCurrent("s9", "Nour Shop");
