@@ -93,10 +93,10 @@ QToolButton* toolButton(const QString& name)
 
 class VoiceGenView final : public QWidget {
 public:
-    VoiceGenView(VoiceGenStart start, QWidget* parent) : QWidget(parent)
+    VoiceGenView(VoiceGenStart start, VoiceCallsRef calls, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("voiceGenView"));
-        m_state = new VoiceStudioState(this, {.start = std::move(start)}, this);
+        m_state = new VoiceStudioState(this, {.start = std::move(start), .calls = std::move(calls)}, this);
         m_background = new SoundWaveBackground(this);
         m_script = new QTextDocument(this);
 
@@ -523,9 +523,9 @@ private:
 
 }  // namespace
 
-QWidget* createVoiceGenView(VoiceGenStart start, QWidget* parent)
+QWidget* createVoiceGenView(VoiceGenStart start, VoiceCallsRef calls, QWidget* parent)
 {
-    return new VoiceGenView(std::move(start), parent);
+    return new VoiceGenView(std::move(start), std::move(calls), parent);
 }
 
 VoiceStudioState* voiceStudioStateOf(QWidget* view)

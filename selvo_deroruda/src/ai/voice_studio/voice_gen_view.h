@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_calls.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_composition.h"
 
 class QWidget;
@@ -16,7 +17,7 @@ class VoiceStudioState;
 
 // The voice-over studio of /tools/voiceGen: History and Generate tabs over a
 // state of its own.
-QWidget* createVoiceGenView(VoiceGenStart start, QWidget* parent = nullptr);
+QWidget* createVoiceGenView(VoiceGenStart start, VoiceCallsRef calls, QWidget* parent = nullptr);
 // The state of a view made by createVoiceGenView (tests).
 [[nodiscard]] VoiceStudioState* voiceStudioStateOf(QWidget* view);
 

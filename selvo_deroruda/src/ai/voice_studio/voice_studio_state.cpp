@@ -1,7 +1,6 @@
 // The studio's runs, history and player.
 #include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
 
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
@@ -217,7 +216,7 @@ QCoro::Task<> VoiceStudioState::generate()
     emit changed();
 
     QPointer<VoiceStudioState> guard(this);
-    auto request = sv.actions.generateVoiceover(std::move(run.request));
+    auto request = m_options.calls->generateVoiceover(std::move(run.request));
     const VoiceoverResult answer = co_await std::move(request);
     if (!guard)
         co_return;

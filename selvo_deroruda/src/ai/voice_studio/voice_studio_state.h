@@ -2,6 +2,7 @@
 
 #include "selvo/ai/ai_model.h"
 #include "selvo_deroruda/src/ai/ai_kit/audio_player.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_calls.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_composition.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_history.h"
 
@@ -51,6 +52,7 @@ class VoiceStudioState final : public QObject {
 public:
     struct Options {
         VoiceGenStart start;
+        VoiceCallsRef calls;  // required: the voice-over request
         // Wall-clock time of history entries (tests give their own).
         std::function<QDateTime()> now;
         // A run whose answer has not come by then fails.

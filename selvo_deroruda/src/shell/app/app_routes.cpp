@@ -239,7 +239,8 @@ std::vector<RouteDef> appRoutes(GuardContext c)
                                 aiGated([](const RouterState& state, QWidget* parent) -> QWidget* {
                                     const auto* extra = std::any_cast<Json>(&state.extra);
                                     return voice::createVoiceGenView(
-                                        extra ? voice::voiceGenStartFromExtra(*extra) : voice::VoiceGenStart{}, parent);
+                                        extra ? voice::voiceGenStartFromExtra(*extra) : voice::VoiceGenStart{}, voice::sdkVoiceCalls(),
+                                        parent);
                                 })));
     routes.push_back(withScreen(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"), aiGated(screens::logoStudio())));
     routes.push_back(withScreen(page(c, "/tools/imageLandingPageGen", "ImageLandingPageGenView", "tools_routes"),

@@ -66,7 +66,7 @@ public:
         scope->addHolder(saver);
         share = new RecordingSharePlugin;
         scope->addHolder<SharePlugin>(share);
-        QWidget* view = show(createVoiceGenView({}));
+        QWidget* view = show(createVoiceGenView({}, sdkVoiceCalls()));
         advance(100);
         return view;
     }
@@ -95,7 +95,7 @@ public:
         openStudio(1280, 800);
         seedHistory(QDateTime::currentDateTime());
         delete screen.data();
-        show(createVoiceGenView({}));
+        show(createVoiceGenView({}, sdkVoiceCalls()));
         settle();
         find<QTabBar>(QStringLiteral("voiceTabs"))->setCurrentIndex(0);
         settle();
@@ -174,7 +174,7 @@ TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)
     openStudio(1280, 800);
     seedHistory(now);
     delete screen.data();
-    show(createVoiceGenView({}));
+    show(createVoiceGenView({}, sdkVoiceCalls()));
     settle();
     ASSERT_EQ(state()->history().entries().size(), 4u);
     EXPECT_EQ(state()->history().unreadableCount(), 1);
@@ -386,7 +386,7 @@ TEST_F(VoiceGenViewTest, Pictures)
         openStudio(1280, 800, languages[l]);
         seedHistory(now);
         delete screen.data();
-        show(createVoiceGenView({}));
+        show(createVoiceGenView({}, sdkVoiceCalls()));
         advance(100);
         state()->edit([](VoiceStudioInputs& in) {
             in.script = "Discover our new summer collection — free delivery to all 58 wilayas this week only.";

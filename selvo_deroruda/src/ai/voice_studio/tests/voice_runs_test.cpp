@@ -38,6 +38,8 @@ public:
     {
         if (!options.now)
             options.now = [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30)); };
+        if (!options.calls)
+            options.calls = sdkVoiceCalls();
         state = std::make_unique<VoiceStudioState>(window.get(), std::move(options));
         state->start();
     }
