@@ -23,7 +23,7 @@ std::shared_ptr<ProductToolsSeams> productToolsSeams()
     seams->paymentMethodDialog = showPaymentMethodIntegrationDataEditDialog;
     seams->googleSheetsDialog = showGoogleSheetsIntegrationDataEditDialog;
     // The voice-note button records through the overlay over it.
-    seams->record = recordWithOverlay;
+    seams->record = [calls = sdkRecordingCalls()](QWidget* anchor) { return recordWithOverlay(anchor, calls); };
     // The product description's AI content: Markdown with the product examples; the product and its
     // rules reach the server only through the prompt builder.
     seams->aiContentDialog = [](QWidget* context, AiContentRequest request) {

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_audio_dialog.h"
 
-#include "selvo/files/file_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/microphone_recorder.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_overlay.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_parts.h"
@@ -418,7 +416,7 @@ QCoro::Task<> RecordAudioDialog::save()
     std::optional<FileObject> stored;
     QString failure;
     try {
-        auto upload = sv.files.upload(std::move(file), QStringLiteral("/ai/audio"));
+        auto upload = m_options.calls->upload(std::move(file), QStringLiteral("/ai/audio"));
         stored = co_await std::move(upload);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -484,9 +482,12 @@ QCoro::Task<std::optional<std::vector<Attachment>>> showRecordAudioDialog(QWidge
     co_return co_await route->result<std::vector<Attachment>>();
 }
 
-void installRecordAudioDialog()
+void installRecordAudioDialog(RecordingCallsRef calls)
 {
-    installRecordingKit([](QWidget* context) { return showRecordAudioDialog(context); }, &openRecordOverlay);
+    installRecordingKit([calls](QWidget* context) { return showRecordAudioDialog(context, {.calls = calls}); },
+                        [calls](QSize size, QWidget* anchor, RecordOverlayDone onDone) {
+                            openRecordOverlay(size, anchor, calls, std::move(onDone));
+                        });
 }
 
 }  // namespace selvo::ui

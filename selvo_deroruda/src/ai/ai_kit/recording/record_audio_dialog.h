@@ -2,6 +2,7 @@
 
 #include "selvo/attachments/attachment.h"
 #include "selvo_deroruda/src/ai/ai_kit/audio_player.h"
+#include "selvo_deroruda/src/ai/ai_kit/recording/recording_calls.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 
 #include <QCoroTask>
@@ -22,6 +23,7 @@ class RoundPlayButton;
 class RoundRecordButton;
 
 struct RecordDialogOptions {
+    RecordingCallsRef calls;           // required: the recording's upload
     AudioPlayerFactory playerFactory;  // empty: the platform's player
 };
 
@@ -100,10 +102,10 @@ private:
 // Opens the dialog modally over `context`'s window: one audio attachment of
 // the stored recording, or nothing.
 QCoro::Task<std::optional<std::vector<Attachment>>> showRecordAudioDialog(QWidget* context,
-                                                                          RecordDialogOptions options = {});
+                                                                          RecordDialogOptions options);
 
 // Makes the AI kit's record kind open this dialog and its record button the
 // recording overlay.
-void installRecordAudioDialog();
+void installRecordAudioDialog(RecordingCallsRef calls);
 
 }  // namespace selvo::ui

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_overlay.h"
 
-#include "selvo/files/file_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/microphone_recorder.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_preview_dialog.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_parts.h"
@@ -73,9 +71,10 @@ QPainterPath waveCirclePath(QSizeF canvas, double level, double phase)
     return path;
 }
 
-RecordOverlay::RecordOverlay(QSize anchorSize, QWidget* anchor, RecordOverlayDone onDone)
+RecordOverlay::RecordOverlay(QSize anchorSize, QWidget* anchor, RecordingCallsRef calls, RecordOverlayDone onDone)
     : m_anchorSize(anchorSize),
       m_anchor(anchor),
+      m_calls(std::move(calls)),
       m_onDone(std::move(onDone)),
       m_clock(RootScope::clockOf(anchor)),
       m_recorder(MicrophoneRecorder::of(anchor))
@@ -249,7 +248,7 @@ QCoro::Task<> RecordOverlay::stopAndUpload()
     update();
     std::optional<FileObject> stored;
     try {
-        auto upload = sv.files.upload(std::move(*file), QStringLiteral("/ai/audio"));
+        auto upload = m_calls->upload(std::move(*file), QStringLiteral("/ai/audio"));
         stored = co_await std::move(upload);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -392,7 +391,7 @@ void RecordOverlay::paintEvent(QPaintEvent*)
                24);
 }
 
-void openRecordOverlay(QSize anchorSize, QWidget* anchor, RecordOverlayDone onDone)
+void openRecordOverlay(QSize anchorSize, QWidget* anchor, RecordingCallsRef calls, RecordOverlayDone onDone)
 {
     OverlayHost* host = anchor ? OverlayHost::rootOf(anchor) : nullptr;
     if (!host) {
@@ -400,7 +399,7 @@ void openRecordOverlay(QSize anchorSize, QWidget* anchor, RecordOverlayDone onDo
             onDone(std::nullopt);
         return;
     }
-    auto* overlay = new RecordOverlay(anchorSize, anchor, std::move(onDone));
+    auto* overlay = new RecordOverlay(anchorSize, anchor, std::move(calls), std::move(onDone));
     host->insert(overlay);
 }
 
@@ -422,10 +421,10 @@ struct RecordAnswer {
 
 }  // namespace
 
-QCoro::Task<std::vector<Attachment>> recordWithOverlay(QWidget* anchor)
+QCoro::Task<std::vector<Attachment>> recordWithOverlay(QWidget* anchor, RecordingCallsRef calls)
 {
     auto state = std::make_shared<RecordAnswer::State>();
-    openRecordOverlay(anchor ? anchor->size() : QSize(40, 40), anchor,
+    openRecordOverlay(anchor ? anchor->size() : QSize(40, 40), anchor, std::move(calls),
                       [state](std::optional<std::vector<Attachment>> recorded) {
                           if (state->done)
                               return;
@@ -449,8 +448,9 @@ AnchoredRecordButton::~AnchoredRecordButton()
         m_open->abandon();
 }
 
-AnchoredRecordButton::AnchoredRecordButton(RecordOverlayDone onResult, int cornerRadius, QWidget* parent)
-    : QToolButton(parent), m_onResult(std::move(onResult)), m_cornerRadius(cornerRadius)
+AnchoredRecordButton::AnchoredRecordButton(RecordingCallsRef calls, RecordOverlayDone onResult, int cornerRadius,
+                                           QWidget* parent)
+    : QToolButton(parent), m_calls(std::move(calls)), m_onResult(std::move(onResult)), m_cornerRadius(cornerRadius)
 {
     setObjectName(QStringLiteral("anchoredRecordButton"));
     setFixedSize(40, 40);
@@ -463,7 +463,7 @@ AnchoredRecordButton::AnchoredRecordButton(RecordOverlayDone onResult, int corne
         if (m_open)
             return;
         QPointer<AnchoredRecordButton> self(this);
-        openRecordOverlay(QSize(40, 40), this, [self](std::optional<std::vector<Attachment>> result) {
+        openRecordOverlay(QSize(40, 40), this, m_calls, [self](std::optional<std::vector<Attachment>> result) {
             if (self && self->m_onResult)
                 self->m_onResult(std::move(result));
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/files/selvo_upload_file.h"
+#include "selvo_deroruda/src/ai/ai_kit/recording/recording_calls.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording_seams.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -37,7 +38,7 @@ class RecordOverlay final : public OverlayEntry {
 public:
     enum class Phase { starting, recording, preparing, preview, uploading, closed };
 
-    RecordOverlay(QSize anchorSize, QWidget* anchor, RecordOverlayDone onDone);
+    RecordOverlay(QSize anchorSize, QWidget* anchor, RecordingCallsRef calls, RecordOverlayDone onDone);
     ~RecordOverlay() override;
 
     [[nodiscard]] Phase phase() const { return m_phase; }
@@ -71,6 +72,7 @@ private:
 
     QSize m_anchorSize;
     QPointer<QWidget> m_anchor;
+    RecordingCallsRef m_calls;
     RecordOverlayDone m_onDone;
     Clock* m_clock;
     MicrophoneRecorder* m_recorder;
@@ -89,16 +91,16 @@ private:
 };
 
 // The entry point of the AI kit's record button and of AnchoredRecordButton.
-void openRecordOverlay(QSize anchorSize, QWidget* anchor, RecordOverlayDone onDone);
+void openRecordOverlay(QSize anchorSize, QWidget* anchor, RecordingCallsRef calls, RecordOverlayDone onDone);
 // The overlay over `anchor` as a task: the uploaded recording, empty when none.
-QCoro::Task<std::vector<Attachment>> recordWithOverlay(QWidget* anchor);
+QCoro::Task<std::vector<Attachment>> recordWithOverlay(QWidget* anchor, RecordingCallsRef calls);
 
 // A 40 × 40 record button; a completed click opens the recording overlay over
 // it and hands its result to `onResult`.
 class AnchoredRecordButton final : public QToolButton {
     Q_OBJECT
 public:
-    AnchoredRecordButton(RecordOverlayDone onResult, int cornerRadius, QWidget* parent = nullptr);
+    AnchoredRecordButton(RecordingCallsRef calls, RecordOverlayDone onResult, int cornerRadius, QWidget* parent = nullptr);
     ~AnchoredRecordButton() override;
 
 protected:
@@ -107,6 +109,7 @@ protected:
 private:
     void restyle();
 
+    RecordingCallsRef m_calls;
     RecordOverlayDone m_onResult;
     int m_cornerRadius;
     QPointer<RecordOverlay> m_open;

@@ -41,7 +41,8 @@ public:
         result.reset();
         finished = false;
         run = [this]() -> QCoro::Task<> {
-            result = co_await showRecordAudioDialog(window.get());
+            RecordDialogOptions options{.calls = sdkRecordingCalls()};
+            result = co_await showRecordAudioDialog(window.get(), std::move(options));
             finished = true;
         };
         task.emplace(run());
@@ -234,6 +235,7 @@ TEST_F(RecordDialogTest, PreviewPlaysFromTheStartAfterTheEnd)
     Player* player = nullptr;
     run = [&]() -> QCoro::Task<> {
         RecordDialogOptions options;
+        options.calls = sdkRecordingCalls();
         options.playerFactory = [&] {
             auto made = std::make_unique<Player>();
             player = made.get();
@@ -271,7 +273,7 @@ TEST_F(RecordDialogTest, PreviewPlaysFromTheStartAfterTheEnd)
 
 TEST_F(RecordDialogTest, TheKitsRecordKindOpensTheDialog)
 {
-    installRecordAudioDialog();
+    installRecordAudioDialog(sdkRecordingCalls());
     run = [this]() -> QCoro::Task<> {
         result = co_await openRecordAudioDialog(window.get());
         finished = true;

@@ -39,7 +39,7 @@ public:
         scope->addHolder<AudioPlayerMaker>(players);
         page = new QWidget(window.get());
         page->setGeometry(0, 0, 800, 600);
-        anchor = new AnchoredRecordButton(
+        anchor = new AnchoredRecordButton(sdkRecordingCalls(), 
             [this](std::optional<std::vector<Attachment>> result) {
                 ++calls;
                 entryGoneAtCall = overlayEntry() == nullptr;
@@ -310,7 +310,7 @@ TEST_F(RecordOverlayTest, AsATaskItGivesTheUploadOrNothing)
     voiceNote->show();
     std::optional<std::vector<Attachment>> got;
     auto awaitOne = [&]() -> QCoro::Task<> {
-        auto recording = recordWithOverlay(voiceNote);
+        auto recording = recordWithOverlay(voiceNote, sdkRecordingCalls());
         got = co_await std::move(recording);
     };
     fake->bytes = QByteArray(4096, '\0');
