@@ -68,11 +68,12 @@ const auto& studioTexts(const QObject* context) { return i18n::translationsOf(co
 
 class ImageGenView final : public QWidget {
 public:
-    ImageGenView(std::optional<QString> generationId, std::optional<QByteArray> bytes, QWidget* parent)
+    ImageGenView(std::optional<QString> generationId, std::optional<QByteArray> bytes, ImageStudioCallsRef calls,
+                 QWidget* parent)
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("imageGenView"));
-        m_state = new ImageStudioState(this, {std::move(generationId), std::move(bytes)}, this);
+        m_state = new ImageStudioState(this, {std::move(generationId), std::move(bytes), std::move(calls)}, this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 0, 12, 24);
         column->setSpacing(8);
@@ -403,9 +404,9 @@ private:
 }  // namespace
 
 QWidget* createImageGenView(std::optional<QString> generationId, std::optional<QByteArray> initialImageBytes,
-                            QWidget* parent)
+                            ImageStudioCallsRef calls, QWidget* parent)
 {
-    return new ImageGenView(std::move(generationId), std::move(initialImageBytes), parent);
+    return new ImageGenView(std::move(generationId), std::move(initialImageBytes), std::move(calls), parent);
 }
 
 }  // namespace selvo::ui

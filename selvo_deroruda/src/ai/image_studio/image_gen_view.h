@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/ai/image_studio/image_studio_calls.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,6 @@ namespace selvo::ui {
 // ImageStudioState of its own. It opens `generationId` when given, else
 // starts editing `initialImageBytes`.
 QWidget* createImageGenView(std::optional<QString> generationId, std::optional<QByteArray> initialImageBytes,
-                            QWidget* parent = nullptr);
+                            ImageStudioCallsRef calls, QWidget* parent = nullptr);
 
 }  // namespace selvo::ui

@@ -7,8 +7,6 @@
 #include "selvo/image_prompt_templates/image_prompt_template_repository.h"
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -128,7 +126,7 @@ void ImageStudioState::start()
 StudioGenerationsController* ImageStudioState::generationsController()
 {
     if (!m_impl->generations) {
-        m_impl->generationsSource = std::make_unique<ImageGenerationRepository>(sv.imageGenerations);
+        m_impl->generationsSource = std::make_unique<ImageGenerationRepository>(m_options.calls->generations());
         m_impl->generations = std::make_unique<StudioGenerationsController>(*m_impl->generationsSource);
     }
     return m_impl->generations.get();
@@ -137,7 +135,7 @@ StudioGenerationsController* ImageStudioState::generationsController()
 StudioTemplatesController* ImageStudioState::templatesController()
 {
     if (!m_impl->templates) {
-        m_impl->templateSource = std::make_unique<StudioTemplateSource>(sv.imagePromptTemplates, &m_promptTemplateParams);
+        m_impl->templateSource = std::make_unique<StudioTemplateSource>(m_options.calls->templates(), &m_promptTemplateParams);
         m_impl->templates = std::make_unique<StudioTemplatesController>(*m_impl->templateSource);
         m_impl->templates->setLimit(kTemplatePageSize);
     }
@@ -558,7 +556,7 @@ QCoro::Task<> ImageStudioState::generate()
         request.quality = jsonMemberText(extras, "quality");
         request.outputFormat = jsonMemberText(extras, "outputFormat");
 
-        auto sending = sv.imageGenerations.generateImageGeneration(std::move(request));
+        auto sending = m_options.calls->generateImage(std::move(request));
         const Json answer = co_await std::move(sending);
         if (!guard || !mounted())
             co_return;
@@ -596,12 +594,13 @@ QCoro::Task<> ImageStudioState::generate()
 
 QCoro::Task<> ImageStudioState::initRealtime()
 {
-    if (!sv.users.isSet() || !sv.users->auth() || !sv.realtime.isSet())
+    const std::optional<std::string> userId = m_options.calls->signedInUserId();
+    transmit::Transmit* const realtimeHub = m_options.calls->hub();
+    if (!userId || !realtimeHub)
         co_return;
-    const QString channel = QStringLiteral("users/%1/image_generations")
-                                .arg(QString::fromStdString(sv.users->auth()->user.id));
+    const QString channel = QStringLiteral("users/%1/image_generations").arg(QString::fromStdString(*userId));
     m_realtimeChannel = channel;
-    transmit::Transmit& hub = sv.realtime->hub();
+    transmit::Transmit& hub = *realtimeHub;
     m_impl->hubConnected = hub.status() == transmit::TransmitStatus::connected;
     connect(&hub, &transmit::Transmit::statusChanged, this,
             [this](transmit::TransmitStatus status) { onHubStatus(int(status)); });
@@ -651,7 +650,7 @@ QCoro::Task<> ImageStudioState::readGenerationOnce(QString id)
     Json record;
     bool read = false;
     try {
-        auto finding = sv.imageGenerations.find(id);
+        auto finding = m_options.calls->findGeneration(id);
         record = co_await std::move(finding);
         read = true;
     } catch (const std::exception& error) {
@@ -823,7 +822,7 @@ QCoro::Task<> ImageStudioState::openGenerationById(QString id)
     QPointer<ImageStudioState> guard(this);
     try {
         auto opening = withBlockingLoader([this, guard, id]() -> QCoro::Task<> {
-            auto pending = sv.imageGenerations.find(id);
+            auto pending = m_options.calls->findGeneration(id);
             const Json record = co_await std::move(pending);
             if (!guard || !mounted())
                 co_return;

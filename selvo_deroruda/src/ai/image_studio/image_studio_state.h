@@ -5,6 +5,7 @@
 #include "selvo/image_prompt_templates/image_prompt_template.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
 #include "selvo_deroruda/src/ai/image_studio/image_generation.h"
+#include "selvo_deroruda/src/ai/image_studio/image_studio_calls.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_history.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_tasks.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
@@ -62,10 +63,13 @@ public:
     struct Options {
         std::optional<QString> generationId;
         std::optional<QByteArray> initialImageBytes;
+        ImageStudioCallsRef calls;  // required: every request of the studio
     };
 
     ImageStudioState(QWidget* context, Options options, QObject* parent = nullptr);
     ~ImageStudioState() override;
+
+    [[nodiscard]] const ImageStudioCallsRef& calls() const { return m_options.calls; }
 
     // The start of the screen: the realtime follow-up, then the generation of
     // the route or the initial image.

@@ -1,6 +1,5 @@
 // The studio's export actions: download, share, copy link and the gallery toggle.
 #include "selvo/image_generations/image_generations_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
@@ -74,7 +73,7 @@ QCoro::Task<> ImageStudioState::setPublished(bool published)
         co_return;
     QPointer<ImageStudioState> guard(this);
     try {
-        auto patching = sv.imageGenerations.setPublished(*id, published);
+        auto patching = m_options.calls->setPublished(*id, published);
         const Json answer = co_await std::move(patching);
         if (!guard || !mounted())
             co_return;

@@ -3,7 +3,6 @@
 #include "selvo_deroruda/src/ai/image_studio/studio_sidebar.h"
 
 #include "selvo/image_generations/image_generations_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
@@ -488,7 +487,7 @@ void HistoryItemWidget::mouseReleaseEvent(QMouseEvent* event)
         QMetaObject::invokeMethod(this, m_options.onTap, Qt::QueuedConnection);
 }
 
-GenerationHistoryMenuContent::GenerationHistoryMenuContent(QString recordId, bool arabic,
+GenerationHistoryMenuContent::GenerationHistoryMenuContent(QString recordId, ImageStudioCallsRef calls, bool arabic,
                                                            std::function<void(QString)> onSelected, QWidget* parent)
     : QWidget(parent), m_arabic(arabic), m_onSelected(std::move(onSelected))
 {
@@ -501,17 +500,17 @@ GenerationHistoryMenuContent::GenerationHistoryMenuContent(QString recordId, boo
     loading->setContentsMargins(8, 8, 8, 8);
     column->addWidget(loading);
     QPointer<GenerationHistoryMenuContent> guard(this);
-    [](QPointer<GenerationHistoryMenuContent> guard, QString id) -> QCoro::Task<> {
+    [](QPointer<GenerationHistoryMenuContent> guard, ImageStudioCallsRef calls, QString id) -> QCoro::Task<> {
         std::optional<std::vector<Json>> versions;
         try {
-            auto finding = sv.imageGenerations.find(id);
+            auto finding = calls->findGeneration(id);
             versions = generationVersions(co_await std::move(finding));
         } catch (const std::exception&) {
             versions.reset();
         }
         if (guard)
             guard->showVersions(versions);
-    }(guard, std::move(recordId));
+    }(guard, std::move(calls), std::move(recordId));
 }
 
 void GenerationHistoryMenuContent::showVersions(const std::optional<std::vector<Json>>& versions)
@@ -565,7 +564,7 @@ QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString&
         auto* action = new QWidgetAction(menu);
         QPointer<QMenu> open(menu);
         action->setDefaultWidget(new GenerationHistoryMenuContent(
-            generationId, arabicUi(qobject_cast<QWidget*>(guard->parent())), [open, guard, generationId](QString id) {
+            generationId, guard->calls(), arabicUi(qobject_cast<QWidget*>(guard->parent())), [open, guard, generationId](QString id) {
                 if (open)
                     open->close();
                 if (guard)

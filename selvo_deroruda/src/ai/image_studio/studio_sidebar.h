@@ -66,8 +66,8 @@ private:
 class GenerationHistoryMenuContent final : public QWidget {
     Q_OBJECT
 public:
-    GenerationHistoryMenuContent(QString recordId, bool arabic, std::function<void(QString)> onSelected,
-                                 QWidget* parent = nullptr);
+    GenerationHistoryMenuContent(QString recordId, ImageStudioCallsRef calls, bool arabic,
+                                 std::function<void(QString)> onSelected, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
 

@@ -121,7 +121,7 @@ ScreenBuilder imageGen()
         std::optional<QByteArray> bytes;
         if (const auto* given = std::any_cast<QByteArray>(&state.extra))
             bytes = *given;
-        return createImageGenView(state.query(QStringLiteral("generationId")), std::move(bytes), parent);
+        return createImageGenView(state.query(QStringLiteral("generationId")), std::move(bytes), sdkImageStudioCalls(), parent);
     };
 }
 
@@ -140,7 +140,7 @@ ScreenBuilder imageLandingPageGen()
 
 ScreenBuilder imageGenGallery()
 {
-    return [](const RouterState&, QWidget* parent) { return createImageGenerationsGalleryView(parent); };
+    return [](const RouterState&, QWidget* parent) { return createImageGenerationsGalleryView(sdkImageStudioCalls(), parent); };
 }
 
 ScreenBuilder profile()

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/ai/image_studio/studio_tasks.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace selvo::ui {

@@ -3,7 +3,6 @@
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_view.h"
 
 #include "selvo/image_generations/image_generations_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
@@ -57,7 +56,7 @@ QToolButton* barButton(const QString& name, const QString& tooltip)
 
 class ImageGenerationsGalleryView final : public QWidget {
 public:
-    explicit ImageGenerationsGalleryView(QWidget* parent) : QWidget(parent)
+    ImageGenerationsGalleryView(ImageStudioCallsRef calls, QWidget* parent) : QWidget(parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("imageGenerationsGalleryView"));
         m_thumbnails = new GalleryThumbnails({}, this);
@@ -337,7 +336,7 @@ private:
         }
         renderEnd();
         try {
-            auto asking = sv.imageGenerations.gallery(m_paging.page());
+            auto asking = m_calls->gallery(m_paging.page());
             const ImageGenerationsPage page = co_await std::move(asking);
             if (!load && !load.overtaken())
                 co_return;  // the view went
@@ -455,6 +454,7 @@ private:
     GalleryThumbnails* m_thumbnails;
     GalleryModel* m_posts;
     GalleryModel* m_stories;
+    ImageStudioCallsRef m_calls;
     GalleryPaging m_paging;
     QSet<QString> m_liked;
     bool m_feed = false;
@@ -484,9 +484,9 @@ private:
 
 }  // namespace
 
-QWidget* createImageGenerationsGalleryView(QWidget* parent)
+QWidget* createImageGenerationsGalleryView(ImageStudioCallsRef calls, QWidget* parent)
 {
-    return new ImageGenerationsGalleryView(parent);
+    return new ImageGenerationsGalleryView(std::move(calls), parent);
 }
 
 }  // namespace selvo::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/ai/image_studio/image_studio_calls.h"
+
 class QWidget;
 
 namespace selvo::ui {
@@ -7,6 +9,6 @@ namespace selvo::ui {
 // The public gallery of /tools/imageGen/gallery: published generations of
 // every user, 24 a page, as a grid or a feed, with stories, a search over the
 // loaded posts, likes kept for this screen, the post sheet and remix.
-QWidget* createImageGenerationsGalleryView(QWidget* parent = nullptr);
+QWidget* createImageGenerationsGalleryView(ImageStudioCallsRef calls, QWidget* parent = nullptr);
 
 }  // namespace selvo::ui

@@ -60,7 +60,7 @@ public:
         const QImage picture = QImage::fromData(QByteArray(png.data(), qsizetype(png.size())));
         for (const char* id : {"ig4600", "ig4601", "ig4602", "ig4603"})
             images->insertImage(QString::fromStdString(server().origin()) + "/__ai/generated/" + id + "-1.png", picture);
-        QWidget* studio = show(createImageGenView(std::nullopt, std::nullopt));
+        QWidget* studio = show(createImageGenView(std::nullopt, std::nullopt, sdkImageStudioCalls()));
         advance(400);
         return studio;
     }
@@ -245,7 +245,7 @@ TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)
     for (const bool arabic : {false, true}) {
         openStudio(1300, 800, arabic ? Language::ar : Language::en);
         std::vector<QString> chosen;
-        auto* content = new GenerationHistoryMenuContent(QStringLiteral("gV"), arabic, [&](QString id) { chosen.push_back(id); },
+        auto* content = new GenerationHistoryMenuContent(QStringLiteral("gV"), sdkImageStudioCalls(), arabic, [&](QString id) { chosen.push_back(id); },
                                                          screen);
         content->show();
         auto* state = content->findChild<QLabel*>(QStringLiteral("studioVersionsState"));
@@ -265,7 +265,7 @@ TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)
 
         for (const auto& [id, english, arabicText] : {std::tuple{"gGone", "Failed to load", "فشل التحميل"},
                                                       std::tuple{"gEmpty", "No history", "لا يوجد سجل"}}) {
-            auto* other = new GenerationHistoryMenuContent(QString::fromLatin1(id), arabic, [](QString) {}, screen);
+            auto* other = new GenerationHistoryMenuContent(QString::fromLatin1(id), sdkImageStudioCalls(), arabic, [](QString) {}, screen);
             ASSERT_TRUE(waitFor([&] { return !other->isLoading(); }));
             EXPECT_EQ(other->findChild<QLabel*>(QStringLiteral("studioVersionsState"))->text(),
                       arabic ? QString::fromUtf8(arabicText) : QString::fromUtf8(english));

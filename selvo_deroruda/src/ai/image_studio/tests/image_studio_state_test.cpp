@@ -120,6 +120,8 @@ public:
 
     ImageStudioState& open(ImageStudioState::Options options = {})
     {
+        if (!options.calls)
+            options.calls = sdkImageStudioCalls();
         state = std::make_unique<ImageStudioState>(page, std::move(options));
         state->start();
         return *state;

@@ -53,7 +53,7 @@ public:
 
     ImageStudioState& open()
     {
-        state = std::make_unique<ImageStudioState>(page, ImageStudioState::Options{});
+        state = std::make_unique<ImageStudioState>(page, ImageStudioState::Options{.calls = sdkImageStudioCalls()});
         state->start();
         return *state;
     }

@@ -144,7 +144,7 @@ public:
     QWidget* openGallery(int width, int height, Language language = Language::en)
     {
         openScreen(width, height, language);
-        return show(createImageGenerationsGalleryView());
+        return show(createImageGenerationsGalleryView(sdkImageStudioCalls()));
     }
     // The pictures asked for so far are fetched and decoded on their worker.
     bool picturesDecoded()
