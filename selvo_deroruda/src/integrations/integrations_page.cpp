@@ -132,8 +132,11 @@ public:
         m_scroll->viewport()->setAutoFillBackground(false);
         // The content scrolls below the floating bar, never under its buttons.
         m_scroll->setViewportMargins(0, kTopBarHeight, 0, 0);
-        auto* page = new QWidget(this);  // within the scope while the cards find their couriers
+        // Made in its place (within the scope while the cards find their couriers): a move would restyle it whole.
+        auto* page = new QWidget(m_scroll->viewport());
         page->setAutoFillBackground(false);
+        // Taken by the area while empty: it lays out what it takes, and the sections are laid out once shown.
+        m_scroll->setWidget(page);
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(20, 20, 20, 20);
         m_content = new QWidget(page);
@@ -159,7 +162,6 @@ public:
         row->addStretch(1);
         row->addWidget(m_content);
         row->addStretch(1);
-        m_scroll->setWidget(page);
         m_fade = new ScrollGradientOverlay(m_scroll, 0.8);
 
         buildTopBar(theme);
