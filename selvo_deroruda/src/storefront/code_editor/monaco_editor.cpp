@@ -219,7 +219,7 @@ QCoro::Task<> MonacoEditor::initialize()
             page->show();
             m_loading->raise();
         }
-        // The box takes typing until the page's editor holds what it holds.
+        // The box takes typing until the page's editor holds all it took.
         auto ready = bridge->whenReady();
         co_await std::move(ready);
         if (!guard || !m_controller)
