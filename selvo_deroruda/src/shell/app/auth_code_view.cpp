@@ -2,7 +2,6 @@
 
 #include "selvo/core/http_client.h"
 #include "selvo/core/json.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -29,13 +28,6 @@ QSet<QString>& attemptedCodes()
 {
     static QSet<QString> codes;
     return codes;
-}
-
-// Built outside the coroutine: GCC 12 cannot keep an initializer list in a
-// coroutine frame.
-Json authCodeBody(const QString& code)
-{
-    return Json::object({{"authCode", Json(code.toStdString())}});
 }
 
 QString textOf(const Json& object, const char* key)
@@ -122,12 +114,11 @@ private:
     QCoro::Task<> inspect()
     {
         QPointer<AuthCodeAutoLoginView> guard(this);
-        const Json body = authCodeBody(m_authCode);
         try {
-            const HttpResponse answer = co_await sv.client.post(QString::fromLatin1("/users/auth/code/inspect"), body);
+            auto inspecting = authCallsOf(AuthBloc::of(this))->inspectAuthCode(m_authCode);
+            const Json user = co_await std::move(inspecting);
             if (!guard)
                 co_return;
-            const Json user = answer.json()["user"];
             m_user = user.isObject() ? std::optional<Json>(user) : std::nullopt;
             m_loading = false;
             m_error.reset();

@@ -30,8 +30,10 @@ namespace selvo::ui {
 struct AuthCalls final {
     std::function<QCoro::Task<>(QString email, QString password)> signin;
     std::function<QCoro::Task<>(QString token)> signinWithToken;
-    // Exchanges a one-time code for a session.
+    // Exchanges a one-time code for a session; inspecting it answers the user
+    // it signs in (the answer's "user").
     std::function<QCoro::Task<>(QString code)> signinWithAuthCode;
+    std::function<QCoro::Task<Json>(QString code)> inspectAuthCode;
     std::function<QCoro::Task<>(QString code)> signinWithFacebook;
     std::function<QCoro::Task<>(QString code)> signinWithGitHub;
     std::function<QCoro::Task<>(AuthSignup form)> signup;

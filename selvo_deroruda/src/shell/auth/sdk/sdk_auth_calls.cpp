@@ -38,6 +38,13 @@ QCoro::Task<> signinWithAuthCode(QString code)
     co_await sv.users->signinWithToken(text);
 }
 
+QCoro::Task<Json> inspectAuthCode(Json body)
+{
+    const HttpResponse answer = co_await sv.client.post(QString::fromLatin1("/users/auth/code/inspect"), body);
+    Json user = answer.json()["user"];
+    co_return user;
+}
+
 }  // namespace
 
 AuthCallsRef sdkAuthCalls()
@@ -48,6 +55,11 @@ AuthCallsRef sdkAuthCalls()
     };
     calls->signinWithToken = [](QString token) -> QCoro::Task<> { co_await sv.users->signinWithToken(token); };
     calls->signinWithAuthCode = &signinWithAuthCode;
+    // The body is built outside the coroutine: GCC 12 cannot keep an
+    // initializer list in a coroutine frame.
+    calls->inspectAuthCode = [](QString code) {
+        return inspectAuthCode(Json::object({{"authCode", Json(code.toStdString())}}));
+    };
     calls->signinWithFacebook = [](QString code) -> QCoro::Task<> { co_await sv.users->signinWithFacebook(code); };
     calls->signinWithGitHub = [](QString code) -> QCoro::Task<> { co_await sv.users->signinWithGitHub(code); };
     calls->signup = [](AuthSignup form) -> QCoro::Task<> {
