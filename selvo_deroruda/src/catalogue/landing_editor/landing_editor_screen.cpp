@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_screen.h"
 
-#include "selvo/product_landing_pages/product_landing_page_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
@@ -42,11 +40,13 @@ std::optional<Store> currentStoreOf(const QObject* context)
 }  // namespace
 
 ProductLandingPageEditorScreen::ProductLandingPageEditorScreen(QString pageId, std::optional<ProductLandingPage> page,
-                                                               bool prefill, QString templateHost, QWidget* parent)
+                                                               bool prefill, QString templateHost,
+                                                               LandingEditorCallsRef calls, QWidget* parent)
     : QWidget(parent),
       m_pageId(std::move(pageId)),
       m_prefill(prefill),
       m_templateHost(std::move(templateHost)),
+      m_calls(std::move(calls)),
       m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("productLandingPageEditorScreen"));
@@ -73,7 +73,7 @@ QCoro::Task<> ProductLandingPageEditorScreen::fetchPage()
 {
     QPointer<ProductLandingPageEditorScreen> guard(this);
     try {
-        auto task = sv.productLandingPages.find(m_pageId);
+        auto task = m_calls->findPage(m_pageId);
         ProductLandingPage page = co_await std::move(task);
         if (!guard)
             co_return;
@@ -136,7 +136,7 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
     QPointer<ProductLandingPageEditorScreen> guard(this);
     const QString id = QString::fromStdString(m_page->id);
     try {
-        auto task = sv.productLandingPages.update(landing_editor::landingPageDocumentUpdate(document), id);
+        auto task = m_calls->updatePage(landing_editor::landingPageDocumentUpdate(document), id);
         co_await std::move(task);
         if (guard)
             showSuccessSnackBar(this, QStringLiteral("Saved"));
@@ -270,10 +270,12 @@ void ProductLandingPageEditorScreen::goBack()
 }
 
 QWidget* createProductLandingPageEditorScreen(const QString& pageId, const std::any& extra,
-                                              const QString& templateHost, QWidget* parent)
+                                              const QString& templateHost, LandingEditorCallsRef calls,
+                                              QWidget* parent)
 {
     landing_editor::EditorRouteData data = landing_editor::editorRouteData(extra);
-    return new ProductLandingPageEditorScreen(pageId, std::move(data.page), data.prefill, templateHost, parent);
+    return new ProductLandingPageEditorScreen(pageId, std::move(data.page), data.prefill, templateHost, std::move(calls),
+                                              parent);
 }
 
 }  // namespace selvo::ui

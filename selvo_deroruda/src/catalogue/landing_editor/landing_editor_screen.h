@@ -5,6 +5,7 @@
 // the edited document back into the page.
 
 #include "selvo/product_landing_pages/product_landing_page.h"
+#include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
 #include <QCoroTask>
@@ -23,7 +24,7 @@ class ProductLandingPageEditorScreen final : public QWidget {
 public:
     // `templateHost` is the template service's address (a build setting).
     ProductLandingPageEditorScreen(QString pageId, std::optional<ProductLandingPage> page, bool prefill,
-                                   QString templateHost, QWidget* parent = nullptr);
+                                   QString templateHost, LandingEditorCallsRef calls, QWidget* parent = nullptr);
 
     [[nodiscard]] const std::optional<ProductLandingPage>& page() const { return m_page; }
     [[nodiscard]] template_doc::TemplateEditorController* controller() const { return m_controller; }
@@ -48,6 +49,7 @@ private:
     QString m_pageId;
     bool m_prefill;
     QString m_templateHost;
+    LandingEditorCallsRef m_calls;
     std::optional<ProductLandingPage> m_page;
     QPointer<template_doc::TemplateEditorController> m_controller;
     std::optional<QString> m_error;
@@ -61,6 +63,7 @@ private:
 
 // Builds the screen from the route's page id and extra data.
 [[nodiscard]] QWidget* createProductLandingPageEditorScreen(const QString& pageId, const std::any& extra,
-                                                            const QString& templateHost, QWidget* parent);
+                                                            const QString& templateHost, LandingEditorCallsRef calls,
+                                                            QWidget* parent);
 
 }  // namespace selvo::ui

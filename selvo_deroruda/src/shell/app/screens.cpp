@@ -214,7 +214,7 @@ ScreenBuilder landingPageEditor()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createProductLandingPageEditorScreen(state.param(QStringLiteral("pageId")), state.extra,
-                                                    templateHost(), parent);
+                                                    templateHost(), sdkLandingEditorCalls(), parent);
     };
 }
 

@@ -64,7 +64,8 @@ public:
     }
     ProductLandingPageEditorScreen* openEditor(const QString& pageId, const std::any& extra = {})
     {
-        auto* widget = createProductLandingPageEditorScreen(pageId, extra, QString::fromStdString(server().origin()), nullptr);
+        auto* widget = createProductLandingPageEditorScreen(pageId, extra, QString::fromStdString(server().origin()),
+                                                             sdkLandingEditorCalls(), nullptr);
         auto* editor = show(static_cast<ProductLandingPageEditorScreen*>(widget));
         EXPECT_TRUE(waitFor([&] { return editor->controller() || editor->errorText(); }));
         settle();
@@ -432,7 +433,8 @@ TEST_F(LandingEditorTest, ScreensInEachLanguage)
         slow.delay = std::chrono::milliseconds(1500);
         selvo::testing::setTemplateHostAnswer(server(), "schema", slow);
         auto* loading = show(static_cast<ProductLandingPageEditorScreen*>(createProductLandingPageEditorScreen(
-            QStringLiteral("lp6200"), fetched("lp6200"), QString::fromStdString(server().origin()), nullptr)));
+            QStringLiteral("lp6200"), fetched("lp6200"), QString::fromStdString(server().origin()), sdkLandingEditorCalls(),
+            nullptr)));
         EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorTitle"))->text(), QStringLiteral("Loading..."));
         shoot(QStringLiteral("landing_editor_loading_") + code);
         ASSERT_TRUE(waitFor([&] { return loading->controller() != nullptr; }, 5000));
