@@ -246,9 +246,23 @@ void applyReadingTabOrders(QWidget* window)
 {
     auto& containers = orderedContainers();
     std::erase_if(containers, [](const Ordered& o) { return !o.container; });
-    for (const Ordered& ordered : containers) {
-        if (!window || ordered.container->window() != window || !ordered.container->isVisible())
-            continue;
+    // Outer containers first, so one inside another (a page in the shell) has
+    // the last word on its own controls, whichever was made first.
+    std::vector<const Ordered*> outerFirst;
+    for (const Ordered& ordered : containers)
+        if (window && ordered.container->window() == window && ordered.container->isVisible())
+            outerFirst.push_back(&ordered);
+    const auto depth = [](const QWidget* w) {
+        int d = 0;
+        for (; w && !w->isWindow(); w = w->parentWidget())
+            ++d;
+        return d;
+    };
+    std::stable_sort(outerFirst.begin(), outerFirst.end(), [&depth](const Ordered* a, const Ordered* b) {
+        return depth(a->container) < depth(b->container);
+    });
+    for (const Ordered* entry : outerFirst) {
+        const Ordered& ordered = *entry;
         const QList<QWidget*> wanted = wantedOrder(ordered);
         if (wanted.size() < 2)
             continue;

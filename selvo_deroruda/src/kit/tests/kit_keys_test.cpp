@@ -618,6 +618,49 @@ TEST_F(KitKeysTest, TabWalksTheShellInReadingOrder)
     }
 }
 
+// A page that lays its own order keeps it inside a shell read by place, also
+// when the page was made before the shell (a link opened at the start).
+TEST_F(KitKeysTest, APagesOwnOrderHoldsInsideTheShellWhicheverCameFirst)
+{
+    for (const bool pageFirst : {true, false}) {
+        SCOPED_TRACE(pageFirst ? "page first" : "shell first");
+        open(600, 400, Language::en);
+        auto* shell = new QWidget(window.get());
+        shell->setGeometry(0, 0, 600, 400);
+        auto* column = new QVBoxLayout(shell);
+        auto* page = new QWidget(shell);
+        auto* pageColumn = new QVBoxLayout(page);
+        auto* top = new QPushButton(QStringLiteral("top"), shell);
+        top->setObjectName(QStringLiteral("top"));
+        column->addWidget(top);
+        column->addWidget(page, 1);
+        // The page's bar floats over its list, as the products page's does.
+        auto* list = new QLineEdit(page);
+        list->setObjectName(QStringLiteral("list"));
+        auto* bar = new QPushButton(QStringLiteral("bar"), page);
+        bar->setObjectName(QStringLiteral("bar"));
+        pageColumn->addWidget(list);
+        bar->raise();
+        shell->show();
+        const auto pageOrder = [&] { setReadingTabOrder(page, {{bar, false}, {list, false}}); };
+        if (pageFirst)
+            pageOrder();
+        setReadingTabOrder(shell, {{top}, {page}});
+        if (!pageFirst)
+            pageOrder();
+        settle();
+        bar->move(list->pos());  // over the list's top: by place the list would come first
+
+        top->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        EXPECT_EQ(walked, (QStringList{QStringLiteral("bar"), QStringLiteral("list")}));
+    }
+}
+
 // A dialog's fields scroll above its buttons: Tab walks every field, those
 // scrolled out of view too, before the buttons under the scroll area.
 TEST_F(KitKeysTest, TabWalksScrolledFieldsBeforeTheButtonsUnderThem)

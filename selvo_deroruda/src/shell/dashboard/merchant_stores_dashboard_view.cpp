@@ -103,8 +103,9 @@ MerchantStoresDashboardView::MerchantStoresDashboardView(QString storeId, Dashbo
     logoLayout->addWidget(new SelvoAnimatedLogo(m_logo), 0, Qt::AlignCenter);
 
     // Tab reads the shell as it stands: the sidebar at the start side, the app
-    // bar from its start, then the page in its own order, the bottom bar last.
-    setReadingTabOrder(this, {{m_sidebarBox}, {m_appBar}, {m_mask, false}, {m_bottomBar}});
+    // bar from its start, then the page as it stands (a page that lays its own
+    // order keeps it), the bottom bar last.
+    setReadingTabOrder(this, {{m_sidebarBox}, {m_appBar}, {m_mask}, {m_bottomBar}});
 
     new WindowResizeWatch(this, [this] { layoutForWidth(); });
     start();
