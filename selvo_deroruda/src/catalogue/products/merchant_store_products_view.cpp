@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
@@ -202,6 +203,8 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
     m_add->setProperty("variant", QStringLiteral("filled"));
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setMinimumHeight(48);
+    // The bar and the button float over the rows: Tab reads the bar, the rows, then the button.
+    setReadingTabOrder(this, {{m_bar}, {m_rows, false}, {m_add, false}});
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (Navigation* navigation = Navigation::of(this))

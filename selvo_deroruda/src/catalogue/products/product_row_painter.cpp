@@ -325,6 +325,15 @@ void paintProductRow(QPainter& p, const QRectF& rowRect, const ProductRowInputs&
     }
 }
 
+QRectF productRowCellRect(const QRectF& rowRect, const std::vector<Column>& columns, Column column,
+                          Qt::LayoutDirection direction)
+{
+    const auto at = std::find(columns.begin(), columns.end(), column);
+    if (at == columns.end())
+        return {};
+    return rowCellRects(modelTileContentRect(rowRect), columns, direction)[std::size_t(at - columns.begin())];
+}
+
 RowPart hitProductRow(const QRectF& rowRect, const std::vector<Column>& columns, bool hasStore, QPointF position,
                       Qt::LayoutDirection direction, QRectF* partRect)
 {

@@ -59,6 +59,9 @@ struct ProductRowInputs {
 inline constexpr double kProductRowHeight = 64;
 
 void paintProductRow(QPainter& painter, const QRectF& rowRect, const ProductRowInputs& in, const Theme& theme);
+// Where `column`'s cell stands in a row painted in `rowRect` (empty when not shown).
+[[nodiscard]] QRectF productRowCellRect(const QRectF& rowRect, const std::vector<products_list::Column>& columns,
+                                        products_list::Column column, Qt::LayoutDirection direction);
 // The part under `position`, and its rectangle.
 [[nodiscard]] RowPart hitProductRow(const QRectF& rowRect, const std::vector<products_list::Column>& columns,
                                     bool hasStore, QPointF position, Qt::LayoutDirection direction,

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -14,6 +15,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -64,11 +66,15 @@ ProductRowsView::ProductRowsView(Callbacks callbacks, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     verticalScrollBar()->setSingleStep(24);
+    // The list is one Tab stop: the arrows walk its rows and it marks the current one.
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("ownFocusMark", true);
 
     m_loadMore = new QPushButton(viewport());
     m_loadMore->setObjectName(QStringLiteral("loadMoreButton"));
     m_loadMore->setProperty("variant", QStringLiteral("text"));
     m_loadMore->setCursor(Qt::PointingHandCursor);
+    m_loadMore->setFocusPolicy(Qt::NoFocus);  // Down past the last row loads more
     m_loadMore->hide();
     connect(m_loadMore, &QPushButton::clicked, this, [this] {
         if (m_callbacks.onLoadMore)
@@ -447,8 +453,30 @@ void ProductRowsView::tick()
             }
         }
     updateGeometryOfChildren();
+    const bool rowsMoving = !m_leaving.empty() || (m_displayed && std::any_of(m_displayed->begin(), m_displayed->end(), [](const Row& row) {
+        return row.growStart >= 0 || row.entranceStart >= 0;
+    }));
     updateAnimating();
-    viewport()->update();
+    if (rowsMoving) {
+        viewport()->update();
+        return;
+    }
+    // Only the sweeping stock bars move: repaint their cells, not the list
+    // (and the window under it, the list being see-through).
+    const double offset = verticalScrollBar()->value();
+    const QRectF visible(0, offset, viewport()->width(), viewport()->height());
+    QRegion dirty;
+    for (const Placed& row : placeRows(t)) {
+        if (row.index < 0 || row.top > visible.bottom() || row.top + row.height < visible.top())
+            continue;
+        const auto stock = products_list::stockCellOf(*row.product);
+        if (!stock.hasBar || stock.ratio)
+            continue;
+        const QRectF rect(8, row.top + row.shift - offset, viewport()->width() - 16, kProductRowHeight);
+        dirty += productRowCellRect(rect, m_columns, Column::stock, layoutDirection()).toAlignedRect();
+    }
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
 }
 
 std::optional<QImage> ProductRowsView::imageFor(const QString& url, QSize size)
@@ -513,6 +541,11 @@ void ProductRowsView::paintEvent(QPaintEvent*)
         p.setOpacity(row.opacity);
         const QRectF rect(8, row.top + row.shift, width - 16, kProductRowHeight);
         paintProductRow(p, rect, in, theme);
+        if (row.index >= 0 && row.product->id == m_currentId && showsFocusMark(this)) {
+            p.setPen(QPen(theme.colors.primary, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(rect.adjusted(1, 1, -1, -1), 12, 12);
+        }
         p.restore();
     }
 }
@@ -625,6 +658,7 @@ void ProductRowsView::mouseReleaseEvent(QMouseEvent* event)
     if (hit != pressedPart)
         return;
     const Product product = *row->product;  // the callbacks may change the rows
+    m_currentId = product.id;  // the keys go on from the row clicked
     const QRect anchor(viewport()->mapToGlobal(part.toRect().topLeft()), part.toRect().size());
     switch (hit) {
     case RowPart::selection:
@@ -665,6 +699,110 @@ bool ProductRowsView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
         updateAnimating();
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+const Product* ProductRowsView::displayedProduct(const std::string& id) const
+{
+    if (m_displayed)
+        for (const Row& row : *m_displayed)
+            if (row.product.id == id)
+                return &row.product;
+    return nullptr;
+}
+
+// The current row, brought into view below the pinned bar and the header.
+void ProductRowsView::makeCurrent(const std::string& id)
+{
+    m_currentId = id;
+    if (const auto row = rowRect(id)) {
+        const int top = m_topBand + int(kHeaderHeight);
+        QScrollBar* bar = verticalScrollBar();
+        if (row->top() < top)
+            bar->setValue(bar->value() - (top - row->top()));
+        else if (row->bottom() > viewport()->height())
+            bar->setValue(bar->value() + row->bottom() - viewport()->height() + 8);
+    }
+    viewport()->update();
+}
+
+void ProductRowsView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (!displayedProduct(m_currentId))
+        m_currentId = firstInView();
+    viewport()->update();
+}
+
+// The first row in view below the bar and the header, else the first row.
+std::string ProductRowsView::firstInView() const
+{
+    const std::vector<std::string> ids = displayedIds();
+    const int top = m_topBand + int(kHeaderHeight);
+    for (const std::string& id : ids)
+        if (const auto row = rowRect(id); row && row->bottom() > top)
+            return id;
+    return ids.empty() ? std::string() : ids.front();
+}
+
+void ProductRowsView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+// Up and Down (Home, End, Page Up and Page Down) walk the rows, Enter opens
+// the current one, Space selects it and the menu key opens its actions.
+void ProductRowsView::keyPressEvent(QKeyEvent* event)
+{
+    if (!displayedProduct(m_currentId))  // it went with a reload
+        m_currentId = firstInView();
+    const std::vector<std::string> ids = displayedIds();
+    const auto at = std::find(ids.begin(), ids.end(), m_currentId);
+    const Product* current = at == ids.end() ? nullptr : displayedProduct(m_currentId);
+    if (ids.empty() || !current) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int index = int(at - ids.begin());
+    const int last = int(ids.size()) - 1;
+    const int page = std::max(1, (viewport()->height() - m_topBand - int(kHeaderHeight)) / int(kProductRowHeight));
+    const auto moveTo = [&](int to) { makeCurrent(ids[size_t(std::clamp(to, 0, last))]); };
+    const Product product = *current;  // the callbacks may change the rows
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (index == last && m_footer == Footer::loadMore && m_callbacks.onLoadMore)
+            m_callbacks.onLoadMore();
+        else
+            moveTo(index + 1);
+        break;
+    case Qt::Key_Up: moveTo(index - 1); break;
+    case Qt::Key_PageDown: moveTo(index + page); break;
+    case Qt::Key_PageUp: moveTo(index - page); break;
+    case Qt::Key_Home: moveTo(0); break;
+    case Qt::Key_End: moveTo(last); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_callbacks.onTap)
+            m_callbacks.onTap(product);
+        break;
+    case Qt::Key_Space:
+        if (m_callbacks.onToggleSelected)
+            m_callbacks.onToggleSelected(product);
+        break;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (event->key() == Qt::Key_F10 && !(event->modifiers() & Qt::ShiftModifier)) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        if (m_callbacks.onRowMenu) {
+            const QRect part = partRect(product.id, RowPart::actions).value_or(rowRect(product.id).value_or(QRect()));
+            m_callbacks.onRowMenu(product, QRect(viewport()->mapToGlobal(part.topLeft()), part.size()));
+        }
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 }  // namespace selvo::ui

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] std::optional<QRect> partRect(const std::string& id, RowPart part) const;
     [[nodiscard]] const std::vector<products_list::Column>& columns() const { return m_columns; }
     [[nodiscard]] QPushButton* loadMoreButton() const { return m_loadMore; }
+    // The row the keys walk (empty before the list has the focus).
+    [[nodiscard]] const std::string& currentId() const { return m_currentId; }
     // Runs a scheduled synchronisation now.
     void syncNow();
 
@@ -84,6 +86,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -120,6 +125,9 @@ private:
     void tick();
     [[nodiscard]] const Placed* placedAt(QPointF viewportPos, std::vector<Placed>& placed) const;
     [[nodiscard]] std::optional<QImage> imageFor(const QString& url, QSize size);
+    [[nodiscard]] const Product* displayedProduct(const std::string& id) const;
+    void makeCurrent(const std::string& id);
+    [[nodiscard]] std::string firstInView() const;
 
     Callbacks m_callbacks;
     std::optional<std::vector<Product>> m_target;
@@ -127,6 +135,7 @@ private:
     std::vector<Leaving> m_leaving;
     std::unordered_set<std::string> m_entered;
     std::set<std::string> m_selection;
+    std::string m_currentId;
     std::unordered_map<std::string, LiteOrdersReport> m_reports;
     std::unordered_set<std::string> m_reportsAsked;
     std::vector<products_list::Column> m_columns;

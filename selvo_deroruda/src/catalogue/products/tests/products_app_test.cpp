@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/shell/app/tests/settle.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -25,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -254,6 +257,71 @@ TEST_F(AppFixture, ProductsListPagesOfTwentyWithLoadMore)
     EXPECT_FALSE(view->rows()->loadMoreButton()->isVisible());
     EXPECT_EQ(productLists().size(), 3u);
     shoot(QStringLiteral("products_list_wide_en"));
+}
+
+// The list is one Tab stop walked by the keys: the arrows move the marked row,
+// Space selects it, the menu key opens its actions, Down past the last row
+// loads the next page and Enter opens the row.
+TEST_F(AppFixture, ProductsRowsWalkedByTheKeys)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    ProductRowsView* rows = view->rows();
+    ASSERT_TRUE(waitUntil([&] { return rows->displayedIds().size() == 20 && !view->isLoading(); }));
+    const std::vector<std::string> ids = rows->displayedIds();
+    // The store's guide and a remote pop-up, offered over the first screen, keep the focus inside them.
+    for (const char* close : {"onboardingSkip", "popupClose"}) {
+        QPointer<QAbstractButton> button;  // it goes with what it closes
+        waitUntil([&] {
+            button = window->findChild<QAbstractButton*>(QString::fromLatin1(close));
+            return button && button->isVisible();
+        }, 1500);
+        if (button && button->isVisible())
+            button->click();
+        waitUntil([&] { return !button || !button->isVisible(); });
+    }
+    window->activateWindow();
+    // Tab from the search field reaches the list.
+    auto* search = view->findChild<QLineEdit*>(QStringLiteral("productsSearchField"));
+    ASSERT_NE(search, nullptr);
+    search->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return search->hasFocus(); }));
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return rows->hasFocus(); })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " " + QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(rows->currentId(), ids[0]);
+    EXPECT_TRUE(waitUntil([&] { return showsFocusMark(rows); }));
+
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Up);
+    EXPECT_EQ(rows->currentId(), ids[1]);
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{ids[1]}));
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_TRUE(view->selectedIds().empty());
+
+    QTest::keyClick(rows, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+
+    // End scrolls the last row into view; Down from there asks for page 2.
+    QTest::keyClick(rows, Qt::Key_End);
+    EXPECT_EQ(rows->currentId(), ids.back());
+    const auto last = rows->rowRect(ids.back());
+    ASSERT_TRUE(last);
+    EXPECT_LE(last->bottom(), rows->viewport()->height());
+    QTest::keyClick(rows, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return view->products()->size() == 40 && !view->isLoading(); }));
+    EXPECT_EQ(productLists().back().queryValues("page"), std::vector<std::string>{"2"});
+    QTest::keyClick(rows, Qt::Key_Down);
+    const std::string opened = rows->currentId();
+    EXPECT_NE(opened, ids.back());
+
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/products/") + QString::fromStdString(opened), 8000));
 }
 
 TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)

@@ -388,7 +388,10 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
             // The keyboard's focus shows: fields by their border, the rest by the mark.
             const bool field = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus->parentWidget()) ||
                                focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit");
-            EXPECT_TRUE(field || waitUntil([focus] { return focusRingTarget() == focus; }, 2000))
+            const bool ownMark = focus->property("ownFocusMark").toBool();
+            EXPECT_TRUE(field || waitUntil([focus, ownMark] {
+                return ownMark ? showsFocusMark(focus) : focusRingTarget() == focus;
+            }, 2000))
                 << name.toStdString() << " shows no focus mark";
         }
         return walked;
@@ -512,6 +515,20 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
              return std::pair{first, static_cast<QWidget*>(route)};
          },
          {"noestClient", "noestPhone", "noestPhone2", "noestAddress", "noestWeight"}},
+        {"products list",
+         [] {
+             go(QStringLiteral("/stores/s1/products"));
+             skipOnboarding();
+             if (auto* popup = waitShown<QAbstractButton>(QStringLiteral("popupClose"), 1500))
+                 popup->click();
+             waitUntil([] {
+                 auto* rows = shown<QWidget>(QStringLiteral("productRows"));
+                 return rows && !shown<QWidget>(QStringLiteral("productsLoading"));
+             });
+             QWidget* back = waitShown<QWidget>(QStringLiteral("productsBack"));
+             return std::pair{back, shown<QWidget>(QStringLiteral("merchantStoreProductsView"))};
+         },
+         {"productsBack", "productsTab_all", "productsSearchField", "productRows", "addProductButton"}},
         {"product editor",
          [] {
              go(QStringLiteral("/stores/s1/products/p1"));
