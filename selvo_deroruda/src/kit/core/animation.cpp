@@ -82,19 +82,29 @@ void Animation::run(double target, milliseconds runtime)
     m_started = m_clock->now();
     m_runtime = runtime;
     m_frames = m_clock->start(milliseconds(16), true, this, [this] { tick(); });
-    m_end = m_clock->start(runtime, false, this, [this] {
-        stop();
-        m_raw = m_target;
-        emit changed();
-        finish();
-    });
+    m_end = m_clock->start(runtime, false, this, [this] { end(); });
 }
 
 void Animation::tick()
 {
     const double t = std::clamp(double((m_clock->now() - m_started).count()) / double(m_runtime.count()), 0.0, 1.0);
+    // The frame past the runtime ends the run: on Windows the end's timer is a
+    // WM_TIMER, which comes only once no posted message waits, and frames and
+    // repaints posted on a busy loop held it back for seconds.
+    if (t >= 1) {
+        end();
+        return;
+    }
     m_raw = m_from + (m_target - m_from) * t;
     emit changed();
+}
+
+void Animation::end()
+{
+    stop();
+    m_raw = m_target;
+    emit changed();
+    finish();
 }
 
 void Animation::finish()

@@ -59,6 +59,7 @@ signals:
 private:
     void run(double target, milliseconds runtime);
     void tick();
+    void end();
     void finish();
 
     Clock* m_clock;

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include "selvo/core/http_client.h"
@@ -100,6 +101,47 @@ TEST_F(Frame, manualClockFiresDueTimersInTimeOrderAndDropsDeadContexts)
     c.advance(milliseconds(100));
     EXPECT_EQ(fired, (QStringList{"10", "tick", "30"}));
     EXPECT_EQ(c.now(), milliseconds(129));
+}
+
+// A clock whose one-off timers never come, as a WM_TIMER held back on a busy
+// Windows loop: an animation still ends, at its first frame past the runtime,
+// in either direction.
+TEST_F(Frame, animationEndsAtItsLastFrameWhenItsEndTimerIsLate)
+{
+    struct LateEndClock final : Clock {
+        ManualClock inner;
+        struct Never final : ClockTimer {
+            void stop() override {}
+            [[nodiscard]] bool isActive() const override { return true; }
+        };
+        [[nodiscard]] milliseconds now() const override { return inner.now(); }
+        [[nodiscard]] std::unique_ptr<ClockTimer> start(milliseconds delay, bool repeat, QObject* context,
+                                                        std::function<void()> fn) override
+        {
+            if (!repeat)
+                return std::make_unique<Never>();
+            return inner.start(delay, repeat, context, std::move(fn));
+        }
+        void singleShot(milliseconds, QObject*, std::function<void()>) override {}
+    } clock;
+    Animation run(&clock, milliseconds(300));
+    int completed = 0, dismissed = 0;
+    QObject::connect(&run, &Animation::completed, [&] { ++completed; });
+    QObject::connect(&run, &Animation::dismissed, [&] { ++dismissed; });
+    run.forward();
+    clock.inner.advance(milliseconds(299));
+    EXPECT_LT(run.raw(), 1);
+    EXPECT_EQ(completed, 0);
+    clock.inner.advance(milliseconds(16));
+    EXPECT_EQ(run.raw(), 1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(run.isRunning());
+    run.reverse();
+    clock.inner.advance(milliseconds(316));
+    EXPECT_EQ(run.raw(), 0);
+    EXPECT_EQ(dismissed, 1);
+    clock.inner.advance(milliseconds(100));
+    EXPECT_EQ(completed + dismissed, 2);
 }
 
 TEST_F(Frame, overlayEntriesStayAboveContentAddedLater)
