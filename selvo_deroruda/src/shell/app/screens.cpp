@@ -230,7 +230,8 @@ ScreenBuilder templateEditor()
 ScreenBuilder templatesView()
 {
     return [](const RouterState& state, QWidget* parent) -> QWidget* {
-        return new store_templates::TemplatesView(state.param(QStringLiteral("storeId")), parent);
+        return new store_templates::TemplatesView(state.param(QStringLiteral("storeId")),
+                                                 store_templates::sdkStoreTemplatesCalls(), parent);
     };
 }
 

@@ -20,8 +20,6 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
-#include "selvo/selvo.h"
-#include "selvo/store_templates/store_templates_repository.h"
 #include "selvo/stores/store.h"
 
 #include <QEvent>
@@ -73,7 +71,8 @@ QFrame* softCard(const char* name, QLabel*& title, QLabel*& text, const QColor& 
 
 }  // namespace
 
-TemplatesView::TemplatesView(QString storeId, QWidget* parent) : QWidget(parent), m_storeId(std::move(storeId))
+TemplatesView::TemplatesView(QString storeId, StoreTemplatesCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("templatesView"));
 }
@@ -338,8 +337,8 @@ QCoro::Task<> TemplatesView::loadMarketplace()
     ListResponse<StoreTemplate> market;
     ListResponse<StoreTemplate> own;
     try {
-        auto marketTask = sv.storeTemplates.list(std::nullopt, 100);
-        auto ownTask = sv.storeTemplates.list(storeId, 100);
+        auto marketTask = m_calls->listTemplates(std::nullopt, 100);
+        auto ownTask = m_calls->listTemplates(storeId, 100);
         market = co_await std::move(marketTask);
         own = co_await std::move(ownTask);
     } catch (const std::exception& e) {
@@ -377,7 +376,7 @@ QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
     QPointer<TemplatesView> guard(this);
     const QString storeId = m_storeId;
     try {
-        auto task = sv.storeTemplates.install(QString::fromStdString(storeTemplate.id), storeId);
+        auto task = m_calls->installTemplate(QString::fromStdString(storeTemplate.id), storeId);
         co_await std::move(task);
         if (!guard)
             co_return;

@@ -7,6 +7,7 @@
 
 #include "selvo/store_templates/store_template.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/storefront/store_templates/store_templates_calls.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -40,7 +41,7 @@ class TemplateGrid;
 class TemplatesView final : public QWidget {
     Q_OBJECT
 public:
-    explicit TemplatesView(QString storeId, QWidget* parent = nullptr);
+    TemplatesView(QString storeId, StoreTemplatesCallsRef calls, QWidget* parent = nullptr);
 
     // Another store for the same screen: empties the lists and the category, then loads.
     void setStoreId(QString storeId);
@@ -70,6 +71,7 @@ private:
     void showBetaDialog();
 
     QString m_storeId;
+    StoreTemplatesCallsRef m_calls;  // never null
     std::vector<StoreTemplate> m_marketplace;
     std::vector<StoreTemplate> m_own;
     bool m_loading = true;

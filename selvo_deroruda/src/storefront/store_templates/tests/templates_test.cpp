@@ -99,7 +99,7 @@ public:
     }
     TemplatesView* openView(const char* storeId = "s1")
     {
-        auto* view = show(new TemplatesView(QString::fromLatin1(storeId)));
+        auto* view = show(new TemplatesView(QString::fromLatin1(storeId), sdkStoreTemplatesCalls()));
         EXPECT_TRUE(waitFor([&] { return !view->isLoading(); }));
         advance(400);
         closeBeta();
@@ -185,7 +185,7 @@ TEST_F(TemplatesViewTest, AnOlderLoadNeverOverwritesTheGrid)
                                      {"meta", {{"total", 1}, {"perPage", 100}, {"currentPage", 1}}}});
     slow.delay = std::chrono::milliseconds(700);
     server().script("GET", "/store_templates", slow, 1);
-    auto* view = show(new TemplatesView(QStringLiteral("s1")));
+    auto* view = show(new TemplatesView(QStringLiteral("s1"), sdkStoreTemplatesCalls()));
     advance(10);
     auto task = view->loadMarketplace();
     ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
@@ -241,7 +241,7 @@ TEST_F(TemplatesViewTest, Screenshots)
         Answer slow = Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}, {"perPage", 100}, {"currentPage", 1}}}});
         slow.delay = std::chrono::milliseconds(1500);
         server().script("GET", "/store_templates", slow, 2);
-        auto* view = show(new TemplatesView(QStringLiteral("s1")));
+        auto* view = show(new TemplatesView(QStringLiteral("s1"), sdkStoreTemplatesCalls()));
         advance(400);
         shot(QStringLiteral("templates_beta_%1").arg(QLatin1String(code)));
         closeBeta();
