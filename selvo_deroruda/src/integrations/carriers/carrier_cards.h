@@ -4,6 +4,7 @@
 // delivery step, and the import tools card.
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_calls.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
 
 #include <QCoroTask>
@@ -13,38 +14,39 @@ class QWidget;
 
 namespace selvo::ui::integrations {
 
-[[nodiscard]] CarrierCardLayout noestCardLayout();
-[[nodiscard]] CarrierCardLayout procolisCardLayout();
-[[nodiscard]] CarrierCardLayout yalidineCardLayout();
-[[nodiscard]] CarrierCardLayout zimouCardLayout();
+[[nodiscard]] CarrierCardLayout noestCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout procolisCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout yalidineCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout zimouCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
 [[nodiscard]] CarrierCardLayout ecomanagerCardLayout();
-[[nodiscard]] CarrierCardLayout maystroCardLayout();
+[[nodiscard]] CarrierCardLayout maystroCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
 [[nodiscard]] CarrierCardLayout orderdzCardLayout();
-[[nodiscard]] CarrierCardLayout ecotrackCardLayout();
-[[nodiscard]] CarrierCardLayout mdmExpressCardLayout();
-[[nodiscard]] CarrierCardLayout zrexpressCardLayout();
+[[nodiscard]] CarrierCardLayout ecotrackCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout mdmExpressCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout zrexpressCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
 
 // The connection dialogs and panels, for the store they are opened on.
 void showNoestDialog(QWidget* context, const Store& store);
 void showProcolisDialog(QWidget* context, const Store& store);
 void showYalidinExpressDialog(QWidget* context, const Store& store);
-void showZimouDialog(QWidget* context, const Store& store);
+void showZimouDialog(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
 void showEcomanagerDialog(QWidget* context, const Store& store);
 void showMaystroDialog(QWidget* context, const Store& store);
 void showOrderdzSettingsPanel(QWidget* context, const Store& store);
-void showEcotrackSettingsPanel(QWidget* context, const Store& store);
-void showEcotrackSetupWizard(QWidget* context, const Store& store);
-void showMdmExpressSetupWizard(QWidget* context, const Store& store);
-void showMdmExpressSettingsPanel(QWidget* context, const Store& store);
-void showZrexpressSetupWizard(QWidget* context, const Store& store);
-void showZrexpressSettingsPanel(QWidget* context, const Store& store);
+void showEcotrackSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
+void showEcotrackSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
+void showMdmExpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
+void showMdmExpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
+void showZrexpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
+void showZrexpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
 
 // POST …/zrexpress/setupWebhook without a body; "Webhook setup successfully"
 // when asked and `context` lives. A failure reaches the caller.
-QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar = true);
+QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar = true,
+                                    CarrierCallsRef calls = sdkCarrierCalls());
 
 // The address Yalidine calls: the API base + "/stores/<id>/integrations/yalidine/webhook".
-[[nodiscard]] QString yalidineWebhookUrl(const Store& store);
+[[nodiscard]] QString yalidineWebhookUrl(const Store& store, const CarrierCallsRef& calls = sdkCarrierCalls());
 
 // The first-connection defaults, build settings.
 [[nodiscard]] QString ecomanagerDefaultBaseUrl();

@@ -3,7 +3,6 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 
 #include "selvo/delivery/integration_api/courier_integration_apis.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -109,7 +108,7 @@ QWidget* financeBlock(const QColor& color, const char* icon, const QString& titl
     return card;
 }
 
-QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store)
+QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierCallsRef calls)
 {
     showInfoSnackBar(context, fixedText("جاري تحميل البيانات المالية..."));
     std::exception_ptr failure;
@@ -117,8 +116,7 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store)
     try {
         if (!store.integrations.ecotrack)
             throw SelvoError("The store has no Ecotrack integration");
-        EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, sv.client);
-        auto loading = api.getFinancialData();
+        auto loading = calls->ecotrackFinance(*store.integrations.ecotrack, store.id);
         data = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
@@ -179,7 +177,7 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store)
     });
 }
 
-QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store)
+QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store, CarrierCallsRef calls)
 {
     showInfoSnackBar(context, fixedText("جاري المزامنة..."));
     std::exception_ptr failure;
@@ -187,8 +185,7 @@ QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store)
     try {
         if (!store.integrations.ecotrack)
             throw SelvoError("The store has no Ecotrack integration");
-        EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, sv.client);
-        auto syncing = api.triggerSync();
+        auto syncing = calls->ecotrackSync(*store.integrations.ecotrack, store.id);
         result = co_await std::move(syncing);
     } catch (...) {
         failure = std::current_exception();
@@ -216,7 +213,7 @@ void confirmWaitedDisconnect(QWidget* context, const Store& store)
 // --- overview panel ---
 
 // The overview's body: the header, then the four tiles or the connect button.
-void buildEcotrackBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& store)
+void buildEcotrackBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& store, const CarrierCallsRef& calls)
 {
     const Theme& theme = RootScope::themeOf(body);
     const auto& e = RootScope::translationsOf(body).app().integrations().ecotrack();
@@ -246,7 +243,7 @@ void buildEcotrackBody(CarrierPanelBody* body, QVBoxLayout* column, const Store&
         button->setObjectName(QStringLiteral("ecotrackOverviewConnect"));
         button->setProperty("variant", QStringLiteral("filled"));
         button->setMinimumHeight(40);
-        QObject::connect(button, &QPushButton::clicked, body, closeThen(showEcotrackSetupWizard));
+        QObject::connect(button, &QPushButton::clicked, body, closeThen([calls](QWidget* c, const Store& s) { showEcotrackSetupWizard(c, s, calls); }));
         column->addWidget(button);
         return;
     }
@@ -258,25 +255,28 @@ void buildEcotrackBody(CarrierPanelBody* body, QVBoxLayout* column, const Store&
         column->addWidget(made);
     };
     tile("content_copy", e.copyRates(), e.ratesWillBeCopiedToYour(), "ecotrackTileCopy",
-         closeThen([](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::ecotrack); }));
+         closeThen([calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::ecotrack, calls); }));
     tile("sync", general.syncs(), {}, "ecotrackTileSync",
-         closeThen([](QWidget* c, const Store& s) { startDetached(triggerSync(QPointer<QWidget>(c), s)); }));
+         closeThen([calls](QWidget* c, const Store& s) { startDetached(triggerSync(QPointer<QWidget>(c), s, calls)); }));
     tile("account_balance_wallet", e.finance().financialSummary(), {}, "ecotrackTileFinance",
-         closeThen([](QWidget* c, const Store& s) { startDetached(showFinanceDialog(QPointer<QWidget>(c), s)); }));
+         closeThen([calls](QWidget* c, const Store& s) { startDetached(showFinanceDialog(QPointer<QWidget>(c), s, calls)); }));
     tile("settings", e.settings().ecotrackSettings(), e.parameters().baseUrlApiTokenAndSync(), "ecotrackTileSettings",
-         [self] {
+         [self, calls] {
              if (!self)
                  return;
              if (const std::optional<Store> current = self->currentStore())
-                 showEcotrackSettingsPanel(self, *current);
+                 showEcotrackSettingsPanel(self, *current, calls);
          });
 }
 
-void openEcotrackOverview(QWidget* context, const Store& store)
+void openEcotrackOverview(QWidget* context, const Store& store, const CarrierCallsRef& calls)
 {
     const Theme& theme = RootScope::themeOf(context);
     const auto& e = RootScope::translationsOf(context).app().integrations().ecotrack();
-    auto* body = new CarrierPanelBody(store.id, buildEcotrackBody, QStringLiteral("ecotrackOverviewBody"));
+    auto* body = new CarrierPanelBody(
+        store.id,
+        [calls](CarrierPanelBody* b, QVBoxLayout* column, const Store& s) { buildEcotrackBody(b, column, s, calls); },
+        QStringLiteral("ecotrackOverviewBody"));
     QList<QWidget*> actions;
     QPushButton* settings = nullptr;
     QPushButton* disconnect = nullptr;
@@ -296,9 +296,9 @@ void openEcotrackOverview(QWidget* context, const Store& store)
     content->setObjectName(QStringLiteral("ecotrackOverview"));
     QPointer<StandardPanelContent> panel(content);
     if (settings) {
-        QObject::connect(settings, &QPushButton::clicked, settings, [panel, store] {
+        QObject::connect(settings, &QPushButton::clicked, settings, [panel, store, calls] {
             if (panel)
-                showEcotrackSettingsPanel(panel, latestStore(panel.data(), store));
+                showEcotrackSettingsPanel(panel, latestStore(panel.data(), store), calls);
         });
         QObject::connect(disconnect, &QPushButton::clicked, disconnect, [panel, store] {
             if (panel)
@@ -312,7 +312,8 @@ void openEcotrackOverview(QWidget* context, const Store& store)
 
 class EcotrackSettingsPanelContent final : public QWidget {
 public:
-    EcotrackSettingsPanelContent(const QWidget* caller, Store store) : m_caller(const_cast<QWidget*>(caller)), m_store(std::move(store))
+    EcotrackSettingsPanelContent(const QWidget* caller, Store store, CarrierCallsRef calls)
+        : m_caller(const_cast<QWidget*>(caller)), m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("ecotrackSettingsPanelContent"));
         const auto& t = RootScope::translationsOf(caller);
@@ -395,10 +396,15 @@ private:
             showSuccessSnackBar(caller, saved);
     }
 
-    void openWizard() { closeThenOpenOnCurrentStore(this, m_caller, showEcotrackSetupWizard); }
+    void openWizard()
+    {
+        closeThenOpenOnCurrentStore(this, m_caller,
+                                    [calls = m_calls](QWidget* c, const Store& s) { showEcotrackSetupWizard(c, s, calls); });
+    }
 
     QPointer<QWidget> m_caller;
     Store m_store;
+    CarrierCallsRef m_calls;
     YalidineSwitchRow* m_active;
     YalidineSwitchRow* m_autoSync;
     YalidineTextField* m_host;
@@ -410,34 +416,35 @@ private:
 
 }  // namespace
 
-void showEcotrackSettingsPanel(QWidget* context, const Store& store)
+void showEcotrackSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls)
 {
-    auto* form = new EcotrackSettingsPanelContent(context, latestStore(context, store));
+    auto* form = new EcotrackSettingsPanelContent(context, latestStore(context, store), std::move(calls));
     auto* content = new StandardPanelContent(form, {.mode = PanelMode::automatic, .width = 520});
     content->setObjectName(QStringLiteral("ecotrackSettingsPanel"));
     openPanel(context, content);
 }
 
-CarrierCardLayout ecotrackCardLayout()
+CarrierCardLayout ecotrackCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("ecotrack");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecotrack); };
     blueprint.logo = ecotrackLogo;
-    blueprint.view = [](const QWidget* context) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto& e = RootScope::translationsOf(context).app().integrations().ecotrack();
         CarrierView view;
         view.title = e.ecotrack();
         view.description = e.connectYourStoreToEcotrackFast();
         view.connect = {QStringLiteral("Connect"), e.connectMyStore(), {}, icons::rounded("link"), false, true, true,
-                        false, showEcotrackSetupWizard};
+                        false, [calls](QWidget* c, const Store& s) { showEcotrackSetupWizard(c, s, calls); }};
         view.connected = {{QStringLiteral("Settings"), e.settings().ecotrackSettings(), e.settings().ecotrackSettings(),
-                           icons::rounded("settings"), false, true, false, false, showEcotrackSettingsPanel},
+                           icons::rounded("settings"), false, true, false, false,
+                           [calls](QWidget* c, const Store& s) { showEcotrackSettingsPanel(c, s, calls); }},
                           {QStringLiteral("Disconnect"), e.disconnect(), e.disconnect(), icons::rounded("link_off"), true,
                            true, false, true, confirmWaitedDisconnect}};
         return view;
     };
-    blueprint.openPanel = openEcotrackOverview;
+    blueprint.openPanel = [calls](QWidget* c, const Store& s) { openEcotrackOverview(c, s, calls); };
     return blueprint;
 }
 

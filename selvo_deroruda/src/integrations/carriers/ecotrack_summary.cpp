@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 
 #include "selvo/delivery/integration_api/courier_integration_apis.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -236,16 +235,15 @@ struct EcotrackSummaryCard::Answers {
 namespace {
 
 // Both requests of one load, started together; the first failure wins.
-QCoro::Task<> loadBoth(QPointer<EcotrackSummaryCard> card, Store store,
+QCoro::Task<> loadBoth(QPointer<EcotrackSummaryCard> card, Store store, CarrierCallsRef calls,
                        std::function<void(std::optional<EcotrackFinanceData>, std::optional<EcotrackStatisticsData>, bool)> done)
 {
     std::optional<EcotrackFinanceData> finance;
     std::optional<EcotrackStatisticsData> stats;
     bool failed = false;
     try {
-        EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, sv.client);
-        auto financeTask = api.getFinancialData();
-        auto statsTask = api.getStatistics();
+        auto financeTask = calls->ecotrackFinance(*store.integrations.ecotrack, store.id);
+        auto statsTask = calls->ecotrackStatistics(*store.integrations.ecotrack, store.id);
         try {
             finance = co_await std::move(financeTask);
         } catch (...) {
@@ -267,7 +265,8 @@ QCoro::Task<> loadBoth(QPointer<EcotrackSummaryCard> card, Store store,
 
 }  // namespace
 
-EcotrackSummaryCard::EcotrackSummaryCard(QWidget* parent) : QWidget(parent), m_answers(std::make_unique<Answers>())
+EcotrackSummaryCard::EcotrackSummaryCard(QWidget* parent, CarrierCallsRef calls)
+    : QWidget(parent), m_calls(std::move(calls)), m_answers(std::make_unique<Answers>())
 {
     setObjectName(QStringLiteral("ecotrackSummaryCard"));
     auto* layout = new QVBoxLayout(this);
@@ -312,7 +311,7 @@ void EcotrackSummaryCard::refresh()
     m_failed = false;
     render();
     QPointer<EcotrackSummaryCard> self(this);
-    startDetached(loadBoth(self, *m_holder->state().store,
+    startDetached(loadBoth(self, *m_holder->state().store, m_calls,
                            [self](std::optional<EcotrackFinanceData> finance, std::optional<EcotrackStatisticsData> stats,
                                   bool failed) {
                                if (!self)

@@ -5,6 +5,7 @@
 // store without Ecotrack gives no card and no space.
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_calls.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,7 +38,7 @@ class EcotrackSummaryCard final : public QWidget {
 public:
     enum class View { finance, stats };
 
-    explicit EcotrackSummaryCard(QWidget* parent = nullptr);
+    explicit EcotrackSummaryCard(QWidget* parent = nullptr, CarrierCallsRef calls = sdkCarrierCalls());
     ~EcotrackSummaryCard() override;
 
     [[nodiscard]] View view() const { return m_view; }
@@ -53,6 +54,7 @@ private:
     void render();
     QWidget* buildData();
 
+    CarrierCallsRef m_calls;
     QPointer<ReraviriStoresBloc> m_holder;
     std::unique_ptr<Answers> m_answers;
     bool m_started = false;

@@ -5,7 +5,6 @@
 
 #include "selvo/actions/actions.h"
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -104,7 +103,8 @@ private:
 
 class EcotrackConnectionPanel final : public CarrierConnectionPanel {
 public:
-    EcotrackConnectionPanel(const QWidget* context, Store store) : m_store(std::move(store))
+    EcotrackConnectionPanel(const QWidget* context, Store store, CarrierCallsRef calls)
+        : m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("ecotrackConnectionPanel"));
         const auto& t = RootScope::translationsOf(context);
@@ -476,7 +476,7 @@ private:
         std::exception_ptr failure;
         EcotrackLoginTokenResult answer;
         try {
-            auto signingIn = sv.actions.createTokenForEcotrackByEmailAndPassword(baseUrl, email, password);
+            auto signingIn = self->m_calls->ecotrackToken(baseUrl, email, password);
             answer = co_await std::move(signingIn);
         } catch (...) {
             failure = std::current_exception();
@@ -556,6 +556,7 @@ private:
     };
 
     Store m_store;
+    CarrierCallsRef m_calls;
     CarrierWizardFrame* m_frame;
     YalidineTextField* m_host;
     YalidineTextField* m_token;
@@ -577,9 +578,10 @@ private:
 
 }  // namespace
 
-void showEcotrackSetupWizard(QWidget* context, const Store& store)
+void showEcotrackSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls)
 {
-    openCarrierWizard(context, new EcotrackConnectionPanel(context, store), QStringLiteral("ecotrackSetupWizard"));
+    openCarrierWizard(context, new EcotrackConnectionPanel(context, store, std::move(calls)),
+                      QStringLiteral("ecotrackSetupWizard"));
 }
 
 }  // namespace selvo::ui::integrations

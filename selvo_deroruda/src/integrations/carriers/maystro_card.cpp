@@ -3,7 +3,6 @@
 
 #include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -53,7 +52,7 @@ std::optional<std::string> trimmedOrNone(const QString& text)
 // The webhook dialog's content: a spinner, the failure, or the address with its buttons.
 class MaystroWebhookBody final : public QWidget {
 public:
-    explicit MaystroWebhookBody(Store store) : m_store(std::move(store))
+    MaystroWebhookBody(Store store, CarrierCallsRef calls) : m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("maystroWebhookBody"));
         m_column = new QVBoxLayout(this);
@@ -107,13 +106,13 @@ public:
             QGuiApplication::clipboard()->setText(url);
             showSuccessSnackBar(this, copied);
         });
-        connect(setup, &QPushButton::clicked, this, [this] { startDetached(setupWebhook(this, m_store)); });
+        connect(setup, &QPushButton::clicked, this, [this] { startDetached(setupWebhook(this, m_store, m_calls)); });
         if (Route* route = Route::of(this))
             route->relayout();
     }
 
 private:
-    static QCoro::Task<> setupWebhook(QPointer<MaystroWebhookBody> self, Store store)
+    static QCoro::Task<> setupWebhook(QPointer<MaystroWebhookBody> self, Store store, CarrierCallsRef calls)
     {
         const QString done =
             RootScope::translationsOf(self).app().integrations().maystro().webhookRegisteredWithMaystroSuccessfully();
@@ -124,7 +123,7 @@ private:
             HttpRequest request;
             request.method = "POST";
             request.path = webhookPath(store, "setupWebhook");
-            auto posting = sv.client.send(std::move(request));
+            auto posting = calls->send(std::move(request));
             const HttpResponse response = co_await std::move(posting);
             const Json answer = response.json();
             if (answer.isObject() && answer["message"].isString())
@@ -168,16 +167,17 @@ private:
     }
 
     Store m_store;
+    CarrierCallsRef m_calls;
     QVBoxLayout* m_column;
     QWidget* m_waiting = nullptr;
 };
 
-QCoro::Task<> loadWebhookUrl(QPointer<MaystroWebhookBody> body, Store store)
+QCoro::Task<> loadWebhookUrl(QPointer<MaystroWebhookBody> body, Store store, CarrierCallsRef calls)
 {
     std::exception_ptr failure;
     QString url;
     try {
-        auto asking = sv.client.get(webhookPath(store, "webhookUrl"));
+        auto asking = calls->get(webhookPath(store, "webhookUrl"), {});
         const HttpResponse response = co_await std::move(asking);
         const Json answer = response.json();
         if (answer.isObject() && answer["webhookUrl"].isString())
@@ -193,12 +193,12 @@ QCoro::Task<> loadWebhookUrl(QPointer<MaystroWebhookBody> body, Store store)
         body->showAddress(url);
 }
 
-void showMaystroWebhookDialog(QWidget* context, const Store& store)
+void showMaystroWebhookDialog(QWidget* context, const Store& store, const CarrierCallsRef& calls)
 {
     const Theme& theme = RootScope::themeOf(context);
-    auto* body = new MaystroWebhookBody(store);
+    auto* body = new MaystroWebhookBody(store, calls);
     // The request starts before the dialog shows.
-    startDetached(loadWebhookUrl(QPointer<MaystroWebhookBody>(body), store));
+    startDetached(loadWebhookUrl(QPointer<MaystroWebhookBody>(body), store, calls));
     showIconDialog(context,
                    makeTitleRow(icons::rounded("webhook"),
                                 RootScope::translationsOf(context).app().integrations().maystro().setupWebhook(),
@@ -266,7 +266,7 @@ void showMaystroDialog(QWidget* context, const Store& opener)
     openFormDialog(context, dialog);
 }
 
-CarrierCardLayout maystroCardLayout()
+CarrierCardLayout maystroCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("maystro");
@@ -275,7 +275,7 @@ CarrierCardLayout maystroCardLayout()
         // Blue-grey while not in use, its own colour otherwise.
         return carrierMark(parent, QStringLiteral("MD"), state.active ? QColor(0x3949AB) : QColor(0x78909C), true, size);
     };
-    blueprint.view = [](const QWidget* context) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context).app().integrations().maystro();
         CarrierView view;
         view.title = t.maystro();
@@ -285,9 +285,9 @@ CarrierCardLayout maystroCardLayout()
                         false, showMaystroDialog};
         view.connected = {
             {QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), icons::rounded("content_copy"), true, true, true,
-             false, [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::maystroDelivery); }},
+             false, [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::maystroDelivery, calls); }},
             {QStringLiteral("Webhook"), t.setupWebhook(), {}, icons::rounded("webhook"), false, false, true, false,
-             showMaystroWebhookDialog},
+             [calls](QWidget* c, const Store& s) { showMaystroWebhookDialog(c, s, calls); }},
             {QStringLiteral("Settings"), t.settings(), t.settings(), icons::rounded("settings"), false, true, true, false,
              showMaystroDialog},
             {QStringLiteral("Disconnect"), t.disconnect(), t.disconnect(), icons::rounded("link_off"), true, true, true, true,

@@ -49,7 +49,8 @@ void confirmMdmDisconnect(QWidget* context, const Store& store)
 
 class MdmExpressSettingsPanelContent final : public QWidget {
 public:
-    MdmExpressSettingsPanelContent(QWidget* opener, Store store) : m_opener(opener), m_store(std::move(store))
+    MdmExpressSettingsPanelContent(QWidget* opener, Store store, CarrierCallsRef calls)
+        : m_opener(opener), m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("mdmSettingsPanelContent"));
         const auto& t = RootScope::translationsOf(opener);
@@ -69,7 +70,11 @@ public:
             this, QStringLiteral("mdm"),
             {p.mdmExpressSettings(), p.sellerIdStoreIdApiKey(), p.runSetupWizard(), p.guidedFlowSignInWithMdm(), t.g().save()},
             form, [this] { startDetached(save(this)); },
-            [this] { closeThenOpenOnCurrentStore(this, m_opener, showMdmExpressSetupWizard); });
+            [this] {
+                closeThenOpenOnCurrentStore(this, m_opener, [calls = m_calls](QWidget* c, const Store& s) {
+                    showMdmExpressSetupWizard(c, s, calls);
+                });
+            });
     }
 
 private:
@@ -103,46 +108,49 @@ private:
 
     QPointer<QWidget> m_opener;
     Store m_store;
+    CarrierCallsRef m_calls;
     MdmFields* m_fields;
     BusyButton* m_save;
 };
 
 }  // namespace
 
-void showMdmExpressSettingsPanel(QWidget* context, const Store& store)
+void showMdmExpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls)
 {
-    openCarrierWizard(context, new MdmExpressSettingsPanelContent(context, latestStore(context, store)),
+    openCarrierWizard(context, new MdmExpressSettingsPanelContent(context, latestStore(context, store), std::move(calls)),
                       QStringLiteral("mdmSettingsPanel"));
 }
 
-CarrierCardLayout mdmExpressCardLayout()
+CarrierCardLayout mdmExpressCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("mdmExpress");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.mdmExpress); };
     blueprint.logo = mdmLogo;
-    blueprint.view = [](const QWidget* context) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto& m = RootScope::translationsOf(context).mdmExpress().integration();
         CarrierView view;
         view.title = fixedText("MDM Express");
         view.description = m.shipOrdersWithMdmExpressAlgeria();
         view.connect = {QStringLiteral("Connect"), m.connect(), {}, icons::rounded("link"), false, true, true,
-                        false, showMdmExpressSetupWizard};
+                        false, [calls](QWidget* c, const Store& s) { showMdmExpressSetupWizard(c, s, calls); }};
         view.connected = {{QStringLiteral("Settings"), m.settings(), m.settings(), icons::rounded("settings"), false,
-                           true, false, false, showMdmExpressSettingsPanel},
+                           true, false, false,
+                           [calls](QWidget* c, const Store& s) { showMdmExpressSettingsPanel(c, s, calls); }},
                           {QStringLiteral("Disconnect"), m.disconnect(), m.disconnect(), icons::rounded("link_off"),
                            true, true, false, true, confirmMdmDisconnect}};
         return view;
     };
-    blueprint.openPanel = [](QWidget* card, const Store& store) {
+    blueprint.openPanel = [calls](QWidget* card, const Store& store) {
         const auto& t = RootScope::translationsOf(card).mdmExpress();
-        CarrierOverview overview = carrierOverviewOf(mdmExpressCardLayout(), card);
+        CarrierOverview overview = carrierOverviewOf(mdmExpressCardLayout(calls), card);
         overview.tiles = {
             {"content_copy", t.integration().copyRates(), t.integration().importPickupPointAndHomeDelivery(),
              QStringLiteral("mdmExpressTileCopy"), true,
-             [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::mdmExpress); }},
+             [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::mdmExpress, calls); }},
             {"settings", t.integration().settings(), t.settings().mdmExpressSettings(),
-             QStringLiteral("mdmExpressTileSettings"), false, showMdmExpressSettingsPanel}};
+             QStringLiteral("mdmExpressTileSettings"), false,
+             [calls](QWidget* c, const Store& s) { showMdmExpressSettingsPanel(c, s, calls); }}};
         overview.disconnect = confirmMdmDisconnect;
         openCarrierOverview(card, store, std::move(overview));
     };

@@ -4,7 +4,6 @@
 
 #include "selvo/actions/actions.h"
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -32,7 +31,8 @@ enum class MdmPath { mdmLogin, manual };
 
 class MdmExpressConnectionPanel final : public CarrierConnectionPanel {
 public:
-    MdmExpressConnectionPanel(const QWidget* context, Store store) : m_store(std::move(store))
+    MdmExpressConnectionPanel(const QWidget* context, Store store, CarrierCallsRef calls)
+        : m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("mdmExpressConnectionPanel"));
         const auto& t = RootScope::translationsOf(context);
@@ -181,7 +181,7 @@ private:
         std::exception_ptr failure;
         MdmExpressProvisionResult answer;
         try {
-            auto signingIn = sv.actions.createMdmExpressApiKeyFromUserLogin(password, username);
+            auto signingIn = self->m_calls->mdmExpressApiKey(password, username);
             answer = co_await std::move(signingIn);
         } catch (...) {
             failure = std::current_exception();
@@ -258,6 +258,7 @@ private:
     }
 
     Store m_store;
+    CarrierCallsRef m_calls;
     CarrierWizardFrame* m_frame;
     MdmFields* m_fields;
     YalidineTextField* m_username;
@@ -270,9 +271,10 @@ private:
 
 }  // namespace
 
-void showMdmExpressSetupWizard(QWidget* context, const Store& store)
+void showMdmExpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls)
 {
-    openCarrierWizard(context, new MdmExpressConnectionPanel(context, store), QStringLiteral("mdmExpressSetupWizard"));
+    openCarrierWizard(context, new MdmExpressConnectionPanel(context, store, std::move(calls)),
+                      QStringLiteral("mdmExpressSetupWizard"));
 }
 
 }  // namespace selvo::ui::integrations

@@ -6,10 +6,7 @@
 #include "selvo/core/http_types.h"
 #include "selvo/delivery/integration_api/carrier_fee_readers.h"
 #include "selvo/delivery/integration_api/courier_integration_apis.h"
-#include "selvo/reference/state_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/shipping_prices/shipping_price.h"
-#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo/stores/store_repository.h"
 #include "selvo/stores/store_update.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -139,13 +136,13 @@ QString storePath(const Store& store, const char* tail)
     return QStringLiteral("/stores/") + QString::fromStdString(store.id) + QString::fromLatin1(tail);
 }
 
-QCoro::Task<> copyWithout(QWidget* context, Store store, CopyCarrier carrier, bool navigate)
+QCoro::Task<> copyWithout(QWidget* context, Store store, CopyCarrier carrier, bool navigate, CarrierCallsRef calls)
 {
     QPointer<QWidget> guard(context);
     const CopyTexts texts = copyTexts(context, carrier);
-    auto reading = readCarrierRates(carrier, store);
+    auto reading = readCarrierRates(carrier, store, calls);
     ShippingRatesTable table = co_await std::move(reading);
-    auto applying = applyRatesTable(guard, store, std::move(table), texts.prefix, navigate);
+    auto applying = applyRatesTable(guard, store, std::move(table), texts.prefix, navigate, calls);
     co_await std::move(applying);
     if (guard)
         showSuccessSnackBar(guard, texts.success);
@@ -153,24 +150,25 @@ QCoro::Task<> copyWithout(QWidget* context, Store store, CopyCarrier carrier, bo
 
 // The Save of the confirmation: reads the store as it stands now. Zimou
 // Express reports its failure itself and lets the dialog close.
-QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrier carrier, CopyTexts texts)
+QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrier carrier, CopyTexts texts,
+                              CarrierCallsRef calls)
 {
     const Store store = latestStore(window.data(), opener);
     if (carrier == CopyCarrier::maystroDelivery) {
-        auto asking = sv.client.get(courierPath(store, "maystroDelivery", "fees"));
+        auto asking = calls->get(courierPath(store, "maystroDelivery", "fees"), {});
         co_await std::move(asking);
         if (window)
             showSuccessSnackBar(window, texts.success);
         co_return std::any();
     }
     if (carrier != CopyCarrier::zimou) {
-        auto copying = copyWithout(window, store, carrier, true);
+        auto copying = copyWithout(window, store, carrier, true, calls);
         co_await std::move(copying);
         co_return std::any();
     }
     std::exception_ptr failure;
     try {
-        auto copying = copyWithout(window, store, carrier, true);
+        auto copying = copyWithout(window, store, carrier, true, calls);
         co_await std::move(copying);
     } catch (...) {
         failure = std::current_exception();
@@ -203,7 +201,8 @@ QString shippingPriceName(const QString& prefix, const QDate& date)
     return prefix + date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable rows, QString countryCode)
+QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable rows, QString countryCode,
+                                                             CarrierCallsRef calls)
 {
     const QString country = countryCode.toUpper();
     std::vector<std::string> codes;
@@ -212,7 +211,7 @@ QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable 
             codes.push_back(state.code.toStdString());
     } else {
         try {
-            auto listing = sv.states.list({}, {}, Json::object({{"countryCode", Json(country.toStdString())}}));
+            auto listing = calls->listStates(country);
             const auto states = co_await std::move(listing);
             for (const State& state : states.data)
                 codes.push_back(state.code);
@@ -229,7 +228,7 @@ QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable 
     co_return shippingPricesFromFeeList(country.toStdString(), codes, cells);
 }
 
-QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store store)
+QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store store, CarrierCallsRef calls)
 {
     switch (carrier) {
     case CopyCarrier::noest: {
@@ -237,8 +236,7 @@ QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store stor
         co_return noestRatesTable(co_await std::move(reading));
     }
     case CopyCarrier::procolis: {
-        ProcolisDeliveryIntegrationApi api(requireMember(store.integrations.procolis, "Procolis"), store.id, sv.client);
-        auto reading = api.getDeliveryFees();
+        auto reading = calls->procolisFees(requireMember(store.integrations.procolis, "Procolis"), store.id);
         co_return ratesOf(co_await std::move(reading));
     }
     case CopyCarrier::yalidine: {
@@ -248,8 +246,8 @@ QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store stor
     }
     case CopyCarrier::zimou: {
         const auto& member = requireMember(store.integrations.zimou, "Zimou Express");
-        auto reading = sv.client.get(courierPath(store, "zimou", "fees"),
-                                     {{QStringLiteral("apiKey"), QString::fromStdString(member.apiKey)}});
+        auto reading = calls->get(courierPath(store, "zimou", "fees"),
+                                  {{QStringLiteral("apiKey"), QString::fromStdString(member.apiKey)}});
         co_return rowsRatesTable((co_await std::move(reading)).json());
     }
     case CopyCarrier::ecotrack: {
@@ -257,12 +255,12 @@ QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store stor
         co_return ecotrackRatesTable(co_await std::move(reading));
     }
     case CopyCarrier::mdmExpress: {
-        auto reading = sv.client.get(courierPath(store, "mdmExpress", "fees"),
-                                     {{QStringLiteral("countryId"), mdmExpressFeesCountryQuery(store)}});
+        auto reading = calls->get(courierPath(store, "mdmExpress", "fees"),
+                                  {{QStringLiteral("countryId"), mdmExpressFeesCountryQuery(store)}});
         co_return territoryRatesTable((co_await std::move(reading)).json());
     }
     case CopyCarrier::zrexpress: {
-        auto reading = sv.client.get(courierPath(store, "zrexpress", "fees"));
+        auto reading = calls->get(courierPath(store, "zrexpress", "fees"), {});
         co_return territoryRatesTable((co_await std::move(reading)).json());
     }
     case CopyCarrier::maystroDelivery:
@@ -271,18 +269,19 @@ QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store stor
     throw SelvoError("This company's rates are applied by the server");
 }
 
-QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable table, QString namePrefix, bool navigate)
+QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable table, QString namePrefix, bool navigate,
+                              CarrierCallsRef calls)
 {
     QPointer<QWidget> guard(context);
     if (const std::optional<std::string> country = selectedCountry(store)) {
-        auto converting = convertLegacyFeesToNewFormat(table, QString::fromStdString(*country));
+        auto converting = convertLegacyFeesToNewFormat(table, QString::fromStdString(*country), calls);
         ShippingPriceTable prices = co_await std::move(converting);
         ShippingPriceCreate create;
         create.name = shippingPriceName(namePrefix, ratesCopyToday()()).toStdString();
         create.storeId = store.id;
         create.prices = std::move(prices);
         create.status = ShippingPriceStatus::published;
-        auto creating = sv.shippingPrices.create(std::move(create));
+        auto creating = calls->createShippingPrice(std::move(create));
         const ShippingPrice created = co_await std::move(creating);
         StoreUpdate update;
         update.shippingPriceId = created.id;
@@ -300,17 +299,17 @@ QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable 
         go(guard, storePath(store, "/shipping_rates"));
 }
 
-QCoro::Task<> copyMdmExpressRates(QWidget* context, Store store)
+QCoro::Task<> copyMdmExpressRates(QWidget* context, Store store, CarrierCallsRef calls)
 {
-    return copyWithout(context, std::move(store), CopyCarrier::mdmExpress, true);
+    return copyWithout(context, std::move(store), CopyCarrier::mdmExpress, true, std::move(calls));
 }
 
-QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAfterCopy)
+QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAfterCopy, CarrierCallsRef calls)
 {
-    return copyWithout(context, std::move(store), CopyCarrier::zrexpress, navigateAfterCopy);
+    return copyWithout(context, std::move(store), CopyCarrier::zrexpress, navigateAfterCopy, std::move(calls));
 }
 
-void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier)
+void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier, CarrierCallsRef calls)
 {
     const CopyTexts texts = copyTexts(context, carrier);
     auto* message = new QLabel(texts.message);
@@ -319,7 +318,7 @@ void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carri
     QPointer<QWidget> window(context->window());
     auto* frame = new FormDialog({.title = texts.title,
                                   .fields = message,
-                                  .onSubmit = [window, store, carrier, texts]() { return runCopy(window, store, carrier, texts); },
+                                  .onSubmit = [window, store, carrier, texts, calls]() { return runCopy(window, store, carrier, texts, calls); },
                                   .showCancelButton = true,
                                   .popOnSuccess = true,
                                   .fullscreenOnMobile = false},

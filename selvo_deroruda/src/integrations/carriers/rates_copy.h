@@ -7,6 +7,7 @@
 
 #include "selvo/shipping_prices/shipping_state_rates.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_calls.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -23,7 +24,8 @@ enum class CopyCarrier { noest, procolis, yalidine, zimou, ecotrack, maystroDeli
 // The rates table as the country rates map: rows matched by position to the
 // country's states (the 58 wilayas for DZ, else GET /states?countryCode=);
 // pickup stays null. A failed state list is logged and fails the conversion.
-QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable rows, QString countryCode);
+QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable rows, QString countryCode,
+                                                             CarrierCallsRef calls = sdkCarrierCalls());
 
 // "<prefix><yyyy-MM-dd>".
 [[nodiscard]] QString shippingPriceName(const QString& prefix, const QDate& date);
@@ -35,18 +37,20 @@ QString& ratesCopyNoestBaseUrl();
 
 // The company's fees of the store's member (not Maystro Delivery, whose copy
 // the server applies).
-QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store store);
+QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store store, CarrierCallsRef calls = sdkCarrierCalls());
 
 // Writes the table (shipping price + default, or default rates table) and,
 // while `context` lives, opens the screen when `navigate`.
 QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable table, QString namePrefix,
-                              bool navigate = true);
+                              bool navigate = true, CarrierCallsRef calls = sdkCarrierCalls());
 
 // The confirmation dialog whose Save runs the copy.
-void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier);
+void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier,
+                         CarrierCallsRef calls = sdkCarrierCalls());
 
 // The whole copy without the dialog (fetch, apply, navigate, report).
-QCoro::Task<> copyMdmExpressRates(QWidget* context, Store store);
-QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAfterCopy = true);
+QCoro::Task<> copyMdmExpressRates(QWidget* context, Store store, CarrierCallsRef calls = sdkCarrierCalls());
+QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAfterCopy = true,
+                                 CarrierCallsRef calls = sdkCarrierCalls());
 
 }  // namespace selvo::ui::integrations

@@ -3,7 +3,6 @@
 
 #include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -97,7 +96,8 @@ CarrierAction disconnectAction(QString label, QString tooltip, QString question,
 
 // --- Zimou Express: test, save and disconnect in the dialog (form C) ---
 
-QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, Store store, QString key)
+QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, Store store, QString key,
+                           CarrierCallsRef calls)
 {
     std::exception_ptr failure;
     int status = 0;
@@ -106,9 +106,9 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
     if (window)
         testing.emplace(window, fixedText("جاري اختبار الاتصال..."));
     try {
-        auto testing = sv.client.post(QStringLiteral("/stores/%1/integrations/zimou/test")
-                                          .arg(pathSegment(QString::fromStdString(store.id))),
-                                      Json(nlohmann::ordered_json{{"apiKey", key.toStdString()}}));
+        auto testing = calls->post(QStringLiteral("/stores/%1/integrations/zimou/test")
+                                       .arg(pathSegment(QString::fromStdString(store.id))),
+                                   Json(nlohmann::ordered_json{{"apiKey", key.toStdString()}}));
         status = (co_await std::move(testing)).statusCode;
     } catch (...) {
         failure = std::current_exception();
@@ -181,7 +181,7 @@ void showNoestDialog(QWidget* context, const Store& opener)
                        }});
 }
 
-CarrierCardLayout noestCardLayout()
+CarrierCardLayout noestCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("noest");
@@ -189,7 +189,7 @@ CarrierCardLayout noestCardLayout()
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("NO"), QColor(0x1E88E5), state.active, size);
     };
-    blueprint.view = [](const QWidget* context) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context).app().integrations().noest();
         CarrierView view;
         view.title = t.noest();
@@ -197,7 +197,7 @@ CarrierCardLayout noestCardLayout()
         view.connect = action(QStringLiteral("Connect"), t.connectMyStore(), {}, "link", false, showNoestDialog);
         view.connected = {
             action(QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), "content_copy", true,
-                   [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::noest); }),
+                   [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::noest, calls); }),
             action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false, showNoestDialog),
             disconnectAction(t.disconnect(), t.disconnect(), t.confirmDisconnectNoestServiceFromYour(),
                              replaceMember(&StoreIntegrations::noest, std::optional<NoestDeliveryIntegration>{}))};
@@ -234,7 +234,7 @@ void showProcolisDialog(QWidget* context, const Store& opener)
                        }});
 }
 
-CarrierCardLayout procolisCardLayout()
+CarrierCardLayout procolisCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("procolis");
@@ -242,7 +242,7 @@ CarrierCardLayout procolisCardLayout()
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("PC"), QColor(0x607D8B), state.active, size);
     };
-    blueprint.view = [](const QWidget* context) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context).app().integrations().procolis();
         CarrierView view;
         view.title = t.procolis();
@@ -250,7 +250,7 @@ CarrierCardLayout procolisCardLayout()
         view.connect = action(QStringLiteral("Connect"), t.connectMyStore(), {}, "link", false, showProcolisDialog);
         view.connected = {
             action(QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), "content_copy", true,
-                   [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::procolis); }),
+                   [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::procolis, calls); }),
             action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false,
                    showProcolisDialog),
             disconnectAction(t.disconnect(), t.disconnect(), t.confirmDisconnectProcolisServiceFromYour(),
@@ -262,7 +262,7 @@ CarrierCardLayout procolisCardLayout()
 
 // --- Zimou Express ---
 
-void showZimouDialog(QWidget* context, const Store& opener)
+void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef calls)
 {
     const Store store = latestStore(context, opener);
     const auto& member = store.integrations.zimou;
@@ -326,13 +326,13 @@ void showZimouDialog(QWidget* context, const Store& opener)
          .showCancelButton = true,
          .popOnSuccess = false});
     dialog->setObjectName(QStringLiteral("zimouDialog"));
-    QObject::connect(test, &QPushButton::clicked, dialog, [dialog, window, store, key] {
+    QObject::connect(test, &QPushButton::clicked, dialog, [dialog, window, store, key, calls] {
         const QString typed = key->text().trimmed();
         if (typed.isEmpty()) {
             showErrorSnackBar(window, fixedText("يرجى إدخال مفتاح API أولاً"));
             return;
         }
-        startDetached(testZimouKey(QPointer<QWidget>(dialog), window, store, typed));
+        startDetached(testZimouKey(QPointer<QWidget>(dialog), window, store, typed, calls));
     });
     if (disconnect) {
         QObject::connect(disconnect, &QPushButton::clicked, dialog, [dialog, window, store] {
@@ -347,7 +347,7 @@ void showZimouDialog(QWidget* context, const Store& opener)
     openFormDialog(context, dialog);
 }
 
-CarrierCardLayout zimouCardLayout()
+CarrierCardLayout zimouCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("zimou");
@@ -356,15 +356,16 @@ CarrierCardLayout zimouCardLayout()
         const QColor primary = RootScope::themeOf(parent).colors.primary;
         return carrierGlyphMark(parent, icons::rounded("delivery_dining"), primary, state.active, size);
     };
-    blueprint.view = [](const QWidget*) {
+    blueprint.view = [calls](const QWidget*) {
+        const auto open = [calls](QWidget* c, const Store& s) { showZimouDialog(c, s, calls); };
         CarrierView view;
         view.title = QStringLiteral("Zimou Express");
         view.description = fixedText("خدمة التوصيل المتقدمة من Zimou Express للطلبات في الجزائر");
-        view.connect = action(QStringLiteral("Connect"), fixedText("ربط"), {}, "link", false, showZimouDialog);
+        view.connect = action(QStringLiteral("Connect"), fixedText("ربط"), {}, "link", false, open);
         view.connected = {
             action(QStringLiteral("CopyRates"), fixedText("نسخ الأسعار"), fixedText("نسخ الأسعار"), "content_copy", true,
-                   [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zimou); }),
-            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false, showZimouDialog),
+                   [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zimou, calls); }),
+            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false, open),
             disconnectAction(fixedText("فصل"), fixedText("فصل"), fixedText("هل تريد فصل خدمة Zimou Express من متجرك؟"),
                              replaceMember(&StoreIntegrations::zimou, std::optional<ZimouExpressDeliveryIntegration>{}))};
         return view;

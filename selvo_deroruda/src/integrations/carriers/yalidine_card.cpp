@@ -2,7 +2,6 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 
 #include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -52,11 +51,11 @@ QString webhookSecretOf(const std::optional<YalidineDeliveryIntegration>& member
     return {};
 }
 
-void showYalidineWebhookDialog(QWidget* context, const Store& store)
+void showYalidineWebhookDialog(QWidget* context, const Store& store, const CarrierCallsRef& calls)
 {
     const auto& t = RootScope::translationsOf(context).app().integrations().yalidine();
     const Theme& theme = RootScope::themeOf(context);
-    const QString url = yalidineWebhookUrl(store);
+    const QString url = yalidineWebhookUrl(store, calls);
     auto* message = new QWidget;
     auto* column = new QVBoxLayout(message);
     column->setContentsMargins(0, 0, 0, 0);
@@ -95,9 +94,9 @@ void showYalidineWebhookDialog(QWidget* context, const Store& store)
 
 }  // namespace
 
-QString yalidineWebhookUrl(const Store& store)
+QString yalidineWebhookUrl(const Store& store, const CarrierCallsRef& calls)
 {
-    QString base = sv.client.baseUrl();
+    QString base = calls->apiBaseUrl();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base + QStringLiteral("/stores/") + QString::fromStdString(store.id) + QStringLiteral("/integrations/yalidine/webhook");
@@ -201,7 +200,7 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
     openFormDialog(context, dialog);
 }
 
-CarrierCardLayout yalidineCardLayout()
+CarrierCardLayout yalidineCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("yalidine");
@@ -209,7 +208,7 @@ CarrierCardLayout yalidineCardLayout()
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("YA"), QColor(0xFF9800), state.active, size);
     };
-    blueprint.view = [](const QWidget* context) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context);
         const auto& y = t.yalidine().integration();
         const auto& a = t.app().integrations().yalidine();
@@ -217,7 +216,7 @@ CarrierCardLayout yalidineCardLayout()
         view.title = QStringLiteral("Yalidine");
         view.description = y.fastAndReliableDeliveryServiceThroughout();
         view.panelIcon = icons::rounded("verified");
-        const auto copy = [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::yalidine); };
+        const auto copy = [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::yalidine, calls); };
         CarrierAction connect;
         connect.name = QStringLiteral("Connect");
         connect.label = fixedText("ربط");
@@ -228,7 +227,7 @@ CarrierCardLayout yalidineCardLayout()
         CarrierAction copyRates{QStringLiteral("CopyRates"), a.copyRates(), a.copyRates(), icons::rounded("content_copy"),
                                 true, true, true, false, copy};
         CarrierAction webhook{QStringLiteral("Webhook"), a.webhook(), {}, icons::rounded("webhook"), false, false, true,
-                              false, showYalidineWebhookDialog};
+                              false, [calls](QWidget* c, const Store& s) { showYalidineWebhookDialog(c, s, calls); }};
         CarrierAction settings{QStringLiteral("Settings"), y.settings(), fixedText("الإعدادات"), icons::rounded("settings"),
                                false, true, true, false, showYalidinExpressDialog};
         CarrierAction disconnect{QStringLiteral("Disconnect"), y.disconnect(), fixedText("فصل"), icons::rounded("link_off"),

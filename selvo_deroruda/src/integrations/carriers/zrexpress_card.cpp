@@ -4,7 +4,6 @@
 
 #include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -89,13 +88,14 @@ void confirmZrPanelDisconnect(QWidget* panel, const Store& store)
 
 // --- webhook dialog ---
 
-QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, Store store)
+QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, Store store, CarrierCallsRef calls)
 {
     std::exception_ptr failure;
     QString url;
     try {
-        auto asking = sv.client.get(QStringLiteral("/stores/%1/integrations/zrexpress/webhookUrl")
-                                        .arg(pathSegment(QString::fromStdString(store.id))));
+        auto asking = calls->get(QStringLiteral("/stores/%1/integrations/zrexpress/webhookUrl")
+                                     .arg(pathSegment(QString::fromStdString(store.id))),
+                                 {});
         const Json answer = (co_await std::move(asking)).json();
         if (answer["webhookUrl"].isString())
             url = QString::fromStdString(answer["webhookUrl"]->get<std::string>());
@@ -159,11 +159,12 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
     automatic->setObjectName(QStringLiteral("zrWebhookAutomatic"));
     automatic->setProperty("variant", QStringLiteral("filled"));
     const QString error = t.app().general().error();
-    QObject::connect(automatic, &QPushButton::clicked, automatic, [guard, route, store, error] {
-        startDetached([](QPointer<QWidget> context, QPointer<Route> dialog, Store s, QString errorText) -> QCoro::Task<> {
+    QObject::connect(automatic, &QPushButton::clicked, automatic, [guard, route, store, error, calls] {
+        startDetached([](QPointer<QWidget> context, QPointer<Route> dialog, Store s, QString errorText,
+                         CarrierCallsRef requests) -> QCoro::Task<> {
             std::exception_ptr failed;
             try {
-                auto registering = setupZrexpressWebhook(context, s, true);
+                auto registering = setupZrexpressWebhook(context, s, true, requests);
                 co_await std::move(registering);
             } catch (...) {
                 failed = std::current_exception();
@@ -176,13 +177,13 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
             }
             if (dialog)
                 dialog->dismiss();
-        }(guard, route, store, error));
+        }(guard, route, store, error, calls));
     });
     buttons->addWidget(automatic);
     column->addLayout(buttons);
 }
 
-void showZrexpressSetupWebhookDialog(QWidget* context, const Store& store)
+void showZrexpressSetupWebhookDialog(QWidget* context, const Store& store, const CarrierCallsRef& calls)
 {
     const auto& z = RootScope::translationsOf(context).zrexpress().integration();
     auto* content = new QWidget;
@@ -198,14 +199,15 @@ void showZrexpressSetupWebhookDialog(QWidget* context, const Store& store)
                                                         RootScope::themeOf(context).colors.primary,
                                                         QStringLiteral("zrWebhookTitle")),
                                   content);
-    startDetached(loadWebhookUrl(content, route, store));
+    startDetached(loadWebhookUrl(content, route, store, calls));
 }
 
 // --- settings panel ---
 
 class ZrexpressSettingsPanelContent final : public QWidget {
 public:
-    ZrexpressSettingsPanelContent(QWidget* opener, Store store) : m_opener(opener), m_store(std::move(store))
+    ZrexpressSettingsPanelContent(QWidget* opener, Store store, CarrierCallsRef calls)
+        : m_opener(opener), m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("zrSettingsPanelContent"));
         const auto& t = RootScope::translationsOf(opener);
@@ -243,7 +245,11 @@ public:
             {z.settings().zrExpressSettings(), z.settings().turnIntegrationOnOrOffEdit(), z.settings().runSetupWizard(),
              z.settings().guidedFirstTimeFlowJsonPaste(), t.g().save()},
             form, [this] { startDetached(save(this)); },
-            [this] { closeThenOpenOnCurrentStore(this, m_opener, showZrexpressSetupWizard); });
+            [this] {
+                closeThenOpenOnCurrentStore(this, m_opener, [calls = m_calls](QWidget* c, const Store& s) {
+                    showZrexpressSetupWizard(c, s, calls);
+                });
+            });
     }
 
 private:
@@ -283,6 +289,7 @@ private:
 
     QPointer<QWidget> m_opener;
     Store m_store;
+    CarrierCallsRef m_calls;
     YalidineSwitchRow* m_active;
     YalidineSwitchRow* m_autoSend;
     YalidineTextField* m_apiKey;
@@ -293,45 +300,47 @@ private:
 
 }  // namespace
 
-void showZrexpressSettingsPanel(QWidget* context, const Store& store)
+void showZrexpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls)
 {
-    openCarrierWizard(context, new ZrexpressSettingsPanelContent(context, latestStore(context, store)),
+    openCarrierWizard(context, new ZrexpressSettingsPanelContent(context, latestStore(context, store), std::move(calls)),
                       QStringLiteral("zrSettingsPanel"));
 }
 
-CarrierCardLayout zrexpressCardLayout()
+CarrierCardLayout zrexpressCardLayout(CarrierCallsRef calls)
 {
     CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("zrexpress");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zrexpress); };
     blueprint.logo = zrLogo;
-    blueprint.view = [](const QWidget* context) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto& z = RootScope::translationsOf(context).zrexpress().integration();
         CarrierView view;
         view.title = fixedText("ZR Express");
         view.description = z.zrExpressDeliveryService();
         view.connect = {QStringLiteral("Connect"), z.connect(), {}, icons::rounded("link"), false, true, true, false,
-                        showZrexpressSetupWizard};
+                        [calls](QWidget* c, const Store& s) { showZrexpressSetupWizard(c, s, calls); }};
         view.connected = {
             {QStringLiteral("Copy"), z.copyRates(), z.copyRates(), icons::rounded("content_copy"), true, true, false,
-             false, [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zrexpress); }},
+             false, [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zrexpress, calls); }},
             {QStringLiteral("Settings"), z.settings(), z.settings(), icons::rounded("settings"), false, true, false,
-             false, showZrexpressSettingsPanel},
+             false, [calls](QWidget* c, const Store& s) { showZrexpressSettingsPanel(c, s, calls); }},
             {QStringLiteral("Disconnect"), z.disconnect(), z.disconnect(), icons::rounded("link_off"), true, true,
              false, true, [](QWidget* c, const Store& s) { confirmCarrierDisconnect(c, zrQuestion(c), s, kDisconnectZr); }}};
         return view;
     };
-    blueprint.openPanel = [](QWidget* card, const Store& store) {
+    blueprint.openPanel = [calls](QWidget* card, const Store& store) {
         const auto& z = RootScope::translationsOf(card).zrexpress();
-        CarrierOverview overview = carrierOverviewOf(zrexpressCardLayout(), card);
+        CarrierOverview overview = carrierOverviewOf(zrexpressCardLayout(calls), card);
         overview.tiles = {
             {"content_copy", z.integration().copyRates(), z.integration().shippingRatesFromZrExpressWill(),
              QStringLiteral("zrexpressTileCopy"), true,
-             [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zrexpress); }},
+             [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zrexpress, calls); }},
             {"webhook", z.integration().setupWebhook(), z.integration().setupWebhookToReceiveOrderUpdates(),
-             QStringLiteral("zrexpressTileWebhook"), true, showZrexpressSetupWebhookDialog},
+             QStringLiteral("zrexpressTileWebhook"), true,
+             [calls](QWidget* c, const Store& s) { showZrexpressSetupWebhookDialog(c, s, calls); }},
             {"settings", z.integration().settings(), z.settings().turnIntegrationOnOrOffEdit(),
-             QStringLiteral("zrexpressTileSettings"), false, showZrexpressSettingsPanel}};
+             QStringLiteral("zrexpressTileSettings"), false,
+             [calls](QWidget* c, const Store& s) { showZrexpressSettingsPanel(c, s, calls); }}};
         overview.disconnect = confirmZrPanelDisconnect;
         openCarrierOverview(card, store, std::move(overview));
     };

@@ -5,7 +5,6 @@
 
 #include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -34,7 +33,7 @@
 
 namespace selvo::ui::integrations {
 
-QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar)
+QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar, CarrierCallsRef calls)
 {
     QPointer<QWidget> guard(context);
     const QString done = RootScope::translationsOf(context).zrexpress().integration().webhookSetupSuccessfully();
@@ -42,7 +41,7 @@ QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSucc
     request.method = "POST";
     request.path = QStringLiteral("/stores/%1/integrations/zrexpress/setupWebhook")
                        .arg(pathSegment(QString::fromStdString(store.id)));
-    auto sending = sv.client.send(std::move(request));
+    auto sending = calls->send(std::move(request));
     co_await std::move(sending);
     if (showSuccessSnackbar && guard)
         showSuccessSnackBar(guard, done);
@@ -64,7 +63,8 @@ enum class ZrAuthMode { credentials, json };
 
 class ZrexpressConnectionPanel final : public CarrierConnectionPanel {
 public:
-    ZrexpressConnectionPanel(const QWidget* context, Store store) : m_store(std::move(store))
+    ZrexpressConnectionPanel(const QWidget* context, Store store, CarrierCallsRef calls)
+        : m_store(std::move(store)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("zrexpressConnectionPanel"));
         const auto& z = RootScope::translationsOf(context).zrexpress();
@@ -334,13 +334,13 @@ private:
                 holder->add(reraviri_stores_event::Set{stored});
             const bool webhook = self->m_webhook->isOn();
             if (webhook) {
-                auto registering = setupZrexpressWebhook(self, stored, false);
+                auto registering = setupZrexpressWebhook(self, stored, false, self->m_calls);
                 co_await std::move(registering);
                 if (!self)
                     co_return;
             }
             if (self->m_copy->isOn()) {
-                auto copying = copyZrexpressRates(self, stored, false);
+                auto copying = copyZrexpressRates(self, stored, false, self->m_calls);
                 co_await std::move(copying);
                 if (!self)
                     co_return;
@@ -364,6 +364,7 @@ private:
     }
 
     Store m_store;
+    CarrierCallsRef m_calls;
     ZrTexts m_texts;
     CarrierWizardFrame* m_frame;
     YalidineTextField* m_apiKey;
@@ -380,9 +381,10 @@ private:
 
 }  // namespace
 
-void showZrexpressSetupWizard(QWidget* context, const Store& store)
+void showZrexpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls)
 {
-    openCarrierWizard(context, new ZrexpressConnectionPanel(context, store), QStringLiteral("zrexpressSetupWizard"));
+    openCarrierWizard(context, new ZrexpressConnectionPanel(context, store, std::move(calls)),
+                      QStringLiteral("zrexpressSetupWizard"));
 }
 
 }  // namespace selvo::ui::integrations
