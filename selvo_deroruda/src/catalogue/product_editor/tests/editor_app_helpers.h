@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -149,6 +150,11 @@ inline void click(const QString& name)
     QWidget* target = nullptr;
     waitUntil([&] { return (target = visible(name)) != nullptr; }, 3000);
     ASSERT_NE(target, nullptr) << name.toStdString();
+    // Scrolled into view first, as the user sees it: a menu opened below the
+    // screen's edge is squeezed to no height by Qt 6.8 and never shows.
+    for (QWidget* outer = target->parentWidget(); outer; outer = outer->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(outer))
+            area->ensureWidgetVisible(target);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() / 2));
 }
 
