@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -773,7 +774,9 @@ TEST_F(AppFixture, DashboardRedirectsAndErrors)
     ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::loaded; }));
     QStringList snacks;
     auto* queue = application->scope()->snackBars();
-    auto connection = QObject::connect(queue, &SnackBarQueue::currentChanged, [&] {
+    // Goes with the test: a failed assertion below leaves before the end.
+    auto listening = std::make_unique<QObject>();
+    QObject::connect(queue, &SnackBarQueue::currentChanged, listening.get(), [&] {
         if (QWidget* bar = queue->current())
             for (auto* label : bar->findChildren<QLabel*>())
                 if (!label->text().isEmpty())
@@ -788,7 +791,7 @@ TEST_F(AppFixture, DashboardRedirectsAndErrors)
     EXPECT_EQ(server->requests("GET", "/stores/s404").size(), 1u);
     click(visible<QPushButton>("storeErrorRetry"));
     ASSERT_TRUE(waitUntil([] { return server->requests("GET", "/stores/s404").size() == 2; }));
-    QObject::disconnect(connection);
+    listening.reset();
 
     // Without a message the view says so in its own words.
     StoreErrorState bare("s404", std::nullopt, window.get());
