@@ -415,7 +415,9 @@ void ProductRowsView::updateGeometryOfChildren()
     m_loading->move(w / 2 - 15, int(footerTop) - offset + 8);
 }
 
-void ProductRowsView::updateAnimating()
+// Answers whether rows are moving (entering, growing, leaving); the ticker also
+// runs for the sweeping stock bars.
+bool ProductRowsView::updateAnimating()
 {
     const qint64 t = now();
     bool active = !m_leaving.empty();
@@ -437,6 +439,7 @@ void ProductRowsView::updateAnimating()
     } else if (!active && !(movingBar && isVisible()) && m_ticker) {
         m_ticker.reset();
     }
+    return active;
 }
 
 void ProductRowsView::tick()
@@ -453,11 +456,7 @@ void ProductRowsView::tick()
             }
         }
     updateGeometryOfChildren();
-    const bool rowsMoving = !m_leaving.empty() || (m_displayed && std::any_of(m_displayed->begin(), m_displayed->end(), [](const Row& row) {
-        return row.growStart >= 0 || row.entranceStart >= 0;
-    }));
-    updateAnimating();
-    if (rowsMoving) {
+    if (updateAnimating()) {
         viewport()->update();
         return;
     }
@@ -659,8 +658,13 @@ void ProductRowsView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const Product product = *row->product;  // the callbacks may change the rows
     m_currentId = product.id;  // the keys go on from the row clicked
-    const QRect anchor(viewport()->mapToGlobal(part.toRect().topLeft()), part.toRect().size());
-    switch (hit) {
+    runPart(hit, product, QRect(viewport()->mapToGlobal(part.toRect().topLeft()), part.toRect().size()));
+}
+
+// What a click on `part` of a row, or its key, does; `anchor` in global coordinates.
+void ProductRowsView::runPart(RowPart part, const Product& product, QRect anchor)
+{
+    switch (part) {
     case RowPart::selection:
         if (m_callbacks.onToggleSelected)
             m_callbacks.onToggleSelected(product);
@@ -756,19 +760,25 @@ void ProductRowsView::keyPressEvent(QKeyEvent* event)
 {
     if (!displayedProduct(m_currentId))  // it went with a reload
         m_currentId = firstInView();
-    const std::vector<std::string> ids = displayedIds();
-    const auto at = std::find(ids.begin(), ids.end(), m_currentId);
-    const Product* current = at == ids.end() ? nullptr : displayedProduct(m_currentId);
-    if (ids.empty() || !current) {
+    const Product* current = displayedProduct(m_currentId);
+    if (!current) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int index = int(at - ids.begin());
+    const std::vector<std::string> ids = displayedIds();
+    const int index = int(std::find(ids.begin(), ids.end(), m_currentId) - ids.begin());
     const int last = int(ids.size()) - 1;
     const int page = std::max(1, (viewport()->height() - m_topBand - int(kHeaderHeight)) / int(kProductRowHeight));
     const auto moveTo = [&](int to) { makeCurrent(ids[size_t(std::clamp(to, 0, last))]); };
     const Product product = *current;  // the callbacks may change the rows
-    switch (event->key()) {
+    const int key = event->key();
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+        const QRect part = partRect(product.id, RowPart::actions).value_or(rowRect(product.id).value_or(QRect()));
+        runPart(RowPart::actions, product, QRect(viewport()->mapToGlobal(part.topLeft()), part.size()));
+        event->accept();
+        return;
+    }
+    switch (key) {
     case Qt::Key_Down:
         if (index == last && m_footer == Footer::loadMore && m_callbacks.onLoadMore)
             m_callbacks.onLoadMore();
@@ -781,25 +791,8 @@ void ProductRowsView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Home: moveTo(0); break;
     case Qt::Key_End: moveTo(last); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_callbacks.onTap)
-            m_callbacks.onTap(product);
-        break;
-    case Qt::Key_Space:
-        if (m_callbacks.onToggleSelected)
-            m_callbacks.onToggleSelected(product);
-        break;
-    case Qt::Key_Menu:
-    case Qt::Key_F10:
-        if (event->key() == Qt::Key_F10 && !(event->modifiers() & Qt::ShiftModifier)) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
-        }
-        if (m_callbacks.onRowMenu) {
-            const QRect part = partRect(product.id, RowPart::actions).value_or(rowRect(product.id).value_or(QRect()));
-            m_callbacks.onRowMenu(product, QRect(viewport()->mapToGlobal(part.topLeft()), part.size()));
-        }
-        break;
+    case Qt::Key_Enter: runPart(RowPart::row, product, {}); break;
+    case Qt::Key_Space: runPart(RowPart::selection, product, {}); break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     event->accept();

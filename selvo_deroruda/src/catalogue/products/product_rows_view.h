@@ -121,13 +121,14 @@ private:
     [[nodiscard]] double rowsTop() const;
     [[nodiscard]] qint64 now() const;
     void updateGeometryOfChildren();
-    void updateAnimating();
+    bool updateAnimating();
     void tick();
     [[nodiscard]] const Placed* placedAt(QPointF viewportPos, std::vector<Placed>& placed) const;
     [[nodiscard]] std::optional<QImage> imageFor(const QString& url, QSize size);
     [[nodiscard]] const Product* displayedProduct(const std::string& id) const;
     void makeCurrent(const std::string& id);
     [[nodiscard]] std::string firstInView() const;
+    void runPart(RowPart part, const Product& product, QRect anchor);
 
     Callbacks m_callbacks;
     std::optional<std::vector<Product>> m_target;
