@@ -117,7 +117,8 @@ QCoro::Task<> ProductLandingPageEditorScreen::loadEditor()
             .documentAiComposerAttachmentSuggestions
             = landing_editor::productLandingDocumentComposerAttachmentMaps(page, fallback, currentStoreOf(this)),
             .documentAiPrefillComposerAttachments = m_prefill,
-            .schemaReadonly = false};
+            .schemaReadonly = false,
+            .calls = m_calls->templateEditor};
         m_controller = new TemplateEditorController(std::move(breakpoint), pageId, document, document, schemaMap,
                                                     std::move(schema), std::move(options), this);
         render();

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/catalogue/product_integrations/product_integration_dialogs.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_tools_seams.h"
 #include "selvo_deroruda/src/catalogue/product_variants/product_variants.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
 
 namespace selvo::ui {
@@ -34,7 +35,8 @@ std::shared_ptr<ProductToolsSeams> productToolsSeams()
                       .promptTransformer = [build = request.buildPrompt](const QString& text) -> std::optional<QString> {
                           return build ? std::optional(build(text)) : std::nullopt;
                       },
-                      .exampleContext = MarkdownAiExampleContext::productBody});
+                      .exampleContext = MarkdownAiExampleContext::productBody,
+                      .generate = template_doc::sdkTemplateEditorCalls()->generateSimpleCode});
     };
     return seams;
 }

@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_screen.h"
 #include "selvo_deroruda/src/storefront/store_templates/templates_view.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_view.h"
@@ -223,7 +224,7 @@ ScreenBuilder templateEditor()
     return [](const RouterState& state, QWidget* parent) -> QWidget* {
         return new TemplateEditorView(
             TemplateEditorView::StoreRoute{state.param(QStringLiteral("storeId")), templateHost()},
-            parent);
+            template_doc::sdkTemplateEditorCalls(), parent);
     };
 }
 

@@ -3,11 +3,11 @@
 // find, replace and delete they use.
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_json_read.h"
 
 #include "selvo/actions/actions.h"
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -468,7 +468,7 @@ QCoro::Task<> TemplateEditorController::runDocumentAiCustomComponentGeneration(A
     std::optional<AICustomComponentResponse> reply;
     std::optional<std::string> failure;
     try {
-        auto call = sv.actions.generateCustomComponentCode(std::move(request), token);
+        auto call = m_options.calls->generateCustomComponentCode(std::move(request), token);
         reply = co_await std::move(call);
     } catch (const RequestCancelled&) {
         co_return;  // stopped, cancelled or removed: nothing to report

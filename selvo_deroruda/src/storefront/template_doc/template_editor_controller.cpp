@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_json_read.h"
 
 #include "selvo/core/ascii_text.h"
@@ -199,6 +200,8 @@ TemplateEditorController::TemplateEditorController(std::string breakpoint, std::
       m_componentSchemasJson(buildComponentSchemasJson(m_schema, m_rawSchema)),
       m_options(std::move(options))
 {
+    if (!m_options.calls)
+        m_options.calls = sdkTemplateEditorCalls();
 }
 
 void TemplateEditorController::setSelection(TemplateSelection selection)

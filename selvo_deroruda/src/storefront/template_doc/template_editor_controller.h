@@ -7,6 +7,7 @@
 
 #include "selvo_deroruda/src/storefront/template_doc/ai_placeholder.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_data.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_schema.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_selection.h"
 
@@ -30,6 +31,8 @@ struct TemplateEditorOptions final {
     // The dialog starts with the suggestions as its attachments.
     bool documentAiPrefillComposerAttachments = false;
     bool schemaReadonly = false;
+    // The editor's server requests; none takes the SDK's.
+    TemplateEditorCallsRef calls;
 };
 
 // A section a node can be copied to.
@@ -73,6 +76,8 @@ public:
         return m_options.documentAiPrefillComposerAttachments;
     }
     [[nodiscard]] bool schemaReadonly() const { return m_options.schemaReadonly; }
+    // Never none; a share outlives the controller (hold one across an await).
+    [[nodiscard]] const TemplateEditorCallsRef& calls() const { return m_options.calls; }
     void setSchemaReadonly(bool readonly) { m_options.schemaReadonly = readonly; }
     // The document differs from the baseline.
     [[nodiscard]] bool isDirty() const { return !(m_data == m_baseline); }

@@ -3,7 +3,6 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
 
 #include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -18,6 +17,7 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/ai_dialog_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/code_model_picker.h"
@@ -43,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace selvo::ui {
 
@@ -500,7 +501,11 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
             if (m_options.currentSlotsSchema)
                 request.currentSlotsSchema = m_options.currentSlotsSchema->json();
         }
-        auto call = sv.actions.generateCustomComponentCode(std::move(request));
+        const template_doc::TemplateEditorCallsRef calls =
+            m_options.calls ? m_options.calls : m_options.controller ? m_options.controller->calls() : nullptr;
+        if (!calls)
+            throw std::logic_error("AI component dialog opened without calls");
+        auto call = calls->generateCustomComponentCode(std::move(request), std::nullopt);
         const AICustomComponentResponse reply = co_await std::move(call);
         // Closed meanwhile: the reply changes nothing.
         if (!run)

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_component.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_selection.h"
 
 #include <QCoroTask>
@@ -64,6 +65,8 @@ public:
         std::optional<template_doc::TemplateSelection> selection;
         std::optional<std::string> placeholderInstanceId;
         AiCustomComponentDocumentIntent intent = AiCustomComponentDocumentIntent::addPlaceholder;
+        // What the direct flow sends through (the document flow runs on the controller's).
+        template_doc::TemplateEditorCallsRef calls;
     };
     explicit AICustomComponentDialog(Options options, QWidget* parent = nullptr);
     ~AICustomComponentDialog() override;

@@ -475,11 +475,11 @@ void CanvasModel::syncSection(Item& section)
 TemplateComponent CanvasModel::shownOf(Item& root)
 {
     root.usedEntry = false;
-    if (!root.node.isReference()) {
+    if (!root.node.isReference() || !m_context.controller) {
         root.lookup.reset();
         return root.node;
     }
-    auto lookup = ReferenceSourceCache::fetch(*root.node.refId);
+    auto lookup = ReferenceSourceCache::fetch(*root.node.refId, m_context.controller->calls());
     if (lookup != root.lookup) {
         root.lookup = lookup;
         if (!lookup->isFinished())

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_card.h"
@@ -18,8 +19,6 @@
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
-#include "selvo/selvo.h"
-#include "selvo/template_components/template_components_repository.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -188,8 +187,8 @@ class ComponentLibraryPanel final : public QWidget {
 public:
     ComponentLibraryPanel(QWidget* opener, template_doc::TemplateEditorController* controller, QString storeId,
                           AddComponentTarget target, QWidget* parent = nullptr)
-        : QWidget(parent), m_opener(opener), m_controller(controller), m_storeId(std::move(storeId)),
-          m_target(std::move(target))
+        : QWidget(parent), m_opener(opener), m_controller(controller), m_calls(controller->calls()),
+          m_storeId(std::move(storeId)), m_target(std::move(target))
     {
         setObjectName(QStringLiteral("componentLibraryPanel"));
         const Theme& theme = RootScope::themeOf(opener);
@@ -238,12 +237,13 @@ public:
         m_pages->addWidget(new BuiltInTab(opener, controller, m_search, [this](const std::string& type) { insertBuiltIn(type); },
                                           m_pages));
         const auto onInsert = [this](const selvo::TemplateComponent& entry) { insertReference(entry); };
-        m_library = new RemoteComponentsTab({.listStoreId = m_storeId, .currentStoreId = m_storeId, .onInsert = onInsert},
-                                            m_pages);
+        m_library = new RemoteComponentsTab(
+            {.listStoreId = m_storeId, .currentStoreId = m_storeId, .onInsert = onInsert, .calls = m_calls}, m_pages);
         m_marketplace = new RemoteComponentsTab(
             {.currentStoreId = m_storeId,
              .onInsert = onInsert,
-             .onFork = [this](const selvo::TemplateComponent& entry) { return forkAndInsert(entry); }},
+             .onFork = [this](const selvo::TemplateComponent& entry) { return forkAndInsert(entry); },
+             .calls = m_calls},
             m_pages);
         m_pages->addWidget(m_library);
         m_pages->addWidget(m_marketplace);
@@ -329,7 +329,7 @@ private:
         const QString id = panelStr(entry.id);
         const QString storeId = m_storeId;
         try {
-            auto task = sv.templateComponents.fork(id, storeId);
+            auto task = m_calls->forkComponent(id, storeId);
             const selvo::TemplateComponent copy = co_await std::move(task);
             if (!guard || !Route::of(this) || Route::of(this)->isCompleted())
                 co_return;
@@ -344,6 +344,7 @@ private:
 
     QPointer<QWidget> m_opener;
     QPointer<template_doc::TemplateEditorController> m_controller;
+    template_doc::TemplateEditorCallsRef m_calls;
     QString m_storeId;
     AddComponentTarget m_target;
     QLabel* m_title;

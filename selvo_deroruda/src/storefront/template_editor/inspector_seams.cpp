@@ -51,6 +51,7 @@ QCoro::Task<> openAiComponentDialog(QWidget* context, AiComponentDialogRequest r
     if (edit.currentSlots)
         options.currentSlots = template_doc::SlotsConverter::fromJson(edit.currentSlots->value());
     options.currentSlotsLayout = edit.currentSlotsLayout;
+    options.calls = request.calls;
     options.onGenerated = [onGenerated = request.onGenerated](GeneratedCustomComponent generated) {
         if (!onGenerated)
             return;

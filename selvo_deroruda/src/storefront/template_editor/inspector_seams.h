@@ -5,6 +5,7 @@
 // Each is one function; tests put their own answer in place.
 
 #include "selvo_deroruda/src/storefront/schema_props/property_field.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
 
 #include "selvo/template_components/template_component.h"
 
@@ -38,6 +39,8 @@ struct AiComponentDialogRequest final {
     // With a controller the dialog replaces the selected custom node by a placeholder.
     template_doc::TemplateEditorController* controller = nullptr;
     std::function<QCoro::Task<>(AiComponentResult)> onGenerated;
+    // What the direct flow sends through.
+    template_doc::TemplateEditorCallsRef calls;
 };
 
 // Opens the AI custom component dialog: with a controller on the selected

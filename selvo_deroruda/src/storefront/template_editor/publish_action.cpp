@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_frame.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
@@ -13,11 +14,8 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo/stores/store_update.h"
-#include "selvo/store_templates/store_templates_repository.h"
 #include "selvo/core/list_response.h"
 
 #include <QLoggingCategory>
@@ -57,7 +55,7 @@ QCoro::Task<> ensureStoreTemplateId(QPointer<TemplateEditorView> view, Store sto
 }
 
 QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> view, PublishStoreTemplateResult result,
-                                                Store store)
+                                                Store store, template_doc::TemplateEditorCallsRef calls)
 {
     using namespace template_publish;
     const template_doc::TemplateEditorController* controller = view->controller();
@@ -66,19 +64,19 @@ QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> vie
     JsonMap schema = deepJsonMapForPublish(controller->rawSchema());
     JsonMap data = deepJsonMapForPublish(controller->data().toJson());
     // Asked again: create or update follows a fresh lookup.
-    auto lookup = resolveExistingStoreTemplate(store);
+    auto lookup = resolveExistingStoreTemplate(store, calls);
     const ExistingListing existing = co_await std::move(lookup);
     if (existing.failure)
         throw std::runtime_error(existing.failure->toStdString());
     const bool created = !existing.listing;
     std::string listingId;
     if (created) {
-        auto task = sv.storeTemplates.create(createBody(store.id, result, std::move(schema), std::move(data)));
+        auto task = calls->createStoreTemplate(createBody(store.id, result, std::move(schema), std::move(data)));
         listingId = (co_await std::move(task)).id;
     } else {
         listingId = existing.listing->id;
-        auto task = sv.storeTemplates.update(updateBody(result, std::move(schema), std::move(data)),
-                                             QString::fromStdString(listingId));
+        auto task = calls->updateStoreTemplate(updateBody(result, std::move(schema), std::move(data)),
+                                               QString::fromStdString(listingId));
         co_await std::move(task);
     }
     auto link = ensureStoreTemplateId(view, store, listingId);
@@ -104,7 +102,8 @@ QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
         co_return;
     }
     const Store store = *current;
-    auto lookup = template_publish::resolveExistingStoreTemplate(store);
+    const template_doc::TemplateEditorCallsRef calls = view->calls();
+    auto lookup = template_publish::resolveExistingStoreTemplate(store, calls);
     const ExistingListing existing = co_await std::move(lookup);
     if (!view)
         co_return;
@@ -121,7 +120,7 @@ QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
     view->setPublishing(true);
     std::optional<QString> failure;
     try {
-        auto task = publishStoreTemplateToMarketplace(view, *result, store);
+        auto task = publishStoreTemplateToMarketplace(view, *result, store, calls);
         co_await std::move(task);
     } catch (const std::exception& e) {
         qCWarning(lcPublish) << "Publish store template failed" << e.what();
@@ -204,13 +203,13 @@ std::optional<StoreTemplate> newestListing(const std::vector<StoreTemplate>& lis
     return *newest;
 }
 
-QCoro::Task<ExistingListing> resolveExistingStoreTemplate(Store store)
+QCoro::Task<ExistingListing> resolveExistingStoreTemplate(Store store, template_doc::TemplateEditorCallsRef calls)
 {
     const QString linkedId = QString::fromStdString(store.templateId.value_or(std::string())).trimmed();
     if (!linkedId.isEmpty()) {
         // Missing or another store's: the next lookups decide.
         try {
-            auto task = sv.storeTemplates.find(linkedId);
+            auto task = calls->findStoreTemplate(linkedId);
             StoreTemplate linked = co_await std::move(task);
             if (linked.storeId == store.id)
                 co_return ExistingListing{std::move(linked), std::nullopt};
@@ -221,7 +220,7 @@ QCoro::Task<ExistingListing> resolveExistingStoreTemplate(Store store)
     if (const StoreTemplate* embedded = store.template_.get(); embedded && embedded->storeId == store.id)
         co_return ExistingListing{*embedded, std::nullopt};
     try {
-        auto task = sv.storeTemplates.list(QString::fromStdString(store.id), 40);
+        auto task = calls->listStoreTemplates(QString::fromStdString(store.id), 40);
         const ListResponse<StoreTemplate> own = co_await std::move(task);
         co_return ExistingListing{newestListing(own.data), std::nullopt};
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "selvo/store_templates/store_template.h"
 #include "selvo/store_templates/store_template_create.h"
 #include "selvo/store_templates/store_template_update.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
 #include "selvo_deroruda/src/storefront/template_editor/publish_panel.h"
 
 #include <QCoroTask>
@@ -44,7 +45,8 @@ struct ExistingListing final {
     std::optional<StoreTemplate> listing;
     std::optional<QString> failure;
 };
-[[nodiscard]] QCoro::Task<ExistingListing> resolveExistingStoreTemplate(Store store);
+[[nodiscard]] QCoro::Task<ExistingListing> resolveExistingStoreTemplate(Store store,
+                                                                       template_doc::TemplateEditorCallsRef calls);
 
 // A copy sharing nothing with the editor's state; an empty map for none or a
 // value that is not an object.

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/canvas_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/custom_component_tools.h"
@@ -24,8 +25,6 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
-#include "selvo/template_components/template_components_repository.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,10 +52,10 @@ Json slotsWithoutIds(const Json& slotMap)
     return DocNode::stripInstanceIdsFromJson(Json(std::move(holder)))["slots"];
 }
 
-QCoro::Task<selvo::TemplateComponent> findReadably(QString id)
+QCoro::Task<selvo::TemplateComponent> findReadably(template_doc::TemplateEditorCallsRef calls, QString id)
 {
     try {
-        co_return co_await sv.templateComponents.find(std::move(id));
+        co_return co_await calls->findComponent(std::move(id));
     } catch (const HttpException& e) {
         throw std::runtime_error(readableRequestError(e).toStdString());
     }
@@ -134,8 +133,10 @@ class ReferenceInspector final : public QWidget {
 public:
     ReferenceInspector(TemplateEditorController* controller, DocNode placement, PropertyField::UpdateProperty update,
                        bool compact, QWidget* parent)
-        : QWidget(parent), m_controller(controller), m_placement(std::move(placement)), m_update(std::move(update)),
-          m_compact(compact), m_load(new ReferenceComponentLoad(&findReadably, this))
+        : QWidget(parent), m_controller(controller), m_calls(controller->calls()), m_placement(std::move(placement)),
+          m_update(std::move(update)), m_compact(compact),
+          m_load(new ReferenceComponentLoad(
+              [calls = m_calls](QString id) { return findReadably(calls, std::move(id)); }, this))
     {
         setObjectName(QStringLiteral("referenceInspector"));
         m_column = new QVBoxLayout(this);
@@ -455,8 +456,9 @@ private:
         // The placement meant now, whatever is selected when the answer comes.
         const std::optional<std::string> instanceId = self->m_placement.instanceId;
         QPointer<TemplateEditorController> controller = self->m_controller;
+        const template_doc::TemplateEditorCallsRef calls = self->m_calls;
         try {
-            auto task = sv.templateComponents.fork(QString::fromStdString(loaded.id), storeId);
+            auto task = calls->forkComponent(QString::fromStdString(loaded.id), storeId);
             selvo::TemplateComponent copy = co_await std::move(task);
             if (controller)
                 controller->retargetSelectedReferenceTo(copy.id, copy.version, instanceId);
@@ -517,44 +519,55 @@ private:
         QPointer<TemplateEditorController> controller = self ? self->m_controller : nullptr;
         const std::optional<std::int64_t> refVersion = self ? self->m_placement.refVersion : std::nullopt;
         const std::string id = loaded.id;
-        auto onGenerated = [self, controller, refVersion, id](AiComponentResult generated) -> QCoro::Task<> {
-            try {
-                const QString title = generated.title.trimmed();
-                TemplateComponentUpdate change;
-                if (!title.isEmpty())
-                    change.title = title.toStdString();
-                change.code = generated.code.toStdString();
-                change.propsSchema = JsonMap(generated.propsSchema.isObject() ? generated.propsSchema : Json::object());
-                if (generated.slotsSchema && generated.slotsSchema->isObject())
-                    change.slotsSchema = JsonMap(*generated.slotsSchema);
-                change.propsDefault = JsonMap(generated.props.isObject() ? generated.props : Json::object());
-                if (generated.slotsLayout && generated.slotsLayout->isObject())
-                    change.slotsLayout = JsonMap(*generated.slotsLayout);
-                // The generated slot children become the library's default slots, without instance ids.
-                if (generated.slotChildren && generated.slotChildren->isObject())
-                    change.slotsDefault = JsonMap(slotsWithoutIds(*generated.slotChildren));
-                auto task = sv.templateComponents.update(change, QString::fromStdString(id));
-                selvo::TemplateComponent saved = co_await std::move(task);
-                if (controller && (!refVersion || *refVersion != saved.version))
-                    controller->stampSelectedReferenceVersion(saved.version);
-                ReferenceSourceCache::invalidate(saved.id);
-                if (!self)
-                    co_return;
-                self->m_source = std::move(saved);
-                self->rebuild();
-                self->showSnack(builderTranslations(self).templateEditor().savedToLibrary());
-            } catch (const std::exception& e) {
-                if (self)
-                    self->showSnack(builderTranslations(self).templateEditor().saveFailed(readableRequestError(e)));
-            }
+        const template_doc::TemplateEditorCallsRef calls = self ? self->m_calls : nullptr;
+        // Plain: the coroutine keeps its own copies, the dialog may drop the function meanwhile.
+        auto onGenerated = [self, controller, refVersion, id, calls](AiComponentResult generated) {
+            return saveGeneratedSource(self, controller, refVersion, id, calls, std::move(generated));
         };
         if (!self)
             co_return;
-        auto dialog = openAiComponentDialog(self, {.edit = std::move(edit), .onGenerated = std::move(onGenerated)});
+        auto dialog = openAiComponentDialog(self, {.edit = std::move(edit), .onGenerated = std::move(onGenerated), .calls = calls});
         co_await std::move(dialog);
     }
 
+    // The AI edit's result written to the library entry and shown.
+    static QCoro::Task<> saveGeneratedSource(QPointer<ReferenceInspector> self, QPointer<TemplateEditorController> controller,
+                                             std::optional<std::int64_t> refVersion, std::string id,
+                                             template_doc::TemplateEditorCallsRef calls, AiComponentResult generated)
+    {
+        try {
+            const QString title = generated.title.trimmed();
+            TemplateComponentUpdate change;
+            if (!title.isEmpty())
+                change.title = title.toStdString();
+            change.code = generated.code.toStdString();
+            change.propsSchema = JsonMap(generated.propsSchema.isObject() ? generated.propsSchema : Json::object());
+            if (generated.slotsSchema && generated.slotsSchema->isObject())
+                change.slotsSchema = JsonMap(*generated.slotsSchema);
+            change.propsDefault = JsonMap(generated.props.isObject() ? generated.props : Json::object());
+            if (generated.slotsLayout && generated.slotsLayout->isObject())
+                change.slotsLayout = JsonMap(*generated.slotsLayout);
+            // The generated slot children become the library's default slots, without instance ids.
+            if (generated.slotChildren && generated.slotChildren->isObject())
+                change.slotsDefault = JsonMap(slotsWithoutIds(*generated.slotChildren));
+            auto task = calls->updateComponent(change, QString::fromStdString(id));
+            selvo::TemplateComponent saved = co_await std::move(task);
+            if (controller && (!refVersion || *refVersion != saved.version))
+                controller->stampSelectedReferenceVersion(saved.version);
+            ReferenceSourceCache::invalidate(saved.id);
+            if (!self)
+                co_return;
+            self->m_source = std::move(saved);
+            self->rebuild();
+            self->showSnack(builderTranslations(self).templateEditor().savedToLibrary());
+        } catch (const std::exception& e) {
+            if (self)
+                self->showSnack(builderTranslations(self).templateEditor().saveFailed(readableRequestError(e)));
+        }
+    }
+
     QPointer<TemplateEditorController> m_controller;
+    template_doc::TemplateEditorCallsRef m_calls;
     DocNode m_placement;
     PropertyField::UpdateProperty m_update;
     bool m_compact;

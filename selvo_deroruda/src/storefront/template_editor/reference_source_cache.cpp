@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_editor/reference_source_cache.h"
 
-#include "selvo/selvo.h"
-#include "selvo/template_components/template_components_repository.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 
 #include <QCoroTask>
 #include <QLoggingCategory>
@@ -23,23 +22,24 @@ std::map<std::string, std::shared_ptr<ReferenceLookup>>& inFlight()
 
 }  // namespace
 
-std::shared_ptr<ReferenceLookup> ReferenceSourceCache::fetch(const std::string& id)
+std::shared_ptr<ReferenceLookup> ReferenceSourceCache::fetch(const std::string& id,
+                                                             template_doc::TemplateEditorCallsRef calls)
 {
     auto& lookups = inFlight();
     if (auto found = lookups.find(id); found != lookups.end())
         return found->second;
     auto lookup = std::make_shared<ReferenceLookup>();
     lookups.emplace(id, lookup);
-    [](std::shared_ptr<ReferenceLookup> lookup, QString id) -> QCoro::Task<> {
+    [](std::shared_ptr<ReferenceLookup> lookup, QString id, template_doc::TemplateEditorCallsRef calls) -> QCoro::Task<> {
         try {
-            auto task = sv.templateComponents.find(id);
+            auto task = calls->findComponent(id);
             lookup->m_entry = co_await std::move(task);
         } catch (const std::exception& e) {
             qCInfo(lcReferenceSources) << "library component" << id << "not found:" << e.what();
         }
         lookup->m_finished = true;
         emit lookup->finished();
-    }(lookup, QString::fromStdString(id));
+    }(lookup, QString::fromStdString(id), std::move(calls));
     return lookup;
 }
 

@@ -5,6 +5,8 @@
 // shares one request, and its answer (or a failure, kept as "nothing") stays
 // until the id is invalidated.
 
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
+
 #include "selvo/template_components/template_component.h"
 
 #include <QObject>
@@ -34,8 +36,9 @@ private:
 class ReferenceSourceCache final {
 public:
     ReferenceSourceCache() = delete;
-    // The lookup of `id`, started on the first call; never fails.
-    [[nodiscard]] static std::shared_ptr<ReferenceLookup> fetch(const std::string& id);
+    // The lookup of `id`, started on the first call through `calls`; never fails.
+    [[nodiscard]] static std::shared_ptr<ReferenceLookup> fetch(const std::string& id,
+                                                                template_doc::TemplateEditorCallsRef calls);
     // The next fetch of `id` asks the server again.
     static void invalidate(const std::string& id);
 };

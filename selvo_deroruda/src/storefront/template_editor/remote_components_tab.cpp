@@ -8,11 +8,10 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/selvo.h"
-#include "selvo/template_components/template_components_repository.h"
 
 #include <QFontMetricsF>
 #include <QAbstractListModel>
@@ -503,8 +502,7 @@ QCoro::Task<> RemoteComponentsTab::refresh(bool reset)
     const std::optional<QString> search = m_query.isEmpty() ? std::nullopt : std::optional(m_query);
     QPointer<RemoteComponentsTab> guard(this);
     try {
-        auto request = m_options.listStoreId ? sv.templateComponents.list(page, m_options.listStoreId, search)
-                                             : sv.templateComponents.listMarketplace(page, search);
+        auto request = m_options.calls->listComponents(page, m_options.listStoreId, search);
         const ListResponse<selvo::TemplateComponent> answer = co_await std::move(request);
         if (!guard || token.isCancelled())
             co_return;

@@ -6,6 +6,8 @@
 // start over, with its error and empty views. It keeps its items while the
 // panel shows another tab.
 
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls_ref.h"
+
 #include "selvo/core/cancel_token.h"
 #include "selvo/template_components/template_component.h"
 
@@ -38,6 +40,7 @@ public:
         std::function<void(const selvo::TemplateComponent&)> onInsert;
         // The marketplace only; not offered on the store's own entries.
         std::function<QCoro::Task<>(const selvo::TemplateComponent&)> onFork;
+        template_doc::TemplateEditorCallsRef calls;
     };
     explicit RemoteComponentsTab(Options options, QWidget* parent = nullptr);
     ~RemoteComponentsTab() override;

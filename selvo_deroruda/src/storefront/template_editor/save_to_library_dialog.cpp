@@ -8,14 +8,13 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
-#include "selvo/selvo.h"
-#include "selvo/template_components/template_components_repository.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -83,8 +82,9 @@ public:
 
 class SaveToLibraryDialog final : public QWidget {
 public:
-    SaveToLibraryDialog(QString storeId, template_doc::TemplateComponent node, QWidget* parent)
-        : QWidget(parent), m_storeId(std::move(storeId)), m_node(std::move(node))
+    SaveToLibraryDialog(template_doc::TemplateEditorCallsRef calls, QString storeId, template_doc::TemplateComponent node,
+                        QWidget* parent)
+        : QWidget(parent), m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_node(std::move(node))
     {
         setObjectName(QStringLiteral("saveToLibraryDialog"));
         const auto& t = saveTexts(parent);
@@ -211,7 +211,7 @@ private:
         std::optional<QString> failure;
         std::optional<selvo::TemplateComponent> created;
         try {
-            auto task = sv.templateComponents.create(std::move(payload));
+            auto task = m_calls->createComponent(std::move(payload));
             created = co_await std::move(task);
         } catch (...) {
             failure = library::errorText(std::current_exception());
@@ -228,6 +228,7 @@ private:
         m_error->show();
     }
 
+    template_doc::TemplateEditorCallsRef m_calls;
     QString m_storeId;
     template_doc::TemplateComponent m_node;
     QLineEdit* m_title;
@@ -270,7 +271,8 @@ QCoro::Task<std::optional<selvo::TemplateComponent>> showSaveCustomToLibraryDial
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
         co_return std::nullopt;
-    auto* dialog = new SaveToLibraryDialog(std::move(storeId), *library::savableNode(*controller), host->window());
+    auto* dialog =
+        new SaveToLibraryDialog(controller->calls(), std::move(storeId), *library::savableNode(*controller), host->window());
     auto* scroll = new SaveDialogScroll;
     scroll->setObjectName(QStringLiteral("saveToLibraryScroll"));
     scroll->setWidget(dialog);

@@ -1,9 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 
-#include "selvo/selvo.h"
-#include "selvo/store_templates/store_templates_repository.h"
 #include "selvo/stores/store.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
@@ -15,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_service.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_run_context.h"
@@ -59,7 +57,8 @@ QPushButton* dialogButton(const QString& objectName, const char* variant, const 
 
 // The baseline of a store: its linked store template (embedded, else
 // fetched), or the template host's.
-QCoro::Task<TemplateFetchResult> fetchTemplateBaseline(std::optional<Store> store, QString templateHost)
+QCoro::Task<TemplateFetchResult> fetchTemplateBaseline(std::optional<Store> store, QString templateHost,
+                                                       template_doc::TemplateEditorCallsRef calls)
 {
     const std::optional<std::string> id = store ? rules::linkedTemplateId(*store) : std::nullopt;
     if (!id) {
@@ -71,7 +70,7 @@ QCoro::Task<TemplateFetchResult> fetchTemplateBaseline(std::optional<Store> stor
     if (const StoreTemplate* embedded = rules::usableEmbeddedTemplate(*store)) {
         linked = *embedded;
     } else {
-        auto task = sv.storeTemplates.find(QString::fromStdString(*id));
+        auto task = calls->findStoreTemplate(QString::fromStdString(*id));
         linked = co_await std::move(task);
     }
     if (linked->schema.size() == 0)
@@ -81,8 +80,8 @@ QCoro::Task<TemplateFetchResult> fetchTemplateBaseline(std::optional<Store> stor
 
 }  // namespace
 
-TemplateEditorView::TemplateEditorView(StoreRoute route, QWidget* parent)
-    : QWidget(parent), m_route(std::move(route)), m_showReset(true), m_column(new QVBoxLayout(this))
+TemplateEditorView::TemplateEditorView(StoreRoute route, template_doc::TemplateEditorCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_route(std::move(route)), m_calls(std::move(calls)), m_showReset(true), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("templateEditorView"));
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -94,6 +93,7 @@ TemplateEditorView::TemplateEditorView(StoreRoute route, QWidget* parent)
 TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnSave onSave, bool showReset,
                                        std::optional<QString> previewUrl, QWidget* parent)
     : QWidget(parent),
+      m_calls(controller ? controller->calls() : nullptr),
       m_controller(controller),
       m_onSave(std::move(onSave)),
       m_showReset(showReset),
@@ -123,7 +123,7 @@ QCoro::Task<std::optional<Store>> TemplateEditorView::routeStore()
     const std::string id = m_route->storeId.toStdString();
     QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(this);
     if (!stores) {
-        auto task = sv.stores.find(m_route->storeId, Json::object({{"with[]", Json("template")}}));
+        auto task = m_calls->findStore(m_route->storeId, Json::object({{"with[]", Json("template")}}));
         co_return co_await std::move(task);
     }
     if (stores->state().store && stores->state().store->id == id)
@@ -161,7 +161,7 @@ QCoro::Task<> TemplateEditorView::load()
             co_return;
         if (!store)
             throw std::runtime_error(builderTranslations(this).templateEditor().storeNotFound().toStdString());
-        auto fetch = fetchTemplateBaseline(store, route.templateHost);
+        auto fetch = fetchTemplateBaseline(store, route.templateHost, m_calls);
         TemplateFetchResult baseline = co_await std::move(fetch);
         if (!guard)
             co_return;
@@ -171,7 +171,8 @@ QCoro::Task<> TemplateEditorView::load()
         const TemplateData defaults = TemplateData::fromJson(baseline.data);
         auto* controller = new TemplateEditorController(std::move(breakpoint), pageId, document, defaults,
                                                         baseline.rawSchema, std::move(baseline.schema),
-                                                        {.schemaReadonly = baseline.schemaReadonly}, this);
+                                                        {.schemaReadonly = baseline.schemaReadonly, .calls = m_calls},
+                                                        this);
         TemplateEditorController* previous = m_ownsController ? m_controller.data() : nullptr;
         m_controller = controller;
         m_ownsController = true;
@@ -287,7 +288,7 @@ QCoro::Task<> TemplateEditorView::resetToDefaults()
         }
         if (linked && guard && controller) {
             try {
-                auto task = sv.storeTemplates.find(QString::fromStdString(*linked));
+                auto task = m_calls->findStoreTemplate(QString::fromStdString(*linked));
                 const StoreTemplate fetched = co_await std::move(task);
                 const TemplateData baseline = TemplateData::fromJson(fetched.data.json());
                 if (controller) {
@@ -484,7 +485,8 @@ QCoro::Task<> TemplateEditorView::showAICodeDialog(QWidget* context, std::option
     auto dialog = openAICodeGenerationDialog(context, {.language = language,
                                                        .currentCode = std::move(existingCode),
                                                        .onCodeGenerated = std::move(onChanged),
-                                                       .exampleContext = MarkdownAiExampleContext::documentation});
+                                                       .exampleContext = MarkdownAiExampleContext::documentation,
+                                                       .generate = m_calls ? m_calls->generateSimpleCode : nullptr});
     co_await std::move(dialog);
 }
 

@@ -38,15 +38,17 @@ public:
 
     // The store route's screen: loads and saves the store `storeId` (found
     // through the stores holder when it is not the current store).
-    // `templateHost`: the template service's address.
+    // `templateHost`: the template service's address. `calls` go to the
+    // controller it makes.
     struct StoreRoute final {
         QString storeId;
         QString templateHost;
     };
-    TemplateEditorView(StoreRoute route, QWidget* parent = nullptr);
+    TemplateEditorView(StoreRoute route, template_doc::TemplateEditorCallsRef calls, QWidget* parent = nullptr);
 
-    // A controller prepared by its caller, which keeps it. `previewUrl` is
-    // offered only when it is https, or http on a loopback host.
+    // A controller prepared by its caller, which keeps it; the editor sends
+    // through the controller's calls. `previewUrl` is offered only when it is
+    // https, or http on a loopback host.
     TemplateEditorView(template_doc::TemplateEditorController* controller, OnSave onSave, bool showReset,
                        std::optional<QString> previewUrl, QWidget* parent = nullptr);
 
@@ -74,6 +76,8 @@ public:
     void adoptController(std::unique_ptr<template_doc::TemplateEditorController> controller);
 
     [[nodiscard]] template_doc::TemplateEditorController* controller() const { return m_controller; }
+    // The route's calls, or the handed-in controller's.
+    [[nodiscard]] const template_doc::TemplateEditorCallsRef& calls() const { return m_calls; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
     [[nodiscard]] bool isSaving() const { return m_busy.saving; }
@@ -99,6 +103,7 @@ private:
     void goBack();
 
     std::optional<StoreRoute> m_route;
+    template_doc::TemplateEditorCallsRef m_calls;
     QPointer<template_doc::TemplateEditorController> m_controller;
     bool m_ownsController = false;
     OnSave m_onSave;

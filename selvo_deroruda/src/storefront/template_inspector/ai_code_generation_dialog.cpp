@@ -4,7 +4,7 @@
 #include "selvo_deroruda/src/storefront/template_inspector/ai_dialog_parts.h"
 
 #include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -434,7 +434,9 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
         std::optional<QString> transformed = m_options.promptTransformer ? m_options.promptTransformer(prompt)
                                                                          : std::nullopt;
         const QString input = transformed ? *transformed : prompt;
-        auto call = sv.actions.generateSimpleCode(input, m_options.language, m_mode, storeId);
+        const auto generate =
+            m_options.generate ? m_options.generate : template_doc::sdkTemplateEditorCalls()->generateSimpleCode;
+        auto call = generate(input, m_options.language, m_mode, storeId);
         reply = co_await std::move(call);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

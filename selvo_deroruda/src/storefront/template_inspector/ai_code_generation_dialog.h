@@ -43,6 +43,10 @@ public:
         // instruction as it is.
         std::function<std::optional<QString>(const QString&)> promptTransformer;
         MarkdownAiExampleContext exampleContext = MarkdownAiExampleContext::documentation;
+        // Sends the generation; none sends it through the SDK.
+        std::function<QCoro::Task<AICodeGenerationResponse>(QString input, GenerateSimpleCodeLanguage language,
+                                                            AICodeGenerationMode mode, QString storeId)>
+            generate;
     };
     explicit AICodeGenerationDialog(Options options, QWidget* parent = nullptr);
     ~AICodeGenerationDialog() override;

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/storefront/template_inspector/inspector_setup.h"
 
 #include "selvo/ai/ai_model.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo/template_components/template_components_repository.h"
 
@@ -43,8 +42,6 @@ QCoro::Task<> PropsDeclarationsRegistration::send(QPointer<QObject> field,
 ReferenceComponentLoad::ReferenceComponentLoad(Finder finder, QObject* parent)
     : QObject(parent), m_finder(std::move(finder))
 {
-    if (!m_finder)
-        m_finder = [](QString id) { return sv.templateComponents.find(std::move(id)); };
 }
 
 void ReferenceComponentLoad::reconfigure(const std::optional<std::string>& refId,

@@ -57,8 +57,8 @@ public:
     enum class Status { loading, loaded, failed };
     using Finder = std::function<QCoro::Task<selvo::TemplateComponent>(QString id)>;
 
-    // `finder` defaults to the SDK's template components repository.
-    explicit ReferenceComponentLoad(Finder finder = {}, QObject* parent = nullptr);
+    // `finder` asks for the component by id (the editor's calls).
+    explicit ReferenceComponentLoad(Finder finder, QObject* parent = nullptr);
 
     // Starts a load when the key differs from the last one (the first call always).
     void reconfigure(const std::optional<std::string>& refId, std::optional<std::int64_t> refVersion);

@@ -5,7 +5,9 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/storefront/schema_props/property_field.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
 #include "selvo_deroruda/src/storefront/template_inspector/inspector_setup.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -28,9 +30,13 @@ PropertyField::RequestAiCode inspectorRequestAiCode()
             Q_UNUSED(task);
             return;
         }
-        showAICodeGenerationDialog(context, {.language = language,
-                                             .currentCode = std::move(existing),
-                                             .onCodeGenerated = std::move(onResult)});
+        const template_doc::TemplateEditorController* controller = template_doc::TemplateEditorScope::maybeOf(context);
+        AICodeGenerationDialog::Options options{.language = language,
+                                                .currentCode = std::move(existing),
+                                                .onCodeGenerated = std::move(onResult)};
+        if (controller)
+            options.generate = controller->calls()->generateSimpleCode;
+        showAICodeGenerationDialog(context, std::move(options));
     };
 }
 

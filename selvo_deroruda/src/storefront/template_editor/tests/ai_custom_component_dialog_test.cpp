@@ -3,6 +3,7 @@
 // attachments a request keeps, and the direct flow's refusal, reply and close.
 #include "selvo/selvo.h"
 #include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
@@ -134,10 +135,12 @@ TEST_F(AiCustomComponentDialogTest, TheDirectFlowRefusesAnEmptyRequestThenHandsT
     openEditor();
     int generated = 0;
     GeneratedCustomComponent result;
-    showAICustomComponentDialog(window.get(), {.onGenerated = [&](GeneratedCustomComponent component) {
-        ++generated;
-        result = std::move(component);
-    }});
+    showAICustomComponentDialog(window.get(), {.onGenerated =
+                                                   [&](GeneratedCustomComponent component) {
+                                                       ++generated;
+                                                       result = std::move(component);
+                                                   },
+                                               .calls = template_doc::sdkTemplateEditorCalls()});
     advance(400);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->primaryLabel(), QString::fromUtf8("إنشاء"));

@@ -1,6 +1,7 @@
 // The store's template editor on the stand-in's demo template: the hero's
 // Title typed, saved, and there after leaving and coming back, with the
 // component's own name left alone.
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/schema_props/property_field.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -27,7 +28,8 @@ public:
     {
         EXPECT_TRUE(setCurrentStore("s1"));
         auto* view = show(new TemplateEditorView(
-            TemplateEditorView::StoreRoute{QStringLiteral("s1"), QString::fromStdString(server().origin())}));
+            TemplateEditorView::StoreRoute{QStringLiteral("s1"), QString::fromStdString(server().origin())},
+            template_doc::sdkTemplateEditorCalls()));
         EXPECT_TRUE(waitFor([&] { return (view->controller() && !view->isLoading()) || view->errorText(); }, 10000));
         settle();
         return view;

@@ -5,6 +5,7 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/publish_action.h"
@@ -123,7 +124,8 @@ public:
     {
         chooseStore(storeId);
         auto* view = show(new TemplateEditorView(
-            TemplateEditorView::StoreRoute{QString::fromLatin1(storeId), QString::fromStdString(server().origin())}));
+            TemplateEditorView::StoreRoute{QString::fromLatin1(storeId), QString::fromStdString(server().origin())},
+            template_doc::sdkTemplateEditorCalls()));
         EXPECT_TRUE(waitFor([&] { return view->controller() || view->errorText(); }, 8000));
         settle();
         server().clearLog();

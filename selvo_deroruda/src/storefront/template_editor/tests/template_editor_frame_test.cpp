@@ -3,6 +3,7 @@
 // buttons, the floating bar's page menu, the canvas edge scroll on the kit's
 // clock, the component tiles with their slot toggle and reference lookups,
 // and screenshots of the screen in three languages.
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -431,7 +432,7 @@ TEST_F(TemplateEditorFrameTest, ReferenceTilesShareOneLookupKeptUntilInvalidated
                                                        reference("reference_c", "tc9101")}));
     ASSERT_TRUE(waitFor([&] {
         const canvas::Item* c = view->viewport()->node("reference_c");
-        return c && !canvas::toggleRect(*c).isNull() && ReferenceSourceCache::fetch("tc9100")->isFinished();
+        return c && !canvas::toggleRect(*c).isNull() && ReferenceSourceCache::fetch("tc9100", template_doc::sdkTemplateEditorCalls())->isFinished();
     }));
     EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 1u);
     EXPECT_TRUE(canvas::toggleRect(*view->viewport()->node("reference_a")).isNull());
@@ -450,7 +451,7 @@ TEST_F(TemplateEditorFrameTest, ReferenceTilesShareOneLookupKeptUntilInvalidated
     EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 1u);
     // ...until the id is invalidated.
     ReferenceSourceCache::invalidate("tc9100");
-    auto lookup = ReferenceSourceCache::fetch("tc9100");
+    auto lookup = ReferenceSourceCache::fetch("tc9100", template_doc::sdkTemplateEditorCalls());
     ASSERT_TRUE(waitFor([&] { return lookup->isFinished(); }));
     EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 2u);
 }

@@ -4,6 +4,7 @@
 // failures with Retry. A handed-in controller loads and resets nothing else.
 #include "selvo/selvo.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_tabs.h"
@@ -47,7 +48,8 @@ public:
     TemplateEditorView* openRoute(const char* storeId)
     {
         auto* view = show(new TemplateEditorView(
-            TemplateEditorView::StoreRoute{QString::fromLatin1(storeId), QString::fromStdString(server().origin())}));
+            TemplateEditorView::StoreRoute{QString::fromLatin1(storeId), QString::fromStdString(server().origin())},
+            template_doc::sdkTemplateEditorCalls()));
         EXPECT_TRUE(waitFor([&] { return view->controller() || view->errorText(); }, 8000));
         settle();
         return view;
@@ -337,7 +339,8 @@ TEST_F(TemplateEditorViewTest, ScreenshotsOfLoadingAndError)
         openScreen(1100, 700, language);
         chooseStore("s1");
         auto* loading = show(new TemplateEditorView(
-            TemplateEditorView::StoreRoute{QStringLiteral("s1"), QString::fromStdString(server().origin())}));
+            TemplateEditorView::StoreRoute{QStringLiteral("s1"), QString::fromStdString(server().origin())},
+            template_doc::sdkTemplateEditorCalls()));
         settle();
         ASSERT_TRUE(loading->isLoading());
         ASSERT_NE(find<QLabel>(QStringLiteral("templateEditorLoadingText")), nullptr);

@@ -1,6 +1,7 @@
 // The full template JSON editor on the template editor screen of the
 // stand-in's stores, over fake editor pages: the toolbar entry, the panel's
 // two editors, apply and its refusals, read-only schemas, Cancel.
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_controller.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/storefront/code_editor/template_json/full_json_apply.h"
@@ -44,7 +45,8 @@ public:
     {
         EXPECT_TRUE(setCurrentStore(storeId));
         auto* view = show(new TemplateEditorView(
-            TemplateEditorView::StoreRoute{QString::fromStdString(storeId), QString::fromStdString(server().origin())}));
+            TemplateEditorView::StoreRoute{QString::fromStdString(storeId), QString::fromStdString(server().origin())},
+            template_doc::sdkTemplateEditorCalls()));
         EXPECT_TRUE(waitFor([&] { return view->controller() || view->errorText(); }, 8000));
         settle();
         return view;
