@@ -5,8 +5,8 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/stores/store.h"
-#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/publish_action.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
@@ -37,6 +37,12 @@ StoreTemplate listing(const char* id, const char* storeId, const char* createdAt
     if (updatedAt)
         record["updatedAt"] = *updatedAt;
     return parseModel<StoreTemplate>(record.dump());
+}
+
+QCoro::Task<StoreTemplate> refusedListing()
+{
+    throw std::runtime_error("Listing refused");
+    co_return StoreTemplate{};
 }
 
 TEST(PublishRules, TheStoreHasAListingThroughANonBlankLinkOrItsOwnEmbeddedTemplate)
@@ -120,12 +126,13 @@ public:
     {
         ASSERT_TRUE(setCurrentStore(id));
     }
-    TemplateEditorView* openEditor(const char* storeId = "s1")
+    TemplateEditorView* openEditor(const char* storeId = "s1",
+                                   template_doc::TemplateEditorCallsRef calls = template_doc::sdkTemplateEditorCalls())
     {
         chooseStore(storeId);
         auto* view = show(new TemplateEditorView(
             TemplateEditorView::StoreRoute{QString::fromLatin1(storeId), QString::fromStdString(server().origin())},
-            template_doc::sdkTemplateEditorCalls()));
+            std::move(calls)));
         EXPECT_TRUE(waitFor([&] { return view->controller() || view->errorText(); }, 8000));
         settle();
         server().clearLog();
@@ -333,6 +340,34 @@ TEST_F(PublishTest, AFailedListOfTheStoresListingsStopsBeforeAnyCreate)
     finish();
     ASSERT_TRUE(waitFor([&] { return snackText().contains("Could not publish: "); }, 8000));
     EXPECT_EQ(writes(), std::vector<std::string>{});
+}
+
+// The listing's create (no listing yet) or update (a linked one) refused:
+// the error shows, publishing ends and the store's link is left as it was.
+TEST_F(PublishTest, ARefusedCreateOrUpdateShowsTheErrorAndLinksNothing)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "update" : "create");
+        server().reset();
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+        openScreen(1280, 800);
+        if (linked)
+            linkStore("s1", "st7120");
+        else
+            putStoreTemplate("st7120", "s9", "2026-09-15T09:00:00.000Z");
+        auto calls = std::make_shared<template_doc::TemplateEditorCalls>(*template_doc::sdkTemplateEditorCalls());
+        calls->createStoreTemplate = [](StoreTemplateCreate) { return refusedListing(); };
+        calls->updateStoreTemplate = [](StoreTemplateUpdate, QString) { return refusedListing(); };
+        auto* view = openEditor("s1", calls);
+        openPanel();
+        finish();
+        ASSERT_TRUE(waitFor([&] { return snackText().contains("Could not publish: Listing refused"); }, 8000));
+        EXPECT_FALSE(view->frame()->busy().publishing);
+        EXPECT_TRUE(publishButton()->isEnabled());
+        settle();
+        EXPECT_EQ(writes(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(PublishTest, APendingPlaceholderOrABlankTitleSendsNothing)
