@@ -526,12 +526,14 @@ private:
         };
         if (!self)
             co_return;
-        auto dialog = openAiComponentDialog(self, {.edit = std::move(edit), .onGenerated = std::move(onGenerated), .calls = calls});
+        auto dialog = openAiComponentDialog(
+            self, {.edit = std::move(edit), .onGenerated = std::move(onGenerated), .calls = calls});
         co_await std::move(dialog);
     }
 
     // The AI edit's result written to the library entry and shown.
-    static QCoro::Task<> saveGeneratedSource(QPointer<ReferenceInspector> self, QPointer<TemplateEditorController> controller,
+    static QCoro::Task<> saveGeneratedSource(QPointer<ReferenceInspector> self,
+                                             QPointer<TemplateEditorController> controller,
                                              std::optional<std::int64_t> refVersion, std::string id,
                                              template_doc::TemplateEditorCallsRef calls, AiComponentResult generated)
     {

@@ -30,7 +30,8 @@ std::shared_ptr<ReferenceLookup> ReferenceSourceCache::fetch(const std::string& 
         return found->second;
     auto lookup = std::make_shared<ReferenceLookup>();
     lookups.emplace(id, lookup);
-    [](std::shared_ptr<ReferenceLookup> lookup, QString id, template_doc::TemplateEditorCallsRef calls) -> QCoro::Task<> {
+    [](std::shared_ptr<ReferenceLookup> lookup, QString id,
+       template_doc::TemplateEditorCallsRef calls) -> QCoro::Task<> {
         try {
             auto task = calls->findComponent(id);
             lookup->m_entry = co_await std::move(task);

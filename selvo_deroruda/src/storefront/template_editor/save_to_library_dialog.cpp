@@ -82,8 +82,8 @@ public:
 
 class SaveToLibraryDialog final : public QWidget {
 public:
-    SaveToLibraryDialog(template_doc::TemplateEditorCallsRef calls, QString storeId, template_doc::TemplateComponent node,
-                        QWidget* parent)
+    SaveToLibraryDialog(template_doc::TemplateEditorCallsRef calls, QString storeId,
+                        template_doc::TemplateComponent node, QWidget* parent)
         : QWidget(parent), m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_node(std::move(node))
     {
         setObjectName(QStringLiteral("saveToLibraryDialog"));
@@ -271,8 +271,8 @@ QCoro::Task<std::optional<selvo::TemplateComponent>> showSaveCustomToLibraryDial
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
         co_return std::nullopt;
-    auto* dialog =
-        new SaveToLibraryDialog(controller->calls(), std::move(storeId), *library::savableNode(*controller), host->window());
+    auto* dialog = new SaveToLibraryDialog(controller->calls(), std::move(storeId), *library::savableNode(*controller),
+                                           host->window());
     auto* scroll = new SaveDialogScroll;
     scroll->setObjectName(QStringLiteral("saveToLibraryScroll"));
     scroll->setWidget(dialog);

@@ -81,7 +81,11 @@ QCoro::Task<TemplateFetchResult> fetchTemplateBaseline(std::optional<Store> stor
 }  // namespace
 
 TemplateEditorView::TemplateEditorView(StoreRoute route, template_doc::TemplateEditorCallsRef calls, QWidget* parent)
-    : QWidget(parent), m_route(std::move(route)), m_calls(std::move(calls)), m_showReset(true), m_column(new QVBoxLayout(this))
+    : QWidget(parent),
+      m_route(std::move(route)),
+      m_calls(std::move(calls)),
+      m_showReset(true),
+      m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("templateEditorView"));
     m_column->setContentsMargins(0, 0, 0, 0);

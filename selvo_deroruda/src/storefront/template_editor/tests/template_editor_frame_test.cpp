@@ -432,7 +432,8 @@ TEST_F(TemplateEditorFrameTest, ReferenceTilesShareOneLookupKeptUntilInvalidated
                                                        reference("reference_c", "tc9101")}));
     ASSERT_TRUE(waitFor([&] {
         const canvas::Item* c = view->viewport()->node("reference_c");
-        return c && !canvas::toggleRect(*c).isNull() && ReferenceSourceCache::fetch("tc9100", template_doc::sdkTemplateEditorCalls())->isFinished();
+        return c && !canvas::toggleRect(*c).isNull()
+               && ReferenceSourceCache::fetch("tc9100", template_doc::sdkTemplateEditorCalls())->isFinished();
     }));
     EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 1u);
     EXPECT_TRUE(canvas::toggleRect(*view->viewport()->node("reference_a")).isNull());
