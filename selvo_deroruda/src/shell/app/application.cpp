@@ -307,7 +307,7 @@ void Application::mount()
     // The product editor's later parts, with the per-product tools they open.
     auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
     installProductModifiers(*productEditor, productToolsSeams());
-    m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor);
+    m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor(image_editor::sdkImageEditorCalls()));
     m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
     // The order card's tag menu opens the store settings' label dialogs.
     m_scope->addHolder(new OrderCardTagDialogs({.showAddCustomTagDialog = &store_settings::showAddCustomTagDialog,

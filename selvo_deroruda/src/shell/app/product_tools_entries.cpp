@@ -20,8 +20,16 @@ std::shared_ptr<ProductToolsSeams> productToolsSeams()
     };
     seams->metaPixelDialog = showMetaPixelIntegrationDataEditDialog;
     seams->tiktokPixelDialog = showTiktokPixelIntegrationDataEditDialog;
-    seams->paymentMethodDialog = showPaymentMethodIntegrationDataEditDialog;
-    seams->googleSheetsDialog = showGoogleSheetsIntegrationDataEditDialog;
+    seams->paymentMethodDialog = [calls = sdkProductIntegrationsCalls()](QWidget* context, PaymentMethodData value,
+                                                                          std::function<QCoro::Task<>(PaymentMethodData)> onSave) {
+        return showPaymentMethodIntegrationDataEditDialog(context, std::move(value), std::move(onSave), calls);
+    };
+    seams->googleSheetsDialog = [calls = sdkProductIntegrationsCalls()](QWidget* context, std::optional<GoogleSheetsData> value,
+                                                                         std::function<QCoro::Task<>(GoogleSheetsData)> onSave,
+                                                                         QString storeId) {
+        return showGoogleSheetsIntegrationDataEditDialog(context, std::move(value), std::move(onSave), std::move(storeId),
+                                                         calls);
+    };
     // The voice-note button records through the overlay over it.
     seams->record = [calls = sdkRecordingCalls()](QWidget* anchor) { return recordWithOverlay(anchor, calls); };
     // The product description's AI content: Markdown with the product examples; the product and its
