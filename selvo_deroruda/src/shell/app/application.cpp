@@ -306,7 +306,7 @@ void Application::mount()
     m_scope->addHolder<WebAuthSession>(new LazyWebAuthSession);
     // The product editor's later parts, with the per-product tools they open.
     auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
-    installProductModifiers(*productEditor, productToolsSeams());
+    installProductModifiers(*productEditor, productToolsSeams(), sdkProductAiCalls());
     m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor(image_editor::sdkImageEditorCalls()));
     m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
     // The order card's tag menu opens the store settings' label dialogs.
