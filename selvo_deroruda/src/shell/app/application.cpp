@@ -319,7 +319,7 @@ void Application::mount()
     installRecordAudioDialog(sdkRecordingCalls());
     installProductBodyExtensions(*productEditor);
     installProductTemplateExtensions(*productEditor, screens::templateHost());
-    installLandingPageTabs(*productEditor, screens::templateHost());
+    installLandingPageTabs(*productEditor, screens::templateHost(), sdkLandingPageTabsCalls());
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

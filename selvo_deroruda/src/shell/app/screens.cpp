@@ -134,7 +134,7 @@ ScreenBuilder imageLandingPageGen()
 {
     return [](const RouterState& state, QWidget* parent) {
         return landing_images::createImageLandingPageGenView(landing_images::LandingGenInputs::fromExtra(state.extra),
-                                                             parent);
+                                                             landing_images::sdkLandingImageCalls(), parent);
     };
 }
 
@@ -206,7 +206,7 @@ ScreenBuilder mediaBrowser()
 ScreenBuilder landingPagesPage()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, parent);
+        return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, sdkLandingPagesCalls(), parent);
     };
 }
 
@@ -238,7 +238,7 @@ ScreenBuilder templatesView()
 ScreenBuilder landingPageWizard()
 {
     return [](const RouterState&, QWidget* parent) -> QWidget* {
-        return new landing_wizard::ProductLandingPageWizardView({}, parent);
+        return new landing_wizard::ProductLandingPageWizardView(landing_wizard::sdkLandingWizardCalls(), {}, parent);
     };
 }
 
