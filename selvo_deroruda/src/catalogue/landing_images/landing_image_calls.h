@@ -33,7 +33,8 @@ struct LandingImageCalls final {
     // The signed-in user's id; none while nobody is.
     std::function<std::optional<QString>()> signedInUserId;
     // Joins a realtime channel while `stillWanted` holds; none without a hub or when refused.
-    std::function<QCoro::Task<std::shared_ptr<Subscription>>(QString channel, std::function<bool()> stillWanted)> follow;
+    std::function<QCoro::Task<std::shared_ptr<Subscription>>(QString channel, std::function<bool()> stillWanted)>
+        follow;
 };
 
 using LandingImageCallsRef = std::shared_ptr<const LandingImageCalls>;

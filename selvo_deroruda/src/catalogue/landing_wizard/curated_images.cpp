@@ -184,8 +184,8 @@ QCoro::Task<> addCuratedImageFromBytes(WizardContext& wizard, QByteArray bytes, 
     std::optional<FileObject> stored;
     std::exception_ptr failure;
     try {
-        auto upload = wizard.calls().uploadPicture(std::move(file), QString::fromLatin1(kReferenceFolder), kReferenceWidth,
-                                                   kReferenceQuality);
+        auto upload = wizard.calls().uploadPicture(std::move(file), QString::fromLatin1(kReferenceFolder),
+                                                   kReferenceWidth, kReferenceQuality);
         stored = co_await std::move(upload);
     } catch (...) {
         failure = std::current_exception();

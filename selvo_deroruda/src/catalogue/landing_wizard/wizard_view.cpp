@@ -73,7 +73,8 @@ QString primaryLabelText(PrimaryLabel label, const QObject* context)
 
 }  // namespace
 
-ProductLandingPageWizardView::ProductLandingPageWizardView(LandingWizardCallsRef calls, Options options, QWidget* parent)
+ProductLandingPageWizardView::ProductLandingPageWizardView(LandingWizardCallsRef calls, Options options,
+                                                           QWidget* parent)
     : QWidget(parent), m_calls(std::move(calls)), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("productLandingPageWizard"));

@@ -51,7 +51,8 @@ QVBoxLayout* titledCard(QWidget* parent, QVBoxLayout* into, const QString& headi
 
 GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, ProductIntegrationsCallsRef calls,
                                                                  QWidget* parent)
-    : QWidget(parent), m_store(std::move(store)), m_calls(std::move(calls)), m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{}))
+    : QWidget(parent), m_store(std::move(store)), m_calls(std::move(calls)),
+      m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{}))
 {
     setObjectName(QStringLiteral("googleSheetsIntegrationSettings"));
     const Theme& theme = RootScope::themeOf(parent);

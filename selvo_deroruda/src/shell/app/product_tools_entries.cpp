@@ -20,13 +20,15 @@ std::shared_ptr<ProductToolsSeams> productToolsSeams()
     };
     seams->metaPixelDialog = showMetaPixelIntegrationDataEditDialog;
     seams->tiktokPixelDialog = showTiktokPixelIntegrationDataEditDialog;
-    seams->paymentMethodDialog = [calls = sdkProductIntegrationsCalls()](QWidget* context, PaymentMethodData value,
-                                                                          std::function<QCoro::Task<>(PaymentMethodData)> onSave) {
+    // The payment and spreadsheet panels ask the server through the SDK's calls.
+    const ProductIntegrationsCallsRef integrationCalls = sdkProductIntegrationsCalls();
+    seams->paymentMethodDialog = [calls = integrationCalls](QWidget* context, PaymentMethodData value,
+                                                            std::function<QCoro::Task<>(PaymentMethodData)> onSave) {
         return showPaymentMethodIntegrationDataEditDialog(context, std::move(value), std::move(onSave), calls);
     };
-    seams->googleSheetsDialog = [calls = sdkProductIntegrationsCalls()](QWidget* context, std::optional<GoogleSheetsData> value,
-                                                                         std::function<QCoro::Task<>(GoogleSheetsData)> onSave,
-                                                                         QString storeId) {
+    seams->googleSheetsDialog = [calls = integrationCalls](QWidget* context, std::optional<GoogleSheetsData> value,
+                                                           std::function<QCoro::Task<>(GoogleSheetsData)> onSave,
+                                                           QString storeId) {
         return showGoogleSheetsIntegrationDataEditDialog(context, std::move(value), std::move(onSave), std::move(storeId),
                                                          calls);
     };

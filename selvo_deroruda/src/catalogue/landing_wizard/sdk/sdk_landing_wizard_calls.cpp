@@ -17,7 +17,8 @@ LandingWizardCallsRef sdkLandingWizardCalls()
         return sv.actions.generateAiLandingPage(std::move(request));
     };
     calls->aiJobState = [](QString jobId) { return sv.actions.getAiLandingPageJobStatus(std::move(jobId)); };
-    calls->uploadPicture = [](SelvoUploadFile file, QString folder, std::optional<int> width, std::optional<int> quality) {
+    calls->uploadPicture = [](SelvoUploadFile file, QString folder, std::optional<int> width,
+                              std::optional<int> quality) {
         return sv.files.upload(std::move(file), std::move(folder), width, std::nullopt, quality);
     };
     calls->templates = []() -> ProductLandingPageTemplateRepository& { return sv.productLandingPageTemplates; };

@@ -10,7 +10,9 @@ namespace selvo::ui {
 LandingPageTabsCallsRef sdkLandingPageTabsCalls()
 {
     auto calls = std::make_shared<LandingPageTabsCalls>();
-    calls->listPages = [](Json query) { return sv.productLandingPages.list(std::nullopt, std::nullopt, std::move(query)); };
+    calls->listPages = [](Json query) {
+        return sv.productLandingPages.list(std::nullopt, std::nullopt, std::move(query));
+    };
     calls->removePage = [](QString pageId) { return sv.productLandingPages.remove(std::move(pageId)); };
     calls->updatePage = [](ProductLandingPageUpdate update, QString pageId) {
         return sv.productLandingPages.update(std::move(update), std::move(pageId));

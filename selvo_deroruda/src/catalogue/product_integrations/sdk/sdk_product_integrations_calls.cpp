@@ -11,7 +11,9 @@ namespace selvo::ui {
 ProductIntegrationsCallsRef sdkProductIntegrationsCalls()
 {
     auto calls = std::make_shared<ProductIntegrationsCalls>();
-    calls->listSheetFiles = [](QString storeId) { return sv.actions.fetchGoogleSheetsFilesByStoreId(std::move(storeId)); };
+    calls->listSheetFiles = [](QString storeId) {
+        return sv.actions.fetchGoogleSheetsFilesByStoreId(std::move(storeId));
+    };
     calls->listSheetTabs = [](QString storeId, QString spreadsheetId) {
         return sv.actions.fetchGoogleSheetsTabsByFileId(std::move(storeId), std::move(spreadsheetId));
     };

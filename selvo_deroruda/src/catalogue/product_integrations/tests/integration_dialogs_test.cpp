@@ -414,7 +414,8 @@ TEST_F(IntegrationDialogsTest, ALateTabListOfAnEarlierFileChangesNothing)
             co_await ClockDelay{&clock, std::chrono::milliseconds(1000), window.get()};
             ++slowAnswers;
         }
-        co_return std::vector<SheetTab>{SheetTab{.id = 1, .index = 0, .title = (id + QStringLiteral("-tab")).toStdString()}};
+        const std::string title = (id + QStringLiteral("-tab")).toStdString();
+        co_return std::vector<SheetTab>{SheetTab{.id = 1, .index = 0, .title = title}};
     };
     std::vector<std::pair<QString, std::optional<QString>>> reported;
     GoogleSheetFileAndTabSelector::Options options;
@@ -434,7 +435,8 @@ TEST_F(IntegrationDialogsTest, ALateTabListOfAnEarlierFileChangesNothing)
     EXPECT_EQ(selector->tabs()->front().title, "quick-tab");
     EXPECT_FALSE(selector->isLoadingTabs());
     ASSERT_FALSE(reported.empty());
-    EXPECT_EQ(reported.back(), std::make_pair(QStringLiteral("quick"), std::optional<QString>(QStringLiteral("quick-tab"))));
+    EXPECT_EQ(reported.back(),
+              std::make_pair(QStringLiteral("quick"), std::optional<QString>(QStringLiteral("quick-tab"))));
 
     selector->selectFile(0);
     EXPECT_TRUE(selector->isLoadingTabs());
@@ -452,6 +454,7 @@ TEST_F(IntegrationDialogsTest, ALateTabListOfAnEarlierFileChangesNothing)
     settle();
     EXPECT_FALSE(selector->tabs().has_value());
     EXPECT_EQ(reported.back(), std::make_pair(QStringLiteral("typed-id"), std::optional<QString>()));
+    delete selector;  // before what its callbacks hold
 }
 
 TEST_F(IntegrationDialogsTest, GalleryScreenshots)
@@ -500,7 +503,8 @@ TEST_F(IntegrationDialogsTest, GalleryScreenshots)
         sheetData.spreadsheetId = "sheet4501";
         sheetData.sheetName = "Commandes";
         QCoro::Task<> e = [](QWidget* w, GoogleSheetsData d, std::function<QCoro::Task<>(GoogleSheetsData)> f) -> QCoro::Task<> {
-            auto dialog = showGoogleSheetsIntegrationDataEditDialog(w, d, f, QStringLiteral("s1"), sdkProductIntegrationsCalls());
+            auto dialog =
+                showGoogleSheetsIntegrationDataEditDialog(w, d, f, QStringLiteral("s1"), sdkProductIntegrationsCalls());
             co_await std::move(dialog);
         }(window.get(), sheetData, sheets.callback());
         advance(400);
