@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/catalogue/image_editor/open_image_editor.h"
 
 #include "selvo/actions/action_results.h"
-#include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -68,9 +66,9 @@ QString failureText(const selvo::SimpleImageResult& result)
 }  // namespace
 
 ImageEditorSession::ImageEditorSession(ImageEditorPage* page, std::optional<QString> aiAspectRatio, QString storeId,
-                                       QObject* parent)
+                                       ImageEditorCallsRef calls, QObject* parent)
     : QObject(parent), m_page(page), m_toolbar(new AiToolbarModel(this)), m_aiAspectRatio(std::move(aiAspectRatio)),
-      m_storeId(std::move(storeId))
+      m_storeId(std::move(storeId)), m_calls(std::move(calls))
 {
 }
 
@@ -93,7 +91,7 @@ QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* edito
         const QString storeId = m_storeId;
         const std::optional<QString> aspect = m_aiAspectRatio;
         std::optional<QByteArray> picture(bytes);
-        auto call = sv.actions.editOrGenerateSimpleImage(std::move(picture), prompt, storeId, aspect);
+        auto call = m_calls->editImage(std::move(picture), prompt, storeId, aspect);
         const selvo::SimpleImageResult result = co_await std::move(call);
         if (!guard || !page)
             co_return;
@@ -182,7 +180,7 @@ using SourceLoader = std::function<QCoro::Task<QImage>(QPointer<ImageEditorPage>
 
 QCoro::Task<> openEditorPage(QWidget* context, SourceLoader loadSource, std::optional<QString> aiAspectRatio,
                              std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
-                             QString storeId)
+                             QString storeId, ImageEditorCallsRef calls)
 {
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
@@ -190,7 +188,7 @@ QCoro::Task<> openEditorPage(QWidget* context, SourceLoader loadSource, std::opt
     if (!host)
         throw std::runtime_error("The image editor needs a window");
     auto* page = new ImageEditorPage(EditorConfig{});
-    auto* session = new ImageEditorSession(page, std::move(aiAspectRatio), std::move(storeId), page);
+    auto* session = new ImageEditorSession(page, std::move(aiAspectRatio), std::move(storeId), std::move(calls), page);
     QPointer<ImageEditorPage> pageGuard(page);
 
     auto* actions = new CustomFrostedGlassActionBar(
@@ -302,7 +300,7 @@ QCoro::Task<> openEditorPage(QWidget* context, SourceLoader loadSource, std::opt
 
 QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<QString> aiAspectRatio,
                               std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
-                              QString storeId)
+                              QString storeId, ImageEditorCallsRef calls)
 {
     SourceLoader loader = [imageUrl](QPointer<ImageEditorPage> editor) -> QCoro::Task<QImage> {
         auto loading = loadNetworkPicture(editor, imageUrl);
@@ -310,13 +308,13 @@ QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<
         co_return image;
     };
     auto opening = openEditorPage(context, std::move(loader), std::move(aiAspectRatio), std::move(onImageEdited),
-                                  std::move(onPickImage), std::move(storeId));
+                                  std::move(onPickImage), std::move(storeId), std::move(calls));
     co_await std::move(opening);
 }
 
 QCoro::Task<> openImageEditorOnBytes(QWidget* context, QByteArray bytes, std::optional<QString> aiAspectRatio,
                                      std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
-                                     QString storeId)
+                                     QString storeId, ImageEditorCallsRef calls)
 {
     SourceLoader loader = [bytes](QPointer<ImageEditorPage>) -> QCoro::Task<QImage> {
         QImage image = QImage::fromData(bytes);
@@ -325,7 +323,7 @@ QCoro::Task<> openImageEditorOnBytes(QWidget* context, QByteArray bytes, std::op
         co_return image;
     };
     auto opening = openEditorPage(context, std::move(loader), std::move(aiAspectRatio), std::move(onImageEdited),
-                                  std::move(onPickImage), std::move(storeId));
+                                  std::move(onPickImage), std::move(storeId), std::move(calls));
     co_await std::move(opening);
 }
 
@@ -363,11 +361,11 @@ QCoro::Task<std::optional<QByteArray>> AppImageEditor::run(QWidget* context, std
     std::function<void(QByteArray)> onEdited = [edited](QByteArray png) { *edited = std::move(png); };
     if (auto* url = std::get_if<QString>(&source)) {
         auto opening = openImageEditor(context, *url, options.aiAspectRatio, std::move(onEdited), std::move(pick),
-                                       options.storeId);
+                                       options.storeId, m_calls);
         co_await std::move(opening);
     } else {
         auto opening = openImageEditorOnBytes(context, std::get<QByteArray>(source), options.aiAspectRatio,
-                                              std::move(onEdited), std::move(pick), options.storeId);
+                                              std::move(onEdited), std::move(pick), options.storeId, m_calls);
         co_await std::move(opening);
     }
     std::optional<QByteArray> result = *edited;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/catalogue/image_editor/image_editor_calls.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 
@@ -33,7 +34,7 @@ class ImageEditorSession final : public QObject {
     Q_OBJECT
 public:
     ImageEditorSession(ImageEditorPage* page, std::optional<QString> aiAspectRatio, QString storeId,
-                       QObject* parent = nullptr);
+                       ImageEditorCallsRef calls, QObject* parent = nullptr);
 
     [[nodiscard]] AiToolbarModel* toolbarModel() const { return m_toolbar; }
     [[nodiscard]] AiImageToolbarWidget* toolbar() const { return m_toolbarWidget; }
@@ -48,19 +49,20 @@ private:
     AiImageToolbarWidget* m_toolbarWidget = nullptr;
     std::optional<QString> m_aiAspectRatio;
     QString m_storeId;
+    ImageEditorCallsRef m_calls;
 };
 
 // Opens the editor over the window of `context` on the picture at `imageUrl`;
 // completes when the page closes. Done calls `onImageEdited` once with the
-// PNG; closing without done calls nothing.
+// PNG; closing without done calls nothing. The AI prompt sends through `calls`.
 QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<QString> aiAspectRatio,
                               std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
-                              QString storeId);
+                              QString storeId, ImageEditorCallsRef calls);
 
 // The same on a picture given as encoded bytes.
 QCoro::Task<> openImageEditorOnBytes(QWidget* context, QByteArray bytes, std::optional<QString> aiAspectRatio,
                                      std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
-                                     QString storeId);
+                                     QString storeId, ImageEditorCallsRef calls);
 
 // Adds the picture at `url` to `editor` as a layer 200 wide, fitted in its box,
 // behind the editor's loading dialog.
@@ -74,11 +76,15 @@ PickImageFunction pickImageFromLibrary(QString folder, MediaPickFunction pick = 
 class AppImageEditor final : public ImageEditor {
     Q_OBJECT
 public:
-    using ImageEditor::ImageEditor;
+    explicit AppImageEditor(ImageEditorCallsRef calls, QObject* parent = nullptr)
+        : ImageEditor(parent), m_calls(std::move(calls))
+    {
+    }
     QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
     QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) override;
 
 private:
+    ImageEditorCallsRef m_calls;
     QCoro::Task<std::optional<QByteArray>> run(QWidget* context, std::variant<QString, QByteArray> source,
                                                Options options);
 };

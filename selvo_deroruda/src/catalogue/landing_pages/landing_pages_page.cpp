@@ -3,7 +3,6 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/product_landing_pages/product_landing_page_repository.h"
 #include "selvo/realtime/realtime_crud_event.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -71,15 +70,15 @@ QWidget* landingEmptyState(QWidget* context)
 
 class LandingPagesPage final : public QWidget {
 public:
-    LandingPagesPage(QString storeId, std::optional<QString> productId, QWidget* parent)
-        : QWidget(parent), m_storeId(std::move(storeId)), m_productId(std::move(productId))
+    LandingPagesPage(QString storeId, std::optional<QString> productId, LandingPagesCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_productId(std::move(productId)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("landingPagesPage"));
         nlohmann::ordered_json params = {{"store_id", m_storeId.toStdString()}};
         if (m_productId)
             params["product_id"] = m_productId->toStdString();
         params["with"] = nlohmann::ordered_json::array({"lor"});
-        m_controller = new LandingController(sv.productLandingPages, Json(params), this);
+        m_controller = new LandingController(m_calls->pages(), Json(params), this);
         m_reports = new LorReportCache(this);
     }
 
@@ -264,7 +263,7 @@ private:
         std::optional<ProductLandingPage> created;
         QString failure;
         try {
-            auto request = sv.productLandingPages.create(payload);
+            auto request = m_calls->createPage(payload);
             created = co_await request;
         } catch (const std::exception& error) {
             failure = landingErrorText(error);
@@ -294,7 +293,7 @@ private:
         QString failure;
         bool done = false;
         try {
-            auto request = sv.productLandingPages.remove(QString::fromStdString(page.id));
+            auto request = m_calls->removePage(QString::fromStdString(page.id));
             co_await request;
             done = true;
         } catch (const std::exception& error) {
@@ -327,7 +326,7 @@ private:
             QString failure;
             bool done = false;
             try {
-                auto request = sv.productLandingPages.remove(id);
+                auto request = m_calls->removePage(id);
                 co_await request;
                 done = true;
             } catch (const std::exception& error) {
@@ -383,6 +382,7 @@ private:
 
     QString m_storeId;
     std::optional<QString> m_productId;
+    LandingPagesCallsRef m_calls;
     LandingController* m_controller = nullptr;
     LorReportCache* m_reports = nullptr;
     ResourceView* m_view = nullptr;
@@ -395,9 +395,10 @@ private:
 
 }  // namespace
 
-QWidget* createLandingPagesPage(const QString& storeId, std::optional<QString> productId, QWidget* parent)
+QWidget* createLandingPagesPage(const QString& storeId, std::optional<QString> productId, LandingPagesCallsRef calls,
+                                QWidget* parent)
 {
-    return new LandingPagesPage(storeId, std::move(productId), parent);
+    return new LandingPagesPage(storeId, std::move(productId), std::move(calls), parent);
 }
 
 }  // namespace selvo::ui

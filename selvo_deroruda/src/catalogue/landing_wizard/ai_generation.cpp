@@ -148,7 +148,7 @@ QCoro::Task<> AiLandingGeneration::Impl::requestStart()
     AiLandingPageJobStart answer;
     std::optional<QString> thrown;
     try {
-        auto task = sv.actions.generateAiLandingPage(std::move(request));
+        auto task = wizard->calls().generateAiPage(std::move(request));
         answer = co_await std::move(task);
     } catch (const std::exception& e) {
         thrown = QString::fromUtf8(e.what());
@@ -191,7 +191,7 @@ QCoro::Task<> AiLandingGeneration::Impl::pollOnce()
 
     std::optional<AiLandingPageJobState> answer;
     try {
-        auto task = sv.actions.getAiLandingPageJobStatus(job);
+        auto task = wizard->calls().aiJobState(job);
         answer = co_await std::move(task);
     } catch (...) {
     }
@@ -224,7 +224,7 @@ QCoro::Task<> AiLandingGeneration::Impl::fetchAndOpen()
     const QString id = *wizard->state().aiLandingPageId;
     std::optional<ProductLandingPage> page;
     try {
-        auto task = sv.productLandingPages.find(id);
+        auto task = wizard->calls().findPage(id);
         page = co_await std::move(task);
     } catch (...) {
     }

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/catalogue/landing_wizard/curated_images.h"
 
-#include "selvo/files/file_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/composer_input.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_steps.h"
 #include "selvo_deroruda/src/shared/media/media_picker.h"
@@ -186,8 +184,8 @@ QCoro::Task<> addCuratedImageFromBytes(WizardContext& wizard, QByteArray bytes, 
     std::optional<FileObject> stored;
     std::exception_ptr failure;
     try {
-        auto upload = sv.files.upload(std::move(file), QString::fromLatin1(kReferenceFolder), kReferenceWidth, std::nullopt,
-                                       kReferenceQuality);
+        auto upload = wizard.calls().uploadPicture(std::move(file), QString::fromLatin1(kReferenceFolder),
+                                                   kReferenceWidth, kReferenceQuality);
         stored = co_await std::move(upload);
     } catch (...) {
         failure = std::current_exception();

@@ -1,11 +1,7 @@
 // The image page run: the settings panel, the start request, following the
 // generation record over the user's realtime channel and a 20 s poll, and
 // the end of a run (completed, failed or timed out).
-#include "selvo/actions/actions.h"
-#include "selvo/image_generations/image_generations_repository.h"
 #include "selvo/realtime/realtime_crud_event.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
@@ -44,13 +40,6 @@ public:
     RunAnchor(ImageLandingGeneration* run, QObject* parent) : QObject(parent), run(run) { setObjectName(kAnchorName); }
     ImageLandingGeneration* run;
 };
-
-std::optional<QString> signedInUserId()
-{
-    if (!sv.users.isSet() || !sv.users->auth())
-        return std::nullopt;
-    return QString::fromStdString(sv.users->auth()->user.id);
-}
 
 const AIModel* modelOrFirst(const std::vector<AIModel>& models, const std::optional<QString>& id)
 {
@@ -292,7 +281,7 @@ struct ImageLandingGeneration::Impl {
             request.sectionsCount = s.sectionsCount;
 
             starting = true;
-            auto sending = sv.actions.generateImageLandingPage(std::move(request));
+            auto sending = wizard->calls().images->generateLandingPage(std::move(request));
             const ImageLandingPageResult answer = co_await std::move(sending);
             if (guard.expired())
                 co_return;
@@ -325,7 +314,7 @@ struct ImageLandingGeneration::Impl {
 
     QCoro::Task<> subscribe()
     {
-        const std::optional<QString> user = signedInUserId();
+        const std::optional<QString> user = wizard->calls().images->signedInUserId();
         if (!user)
             co_return;
         auto following = follow.follow(QStringLiteral("users/%1/image_generations").arg(*user),
@@ -367,7 +356,7 @@ struct ImageLandingGeneration::Impl {
         const std::weak_ptr<bool> guard = alive;
         Json record;
         try {
-            auto finding = sv.imageGenerations.find(*id);
+            auto finding = wizard->calls().images->findGeneration(*id);
             record = co_await std::move(finding);
         } catch (const std::exception& error) {
             qCInfo(lcImageLanding) << "poll failed:" << error.what();

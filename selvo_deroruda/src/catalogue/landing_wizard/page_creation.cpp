@@ -1,7 +1,5 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo/product_landing_pages/landing_page_defaults.h"
-#include "selvo/product_landing_pages/product_landing_page_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -55,7 +53,7 @@ QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, Afte
     std::optional<ProductLandingPage> created;
     QString failure;
     try {
-        auto request = sv.productLandingPages.create(std::move(body));
+        auto request = wizard.calls().createPage(std::move(body));
         created = co_await std::move(request);
     } catch (const std::exception& error) {
         failure = createFailureText(error);

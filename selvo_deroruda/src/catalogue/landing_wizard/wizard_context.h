@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/catalogue/landing_wizard/landing_wizard_calls.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_state.h"
 
 #include <optional>
@@ -19,6 +20,8 @@ public:
     virtual ~WizardContext() = default;
 
     [[nodiscard]] virtual WizardState& state() = 0;
+    // The requests the wizard was handed; they live as long as the frame.
+    [[nodiscard]] virtual const LandingWizardCalls& calls() const = 0;
     // Refreshes the bottom bar and, when `stepView` is true, builds the
     // current step's view again (a step change always rebuilds it).
     virtual void rebuild(bool stepView = false) = 0;

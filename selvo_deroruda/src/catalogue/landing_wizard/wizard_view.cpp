@@ -73,8 +73,9 @@ QString primaryLabelText(PrimaryLabel label, const QObject* context)
 
 }  // namespace
 
-ProductLandingPageWizardView::ProductLandingPageWizardView(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options))
+ProductLandingPageWizardView::ProductLandingPageWizardView(LandingWizardCallsRef calls, Options options,
+                                                           QWidget* parent)
+    : QWidget(parent), m_calls(std::move(calls)), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("productLandingPageWizard"));
     setAutoFillBackground(true);
@@ -231,7 +232,7 @@ void ProductLandingPageWizardView::scheduleTemplatesController()
             if (!store)
                 return;
             const Json params(nlohmann::ordered_json{{"store_id", store->toStdString()}});
-            m_state.apiTemplatesController = std::make_shared<TemplatesController>(sv.productLandingPageTemplates, params);
+            m_state.apiTemplatesController = std::make_shared<TemplatesController>(m_calls->templates(), params);
             rebuild(currentStepId() == Step::template_);
         },
         Qt::QueuedConnection);

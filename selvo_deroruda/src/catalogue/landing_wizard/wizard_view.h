@@ -32,11 +32,12 @@ public:
         std::function<void()> onClose;  // absent: the close button pops the route
     };
 
-    explicit ProductLandingPageWizardView(Options options, QWidget* parent = nullptr);
+    ProductLandingPageWizardView(LandingWizardCallsRef calls, Options options, QWidget* parent = nullptr);
     ~ProductLandingPageWizardView() override;
 
     // WizardContext
     [[nodiscard]] WizardState& state() override { return m_state; }
+    [[nodiscard]] const LandingWizardCalls& calls() const override { return *m_calls; }
     void rebuild(bool stepView = false) override;
     [[nodiscard]] QWidget* widget() override { return this; }
     [[nodiscard]] ProductLandingPageWizardStepId currentStepId() const override;
@@ -72,6 +73,7 @@ private:
     void renderBars();
     void close();
 
+    LandingWizardCallsRef m_calls;
     Options m_options;
     WizardState m_state;
     std::unique_ptr<ImageLandingGeneration> m_imageGeneration;

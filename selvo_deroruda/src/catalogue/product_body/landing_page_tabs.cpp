@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/catalogue/product_body/landing_page_tabs.h"
 
-#include "selvo/product_landing_pages/product_landing_page_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
@@ -112,8 +110,8 @@ QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString
 
 class LandingPageTabs final : public EditorTabs {
 public:
-    LandingPageTabs(QWidget* parent, ProductEditorModel& model, QString host)
-        : EditorTabs(parent), m_model(&model), m_host(std::move(host))
+    LandingPageTabs(QWidget* parent, ProductEditorModel& model, QString host, LandingPageTabsCallsRef calls)
+        : EditorTabs(parent), m_model(&model), m_host(std::move(host)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("landingPageTabs"));
         m_row = new QHBoxLayout(this);
@@ -149,7 +147,7 @@ public:
             if (guard)
                 guard->showDetails();
         };
-        auto* wizard = new landing_wizard::ProductLandingPageWizardView(std::move(options));
+        auto* wizard = new landing_wizard::ProductLandingPageWizardView(m_calls->wizard, std::move(options));
         wizard->setMinimumHeight(560);
         setContent(wizard);
     }
@@ -173,7 +171,8 @@ private:
             co_return;
         const Json query = Json::object({{"store_id", m_model->storeId().toStdString()}, {"product_id", m_model->id()}});
         try {
-            auto response = co_await sv.productLandingPages.list(std::nullopt, std::nullopt, query);
+            auto listing = m_calls->listPages(query);
+            auto response = co_await std::move(listing);
             if (!guard)
                 co_return;
             m_pages.assign(response.data.begin(), response.data.end());
@@ -282,7 +281,8 @@ public:
         if (!guard || !yes)
             co_return;
         try {
-            co_await sv.productLandingPages.remove(id);
+            auto removing = m_calls->removePage(id);
+            co_await std::move(removing);
         } catch (const std::exception& e) {
             if (guard)
                 showErrorSnackBar(this, QStringLiteral("Failed to delete: ") + QString::fromUtf8(e.what()));
@@ -425,7 +425,8 @@ private:
     {
         QPointer<LandingPageTabs> guard(this);
         try {
-            co_await sv.productLandingPages.update(std::move(update), id);
+            auto updating = m_calls->updatePage(std::move(update), id);
+            co_await std::move(updating);
             co_return true;
         } catch (const std::exception& e) {
             if (guard)
@@ -444,6 +445,7 @@ private:
 
     QPointer<ProductEditorModel> m_model;
     QString m_host;
+    LandingPageTabsCallsRef m_calls;
     QHBoxLayout* m_row;
     std::vector<ProductLandingPage> m_pages;
     std::optional<QString> m_selected;
@@ -455,10 +457,10 @@ private:
 
 }  // namespace
 
-void installLandingPageTabs(ProductEditorExtensions& extensions, QString templateHost)
+void installLandingPageTabs(ProductEditorExtensions& extensions, QString templateHost, LandingPageTabsCallsRef calls)
 {
-    extensions.landingPageTabs = [templateHost](QWidget* tabRow, ProductEditorModel& model) -> EditorTabs* {
-        return new LandingPageTabs(tabRow, model, templateHost);
+    extensions.landingPageTabs = [templateHost, calls](QWidget* tabRow, ProductEditorModel& model) -> EditorTabs* {
+        return new LandingPageTabs(tabRow, model, templateHost, calls);
     };
 }
 

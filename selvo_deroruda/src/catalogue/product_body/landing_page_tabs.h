@@ -4,14 +4,16 @@
 // product (loaded once in edit mode), each with a menu (rename, preview,
 // delete) and, when selected, the page's template document in the template
 // editor, saved straight to the server. The storefront schema is fetched once
-// per page for the editor's life.
+// per page for the editor's life. Its requests and the new-page wizard's go
+// through `calls`.
 
+#include "selvo_deroruda/src/catalogue/product_body/landing_page_tabs_calls.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 
 #include <QString>
 
 namespace selvo::ui {
 
-void installLandingPageTabs(ProductEditorExtensions& extensions, QString templateHost);
+void installLandingPageTabs(ProductEditorExtensions& extensions, QString templateHost, LandingPageTabsCallsRef calls);
 
 }  // namespace selvo::ui

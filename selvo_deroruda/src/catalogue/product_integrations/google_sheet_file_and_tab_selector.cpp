@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/catalogue/product_integrations/google_sheet_file_and_tab_selector.h"
 
-#include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -28,6 +26,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace selvo::ui {
 
@@ -140,7 +140,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> s
     std::optional<std::vector<GoogleSheetsFileEntry>> files;
     std::optional<QString> failure;
     try {
-        auto request = sv.actions.fetchGoogleSheetsFilesByStoreId(storeId);
+        auto request = m_options.calls->listSheetFiles(storeId);
         const std::vector<Json> items = co_await std::move(request);
         std::vector<GoogleSheetsFileEntry> read;
         for (const Json& item : items) {
@@ -182,7 +182,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> s
 
 QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, std::optional<QString> select)
 {
-    QPointer<GoogleSheetFileAndTabSelector> guard(this);
+    const ScopedRequest request = m_tabRequests.start();
     m_tabsLoading = true;
     m_tabsError.reset();
     m_tabs.reset();
@@ -192,13 +192,13 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, st
     std::vector<SheetTab> tabs;
     std::optional<QString> failure;
     try {
-        auto request = sv.actions.fetchGoogleSheetsTabsByFileId(storeId, spreadsheetId);
+        auto request = m_options.calls->listSheetTabs(storeId, spreadsheetId);
         tabs = co_await std::move(request);
     } catch (const std::exception& error) {
         failure = sheetErrorText(error);
     }
-    if (!guard)
-        co_return;
+    if (!request)
+        co_return;  // another file was chosen, or the selector went
     std::optional<SheetTab> chosen;
     if (!tabs.empty()) {
         chosen = tabs.front();
@@ -255,12 +255,16 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::enterSpreadsheetIdManually()
     const std::optional<QString> typed = co_await std::move(dialog);
     if (!guard || !typed || typed->isEmpty())
         co_return;
+    m_tabRequests.cancel();  // the tabs of the file chosen before
+    const bool wasLoading = std::exchange(m_tabsLoading, false);
     m_selectedFile.reset();
     m_fileText = *typed;
     m_tabs.reset();
     m_selectedTab.reset();
     m_tabText.clear();
     render();
+    if (wasLoading)
+        emit loadingChanged();
     report(*typed, std::nullopt);
 }
 

@@ -5,6 +5,8 @@
 // (spreadsheet id, sheet name or none). Reads its inputs once, when created.
 
 #include "selvo/actions/action_results.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/product_integrations_calls.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -30,6 +32,7 @@ public:
         std::optional<QString> initialSheetName;
         std::function<void(QString spreadsheetId, std::optional<QString> sheetName)> onChanged;
         QString storeId;
+        ProductIntegrationsCallsRef calls;  // the file and tab lists
     };
     explicit GoogleSheetFileAndTabSelector(Options options, QWidget* parent = nullptr);
 
@@ -71,6 +74,7 @@ private:
     std::optional<QString> m_fileRequired;
     std::optional<QString> m_tabRequired;
     QVBoxLayout* m_column;
+    RequestScope m_tabRequests;  // the tabs of the latest file only
 };
 
 }  // namespace selvo::ui

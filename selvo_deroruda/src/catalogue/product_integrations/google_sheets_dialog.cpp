@@ -1,8 +1,6 @@
 // The per-product spreadsheet panel: export on or off, the file and tab, and
 // the columns written (added from the defaults, switched, deleted, reordered);
 // "Sync Headers" writes the headers into the sheet at once.
-#include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -58,7 +56,7 @@ std::optional<QString> toQt(const std::optional<std::string>& text)
 }
 
 QCoro::Task<> runHeaderSync(QPointer<QWidget> panel, QPointer<BusyButton> button, std::shared_ptr<SheetDialogState> state,
-                            QString storeId, std::function<void()> refresh)
+                            QString storeId, ProductIntegrationsCallsRef calls, std::function<void()> refresh)
 {
     if (!panel)
         co_return;
@@ -74,7 +72,7 @@ QCoro::Task<> runHeaderSync(QPointer<QWidget> panel, QPointer<BusyButton> button
     const std::vector<GoogleSheetsColumn> columns = state->columns;
     const QString spreadsheetId = QString::fromStdString(*state->spreadsheetId);
     const QString sheetName = QString::fromStdString(*state->sheetName);
-    auto sync = syncGoogleSheetsHeaders(panel.data(), columns, spreadsheetId, sheetName, storeId);
+    auto sync = syncGoogleSheetsHeaders(panel.data(), columns, spreadsheetId, sheetName, storeId, calls);
     co_await std::move(sync);
     state->syncing = false;
     if (!panel)
@@ -87,7 +85,7 @@ QCoro::Task<> runHeaderSync(QPointer<QWidget> panel, QPointer<BusyButton> button
 }  // namespace
 
 QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheetsColumn> columns, QString spreadsheetId,
-                                      QString sheetName, QString storeId)
+                                      QString sheetName, QString storeId, ProductIntegrationsCallsRef calls)
 {
     QPointer<QWidget> guard(context);
     const auto& t = builderTranslations(context);
@@ -97,7 +95,7 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
     showLoadingSnackBar(context, syncing);
     std::optional<QString> failure;
     try {
-        auto request = sv.actions.syncHeaders(syncColumnsJson(columns), spreadsheetId, sheetName, storeId);
+        auto request = calls->syncHeaders(syncColumnsJson(columns), spreadsheetId, sheetName, storeId);
         co_await std::move(request);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -114,7 +112,7 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
 
 QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEditDialog(
     QWidget* context, std::optional<GoogleSheetsData> data, std::function<QCoro::Task<>(GoogleSheetsData)> onSave,
-    QString storeId)
+    QString storeId, ProductIntegrationsCallsRef calls)
 {
     const auto& t = builderTranslations(context);
     const auto& d = t.googleSheetsView().dialog();
@@ -162,6 +160,7 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
     selector.initialSpreadsheetId = toQt(state->spreadsheetId);
     selector.initialSheetName = toQt(state->sheetName);
     selector.storeId = storeId;
+    selector.calls = calls;
     selector.onChanged = [state, refresh](QString id, std::optional<QString> name) {
         state->spreadsheetId = id.toStdString();
         state->sheetName = toStd(name);
@@ -182,8 +181,8 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
     refresh();
 
     QPointer<QWidget> panelGuard(panel);
-    QObject::connect(sync, &QPushButton::clicked, panel, [panelGuard, syncGuard, state, storeId, refresh] {
-        runHeaderSync(panelGuard, syncGuard, state, storeId, refresh);
+    QObject::connect(sync, &QPushButton::clicked, panel, [panelGuard, syncGuard, state, storeId, calls, refresh] {
+        runHeaderSync(panelGuard, syncGuard, state, storeId, calls, refresh);
     });
 
     Route* route = openIntegrationPanel(context, panel);

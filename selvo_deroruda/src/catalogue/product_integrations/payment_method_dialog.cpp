@@ -1,9 +1,7 @@
 // The per-product payment panel: whether customers go to the payment step after
 // an order, and through which of the store's or the platform's methods.
 #include "selvo/config/app_config.h"
-#include "selvo/config/config_repository.h"
 #include "selvo/config/payment_config.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -32,7 +30,7 @@ struct PaymentDialogState final {
     std::vector<std::string> selected;
 };
 
-std::vector<PaymentChoice> currentPaymentChoices(const QObject* context)
+std::vector<PaymentChoice> currentPaymentChoices(const QObject* context, const ProductIntegrationsCalls& calls)
 {
     const PaymentIntegration* store = nullptr;
     std::optional<Store> current;
@@ -40,7 +38,7 @@ std::vector<PaymentChoice> currentPaymentChoices(const QObject* context)
         current = bloc->state().store;
     if (current && current->integrations.payment)
         store = &*current->integrations.payment;
-    const auto config = sv.configs.cached();
+    const auto config = calls.cachedConfig();
     const StorePaymentMethodsConfig* platform = config && config->storePaymentMethods ? &*config->storePaymentMethods : nullptr;
     return paymentChoices(store, platform);
 }
@@ -48,7 +46,8 @@ std::vector<PaymentChoice> currentPaymentChoices(const QObject* context)
 }  // namespace
 
 QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEditDialog(
-    QWidget* context, PaymentMethodData data, std::function<QCoro::Task<>(PaymentMethodData)> onSave)
+    QWidget* context, PaymentMethodData data, std::function<QCoro::Task<>(PaymentMethodData)> onSave,
+    ProductIntegrationsCallsRef calls)
 {
     const auto& t = builderTranslations(context).merchantStoreProductsCreateView().paymentMethod();
     const Theme& theme = RootScope::themeOf(context);
@@ -82,7 +81,7 @@ QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEd
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(sectionTitle(choices, t.selectPaymentMethods()));
-    const std::vector<PaymentChoice> list = currentPaymentChoices(context);
+    const std::vector<PaymentChoice> list = currentPaymentChoices(context, *calls);
     for (const PaymentChoice& choice : list) {
         const bool checked = std::find(state->selected.begin(), state->selected.end(), choice.id) != state->selected.end();
         const std::string id = choice.id;

@@ -10,6 +10,7 @@
 #include "selvo/products/meta_pixel_data.h"
 #include "selvo/products/payment_method_data.h"
 #include "selvo/products/tiktok_pixel_data.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/product_integrations_calls.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -32,21 +33,23 @@ QCoro::Task<std::optional<TiktokPixelData>> showTiktokPixelIntegrationDataEditDi
     QWidget* context, TiktokPixelData data, std::function<QCoro::Task<>(TiktokPixelData)> onSave);
 
 // The payment step after an order and its methods (active store methods, then
-// the platform's own); an empty choice means all active store methods.
+// the platform's own, from the configuration `calls` gives); an empty choice
+// means all active store methods.
 QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEditDialog(
-    QWidget* context, PaymentMethodData data, std::function<QCoro::Task<>(PaymentMethodData)> onSave);
+    QWidget* context, PaymentMethodData data, std::function<QCoro::Task<>(PaymentMethodData)> onSave,
+    ProductIntegrationsCallsRef calls);
 
 // The spreadsheet this product's orders go to and its columns; `data` none
 // starts enabled on the default columns. `storeId` lists the files and tabs and
-// receives the header sync.
+// receives the header sync, both sent through `calls`.
 QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEditDialog(
     QWidget* context, std::optional<GoogleSheetsData> data, std::function<QCoro::Task<>(GoogleSheetsData)> onSave,
-    QString storeId);
+    QString storeId, ProductIntegrationsCallsRef calls);
 
 // Writes the column headers into the sheet (every column, in order, switched
 // off ones too) and tells the merchant in snack bars; never fails itself.
 QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheetsColumn> columns, QString spreadsheetId,
-                                      QString sheetName, QString storeId);
+                                      QString sheetName, QString storeId, ProductIntegrationsCallsRef calls);
 
 [[nodiscard]] QString localizedMetaPixelEventTitle(const QObject* view, MetaPixelEvent event);
 [[nodiscard]] QString localizedTiktokPixelEventTitle(const QObject* view, TiktokPixelEvent event);

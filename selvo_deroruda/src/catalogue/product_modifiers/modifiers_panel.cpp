@@ -58,8 +58,9 @@ struct SectionTexts {
 
 class ModifiersPanel final : public QWidget {
 public:
-    ModifiersPanel(ProductEditorModel& model, std::shared_ptr<const ProductToolsSeams> seams, QWidget* context)
-        : m_model(model), m_seams(std::move(seams)),
+    ModifiersPanel(ProductEditorModel& model, std::shared_ptr<const ProductToolsSeams> seams, ProductAiCallsRef ai,
+                   QWidget* context)
+        : m_model(model), m_seams(std::move(seams)), m_ai(std::move(ai)),
           m_suggestions(product_ai::composerSuggestions(storeOf(context), model)), m_context(context)
     {
         setObjectName(QStringLiteral("modifiersPanel"));
@@ -248,7 +249,7 @@ private:
         options.suggestions = m_suggestions;
         options.defaultSearchGrounding = false;
         options.tapOpensPromptEditor = true;
-        auto* button = new EnhanceButton(ProductAiSession::of(m_model), m_seams, std::move(options), parent);
+        auto* button = new EnhanceButton(ProductAiSession::of(m_model, m_ai), m_seams, std::move(options), parent);
         button->setObjectName(QString::fromLatin1(keyOf(section)) + QStringLiteral("Enhance"));
         return button;
     }
@@ -457,6 +458,7 @@ private:
 
     ProductEditorModel& m_model;
     std::shared_ptr<const ProductToolsSeams> m_seams;
+    ProductAiCallsRef m_ai;
     std::vector<Attachment> m_suggestions;  // taken when the panel opened
     QPointer<QWidget> m_context;
     SectionView m_views[3];
@@ -467,9 +469,10 @@ private:
 
 }  // namespace
 
-void showModifiersPanel(QWidget* context, ProductEditorModel& model, std::shared_ptr<const ProductToolsSeams> seams)
+void showModifiersPanel(QWidget* context, ProductEditorModel& model, std::shared_ptr<const ProductToolsSeams> seams,
+                        ProductAiCallsRef ai)
 {
-    auto* panel = new ModifiersPanel(model, std::move(seams), context);
+    auto* panel = new ModifiersPanel(model, std::move(seams), std::move(ai), context);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("modifiersPanelScroll"));
     scroll->setWidgetResizable(true);

@@ -1,9 +1,6 @@
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
 
-#include "selvo/actions/actions.h"
 #include "selvo/ai/ai_calculator.h"
-#include "selvo/config/config_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -15,21 +12,22 @@
 
 namespace selvo::ui {
 
-ProductAiSession::ProductAiSession(ProductEditorModel& model) : QObject(&model), m_model(model)
+ProductAiSession::ProductAiSession(ProductEditorModel& model, ProductAiCallsRef calls)
+    : QObject(&model), m_model(model), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("productAiSession"));
 }
 
-ProductAiSession& ProductAiSession::of(ProductEditorModel& model)
+ProductAiSession& ProductAiSession::of(ProductEditorModel& model, const ProductAiCallsRef& calls)
 {
     if (auto* session = model.findChild<ProductAiSession*>(QString(), Qt::FindDirectChildrenOnly))
         return *session;
-    return *new ProductAiSession(model);
+    return *new ProductAiSession(model, calls);
 }
 
 std::shared_ptr<const AppConfig> ProductAiSession::config() const
 {
-    return configSource ? configSource() : sv.configs.cached();
+    return configSource ? configSource() : m_calls->cachedConfig();
 }
 
 std::vector<AIModel> ProductAiSession::textModels() const
@@ -88,7 +86,8 @@ QCoro::Task<std::optional<Json>> ProductAiSession::fetchWithPrompt(QString text,
         request.productId = QString::fromStdString(m_model.id());
     request.storeId = m_model.storeId();
     request.useSearchGrounding = useSearchGrounding && product_ai::isGeminiModel(modelId);
-    const ProductAiResult result = co_await sv.actions.updateProductUsingAi(std::move(request));
+    auto asking = m_calls->askProductAi(std::move(request));
+    const ProductAiResult result = co_await std::move(asking);
     if (!self)
         co_return std::nullopt;
     if (result.success && result.product && result.product->isObject())

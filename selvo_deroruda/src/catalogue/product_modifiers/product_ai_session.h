@@ -3,6 +3,7 @@
 #include "selvo/ai/ai_model.h"
 #include "selvo/attachments/attachment.h"
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_calls.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -23,11 +24,13 @@ namespace selvo::ui {
 class ProductEditorModel;
 
 // The AI assistant's state for one editor (prompt, attachments, model, busy
-// flags, last error) and its one request. Lives as long as the editor's model.
+// flags, last error) and its one request, sent through the calls it was made
+// with. Lives as long as the editor's model.
 class ProductAiSession final : public QObject {
     Q_OBJECT
 public:
-    [[nodiscard]] static ProductAiSession& of(ProductEditorModel& model);
+    // The model's session; a first one is made with `calls`.
+    [[nodiscard]] static ProductAiSession& of(ProductEditorModel& model, const ProductAiCallsRef& calls);
 
     [[nodiscard]] ProductEditorModel& model() const { return m_model; }
 
@@ -37,7 +40,7 @@ public:
     bool running = false;               // a plain run
     bool propertyEditRunning = false;   // the name field's assistant run
     std::optional<QString> error;
-    // The remote configuration the models and prices come from (the SDK's cached one when empty).
+    // The remote configuration the models and prices come from (the calls' cached one when empty).
     std::function<std::shared_ptr<const AppConfig>()> configSource;
 
     // The assistant's models from the remote configuration.
@@ -67,9 +70,10 @@ signals:
     void changed();
 
 private:
-    explicit ProductAiSession(ProductEditorModel& model);
+    ProductAiSession(ProductEditorModel& model, ProductAiCallsRef calls);
     [[nodiscard]] std::shared_ptr<const AppConfig> config() const;
     ProductEditorModel& m_model;
+    ProductAiCallsRef m_calls;
 };
 
 // The success snack bar after an apply, or the partly-applied warning. With

@@ -35,11 +35,12 @@ void showBodyAiDialog(QWidget* context, ProductEditorModel& model, const Product
     seams.aiContentDialog(context, std::move(request));
 }
 
-void installProductModifiers(ProductEditorExtensions& extensions, std::shared_ptr<ProductToolsSeams> seams)
+void installProductModifiers(ProductEditorExtensions& extensions, std::shared_ptr<ProductToolsSeams> seams,
+                             ProductAiCallsRef ai)
 {
     std::shared_ptr<const ProductToolsSeams> tools = seams;
-    extensions.modifiersPanel = [tools](QWidget* context, ProductEditorModel& model) {
-        showModifiersPanel(context, model, tools);
+    extensions.modifiersPanel = [tools, ai](QWidget* context, ProductEditorModel& model) {
+        showModifiersPanel(context, model, tools, ai);
     };
     extensions.integrationsPanel = [tools](QWidget* context, ProductEditorModel& model) {
         showIntegrationsPanel(context, model, tools);
@@ -47,14 +48,14 @@ void installProductModifiers(ProductEditorExtensions& extensions, std::shared_pt
     extensions.integrationsSummary = [](const QObject* context, const ProductEditorModel& model) {
         return integrationsSummaryOf(context, model);
     };
-    extensions.aiAssistant = [tools](QWidget* context, ProductEditorModel& model) {
-        showAssistantDialog(context, ProductAiSession::of(model), tools, {.popOnSuccess = true});
+    extensions.aiAssistant = [tools, ai](QWidget* context, ProductEditorModel& model) {
+        showAssistantDialog(context, ProductAiSession::of(model, ai), tools, {.popOnSuccess = true});
     };
     extensions.bodyAiDialog = [tools](QWidget* context, ProductEditorModel& model) {
         showBodyAiDialog(context, model, *tools);
     };
-    extensions.fieldAiButtons = [tools](QWidget* parent, ProductEditorModel& model, ProductAiField field) {
-        return createFieldAiButtons(parent, ProductAiSession::of(model), tools, int(field));
+    extensions.fieldAiButtons = [tools, ai](QWidget* parent, ProductEditorModel& model, ProductAiField field) {
+        return createFieldAiButtons(parent, ProductAiSession::of(model, ai), tools, int(field));
     };
 }
 

@@ -93,7 +93,7 @@ private:
 
 class GoogleSheetsPage final : public QWidget {
 public:
-    explicit GoogleSheetsPage(QWidget* parent) : QWidget(parent)
+    GoogleSheetsPage(ProductIntegrationsCallsRef calls, QWidget* parent) : QWidget(parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("googleSheetsIntegrationSettingsPage"));
         m_layout = new QVBoxLayout(this);
@@ -132,7 +132,7 @@ private:
                 return;
             }
             clear();
-            m_settings = new GoogleSheetsIntegrationSettings(*current, this);
+            m_settings = new GoogleSheetsIntegrationSettings(*current, m_calls, this);
             m_settingsStore = current->id;
             m_shown = m_settings;
             m_layout->addWidget(m_shown);
@@ -250,6 +250,7 @@ private:
         }(this, std::move(storeId), std::move(link), std::move(refresh), std::move(progress));
     }
 
+    ProductIntegrationsCallsRef m_calls;
     QPointer<ReraviriStoresBloc> m_holder;
     QVBoxLayout* m_layout;
     QWidget* m_shown = nullptr;
@@ -274,9 +275,9 @@ bool isOpenableAuthUrl(const QUrl& url)
     return url.scheme() == QStringLiteral("http") && (host.isLoopback() || url.host() == QStringLiteral("localhost"));
 }
 
-QWidget* createGoogleSheetsIntegrationSettingsPage(QWidget* parent)
+QWidget* createGoogleSheetsIntegrationSettingsPage(ProductIntegrationsCallsRef calls, QWidget* parent)
 {
-    return new GoogleSheetsPage(parent);
+    return new GoogleSheetsPage(std::move(calls), parent);
 }
 
 ServiceCardLayout googleSheetsCardLayout()

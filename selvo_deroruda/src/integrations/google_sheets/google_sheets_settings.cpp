@@ -49,8 +49,10 @@ QVBoxLayout* titledCard(QWidget* parent, QVBoxLayout* into, const QString& headi
 
 }  // namespace
 
-GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, QWidget* parent)
-    : QWidget(parent), m_store(std::move(store)), m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{}))
+GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, ProductIntegrationsCallsRef calls,
+                                                                 QWidget* parent)
+    : QWidget(parent), m_store(std::move(store)), m_calls(std::move(calls)),
+      m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{}))
 {
     setObjectName(QStringLiteral("googleSheetsIntegrationSettings"));
     const Theme& theme = RootScope::themeOf(parent);
@@ -99,6 +101,7 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, QW
     if (m_copy.name)
         selector.initialSheetName = QString::fromStdString(*m_copy.name);
     selector.storeId = QString::fromStdString(m_store.id);
+    selector.calls = m_calls;
     QPointer<GoogleSheetsIntegrationSettings> self(this);
     selector.onChanged = [self](QString id, std::optional<QString> name) {
         if (!self)
@@ -193,7 +196,7 @@ QCoro::Task<> GoogleSheetsIntegrationSettings::run()
             holder->add(reraviri_stores_event::Set{*stored});
         if (record.active && record.id && record.name) {
             auto sync = syncGoogleSheetsHeaders(this, record.columns.vector(), QString::fromStdString(*record.id),
-                                                QString::fromStdString(*record.name), QString::fromStdString(opener.id));
+                                                QString::fromStdString(*record.name), QString::fromStdString(opener.id), m_calls);
             co_await std::move(sync);
         }
     }

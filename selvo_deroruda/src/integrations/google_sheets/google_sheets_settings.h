@@ -2,6 +2,7 @@
 
 #include "selvo/integrations/google_sheets_integration.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/product_integrations_calls.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -20,11 +21,12 @@ namespace integrations {
 // bar with Save (enabled while the working copy differs from the stored
 // record and no tab list loads), the export card (file and tab, the switch)
 // and the columns card. Save waits for the store update, then, with export
-// on and a file and sheet chosen, writes the headers into the sheet.
+// on and a file and sheet chosen, writes the headers into the sheet; the file
+// and tab lists and the header sync go through `calls`.
 class GoogleSheetsIntegrationSettings final : public QWidget {
     Q_OBJECT
 public:
-    explicit GoogleSheetsIntegrationSettings(Store store, QWidget* parent = nullptr);
+    GoogleSheetsIntegrationSettings(Store store, ProductIntegrationsCallsRef calls, QWidget* parent = nullptr);
 
     // A new stores state: the working copy stays, Save follows the new record.
     void setStore(const Store& store);
@@ -40,6 +42,7 @@ private:
     void edited();
 
     Store m_store;
+    ProductIntegrationsCallsRef m_calls;
     GoogleSheetsIntegration m_copy;
     QPushButton* m_save = nullptr;
     GoogleSheetFileAndTabSelector* m_selector = nullptr;

@@ -152,7 +152,8 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         withScreen(page(c, "integrations", "IntegrationsPage", "integration_routes",
                         {withScreen(page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
                                     [](const RouterState&, QWidget* parent) {
-                                        return integrations::createGoogleSheetsIntegrationSettingsPage(parent);
+                                        return integrations::createGoogleSheetsIntegrationSettingsPage(
+                                            sdkProductIntegrationsCalls(), parent);
                                     }),
                          withScreen(page(c, "security", "SecurityIntegrationSettingsView"),
                                     [](const RouterState& state, QWidget* parent) {

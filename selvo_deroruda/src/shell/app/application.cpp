@@ -306,8 +306,8 @@ void Application::mount()
     m_scope->addHolder<WebAuthSession>(new LazyWebAuthSession);
     // The product editor's later parts, with the per-product tools they open.
     auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
-    installProductModifiers(*productEditor, productToolsSeams());
-    m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor);
+    installProductModifiers(*productEditor, productToolsSeams(), sdkProductAiCalls());
+    m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor(image_editor::sdkImageEditorCalls()));
     m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
     // The order card's tag menu opens the store settings' label dialogs.
     m_scope->addHolder(new OrderCardTagDialogs({.showAddCustomTagDialog = &store_settings::showAddCustomTagDialog,
@@ -319,7 +319,7 @@ void Application::mount()
     installRecordAudioDialog(sdkRecordingCalls());
     installProductBodyExtensions(*productEditor);
     installProductTemplateExtensions(*productEditor, screens::templateHost());
-    installLandingPageTabs(*productEditor, screens::templateHost());
+    installLandingPageTabs(*productEditor, screens::templateHost(), sdkLandingPageTabsCalls());
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

@@ -21,8 +21,18 @@ std::shared_ptr<ProductToolsSeams> productToolsSeams()
     };
     seams->metaPixelDialog = showMetaPixelIntegrationDataEditDialog;
     seams->tiktokPixelDialog = showTiktokPixelIntegrationDataEditDialog;
-    seams->paymentMethodDialog = showPaymentMethodIntegrationDataEditDialog;
-    seams->googleSheetsDialog = showGoogleSheetsIntegrationDataEditDialog;
+    // The payment and spreadsheet panels ask the server through the SDK's calls.
+    const ProductIntegrationsCallsRef integrationCalls = sdkProductIntegrationsCalls();
+    seams->paymentMethodDialog = [calls = integrationCalls](QWidget* context, PaymentMethodData value,
+                                                            std::function<QCoro::Task<>(PaymentMethodData)> onSave) {
+        return showPaymentMethodIntegrationDataEditDialog(context, std::move(value), std::move(onSave), calls);
+    };
+    seams->googleSheetsDialog = [calls = integrationCalls](QWidget* context, std::optional<GoogleSheetsData> value,
+                                                           std::function<QCoro::Task<>(GoogleSheetsData)> onSave,
+                                                           QString storeId) {
+        return showGoogleSheetsIntegrationDataEditDialog(context, std::move(value), std::move(onSave), std::move(storeId),
+                                                         calls);
+    };
     // The voice-note button records through the overlay over it.
     seams->record = [calls = sdkRecordingCalls()](QWidget* anchor) { return recordWithOverlay(anchor, calls); };
     // The product description's AI content: Markdown with the product examples; the product and its

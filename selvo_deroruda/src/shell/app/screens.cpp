@@ -135,7 +135,7 @@ ScreenBuilder imageLandingPageGen()
 {
     return [](const RouterState& state, QWidget* parent) {
         return landing_images::createImageLandingPageGenView(landing_images::LandingGenInputs::fromExtra(state.extra),
-                                                             parent);
+                                                             landing_images::sdkLandingImageCalls(), parent);
     };
 }
 
@@ -207,7 +207,7 @@ ScreenBuilder mediaBrowser()
 ScreenBuilder landingPagesPage()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, parent);
+        return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, sdkLandingPagesCalls(), parent);
     };
 }
 
@@ -239,7 +239,7 @@ ScreenBuilder templatesView()
 ScreenBuilder landingPageWizard()
 {
     return [](const RouterState&, QWidget* parent) -> QWidget* {
-        return new landing_wizard::ProductLandingPageWizardView({}, parent);
+        return new landing_wizard::ProductLandingPageWizardView(landing_wizard::sdkLandingWizardCalls(), {}, parent);
     };
 }
 

@@ -25,7 +25,7 @@ public:
     {
         task.emplace(openImageEditor(window.get(), kSourceUrl, aspect, [this](QByteArray png) { edited << png; },
                                      [this](ImageEditorPage*, std::optional<QString>) { ++picks; },
-                                     QStringLiteral("s1")));
+                                     QStringLiteral("s1"), sdkImageEditorCalls()));
         openUp();
         ASSERT_NE(page(), nullptr);
         ASSERT_TRUE(page()->hasImage());
@@ -269,7 +269,7 @@ TEST_F(EditorFrame, TheSingleImageFieldUploadsTheFinishedPictureAsImagePng)
     Store store;
     store.id = "s1";
     selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
-    scope->addHolder<ImageEditor>(new AppImageEditor);
+    scope->addHolder<ImageEditor>(new AppImageEditor(sdkImageEditorCalls()));
     server->script("POST", "/services/storage/upload", Answer::json(200, {{"url", "http://files.test/new.png"}}), 1);
     ImageFieldOptions options;
     options.initialUrl = kSourceUrl;

@@ -168,7 +168,8 @@ TEST_F(Stickers, TheStoreIconEqualToItsLogoShowsOnlyTheLogoChip)
 TEST_F(Stickers, TheStickerPageAddsEmojiAtScaleFiveAndPicturesAtTheirSize)
 {
     std::optional<QCoro::Task<>> task;
-    task.emplace(openImageEditor(window.get(), kSourceUrl, std::nullopt, {}, {}, QStringLiteral("s1")));
+    task.emplace(
+        openImageEditor(window.get(), kSourceUrl, std::nullopt, {}, {}, QStringLiteral("s1"), sdkImageEditorCalls()));
     openUp();
     ImageEditorPage* editor = page();
     ASSERT_NE(editor, nullptr);
@@ -218,7 +219,8 @@ TEST_F(Stickers, EditorScreensInThreeLanguages)
         openEditorWindow(1280, 720, language);
         images->insertImage(kSourceUrl, source);
         std::optional<QCoro::Task<>> task;
-        task.emplace(openImageEditor(window.get(), kSourceUrl, std::nullopt, {}, {}, QStringLiteral("s1")));
+        task.emplace(
+            openImageEditor(window.get(), kSourceUrl, std::nullopt, {}, {}, QStringLiteral("s1"), sdkImageEditorCalls()));
         openUp();
         ImageEditorPage* editor = page();
         ASSERT_NE(editor, nullptr);

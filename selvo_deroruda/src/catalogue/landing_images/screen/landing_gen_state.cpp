@@ -1,12 +1,8 @@
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_gen_state.h"
 
-#include "selvo/actions/actions.h"
 #include "selvo/image_generations/image_generations_repository.h"
-#include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo/realtime/subscription.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -37,13 +33,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::optional<QString> signedInUserId()
-{
-    if (!sv.users.isSet() || !sv.users->auth())
-        return std::nullopt;
-    return QString::fromStdString(sv.users->auth()->user.id);
-}
-
 QString modelIdOrFirst(const std::vector<AIModel>& models, const std::optional<QString>& id)
 {
     for (const AIModel& model : models)
@@ -65,8 +54,8 @@ bool taggedLandingPage(const Json& record)
 
 }  // namespace
 
-LandingGenState::LandingGenState(QWidget* context, LandingGenInputs inputs, QObject* parent)
-    : QObject(parent), m_context(context), m_brief(new QTextDocument(this))
+LandingGenState::LandingGenState(QWidget* context, LandingGenInputs inputs, LandingImageCallsRef calls, QObject* parent)
+    : QObject(parent), m_context(context), m_calls(std::move(calls)), m_brief(new QTextDocument(this))
 {
     if (inputs.initialText)
         m_brief->setPlainText(*inputs.initialText);
@@ -303,7 +292,7 @@ QCoro::Task<> LandingGenState::generate()
     ImageLandingPageResult answer;
     std::optional<QString> thrown;
     try {
-        auto sending = sv.actions.generateImageLandingPage(std::move(request));
+        auto sending = m_calls->generateLandingPage(std::move(request));
         answer = co_await std::move(sending);
     } catch (const std::exception& error) {
         thrown = QString::fromUtf8(error.what());
@@ -345,7 +334,7 @@ QCoro::Task<> LandingGenState::generate()
 LandingHistoryController* LandingGenState::history()
 {
     if (!m_history) {
-        m_historySource = std::make_unique<ImageGenerationRepository>(sv.imageGenerations);
+        m_historySource = std::make_unique<ImageGenerationRepository>(m_calls->generations());
         m_history = std::make_unique<LandingHistoryController>(
             *m_historySource, Json(OrderedJson{{"tags", "image_landing_page"}}));
         connect(m_history.get(), &ResourceControllerBase::changed, this, &LandingGenState::changed);
@@ -379,13 +368,13 @@ void LandingGenState::setSelectedPreviewUrl(std::optional<QString> url)
 
 QCoro::Task<> LandingGenState::followRealtime()
 {
-    const std::optional<QString> user = signedInUserId();
-    if (!user || !sv.realtime.isSet())
+    const std::optional<QString> user = m_calls->signedInUserId();
+    if (!user)
         co_return;
     QPointer<LandingGenState> guard(this);
     const QString channel = QStringLiteral("users/%1/image_generations").arg(*user);
     try {
-        auto subscribing = subscribeWhileWanted(channel, [guard] { return !guard.isNull(); });
+        auto subscribing = m_calls->follow(channel, [guard] { return !guard.isNull(); });
         std::shared_ptr<Subscription> made = co_await std::move(subscribing);
         if (!made || !guard)
             co_return;

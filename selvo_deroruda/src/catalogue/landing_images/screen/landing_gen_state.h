@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer_input.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
 #include "selvo_deroruda/src/ai/image_studio/image_generation.h"
+#include "selvo_deroruda/src/catalogue/landing_images/landing_image_calls.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_gen_rules.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 
@@ -44,7 +45,7 @@ public:
     // How long a start may go unanswered before its run fails.
     static constexpr std::chrono::minutes kStartTimeout{10};
 
-    LandingGenState(QWidget* context, LandingGenInputs inputs, QObject* parent = nullptr);
+    LandingGenState(QWidget* context, LandingGenInputs inputs, LandingImageCallsRef calls, QObject* parent = nullptr);
     ~LandingGenState() override;
 
     [[nodiscard]] QTextDocument* brief() const { return m_brief; }
@@ -123,6 +124,7 @@ private:
     void failRun(const QString& runId, const QString& message);
 
     QPointer<QWidget> m_context;
+    LandingImageCallsRef m_calls;
     QTextDocument* m_brief;
     std::vector<Attachment> m_attachments;
     bool m_generating = false;

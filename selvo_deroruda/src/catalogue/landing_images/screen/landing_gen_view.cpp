@@ -168,11 +168,11 @@ private:
 
 class ImageLandingPageGenView final : public QWidget {
 public:
-    ImageLandingPageGenView(LandingGenInputs inputs, QWidget* parent) : QWidget(parent)
+    ImageLandingPageGenView(LandingGenInputs inputs, LandingImageCallsRef calls, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("imageLandingPageGenView"));
         setAutoFillBackground(true);
-        m_state = new LandingGenState(this, std::move(inputs), this);
+        m_state = new LandingGenState(this, std::move(inputs), std::move(calls), this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -320,9 +320,9 @@ private:
 
 }  // namespace
 
-QWidget* createImageLandingPageGenView(LandingGenInputs inputs, QWidget* parent)
+QWidget* createImageLandingPageGenView(LandingGenInputs inputs, LandingImageCallsRef calls, QWidget* parent)
 {
-    return new ImageLandingPageGenView(std::move(inputs), parent);
+    return new ImageLandingPageGenView(std::move(inputs), std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::landing_images

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/catalogue/landing_images/landing_image_calls.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_gen_rules.h"
 
 class QWidget;
@@ -13,7 +14,8 @@ enum class LandingLayout { mobile, tablet, desktop };
 inline constexpr int kLandingSheetUpTo = 600;
 
 // The landing-page image generator screen of /tools/imageLandingPageGen: app
-// bar, composer in its drop zone, history and preview over a state of its own.
-QWidget* createImageLandingPageGenView(LandingGenInputs inputs, QWidget* parent = nullptr);
+// bar, composer in its drop zone, history and preview over a state of its own;
+// its requests go through `calls`.
+QWidget* createImageLandingPageGenView(LandingGenInputs inputs, LandingImageCallsRef calls, QWidget* parent = nullptr);
 
 }  // namespace selvo::ui::landing_images

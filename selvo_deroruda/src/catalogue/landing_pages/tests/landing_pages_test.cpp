@@ -52,7 +52,8 @@ public:
             EXPECT_TRUE(setCurrentStore("s1"));
         }
         server().clearLog();
-        QWidget* page = show(createLandingPagesPage(QStringLiteral("s1"), std::move(productId)));
+        QWidget* page =
+            show(createLandingPagesPage(QStringLiteral("s1"), std::move(productId), sdkLandingPagesCalls()));
         EXPECT_TRUE(waitFor([&] { return grid() && grid()->cardCount() > 0; }));
         settle();
         return page;

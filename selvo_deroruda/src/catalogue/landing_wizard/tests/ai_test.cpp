@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 #include "testing/stand_in/stand_in_landing_ai.h"
 
@@ -29,6 +30,8 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace selvo::ui::landing_wizard {
 namespace {
@@ -512,16 +515,28 @@ TEST_F(LandingWizardAiTest, OneStatusRequestIsInFlightAtATime)
 {
     scriptAiLandingRun(server(), 1, {.pendingReads = 100});
     startJob();
-    auto slow = selvo::testing::Answer::json(200, {{"success", true}, {"status", "pending"}});
-    slow.delay = std::chrono::milliseconds(800);
-    server().script("GET", "/actions/getAiLandingPageJobStatus", slow, 1);
-    advance(10000);  // sends the slow read
-    advance(10000);
-    advance(10000);
+    // The next read is held until the ticks after it have passed.
+    selvo::testing::AnswerGate gate;
+    server().route("GET", "/actions/getAiLandingPageJobStatus",
+                   [held = gate.held(), first = std::make_shared<std::atomic<bool>>(true)](
+                       const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+                       if (first->exchange(false))
+                           held.wait_for(std::chrono::seconds(60));
+                       return std::nullopt;  // the stand-in's own answer
+                   });
+    const int interval = int(kAiJobPollInterval.count());
+    advance(interval);  // sends the held read
+    ASSERT_TRUE(waitFor([&] { return statusJobIds().size() == 2u; }));
+    advance(interval);
+    advance(interval);
+    selvo::testing::spinEventLoop(300);  // no read starts while one is out
     EXPECT_EQ(statusJobIds().size(), 2u);
-    selvo::testing::waitUntil([] { return false; }, 1000);  // the slow answer comes back
-    tick();
-    EXPECT_EQ(statusJobIds().size(), 3u);
+    // Once its answer is back, a tick reads again.
+    gate.open();
+    ASSERT_TRUE(waitFor([&] {
+        advance(interval);
+        return waitFor([&] { return statusJobIds().size() >= 3u; }, 200);
+    }));
 }
 
 TEST_F(LandingWizardAiTest, AFailedJobShowsItsErrorAndStopsPolling)

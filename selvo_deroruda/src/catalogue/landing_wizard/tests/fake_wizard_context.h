@@ -26,6 +26,7 @@ public:
     }
 
     WizardState& state() override { return m_state; }
+    const LandingWizardCalls& calls() const override { return *handedCalls; }
     void rebuild(bool stepView) override
     {
         ++rebuilds;
@@ -65,6 +66,7 @@ public:
     }
     [[nodiscard]] QWidget* view() const { return m_view; }
 
+    LandingWizardCallsRef handedCalls = sdkLandingWizardCalls();
     ProductLandingPageWizardStepId step = ProductLandingPageWizardStepId::wizardType;
     std::optional<QString> storeId = QStringLiteral("s1");
     bool hasHost = false;

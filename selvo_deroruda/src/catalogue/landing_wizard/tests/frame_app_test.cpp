@@ -197,7 +197,7 @@ TEST_F(AppFixture, TheProductEditorsNewPageEmbedsTheWizardAndTakesTheCreatedPage
     signIn();
     setLanguage(QStringLiteral("en"));
     installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
-                           QString::fromStdString(server->origin()));
+                           QString::fromStdString(server->origin()), sdkLandingPageTabsCalls());
     window->resize(1280, 860);
     auto& router = *application->router();
     router.go(QStringLiteral("/stores/s11/orders"));

@@ -217,7 +217,7 @@ public:
 
     ProductLandingPageWizardView* openWizard(ProductLandingPageWizardView::Options options = {})
     {
-        wizard = show(new ProductLandingPageWizardView(std::move(options)));
+        wizard = show(new ProductLandingPageWizardView(sdkLandingWizardCalls(), std::move(options)));
         advance(2100);  // the type cards' entrance
         return wizard;
     }

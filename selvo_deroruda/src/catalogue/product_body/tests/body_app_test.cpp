@@ -221,7 +221,8 @@ void renameThroughMenu(const QString& pageId, const QString& text)
 
 TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
 {
-    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(), QString::fromStdString(server->origin()));
+    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
+                           QString::fromStdString(server->origin()), sdkLandingPageTabsCalls());
     server->clearLog();
     openProduct("en", true);
     ASSERT_TRUE(waitUntil([] { return shown<TabChip>(QStringLiteral("landingPageTab_lp4901")) != nullptr; }, 5000));

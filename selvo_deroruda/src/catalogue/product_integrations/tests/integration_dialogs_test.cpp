@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -218,7 +220,8 @@ TEST_F(IntegrationDialogsTest, PaymentChoicesAndTheSwitch)
         data.enabled = true;
         data.methodIds = List<std::string>{"pm4501", "pm4599"};
         auto run = [&]() -> QCoro::Task<> {
-            auto dialog = showPaymentMethodIntegrationDataEditDialog(window.get(), data, recorder.callback());
+            auto dialog = showPaymentMethodIntegrationDataEditDialog(window.get(), data, recorder.callback(),
+                                                                     sdkProductIntegrationsCalls());
             pending.result = co_await std::move(dialog);
         };
         pending.task = run();
@@ -257,7 +260,8 @@ public:
     void openSheets(std::optional<GoogleSheetsData> data)
     {
         auto run = [this, data]() -> QCoro::Task<> {
-            auto dialog = showGoogleSheetsIntegrationDataEditDialog(window.get(), data, recorder.callback(), QStringLiteral("s1"));
+            auto dialog = showGoogleSheetsIntegrationDataEditDialog(window.get(), data, recorder.callback(), QStringLiteral("s1"),
+                                                                    sdkProductIntegrationsCalls());
             pending.result = co_await std::move(dialog);
         };
         runner = run;
@@ -394,6 +398,65 @@ TEST_F(SheetsDialogTest, ASaveFailureKeepsThePanelOpenWithTheGenericText)
     EXPECT_FALSE(*pending.result);
 }
 
+// Through calls that answer the first file's tabs late: choosing another file
+// meanwhile keeps that file's tabs, and the late list reports nothing; typing
+// an id by hand drops the tabs on their way too.
+TEST_F(IntegrationDialogsTest, ALateTabListOfAnEarlierFileChangesNothing)
+{
+    int slowAnswers = 0;
+    auto calls = std::make_shared<ProductIntegrationsCalls>();
+    calls->listSheetFiles = [](QString) -> QCoro::Task<std::vector<Json>> {
+        co_return std::vector<Json>{Json(nlohmann::ordered_json{{"id", "slow"}, {"name", "Slow"}}),
+                                    Json(nlohmann::ordered_json{{"id", "quick"}, {"name", "Quick"}})};
+    };
+    calls->listSheetTabs = [this, &slowAnswers](QString, QString id) -> QCoro::Task<std::vector<SheetTab>> {
+        if (id == QLatin1String("slow")) {
+            co_await ClockDelay{&clock, std::chrono::milliseconds(1000), window.get()};
+            ++slowAnswers;
+        }
+        const std::string title = (id + QStringLiteral("-tab")).toStdString();
+        co_return std::vector<SheetTab>{SheetTab{.id = 1, .index = 0, .title = title}};
+    };
+    std::vector<std::pair<QString, std::optional<QString>>> reported;
+    GoogleSheetFileAndTabSelector::Options options;
+    options.storeId = QStringLiteral("s1");
+    options.calls = calls;
+    options.onChanged = [&reported](QString id, std::optional<QString> name) { reported.emplace_back(id, name); };
+    auto* selector = new GoogleSheetFileAndTabSelector(std::move(options), window.get());
+    ASSERT_TRUE(waitUntil([&] { return selector->files().has_value(); }));
+
+    selector->selectFile(0);
+    selector->selectFile(1);
+    ASSERT_TRUE(waitUntil([&] { return selector->tabs().has_value(); }));
+    advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return slowAnswers == 1; }));
+    settle();
+    ASSERT_TRUE(selector->tabs().has_value());
+    EXPECT_EQ(selector->tabs()->front().title, "quick-tab");
+    EXPECT_FALSE(selector->isLoadingTabs());
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(),
+              std::make_pair(QStringLiteral("quick"), std::optional<QString>(QStringLiteral("quick-tab"))));
+
+    selector->selectFile(0);
+    EXPECT_TRUE(selector->isLoadingTabs());
+    auto typing = selector->enterSpreadsheetIdManually();
+    advance(400);
+    auto* field = find<QLineEdit>(QStringLiteral("sheetManualEntryField"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("typed-id"));
+    find<QPushButton>(QStringLiteral("sheetManualEntryConfirm"))->click();
+    advance(400);
+    ASSERT_TRUE(waitUntil([&] { return typing.isReady(); }));
+    EXPECT_FALSE(selector->isLoadingTabs());
+    advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return slowAnswers == 2; }));
+    settle();
+    EXPECT_FALSE(selector->tabs().has_value());
+    EXPECT_EQ(reported.back(), std::make_pair(QStringLiteral("typed-id"), std::optional<QString>()));
+    delete selector;  // before what its callbacks hold
+}
+
 TEST_F(IntegrationDialogsTest, GalleryScreenshots)
 {
     const struct {
@@ -428,7 +491,7 @@ TEST_F(IntegrationDialogsTest, GalleryScreenshots)
         paymentData.enabled = true;
         paymentData.methodIds = List<std::string>{"pm4501"};
         QCoro::Task<> c = [](QWidget* w, PaymentMethodData d, std::function<QCoro::Task<>(PaymentMethodData)> f) -> QCoro::Task<> {
-            auto dialog = showPaymentMethodIntegrationDataEditDialog(w, d, f);
+            auto dialog = showPaymentMethodIntegrationDataEditDialog(w, d, f, sdkProductIntegrationsCalls());
             co_await std::move(dialog);
         }(window.get(), paymentData, payment.callback());
         advance(400);
@@ -440,7 +503,8 @@ TEST_F(IntegrationDialogsTest, GalleryScreenshots)
         sheetData.spreadsheetId = "sheet4501";
         sheetData.sheetName = "Commandes";
         QCoro::Task<> e = [](QWidget* w, GoogleSheetsData d, std::function<QCoro::Task<>(GoogleSheetsData)> f) -> QCoro::Task<> {
-            auto dialog = showGoogleSheetsIntegrationDataEditDialog(w, d, f, QStringLiteral("s1"));
+            auto dialog =
+                showGoogleSheetsIntegrationDataEditDialog(w, d, f, QStringLiteral("s1"), sdkProductIntegrationsCalls());
             co_await std::move(dialog);
         }(window.get(), sheetData, sheets.callback());
         advance(400);

@@ -39,7 +39,7 @@ ProductEditorModel& model()
 
 ProductAiSession& session()
 {
-    return ProductAiSession::of(model());
+    return ProductAiSession::of(model(), sdkProductAiCalls());
 }
 
 AiContentRequest& contentRequest()
@@ -64,7 +64,8 @@ std::shared_ptr<ProductToolsSeams> fakeSeams()
 
 void useSeams(std::shared_ptr<ProductToolsSeams> seams)
 {
-    installProductModifiers(*AppFixture::application->scope()->holder<ProductEditorExtensions>(), std::move(seams));
+    installProductModifiers(*AppFixture::application->scope()->holder<ProductEditorExtensions>(), std::move(seams),
+                            sdkProductAiCalls());
 }
 
 ordered_json lastBody(const std::string& method, const std::string& path)

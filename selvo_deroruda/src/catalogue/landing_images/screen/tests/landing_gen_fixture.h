@@ -94,9 +94,9 @@ public:
         StoresFixture::TearDown();
     }
 
-    LandingGenState* makeState(LandingGenInputs inputs = {})
+    LandingGenState* makeState(LandingGenInputs inputs = {}, LandingImageCallsRef calls = sdkLandingImageCalls())
     {
-        state = std::make_unique<LandingGenState>(window.get(), std::move(inputs));
+        state = std::make_unique<LandingGenState>(window.get(), std::move(inputs), std::move(calls));
         return state.get();
     }
 

@@ -105,7 +105,7 @@ public:
     }
     QWidget* openGenerator(LandingGenInputs inputs = {})
     {
-        QWidget* view = show(createImageLandingPageGenView(std::move(inputs)));
+        QWidget* view = show(createImageLandingPageGenView(std::move(inputs), sdkLandingImageCalls()));
         EXPECT_TRUE(waitFor([&] { return canvas() && !canvas()->data().rows.empty(); }));
         settle();
         return view;
