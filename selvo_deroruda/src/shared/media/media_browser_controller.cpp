@@ -72,8 +72,7 @@ QCoro::Task<> MediaBrowserController::loadFiles()
     const std::optional<QString> path = listingPath(m_currentPath);
     const bool flat = m_flatMode;
     try {
-        const MediaCallsRef calls = m_calls;
-        auto listing = flat ? calls->listObjects(path, std::nullopt) : calls->listFiles(path, std::nullopt);
+        auto listing = flat ? m_calls->listObjects(path, std::nullopt) : m_calls->listFiles(path, std::nullopt);
         FileListResponse page = co_await std::move(listing);
         if (!request)
             co_return;
@@ -111,8 +110,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
     const std::optional<QString> token = m_paginationToken;
     const bool flat = m_flatMode;
     try {
-        const MediaCallsRef calls = m_calls;
-        auto listing = flat ? calls->listObjects(path, token) : calls->listFiles(path, token);
+        auto listing = flat ? m_calls->listObjects(path, token) : m_calls->listFiles(path, token);
         FileListResponse page = co_await std::move(listing);
         if (!request)
             co_return;
@@ -233,7 +231,6 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
     }
     emit changed();
     const QString folder = m_currentPath;
-    const MediaCallsRef calls = m_calls;
     for (std::size_t i = 0; i < picked->size(); ++i) {
         if (!guard || cancel.isCancelled())
             co_return;
@@ -256,8 +253,8 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
             emit guard->changed();
         };
         try {
-            auto uploading = calls->uploadFile(std::move(upload), folder, std::nullopt, std::nullopt, std::nullopt,
-                                               onProgress, cancel);
+            auto uploading = m_calls->uploadFile(std::move(upload), folder, std::nullopt, std::nullopt, std::nullopt,
+                                                 onProgress, cancel);
             co_await std::move(uploading);
             if (!guard)
                 co_return;
@@ -327,8 +324,7 @@ QCoro::Task<> MediaBrowserController::deleteEntries(std::vector<FileObject> entr
     if (!guard)
         co_return;
     try {
-        const MediaCallsRef calls = m_calls;
-        auto removing = many ? calls->removeFiles(pathList) : calls->removeFile(pathList.front());
+        auto removing = many ? m_calls->removeFiles(pathList) : m_calls->removeFile(pathList.front());
         co_await std::move(removing);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
