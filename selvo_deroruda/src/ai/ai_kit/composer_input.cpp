@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer_input.h"
 
-#include "selvo/files/file_service.h"
-#include "selvo/selvo.h"
+#include "selvo_deroruda/src/shared/media/media_calls.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -123,8 +122,9 @@ QCoro::Task<> uploadReferenceBytes(ComposerAttachmentsHost& host, QByteArray byt
     file.bytes = std::move(bytes);
     std::optional<QString> uploaded;
     try {
-        auto upload = sv.files.upload(std::move(file), QString::fromLatin1(kReferenceFolder), kReferenceWidth, {},
-                                      kReferenceQuality);
+        const MediaCallsRef calls = mediaCallsOf(guard.data());
+        auto upload = calls->uploadFile(std::move(file), QString::fromLatin1(kReferenceFolder), kReferenceWidth,
+                                        std::nullopt, kReferenceQuality, {}, std::nullopt);
         const FileObject stored = co_await std::move(upload);
         uploaded = QString::fromStdString(stored.url());
     } catch (const std::exception& error) {

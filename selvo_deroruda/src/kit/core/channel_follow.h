@@ -17,7 +17,7 @@ namespace selvo::ui {
 
 // A realtime channel followed for as long as this lives, a member of its
 // owner (declared after what its handler uses, so it goes first). `follow()`
-// joins the channel through `sv.realtime` and hands its payloads to the
+// joins the channel through the SDK's realtime client and hands its payloads to the
 // handler; `leave()`, the next `follow()` or the destructor leave it, once.
 // The hub registers the channel again itself after a reconnect; events sent
 // while it was away are not replayed (`onHubBack` is for owners that reload).

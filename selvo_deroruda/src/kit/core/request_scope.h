@@ -46,7 +46,7 @@ private:
 // one in flight and makes every request it gave out answer `current()` false.
 //
 //     const ScopedRequest request = m_loading.start();
-//     auto answer = co_await sv.client.get(path, query, request.token());
+//     auto answer = co_await m_calls->get(path, query, request.token());
 //     if (!request)
 //         co_return;  // overtaken, or the owner went
 class RequestScope final {

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/shared/media/image_upload.h"
 
-#include "selvo/files/storage_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/shared/media/media_rules.h"
 
@@ -31,6 +29,7 @@ QString imageSubtypeOf(const QByteArray& bytes)
 QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, CancelToken cancelToken,
                                                            UploadProgress onProgress)
 {
+    const MediaCallsRef calls = mediaCallsOf(context);  // read now: `context` may go while the chooser is open
     FileChooserOptions options;
     options.kind = FileChooserOptions::Kind::images;
     std::optional<std::vector<ChosenFile>> picked;
@@ -48,7 +47,8 @@ QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, Can
             continue;
         SelvoUploadFile upload{media::safeBaseName(file.name), file.bytes->size(), *file.bytes};
         try {
-            urls << co_await sv.storage.upload(cancelToken, std::move(upload), onProgress);
+            auto storing = calls->storeFile(cancelToken, std::move(upload), onProgress);
+            urls << co_await std::move(storing);
         } catch (const std::exception& e) {
             qCInfo(lcImageUpload) << "Image upload failed:" << e.what();
         }
@@ -58,16 +58,16 @@ QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, Can
     co_return urls;
 }
 
-QCoro::Task<std::optional<QString>> uploadImageByteToServer(QByteArray bytes, CancelToken cancelToken,
-                                                            UploadProgress onProgress)
+QCoro::Task<std::optional<QString>> uploadImageByteToServer(MediaCallsRef calls, QByteArray bytes,
+                                                            CancelToken cancelToken, UploadProgress onProgress)
 {
     const QString subtype = imageSubtypeOf(bytes);
     if (subtype.isEmpty())
         co_return std::nullopt;
     const QString name = QStringLiteral("image.") + subtype;
     try {
-        QString url = co_await sv.storage.uploadBytes(std::move(bytes), name, std::nullopt, cancelToken,
-                                                      std::move(onProgress));
+        auto storing = calls->storeBytes(std::move(bytes), name, std::nullopt, cancelToken, std::move(onProgress));
+        QString url = co_await std::move(storing);
         co_return url;
     } catch (const std::exception& e) {
         qCInfo(lcImageUpload) << "Image bytes upload failed:" << e.what();

@@ -2,6 +2,7 @@
 
 #include "selvo/core/cancel_token.h"
 #include "selvo/files/selvo_upload_file.h"
+#include "selvo_deroruda/src/shared/media/media_calls.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -15,16 +16,17 @@ class QWidget;
 namespace selvo::ui {
 
 // Lets the user choose one local image (the chooser above `context`) and
-// stores it through the storage upload in "stores". The stored addresses, or
+// stores it through the storage upload in "stores" (the calls of `context`'s
+// scope). The stored addresses, or
 // nothing when none was chosen or stored. Never throws.
 QCoro::Task<std::optional<QStringList>> pickImageAndUpload(QWidget* context, CancelToken cancelToken,
                                                            UploadProgress onProgress = {});
 
-// Stores image bytes as "image.<type>" (the type read from the bytes) without
-// a folder. The stored address, or nothing for unknown bytes (no request) or
-// any failure, a cancel included. Never throws.
-QCoro::Task<std::optional<QString>> uploadImageByteToServer(QByteArray bytes, CancelToken cancelToken,
-                                                            UploadProgress onProgress = {});
+// Stores image bytes through `calls` as "image.<type>" (the type read from
+// the bytes) without a folder. The stored address, or nothing for unknown
+// bytes (no request) or any failure, a cancel included. Never throws.
+QCoro::Task<std::optional<QString>> uploadImageByteToServer(MediaCallsRef calls, QByteArray bytes,
+                                                            CancelToken cancelToken, UploadProgress onProgress = {});
 
 // The image type of bytes ("png", "jpeg", "gif", "webp", ...), empty when none.
 [[nodiscard]] QString imageSubtypeOf(const QByteArray& bytes);

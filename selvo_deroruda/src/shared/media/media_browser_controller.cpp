@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/shared/media/media_browser_controller.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/files/file_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/shared/media/media_rules.h"
@@ -27,9 +25,10 @@ std::optional<QString> listingPath(const QString& path)
 
 }  // namespace
 
-MediaBrowserController::MediaBrowserController(std::optional<QString> initialPath, FileSelection initialSelection,
-                                               Clock* clock, QObject* parent)
+MediaBrowserController::MediaBrowserController(MediaCallsRef calls, std::optional<QString> initialPath,
+                                               FileSelection initialSelection, Clock* clock, QObject* parent)
     : QObject(parent)
+    , m_calls(std::move(calls))
     , m_currentPath(initialPath.value_or(QString()))
     , m_selection(std::move(initialSelection))
     , m_clock(clock ? clock : Clock::system())
@@ -73,11 +72,8 @@ QCoro::Task<> MediaBrowserController::loadFiles()
     const std::optional<QString> path = listingPath(m_currentPath);
     const bool flat = m_flatMode;
     try {
-        FileListResponse page;
-        if (flat)
-            page = co_await sv.files.objects(path);
-        else
-            page = co_await sv.files.list(path);
+        auto listing = flat ? m_calls->listObjects(path, std::nullopt) : m_calls->listFiles(path, std::nullopt);
+        FileListResponse page = co_await std::move(listing);
         if (!request)
             co_return;
         std::vector<FileObject> entries;
@@ -114,11 +110,8 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
     const std::optional<QString> token = m_paginationToken;
     const bool flat = m_flatMode;
     try {
-        FileListResponse page;
-        if (flat)
-            page = co_await sv.files.objects(path, token);
-        else
-            page = co_await sv.files.list(path, token);
+        auto listing = flat ? m_calls->listObjects(path, token) : m_calls->listFiles(path, token);
+        FileListResponse page = co_await std::move(listing);
         if (!request)
             co_return;
         if (flat) {
@@ -260,7 +253,9 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
             emit guard->changed();
         };
         try {
-            co_await sv.files.upload(std::move(upload), folder, {}, {}, {}, onProgress, cancel);
+            auto uploading = m_calls->uploadFile(std::move(upload), folder, std::nullopt, std::nullopt, std::nullopt,
+                                                 onProgress, cancel);
+            co_await std::move(uploading);
             if (!guard)
                 co_return;
             m_uploads.erase(id);
@@ -329,10 +324,8 @@ QCoro::Task<> MediaBrowserController::deleteEntries(std::vector<FileObject> entr
     if (!guard)
         co_return;
     try {
-        if (many)
-            co_await sv.files.deleteMany(pathList);
-        else
-            co_await sv.files.remove(pathList.front());
+        auto removing = many ? m_calls->removeFiles(pathList) : m_calls->removeFile(pathList.front());
+        co_await std::move(removing);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (guard) {

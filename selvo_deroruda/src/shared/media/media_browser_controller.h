@@ -2,6 +2,7 @@
 
 #include "selvo/core/cancel_token.h"
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/shared/media/media_calls.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 
 #include <QCoroTask>
@@ -38,10 +39,10 @@ public:
         double fraction = 0;
     };
 
-    // Starts listing at once. `initialSelection` is shared, not copied; a new
-    // list when none is given. `clock` times the delete animation.
-    MediaBrowserController(std::optional<QString> initialPath, FileSelection initialSelection, Clock* clock,
-                           QObject* parent = nullptr);
+    // Starts listing at once through `calls`. `initialSelection` is shared, not
+    // copied; a new list when none is given. `clock` times the delete animation.
+    MediaBrowserController(MediaCallsRef calls, std::optional<QString> initialPath, FileSelection initialSelection,
+                           Clock* clock, QObject* parent = nullptr);
     ~MediaBrowserController() override;
 
     [[nodiscard]] const QString& currentPath() const { return m_currentPath; }
@@ -83,6 +84,7 @@ private:
     void markDeleting(const QStringList& paths, bool deleting);
     QCoro::Task<> deleteEntries(std::vector<FileObject> entries, bool many);
 
+    MediaCallsRef m_calls;
     QString m_currentPath;
     std::vector<FileObject> m_files;
     FileSelection m_selection;

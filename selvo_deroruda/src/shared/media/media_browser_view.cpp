@@ -65,7 +65,7 @@ QLabel* glyphLabel(QWidget* parent, const Glyph& glyph, const QColor& color, int
 MediaBrowserView::MediaBrowserView(MediaBrowserOptions options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
-    , m_controller(new MediaBrowserController(m_options.initialPath, m_options.initialSelection,
+    , m_controller(new MediaBrowserController(mediaCallsOf(parent), m_options.initialPath, m_options.initialSelection,
                                               RootScope::clockOf(parent), this))
 {
     setObjectName(QStringLiteral("mediaBrowser"));

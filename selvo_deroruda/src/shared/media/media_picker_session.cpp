@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/shared/media/media_picker_session.h"
 
-#include "selvo/files/file_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
@@ -160,8 +158,9 @@ QCoro::Task<FileObject> MediaPickerSession::uploadOne(int id, QString name, QByt
     const qint64 size = bytes.size();
     SelvoUploadFile file{name, size, std::move(bytes)};
     const QString folder = m_folder;
-    const FileObject stored =
-        co_await sv.files.upload(std::move(file), folder, limits.width, limits.height, limits.quality, onProgress);
+    auto uploading = calls()->uploadFile(std::move(file), folder, limits.width, limits.height, limits.quality,
+                                         onProgress, std::nullopt);
+    const FileObject stored = co_await std::move(uploading);
     FileObject record;
     record.name = name.toStdString();
     record.path = stored.path;
@@ -301,7 +300,8 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     emit changed();
     std::exception_ptr failure;
     try {
-        co_await sv.files.remove(path);
+        auto removing = calls()->removeFile(path);
+        co_await std::move(removing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -393,7 +393,8 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
         // Stored beside the original: remove the original now.
         std::exception_ptr removeFailure;
         try {
-            co_await sv.files.remove(QString::fromStdString(file.path));
+            auto removing = calls()->removeFile(QString::fromStdString(file.path));
+            co_await std::move(removing);
         } catch (...) {
             removeFailure = std::current_exception();
         }

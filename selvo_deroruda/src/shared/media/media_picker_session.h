@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/shared/media/media_browser_controller.h"
+#include "selvo_deroruda/src/shared/media/media_calls.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -86,6 +87,8 @@ signals:
     void changed();
 
 private:
+    // The calls of the scope the picker shows in.
+    [[nodiscard]] MediaCallsRef calls() const { return mediaCallsOf(m_context); }
     // One upload with the picker's common parameters; the stored record.
     QCoro::Task<FileObject> uploadOne(int id, QString name, QByteArray bytes);
     int addProgress(const QString& name);

@@ -1,9 +1,8 @@
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
 
 #include "selvo/files/file_object.h"
-#include "selvo/files/file_service.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/shared/media/image_upload.h"
+#include "selvo_deroruda/src/shared/media/media_calls.h"
 #include "selvo_deroruda/src/shared/media/media_rules.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 
@@ -237,6 +236,7 @@ QCoro::Task<> UploadZone::uploadAll(std::vector<DroppedFile> files)
 {
     QPointer<UploadZone> guard(this);
     const UploadZoneOptions options = m_options;
+    const MediaCallsRef calls = mediaCallsOf(this);
     const std::optional<int> quality = options.compress ? std::optional<int>(options.quality.value_or(80)) : std::nullopt;
     QStringList urls;
     for (DroppedFile& file : files) {
@@ -257,8 +257,9 @@ QCoro::Task<> UploadZone::uploadAll(std::vector<DroppedFile> files)
         SelvoUploadFile upload{name, bytes.size(), bytes};
         std::optional<QString> failure;
         try {
-            const FileObject stored =
-                co_await sv.files.upload(std::move(upload), options.folder, options.width, options.height, quality);
+            auto uploading = calls->uploadFile(std::move(upload), options.folder, options.width, options.height, quality,
+                                               {}, std::nullopt);
+            const FileObject stored = co_await std::move(uploading);
             urls << QString::fromStdString(stored.url());
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());

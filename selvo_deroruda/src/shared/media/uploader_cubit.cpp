@@ -49,7 +49,8 @@ QCoro::Task<> UploaderCubit::uploadImageByte(QByteArray bytes)
     std::optional<QStringList> urls;
     std::optional<QString> error;
     try {
-        if (auto url = co_await uploadImageByteToServer(std::move(bytes), request.token(), progressOf(request)))
+        auto uploading = uploadImageByteToServer(mediaCallsOf(this), std::move(bytes), request.token(), progressOf(request));
+        if (const std::optional<QString> url = co_await std::move(uploading))
             urls = QStringList{*url};
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());

@@ -2,8 +2,9 @@
 
 #include "selvo/product_landing_pages/product_landing_page_template_repository.h"
 #include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/scope_calls.h"
+#include "selvo_deroruda/src/shared/pickers/picker_calls.h"
 #include "selvo_deroruda/src/shared/pickers/picker_list.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
@@ -113,6 +114,12 @@ ResourceView::Options pickerViewOptions(std::function<QWidget*(QWidget*)> builde
 
 }  // namespace
 
+PickerCallsRef pickerCallsOf(const QObject* object)
+{
+    PickerCallsRef calls = scopeCalls<PickerCalls>(object);
+    return calls ? calls : sdkPickerCalls();
+}
+
 QCoro::Task<std::optional<Store>> showStorePicker(QWidget* context)
 {
     ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context);
@@ -135,7 +142,8 @@ QCoro::Task<std::optional<Product>> showProductPicker(QWidget* context, std::opt
         storeId = pickerText(store->id);
     }
     const Json params = Json::object({{"store_id", storeId->toStdString()}});
-    auto controller = std::make_unique<ProductsController>(sv.products, params);
+    const PickerCallsRef calls = pickerCallsOf(context);
+    auto controller = std::make_unique<ProductsController>(calls->products, params);
     ProductsController* current = controller.get();
     auto* view = new ResourceView(current, pickerViewOptions([current](QWidget* host) { return productsList(*current, host); }));
     view->setObjectName(QStringLiteral("productPickerView"));
@@ -150,7 +158,8 @@ QCoro::Task<std::optional<ProductLandingPageTemplate>> showTemplatePicker(QWidge
     if (!stores || !stores->state().store)
         co_return std::nullopt;
     const Json params = Json::object({{"store_id", stores->state().store->id}});
-    auto controller = std::make_unique<TemplatesController>(sv.productLandingPageTemplates, params);
+    const PickerCallsRef calls = pickerCallsOf(context);
+    auto controller = std::make_unique<TemplatesController>(calls->templates, params);
     TemplatesController* current = controller.get();
     auto* view =
         new ResourceView(current, pickerViewOptions([current](QWidget* host) { return templatesGrid(*current, host); }));

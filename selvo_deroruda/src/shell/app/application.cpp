@@ -5,7 +5,6 @@
 
 #include "selvo/core/endpoints.h"
 #include "selvo/delivery/handover_guard.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
@@ -17,6 +16,7 @@
 #include "selvo_deroruda/src/shell/app/web_views.h"
 #include "selvo_deroruda/src/shell/app/window_place.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
+#include "selvo_deroruda/src/shell/app/sdk_start.h"
 #include "selvo_deroruda/src/shell/app/screens.h"
 #include "selvo_deroruda/src/shell/app/zoom_canvas.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
@@ -29,6 +29,7 @@
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/scope_calls.h"
 #include "selvo_deroruda/src/shell/app/product_tools_entries.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_modifiers.h"
@@ -45,6 +46,8 @@
 #include "selvo_deroruda/src/counter/wallet/wallet_settings.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
+#include "selvo_deroruda/src/shared/media/media_calls.h"
+#include "selvo_deroruda/src/shared/pickers/picker_calls.h"
 #include "selvo_deroruda/src/shell/dashboard/onboarding_steps.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
 #include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
@@ -65,9 +68,6 @@ namespace selvo::ui {
 Q_LOGGING_CATEGORY(lcConfig, "selvo.config")
 
 namespace {
-
-// The application's client configuration: it declares nothing.
-class DerorudaSelvoConfig final : public SelvoConfig {};
 
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -248,7 +248,7 @@ QCoro::Task<> Application::body()
     // Courier hand-overs in flight survive an abrupt end in a journal beside the preferences.
     installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<HandoverJournalFile>(
         QFileInfo(m_preferences->filePath()).absolutePath() + QStringLiteral("/handover_journal.json"))));
-    mainLog(13, QString::fromUtf8("before sv.init()"));
+    mainLog(13, QString::fromUtf8("before startSdk()"));
     auto storage = co_await SharedPreferencesSelvoStorage::open(m_preferences);
     if (!guard)
         co_return;
@@ -262,14 +262,15 @@ QCoro::Task<> Application::body()
         co_return co_await push->getToken();
     };
     try {
-        co_await sv.init(baseUrl, std::make_shared<DerorudaSelvoConfig>(), pushTokenSource, storage);
+        auto starting = startSdk(baseUrl, pushTokenSource, storage);
+        co_await std::move(starting);
     } catch (...) {
         // Its last step, the remote configuration, failed: start without one.
         mainLogError(describe(std::current_exception()));
     }
     if (!guard)
         co_return;
-    mainLog(14, QString::fromUtf8("after sv.init()"));
+    mainLog(14, QString::fromUtf8("after startSdk()"));
     mainLog(21, QString::fromUtf8("schedule initSelvoMetaSdk()"));
     mainLog(15, QString::fromUtf8("before unawaited initializeDateFormatting()"));
     // Qt carries the date formats of every locale: nothing to load.
@@ -301,6 +302,8 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
+    installScopeCalls(*m_scope, sdkMediaCalls());   // the media library, pickers and uploads of every screen
+    installScopeCalls(*m_scope, sdkPickerCalls());  // the product and template pickers
     installCourierRegistry(*m_scope);  // the couriers the delivery menus open
     installLazyWebMonacoPages();  // the code editors' pages run in web views
     m_scope->addHolder<WebAuthSession>(new LazyWebAuthSession);

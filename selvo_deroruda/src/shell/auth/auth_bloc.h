@@ -19,8 +19,8 @@ namespace selvo::ui {
 
 class PushMessaging;
 
-// The one app-wide holder of the merchant's session. Created after sv.init
-// and registered with scope->addHolder(bloc). It takes the sign-in, sign-up,
+// The one app-wide holder of the merchant's session. Created once the SDK
+// has started and registered with scope->addHolder(bloc). It takes the sign-in, sign-up,
 // check and sign-out events, sends them through its calls and emits states;
 // it also mirrors every change of its calls' session into a state.
 // `currentUser()` always equals the user of the latest session.

@@ -1,10 +1,8 @@
 #include "selvo_deroruda/src/shell/profile/profile_view.h"
 
-#include "selvo/config/config_repository.h"
 #include "selvo/core/endpoints.h"
 #include "selvo/core/http_client.h"
 #include "selvo/files/file_object.h"
-#include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -43,7 +41,7 @@ ProfileView::ProfileView(ProfileViewOptions options, QWidget* parent) : QWidget(
 {
     setObjectName(QStringLiteral("profileView"));
     if (!m_options.featureActive)
-        m_options.featureActive = [](std::string_view name) { return sv.configs.isFeatureActive(name); };
+        m_options.featureActive = [](std::string_view) { return false; };
     if (!m_options.wallet.pickMedia)
         m_options.wallet.pickMedia = m_options.pickMedia;
     if (m_options.supportEmail.isEmpty())
@@ -275,6 +273,7 @@ QWidget* ProfileView::buildContent()
 QWidget* createProfileView(QWidget* parent)
 {
     ProfileViewOptions options;
+    options.featureActive = sdkFeatureActive();
     options.wallet.calls = sdkWalletCalls();
     return new ProfileView(std::move(options), parent);
 }

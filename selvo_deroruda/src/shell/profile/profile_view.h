@@ -19,7 +19,7 @@ namespace selvo::ui {
 
 struct ProfileViewOptions {
     MediaPickFunction pickMedia = pickFromMediaLibrary;    // the photo picker, handed to the top-up too
-    std::function<bool(std::string_view feature)> featureActive;  // empty: sv.configs.isFeatureActive
+    std::function<bool(std::string_view feature)> featureActive;  // the remote switches; empty: none is on
     PaymentWizardOptions wallet;                            // the top-up wizard's options
     QString supportEmail;                                   // empty: the build setting
 };
@@ -68,5 +68,8 @@ private:
 
 // The /profile screen, reading the holders of `parent`'s root scope.
 QWidget* createProfileView(QWidget* parent = nullptr);
+
+// The remote configuration's feature switches, through the SDK.
+[[nodiscard]] std::function<bool(std::string_view feature)> sdkFeatureActive();
 
 }  // namespace selvo::ui

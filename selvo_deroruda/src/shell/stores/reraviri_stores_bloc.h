@@ -23,7 +23,7 @@ class Navigation;
 
 // The app-wide holder of the merchant's stores: the list with its orders
 // reports, the invitations waiting for the user and the current store with its
-// shipping methods and summary. Made once after sv.init and registered with
+// shipping methods and summary. Made once the SDK has started, registered with
 // scope->addHolder(bloc). It sends through its calls and follows their store
 // create, update, find and delete notices, so a store found, saved, created or
 // deleted anywhere ends in the current store. The signed-in user is the one

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 
 #include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/token_text.h"
@@ -90,7 +89,9 @@ QCoro::Task<> saveLinkedFile(QPointer<QWidget> context, QUrl url, QString sugges
         request.url = url;
         request.useDefaultHeaders = false;  // an outside address: no session token
         request.timeout = std::chrono::seconds(60);
-        auto sending = sv.client.send(std::move(request));
+        // Nothing of the application's session goes with it: a client of its own.
+        HttpClient outside{QString()};
+        auto sending = outside.send(std::move(request));
         const HttpResponse answer = co_await std::move(sending);
         QSaveFile file(*path);
         if (!file.open(QIODevice::WriteOnly) || file.write(answer.body) != answer.body.size() || !file.commit())

@@ -325,14 +325,14 @@ std::optional<QString> optionalText(const std::optional<std::string>& value)
 IndexParts buildIndexParts(QVBoxLayout* column, QWidget* parent, const IndexActions& a)
 {
     const auto& texts = RootScope::translationsOf(parent);
-    const auto& sv = texts.settingsView();
-    const auto& g = sv.general();
+    const auto& svt = texts.settingsView();
+    const auto& g = svt.general();
     const Theme& theme = RootScope::themeOf(parent);
     IndexParts parts;
 
     parts.image = new StoreImage(parent);
     column->addWidget(parts.image, 0, Qt::AlignHCenter);
-    auto* change = new QPushButton(sv.images().changeImages(), parent);
+    auto* change = new QPushButton(svt.images().changeImages(), parent);
     change->setObjectName(QStringLiteral("changeImagesButton"));
     change->setProperty("variant", QStringLiteral("tonal"));
     change->setMinimumHeight(40);
@@ -348,7 +348,7 @@ IndexParts buildIndexParts(QVBoxLayout* column, QWidget* parent, const IndexActi
     nameRow->addWidget(parts.name);
     auto* verified = new GlyphView(icons::rounded("verified"), theme.colors.primary, 20, parent);
     verified->setObjectName(QStringLiteral("settingsStoreVerified"));
-    verified->setToolTip(sv.security().verifiedAccount());
+    verified->setToolTip(svt.security().verifiedAccount());
     parts.verified = verified;
     nameRow->addWidget(verified);
     nameRow->addStretch(1);
@@ -362,8 +362,8 @@ IndexParts buildIndexParts(QVBoxLayout* column, QWidget* parent, const IndexActi
     auto* shield = new GlyphView(icons::rounded("security"), theme.colors.onPrimary, 28, security);
     securityRow->addWidget(shield, 0, Qt::AlignVCenter);
     auto* securityLines = new QVBoxLayout;
-    for (auto [text, size, weight] : {std::tuple{sv.security().securityAndData(), 15, 700},
-                                      std::tuple{sv.security().weCommitToPrivacyAndSecurity(), 12, 400}}) {
+    for (auto [text, size, weight] : {std::tuple{svt.security().securityAndData(), 15, 700},
+                                      std::tuple{svt.security().weCommitToPrivacyAndSecurity(), 12, 400}}) {
         QLabel* label = settingsLabel(text, size, weight, security);
         label->setWordWrap(true);
         QPalette palette = label->palette();
@@ -409,7 +409,7 @@ IndexParts buildIndexParts(QVBoxLayout* column, QWidget* parent, const IndexActi
     location->addButton(edit(QStringLiteral("settingsEditLocation"), a.editLocation));
     parts.location = location->findChild<QLabel*>(QStringLiteral("settingsRowLocationSubtitle"));
     auto* domain = addRow(
-        new GeneralRow(QStringLiteral("settingsRowDomain"), "language", sv.domain().yourWebsiteDomain(), card, a.openDomain));
+        new GeneralRow(QStringLiteral("settingsRowDomain"), "language", svt.domain().yourWebsiteDomain(), card, a.openDomain));
     parts.domainDelete = iconButton(QStringLiteral("settingsDeleteDomain"), "delete", texts.app().general().deleteLabel(),
                                     card, a.removeDomain);
     parts.domainDelete->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 20));
@@ -420,48 +420,48 @@ IndexParts buildIndexParts(QVBoxLayout* column, QWidget* parent, const IndexActi
     column->addWidget(card);
     column->addSpacing(12);
 
-    const auto& st = sv.sectionSubtitles();
+    const auto& st = svt.sectionSubtitles();
     const auto push = [a](const char* path) { return [a, path] { a.push(QLatin1String(path)); }; };
     const auto locale = [a](LocaleEditor editor) { return [a, editor] { a.localeEditor(editor); }; };
     const std::vector<QWidget*> sections = {
-        section(QStringLiteral("settingsSectionAdditional"), "tune", sv.sections().additionalSettings(),
-                {{"images", "image", sv.images().updateImages(), st.manageStoreImagesAndIcons(), push("images")},
-                 {"subdomain", "link", sv.subdomain().subdomain(), st.manageStoreSubdomain(), push("subdomain")},
-                 {"restartSetup", "restart_alt", sv.onboarding().restartStoreSetup(),
-                  sv.onboarding().restartStoreSetupGuide(), a.restartSetup}},
+        section(QStringLiteral("settingsSectionAdditional"), "tune", svt.sections().additionalSettings(),
+                {{"images", "image", svt.images().updateImages(), st.manageStoreImagesAndIcons(), push("images")},
+                 {"subdomain", "link", svt.subdomain().subdomain(), st.manageStoreSubdomain(), push("subdomain")},
+                 {"restartSetup", "restart_alt", svt.onboarding().restartStoreSetup(),
+                  svt.onboarding().restartStoreSetupGuide(), a.restartSetup}},
                 parent),
-        section(QStringLiteral("settingsSectionDesign"), "palette", sv.sections().designColors(),
-                {{"colors", "format_paint", sv.colors().primaryColor(), st.customizeStoreColors(), push("colors")}}, parent),
-        section(QStringLiteral("settingsSectionBusiness"), "business_center", sv.sections().business(),
-                {{"branches", "store", sv.branches().addressesAndBranches(), st.manageBranchesAndAddresses(), push("branches")},
-                 {"contacts", "contact_phone", sv.contacts().contactMethods(), st.manageContactMethods(), push("contacts")},
-                 {"shipping", "local_shipping", sv.shipping().shippingDelivery(), st.manageShippingMethods(), push("shipping")},
-                 {"currencies", "payments", sv.currencies().currencies(), sv.currencies().chooseWhichCurrenciesYourStoreAccepts(),
+        section(QStringLiteral("settingsSectionDesign"), "palette", svt.sections().designColors(),
+                {{"colors", "format_paint", svt.colors().primaryColor(), st.customizeStoreColors(), push("colors")}}, parent),
+        section(QStringLiteral("settingsSectionBusiness"), "business_center", svt.sections().business(),
+                {{"branches", "store", svt.branches().addressesAndBranches(), st.manageBranchesAndAddresses(), push("branches")},
+                 {"contacts", "contact_phone", svt.contacts().contactMethods(), st.manageContactMethods(), push("contacts")},
+                 {"shipping", "local_shipping", svt.shipping().shippingDelivery(), st.manageShippingMethods(), push("shipping")},
+                 {"currencies", "payments", svt.currencies().currencies(), svt.currencies().chooseWhichCurrenciesYourStoreAccepts(),
                   locale(LocaleEditor::currencies)},
-                 {"countries", "public", sv.titles().countries(), st.manageCountriesStoreOperatesIn(),
+                 {"countries", "public", svt.titles().countries(), st.manageCountriesStoreOperatesIn(),
                   locale(LocaleEditor::countries)},
-                 {"languages", "translate", sv.languages().languages(), sv.languages().manageSupportedLanguagesInStore(),
+                 {"languages", "translate", svt.languages().languages(), svt.languages().manageSupportedLanguagesInStore(),
                   locale(LocaleEditor::languages)}},
                 parent),
-        section(QStringLiteral("settingsSectionOrders"), "receipt_long", sv.sections().orders(),
-                {{"customLabels", "label", sv.customLabels().customOrderLabels(), st.manageCustomOrderLabels(),
+        section(QStringLiteral("settingsSectionOrders"), "receipt_long", svt.sections().orders(),
+                {{"customLabels", "label", svt.customLabels().customOrderLabels(), st.manageCustomOrderLabels(),
                   push("custom-labels")},
-                 {"customStatuses", "checklist", sv.customOrderStatuses().customOrderStatuses(),
+                 {"customStatuses", "checklist", svt.customOrderStatuses().customOrderStatuses(),
                   st.manageCustomOrderStatuses(), push("custom-statuses")},
-                 {"abandonedCarts", "remove_shopping_cart", sv.orders().disableAbandonedCarts(),
-                  sv.orders().abandonedCartsWillNotBeSaved(), push("abandoned-carts")}},
+                 {"abandonedCarts", "remove_shopping_cart", svt.orders().disableAbandonedCarts(),
+                  svt.orders().abandonedCartsWillNotBeSaved(), push("abandoned-carts")}},
                 parent),
-        section(QStringLiteral("settingsSectionProducts"), "inventory_2", sv.sections().products(),
-                {{"categories", "category", sv.categories().categories(), st.manageStoreCategories(), push("categories")}},
+        section(QStringLiteral("settingsSectionProducts"), "inventory_2", svt.sections().products(),
+                {{"categories", "category", svt.categories().categories(), st.manageStoreCategories(), push("categories")}},
                 parent),
-        section(QStringLiteral("settingsSectionTeam"), "groups", sv.sections().team(),
-                {{"members", "manage_accounts", sv.members().membersRoles(), st.manageTeamMembers(), push("members")}},
+        section(QStringLiteral("settingsSectionTeam"), "groups", svt.sections().team(),
+                {{"members", "manage_accounts", svt.members().membersRoles(), st.manageTeamMembers(), push("members")}},
                 parent),
-        section(QStringLiteral("settingsSectionDevelopment"), "code", sv.sections().development(),
-                {{"apiKeys", "key", sv.titles().apiKeys(), st.accessKeysForDevelopmentAndIntegration(), push("api-keys")}},
+        section(QStringLiteral("settingsSectionDevelopment"), "code", svt.sections().development(),
+                {{"apiKeys", "key", svt.titles().apiKeys(), st.accessKeysForDevelopmentAndIntegration(), push("api-keys")}},
                 parent),
-        section(QStringLiteral("settingsSectionDanger"), "warning", sv.sections().dangerZone(),
-                {{"delete", "delete_forever", sv.titles().deleteStore(), st.permanentlyDeleteStore(), push("delete"), true}},
+        section(QStringLiteral("settingsSectionDanger"), "warning", svt.sections().dangerZone(),
+                {{"delete", "delete_forever", svt.titles().deleteStore(), st.permanentlyDeleteStore(), push("delete"), true}},
                 parent),
     };
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -473,8 +473,8 @@ IndexParts buildIndexParts(QVBoxLayout* column, QWidget* parent, const IndexActi
 
 void renderIndexParts(IndexParts& parts, const Store& store, QWidget* view)
 {
-    const auto& sv = RootScope::translationsOf(view).settingsView();
-    const auto& g = sv.general();
+    const auto& svt = RootScope::translationsOf(view).settingsView();
+    const auto& g = svt.general();
     parts.image->setUrl(store.logoUrl ? optionalText(store.logoUrl) : optionalText(store.iconUrl));
     parts.name->setText(QString::fromStdString(store.name));
     parts.verified->setVisible(store.verifiedAt.has_value());
@@ -483,13 +483,13 @@ void renderIndexParts(IndexParts& parts, const Store& store, QWidget* view)
         store.banner ? std::optional(QString::fromStdString(store.banner->title)) : std::nullopt,
         store.domain ? std::optional(QString::fromStdString(store.domain->name)) : std::nullopt};
     const QString placeholders[5] = {g.nameNotAdded(), g.noTitle(), g.noDescription(), g.noTitle(),
-                                     sv.domain().domainName()};
+                                     svt.domain().domainName()};
     for (int i = 0; i < 5; ++i)
         replaceValue(parts.values[i], new TextOrFlag(values[i], placeholders[i], parts.values[i]));
     if (store.domain && store.domain->verifiedAt) {
         auto* mark = new GlyphView(icons::rounded("verified"), RootScope::themeOf(view).colors.primary, 18, parts.values[4]);
         mark->setObjectName(QStringLiteral("settingsDomainVerified"));
-        mark->setToolTip(sv.domain().verified());
+        mark->setToolTip(svt.domain().verified());
         static_cast<QHBoxLayout*>(parts.values[4]->layout())->insertWidget(1, mark);
         static_cast<QHBoxLayout*>(parts.values[4]->layout())->setStretch(0, 0);
         static_cast<QHBoxLayout*>(parts.values[4]->layout())->addStretch(1);

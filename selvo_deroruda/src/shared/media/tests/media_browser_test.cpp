@@ -36,7 +36,7 @@ const FileObject& entryNamed(const MediaBrowserController& controller, const std
 TEST(MediaBrowserController, FolderViewListsVirtualFoldersAndEntersThem)
 {
     auto& server = resetMediaServer(kFolderFiles);
-    MediaBrowserController controller(std::nullopt, nullptr, nullptr);
+    MediaBrowserController controller(sdkMediaCalls(), std::nullopt, nullptr, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !controller.isLoading(); }));
     controller.toggleMode();
     ASSERT_TRUE(waitUntil([&] { return !controller.isLoading(); }));
@@ -59,7 +59,7 @@ TEST(MediaBrowserController, FolderViewListsVirtualFoldersAndEntersThem)
 TEST(MediaBrowserController, ASupersededListingIsDropped)
 {
     auto& server = resetMediaServer(kFolderFiles);
-    MediaBrowserController controller(std::nullopt, nullptr, nullptr);
+    MediaBrowserController controller(sdkMediaCalls(), std::nullopt, nullptr, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !controller.isLoading(); }));
     selvo::testing::Answer slow = selvo::testing::Answer::json(
         200, {{"objects", ordered_json::array({{{"name", "a.png"}, {"path", "a.png"}},
@@ -89,7 +89,7 @@ TEST(MediaBrowserController, SelectionRules)
     resetMediaServer(kFolderFiles);
     auto shared = std::make_shared<std::vector<FileObject>>();
     {
-        MediaBrowserController controller(std::nullopt, shared, nullptr);
+        MediaBrowserController controller(sdkMediaCalls(), std::nullopt, shared, nullptr);
         int notified = 0;
         QObject::connect(&controller, &MediaBrowserController::changed, [&] { ++notified; });
         FileObject folder;
@@ -130,7 +130,7 @@ TEST(MediaBrowserController, UploadStopsAtTheFirstFailureAndDeleteClearsTheSelec
     fake->answers.push_back(std::vector<ChosenFile>{{"a.txt", 1, QByteArray("a"), {}},
                                                     {"..\\b.txt", 1, QByteArray("b"), {}},
                                                     {"c.txt", 1, QByteArray("c"), {}}});
-    MediaBrowserController controller(QStringLiteral("docs/"), nullptr, nullptr);
+    MediaBrowserController controller(sdkMediaCalls(), QStringLiteral("docs/"), nullptr, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !controller.isLoading(); }));
     server.clearLog();
     selvo::testing::runTask(controller.uploadFiles(&window));

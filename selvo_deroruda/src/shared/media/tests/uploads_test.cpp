@@ -20,7 +20,7 @@ namespace {
 TEST(ImageUpload, BytesTravelAsImageTypeWithoutFolder)
 {
     auto& server = resetMediaServer();
-    const auto url = selvo::testing::runTask(uploadImageByteToServer(smallPngBytes(), CancelToken()));
+    const auto url = selvo::testing::runTask(uploadImageByteToServer(sdkMediaCalls(), smallPngBytes(), CancelToken()));
     ASSERT_TRUE(url);
     EXPECT_TRUE(url->endsWith(QStringLiteral("/storage/image.png"))) << url->toStdString();
     const auto requests = server.requests("POST", "/services/storage/upload");
@@ -31,7 +31,7 @@ TEST(ImageUpload, BytesTravelAsImageTypeWithoutFolder)
     EXPECT_EQ(parts[0].fileName, "image.png");
 
     server.clearLog();
-    EXPECT_FALSE(selvo::testing::runTask(uploadImageByteToServer(QByteArray("plain text"), CancelToken())));
+    EXPECT_FALSE(selvo::testing::runTask(uploadImageByteToServer(sdkMediaCalls(), QByteArray("plain text"), CancelToken())));
     EXPECT_TRUE(server.requests().empty());
 }
 

@@ -1,3 +1,5 @@
+// The couriers' calls through the SDK: the one place of the folder that reaches
+// the SDK root.
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 
 #include "selvo/orders/order_repository.h"

@@ -1,3 +1,5 @@
+// The list actions' requests through the SDK: the one place of the folder that
+// reaches the SDK root.
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions_calls.h"
 
 #include "selvo/actions/actions.h"

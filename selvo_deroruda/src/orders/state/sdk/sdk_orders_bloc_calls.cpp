@@ -1,3 +1,5 @@
+// The orders holder's requests through the SDK: the one place of the folder that
+// reaches the SDK root.
 #include "selvo_deroruda/src/orders/state/orders_bloc_calls.h"
 
 #include "selvo/realtime/realtime.h"

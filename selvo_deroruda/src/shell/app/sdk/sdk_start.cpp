@@ -1,0 +1,23 @@
+// Start-up's one use of the SDK root.
+#include "selvo_deroruda/src/shell/app/sdk_start.h"
+
+#include "selvo/selvo.h"
+
+namespace selvo::ui {
+
+namespace {
+
+// The application's client configuration: it declares nothing.
+class DerorudaSelvoConfig final : public SelvoConfig {};
+
+}  // namespace
+
+QCoro::Task<> startSdk(QString baseUrl, std::function<QCoro::Task<std::optional<QString>>()> pushToken,
+                       std::shared_ptr<SelvoStorage> storage)
+{
+    auto starting = sv.init(std::move(baseUrl), std::make_shared<DerorudaSelvoConfig>(), std::move(pushToken),
+                            std::move(storage));
+    co_await std::move(starting);
+}
+
+}  // namespace selvo::ui
