@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,12 +64,15 @@ public:
         m_state->listeners.push_back({m_state->nextId++, std::move(listener), QPointer<QObject>(context), true});
     }
 
+    // A listener whose subscription ended during this publish (its own or
+    // another listener's doing) is not called.
     void publish(const T& value)
     {
-        std::erase_if(m_state->listeners, [](const Entry& e) { return e.bound && !e.context; });
-        const auto listeners = m_state->listeners;  // listeners may unsubscribe while called
+        const std::shared_ptr<State> state = m_state;  // a listener may destroy the stream
+        std::erase_if(state->listeners, [](const Entry& e) { return e.bound && !e.context; });
+        const auto listeners = state->listeners;  // listeners may unsubscribe while called
         for (const auto& entry : listeners)
-            if (!entry.bound || entry.context)
+            if ((!entry.bound || entry.context) && state->listens(entry.id))
                 entry.listener(value);
     }
 
@@ -84,6 +88,11 @@ private:
     struct State {
         std::vector<Entry> listeners;
         int nextId = 1;
+
+        [[nodiscard]] bool listens(int id) const
+        {
+            return std::any_of(listeners.begin(), listeners.end(), [id](const Entry& e) { return e.id == id; });
+        }
     };
     std::shared_ptr<State> m_state;
 };

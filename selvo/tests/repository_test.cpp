@@ -153,6 +153,35 @@ TEST_F(RepositoryTest, FindStreamExistsOnlyOnceRead)
     EXPECT_EQ(found, (std::vector<std::string>{"One", "Renamed"}));
 }
 
+// A screen closed by an earlier listener of the same event must not hear it.
+TEST(BroadcastTest, ASubscriptionEndedDuringAPublishHearsNothing)
+{
+    Broadcast<int> stream;
+    std::vector<int> first;
+    std::vector<int> second;
+    std::optional<StreamSubscription> hearingSecond;
+    auto hearingFirst = stream.listen([&](int value) {
+        first.push_back(value);
+        hearingSecond.reset();
+    });
+    hearingSecond.emplace(stream.listen([&](int value) { second.push_back(value); }));
+    stream.publish(1);
+    stream.publish(2);
+    EXPECT_EQ(first, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(second.empty());
+
+    // One that ends itself while called is not called again.
+    std::vector<int> self;
+    std::optional<StreamSubscription> selfEnding;
+    selfEnding.emplace(stream.listen([&](int value) {
+        self.push_back(value);
+        selfEnding.reset();
+    }));
+    stream.publish(3);
+    stream.publish(4);
+    EXPECT_EQ(self, std::vector<int>{3});
+}
+
 TEST_F(RepositoryTest, ValidationErrorsOnlyFromWritesWith422)
 {
     sharedServer().script("PUT", "/things/t1",

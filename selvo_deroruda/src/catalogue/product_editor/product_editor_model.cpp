@@ -1,11 +1,5 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 
-#include "selvo/selvo.h"
-#include "selvo/categories/category_repository.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
-#include "selvo/shipping_prices/shipping_price_repository.h"
-
 #include <nlohmann/json.hpp>
 #include "selvo/core/validation_exception.h"
 #include "selvo/utils/slugify.h"
@@ -238,19 +232,21 @@ ProductEditorValues refreshedValues(const ProductEditorValues& base, const Produ
     return next;
 }
 
-ProductEditorModel::ProductEditorModel(QString storeId, std::optional<QString> productId, QObject* parent)
+ProductEditorModel::ProductEditorModel(QString storeId, std::optional<QString> productId, ProductEditorCallsRef calls,
+                                       QObject* parent)
     : QObject(parent),
       m_mode(productId ? ProductEditorMode::update : ProductEditorMode::create),
+      m_calls(std::move(calls)),
       m_storeId(std::move(storeId)),
       m_id(productId ? productId->toStdString() : createCuid2()),
       m_slug(QString::fromStdString(createCuid2()))
 {
     // A method or price deleted while chosen is no longer the product's choice.
-    m_subscriptions.push_back(sv.shippingMethods.modelDeleteStream().listen([this](const QString& id) {
+    m_subscriptions.push_back(m_calls->shippingMethods->followDeletes([this](const QString& id) {
         if (m_values.shippingMethodId == id.toStdString())
             edit([](ProductEditorValues& v) { v.shippingMethodId.reset(); });
     }));
-    m_subscriptions.push_back(sv.shippingPrices.modelDeleteStream().listen([this](const QString& id) {
+    m_subscriptions.push_back(m_calls->shippingPrices->followDeleted([this](const QString& id) {
         if (m_values.shippingPriceId == id.toStdString())
             edit([](ProductEditorValues& v) { v.shippingPriceId.reset(); });
     }));
@@ -395,7 +391,8 @@ QCoro::Task<> ProductEditorModel::load()
     std::optional<Product> found;
     std::optional<QString> error;
     try {
-        found = co_await sv.products.find(id);
+        auto finding = m_calls->findProduct(id);
+        found = co_await std::move(finding);
     } catch (...) {
         error = failureText(std::current_exception());
     }
@@ -445,7 +442,7 @@ QCoro::Task<> ProductEditorModel::refreshFromServer()
     const ScopedRequest request = m_refreshing.start();
     std::optional<Product> fresh;
     try {
-        auto finding = sv.products.find(QString::fromStdString(m_id));
+        auto finding = m_calls->findProduct(QString::fromStdString(m_id));
         fresh = co_await std::move(finding);
     } catch (...) {
         // The form stays as it is; the next notice reads it again.
@@ -488,11 +485,11 @@ QCoro::Task<> ProductEditorModel::loadCategories()
     m_categoriesLoading = true;
     m_categoriesError.reset();
     emit changed();
-    Json params = Json::object({{"store_id", m_storeId.toStdString()}});
     std::optional<std::vector<Category>> loaded;
     std::optional<QString> error;
     try {
-        ListResponse<Category> page = co_await sv.categories.list(std::nullopt, std::nullopt, params);
+        auto listing = m_calls->listCategories(m_storeId);
+        ListResponse<Category> page = co_await std::move(listing);
         loaded = std::move(page.data);
     } catch (...) {
         error = failureText(std::current_exception());
@@ -526,17 +523,20 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
     setLoading(true);
     try {
         if (creating) {
-            const Product product = co_await sv.products.create(std::move(*created));
+            auto creating = m_calls->createProduct(std::move(*created));
+            const Product product = co_await std::move(creating);
             result.createdId = product.id;
         } else {
             if (updated->metadata) {
                 // The metadata is replaced whole: the keys edited here go onto the server's current copy.
-                const Product fresh = co_await sv.products.find(id);
+                auto finding = m_calls->findProduct(id);
+                const Product fresh = co_await std::move(finding);
                 if (!guard)
                     co_return result;
                 updated->metadata = mergedMetadata(m_loadedValues.metadata, sent.metadata, fresh.metadata);
             }
-            co_await sv.products.update(std::move(*updated), id);
+            auto updating = m_calls->updateProduct(std::move(*updated), id);
+            co_await std::move(updating);
             if (guard)
                 m_ownWriteNotice = true;
         }
@@ -573,7 +573,8 @@ QCoro::Task<ProductEditorModel::CategoryResult> ProductEditorModel::createCatego
     payload.metadata = std::move(metadata);
     CategoryResult result;
     try {
-        const Category category = co_await sv.categories.create(std::move(payload));
+        auto creating = m_calls->createCategory(std::move(payload));
+        const Category category = co_await std::move(creating);
         if (!guard)
             co_return result;
         co_await loadCategories();

@@ -5,6 +5,7 @@
 #include "selvo/products/product.h"
 #include "selvo/products/product_create.h"
 #include "selvo/products/product_update.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_calls.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 
@@ -81,11 +82,13 @@ struct ProductEditorValues final {
 // The state of the product editor, free of widgets: the values, the store's
 // categories, loading and saving. The view listens to `changed` (anything) and
 // to `formRefreshed` (the text fields must be rewritten from the values).
+// Its requests go through `calls`.
 class ProductEditorModel final : public QObject {
     Q_OBJECT
 public:
     // `productId` none: a new product with a fresh collision-resistant id.
-    ProductEditorModel(QString storeId, std::optional<QString> productId, QObject* parent = nullptr);
+    ProductEditorModel(QString storeId, std::optional<QString> productId, ProductEditorCallsRef calls,
+                       QObject* parent = nullptr);
     ~ProductEditorModel() override;
 
     [[nodiscard]] ProductEditorMode mode() const { return m_mode; }
@@ -200,6 +203,7 @@ private:
     void followChanges();
 
     ProductEditorMode m_mode;
+    ProductEditorCallsRef m_calls;
     QString m_storeId;
     std::string m_id;
     QString m_slug;

@@ -80,8 +80,12 @@ void setSideCardTexts(QWidget* card, const QString& title, const QString& subtit
 
 class ProductEditorView final : public QWidget {
 public:
-    ProductEditorView(const QString& storeId, const std::optional<QString>& productId, bool showAiAssistant, QWidget* parent)
-        : QWidget(parent), m_model(new ProductEditorModel(storeId, productId, this)), m_showAiAssistant(showAiAssistant)
+    ProductEditorView(const QString& storeId, const std::optional<QString>& productId, bool showAiAssistant,
+                      ProductEditorCallsRef calls, QWidget* parent)
+        : QWidget(parent),
+          m_calls(std::move(calls)),
+          m_model(new ProductEditorModel(storeId, productId, m_calls, this)),
+          m_showAiAssistant(showAiAssistant)
     {
         setObjectName(QStringLiteral("productEditor"));
         auto* column = new QVBoxLayout(this);
@@ -344,7 +348,7 @@ private:
         auto* glow = new NiceContainer(aiTile, 2, side);
         glow->layout()->setAlignment(aiTile, {});  // the tile fills the glowing frame
         column->addWidget(glow);
-        column->addWidget(new ShippingCard(*m_model, side));
+        column->addWidget(new ShippingCard(*m_model, m_calls, side));
         m_modifiersCard = sideCard(side, QStringLiteral("modifiersCard"),
                                    [this] { runEditorExtension(this, *m_model, &ProductEditorExtensions::modifiersPanel); });
         column->addWidget(m_modifiersCard);
@@ -475,6 +479,7 @@ private:
             openLinkOrTell(this, url);
     }
 
+    ProductEditorCallsRef m_calls;
     ProductEditorModel* m_model;
     bool m_showAiAssistant;
     bool m_started = false;
@@ -507,9 +512,9 @@ private:
 }  // namespace
 
 QWidget* createProductEditor(const QString& storeId, const std::optional<QString>& productId, bool showAiAssistant,
-                             QWidget* parent)
+                             ProductEditorCallsRef calls, QWidget* parent)
 {
-    return new ProductEditorView(storeId, productId, showAiAssistant, parent);
+    return new ProductEditorView(storeId, productId, showAiAssistant, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui

@@ -5,9 +5,6 @@
 #include "selvo_deroruda/i18n/strings_app_products.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
-#include "selvo/selvo.h"
-#include "selvo/shipping_methods/shipping_method_repository.h"
-#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -105,8 +102,8 @@ QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message,
 // failure with "Retry".
 class PricesList final : public QWidget {
 public:
-    PricesList(ProductEditorModel& model, QWidget* parent)
-        : QWidget(parent), m_model(model), m_cubit(new ShippingPricesListCubit(model.storeId(), sdkShippingPricesCalls(), this))
+    PricesList(ProductEditorModel& model, ShippingPricesCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_model(model), m_calls(calls), m_cubit(new ShippingPricesListCubit(model.storeId(), std::move(calls), this))
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
@@ -179,17 +176,19 @@ private:
     {
         const auto& e = editorTexts(this).merchantStoreProductsCreateView().editor();
         confirmAndDelete(this, e.deleteShippingPrice(), e.deleteThisPrice(), e.shippingPriceDeleted(),
-                         [id]() -> QCoro::Task<> { co_await sv.shippingPrices.remove(id); });
+                         [calls = m_calls, id] { return calls->removePrice(id); });
     }
 
     ProductEditorModel& m_model;
+    ShippingPricesCallsRef m_calls;
     ShippingPricesListCubit* m_cubit;
     QVBoxLayout* m_layout;
 };
 
 }  // namespace
 
-ShippingCard::ShippingCard(ProductEditorModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+ShippingCard::ShippingCard(ProductEditorModel& model, ProductEditorCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_model(model), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("shippingCard"));
     auto* outer = new QVBoxLayout(this);
@@ -265,10 +264,10 @@ QCoro::Task<> ShippingCard::openPanel()
             if (Navigation* navigation = Navigation::of(this))
                 navigation->push(QStringLiteral("/stores/") + m_model.storeId() + QStringLiteral("/shipping-prices/new"));
         });
-        column->addWidget(new PricesList(m_model, content));
+        column->addWidget(new PricesList(m_model, m_calls->shippingPrices, content));
     } else {
         const QString storeId = m_model.storeId();
-        const ShippingCallsRef calls = sdkShippingCalls();
+        const ShippingCallsRef calls = m_calls->shippingMethods;
         connect(add, &QPushButton::clicked, content,
                 [content, calls, storeId] { showShippingMethodDialog(content, calls, storeId); });
         auto* group = new QButtonGroup(content);

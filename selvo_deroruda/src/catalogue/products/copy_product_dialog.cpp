@@ -1,10 +1,7 @@
 #include "selvo_deroruda/src/catalogue/products/copy_product_dialog.h"
 
 #include "selvo/core/validation_exception.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -19,7 +16,6 @@
 #include "selvo_deroruda/src/catalogue/products/products_dialog_frame.h"
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 #include "selvo_deroruda/src/catalogue/products/products_log.h"
-#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -103,7 +99,7 @@ private:
 
 class CopyProductDialog final : public ProductsDialogCard {
 public:
-    explicit CopyProductDialog(Product product) : m_product(std::move(product))
+    CopyProductDialog(Product product, ProductsCallsRef calls) : m_product(std::move(product)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("copyProductDialog"));
     }
@@ -366,10 +362,11 @@ private:
         std::exception_ptr failure;
         std::vector<Store> stores;
         try {
-            const std::optional<std::string> user = signedInUserId();
+            const std::optional<std::string> user = m_calls->signedInUserId();
             if (!user)
                 throw std::runtime_error("not signed in");
-            ListResponse<Store> answer = co_await sv.stores.list(QString::fromStdString(*user));
+            auto listing = m_calls->listStores(QString::fromStdString(*user));
+            ListResponse<Store> answer = co_await std::move(listing);
             stores = std::move(answer.data);
         } catch (...) {
             failure = std::current_exception();
@@ -401,11 +398,14 @@ private:
             if (m_selection.count(store.id))
                 targets.push_back(store);
         const Product source = m_product;
+        const ProductsCallsRef calls = m_calls;
         for (const Store& target : targets) {
-            ProductCreate payload = products_list::copyPayloadFor(source, target.id, products_list::cuid2Suffix(), DateTime::nowLocal());
+            const DateTime copiedAt = DateTime::fromQDateTime(scopeWallClock(this));
+            ProductCreate payload = products_list::copyPayloadFor(source, target.id, products_list::cuid2Suffix(), copiedAt);
             bool ok = true;
             try {
-                co_await sv.products.create(std::move(payload));
+                auto creating = calls->createProduct(std::move(payload));
+                co_await std::move(creating);
             } catch (const std::exception&) {
                 ok = false;
             }
@@ -455,6 +455,7 @@ private:
     }
 
     Product m_product;
+    ProductsCallsRef m_calls;
     std::vector<Store> m_stores;
     std::set<std::string> m_selection;
     bool m_loading = true;
@@ -478,12 +479,12 @@ private:
 
 }  // namespace
 
-Route* showCopyProductDialog(QWidget* context, const Product& product)
+Route* showCopyProductDialog(QWidget* context, ProductsCallsRef calls, const Product& product)
 {
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
         return nullptr;
-    auto* dialog = new CopyProductDialog(product);
+    auto* dialog = new CopyProductDialog(product, std::move(calls));
     auto* route = new DialogRoute(Route::Options{}, dialog);
     route->open(host);
     dialog->start();

@@ -1,10 +1,7 @@
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 
-#include "selvo/categories/category_repository.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -88,8 +85,9 @@ QString loadErrorText(const std::exception_ptr& error)
 
 }  // namespace
 
-MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any extra, QWidget* parent)
-    : QWidget(parent), m_storeId(std::move(storeId)), m_selectMode(isSelectMode(extra))
+MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any extra, ProductsCallsRef calls,
+                                                     QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_selectMode(isSelectMode(extra)), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("merchantStoreProductsView"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -138,16 +136,15 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
         if (!self)
             return;
         const QString productId = QString::fromStdString(product.id);
-        const QString storeId = self->m_storeId;
-        [](QPointer<MerchantStoreProductsView> guard, QString productId, QString storeId) -> QCoro::Task<> {
+        [](QPointer<MerchantStoreProductsView> guard, QString productId, QCoro::Task<LiteOrdersReport> reporting) -> QCoro::Task<> {
             try {
-                LiteOrdersReport report = co_await sv.products.liteOrdersReport(productId, storeId);
+                LiteOrdersReport report = co_await std::move(reporting);
                 if (guard && guard->m_rows)
                     guard->m_rows->setReport(productId.toStdString(), std::move(report));
             } catch (const std::exception& e) {
                 qCInfo(lcProductsList) << "orders report of" << productId << "not loaded:" << e.what();
             }
-        }(self, productId, storeId);
+        }(self, productId, self->m_calls->ordersReport(productId, self->m_storeId));
     };
     m_rows = new ProductRowsView(std::move(callbacks), m_page);
     m_rows->setTopBand(kBarHeight);
@@ -212,13 +209,13 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
     });
 
     // Products created or updated anywhere in the app through the repository.
-    sv.products.modelCreateStream().listen(this, [this](const Product& created) {
+    m_followCreated = m_calls->followCreated([this](const Product& created) {
         if (!m_products)
             return;  // the first page will bring it
         if (products_list::insertCreated(*m_products, created, m_storeId.toStdString()))
             render();
     });
-    sv.products.modelUpdateStream().listen(this, [this](const ModelUpdateEvent<ProductUpdate>& event) {
+    m_followUpdated = m_calls->followUpdated([this](const ModelUpdateEvent<ProductUpdate>& event) {
         if (m_products && products_list::applyUpdate(*m_products, toUpdateJson(event.data), event.id.toStdString()))
             render();
     });
@@ -362,7 +359,8 @@ QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<st
     std::exception_ptr failure;
     std::optional<ListResponse<Product>> answer;
     try {
-        answer = co_await sv.products.list(pageNumber, products_list::kPageSize, query, storeId);
+        auto listing = m_calls->listProducts(pageNumber, products_list::kPageSize, query, storeId);
+        answer = co_await std::move(listing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -420,9 +418,9 @@ void MerchantStoreProductsView::removeProduct(const std::string& id)
 QCoro::Task<> MerchantStoreProductsView::loadCategories()
 {
     QPointer<MerchantStoreProductsView> guard(this);
-    const Json params = Json::object({{"store_id", Json(m_storeId.toStdString())}});
     try {
-        ListResponse<Category> answer = co_await sv.categories.list(std::nullopt, std::nullopt, params);
+        auto listing = m_calls->listCategories(m_storeId);
+        ListResponse<Category> answer = co_await std::move(listing);
         if (guard) {
             m_categories = std::move(answer.data);
             render();
@@ -492,6 +490,7 @@ ProductBulkHost MerchantStoreProductsView::bulkHost()
     QPointer<MerchantStoreProductsView> self(this);
     ProductBulkHost host;
     host.context = this;
+    host.calls = m_calls;
     host.selection = [self] { return self ? self->selectedProducts() : std::vector<Product>{}; };
     host.removeProduct = [self](const std::string& id) {
         if (self)
@@ -504,9 +503,9 @@ ProductBulkHost MerchantStoreProductsView::bulkHost()
     return host;
 }
 
-QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, QWidget* parent)
+QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, ProductsCallsRef calls, QWidget* parent)
 {
-    return new MerchantStoreProductsView(storeId, std::move(extra), parent);
+    return new MerchantStoreProductsView(storeId, std::move(extra), std::move(calls), parent);
 }
 
 }  // namespace selvo::ui

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "selvo/categories/category.h"
+#include "selvo/core/stream.h"
 #include "selvo/products/product.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/catalogue/products/product_list_filters.h"
+#include "selvo_deroruda/src/catalogue/products/products_calls.h"
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 
 #include <QPointer>
@@ -37,11 +39,12 @@ class SelvoAnimatedLogo;
 // The products list of one store (/stores/<storeId>/products): pages of 20
 // with the filters in force and the search text, the painted table, the row
 // menu, and — opened with the extra {"mode": "select"} — a product picker
-// whose row tap hands the product back.
+// whose row tap hands the product back. Its requests, those of its menus,
+// bulk actions and copy dialog go through `calls`.
 class MerchantStoreProductsView final : public QWidget {
     Q_OBJECT
 public:
-    MerchantStoreProductsView(QString storeId, std::any extra, QWidget* parent = nullptr);
+    MerchantStoreProductsView(QString storeId, std::any extra, ProductsCallsRef calls, QWidget* parent = nullptr);
     ~MerchantStoreProductsView() override;
 
     // Puts new filters in force and reloads the first page (the filter bar's entry).
@@ -69,6 +72,7 @@ public:
     [[nodiscard]] ProductsFilterRow* filterRow() const { return m_filterRow; }
     [[nodiscard]] ProductsFilterHeader* filterHeader() const { return m_header; }
     [[nodiscard]] const QString& storeId() const { return m_storeId; }
+    [[nodiscard]] const ProductsCallsRef& calls() const { return m_calls; }
 
 signals:
     // A row tapped in picker mode, just before the page is left.
@@ -94,6 +98,9 @@ private:
 
     QString m_storeId;
     bool m_selectMode = false;
+    ProductsCallsRef m_calls;
+    StreamSubscription m_followCreated;
+    StreamSubscription m_followUpdated;
     bool m_built = false;
     ProductListFilters m_filters;
     std::optional<products_list::PageEnvelope> m_lastResponse;
@@ -120,6 +127,7 @@ private:
 };
 
 // The route's screen builder body.
-[[nodiscard]] QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, QWidget* parent);
+[[nodiscard]] QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, ProductsCallsRef calls,
+                                                       QWidget* parent);
 
 }  // namespace selvo::ui

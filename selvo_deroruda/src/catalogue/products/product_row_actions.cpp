@@ -3,8 +3,6 @@
 #include "selvo_deroruda/src/shared/lor_report/lor_chart.h"
 
 #include "selvo/core/validation_exception.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
@@ -57,7 +55,7 @@ void popupAt(QMenu* menu, QRect anchor, Qt::LayoutDirection direction)
     menu->popup(QPoint(x, anchor.bottom() + 4));
 }
 
-QCoro::Task<> changeProductStatus(QPointer<QWidget> context, Product product, ProductStatus status)
+QCoro::Task<> changeProductStatus(QPointer<QWidget> context, ProductsCallsRef calls, Product product, ProductStatus status)
 {
     if (product.status == status)
         co_return;
@@ -67,7 +65,8 @@ QCoro::Task<> changeProductStatus(QPointer<QWidget> context, Product product, Pr
     const QString id = QString::fromStdString(product.id);
     QString failure;
     try {
-        co_await sv.products.update(std::move(update), id);
+        auto updating = calls->updateProduct(std::move(update), id);
+        co_await std::move(updating);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -118,7 +117,7 @@ void launchAiTool(QWidget* context, const Product& product, bool voiceOver)
 
 }  // namespace
 
-void openProductStatusMenu(QWidget* context, const Product& product, QRect anchor)
+void openProductStatusMenu(MerchantStoreProductsView* context, const Product& product, QRect anchor)
 {
     auto* menu = new QMenu(context);
     menu->setObjectName(QStringLiteral("productStatusMenu"));
@@ -126,13 +125,16 @@ void openProductStatusMenu(QWidget* context, const Product& product, QRect ancho
     menu->setLayoutDirection(context->layoutDirection());
     const ProductRowTexts texts = productRowTexts(context);
     QPointer<QWidget> guard(context);
+    const ProductsCallsRef calls = context->calls();
     for (std::size_t i = 0; i < EnumTable<ProductStatus>::entries.size(); ++i) {
         const ProductStatus status = static_cast<ProductStatus>(i);
         const auto& entry = EnumTable<ProductStatus>::entries[i];
         const StatusLook look = statusLook(status);
         const std::string name = "status_" + std::string(entry.wire);
         QAction* action = addMenuEntry(menu, name.c_str(), look.icon, texts.statuses[std::size_t(status)], look.color);
-        QObject::connect(action, &QAction::triggered, context, [guard, product, status] { changeProductStatus(guard, product, status); });
+        QObject::connect(action, &QAction::triggered, context, [guard, calls, product, status] {
+            changeProductStatus(guard, calls, product, status);
+        });
     }
     popupAt(menu, anchor, context->layoutDirection());
 }
@@ -171,7 +173,7 @@ void openProductRowMenu(MerchantStoreProductsView* view, const Product& product,
     QAction* copy = addMenuEntry(menu, "menu_copyProduct", icons::copy(), t.menu().copyProduct(), ink);
     QObject::connect(copy, &QAction::triggered, view, [guard, product] {
         if (guard)
-            showCopyProductDialog(guard, product);
+            showCopyProductDialog(guard, guard->calls(), product);
     });
     QAction* embed = addMenuEntry(menu, "menu_copyEmbedCode", icons::rounded("code"), t.menu().copyEmbedCode(), ink);
     QObject::connect(embed, &QAction::triggered, view, [guard, id = QString::fromStdString(product.id)] {
@@ -224,13 +226,14 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
     auto* dialog = new FormDialog(FormDialog::Options{
         .title = t.deleteDialog().deleteProduct(),
         .fields = body,
-        .onSubmit = [guard, id, name, dialogRef]() -> QCoro::Task<std::any> {
+        .onSubmit = [guard, calls = view->calls(), id, name, dialogRef]() -> QCoro::Task<std::any> {
             Clock* clock = guard ? RootScope::clockOf(guard) : Clock::system();
             co_await ClockDelay{clock, milliseconds(1000)};
             // Closing the dialog during the pause gives the delete up.
             if (!*dialogRef || !dialogRef->data()->isVisible())
                 co_return std::any();
-            co_await sv.products.remove(id);
+            auto removing = calls->removeProduct(id);
+            co_await std::move(removing);
             if (guard) {
                 guard->removeProduct(id.toStdString());
                 QString done = ordersTexts(guard).productsView().deleteDialog().productDeletedSuccessfully();

@@ -10,8 +10,9 @@ namespace selvo::ui {
 
 class MerchantStoreProductsView;
 
-// The status chip's menu: choosing another status sends {storeId, status}.
-void openProductStatusMenu(QWidget* context, const Product& product, QRect anchor);
+// The status chip's menu: choosing another status sends {storeId, status}
+// through the view's calls, as the row menu's copy and delete do.
+void openProductStatusMenu(MerchantStoreProductsView* view, const Product& product, QRect anchor);
 // The row's "more" menu with its ten entries.
 void openProductRowMenu(MerchantStoreProductsView* view, const Product& product, QRect anchor);
 // Asks, waits a second, deletes, and takes the product out of the list.

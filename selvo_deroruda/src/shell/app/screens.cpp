@@ -275,7 +275,8 @@ ScreenBuilder orderPage()
 ScreenBuilder productsList()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return createMerchantStoreProductsView(state.param(QStringLiteral("storeId")), state.extra, parent);
+        return createMerchantStoreProductsView(state.param(QStringLiteral("storeId")), state.extra, sdkProductsCalls(),
+                                               parent);
     };
 }
 
@@ -285,7 +286,8 @@ ScreenBuilder productEditor()
         const QString id = state.param(QStringLiteral("productId"));
         return createProductEditor(state.param(QStringLiteral("storeId")),
                                    id.isEmpty() ? std::nullopt : std::optional<QString>(id),
-                                   state.query(QStringLiteral("showAiAssistantDialog")).has_value(), parent);
+                                   state.query(QStringLiteral("showAiAssistantDialog")).has_value(),
+                                   sdkProductEditorCalls(), parent);
     };
 }
 

@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/catalogue/products/filters/product_bulk_actions.h"
 
 #include "selvo/core/http_types.h"
-#include "selvo/products/product_repository.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
@@ -39,7 +37,8 @@ QCoro::Task<> bulkUpdateProductStatus(ProductBulkHost host, ProductStatus status
         update.status = status;
         const QString id = QString::fromStdString(product.id);
         try {
-            co_await sv.products.update(std::move(update), id);
+            auto updating = host.calls->updateProduct(std::move(update), id);
+            co_await std::move(updating);
         } catch (...) {
             failure = std::current_exception();
             break;
@@ -77,7 +76,8 @@ QCoro::Task<> bulkDeleteProducts(ProductBulkHost host)
         const QString id = QString::fromStdString(product.id);
         std::exception_ptr error;
         try {
-            co_await sv.products.remove(id);
+            auto removing = host.calls->removeProduct(id);
+            co_await std::move(removing);
         } catch (...) {
             error = std::current_exception();
         }

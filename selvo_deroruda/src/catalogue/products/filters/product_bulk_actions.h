@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/products/product.h"
+#include "selvo_deroruda/src/catalogue/products/products_calls.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -15,6 +16,7 @@ namespace selvo::ui {
 // What the bulk actions read from and change on the products screen.
 struct ProductBulkHost final {
     QPointer<QWidget> context;                         // gone: no more messages
+    ProductsCallsRef calls;                            // the updates and deletes
     std::function<std::vector<Product>()> selection;   // in selection order
     std::function<void(const std::string& id)> removeProduct;  // out of the rows and the selection
     std::function<void()> clearSelection;
