@@ -17,8 +17,10 @@ namespace selvo::ui::integrations {
 class IntegrationSection final : public QWidget {
     Q_OBJECT
 public:
-    IntegrationSection(const Glyph& icon, const QString& title, int count, QList<QWidget*> cards,
-                       QWidget* parent = nullptr);
+    // `makeCards` makes the cards under the section (a card moved there later
+    // would be restyled whole); they are laid out in `columns` columns.
+    IntegrationSection(const Glyph& icon, const QString& title, const std::function<QList<QWidget*>(QWidget*)>& makeCards,
+                       int columns, QWidget* parent = nullptr);
 
     // Lays the cards out again when the count changed.
     void setColumns(int columns);

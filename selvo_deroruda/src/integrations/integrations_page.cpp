@@ -67,26 +67,32 @@ protected:
                 if (url == m_url)
                     showPicture();
             });
-            if (!showPicture())
-                m_cache->load(m_url);
+            m_cache->load(m_url);
+            fitLater();
         }
         return QWidget::event(event);
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (!m_mask || m_mask->size() == size() || m_refitting)
+        fitLater();
+    }
+
+private:
+    // Once the layout has settled: a first show resizes it several times in
+    // one turn, and each size would decode the picture anew.
+    void fitLater()
+    {
+        if (!m_cache || m_refitting || (m_mask && m_mask->size() == size()))
             return;
-        // Once the layout has settled: a first show resizes it several times in one turn.
         m_refitting = true;
         QMetaObject::invokeMethod(this, [this] {
             m_refitting = false;
-            if (m_mask && m_mask->size() != size())
+            if (!m_mask || m_mask->size() != size())
                 showPicture();
         }, Qt::QueuedConnection);
     }
 
-private:
     bool showPicture()
     {
         if (!m_cache || size().isEmpty())
