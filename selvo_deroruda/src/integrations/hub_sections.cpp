@@ -24,6 +24,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace selvo::ui::integrations {
 
 IntegrationSection::IntegrationSection(const Glyph& icon, const QString& title,
@@ -87,31 +90,31 @@ void IntegrationSection::setTitle(const QString& title)
 
 namespace {
 
-QString fixed(const char* text)
+// One section of the hub: its icon, its title in the given texts, its cards.
+struct SectionPlan final {
+    const char* icon;
+    std::function<QString(const i18n::Translations&)> title;
+    std::function<QList<QWidget*>(QWidget* section)> cards;
+};
+
+std::function<QString(const i18n::Translations&)> fixed(const char* text)
 {
-    return QString::fromUtf8(text);
+    return [text](const i18n::Translations&) { return QString::fromUtf8(text); };
 }
 
 }  // namespace
 
-HubSections buildHubSections(QWidget* parent, const Store& store)
+void addHubSections(HubSections& hub, QWidget* parent, const Store& store, int from, int to)
 {
-    HubSections out;
-    const auto& t = RootScope::translationsOf(parent);
     const int columns = hubColumnsForWidth(parent->window()->width());
     const auto serviceCard = [&](ServiceCardLayout service, QWidget* section) {
         auto* card = new ServiceIntegrationCard(std::move(service), store, section);
         QPointer<ServiceIntegrationCard> guard(card);
-        out.followers.push_back([guard](const Store& next) {
+        hub.followers.push_back([guard](const Store& next) {
             if (guard)
                 guard->setStore(next);
         });
         return card;
-    };
-    const auto section = [&](const char* icon, const QString& title, const std::function<QList<QWidget*>(QWidget*)>& cards) {
-        auto* made = new IntegrationSection(icons::rounded(icon), title, cards, columns, parent);
-        out.sections.append(made);
-        return made;
     };
     const auto services = [&](std::vector<ServiceCardLayout (*)()> layouts) {
         return [&, layouts](QWidget* under) {
@@ -124,31 +127,33 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
     const auto couriers = [&](CourierCard::Section which) {
         return [&, which](QWidget* under) { return courierCards(under, store, which); };
     };
-
-    section("auto_awesome", fixed("الذكاء الاصطناعي"), services({aiCardLayout}));
-    auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
-                             couriers(CourierCard::Section::shipping));
-    auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
-                                services({metaPixelCardLayout, tiktokPixelCardLayout}));
-    section("insights", fixed("التحليل والتقارير"),
-            services({googleSheetsCardLayout, webhooksCardLayout, googleAnalyticsCardLayout, clarityCardLayout}));
-    section("shield", fixed("الأمان"), services({securityCardLayout}));
-    section("payments", fixed("طرق الدفع"), services({paymentCardLayout}));
-    section("list_alt", fixed("الحقول المخصصة"), services({customFieldsCardLayout}));
-    section("download", fixed("أدوات الاستيراد"), [&](QWidget* under) { return QList<QWidget*>{importToolsCard(under, store)}; });
-    auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(), services({dispatcherCardLayout}));
-    section("verified", fixed("تأكيد الطلبات"), couriers(CourierCard::Section::confirmation));
-
-    QPointer<QWidget> owner(parent);
-    out.retitle = [owner, shipping, advertising, dispatch] {
-        if (!owner)
-            return;
-        const auto& texts = RootScope::translationsOf(owner);
-        shipping->setTitle(texts.app().integrations().shippingServices());
-        advertising->setTitle(texts.app().integrations().advertisingMarketingServices());
-        dispatch->setTitle(texts.dispatcher().card().ordersDispatch());
+    const SectionPlan plans[] = {
+        {"auto_awesome", fixed("الذكاء الاصطناعي"), services({aiCardLayout})},
+        {"local_shipping", [](const i18n::Translations& t) { return t.app().integrations().shippingServices(); },
+         couriers(CourierCard::Section::shipping)},
+        {"campaign", [](const i18n::Translations& t) { return t.app().integrations().advertisingMarketingServices(); },
+         services({metaPixelCardLayout, tiktokPixelCardLayout})},
+        {"insights", fixed("التحليل والتقارير"),
+         services({googleSheetsCardLayout, webhooksCardLayout, googleAnalyticsCardLayout, clarityCardLayout})},
+        {"shield", fixed("الأمان"), services({securityCardLayout})},
+        {"payments", fixed("طرق الدفع"), services({paymentCardLayout})},
+        {"list_alt", fixed("الحقول المخصصة"), services({customFieldsCardLayout})},
+        {"download", fixed("أدوات الاستيراد"), [&](QWidget* under) { return QList<QWidget*>{importToolsCard(under, store)}; }},
+        {"alt_route", [](const i18n::Translations& t) { return t.dispatcher().card().ordersDispatch(); },
+         services({dispatcherCardLayout})},
+        {"verified", fixed("تأكيد الطلبات"), couriers(CourierCard::Section::confirmation)},
     };
-    return out;
+    const auto& texts = RootScope::translationsOf(parent);
+    QPointer<QWidget> owner(parent);
+    for (int i = std::max(from, 0); i < std::min(to, int(std::size(plans))); ++i) {
+        const SectionPlan& plan = plans[i];
+        auto* made = new IntegrationSection(icons::rounded(plan.icon), plan.title(texts), plan.cards, columns, parent);
+        hub.sections.append(made);
+        hub.retitles.push_back([owner, section = QPointer<IntegrationSection>(made), title = plan.title] {
+            if (owner && section)
+                section->setTitle(title(RootScope::translationsOf(owner)));
+        });
+    }
 }
 
 }  // namespace selvo::ui::integrations

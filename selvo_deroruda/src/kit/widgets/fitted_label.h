@@ -44,7 +44,7 @@ private:
     int m_maxLines;
 };
 
-// A label wrapped at words that remembers its height at the last few widths
+// A label wrapped at words that remembers its height at the last widths
 // asked: a layout asks again and again while a screen is laid out, and QLabel
 // lays its text out anew for every answer. The memo holds while the text,
 // font, margins and indent it was taken with do.
@@ -64,7 +64,7 @@ private:
     mutable QMargins m_margins;
     mutable int m_margin = 0;
     mutable int m_indent = -1;
-    mutable std::array<Known, 4> m_known{};
+    mutable std::array<Known, 16> m_known{};
     mutable std::size_t m_next = 0;
 };
 
