@@ -24,11 +24,15 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace selvo::ui::integrations {
 
-IntegrationSection::IntegrationSection(const Glyph& icon, const QString& title, int count, QList<QWidget*> cards,
+IntegrationSection::IntegrationSection(const Glyph& icon, const QString& title,
+                                       const std::function<QList<QWidget*>(QWidget*)>& makeCards, int columns,
                                        QWidget* parent)
-    : QWidget(parent), m_cards(std::move(cards))
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("integrationSection"));
     const Theme& theme = RootScope::themeOf(parent);
@@ -45,7 +49,7 @@ IntegrationSection::IntegrationSection(const Glyph& icon, const QString& title, 
     header->addWidget(heading);
     m_title = heading;
     header->addSpacing(8);
-    auto* pill = new QLabel(sectionCountText(count), this);
+    auto* pill = new QLabel(this);
     pill->setObjectName(QStringLiteral("integrationSectionCount"));
     pill->setFont(theme.text.labelMedium.withWeight(600).font());
     pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 8px; }")
@@ -57,11 +61,11 @@ IntegrationSection::IntegrationSection(const Glyph& icon, const QString& title, 
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(16);
     column->addLayout(m_grid);
-    for (QWidget* card : m_cards) {
-        card->setParent(this);
+    m_cards = makeCards(this);
+    pill->setText(sectionCountText(int(m_cards.size())));
+    for (QWidget* card : m_cards)
         card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    setColumns(1);
+    setColumns(columns);
 }
 
 void IntegrationSection::setColumns(int columns)
@@ -86,60 +90,70 @@ void IntegrationSection::setTitle(const QString& title)
 
 namespace {
 
-QString fixed(const char* text)
+// One section of the hub: its icon, its title in the given texts, its cards.
+struct SectionPlan final {
+    const char* icon;
+    std::function<QString(const i18n::Translations&)> title;
+    std::function<QList<QWidget*>(QWidget* section)> cards;
+};
+
+std::function<QString(const i18n::Translations&)> fixed(const char* text)
 {
-    return QString::fromUtf8(text);
+    return [text](const i18n::Translations&) { return QString::fromUtf8(text); };
 }
 
 }  // namespace
 
-HubSections buildHubSections(QWidget* parent, const Store& store)
+void addHubSections(HubSections& hub, QWidget* parent, const Store& store, int from, int to)
 {
-    HubSections out;
-    const auto& t = RootScope::translationsOf(parent);
-    const auto serviceCard = [&](ServiceCardLayout service) {
-        auto* card = new ServiceIntegrationCard(std::move(service), store, parent);
+    const int columns = hubColumnsForWidth(parent->window()->width());
+    const auto serviceCard = [&](ServiceCardLayout service, QWidget* section) {
+        auto* card = new ServiceIntegrationCard(std::move(service), store, section);
         QPointer<ServiceIntegrationCard> guard(card);
-        out.followers.push_back([guard](const Store& next) {
+        hub.followers.push_back([guard](const Store& next) {
             if (guard)
                 guard->setStore(next);
         });
         return card;
     };
-    const auto section = [&](const char* icon, const QString& title, QList<QWidget*> cards) {
-        const int count = int(cards.size());
-        auto* made = new IntegrationSection(icons::rounded(icon), title, count, std::move(cards), parent);
-        out.sections.append(made);
-        return made;
+    const auto services = [&](std::vector<ServiceCardLayout (*)()> layouts) {
+        return [&, layouts](QWidget* under) {
+            QList<QWidget*> cards;
+            for (const auto layout : layouts)
+                cards.append(serviceCard(layout(), under));
+            return cards;
+        };
     };
-
-    section("auto_awesome", fixed("الذكاء الاصطناعي"), {serviceCard(aiCardLayout())});
-    auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
-                             courierCards(parent, store, CourierCard::Section::shipping));
-    auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
-                                {serviceCard(metaPixelCardLayout()), serviceCard(tiktokPixelCardLayout())});
-    QList<QWidget*> analytics{serviceCard(googleSheetsCardLayout())};
-    analytics.append(serviceCard(webhooksCardLayout()));
-    analytics.append(serviceCard(googleAnalyticsCardLayout()));
-    analytics.append(serviceCard(clarityCardLayout()));
-    section("insights", fixed("التحليل والتقارير"), analytics);
-    section("shield", fixed("الأمان"), {serviceCard(securityCardLayout())});
-    section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardLayout())});
-    section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardLayout())});
-    section("download", fixed("أدوات الاستيراد"), {importToolsCard(parent, store)});
-    auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(), {serviceCard(dispatcherCardLayout())});
-    section("verified", fixed("تأكيد الطلبات"), courierCards(parent, store, CourierCard::Section::confirmation));
-
+    const auto couriers = [&](CourierCard::Section which) {
+        return [&, which](QWidget* under) { return courierCards(under, store, which); };
+    };
+    const SectionPlan plans[] = {
+        {"auto_awesome", fixed("الذكاء الاصطناعي"), services({aiCardLayout})},
+        {"local_shipping", [](const i18n::Translations& t) { return t.app().integrations().shippingServices(); },
+         couriers(CourierCard::Section::shipping)},
+        {"campaign", [](const i18n::Translations& t) { return t.app().integrations().advertisingMarketingServices(); },
+         services({metaPixelCardLayout, tiktokPixelCardLayout})},
+        {"insights", fixed("التحليل والتقارير"),
+         services({googleSheetsCardLayout, webhooksCardLayout, googleAnalyticsCardLayout, clarityCardLayout})},
+        {"shield", fixed("الأمان"), services({securityCardLayout})},
+        {"payments", fixed("طرق الدفع"), services({paymentCardLayout})},
+        {"list_alt", fixed("الحقول المخصصة"), services({customFieldsCardLayout})},
+        {"download", fixed("أدوات الاستيراد"), [&](QWidget* under) { return QList<QWidget*>{importToolsCard(under, store)}; }},
+        {"alt_route", [](const i18n::Translations& t) { return t.dispatcher().card().ordersDispatch(); },
+         services({dispatcherCardLayout})},
+        {"verified", fixed("تأكيد الطلبات"), couriers(CourierCard::Section::confirmation)},
+    };
+    const auto& texts = RootScope::translationsOf(parent);
     QPointer<QWidget> owner(parent);
-    out.retitle = [owner, shipping, advertising, dispatch] {
-        if (!owner)
-            return;
-        const auto& texts = RootScope::translationsOf(owner);
-        shipping->setTitle(texts.app().integrations().shippingServices());
-        advertising->setTitle(texts.app().integrations().advertisingMarketingServices());
-        dispatch->setTitle(texts.dispatcher().card().ordersDispatch());
-    };
-    return out;
+    for (int i = std::max(from, 0); i < std::min(to, int(std::size(plans))); ++i) {
+        const SectionPlan& plan = plans[i];
+        auto* made = new IntegrationSection(icons::rounded(plan.icon), plan.title(texts), plan.cards, columns, parent);
+        hub.sections.append(made);
+        hub.retitles.push_back([owner, section = QPointer<IntegrationSection>(made), title = plan.title] {
+            if (owner && section)
+                section->setTitle(title(RootScope::translationsOf(owner)));
+        });
+    }
 }
 
 }  // namespace selvo::ui::integrations

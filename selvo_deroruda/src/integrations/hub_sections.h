@@ -17,8 +17,10 @@ namespace selvo::ui::integrations {
 class IntegrationSection final : public QWidget {
     Q_OBJECT
 public:
-    IntegrationSection(const Glyph& icon, const QString& title, int count, QList<QWidget*> cards,
-                       QWidget* parent = nullptr);
+    // `makeCards` makes the cards under the section (a card moved there later
+    // would be restyled whole); they are laid out in `columns` columns.
+    IntegrationSection(const Glyph& icon, const QString& title, const std::function<QList<QWidget*>(QWidget*)>& makeCards,
+                       int columns, QWidget* parent = nullptr);
 
     // Lays the cards out again when the count changed.
     void setColumns(int columns);
@@ -32,14 +34,16 @@ private:
     int m_columns = 0;
 };
 
-// The sections in hub order, for `store`; `setStore` of each card that takes
-// the hub's store is collected in `followers`.
+// The hub's sections made so far, in hub order; `setStore` of each card that
+// takes the hub's store is collected in `followers`.
 struct HubSections final {
     QList<IntegrationSection*> sections;
     std::vector<std::function<void(const Store&)>> followers;
-    // Re-reads the translated section titles.
-    std::function<void()> retitle;
+    // Each re-reads a section's translated title.
+    std::vector<std::function<void()>> retitles;
 };
-[[nodiscard]] HubSections buildHubSections(QWidget* parent, const Store& store);
+// Makes the hub's sections `from` to `to` (excluded; the hub has ten) under
+// `parent`, for `store`, and adds them to `hub`.
+void addHubSections(HubSections& hub, QWidget* parent, const Store& store, int from, int to);
 
 }  // namespace selvo::ui::integrations

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <utility>
 
 #ifndef SELVO_INTEGRATIONS_ARTWORK_PATH
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int kArtworkHeight = 360;
 constexpr int kTopBarHeight = 56;
-// The sections of the hub's first frame (about a screenful); the others follow it.
+// The sections of the hub's first frame (about a screenful); the others are made once it is painted.
 constexpr int kFirstShownSections = 2;
 constexpr int kLaterSectionsBound = 250;
 
@@ -67,26 +68,32 @@ protected:
                 if (url == m_url)
                     showPicture();
             });
-            if (!showPicture())
-                m_cache->load(m_url);
+            m_cache->load(m_url);
+            fitLater();
         }
         return QWidget::event(event);
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (!m_mask || m_mask->size() == size() || m_refitting)
+        fitLater();
+    }
+
+private:
+    // Once the layout has settled: a first show resizes it several times in
+    // one turn, and each size would decode the picture anew.
+    void fitLater()
+    {
+        if (!m_cache || m_refitting || (m_mask && m_mask->size() == size()))
             return;
-        // Once the layout has settled: a first show resizes it several times in one turn.
         m_refitting = true;
         QMetaObject::invokeMethod(this, [this] {
             m_refitting = false;
-            if (m_mask && m_mask->size() != size())
+            if (!m_mask || m_mask->size() != size())
                 showPicture();
         }, Qt::QueuedConnection);
     }
 
-private:
     bool showPicture()
     {
         if (!m_cache || size().isEmpty())
@@ -119,7 +126,7 @@ private:
 // scroll fades and the floating bar. Built once; a new store reaches the cards.
 class IntegrationsView final : public QWidget {
 public:
-    IntegrationsView(const Store& store, QWidget* parent) : QWidget(parent)
+    IntegrationsView(const Store& store, QWidget* parent) : QWidget(parent), m_store(store)
     {
         setObjectName(QStringLiteral("integrationsView"));
         const Theme& theme = RootScope::themeOf(parent);
@@ -141,24 +148,18 @@ public:
         row->setContentsMargins(20, 20, 20, 20);
         m_content = new QWidget(page);
         m_content->setObjectName(QStringLiteral("integrationsContent"));
-        auto* column = new QVBoxLayout(m_content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(40);
+        m_column = new QVBoxLayout(m_content);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(40);
         m_heading = new QLabel(m_content);
         m_heading->setObjectName(QStringLiteral("integrationsHeading"));
         m_heading->setAlignment(Qt::AlignCenter);
         m_heading->setFont(theme.text.headlineLarge.withWeight(700).font());
-        column->addWidget(m_heading);
-        m_sections = buildHubSections(m_content, store);
-        for (IntegrationSection* section : m_sections.sections) {
-            column->addWidget(section);
-            // Below the first screenful: shown once the first frame is painted.
-            if (column->count() > kFirstShownSections + 1) {
-                section->hide();
-                m_later.append(section);
-            }
-        }
-        column->addSpacing(0);  // the 40 after the last section
+        m_column->addWidget(m_heading);
+        addHubSections(m_sections, m_content, store, 0, kFirstShownSections);
+        for (IntegrationSection* section : m_sections.sections)
+            m_column->addWidget(section);
+        m_column->addSpacing(0);  // the 40 after the last section
         row->addStretch(1);
         row->addWidget(m_content);
         row->addStretch(1);
@@ -166,9 +167,6 @@ public:
 
         buildTopBar(theme);
         retranslate();
-        // The sections were made before the page sat under the window: their titles now.
-        if (m_sections.retitle)
-            m_sections.retitle();
         m_watch = new WindowResizeWatch(this, [this] { relayout(); });
         m_heading->installEventFilter(this);
         QTimer::singleShot(kLaterSectionsBound, this, [this] { showLaterSections(); });  // a window never painted
@@ -176,6 +174,7 @@ public:
 
     void setStore(const Store& store)
     {
+        m_store = store;
         for (const auto& follow : m_sections.followers)
             follow(store);
     }
@@ -190,7 +189,7 @@ protected:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_heading && event->type() == QEvent::Paint && !m_later.isEmpty())
+        if (watched == m_heading && event->type() == QEvent::Paint && !m_laterMade)
             QMetaObject::invokeMethod(this, [this] { showLaterSections(); }, Qt::QueuedConnection);
         return QWidget::eventFilter(watched, event);
     }
@@ -199,19 +198,25 @@ protected:
         QWidget::changeEvent(event);
         if (event->type() == QEvent::LanguageChange) {
             retranslate();
-            if (m_sections.retitle)
-                m_sections.retitle();
+            for (const auto& retitle : m_sections.retitles)
+                retitle();
         }
     }
 
 private:
     void showLaterSections()
     {
-        if (m_later.isEmpty())
+        if (m_laterMade)
             return;
+        m_laterMade = true;
         m_heading->removeEventFilter(this);
-        for (IntegrationSection* section : std::exchange(m_later, {}))
+        const qsizetype first = m_sections.sections.size();
+        addHubSections(m_sections, m_content, m_store, kFirstShownSections, std::numeric_limits<int>::max());
+        for (qsizetype i = first; i < m_sections.sections.size(); ++i) {
+            IntegrationSection* section = m_sections.sections[i];
+            m_column->insertWidget(m_column->count() - 1, section);  // before the closing spacing
             section->show();
+        }
     }
 
     void buildTopBar(const Theme& theme)
@@ -273,6 +278,7 @@ private:
     HubArtwork* m_artwork;
     VerticalScrollArea* m_scroll;
     QWidget* m_content;
+    QVBoxLayout* m_column;
     QLabel* m_heading;
     ScrollGradientOverlay* m_fade;
     QWidget* m_bar = nullptr;
@@ -280,7 +286,8 @@ private:
     QToolButton* m_back = nullptr;
     WindowResizeWatch* m_watch = nullptr;
     HubSections m_sections;
-    QList<IntegrationSection*> m_later;
+    Store m_store;  // the later sections' cards are made for it
+    bool m_laterMade = false;
 };
 
 // The route's page: the loading logo until the route's store is current, then the hub.

@@ -101,7 +101,8 @@ bool CarrierCard::event(QEvent* event)
     if (event->type() == QEvent::Polish && !m_placed) {
         // Built before it was placed under the window: the texts of the window's language now.
         m_placed = true;
-        rebuild();
+        if (RootScope::of(this) != m_builtIn)
+            rebuild();
     }
     if (event->type() == QEvent::Polish && !m_following) {
         if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(this)) {
@@ -132,6 +133,7 @@ void CarrierCard::follow(const Store& store)
 void CarrierCard::rebuild()
 {
     const CarrierView view = m_blueprint.view(this);
+    m_builtIn = RootScope::of(this);
     m_shown = m_blueprint.state(m_store.integrations);
     IntegrationCard::Options options;
     options.logo = m_blueprint.logo(nullptr, m_shown, 48);

@@ -85,6 +85,7 @@ private:
     QWidget* m_card = nullptr;
     bool m_following = false;
     bool m_placed = false;
+    const QObject* m_builtIn = nullptr;  // the scope whose texts it shows; another under the window rebuilds it
 };
 
 // A side panel's body that follows the stores holder: what `build` makes for the

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 
 #include <QComboBox>
@@ -22,8 +23,7 @@ namespace {
 
 QLabel* mutedLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    auto* label = new WrappedLabel(text, parent);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
@@ -81,9 +81,8 @@ RuleTile::RuleTile(QString key, const Glyph& icon, const QColor& color, const QS
     head->addWidget(iconBox, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title, m_head);
+    auto* titleLabel = new WrappedLabel(title, m_head);
     titleLabel->setFont(theme.text.titleSmall.withWeight(600).font());
-    titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     auto* subtitleLabel = mutedLabel(subtitle, m_head);
     subtitleLabel->setMaximumHeight(subtitleLabel->fontMetrics().lineSpacing() * subtitleLines + 2);
@@ -163,8 +162,7 @@ DigitsField digitsField(QWidget* parent, const QString& name, const QString& lab
     auto* column = new QVBoxLayout(field.box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* caption = new QLabel(label, field.box);
-    caption->setWordWrap(true);
+    auto* caption = new WrappedLabel(label, field.box);
     column->addWidget(caption);
     field.edit = new QLineEdit(field.box);
     field.edit->setObjectName(name);

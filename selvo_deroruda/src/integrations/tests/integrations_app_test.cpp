@@ -29,8 +29,9 @@ TEST_F(IntegrationsApp, LoadingLogoUntilACurrentStoreThenTheSections)
         return view && view->isVisible();
     }, 8000));
     EXPECT_FALSE(loading->isVisible());
+    // The sections below the first screenful are made once it is painted.
+    ASSERT_TRUE(waitUntil([&] { return page->findChildren<IntegrationSection*>().size() == 10; }));
     const auto sections = page->findChildren<IntegrationSection*>();
-    ASSERT_EQ(sections.size(), 10);
     QStringList counts;
     for (auto* section : sections)
         counts << section->findChild<QLabel*>(QStringLiteral("integrationSectionCount"))->text();

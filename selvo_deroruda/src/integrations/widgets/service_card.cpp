@@ -193,7 +193,8 @@ bool ServiceIntegrationCard::event(QEvent* event)
 {
     if (event->type() == QEvent::Polish && !m_polished) {
         m_polished = true;
-        rebuild();
+        if (RootScope::of(this) != m_builtIn)
+            rebuild();
     }
     return QWidget::event(event);
 }
@@ -208,6 +209,7 @@ void ServiceIntegrationCard::changeEvent(QEvent* event)
 void ServiceIntegrationCard::rebuild()
 {
     const ServiceTexts texts = m_service.texts(this);
+    m_builtIn = RootScope::of(this);
     m_shown = m_service.state(m_store.integrations);
     IntegrationCard::Options options;
     options.logo = m_service.logo(nullptr, m_shown, 48);

@@ -81,7 +81,8 @@ protected:
 private:
     void rebuild();
     void confirmDisconnect();
-    bool m_polished = false;  // rebuilt once under the window, in its language
+    bool m_polished = false;
+    const QObject* m_builtIn = nullptr;  // the scope whose texts it shows; another under the window rebuilds it
 
     ServiceCardLayout m_service;
     Store m_store;

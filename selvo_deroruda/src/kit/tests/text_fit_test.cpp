@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -206,6 +209,37 @@ TEST_F(FittedLabelTest, TakesTheLinesItsWidthNeedsInALayout)
     label->setMaxLines(2);
     settle();
     EXPECT_EQ(label->linesAt(label->width()).size(), 1) << "wide enough for one line";
+}
+
+// A wrapped label's remembered heights follow what moves them: after each
+// change it answers at every width as a plain wrapped label with the same
+// text, font and margins does, also at widths it answered before.
+TEST_F(FittedLabelTest, WrappedLabelHeightFollowsTextFontAndMargins)
+{
+    WrappedLabel label(QStringLiteral("Envoyez vos commandes au transporteur"), window.get());
+    QLabel plain(window.get());
+    plain.setWordWrap(true);
+    const auto same = [&](const char* step) {
+        plain.setText(label.text());
+        plain.setFont(label.font());
+        plain.setContentsMargins(label.contentsMargins());
+        plain.setIndent(label.indent());
+        for (const int width : {60, 120, 240, 480, 60, 120})
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << step << " at " << width;
+    };
+    QFont bigger = label.font();
+    bigger.setPixelSize(28);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first asked", [] {}},
+        {"a longer text", [&] { label.setText(label.text() + QStringLiteral(" et suivez chaque colis jusqu'au client")); }},
+        {"a bigger font", [&] { label.setFont(bigger); }},
+        {"wider margins", [&] { label.setContentsMargins(30, 0, 30, 0); }},
+        {"an indent", [&] { label.setIndent(40); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        same(step);
+    }
 }
 
 // The band of rows that holds the field's text, painted at the field's width.

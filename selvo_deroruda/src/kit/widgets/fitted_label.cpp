@@ -95,4 +95,30 @@ void FittedLabel::paintEvent(QPaintEvent*)
     }
 }
 
+WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setWordWrap(true);
+}
+
+int WrappedLabel::heightForWidth(int width) const
+{
+    const QString shown = text();
+    if (shown != m_text || font() != m_font || contentsMargins() != m_margins || margin() != m_margin ||
+        indent() != m_indent) {
+        m_text = shown;
+        m_font = font();
+        m_margins = contentsMargins();
+        m_margin = margin();
+        m_indent = indent();
+        m_known.fill({});
+    }
+    for (const Known& known : m_known)
+        if (known.width == width)
+            return known.height;
+    const int height = QLabel::heightForWidth(width);
+    m_known[m_next] = {width, height};
+    m_next = (m_next + 1) % m_known.size();
+    return height;
+}
+
 }  // namespace selvo::ui

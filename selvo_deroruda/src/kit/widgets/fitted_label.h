@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QMargins>
+
+#include <array>
 
 class QLineEdit;
 
@@ -39,6 +42,30 @@ protected:
 
 private:
     int m_maxLines;
+};
+
+// A label wrapped at words that remembers its height at the last widths
+// asked: a layout asks again and again while a screen is laid out, and QLabel
+// lays its text out anew for every answer. The memo holds while the text,
+// font, margins and indent it was taken with do.
+class WrappedLabel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit WrappedLabel(const QString& text = {}, QWidget* parent = nullptr);
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+private:
+    struct Known final {
+        int width = -1;
+        int height = 0;
+    };
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable QMargins m_margins;
+    mutable int m_margin = 0;
+    mutable int m_indent = -1;
+    mutable std::array<Known, 16> m_known{};
+    mutable std::size_t m_next = 0;
 };
 
 }  // namespace selvo::ui

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
@@ -226,16 +227,14 @@ QWidget* integrationCardContent(QWidget* parent, const QString& title, const QSt
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* heading = new QLabel(title, box);
+    auto* heading = new WrappedLabel(title, box);
     heading->setObjectName(QStringLiteral("integrationCardTitle"));
     heading->setFont(theme.text.headlineSmall.withSize(20).withWeight(600).font());
-    heading->setWordWrap(true);
     column->addWidget(heading);
-    auto* text = new QLabel(description, box);
+    auto* text = new WrappedLabel(description, box);
     text->setObjectName(QStringLiteral("integrationCardDescription"));
     text->setFont(theme.text.bodySmall.font());
     text->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
-    text->setWordWrap(true);
     column->addWidget(text);
     return box;
 }
