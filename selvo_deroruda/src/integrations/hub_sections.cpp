@@ -93,7 +93,7 @@ QString fixed(const char* text)
 
 }  // namespace
 
-HubSections buildHubSections(QWidget* parent, const Store& store)
+HubSections buildHubSections(QWidget* parent, const Store& store, const IntegrationsCallsRef& calls)
 {
     HubSections out;
     const auto& t = RootScope::translationsOf(parent);
@@ -117,14 +117,14 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
     auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
                              courierCards(parent, store, CourierCard::Section::shipping));
     auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
-                                {serviceCard(metaPixelCardLayout()), serviceCard(tiktokPixelCardLayout())});
+                                {serviceCard(metaPixelCardLayout(calls)), serviceCard(tiktokPixelCardLayout(calls))});
     QList<QWidget*> analytics{serviceCard(googleSheetsCardLayout())};
     analytics.append(serviceCard(webhooksCardLayout()));
     analytics.append(serviceCard(googleAnalyticsCardLayout()));
     analytics.append(serviceCard(clarityCardLayout()));
     section("insights", fixed("التحليل والتقارير"), analytics);
     section("shield", fixed("الأمان"), {serviceCard(securityCardLayout())});
-    section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardLayout())});
+    section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardLayout(calls))});
     section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardLayout())});
     section("download", fixed("أدوات الاستيراد"), {importToolsCard(parent, store)});
     auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(), {serviceCard(dispatcherCardLayout())});

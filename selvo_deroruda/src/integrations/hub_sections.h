@@ -4,6 +4,7 @@
 // count follows the window's width, and the ten sections of the hub.
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QWidget>
@@ -32,14 +33,14 @@ private:
     int m_columns = 0;
 };
 
-// The sections in hub order, for `store`; `setStore` of each card that takes
-// the hub's store is collected in `followers`.
+// The sections in hub order, for `store`, their cards sending through `calls`;
+// `setStore` of each card that takes the hub's store is collected in `followers`.
 struct HubSections final {
     QList<IntegrationSection*> sections;
     std::vector<std::function<void(const Store&)>> followers;
     // Re-reads the translated section titles.
     std::function<void()> retitle;
 };
-[[nodiscard]] HubSections buildHubSections(QWidget* parent, const Store& store);
+[[nodiscard]] HubSections buildHubSections(QWidget* parent, const Store& store, const IntegrationsCallsRef& calls);
 
 }  // namespace selvo::ui::integrations

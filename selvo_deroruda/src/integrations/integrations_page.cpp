@@ -119,7 +119,7 @@ private:
 // scroll fades and the floating bar. Built once; a new store reaches the cards.
 class IntegrationsView final : public QWidget {
 public:
-    IntegrationsView(const Store& store, QWidget* parent) : QWidget(parent)
+    IntegrationsView(const Store& store, const IntegrationsCallsRef& calls, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("integrationsView"));
         const Theme& theme = RootScope::themeOf(parent);
@@ -149,7 +149,7 @@ public:
         m_heading->setAlignment(Qt::AlignCenter);
         m_heading->setFont(theme.text.headlineLarge.withWeight(700).font());
         column->addWidget(m_heading);
-        m_sections = buildHubSections(m_content, store);
+        m_sections = buildHubSections(m_content, store, calls);
         for (IntegrationSection* section : m_sections.sections) {
             column->addWidget(section);
             // Below the first screenful: shown once the first frame is painted.
@@ -286,7 +286,8 @@ private:
 // The route's page: the loading logo until the route's store is current, then the hub.
 class IntegrationsPage final : public QWidget {
 public:
-    IntegrationsPage(QString storeId, QWidget* parent) : QWidget(parent), m_storeId(std::move(storeId))
+    IntegrationsPage(QString storeId, IntegrationsCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("IntegrationsPage"));
         m_stack = new QStackedLayout(this);
@@ -324,7 +325,7 @@ private:
             return;
         }
         if (!m_view) {
-            m_view = new IntegrationsView(*store, this);
+            m_view = new IntegrationsView(*store, m_calls, this);
             m_stack->addWidget(m_view);
         } else {
             m_view->setStore(*store);
@@ -333,6 +334,7 @@ private:
     }
 
     QString m_storeId;
+    IntegrationsCallsRef m_calls;
     QStackedLayout* m_stack;
     QPointer<ReraviriStoresBloc> m_holder;
     IntegrationsView* m_view = nullptr;
@@ -346,9 +348,9 @@ QString integrationsArtworkUrl()
            QStringLiteral(SELVO_INTEGRATIONS_ARTWORK_PATH);
 }
 
-QWidget* createIntegrationsPage(QWidget* parent, const QString& storeId)
+QWidget* createIntegrationsPage(QWidget* parent, const QString& storeId, IntegrationsCallsRef calls)
 {
-    return new IntegrationsPage(storeId, parent);
+    return new IntegrationsPage(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::integrations

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 
-#include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -93,7 +91,7 @@ private:
 
 class GoogleSheetsPage final : public QWidget {
 public:
-    explicit GoogleSheetsPage(QWidget* parent) : QWidget(parent)
+    GoogleSheetsPage(IntegrationsCallsRef calls, QWidget* parent) : QWidget(parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("googleSheetsIntegrationSettingsPage"));
         m_layout = new QVBoxLayout(this);
@@ -219,12 +217,12 @@ private:
 
     void startLink(QString storeId, QPointer<QPushButton> link, QPointer<QPushButton> refresh, QPointer<QProgressBar> progress)
     {
-        [](QPointer<GoogleSheetsPage> self, QString storeId, QPointer<QPushButton> link, QPointer<QPushButton> refresh,
-           QPointer<QProgressBar> progress) -> QCoro::Task<> {
+        [](QPointer<GoogleSheetsPage> self, IntegrationsCallsRef calls, QString storeId, QPointer<QPushButton> link,
+           QPointer<QPushButton> refresh, QPointer<QProgressBar> progress) -> QCoro::Task<> {
             std::optional<QString> failure;
             bool launched = false;
             try {
-                auto asking = sv.actions.getGoogleSheetsAuthUrl(storeId);
+                auto asking = calls->googleSheetsAuthUrl(storeId);
                 const QUrl url(co_await std::move(asking), QUrl::StrictMode);
                 if (!isOpenableAuthUrl(url))
                     throw std::runtime_error("the authorization address is not a secure link");
@@ -247,9 +245,10 @@ private:
                 if (progress)
                     progress->show();
             }
-        }(this, std::move(storeId), std::move(link), std::move(refresh), std::move(progress));
+        }(this, m_calls, std::move(storeId), std::move(link), std::move(refresh), std::move(progress));
     }
 
+    IntegrationsCallsRef m_calls;
     QPointer<ReraviriStoresBloc> m_holder;
     QVBoxLayout* m_layout;
     QWidget* m_shown = nullptr;
@@ -274,9 +273,9 @@ bool isOpenableAuthUrl(const QUrl& url)
     return url.scheme() == QStringLiteral("http") && (host.isLoopback() || url.host() == QStringLiteral("localhost"));
 }
 
-QWidget* createGoogleSheetsIntegrationSettingsPage(QWidget* parent)
+QWidget* createGoogleSheetsIntegrationSettingsPage(IntegrationsCallsRef calls, QWidget* parent)
 {
-    return new GoogleSheetsPage(parent);
+    return new GoogleSheetsPage(std::move(calls), parent);
 }
 
 ServiceCardLayout googleSheetsCardLayout()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 #include "selvo_deroruda/src/integrations/widgets/service_card.h"
 
 #include <QUrl>
@@ -15,8 +16,9 @@ namespace selvo::ui::integrations {
 
 // The page of /stores/:storeId/integrations/google-sheets: follows the stores
 // holder; the settings of a linked current store, else the link dialog
-// ("Link" opens the authorization page, then "Refresh" reads the store again).
-[[nodiscard]] QWidget* createGoogleSheetsIntegrationSettingsPage(QWidget* parent);
+// ("Link" opens the authorization page asked through `calls`, then "Refresh"
+// reads the store again).
+[[nodiscard]] QWidget* createGoogleSheetsIntegrationSettingsPage(IntegrationsCallsRef calls, QWidget* parent);
 
 // The hub card: connect and settings go to the page, the overview panel's
 // settings close it first, disconnect replaces only googleSheet.

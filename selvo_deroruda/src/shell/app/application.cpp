@@ -301,7 +301,8 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
-    installCourierRegistry(*m_scope);  // the couriers the delivery menus open
+    // The couriers the delivery menus open and the hub's and setup guide's carrier cards.
+    installCourierRegistry(*m_scope, sdkDeliveryCalls(), integrations::sdkCarrierCalls());
     installLazyWebMonacoPages();  // the code editors' pages run in web views
     m_scope->addHolder<WebAuthSession>(new LazyWebAuthSession);
     // The product editor's later parts, with the per-product tools they open.
