@@ -232,8 +232,8 @@ QCoro::Task<> CatalogCsvDialog::run()
     std::optional<Json> answer;
     QString failure;
     try {
-        auto request = m_calls->generateCatalogCsv(m_platform, QString::fromStdString(m_store.id));
-        answer = co_await std::move(request);
+        auto asking = m_calls->generateCatalogCsv(m_platform, QString::fromStdString(m_store.id));
+        answer = co_await std::move(asking);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }

@@ -149,7 +149,8 @@ ServiceAction rulesTile(const QWidget* context, const QString& name, void (*show
             .open = show};
 }
 
-ServiceAction catalogTile(const QString& title, const QString& name, const char* platform, const IntegrationsCallsRef& calls)
+ServiceAction catalogTile(const QString& title, const QString& name, const char* platform,
+                          const IntegrationsCallsRef& calls)
 {
     return {.name = name,
             .icon = icons::rounded("inventory_2"),
@@ -179,7 +180,9 @@ ServiceCardLayout metaPixelCardLayout(IntegrationsCallsRef calls)
         .state = metaPixelState,
         .logo = metaLogo,
         .connectIcon = icons::rounded("link"),
-        .openSettings = [calls](QWidget* context, const Store& store) { showMetaPixelSettingsPanel(context, store, calls); },
+        .openSettings = [calls](QWidget* context, const Store& store) {
+            showMetaPixelSettingsPanel(context, store, calls);
+        },
         .disconnect = replaceMember(&StoreIntegrations::metaPixel, std::optional<MetaPixelIntegration>()),
         .cardActions =
             [calls](const QWidget* context, const Store& store) {
@@ -198,7 +201,9 @@ ServiceCardLayout metaPixelCardLayout(IntegrationsCallsRef calls)
                                        .title = t.settings().metaPixelSettings(),
                                        .subtitle = t.settings().enableOrDisableThisIntegrationAcross(),
                                        .closesOverview = false,
-                                       .open = [calls](QWidget* at, const Store& s) { showMetaPixelSettingsPanel(at, s, calls); }}
+                                       .open = [calls](QWidget* at, const Store& s) {
+                                           showMetaPixelSettingsPanel(at, s, calls);
+                                       }}
                       << rulesTile(context, QStringLiteral("metaPixelRulesTile"), showMetaPixelStatusRulesPanel)
                       << catalogTile(t.productCatalog(), QStringLiteral("metaPixelCatalogTile"), "facebook", calls);
                 return tiles;

@@ -153,7 +153,8 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         withScreen(page(c, "integrations", "IntegrationsPage", "integration_routes",
                         {withScreen(page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
                                     [integrationCalls](const RouterState&, QWidget* parent) {
-                                        return integrations::createGoogleSheetsIntegrationSettingsPage(integrationCalls, parent);
+                                        return integrations::createGoogleSheetsIntegrationSettingsPage(integrationCalls,
+                                                                                         parent);
                                     }),
                          withScreen(page(c, "security", "SecurityIntegrationSettingsView"),
                                     ofStore(security::createSecurityIntegrationSettingsView, integrationCalls)),

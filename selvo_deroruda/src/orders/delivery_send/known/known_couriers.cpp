@@ -44,7 +44,10 @@ std::vector<CourierDescriptor> knownCouriers(const DeliveryCallsRef& calls, cons
             withCard(orderdzCourier(), orderdzCardLayout(), Section::confirmation, false)};
 }
 
-std::vector<CourierDescriptor> knownCouriers() { return knownCouriers(sdkDeliveryCalls(), integrations::sdkCarrierCalls()); }
+std::vector<CourierDescriptor> knownCouriers()
+{
+    return knownCouriers(sdkDeliveryCalls(), integrations::sdkCarrierCalls());
+}
 
 CourierRegistry* installCourierRegistry(RootScope& scope, const DeliveryCallsRef& calls,
                                         const integrations::CarrierCallsRef& cards)
