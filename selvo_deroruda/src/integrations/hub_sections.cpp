@@ -104,7 +104,8 @@ std::function<QString(const i18n::Translations&)> fixed(const char* text)
 
 }  // namespace
 
-void addHubSections(HubSections& hub, QWidget* parent, const Store& store, int from, int to)
+void addHubSections(HubSections& hub, QWidget* parent, const Store& store, const IntegrationsCallsRef& calls, int from,
+                    int to)
 {
     const int columns = hubColumnsForWidth(parent->window()->width());
     const auto serviceCard = [&](ServiceCardLayout service, QWidget* section) {
@@ -116,10 +117,10 @@ void addHubSections(HubSections& hub, QWidget* parent, const Store& store, int f
         });
         return card;
     };
-    const auto services = [&](std::vector<ServiceCardLayout (*)()> layouts) {
+    const auto services = [&](std::vector<std::function<ServiceCardLayout()>> layouts) {
         return [&, layouts](QWidget* under) {
             QList<QWidget*> cards;
-            for (const auto layout : layouts)
+            for (const auto& layout : layouts)
                 cards.append(serviceCard(layout(), under));
             return cards;
         };
@@ -132,11 +133,11 @@ void addHubSections(HubSections& hub, QWidget* parent, const Store& store, int f
         {"local_shipping", [](const i18n::Translations& t) { return t.app().integrations().shippingServices(); },
          couriers(CourierCard::Section::shipping)},
         {"campaign", [](const i18n::Translations& t) { return t.app().integrations().advertisingMarketingServices(); },
-         services({metaPixelCardLayout, tiktokPixelCardLayout})},
+         services({[&] { return metaPixelCardLayout(calls); }, [&] { return tiktokPixelCardLayout(calls); }})},
         {"insights", fixed("التحليل والتقارير"),
          services({googleSheetsCardLayout, webhooksCardLayout, googleAnalyticsCardLayout, clarityCardLayout})},
         {"shield", fixed("الأمان"), services({securityCardLayout})},
-        {"payments", fixed("طرق الدفع"), services({paymentCardLayout})},
+        {"payments", fixed("طرق الدفع"), services({[&] { return paymentCardLayout(calls); }})},
         {"list_alt", fixed("الحقول المخصصة"), services({customFieldsCardLayout})},
         {"download", fixed("أدوات الاستيراد"), [&](QWidget* under) { return QList<QWidget*>{importToolsCard(under, store)}; }},
         {"alt_route", [](const i18n::Translations& t) { return t.dispatcher().card().ordersDispatch(); },

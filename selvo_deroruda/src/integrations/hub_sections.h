@@ -4,6 +4,7 @@
 // count follows the window's width, and the ten sections of the hub.
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 
 #include <QWidget>
@@ -43,7 +44,8 @@ struct HubSections final {
     std::vector<std::function<void()>> retitles;
 };
 // Makes the hub's sections `from` to `to` (excluded; the hub has ten) under
-// `parent`, for `store`, and adds them to `hub`.
-void addHubSections(HubSections& hub, QWidget* parent, const Store& store, int from, int to);
+// `parent`, for `store`, their cards sending through `calls`, and adds them to `hub`.
+void addHubSections(HubSections& hub, QWidget* parent, const Store& store, const IntegrationsCallsRef& calls, int from,
+                    int to);
 
 }  // namespace selvo::ui::integrations

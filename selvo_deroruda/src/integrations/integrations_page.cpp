@@ -126,7 +126,8 @@ private:
 // scroll fades and the floating bar. Built once; a new store reaches the cards.
 class IntegrationsView final : public QWidget {
 public:
-    IntegrationsView(const Store& store, QWidget* parent) : QWidget(parent), m_store(store)
+    IntegrationsView(const Store& store, IntegrationsCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_store(store), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("integrationsView"));
         const Theme& theme = RootScope::themeOf(parent);
@@ -156,7 +157,7 @@ public:
         m_heading->setAlignment(Qt::AlignCenter);
         m_heading->setFont(theme.text.headlineLarge.withWeight(700).font());
         m_column->addWidget(m_heading);
-        addHubSections(m_sections, m_content, store, 0, kFirstShownSections);
+        addHubSections(m_sections, m_content, store, m_calls, 0, kFirstShownSections);
         for (IntegrationSection* section : m_sections.sections)
             m_column->addWidget(section);
         m_column->addSpacing(0);  // the 40 after the last section
@@ -211,7 +212,7 @@ private:
         m_laterMade = true;
         m_heading->removeEventFilter(this);
         const qsizetype first = m_sections.sections.size();
-        addHubSections(m_sections, m_content, m_store, kFirstShownSections, std::numeric_limits<int>::max());
+        addHubSections(m_sections, m_content, m_store, m_calls, kFirstShownSections, std::numeric_limits<int>::max());
         for (qsizetype i = first; i < m_sections.sections.size(); ++i) {
             IntegrationSection* section = m_sections.sections[i];
             m_column->insertWidget(m_column->count() - 1, section);  // before the closing spacing
@@ -287,13 +288,15 @@ private:
     WindowResizeWatch* m_watch = nullptr;
     HubSections m_sections;
     Store m_store;  // the later sections' cards are made for it
+    IntegrationsCallsRef m_calls;
     bool m_laterMade = false;
 };
 
 // The route's page: the loading logo until the route's store is current, then the hub.
 class IntegrationsPage final : public QWidget {
 public:
-    IntegrationsPage(QString storeId, QWidget* parent) : QWidget(parent), m_storeId(std::move(storeId))
+    IntegrationsPage(QString storeId, IntegrationsCallsRef calls, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("IntegrationsPage"));
         m_stack = new QStackedLayout(this);
@@ -331,7 +334,7 @@ private:
             return;
         }
         if (!m_view) {
-            m_view = new IntegrationsView(*store, this);
+            m_view = new IntegrationsView(*store, m_calls, this);
             m_stack->addWidget(m_view);
         } else {
             m_view->setStore(*store);
@@ -340,6 +343,7 @@ private:
     }
 
     QString m_storeId;
+    IntegrationsCallsRef m_calls;
     QStackedLayout* m_stack;
     QPointer<ReraviriStoresBloc> m_holder;
     IntegrationsView* m_view = nullptr;
@@ -353,9 +357,9 @@ QString integrationsArtworkUrl()
            QStringLiteral(SELVO_INTEGRATIONS_ARTWORK_PATH);
 }
 
-QWidget* createIntegrationsPage(QWidget* parent, const QString& storeId)
+QWidget* createIntegrationsPage(QWidget* parent, const QString& storeId, IntegrationsCallsRef calls)
 {
-    return new IntegrationsPage(storeId, parent);
+    return new IntegrationsPage(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::integrations

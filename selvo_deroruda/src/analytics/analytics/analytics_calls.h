@@ -11,6 +11,8 @@
 #include "selvo/products/product_report.h"
 #include "selvo/stores/store_summary.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_calls.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -43,6 +45,9 @@ struct AnalyticsCalls final {
     std::function<QCoro::Task<ListResponse<Product>>(QString storeId)> listProducts;
     // A GET on the API (the leaderboard).
     std::function<QCoro::Task<HttpResponse>(QString path, QueryPairs query, CancelToken token)> get;
+    // Those of the integrations cards the store overview shows.
+    integrations::IntegrationsCallsRef integrations;
+    integrations::CarrierCallsRef carriers;
 };
 
 using AnalyticsCallsRef = std::shared_ptr<const AnalyticsCalls>;

@@ -221,7 +221,7 @@ void StoreOverview::buildCards()
     const QString storeId = store ? QString::fromStdString(store->id) : m_storeId;
     m_cardsStore = store ? std::optional(store->id) : std::nullopt;
     const auto chart = [&] { return new StoreOrdersCountLineChart(storeId, m_calls); };
-    const auto ecotrack = [&]() -> QWidget* { return new integrations::EcotrackSummaryCard; };
+    const auto ecotrack = [&]() -> QWidget* { return new integrations::EcotrackSummaryCard(m_calls->carriers); };
     const auto importTools = [&] {
         auto* card = static_cast<SelvoCard*>(placeholderCard("download", t.app().general().import().importProducts(),
                                                              t.app().general().import().selectPlatformDescription(),
@@ -321,7 +321,7 @@ void StoreOverview::buildCards()
         }
         end->addWidget(chart());
         if (store)
-            end->addWidget(integrations::createTiktokPixelIntegrationCard(*store, nullptr));
+            end->addWidget(integrations::createTiktokPixelIntegrationCard(*store, m_calls->integrations, nullptr));
         for (QWidget* card : {importTools(), tutorials(), quickLinks()})
             end->addWidget(card);
         end->addStretch();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The server requests of the delivery-company cards, dialogs, wizards and the
-// rates copy, handed in by their opener; `sdkCarrierCalls` sends them through
-// the SDK.
+// rates copy, handed in by their opener (the courier registry, the store
+// overview's route); `sdkCarrierCalls` sends them through the SDK.
 
 #include "selvo/actions/action_results.h"
 #include "selvo/core/http_types.h"

@@ -14,39 +14,38 @@ class QWidget;
 
 namespace selvo::ui::integrations {
 
-[[nodiscard]] CarrierCardLayout noestCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
-[[nodiscard]] CarrierCardLayout procolisCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
-[[nodiscard]] CarrierCardLayout yalidineCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
-[[nodiscard]] CarrierCardLayout zimouCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout noestCardLayout(CarrierCallsRef calls);
+[[nodiscard]] CarrierCardLayout procolisCardLayout(CarrierCallsRef calls);
+[[nodiscard]] CarrierCardLayout yalidineCardLayout(CarrierCallsRef calls);
+[[nodiscard]] CarrierCardLayout zimouCardLayout(CarrierCallsRef calls);
 [[nodiscard]] CarrierCardLayout ecomanagerCardLayout();
-[[nodiscard]] CarrierCardLayout maystroCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout maystroCardLayout(CarrierCallsRef calls);
 [[nodiscard]] CarrierCardLayout orderdzCardLayout();
-[[nodiscard]] CarrierCardLayout ecotrackCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
-[[nodiscard]] CarrierCardLayout mdmExpressCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
-[[nodiscard]] CarrierCardLayout zrexpressCardLayout(CarrierCallsRef calls = sdkCarrierCalls());
+[[nodiscard]] CarrierCardLayout ecotrackCardLayout(CarrierCallsRef calls);
+[[nodiscard]] CarrierCardLayout mdmExpressCardLayout(CarrierCallsRef calls);
+[[nodiscard]] CarrierCardLayout zrexpressCardLayout(CarrierCallsRef calls);
 
 // The connection dialogs and panels, for the store they are opened on.
 void showNoestDialog(QWidget* context, const Store& store);
 void showProcolisDialog(QWidget* context, const Store& store);
 void showYalidinExpressDialog(QWidget* context, const Store& store);
-void showZimouDialog(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
+void showZimouDialog(QWidget* context, const Store& store, CarrierCallsRef calls);
 void showEcomanagerDialog(QWidget* context, const Store& store);
 void showMaystroDialog(QWidget* context, const Store& store);
 void showOrderdzSettingsPanel(QWidget* context, const Store& store);
-void showEcotrackSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
-void showEcotrackSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
-void showMdmExpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
-void showMdmExpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
-void showZrexpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
-void showZrexpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls = sdkCarrierCalls());
+void showEcotrackSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls);
+void showEcotrackSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls);
+void showMdmExpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls);
+void showMdmExpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls);
+void showZrexpressSetupWizard(QWidget* context, const Store& store, CarrierCallsRef calls);
+void showZrexpressSettingsPanel(QWidget* context, const Store& store, CarrierCallsRef calls);
 
 // POST …/zrexpress/setupWebhook without a body; "Webhook setup successfully"
 // when asked and `context` lives. A failure reaches the caller.
-QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar = true,
-                                    CarrierCallsRef calls = sdkCarrierCalls());
+QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar, CarrierCallsRef calls);
 
 // The address Yalidine calls: the API base + "/stores/<id>/integrations/yalidine/webhook".
-[[nodiscard]] QString yalidineWebhookUrl(const Store& store, const CarrierCallsRef& calls = sdkCarrierCalls());
+[[nodiscard]] QString yalidineWebhookUrl(const Store& store, const CarrierCallsRef& calls);
 
 // The first-connection defaults, build settings.
 [[nodiscard]] QString ecomanagerDefaultBaseUrl();

@@ -265,7 +265,7 @@ QCoro::Task<> loadBoth(QPointer<EcotrackSummaryCard> card, Store store, CarrierC
 
 }  // namespace
 
-EcotrackSummaryCard::EcotrackSummaryCard(QWidget* parent, CarrierCallsRef calls)
+EcotrackSummaryCard::EcotrackSummaryCard(CarrierCallsRef calls, QWidget* parent)
     : QWidget(parent), m_calls(std::move(calls)), m_answers(std::make_unique<Answers>())
 {
     setObjectName(QStringLiteral("ecotrackSummaryCard"));

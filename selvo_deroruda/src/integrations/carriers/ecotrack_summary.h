@@ -38,7 +38,7 @@ class EcotrackSummaryCard final : public QWidget {
 public:
     enum class View { finance, stats };
 
-    explicit EcotrackSummaryCard(QWidget* parent = nullptr, CarrierCallsRef calls = sdkCarrierCalls());
+    explicit EcotrackSummaryCard(CarrierCallsRef calls, QWidget* parent = nullptr);
     ~EcotrackSummaryCard() override;
 
     [[nodiscard]] View view() const { return m_view; }

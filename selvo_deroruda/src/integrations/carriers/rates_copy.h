@@ -25,7 +25,7 @@ enum class CopyCarrier { noest, procolis, yalidine, zimou, ecotrack, maystroDeli
 // country's states (the 58 wilayas for DZ, else GET /states?countryCode=);
 // pickup stays null. A failed state list is logged and fails the conversion.
 QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable rows, QString countryCode,
-                                                             CarrierCallsRef calls = sdkCarrierCalls());
+                                                             CarrierCallsRef calls);
 
 // "<prefix><yyyy-MM-dd>".
 [[nodiscard]] QString shippingPriceName(const QString& prefix, const QDate& date);
@@ -37,20 +37,18 @@ QString& ratesCopyNoestBaseUrl();
 
 // The company's fees of the store's member (not Maystro Delivery, whose copy
 // the server applies).
-QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store store, CarrierCallsRef calls = sdkCarrierCalls());
+QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store store, CarrierCallsRef calls);
 
 // Writes the table (shipping price + default, or default rates table) and,
 // while `context` lives, opens the screen when `navigate`.
 QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable table, QString namePrefix,
-                              bool navigate = true, CarrierCallsRef calls = sdkCarrierCalls());
+                              bool navigate, CarrierCallsRef calls);
 
 // The confirmation dialog whose Save runs the copy.
-void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier,
-                         CarrierCallsRef calls = sdkCarrierCalls());
+void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier, CarrierCallsRef calls);
 
 // The whole copy without the dialog (fetch, apply, navigate, report).
-QCoro::Task<> copyMdmExpressRates(QWidget* context, Store store, CarrierCallsRef calls = sdkCarrierCalls());
-QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAfterCopy = true,
-                                 CarrierCallsRef calls = sdkCarrierCalls());
+QCoro::Task<> copyMdmExpressRates(QWidget* context, Store store, CarrierCallsRef calls);
+QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAfterCopy, CarrierCallsRef calls);
 
 }  // namespace selvo::ui::integrations

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/integrations/dialogs/meta_business_card.h"
 
-#include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -70,7 +68,8 @@ QString failureText(const std::exception& failure, const QString& nonce)
 
 }  // namespace
 
-MetaBusinessCard::MetaBusinessCard(MetaPixelDialogContent* form) : QFrame(form), m_form(form)
+MetaBusinessCard::MetaBusinessCard(MetaPixelDialogContent* form, IntegrationsCallsRef calls)
+    : QFrame(form), m_form(form), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("metaBusinessCard"));
     setAttribute(Qt::WA_StyledBackground);
@@ -188,7 +187,7 @@ QCoro::Task<> MetaBusinessCard::connectWithFacebook()
     setConnecting(true);
     QString nonce;
     try {
-        const QString base = sv.client.baseUrl();
+        const QString base = m_calls->apiBaseUrl();
         const QUrl start = metaSignInStartUrl(base, m_form->storeId());
         // Named values only into a co_await: GCC destroys temporaries there twice.
         const QString scheme = QStringLiteral("selvo");

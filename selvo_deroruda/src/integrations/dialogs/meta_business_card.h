@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
+
 #include <QCoroTask>
 #include <QFrame>
 #include <QJsonObject>
@@ -21,11 +23,12 @@ struct MetaSignInAnswer;
 
 // The "Meta Business" card of the Meta form: connects the ad account through
 // the server's sign-in, then offers the account's pixels. What it fetches
-// stays in the form until its Save.
+// stays in the form until its Save. The sign-in addresses are on the API of
+// `calls`.
 class MetaBusinessCard final : public QFrame {
     Q_OBJECT
 public:
-    explicit MetaBusinessCard(MetaPixelDialogContent* form);
+    MetaBusinessCard(MetaPixelDialogContent* form, IntegrationsCallsRef calls);
 
     // Runs one connection; the button is disabled while it runs.
     QCoro::Task<> connectWithFacebook();
@@ -42,6 +45,7 @@ private:
     void render();
 
     MetaPixelDialogContent* m_form;
+    IntegrationsCallsRef m_calls;
     std::vector<QJsonObject> m_fetched;
     bool m_connecting = false;
     QLabel* m_badge = nullptr;

@@ -44,11 +44,11 @@ PixelFormSpec metaSpec()
 }  // namespace
 
 MetaPixelDialogContent::MetaPixelDialogContent(std::optional<MetaPixelIntegration> integration, std::string storeId,
-                                               OnSave onSave, QWidget* parent)
+                                               OnSave onSave, IntegrationsCallsRef calls, QWidget* parent)
     : PixelSettingsForm(metaSpec(), pixelFormValues(integration), parent), m_integration(std::move(integration)),
       m_storeId(std::move(storeId)), m_onSave(std::move(onSave))
 {
-    topSlot()->addWidget(new MetaBusinessCard(this));
+    topSlot()->addWidget(new MetaBusinessCard(this, std::move(calls)));
 }
 
 QCoro::Task<> MetaPixelDialogContent::save(PixelFormValues values)
@@ -63,11 +63,11 @@ QCoro::Task<> MetaPixelDialogContent::save(PixelFormValues values)
     co_await std::move(saving);
 }
 
-MetaPixelDialogContent* showMetaPixelSettingsPanel(QWidget* context, const Store& store)
+MetaPixelDialogContent* showMetaPixelSettingsPanel(QWidget* context, const Store& store, IntegrationsCallsRef calls)
 {
     return openPixelSettingsPanel<MetaPixelDialogContent>(context, store, &StoreIntegrations::metaPixel,
                                                           PixelStatusRulesPlatform::meta,
-                                                          QStringLiteral("metaPixelSettingsPanel"));
+                                                          QStringLiteral("metaPixelSettingsPanel"), std::move(calls));
 }
 
 }  // namespace selvo::ui::integrations

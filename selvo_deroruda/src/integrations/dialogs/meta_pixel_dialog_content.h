@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 #include "selvo_deroruda/src/integrations/dialogs/pixel_settings_form.h"
 
 #include <string>
@@ -9,13 +10,13 @@ namespace selvo::ui::integrations {
 // The Meta pixel settings form: the pixels with their API keys, the order and
 // draft order events, the report mode and the switch. Save builds the record
 // (the account grant kept, the status rules carried over and rebuilt) and
-// waits for onSave.
+// waits for onSave. Its account card signs in on the API of `calls`.
 class MetaPixelDialogContent final : public PixelSettingsForm {
     Q_OBJECT
 public:
     using OnSave = std::function<QCoro::Task<>(MetaPixelIntegration)>;
     MetaPixelDialogContent(std::optional<MetaPixelIntegration> integration, std::string storeId, OnSave onSave,
-                           QWidget* parent = nullptr);
+                           IntegrationsCallsRef calls, QWidget* parent = nullptr);
 
     void setOnSave(OnSave onSave) { m_onSave = std::move(onSave); }
     [[nodiscard]] const std::string& storeId() const { return m_storeId; }
@@ -37,6 +38,6 @@ private:
 
 // Opens the Meta form in a panel for the freshest copy of the store and
 // returns at once; a save goes through the integration save path.
-MetaPixelDialogContent* showMetaPixelSettingsPanel(QWidget* context, const Store& store);
+MetaPixelDialogContent* showMetaPixelSettingsPanel(QWidget* context, const Store& store, IntegrationsCallsRef calls);
 
 }  // namespace selvo::ui::integrations

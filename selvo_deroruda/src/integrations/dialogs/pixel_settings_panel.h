@@ -2,7 +2,8 @@
 
 // The settings panel shared by the Meta and TikTok forms (for their two
 // sources only): the form on the freshest copy of the store, its save through
-// the integration save path.
+// the integration save path. `extra` goes to the form's constructor before
+// its parent.
 
 #include "selvo_deroruda/src/integrations/pixel_status_rules.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
@@ -12,12 +13,12 @@
 
 namespace selvo::ui::integrations {
 
-template <typename Form, typename Record>
+template <typename Form, typename Record, typename... Extra>
 Form* openPixelSettingsPanel(QWidget* context, const Store& store, std::optional<Record> StoreIntegrations::*member,
-                             PixelStatusRulesPlatform platform, const QString& panelName)
+                             PixelStatusRulesPlatform platform, const QString& panelName, Extra... extra)
 {
     const Store opener = latestStore(context, store);
-    auto* form = new Form(opener.integrations.*member, opener.id, {}, context);
+    auto* form = new Form(opener.integrations.*member, opener.id, {}, std::move(extra)..., context);
     QPointer<Form> shown(form);
     auto onSave = [shown, opener, member, platform](Record record) -> QCoro::Task<> {
         // The rules are those of the freshest record when sent: a rules save meanwhile is kept.

@@ -1,10 +1,7 @@
 #include "selvo_deroruda/src/integrations/forms/payment_methods_dialog_content.h"
 
 #include "selvo/config/app_config.h"
-#include "selvo/config/config_repository.h"
 #include "selvo/config/payment_config.h"
-#include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -82,11 +79,11 @@ QWidget* infoRow(QWidget* parent, const QString& label, const QString& value, co
 
 }  // namespace
 
-std::vector<PaymentGateway> availablePaymentGateways(const QObject* context)
+std::vector<PaymentGateway> availablePaymentGateways(const QObject* context, const IntegrationsCalls& calls)
 {
     std::vector<PaymentGateway> gateways;
     const ConfigProvider* provider = ConfigProvider::of(context);
-    const auto config = provider && provider->config() ? provider->config() : sv.configs.cached();
+    const auto config = provider && provider->config() ? provider->config() : calls.cachedConfig();
     if (!config || !config->storePaymentMethods)
         return gateways;
     for (const StorePaymentMethod& method : config->storePaymentMethods->methods)
@@ -95,8 +92,8 @@ std::vector<PaymentGateway> availablePaymentGateways(const QObject* context)
 }
 
 PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIntegration> integration, QString storeId,
-                                                         OnSave onSave, QWidget* parent)
-    : QWidget(parent), m_onSave(std::move(onSave)), m_storeId(std::move(storeId))
+                                                         OnSave onSave, IntegrationsCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_onSave(std::move(onSave)), m_calls(std::move(calls)), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("paymentMethodsDialogContent"));
     // Fixed Arabic texts: right to left in every language.
@@ -182,7 +179,7 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIn
 
 QString PaymentMethodsDialogContent::webhookUrl(const QString& methodId) const
 {
-    return paymentWebhookUrl(sv.client.baseUrl(), m_storeId, methodId);
+    return paymentWebhookUrl(m_calls->apiBaseUrl(), m_storeId, methodId);
 }
 
 void PaymentMethodsDialogContent::render()
@@ -326,7 +323,7 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
 
 void PaymentMethodsDialogContent::addPaymentMethod()
 {
-    if (availablePaymentGateways(this).empty()) {
+    if (availablePaymentGateways(this, *m_calls).empty()) {
         showErrorSnackBar(this, fixedText("لا توجد طرق دفع متاحة. يرجى التواصل مع الدعم."));
         return;
     }
@@ -345,7 +342,7 @@ QCoro::Task<> PaymentMethodsDialogContent::showMethodDialog(std::optional<int> i
     std::optional<PaymentMethodConfig> editing;
     if (index)
         editing = m_methods[static_cast<std::size_t>(*index)];
-    auto dialog = showPaymentMethodDialog(this, availablePaymentGateways(this), editing);
+    auto dialog = showPaymentMethodDialog(this, availablePaymentGateways(this, *m_calls), editing);
     std::optional<PaymentMethodConfig> made = co_await std::move(dialog);
     if (!guard || !made)
         co_return;
@@ -397,11 +394,11 @@ void PaymentMethodsDialogContent::submit()
     startFormSave(this, m_save, m_saving, m_onSave, record);
 }
 
-void showPaymentSettingsPanel(QWidget* context, const Store& store)
+void showPaymentSettingsPanel(QWidget* context, const Store& store, IntegrationsCallsRef calls)
 {
     const Store opener = latestStore(context, store);
     auto* form = new PaymentMethodsDialogContent(opener.integrations.payment, QString::fromStdString(opener.id), {},
-                                                 context);
+                                                 std::move(calls), context);
     QPointer<PaymentMethodsDialogContent> shown(form);
     form->setOnSave([shown, opener](PaymentIntegration record) -> QCoro::Task<> {
         auto saving = saveIntegration(shown, opener,

@@ -2,6 +2,7 @@
 
 #include "selvo/integrations/payment_integration.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -26,19 +27,21 @@ struct PaymentGateway final {
     QString name;
 };
 // The store payment methods of the configuration loaded above `context`
-// (else the SDK's cached one), in order; empty without a configuration.
-[[nodiscard]] std::vector<PaymentGateway> availablePaymentGateways(const QObject* context);
+// (else the one cached at start), in order; empty without a configuration.
+[[nodiscard]] std::vector<PaymentGateway> availablePaymentGateways(const QObject* context,
+                                                                   const IntegrationsCalls& calls);
 
 // The store's payment methods form (fixed Arabic texts, right to left in
 // every language): the switch, one expandable card per method with its masked
 // credentials and webhook address, the add and edit dialogs and the default
 // method. Nothing is stored until Save, which hands the record to onSave.
+// The gateways and the API's address come through `calls`.
 class PaymentMethodsDialogContent final : public QWidget {
     Q_OBJECT
 public:
     using OnSave = std::function<QCoro::Task<>(PaymentIntegration)>;
     PaymentMethodsDialogContent(std::optional<PaymentIntegration> integration, QString storeId, OnSave onSave,
-                                QWidget* parent = nullptr);
+                                IntegrationsCallsRef calls, QWidget* parent = nullptr);
 
     void setOnSave(OnSave onSave) { m_onSave = std::move(onSave); }
     void submit();
@@ -57,6 +60,7 @@ private:
     QWidget* methodCard(const selvo::integrations::PaymentMethodConfig& method, int index);
 
     OnSave m_onSave;
+    IntegrationsCallsRef m_calls;
     QString m_storeId;
     std::vector<selvo::integrations::PaymentMethodConfig> m_methods;
     std::optional<std::string> m_default;
@@ -72,7 +76,7 @@ private:
 
 // Opens the form in a panel for the store's payment member and returns at
 // once; Save goes through the integration save path.
-void showPaymentSettingsPanel(QWidget* context, const Store& store);
+void showPaymentSettingsPanel(QWidget* context, const Store& store, IntegrationsCallsRef calls);
 
 }  // namespace integrations
 }  // namespace selvo::ui

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 
-#include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -93,7 +91,8 @@ private:
 
 class GoogleSheetsPage final : public QWidget {
 public:
-    GoogleSheetsPage(ProductIntegrationsCallsRef calls, QWidget* parent) : QWidget(parent), m_calls(std::move(calls))
+    GoogleSheetsPage(IntegrationsCallsRef calls, ProductIntegrationsCallsRef sheets, QWidget* parent)
+        : QWidget(parent), m_calls(std::move(calls)), m_sheets(std::move(sheets))
     {
         setObjectName(QStringLiteral("googleSheetsIntegrationSettingsPage"));
         m_layout = new QVBoxLayout(this);
@@ -132,7 +131,7 @@ private:
                 return;
             }
             clear();
-            m_settings = new GoogleSheetsIntegrationSettings(*current, m_calls, this);
+            m_settings = new GoogleSheetsIntegrationSettings(*current, m_sheets, this);
             m_settingsStore = current->id;
             m_shown = m_settings;
             m_layout->addWidget(m_shown);
@@ -219,12 +218,12 @@ private:
 
     void startLink(QString storeId, QPointer<QPushButton> link, QPointer<QPushButton> refresh, QPointer<QProgressBar> progress)
     {
-        [](QPointer<GoogleSheetsPage> self, QString storeId, QPointer<QPushButton> link, QPointer<QPushButton> refresh,
-           QPointer<QProgressBar> progress) -> QCoro::Task<> {
+        [](QPointer<GoogleSheetsPage> self, IntegrationsCallsRef calls, QString storeId, QPointer<QPushButton> link,
+           QPointer<QPushButton> refresh, QPointer<QProgressBar> progress) -> QCoro::Task<> {
             std::optional<QString> failure;
             bool launched = false;
             try {
-                auto asking = sv.actions.getGoogleSheetsAuthUrl(storeId);
+                auto asking = calls->googleSheetsAuthUrl(storeId);
                 const QUrl url(co_await std::move(asking), QUrl::StrictMode);
                 if (!isOpenableAuthUrl(url))
                     throw std::runtime_error("the authorization address is not a secure link");
@@ -247,10 +246,11 @@ private:
                 if (progress)
                     progress->show();
             }
-        }(this, std::move(storeId), std::move(link), std::move(refresh), std::move(progress));
+        }(this, m_calls, std::move(storeId), std::move(link), std::move(refresh), std::move(progress));
     }
 
-    ProductIntegrationsCallsRef m_calls;
+    IntegrationsCallsRef m_calls;
+    ProductIntegrationsCallsRef m_sheets;
     QPointer<ReraviriStoresBloc> m_holder;
     QVBoxLayout* m_layout;
     QWidget* m_shown = nullptr;
@@ -275,9 +275,10 @@ bool isOpenableAuthUrl(const QUrl& url)
     return url.scheme() == QStringLiteral("http") && (host.isLoopback() || url.host() == QStringLiteral("localhost"));
 }
 
-QWidget* createGoogleSheetsIntegrationSettingsPage(ProductIntegrationsCallsRef calls, QWidget* parent)
+QWidget* createGoogleSheetsIntegrationSettingsPage(IntegrationsCallsRef calls, ProductIntegrationsCallsRef sheets,
+                                                   QWidget* parent)
 {
-    return new GoogleSheetsPage(std::move(calls), parent);
+    return new GoogleSheetsPage(std::move(calls), std::move(sheets), parent);
 }
 
 ServiceCardLayout googleSheetsCardLayout()

@@ -2,6 +2,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/product_integrations_calls.h"
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 #include "selvo_deroruda/src/integrations/widgets/service_card.h"
 
 #include <QUrl>
@@ -16,9 +17,11 @@ namespace selvo::ui::integrations {
 
 // The page of /stores/:storeId/integrations/google-sheets: follows the stores
 // holder; the settings of a linked current store, else the link dialog
-// ("Link" opens the authorization page, then "Refresh" reads the store again).
-// The settings' file and tab lists and header sync go through `calls`.
-[[nodiscard]] QWidget* createGoogleSheetsIntegrationSettingsPage(ProductIntegrationsCallsRef calls, QWidget* parent);
+// ("Link" opens the authorization page asked through `calls`, then "Refresh"
+// reads the store again). The settings' file and tab lists and header sync go
+// through `sheets`.
+[[nodiscard]] QWidget* createGoogleSheetsIntegrationSettingsPage(IntegrationsCallsRef calls,
+                                                                 ProductIntegrationsCallsRef sheets, QWidget* parent);
 
 // The hub card: connect and settings go to the page, the overview panel's
 // settings close it first, disconnect replaces only googleSheet.

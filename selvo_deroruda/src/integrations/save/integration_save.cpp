@@ -2,8 +2,6 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
-#include "selvo/selvo.h"
-#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"

@@ -2,8 +2,8 @@
 
 // The one way every integration card, panel and screen writes a store's
 // integrations record: the record of the freshest copy of the store, with one
-// member replaced (or made none), sent alone in a StoreUpdate through
-// sv.stores.update on the store's write queue (stores/store_write_queue.h):
+// member replaced (or made none), sent alone in a StoreUpdate on the store's
+// write queue (stores/store_write_queue.h, through the stores holder's calls):
 // each write is built when its turn comes, after the previous answer has
 // reached the stores holder, so a change that arrived meanwhile (realtime,
 // another integration, a settings screen) is kept.

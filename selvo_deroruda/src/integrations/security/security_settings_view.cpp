@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/integrations/security/security_settings_view.h"
 
-#include "selvo/selvo.h"
-#include "selvo/reference/country_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -47,8 +45,8 @@ struct CooldownControls {
 
 class SecurityView final : public integrations::IntegrationScreenPage {
 public:
-    SecurityView(QString storeId, QWidget* parent)
-        : IntegrationScreenPage(std::move(storeId), parent)
+    SecurityView(QString storeId, integrations::IntegrationsCallsRef calls, QWidget* parent)
+        : IntegrationScreenPage(std::move(storeId), parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("securitySettingsView"));
         setLoading(true);
@@ -549,11 +547,12 @@ private:
     // The one load of the screen; every opening of the picker waits for it.
     void loadCountries()
     {
-        integrations::startDetached([](QPointer<SecurityView> self) -> QCoro::Task<> {
+        using integrations::IntegrationsCallsRef;
+        integrations::startDetached([](QPointer<SecurityView> self, IntegrationsCallsRef calls) -> QCoro::Task<> {
             std::optional<std::vector<Country>> loaded;
             QString error;
             try {
-                auto listing = sv.countries.list();
+                auto listing = calls->listCountries();
                 ListResponse<Country> page = co_await std::move(listing);
                 loaded = std::move(page.data);
             } catch (...) {
@@ -567,7 +566,7 @@ private:
             auto waiting = std::move(self->m_countryWaiters);
             for (auto& run : waiting)
                 run();
-        }(this));
+        }(this, m_calls));
     }
 
     void pickCountries()
@@ -589,6 +588,7 @@ private:
         });
     }
 
+    integrations::IntegrationsCallsRef m_calls;
     bool m_titled = false;
     SecurityForm m_form;
     bool m_filled = false;
@@ -626,9 +626,10 @@ private:
 
 }  // namespace
 
-QWidget* createSecurityIntegrationSettingsView(const QString& storeId, QWidget* parent)
+QWidget* createSecurityIntegrationSettingsView(const QString& storeId, integrations::IntegrationsCallsRef calls,
+                                              QWidget* parent)
 {
-    return new SecurityView(storeId, parent);
+    return new SecurityView(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::security

@@ -3,6 +3,9 @@
 // saves and disconnects send; screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
 
+#include <coroutine>
+#include <stdexcept>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -14,7 +17,7 @@ TEST_F(IntegrationsApp, LoadingLogoUntilACurrentStoreThenTheSections)
     spinEventLoop(100);
     stores().add(ev::Reset{});
     ASSERT_TRUE(waitUntil([] { return !stores().state().store.has_value(); }));
-    std::unique_ptr<QWidget> page(integrations::createIntegrationsPage(win()));
+    std::unique_ptr<QWidget> page(integrations::createIntegrationsPage(win(), {}, integrations::sdkIntegrationsCalls()));
     page->setGeometry(0, 0, 1280, 860);
     page->show();
     page->raise();
@@ -471,7 +474,7 @@ void fillPixelPanel(const QString& name, const QString& id, const QString& key)
 TEST_F(IntegrationsApp, MetaFormMenusPixelPanelAndOneSave)
 {
     openHub();
-    auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+    auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
     ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
     EXPECT_EQ(menuTitles(form, QStringLiteral("metaPixelObjective")).join('|').toStdString(),
               "Not set|Lead|Purchase|View Content|Add to Cart|Initiate Checkout");
@@ -532,7 +535,7 @@ TEST_F(IntegrationsApp, MetaFormMenusPixelPanelAndOneSave)
 TEST_F(IntegrationsApp, MetaFormMenuFollowsTheLanguageWhenReopened)
 {
     openHub();
-    auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+    auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
     ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
     EXPECT_TRUE(menuTitles(form, QStringLiteral("metaPixelObjective")).contains("Add to Cart"));
     form->findChild<QMenu*>()->close();
@@ -563,7 +566,7 @@ TEST_F(IntegrationsApp, PixelFormsSaveTheDefaultsAndCarryOverRulesSavedMeanwhile
 
     // The Meta form opened before a rule was saved elsewhere sends that rule, rebuilt.
     server->clearLog();
-    auto* meta = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+    auto* meta = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
     ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
     ordered_json store = *server->find("stores", "s1");
     store["integrations"]["metaPixel"]["statusRules"] = ordered_json::array(
@@ -613,7 +616,7 @@ TEST_F(IntegrationsApp, PixelFormScreenshots)
         useLanguage(code);
         const QString suffix = QStringLiteral("_") + QLatin1String(code);
         openHub();
-        auto* meta = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+        auto* meta = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
         ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
         spinEventLoop(600);
         selvo::testing::saveScreenshot(win(), QStringLiteral("meta_pixel_form") + suffix);
@@ -839,6 +842,71 @@ TEST_F(IntegrationsApp, CatalogueFeedFromTheTiktokOverviewCopiesAndOpensOnlySecu
     click(shown(QStringLiteral("catalogOpen")));
     EXPECT_EQ(launcher->launchedExternally.size(), 1u);
     EXPECT_TRUE(waitUntil([] { return snackTexts().contains(QString::fromUtf8("لا يمكن فتح الرابط")); }));
+}
+
+// Feed answers held until the test lets the oldest go, as an answer or a failure.
+struct FeedGate final {
+    std::vector<QString> asked;
+    std::vector<std::coroutine_handle<>> waiting;
+    bool failing = false;
+
+    struct Wait final {
+        FeedGate* gate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { gate->waiting.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    void release(bool fail)
+    {
+        ASSERT_FALSE(waiting.empty());
+        failing = fail;
+        const auto next = waiting.front();
+        waiting.erase(waiting.begin());
+        next.resume();
+    }
+};
+
+QCoro::Task<Json> heldFeed(std::shared_ptr<FeedGate> gate, QString platform)
+{
+    gate->asked.push_back(platform);
+    co_await FeedGate::Wait{gate.get()};
+    if (gate->failing)
+        throw std::runtime_error("feed refused");
+    co_return Json::object({{"downloadUrl", Json("https://feeds.example/" + platform.toStdString() + ".csv")}});
+}
+
+// An answer still awaited when another platform is chosen is the old platform's:
+// neither its link nor its failure is shown, and the new platform can be asked at once.
+TEST_F(IntegrationsApp, CatalogueFeedDropsTheAnswerOfAPlatformNoLongerChosen)
+{
+    auto gate = std::make_shared<FeedGate>();
+    auto calls = std::make_shared<integrations::IntegrationsCalls>(*integrations::sdkIntegrationsCalls());
+    calls->generateCatalogCsv = [gate](QString platform, QString) { return heldFeed(gate, std::move(platform)); };
+    integrations::showCatalogCsvDialog(win(), *stores().state().store, QStringLiteral("tiktok"), calls);
+    auto* dialog = waitShown<integrations::CatalogCsvDialog>(QStringLiteral("catalogCsvDialog"));
+    ASSERT_TRUE(dialog);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failure" : "answer");
+        click(shown(QStringLiteral("catalogPlatform-tiktok")));
+        click(shown(QStringLiteral("catalogGenerate")));
+        ASSERT_TRUE(dialog->isGenerating());
+        click(shown(QStringLiteral("catalogPlatform-facebook")));
+        EXPECT_FALSE(dialog->isGenerating());
+        EXPECT_TRUE(shown(QStringLiteral("catalogGenerate"))->isEnabled());
+        gate->release(fails);
+        spinEventLoop(50);  // nothing of the old answer shows
+        EXPECT_FALSE(shown(QStringLiteral("catalogResult")));
+        EXPECT_FALSE(dialog->isGenerating());
+        EXPECT_FALSE(snackTexts().contains(QString::fromUtf8("رابط التحميل")));
+    }
+    click(shown(QStringLiteral("catalogGenerate")));
+    gate->release(false);
+    ASSERT_TRUE(waitUntil([] {
+        auto* link = shown<QLabel>(QStringLiteral("catalogLink"));
+        return link && link->text() == QStringLiteral("https://feeds.example/facebook.csv");
+    }));
+    EXPECT_EQ(gate->asked, (std::vector<QString>{"tiktok", "tiktok", "facebook"}));
+    EXPECT_TRUE(gate->waiting.empty());
 }
 
 TEST_F(IntegrationsApp, TheStoreOverviewShowsTheTiktokCardFromMediumWidthOn)

@@ -123,7 +123,7 @@ protected:
     integrations::MetaPixelDialogContent* openForm()
     {
         openHub();
-        auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+        auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
         EXPECT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
         return form;
     }

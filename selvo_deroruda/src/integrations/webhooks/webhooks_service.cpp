@@ -1,12 +1,10 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
 
-#include "selvo/core/http_client.h"
-#include "selvo/selvo.h"
 
 namespace selvo::ui::webhooks {
 
-QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(QString storeId, WebhookConfig webhook,
-                                                            std::chrono::milliseconds timeout)
+QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(integrations::IntegrationsCallsRef calls, QString storeId,
+                                                            WebhookConfig webhook, std::chrono::milliseconds timeout)
 {
     try {
         HttpRequest request;
@@ -14,7 +12,7 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(QString storeId, Web
         request.path = QStringLiteral("/stores/%1/integrations/webhooks/test").arg(pathSegment(storeId));
         request.json = testRequestBody(webhook);
         request.timeout = timeout;
-        auto sending = sv.client.send(std::move(request));
+        auto sending = calls->send(std::move(request));
         HttpResponse response = co_await std::move(sending);
         co_return readTestAnswer(response.json());
     } catch (...) {

@@ -68,8 +68,8 @@ QPushButton* filledButton(const QString& text, const char* icon, const QString& 
 
 class WebhooksSettingsView final : public integrations::IntegrationScreenPage {
 public:
-    WebhooksSettingsView(QString storeId, QWidget* parent)
-        : IntegrationScreenPage(std::move(storeId), parent)
+    WebhooksSettingsView(QString storeId, integrations::IntegrationsCallsRef calls, QWidget* parent)
+        : IntegrationScreenPage(std::move(storeId), parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("webhooksSettingsView"));
         // Fixed Arabic texts: right to left whatever the app's language.
@@ -458,7 +458,7 @@ private:
         const QString name = QString::fromStdString(webhook.name);
         std::optional<WebhookTestResult> result;
         try {
-            auto asking = WebhooksService::testWebhook(storeId(), webhook);
+            auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook);
             result = co_await std::move(asking);
         } catch (const std::exception& e) {
             if (guard)
@@ -473,6 +473,7 @@ private:
         render();
     }
 
+    integrations::IntegrationsCallsRef m_calls;
     bool m_busy = false;
     bool m_testing = false;
     std::optional<std::string> m_testingId;
@@ -482,9 +483,9 @@ private:
 
 }  // namespace
 
-QWidget* createWebhooksSettingsView(const QString& storeId, QWidget* parent)
+QWidget* createWebhooksSettingsView(const QString& storeId, integrations::IntegrationsCallsRef calls, QWidget* parent)
 {
-    return new WebhooksSettingsView(storeId, parent);
+    return new WebhooksSettingsView(storeId, std::move(calls), parent);
 }
 
 }  // namespace selvo::ui::webhooks

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/integrations/widgets/catalog_csv_dialog.h"
 
-#include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -18,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -64,8 +61,8 @@ QLabel* wrapped(QWidget* parent, const QString& text, const TextStyle& style, co
 
 }  // namespace
 
-CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, QWidget* parent)
-    : QWidget(parent), m_store(std::move(store)), m_platform(std::move(initialPlatform))
+CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, IntegrationsCallsRef calls, QWidget* parent)
+    : QWidget(parent), m_store(std::move(store)), m_platform(std::move(initialPlatform)), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("catalogCsvDialog"));
     setAttribute(Qt::WA_StyledBackground);
@@ -215,6 +212,8 @@ void CatalogCsvDialog::selectPlatform(const QString& platform)
 {
     m_platform = platform;
     m_answer.reset();
+    m_generation.cancel();
+    m_generating = false;
     refresh();
 }
 
@@ -227,19 +226,19 @@ void CatalogCsvDialog::generate()
 
 QCoro::Task<> CatalogCsvDialog::run()
 {
-    QPointer<CatalogCsvDialog> guard(this);
+    const ScopedRequest request = m_generation.start();
     m_generating = true;
     refresh();
     std::optional<Json> answer;
     QString failure;
     try {
-        auto request = sv.actions.generateCatalogCsv(m_platform, QString::fromStdString(m_store.id));
-        answer = co_await std::move(request);
+        auto asking = m_calls->generateCatalogCsv(m_platform, QString::fromStdString(m_store.id));
+        answer = co_await std::move(asking);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!guard)
-        co_return;
+    if (!request)
+        co_return;  // another platform was chosen, or the dialog went
     m_generating = false;
     if (answer) {
         m_answer = std::move(answer);
@@ -281,9 +280,9 @@ void CatalogCsvDialog::refresh()
     m_note->setText(description.isString() ? QString::fromStdString(description->get<std::string>()) : QString());
 }
 
-void showCatalogCsvDialog(QWidget* context, const Store& store, const QString& platform)
+void showCatalogCsvDialog(QWidget* context, const Store& store, const QString& platform, IntegrationsCallsRef calls)
 {
-    auto* dialog = new CatalogCsvDialog(store, platform, context);
+    auto* dialog = new CatalogCsvDialog(store, platform, std::move(calls), context);
     auto* route = new DialogRoute(Route::Options{}, dialog);
     route->setObjectName(QStringLiteral("catalogCsvDialogRoute"));
     route->open(OverlayHost::rootOf(context));

@@ -1,7 +1,5 @@
 #include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
 
-#include "selvo/actions/actions.h"
-#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -123,8 +121,9 @@ void openTestEventDialog(QWidget* context, const QString& title, const QString& 
 template <typename Record>
 QList<ServiceAction> testEventAction(const QString& name, const QString& title, const QString& subtitle,
                                      std::optional<Record> StoreIntegrations::*member,
-                                     void (*show)(QWidget*, const typename decltype(Record::pixels)::value_type&),
-                                     const Store& store)
+                                     void (*show)(QWidget*, const typename decltype(Record::pixels)::value_type&,
+                                                  IntegrationsCallsRef),
+                                     const Store& store, const IntegrationsCallsRef& calls)
 {
     const auto& record = store.integrations.*member;
     if (!record || record->pixels.empty())
@@ -133,10 +132,10 @@ QList<ServiceAction> testEventAction(const QString& name, const QString& title, 
              .icon = icons::rounded("science"),
              .title = title,
              .subtitle = subtitle,
-             .open = [member, show](QWidget* context, const Store& at) {
+             .open = [member, show, calls](QWidget* context, const Store& at) {
                  // The first pixel of the store the entry was given.
                  if (const auto& pixels = at.integrations.*member; pixels && !pixels->pixels.empty())
-                     show(context, pixels->pixels.front());
+                     show(context, pixels->pixels.front(), calls);
              }}};
 }
 
@@ -150,19 +149,20 @@ ServiceAction rulesTile(const QWidget* context, const QString& name, void (*show
             .open = show};
 }
 
-ServiceAction catalogTile(const QString& title, const QString& name, const char* platform)
+ServiceAction catalogTile(const QString& title, const QString& name, const char* platform,
+                          const IntegrationsCallsRef& calls)
 {
     return {.name = name,
             .icon = icons::rounded("inventory_2"),
             .title = title,
-            .open = [platform](QWidget* context, const Store& store) {
-                showCatalogCsvDialog(context, store, QString::fromLatin1(platform));
+            .open = [platform, calls](QWidget* context, const Store& store) {
+                showCatalogCsvDialog(context, store, QString::fromLatin1(platform), calls);
             }};
 }
 
 }  // namespace
 
-ServiceCardLayout metaPixelCardLayout()
+ServiceCardLayout metaPixelCardLayout(IntegrationsCallsRef calls)
 {
     return ServiceCardLayout{
         .name = QStringLiteral("metaPixel"),
@@ -180,34 +180,38 @@ ServiceCardLayout metaPixelCardLayout()
         .state = metaPixelState,
         .logo = metaLogo,
         .connectIcon = icons::rounded("link"),
-        .openSettings = [](QWidget* context, const Store& store) { showMetaPixelSettingsPanel(context, store); },
+        .openSettings = [calls](QWidget* context, const Store& store) {
+            showMetaPixelSettingsPanel(context, store, calls);
+        },
         .disconnect = replaceMember(&StoreIntegrations::metaPixel, std::optional<MetaPixelIntegration>()),
         .cardActions =
-            [](const QWidget* context, const Store& store) {
+            [calls](const QWidget* context, const Store& store) {
                 const auto& t = RootScope::translationsOf(context).app().integrations().metaPixel();
                 return testEventAction(QStringLiteral("metaPixelTestEvent"), t.sendTestEvent(), {},
-                                       &StoreIntegrations::metaPixel, &showSendMetaPixelTestEventDialog, store);
+                                       &StoreIntegrations::metaPixel, &showSendMetaPixelTestEventDialog, store, calls);
             },
         .tiles =
-            [](const QWidget* context, const Store& store) {
+            [calls](const QWidget* context, const Store& store) {
                 const auto& t = RootScope::translationsOf(context).app().integrations().metaPixel();
                 QList<ServiceAction> tiles =
                     testEventAction(QStringLiteral("metaPixelTestTile"), t.sendTestEvent(), t.sendTestEventWithYourPixel(),
-                                    &StoreIntegrations::metaPixel, &showSendMetaPixelTestEventDialog, store);
+                                    &StoreIntegrations::metaPixel, &showSendMetaPixelTestEventDialog, store, calls);
                 tiles << ServiceAction{.name = QStringLiteral("metaPixelSettingsTile"),
                                        .icon = icons::rounded("settings"),
                                        .title = t.settings().metaPixelSettings(),
                                        .subtitle = t.settings().enableOrDisableThisIntegrationAcross(),
                                        .closesOverview = false,
-                                       .open = [](QWidget* at, const Store& s) { showMetaPixelSettingsPanel(at, s); }}
+                                       .open = [calls](QWidget* at, const Store& s) {
+                                           showMetaPixelSettingsPanel(at, s, calls);
+                                       }}
                       << rulesTile(context, QStringLiteral("metaPixelRulesTile"), showMetaPixelStatusRulesPanel)
-                      << catalogTile(t.productCatalog(), QStringLiteral("metaPixelCatalogTile"), "facebook");
+                      << catalogTile(t.productCatalog(), QStringLiteral("metaPixelCatalogTile"), "facebook", calls);
                 return tiles;
             },
     };
 }
 
-ServiceCardLayout tiktokPixelCardLayout()
+ServiceCardLayout tiktokPixelCardLayout(IntegrationsCallsRef calls)
 {
     return ServiceCardLayout{
         .name = QStringLiteral("tiktokPixel"),
@@ -228,17 +232,17 @@ ServiceCardLayout tiktokPixelCardLayout()
         .openSettings = [](QWidget* context, const Store& store) { showTiktokPixelSettingsPanel(context, store); },
         .disconnect = replaceMember(&StoreIntegrations::tiktokPixel, std::optional<TiktokPixelIntegration>()),
         .cardActions =
-            [](const QWidget* context, const Store& store) {
+            [calls](const QWidget* context, const Store& store) {
                 const auto& t = RootScope::translationsOf(context).app().integrations().tiktokPixel();
                 return testEventAction(QStringLiteral("tiktokPixelTestEvent"), t.sendTestEvent(), {},
-                                       &StoreIntegrations::tiktokPixel, &showSendTiktokPixelTestEventDialog, store);
+                                       &StoreIntegrations::tiktokPixel, &showSendTiktokPixelTestEventDialog, store, calls);
             },
         .tiles =
-            [](const QWidget* context, const Store& store) {
+            [calls](const QWidget* context, const Store& store) {
                 const auto& t = RootScope::translationsOf(context).app().integrations().tiktokPixel();
                 QList<ServiceAction> tiles = testEventAction(
                     QStringLiteral("tiktokPixelTestTile"), t.sendTestEvent(), t.sendTestEventWithYourTikTok(),
-                    &StoreIntegrations::tiktokPixel, &showSendTiktokPixelTestEventDialog, store);
+                    &StoreIntegrations::tiktokPixel, &showSendTiktokPixelTestEventDialog, store, calls);
                 tiles << ServiceAction{.name = QStringLiteral("tiktokPixelSettingsTile"),
                                        .icon = icons::rounded("settings"),
                                        .title = t.settings().tikTokPixelSettings(),
@@ -246,37 +250,37 @@ ServiceCardLayout tiktokPixelCardLayout()
                                        .closesOverview = false,
                                        .open = [](QWidget* at, const Store& s) { showTiktokPixelSettingsPanel(at, s); }}
                       << rulesTile(context, QStringLiteral("tiktokPixelRulesTile"), showTiktokPixelStatusRulesPanel)
-                      << catalogTile(t.productCatalog(), QStringLiteral("tiktokPixelCatalogTile"), "tiktok");
+                      << catalogTile(t.productCatalog(), QStringLiteral("tiktokPixelCatalogTile"), "tiktok", calls);
                 return tiles;
             },
     };
 }
 
-ServiceIntegrationCard* createMetaPixelIntegrationCard(const Store& store, QWidget* parent)
+ServiceIntegrationCard* createMetaPixelIntegrationCard(const Store& store, IntegrationsCallsRef calls, QWidget* parent)
 {
-    return new ServiceIntegrationCard(metaPixelCardLayout(), store, parent);
+    return new ServiceIntegrationCard(metaPixelCardLayout(std::move(calls)), store, parent);
 }
 
-ServiceIntegrationCard* createTiktokPixelIntegrationCard(const Store& store, QWidget* parent)
+ServiceIntegrationCard* createTiktokPixelIntegrationCard(const Store& store, IntegrationsCallsRef calls, QWidget* parent)
 {
-    return new ServiceIntegrationCard(tiktokPixelCardLayout(), store, parent);
+    return new ServiceIntegrationCard(tiktokPixelCardLayout(std::move(calls)), store, parent);
 }
 
-void showSendMetaPixelTestEventDialog(QWidget* context, const MetaPixel& pixel)
+void showSendMetaPixelTestEventDialog(QWidget* context, const MetaPixel& pixel, IntegrationsCallsRef calls)
 {
     const auto& t = RootScope::translationsOf(context).app().integrations().metaPixel();
     openTestEventDialog(
         context, t.sendTestEvent(), t.sendTestEventWithYourPixel(), t.testCode(),
-        [pixel](QString code) { return sv.actions.sendMetaPixelTestEvent(pixel, std::move(code)); },
+        [pixel, calls](QString code) { return calls->sendMetaPixelTestEvent(pixel, std::move(code)); },
         t.testEventSentSuccessfully());
 }
 
-void showSendTiktokPixelTestEventDialog(QWidget* context, const TiktokPixel& pixel)
+void showSendTiktokPixelTestEventDialog(QWidget* context, const TiktokPixel& pixel, IntegrationsCallsRef calls)
 {
     const auto& t = RootScope::translationsOf(context).app().integrations().tiktokPixel();
     openTestEventDialog(
         context, t.sendTestEvent(), t.sendTestEventWithYourTikTok(), t.testCode(),
-        [pixel](QString code) { return sv.actions.sendTiktokPixelTestEvent(pixel, std::move(code)); },
+        [pixel, calls](QString code) { return calls->sendTiktokPixelTestEvent(pixel, std::move(code)); },
         t.testEventSentSuccessfully());
 }
 

@@ -83,7 +83,7 @@ ServiceCardLayout customFieldsCardLayout()
     };
 }
 
-ServiceCardLayout paymentCardLayout()
+ServiceCardLayout paymentCardLayout(IntegrationsCallsRef calls)
 {
     return ServiceCardLayout{
         .name = QStringLiteral("payment"),
@@ -107,7 +107,7 @@ ServiceCardLayout paymentCardLayout()
         .state = paymentState,
         .logo = [](QWidget* parent, ServiceState state, int size) { return stateGlyph(parent, "credit_card", state, size); },
         .connectIcon = icons::rounded("link"),
-        .openSettings = showPaymentSettingsPanel,
+        .openSettings = [calls](QWidget* context, const Store& store) { showPaymentSettingsPanel(context, store, calls); },
         .disconnect = replaceMember(&StoreIntegrations::payment, std::optional<PaymentIntegration>()),
     };
 }

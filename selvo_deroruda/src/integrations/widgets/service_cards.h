@@ -11,7 +11,7 @@ namespace selvo::ui::integrations {
 
 [[nodiscard]] ServiceCardLayout aiCardLayout();
 [[nodiscard]] ServiceCardLayout customFieldsCardLayout();
-[[nodiscard]] ServiceCardLayout paymentCardLayout();
+[[nodiscard]] ServiceCardLayout paymentCardLayout(IntegrationsCallsRef calls);
 [[nodiscard]] ServiceCardLayout googleAnalyticsCardLayout();
 
 

@@ -98,6 +98,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
     namespace ss = store_settings;
     const ShippingPricesCallsRef prices = sdkShippingPricesCalls();
     const ss::StoreSettingsCallsRef store = ss::sdkStoreSettingsCalls();
+    const integrations::IntegrationsCallsRef integrationCalls = integrations::sdkIntegrationsCalls();
     const std::tuple<const char*, const char*, ScreenBuilder> settingsPages[] = {
         {"images", "ImagesSettingsView", ofStore(ss::createImagesSettingsView)},
         {"location", "LocationSettingsView", ofStore(ss::createLocationSettingsView)},
@@ -151,20 +152,15 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                    shipping_prices_screens::shippingPriceEditor(prices)),
         withScreen(page(c, "integrations", "IntegrationsPage", "integration_routes",
                         {withScreen(page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
-                                    [](const RouterState&, QWidget* parent) {
+                                    [integrationCalls](const RouterState&, QWidget* parent) {
                                         return integrations::createGoogleSheetsIntegrationSettingsPage(
-                                            sdkProductIntegrationsCalls(), parent);
+                                            integrationCalls, sdkProductIntegrationsCalls(), parent);
                                     }),
                          withScreen(page(c, "security", "SecurityIntegrationSettingsView"),
-                                    [](const RouterState& state, QWidget* parent) {
-                                        return security::createSecurityIntegrationSettingsView(
-                                            state.param(QStringLiteral("storeId")), parent);
-                                    }),
+                                    ofStore(security::createSecurityIntegrationSettingsView, integrationCalls)),
                          withScreen(page(c, "webhooks", "WebhooksSettingsView"),
-                                    [](const RouterState& state, QWidget* parent) {
-                                        return webhooks::createWebhooksSettingsView(state.param(QStringLiteral("storeId")), parent);
-                                    })}),
-                   screens::integrationsPage()),
+                                    ofStore(webhooks::createWebhooksSettingsView, integrationCalls))}),
+                   screens::integrationsPage(integrationCalls)),
         withScreen(page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
                    ofStore(ss::createStoreSettingsIndexPage, store)),
         withScreen(page(c, "media", "MediaBrowserView", "media_routes"), screens::mediaBrowser()),

@@ -304,7 +304,8 @@ void Application::mount()
     m_scope->addHolder(new FileSaver);
     installScopeCalls(*m_scope, sdkMediaCalls());   // the media library, pickers and uploads of every screen
     installScopeCalls(*m_scope, sdkPickerCalls());  // the product and template pickers
-    installCourierRegistry(*m_scope);  // the couriers the delivery menus open
+    // The couriers the delivery menus open and the hub's and setup guide's carrier cards.
+    installCourierRegistry(*m_scope, sdkDeliveryCalls(), integrations::sdkCarrierCalls());
     installLazyWebMonacoPages();  // the code editors' pages run in web views
     m_scope->addHolder<WebAuthSession>(new LazyWebAuthSession);
     // The product editor's later parts, with the per-product tools they open.

@@ -149,10 +149,10 @@ ScreenBuilder profile()
     return [](const RouterState&, QWidget* parent) { return createProfileView(parent); };
 }
 
-ScreenBuilder integrationsPage()
+ScreenBuilder integrationsPage(integrations::IntegrationsCallsRef calls)
 {
-    return [](const RouterState& state, QWidget* parent) {
-        return integrations::createIntegrationsPage(parent, state.param(QStringLiteral("storeId")));
+    return [calls = std::move(calls)](const RouterState& state, QWidget* parent) {
+        return integrations::createIntegrationsPage(parent, state.param(QStringLiteral("storeId")), calls);
     };
 }
 

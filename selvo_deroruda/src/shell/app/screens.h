@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/integrations/calls/integrations_calls.h"
 #include "selvo_deroruda/src/shell/router/route_def.h"
 
 // The builders of the screens the route table shows, one place to plug a
@@ -46,7 +47,7 @@ void useTemplateHost(const QString& host);
 // The logo studio of /tools/logoStudio.
 [[nodiscard]] ScreenBuilder logoStudio();
 // The integrations hub of /stores/:storeId/integrations.
-[[nodiscard]] ScreenBuilder integrationsPage();
+[[nodiscard]] ScreenBuilder integrationsPage(integrations::IntegrationsCallsRef calls);
 // The import tools page and the wizards of its five sources.
 [[nodiscard]] ScreenBuilder importToolsPage();
 [[nodiscard]] ScreenBuilder youcanImport();

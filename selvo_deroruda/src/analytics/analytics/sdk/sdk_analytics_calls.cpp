@@ -32,6 +32,8 @@ AnalyticsCallsRef sdkAnalyticsCalls()
     calls->get = [](QString path, QueryPairs query, CancelToken token) {
         return sv.client.get(std::move(path), std::move(query), std::move(token));
     };
+    calls->integrations = integrations::sdkIntegrationsCalls();
+    calls->carriers = integrations::sdkCarrierCalls();
     return calls;
 }
 

@@ -286,7 +286,7 @@ TEST_F(CarriersApp, DirectFeeReadersNoestGetWithABodyAndEcotrackFailingOnAnUnrea
     setStore(store);
     server->clearLog();
     openHub();
-    ig::showCopyRatesDialog(win(), *stores().state().store, ig::CopyCarrier::ecotrack);
+    ig::showCopyRatesDialog(win(), *stores().state().store, ig::CopyCarrier::ecotrack, ig::sdkCarrierCalls());
     FormDialog* form = dialog(QStringLiteral("copyRatesDialog"));
     ASSERT_TRUE(form);
     form->submit();

@@ -159,7 +159,7 @@ TEST_F(CarriersApp, GalleryEcotrackScreenshots)
                        Answer::json(200, {{"global", {{"total", 120}, {"livred", 84}, {"retours", 21}, {"enTraitement", 15}}},
                                           {"today_act", {{"expedie", 9}, {"delivered", 7}}}}),
                        1);
-        auto summary = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+        auto summary = std::make_unique<ig::EcotrackSummaryCard>(ig::sdkCarrierCalls(), shown(QStringLiteral("integrationsView")));
         summary->resize(560, 560);
         summary->show();
         waitUntil([&] { return summary->findChild<QWidget*>(QStringLiteral("ecotrackSummaryData")) != nullptr; }, 8000);
@@ -184,7 +184,7 @@ TEST_F(CarriersApp, EcotrackSummaryLoadsBothOnceTogglesWithoutARequestAndRefresh
     setIntegrations(integrations);
     openHub();
     server->clearLog();
-    auto card = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+    auto card = std::make_unique<ig::EcotrackSummaryCard>(ig::sdkCarrierCalls(), shown(QStringLiteral("integrationsView")));
     card->show();
     spinEventLoop(300);
     EXPECT_FALSE(card->isVisible());
@@ -201,7 +201,7 @@ TEST_F(CarriersApp, EcotrackSummaryLoadsBothOnceTogglesWithoutARequestAndRefresh
                    Answer::json(200, {{"global", {{"total", 4}, {"livred", 3}, {"retours", 1}}},
                                       {"today_act", {{"expedie", 2}, {"delivered", 3}}}}),
                    1);
-    card = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+    card = std::make_unique<ig::EcotrackSummaryCard>(ig::sdkCarrierCalls(), shown(QStringLiteral("integrationsView")));
     card->resize(600, 600);
     card->show();
     ASSERT_TRUE(waitUntil([&] { return card->findChild<QLabel*>(QStringLiteral("summaryCollectedValue")); }, 8000));
@@ -223,7 +223,7 @@ TEST_F(CarriersApp, EcotrackSummaryLoadsBothOnceTogglesWithoutARequestAndRefresh
     // A failed request shows the error; Refresh loads both again.
     server->clearLog();
     server->script("GET", "/stores/s1/integrations/ecotrack/statistics", Answer::json(500, {{"message", "down"}}), 1);
-    card = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+    card = std::make_unique<ig::EcotrackSummaryCard>(ig::sdkCarrierCalls(), shown(QStringLiteral("integrationsView")));
     card->show();
     ASSERT_TRUE(waitUntil([&] { return card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryRefresh")); }, 8000));
     EXPECT_EQ(asked(), 2u);

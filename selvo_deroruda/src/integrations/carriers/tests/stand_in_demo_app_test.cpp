@@ -22,7 +22,8 @@ TEST_F(CarriersApp, DemoCopyRatesOfEcotrackAndZimouWriteTheStandInsFees)
         server->clearLog();
         openHub();
         ig::showCopyRatesDialog(win(), *stores().state().store,
-                                std::string_view(c.card) == "ecotrack" ? ig::CopyCarrier::ecotrack : ig::CopyCarrier::zimou);
+                                std::string_view(c.card) == "ecotrack" ? ig::CopyCarrier::ecotrack : ig::CopyCarrier::zimou,
+                                ig::sdkCarrierCalls());
         FormDialog* form = dialog(QStringLiteral("copyRatesDialog"));
         ASSERT_TRUE(form);
         form->submit();
@@ -67,7 +68,7 @@ TEST_F(CarriersApp, DemoCopyRatesScreenshots)
     for (const char* language : {"ar", "fr", "en"}) {
         useLanguage(language);
         openHub();
-        ig::showCopyRatesDialog(win(), *stores().state().store, ig::CopyCarrier::ecotrack);
+        ig::showCopyRatesDialog(win(), *stores().state().store, ig::CopyCarrier::ecotrack, ig::sdkCarrierCalls());
         FormDialog* form = dialog(QStringLiteral("copyRatesDialog"));
         ASSERT_TRUE(form);
         spinEventLoop(400);

@@ -298,7 +298,7 @@ TEST_F(FormsApp, AiModelMenusHangFromTheButtonsStartEdge)
 
 PaymentMethodsDialogContent* openPayment()
 {
-    integrations::showPaymentSettingsPanel(win(), *stores().state().store);
+    integrations::showPaymentSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
     return waitShown<PaymentMethodsDialogContent>(QStringLiteral("paymentMethodsDialogContent"));
 }
 
@@ -392,7 +392,7 @@ TEST_F(FormsApp, PaymentWithoutGatewaysAndAnEncodedMethodId)
     PaymentIntegration record;
     record.methods = List<selvo::integrations::PaymentMethodConfig>(
         {selvo::integrations::PaymentMethodConfig{.id = "pay now", .name = "Pay", .apiKey = "abc12"}});
-    auto* s2 = new PaymentMethodsDialogContent(record, QStringLiteral("s2"), {}, win());
+    auto* s2 = new PaymentMethodsDialogContent(record, QStringLiteral("s2"), {}, integrations::sdkIntegrationsCalls(), win());
     EXPECT_EQ(s2->webhookUrl(QStringLiteral("pay now")),
               sv.client.baseUrl() + QStringLiteral("/stores/s2/payment/webhook?method=pay%20now"));
     delete s2;

@@ -245,7 +245,7 @@ TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord
     setIntegrations(original()["integrations"]);
     ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
     // Built by hand: the app's store pages make the path's store current first.
-    std::unique_ptr<QWidget> view(security::createSecurityIntegrationSettingsView(QStringLiteral("s2"), win()));
+    std::unique_ptr<QWidget> view(security::createSecurityIntegrationSettingsView(QStringLiteral("s2"), integrations::sdkIntegrationsCalls(), win()));
     view->setGeometry(0, 0, 1280, 860);
     view->show();
     view->raise();

@@ -261,7 +261,7 @@ TEST_F(WebhooksApp, AFailedTestShowsItsResultAndAnInactiveWebhookIsSwitchedOnFir
 TEST_F(WebhooksApp, AnotherStoresPathWaitsOnTheLoadingPage)
 {
     // Built by hand: the app's store pages make the path's store current first.
-    std::unique_ptr<QWidget> view(webhooks::createWebhooksSettingsView(QStringLiteral("s2"), win()));
+    std::unique_ptr<QWidget> view(webhooks::createWebhooksSettingsView(QStringLiteral("s2"), integrations::sdkIntegrationsCalls(), win()));
     view->setGeometry(0, 0, 1280, 860);
     view->show();
     view->raise();
@@ -354,16 +354,17 @@ TEST_F(WebhooksApp, TheHubPanelOpensTheScreenAndItsDisconnectClosesAtOnce)
 TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
 {
     const WebhookConfig webhook{.id = "a", .name = "A", .url = "https://hooks.example.net/a"};
+    const auto calls = integrations::sdkIntegrationsCalls();
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer{.status = 200, .body = "{}", .delay = std::chrono::milliseconds(1500)}, 1);
-    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1"), webhook, std::chrono::milliseconds(200)));
+    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, std::chrono::milliseconds(200)));
     EXPECT_EQ(late.message, QStringLiteral("Request timeout - webhook endpoint did not respond"));
 
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer::json(502, {{"message", "Bad gateway"}}), 1);
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1"), webhook)).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook)).message,
               QStringLiteral("Network error: HTTP 502: Bad gateway"));
 
     server->clearLog();
-    (void)selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1/../x?y"), webhook));
+    (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook));
     std::vector<std::string> paths;
     for (const auto& request : server->requests())
         if (request.path.find("integrations/webhooks/test") != std::string::npos)
@@ -373,7 +374,7 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
     // The stand-in's own answers, by the webhook's address.
     WebhookConfig refused = webhook;
     refused.url = "http://127.0.0.1:1/hook";
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1"), refused)).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), refused)).message,
               QStringLiteral("connect ECONNREFUSED"));
 }
 

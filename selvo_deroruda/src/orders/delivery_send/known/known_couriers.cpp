@@ -28,33 +28,40 @@ CourierDescriptor withCard(CourierDescriptor courier, integrations::CarrierCardL
 
 }  // namespace
 
-std::vector<CourierDescriptor> knownCouriers(const DeliveryCallsRef& calls)
+std::vector<CourierDescriptor> knownCouriers(const DeliveryCallsRef& calls, const integrations::CarrierCallsRef& cards)
 {
     using namespace integrations;
     // In the order of the hub's cards.
-    return {withCard(ecotrackCourier(calls), ecotrackCardLayout()),
+    return {withCard(ecotrackCourier(calls), ecotrackCardLayout(cards)),
             withCard(ecomanagerCourier(calls), ecomanagerCardLayout()),
-            withCard(zimouCourier(), zimouCardLayout()),
-            withCard(zrexpressCourier(calls), zrexpressCardLayout()),
-            withCard(mdmExpressCourier(calls), mdmExpressCardLayout(), Section::shipping, false),
-            withCard(maystroCourier(calls), maystroCardLayout()),
-            withCard(yalidineCourier(calls), yalidineCardLayout()),
-            withCard(procolisCourier(calls), procolisCardLayout()),
-            withCard(noestCourier(), noestCardLayout()),
+            withCard(zimouCourier(), zimouCardLayout(cards)),
+            withCard(zrexpressCourier(calls), zrexpressCardLayout(cards)),
+            withCard(mdmExpressCourier(calls), mdmExpressCardLayout(cards), Section::shipping, false),
+            withCard(maystroCourier(calls), maystroCardLayout(cards)),
+            withCard(yalidineCourier(calls), yalidineCardLayout(cards)),
+            withCard(procolisCourier(calls), procolisCardLayout(cards)),
+            withCard(noestCourier(), noestCardLayout(cards)),
             withCard(orderdzCourier(), orderdzCardLayout(), Section::confirmation, false)};
 }
 
-std::vector<CourierDescriptor> knownCouriers() { return knownCouriers(sdkDeliveryCalls()); }
+std::vector<CourierDescriptor> knownCouriers()
+{
+    return knownCouriers(sdkDeliveryCalls(), integrations::sdkCarrierCalls());
+}
 
-CourierRegistry* installCourierRegistry(RootScope& scope, const DeliveryCallsRef& calls)
+CourierRegistry* installCourierRegistry(RootScope& scope, const DeliveryCallsRef& calls,
+                                        const integrations::CarrierCallsRef& cards)
 {
     auto* registry = scope.addHolder(new CourierRegistry);
-    for (CourierDescriptor& courier : knownCouriers(calls))
+    for (CourierDescriptor& courier : knownCouriers(calls, cards))
         registry->add(std::move(courier));
     return registry;
 }
 
-CourierRegistry* installCourierRegistry(RootScope& scope) { return installCourierRegistry(scope, sdkDeliveryCalls()); }
+CourierRegistry* installCourierRegistry(RootScope& scope)
+{
+    return installCourierRegistry(scope, sdkDeliveryCalls(), integrations::sdkCarrierCalls());
+}
 
 CourierFilterChoices courierFilterChoices(const QObject* context)
 {

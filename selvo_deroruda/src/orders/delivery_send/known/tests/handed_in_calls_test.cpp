@@ -94,7 +94,7 @@ TEST_F(HandedInCallsTest, EachCourierSendsThroughTheHandedInClient)
         {"procolis", Op::fees, {}},
     };
     const auto calls = std::make_shared<const DeliveryCalls>(clientCalls());
-    const std::vector<CourierDescriptor> known = knownCouriers(calls);
+    const std::vector<CourierDescriptor> known = knownCouriers(calls, integrations::sdkCarrierCalls());
     const Store store = everyCourierStore();
     int n = 0;
     for (const Case& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(HandedInCallsTest, EcomanagerCancelsThroughTheHandedInUpdate)
         updates.emplace_back(orderId, update);
         co_return Order{};
     };
-    const std::vector<CourierDescriptor> known = knownCouriers(std::make_shared<const DeliveryCalls>(handed));
+    const std::vector<CourierDescriptor> known = knownCouriers(std::make_shared<const DeliveryCalls>(handed), integrations::sdkCarrierCalls());
     const Order order = parseModel<Order>(
         orderJson("h9", {{"metadata", courierDelivery("ecomanager", {{"tracking", "EM-1"}})}}).dump());
     StoresTestEnv::server().clearLog();
@@ -142,7 +142,7 @@ TEST_F(HandedInCallsTest, EcomanagerCancelsThroughTheHandedInUpdate)
     EXPECT_TRUE(StoresTestEnv::server().requests("PUT", "/orders/h9").empty());
 
     handed.signedInUserId = [] { return std::optional<std::string>(); };
-    const std::vector<CourierDescriptor> signedOut = knownCouriers(std::make_shared<const DeliveryCalls>(handed));
+    const std::vector<CourierDescriptor> signedOut = knownCouriers(std::make_shared<const DeliveryCalls>(handed), integrations::sdkCarrierCalls());
     EXPECT_THROW(runTask(courier(signedOut, "ecomanager").unlink(window.get(), order, everyCourierStore())), SelvoError);
     EXPECT_EQ(updates.size(), 1u);
 }
