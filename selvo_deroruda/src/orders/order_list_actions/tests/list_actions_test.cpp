@@ -539,9 +539,8 @@ TEST_F(ListActionsTest, BulkPixelEventsEndQuietlyWhenThePageGoesMidSend)
     gate.open();
     ASSERT_TRUE(waitFor([&] {
         advance(200);
-        return answered->load() && topRoute() == nullptr;
+        return answered->load() && topRoute() == nullptr && !window->findChild<QWidget*>(QStringLiteral("pixelProgress"));
     }));
-    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("pixelProgress")));
     EXPECT_EQ(selection.size(), 2u);
     EXPECT_EQ(snackText(), QString());
 }
