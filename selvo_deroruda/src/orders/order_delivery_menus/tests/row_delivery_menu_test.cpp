@@ -6,10 +6,16 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "testing/file_dialog.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
 
 namespace selvo::ui::testing {
 
@@ -166,6 +172,81 @@ TEST_F(DeliveryMenusTest, PlatformHandOversShowOnTheRow)
     selvo::testing::runTask(showSendToOrderdzDialog(window.get(), marked, store));
     EXPECT_TRUE(snackEventually("This order has already been sent to OrderDZ"));
     EXPECT_EQ(requests("POST", "/stores/s1/integrations/orderdz/send").size(), 1u);
+}
+
+// Ecotrack's row label waits in a loading panel. The panel goes with the
+// answer, or first by Escape (the label still opens), a refusal is told, and
+// an answer after the page went opens nothing.
+TEST_F(DeliveryMenusTest, AnEcotrackRowLabelWaitsInAPanelThatMayCloseFirst)
+{
+    struct Case {
+        const char* name;
+        bool escape;
+        bool pageGoes;
+        int status;
+    };
+    const Case cases[] = {
+        {"answered", false, false, 200},
+        {"closed first", true, false, 200},
+        {"refused", false, false, 500},
+        {"page gone", true, true, 200},  // last: it takes the page
+    };
+    setStore({{"ecotrack", courier("ecotrack")}});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tracking = "E-6" + std::to_string(n);
+        const std::string id = "o365" + std::to_string(n++);
+        selvo::testing::AnswerGate gate;
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        const std::string url = "http://127.0.0.1/labels/" + tracking + ".pdf";
+        StoresTestEnv::server().route(
+            "GET", "/stores/s1/integrations/ecotrack/orders/" + tracking + "/label",
+            [held = gate.held(), arrived, answered, url, status = c.status](const selvo::testing::LoggedRequest&)
+                -> std::optional<Answer> {
+                *arrived = true;
+                held.wait_for(std::chrono::seconds(60));
+                *answered = true;
+                return status == 200 ? Answer::json(200, {{"url", url}}) : Answer::json(status, {{"message", "down"}});
+            });
+        const std::size_t opened = urls()->launched.size() + urls()->launchedExternally.size();
+        snacks.clear();
+        QMenu menu;
+        fillRow(menu, serverOrder(id, linked("ecotrack", {{"tracking", tracking}})));
+        trigger(menu, "rowPrintEcotrack");
+        ASSERT_TRUE(waitFor([&] { return arrived->load(); }));
+        advance(300);
+        ASSERT_NE(find<QWidget>(QStringLiteral("labelLoadingPanel")), nullptr);
+        if (c.escape) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+            QTest::keyClick(target, Qt::Key_Escape);
+            advance(300);
+            EXPECT_EQ(find<QWidget>(QStringLiteral("labelLoadingPanel")), nullptr);
+        }
+        if (c.pageGoes)
+            delete screen.data();
+        gate.open();
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            return answered->load() && find<QWidget>(QStringLiteral("labelLoadingPanel")) == nullptr;
+        }));
+        // The answer read: a refusal is told, a label opens while its page is there.
+        if (c.status != 200) {
+            EXPECT_TRUE(waitFor([&] {
+                advance(100);
+                return snacks.contains(QStringLiteral("Error loading label: HTTP 500"));
+            })) << snacks.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(urls()->launched.size() + urls()->launchedExternally.size(), opened);
+        } else if (!c.pageGoes) {
+            ASSERT_TRUE(waitFor([&] { return urls()->launched.size() + urls()->launchedExternally.size() == opened + 1; }));
+        } else {
+            selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));  // one more round trip
+            settle();
+            EXPECT_EQ(urls()->launched.size() + urls()->launchedExternally.size(), opened);
+            EXPECT_TRUE(snacks.isEmpty());
+        }
+    }
 }
 
 TEST_F(DeliveryMenusTest, RowLabels)

@@ -10,10 +10,12 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -82,6 +88,9 @@ public:
             selection.push_back(std::make_shared<const Order>(parseModel<Order>(o.dump())));
         }
     }
+
+    // Where a key goes: the focus, else the window.
+    QWidget* focused() const { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
 
     // The open dialog of that name (one closing before it may still be around).
     FormDialog* dialog(const char* name)
@@ -494,6 +503,46 @@ TEST_F(ListActionsTest, BulkPixelEvents)
     EXPECT_EQ(selection.size(), 1u);
     for (const QString& line : logged)
         EXPECT_FALSE(line.contains(QStringLiteral("0550123456"))) << line.toStdString();
+}
+
+// The page goes while the events are on their way: the progress over the
+// dialog and the dialog itself close once the answer is in, and the answer
+// touches neither the selection nor a bar.
+TEST_F(ListActionsTest, BulkPixelEventsEndQuietlyWhenThePageGoesMidSend)
+{
+    openPage();
+    useStore({{"metaPixel", kOnePixel}});
+    select({orderJson("o3540", "pending"), orderJson("o3541", "pending")});
+    selvo::testing::AnswerGate gate;
+    auto arrived = std::make_shared<std::atomic<bool>>(false);
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    server().route("POST", "/actions/sendEventsToMetaPixel",
+                   [held = gate.held(), arrived, answered](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+                       *arrived = true;
+                       held.wait_for(std::chrono::seconds(60));
+                       *answered = true;
+                       return Answer::json(200, {{"totalSuccessfulEvents", 2}});
+                   });
+    sendBulkMetaPixelEvents(host, MetaPixelEvent::lead);
+    advance(200);
+    ASSERT_TRUE(dialog("bulkPixelDialog"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return arrived->load(); }));
+    advance(200);
+    ASSERT_TRUE(window->findChild<QWidget*>(QStringLiteral("pixelProgress")));
+    // Escape does not lift the progress while the send runs.
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    advance(200);
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("pixelProgress")));
+    delete screen.data();
+    settle();
+    gate.open();
+    ASSERT_TRUE(waitFor([&] {
+        advance(200);
+        return answered->load() && topRoute() == nullptr && !window->findChild<QWidget*>(QStringLiteral("pixelProgress"));
+    }));
+    EXPECT_EQ(selection.size(), 2u);
+    EXPECT_EQ(snackText(), QString());
 }
 
 TEST_F(ListActionsTest, TagHistoryDialog)

@@ -3,11 +3,17 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <memory>
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -133,6 +139,45 @@ TEST_F(CreateStoreTest, TheBlackSwatchAndAServerRejection)
                                      != QStringLiteral("The slug has already been taken"); }));
     EXPECT_FALSE(find<QLabel>(QStringLiteral("createStoreAlertBody"))->text().isEmpty());
     EXPECT_EQ(slugHelp()->text(), QStringLiteral("The slug is the subdomain of your store"));
+}
+
+// The name field has the cursor and Enter creates. Escape while the create is
+// on its way closes the dialog; the late answer navigates nowhere, and the
+// store still reaches the holder by the create stream.
+TEST_F(CreateStoreTest, EscapeWhileCreatingClosesAndTheLateStoreStillArrives)
+{
+    auto* page = show(new QWidget);
+    auto* opener = new QPushButton(page);
+    opener->show();
+    opener->setFocus();
+    QObject::connect(opener, &QPushButton::clicked, opener, [opener] { showCreateStoreDialog(opener); });
+    QTest::keyClick(opener, Qt::Key_Space);
+    advance(300);
+    ASSERT_TRUE(name()->hasFocus());
+    selvo::testing::AnswerGate gate;
+    auto arrived = std::make_shared<std::atomic<bool>>(false);
+    StoresTestEnv::server().route("POST", "/stores",
+                                  [held = gate.held(), arrived](const selvo::testing::LoggedRequest&)
+                                      -> std::optional<selvo::testing::Answer> {
+                                      *arrived = true;
+                                      held.wait_for(std::chrono::seconds(60));
+                                      return std::nullopt;
+                                  });
+    fill(QStringLiteral("Tard"), QStringLiteral("tard"));
+    QTest::keyClick(slug(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return arrived->load(); }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+    advance(300);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), opener);
+    gate.open();
+    ASSERT_TRUE(waitFor([&] {
+        const auto& all = stores->state().stores;
+        return std::any_of(all.begin(), all.end(), [](const Store& s) { return s.slug == "tard"; });
+    }));
+    advance(300);
+    EXPECT_TRUE(navigation->gone.empty());
+    EXPECT_EQ(StoresTestEnv::server().requests("POST", "/stores").size(), 1u);
 }
 
 TEST_F(CreateStoreTest, ANameOfSpacesIsRequiredAndNothingIsSent)

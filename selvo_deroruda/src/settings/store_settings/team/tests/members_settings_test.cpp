@@ -2,16 +2,22 @@
 #include "selvo_deroruda/src/settings/store_settings/team/team_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace selvo::ui::store_settings {
 namespace {
@@ -56,6 +62,7 @@ protected:
     {
         return server().requests("GET", "/stores/" + store + "/invites").size();
     }
+    QWidget* focused() const { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
     QWidget* page = nullptr;
 };
 
@@ -178,6 +185,121 @@ TEST_F(MembersSettingsTest, LeavingAnotherStoreReloadsTheStoresAndKeepsTheCurren
     EXPECT_EQ(server().requests("DELETE", "/stores/s2/members/u1").size(), 1u);
     ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/stores").empty(); }));
     EXPECT_EQ(stores->state().store->id, "s1");
+}
+
+// Each member dialog from its row or button: the first field has the cursor,
+// Enter sends, and Escape while the answer is held closes it and gives the
+// focus back. The answer then arrives with the dialog and the page gone.
+TEST_F(MembersSettingsTest, ADialogClosedWhileItsSaveIsOnItsWayTakesTheLateAnswerQuietly)
+{
+    struct Case {
+        const char* name;
+        const char* row;     // empty: the page's add button
+        const char* opener;
+        const char* field;   // the field with the cursor, if any
+        const char* method;
+        const char* path;
+        bool membersChange;  // the holder takes a removal the server made
+    };
+    const Case cases[] = {
+        {"add", "", "membersAdd", "memberEmailField", "POST", "/stores/s1/invites", false},
+        {"edit", "memberRow-u4", "memberEdit", "memberNameField", "PUT", "/stores/s1/members/u4", false},
+        {"delete", "memberRow-u20", "memberDelete", "", "DELETE", "/stores/s1/members/u20", true},
+    };  // the removal last: the seed stays for the others
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage(QStringLiteral("s1"));
+        ASSERT_TRUE(waitFor([&] { return inviteLoads() >= 1; }));
+        selvo::testing::AnswerGate gate;
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        server().route(c.method, c.path,
+                       [held = gate.held(), arrived, answered](const selvo::testing::LoggedRequest&)
+                           -> std::optional<selvo::testing::Answer> {
+                           *arrived = true;
+                           held.wait_for(std::chrono::seconds(60));
+                           *answered = true;
+                           return std::nullopt;
+                       });
+        QWidget* holder = *c.row ? find<QWidget>(QLatin1String(c.row)) : window.get();
+        ASSERT_NE(holder, nullptr);
+        auto* opener = holder->findChild<QAbstractButton*>(QLatin1String(c.opener));
+        ASSERT_NE(opener, nullptr);
+        opener->setFocus();
+        QTest::keyClick(opener, Qt::Key_Space);
+        advance(200);
+        Route* route = topRoute();
+        ASSERT_NE(route, nullptr);
+        if (*c.field) {
+            auto* field = find<QLineEdit>(QLatin1String(c.field));
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->hasFocus());
+            if (field->text().isEmpty())
+                QTest::keyClicks(field, QStringLiteral("late@example.dz"));
+        }
+        QTest::keyClick(focused(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return arrived->load(); }));
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        advance(200);
+        EXPECT_EQ(topRoute(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), opener);
+        const auto membersBefore = stores->state().store->members;
+        delete screen.data();
+        settle();
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return answered->load(); }));
+        // One more round trip: the held answer has been read by then.
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));
+        settle();
+        EXPECT_EQ(server().requests(c.method, c.path).size(), 1u);
+        if (c.membersChange)
+            ASSERT_TRUE(waitFor([&] { return !stores->state().store->members.contains("u20"); }));
+        else
+            EXPECT_EQ(stores->state().store->members, membersBefore);
+    }
+}
+
+// In Arabic Tab walks the add dialog in reading order: rows from the top,
+// each from the right; the walk comes back to the field it began at.
+TEST_F(MembersSettingsTest, TabWalksTheAddDialogRightToLeftInArabic)
+{
+    openScreen(1000, 760, Language::ar);
+    openPage(QStringLiteral("s1"));
+    auto* add = find<QPushButton>(QStringLiteral("membersAdd"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    advance(200);
+    auto* email = find<QLineEdit>(QStringLiteral("memberEmailField"));
+    ASSERT_TRUE(email && email->hasFocus());
+    std::vector<QWidget*> walked{email};
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == email)
+            break;
+        walked.push_back(QApplication::focusWidget());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), email);
+    ASSERT_GE(walked.size(), 3u);
+    const auto place = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    // The walk starts at the field with the cursor: it wraps once, from the
+    // last control back to the first (the header's close above the fields).
+    const auto wrap = std::find_if(walked.begin() + 1, walked.end(), [&](QWidget* w) {
+        return place(w).bottom() < place(email).top();
+    });
+    std::rotate(walked.begin(), wrap, walked.end());
+    for (std::size_t i = 1; i < walked.size(); ++i) {
+        const QRect before = place(walked[i - 1]);
+        const QRect now = place(walked[i]);
+        const bool sameRow = now.top() < before.bottom() && before.top() < now.bottom();
+        if (sameRow)
+            EXPECT_LT(now.center().x(), before.center().x()) << walked[i]->objectName().toStdString();
+        else
+            EXPECT_GE(now.top(), before.bottom() - 1) << walked[i]->objectName().toStdString();
+    }
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    advance(200);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), add);
 }
 
 TEST_F(MembersSettingsTest, Pictures)
