@@ -167,8 +167,7 @@ QStringList composerHintLineShown(const ComposerHintLine& line, const QStringLis
 }
 
 struct ComposerField::Running {
-    milliseconds started;
-    std::unique_ptr<ClockTimer> frames;
+    std::unique_ptr<SeenFrames> frames;  // the hint's, while seen
 };
 
 // The words of the hint, painted with their opacities of the moment.
@@ -280,7 +279,7 @@ double ComposerField::hintValue() const
 {
     if (!m_running)
         return 0;
-    const milliseconds elapsed = RootScope::clockOf(this)->now() - m_running->started;
+    const milliseconds elapsed = m_running->frames->elapsed();
     return double(elapsed.count() % kHintCycle.count()) / double(kHintCycle.count());
 }
 
@@ -297,10 +296,10 @@ void ComposerField::updateHintAnimation()
 {
     const bool shouldRun = !m_options.hintText.isEmpty() && m_editor->document()->isEmpty();
     if (shouldRun && !m_running) {
-        Clock* clock = RootScope::clockOf(this);
         m_running = std::make_unique<Running>();
-        m_running->started = clock->now();
-        m_running->frames = clock->start(milliseconds(16), true, m_hint, [hint = m_hint] { hint->update(); });
+        m_running->frames = std::make_unique<SeenFrames>(m_hint, [hint = m_hint] { hint->update(); },
+                                                         SeenFrames::Options{.clock = RootScope::clockOf(this)});
+        m_running->frames->start();
     } else if (!shouldRun && m_running) {
         m_running.reset();
     }

@@ -207,9 +207,7 @@ void LogoGeneratingPlaceholder::showEvent(QShowEvent* event)
         return;
     m_pulse = new Animation(RootScope::clockOf(this), m_period, Curve::easeInOut, this);
     connect(m_pulse, &Animation::changed, this, qOverload<>(&QWidget::update));
-    connect(m_pulse, &Animation::completed, m_pulse, &Animation::reverse);
-    connect(m_pulse, &Animation::dismissed, m_pulse, &Animation::forward);
-    m_pulse->forward();
+    m_pulse->loop(this, {.bounce = true});
 }
 
 void LogoGeneratingPlaceholder::setLabel(const QString& label)

@@ -30,6 +30,8 @@ const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kOrange(0xFF, 0x98, 0x00);
+const QString kOrdersFailure = QStringLiteral("فشل في تحميل بيانات الطلبات: ");
+const QString kFinancialFailure = QStringLiteral("فشل في تحميل البيانات المالية: ");
 
 // Ends a card's fetch: the spinner stops; a failure is kept and shown after
 // `failurePrefix`, else the answer replaces the last one.
@@ -45,6 +47,18 @@ void settleFetch(QWidget* card, LoadingBox* box, Fetched<T>& fetched, std::optio
         answer = std::move(fetched.answer);
 }
 
+// The start of a card's fetch, its own or its screen's: a fetch of its own still
+// running is dropped; the spinner and `render`.
+ScopedRequest beginFetch(RequestScope& scope, LoadingBox* box, std::optional<QString>& error,
+                         const std::function<void()>& render)
+{
+    ScopedRequest request = scope.start();
+    error.reset();
+    box->setLoading(true);
+    render();
+    return request;
+}
+
 // One fetch of a card: the latest request wins; the spinner and `render` first,
 // then the answer (or the failure after `failurePrefix`) and `render` again.
 // Nothing is touched once a newer fetch or the card's end overtook it.
@@ -53,10 +67,7 @@ QCoro::Task<> fetchCardAnswer(QWidget* card, RequestScope& scope, LoadingBox* bo
                               std::optional<QString>& error, std::function<QCoro::Task<T>()> call,
                               QString failurePrefix, std::function<void()> render)
 {
-    const ScopedRequest request = scope.start();
-    error.reset();
-    box->setLoading(true);
-    render();
+    const ScopedRequest request = beginFetch(scope, box, error, render);
     auto pending = fetchCurrent(request, call());
     auto fetched = co_await std::move(pending);
     if (!fetched)
@@ -129,11 +140,13 @@ QWidget* totalTile(const char* glyph, const QString& label, const QColor& color,
 
 // --- orders by status ------------------------------------------------------------
 
-AnalyticsSummaryPie::AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent)
+AnalyticsSummaryPie::AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent,
+                                         CardSource source)
     : HeaderCard("donut_large", QStringLiteral("توزيع الطلبات حسب الحالة"), parent),
       m_input(std::move(input)),
       m_calls(std::move(calls)),
-      m_now(std::move(now))
+      m_now(std::move(now)),
+      m_source(source)
 {
     setObjectName(QStringLiteral("analyticsSummaryPie"));
     auto* content = new QWidget;
@@ -157,7 +170,8 @@ AnalyticsSummaryPie::AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef call
     m_box = new LoadingBox(content, false, this);
     body()->addWidget(m_box);
     render();
-    fetch();
+    if (m_source == CardSource::own)
+        fetch();
 }
 
 void AnalyticsSummaryPie::setInput(CardInput input)
@@ -165,15 +179,27 @@ void AnalyticsSummaryPie::setInput(CardInput input)
     if (input == m_input)
         return;
     m_input = std::move(input);
-    fetch();
+    if (m_source == CardSource::own)
+        fetch();
+}
+
+void AnalyticsSummaryPie::showFetching()
+{
+    (void)beginFetch(m_fetching, m_box, m_error, [this] { render(); });
+}
+
+void AnalyticsSummaryPie::showFetched(Fetched<OrdersTimelineData> fetched)
+{
+    settleFetch(this, m_box, fetched, m_answer, m_error, kOrdersFailure);
+    render();
 }
 
 QCoro::Task<> AnalyticsSummaryPie::fetch()
 {
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kMonthSeconds);
     auto fetching = fetchCardAnswer(this, m_fetching, m_box, m_answer, m_error,
-                                    readOver(m_calls->ordersTimeline, m_input, range),
-                                    QStringLiteral("فشل في تحميل بيانات الطلبات: "), [this] { render(); });
+                                    readOver(m_calls->ordersTimeline, m_input, range), kOrdersFailure,
+                                    [this] { render(); });
     co_await std::move(fetching);
 }
 
@@ -208,11 +234,13 @@ FinancialSeries financialSeries(const FinancialTimelineData& data)
     return series;
 }
 
-FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent)
+FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent,
+                                               CardSource source)
     : HeaderCard("account_balance_wallet", QStringLiteral("التحليل المالي"), parent),
       m_input(std::move(input)),
       m_calls(std::move(calls)),
-      m_now(std::move(now))
+      m_now(std::move(now)),
+      m_source(source)
 {
     setObjectName(QStringLiteral("financialAnalyticsCard"));
     auto* content = new QWidget;
@@ -256,7 +284,8 @@ FinancialAnalyticsCard::FinancialAnalyticsCard(CardInput input, AnalyticsCallsRe
     m_box = new LoadingBox(content, false, this);
     body()->addWidget(m_box);
     render();
-    fetch();
+    if (m_source == CardSource::own)
+        fetch();
 }
 
 void FinancialAnalyticsCard::setInput(CardInput input)
@@ -264,7 +293,19 @@ void FinancialAnalyticsCard::setInput(CardInput input)
     if (input == m_input)
         return;
     m_input = std::move(input);
-    fetch();
+    if (m_source == CardSource::own)
+        fetch();
+}
+
+void FinancialAnalyticsCard::showFetching()
+{
+    (void)beginFetch(m_fetching, m_box, m_error, [this] { render(); });
+}
+
+void FinancialAnalyticsCard::showFetched(Fetched<FinancialTimelineData> fetched)
+{
+    settleFetch(this, m_box, fetched, m_answer, m_error, kFinancialFailure);
+    render();
 }
 
 bool FinancialAnalyticsCard::totalsInRow() const
@@ -285,8 +326,8 @@ QCoro::Task<> FinancialAnalyticsCard::fetch()
 {
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kWeekSeconds);
     auto fetching = fetchCardAnswer(this, m_fetching, m_box, m_answer, m_error,
-                                    readOver(m_calls->financialTimeline, m_input, range),
-                                    QStringLiteral("فشل في تحميل البيانات المالية: "), [this] { render(); });
+                                    readOver(m_calls->financialTimeline, m_input, range), kFinancialFailure,
+                                    [this] { render(); });
     co_await std::move(fetching);
 }
 

@@ -31,13 +31,21 @@ struct CardInput final {
     bool operator==(const CardInput&) const = default;
 };
 
+// Whether a card fetches its answer itself (alone) or shows the one its screen
+// fetched for it (the analytics screen: one request for the screen and card).
+enum class CardSource { own, screen };
+
 // The orders-by-status card: status tiles and pie for the filter (30 days
 // when it has no dates); a tile opens the orders list with that status.
 class AnalyticsSummaryPie final : public HeaderCard {
     Q_OBJECT
 public:
-    AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr);
+    AnalyticsSummaryPie(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr,
+                 CardSource source = CardSource::own);
     void setInput(CardInput input);
+    // The screen's fetch for this card started, and ended (CardSource::screen).
+    void showFetching();
+    void showFetched(Fetched<OrdersTimelineData> fetched);
     [[nodiscard]] const std::optional<OrdersTimelineData>& answer() const { return m_answer; }
     [[nodiscard]] bool hasError() const { return m_error.has_value(); }
     [[nodiscard]] StatusPieView* pie() const { return m_pie; }
@@ -49,6 +57,7 @@ private:
     CardInput m_input;
     AnalyticsCallsRef m_calls;
     WallClock m_now;
+    CardSource m_source;
     RequestScope m_fetching;
     std::optional<OrdersTimelineData> m_answer;
     std::optional<QString> m_error;
@@ -62,8 +71,12 @@ private:
 class FinancialAnalyticsCard final : public HeaderCard {
     Q_OBJECT
 public:
-    FinancialAnalyticsCard(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr);
+    FinancialAnalyticsCard(CardInput input, AnalyticsCallsRef calls, WallClock now, QWidget* parent = nullptr,
+                 CardSource source = CardSource::own);
     void setInput(CardInput input);
+    // The screen's fetch for this card started, and ended (CardSource::screen).
+    void showFetching();
+    void showFetched(Fetched<FinancialTimelineData> fetched);
     [[nodiscard]] const std::optional<FinancialTimelineData>& answer() const { return m_answer; }
     [[nodiscard]] bool hasError() const { return m_error.has_value(); }
     [[nodiscard]] charts::LineChart* chart() const { return m_chart; }
@@ -79,6 +92,7 @@ private:
     CardInput m_input;
     AnalyticsCallsRef m_calls;
     WallClock m_now;
+    CardSource m_source;
     RequestScope m_fetching;
     std::optional<FinancialTimelineData> m_answer;
     std::optional<QString> m_error;

@@ -19,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -30,8 +29,6 @@
 namespace selvo::ui::analytics {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcAnalytics, "selvo.ui.analytics")
 
 struct StatusChoice {
     const char* status;
@@ -255,8 +252,8 @@ void AnalyticsView::build()
 
 void AnalyticsView::makeCards(const CardInput& input)
 {
-    m_financial = new FinancialAnalyticsCard(input, m_calls, m_now, m_cards);
-    m_statusPie = new AnalyticsSummaryPie(input, m_calls, m_now, m_cards);
+    m_financial = new FinancialAnalyticsCard(input, m_calls, m_now, m_cards, CardSource::screen);
+    m_statusPie = new AnalyticsSummaryPie(input, m_calls, m_now, m_cards, CardSource::screen);
     auto* summary = new HeaderCard("summarize", QStringLiteral("ملخص الطلبات"), m_cards);
     summary->setObjectName(QStringLiteral("ordersSummaryCard"));
     m_summary = summary;
@@ -539,38 +536,23 @@ QCoro::Task<> AnalyticsView::loadData()
         co_return;
     }
     const AnalyticsFilters filters = filtersOf(m_filter);
-    auto financialTask = m_calls->financialTimeline(storeId, range.start, range.end, filters);
-    auto ordersTask = m_calls->ordersTimeline(storeId, range.start, range.end, filters);
-    auto countTask = m_calls->ordersCountByField(storeId, range.start, range.end, filters);
-    std::exception_ptr failure;
-    std::optional<FinancialTimelineData> financial;
-    std::optional<OrdersTimelineData> orders;
-    try {
-        financial = co_await std::move(financialTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        orders = co_await std::move(ordersTask);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    try {
-        // Its answer is not shown (the map asks for its own): a failure is logged only.
-        (void)co_await std::move(countTask);
-    } catch (...) {
-        qCWarning(lcAnalytics) << "orders count failed:" << failureText(std::current_exception());
-    }
-    if (!request)
+    // One request of each for the screen and its cards (the map asks for its own).
+    m_financial->showFetching();
+    m_statusPie->showFetching();
+    auto financialTask = fetchCurrent(request, m_calls->financialTimeline(storeId, range.start, range.end, filters));
+    auto ordersTask = fetchCurrent(request, m_calls->ordersTimeline(storeId, range.start, range.end, filters));
+    const std::optional<Fetched<FinancialTimelineData>> financial = co_await std::move(financialTask);
+    const std::optional<Fetched<OrdersTimelineData>> orders = co_await std::move(ordersTask);
+    if (!request || !financial || !orders)
         co_return;
     m_loading = false;
-    if (failure) {
-        m_error = failureText(failure);
-    } else {
-        m_held->financial = std::move(financial);
-        m_held->orders = std::move(orders);
+    m_error = financial->error ? financial->error : orders->error;
+    if (!m_error) {
+        m_held->financial = financial->answer;
+        m_held->orders = orders->answer;
     }
+    m_financial->showFetched(*financial);
+    m_statusPie->showFetched(*orders);
     render();
 }
 

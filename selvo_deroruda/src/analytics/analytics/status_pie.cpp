@@ -304,19 +304,18 @@ private:
     AnimatedArrowWidget* m_owner;
 };
 
-AnimatedArrowWidget::AnimatedArrowWidget(QWidget* child, QWidget* parent) : QWidget(parent), m_child(child)
+AnimatedArrowWidget::AnimatedArrowWidget(QWidget* child, QWidget* parent)
+    : QWidget(parent), m_child(child), m_frames(this, [this] { tick(); }, SeenFrames::Options{})
 {
     child->setParent(this);
     m_overlay = new ArrowOverlay(this);
+    m_frames.start();
 }
 
 AnimatedArrowWidget::~AnimatedArrowWidget() = default;
 
 void AnimatedArrowWidget::showEvent(QShowEvent*)
 {
-    if (m_timer)
-        return;
-    m_timer = RootScope::clockOf(this)->start(milliseconds(16), true, this, [this] { tick(); });
     tick();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/animation.h"
+
 #include <QWidget>
 
 #include <array>
@@ -10,7 +12,6 @@
 class QStackedWidget;
 
 namespace selvo::ui {
-class ClockTimer;
 namespace charts {
 class PieChart;
 }
@@ -73,7 +74,7 @@ private:
 
     QWidget* m_child;
     QWidget* m_overlay;
-    std::unique_ptr<ClockTimer> m_timer;
+    SeenFrames m_frames;  // while seen
     std::int64_t m_startMs = -1;
     std::vector<QPointF> m_trail;
     QPointF m_arrow;

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 
+#include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr qint64 kRowAnimationMs = 280;
 constexpr qint64 kEntranceMs = 260;
+constexpr qint64 kSweepMs = 1400;  // one sweep of a stock bar without a ratio
 constexpr int kEntranceRows = 15;
 constexpr double kHeaderHeight = 20;
 constexpr double kHeaderGap = 4;
@@ -66,6 +68,8 @@ ProductRowsView::ProductRowsView(Callbacks callbacks, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     verticalScrollBar()->setSingleStep(24);
+    m_sweep = std::make_unique<SeenFrames>(viewport(), [this] { repaintStockBars(); },
+                                           SeenFrames::Options{.limit = 3 * milliseconds(kSweepMs)});
     // The list is one Tab stop: the arrows walk its rows and it marks the current one.
     setFocusPolicy(Qt::StrongFocus);
     setProperty("ownFocusMark", true);
@@ -415,8 +419,8 @@ void ProductRowsView::updateGeometryOfChildren()
     m_loading->move(w / 2 - 15, int(footerTop) - offset + 8);
 }
 
-// Answers whether rows are moving (entering, growing, leaving); the ticker also
-// runs for the sweeping stock bars.
+// Answers whether rows are moving (entering, growing, leaving); the sweeping
+// stock bars have frames of their own.
 bool ProductRowsView::updateAnimating()
 {
     const qint64 t = now();
@@ -434,11 +438,13 @@ bool ProductRowsView::updateAnimating()
             }
         }
     }
-    if ((active || (movingBar && isVisible())) && !m_ticker) {
+    if (active && !m_ticker) {
         m_ticker = RootScope::clockOf(this)->start(milliseconds(16), true, this, [this] { tick(); });
-    } else if (!active && !(movingBar && isVisible()) && m_ticker) {
+    } else if (!active && m_ticker) {
         m_ticker.reset();
     }
+    if (movingBar != m_sweep->isWanted())
+        movingBar ? m_sweep->start() : m_sweep->stop();
     return active;
 }
 
@@ -456,12 +462,17 @@ void ProductRowsView::tick()
             }
         }
     updateGeometryOfChildren();
-    if (updateAnimating()) {
-        viewport()->update();
-        return;
-    }
-    // Only the sweeping stock bars move: repaint their cells, not the list
-    // (and the window under it, the list being see-through).
+    updateAnimating();
+    viewport()->update();
+}
+
+// Only the sweeping stock bars move: repaint their cells, not the list (and the
+// window under it, the list being see-through).
+void ProductRowsView::repaintStockBars()
+{
+    if (m_ticker)
+        return;  // the rows' frame paints them
+    const qint64 t = now();
     const double offset = verticalScrollBar()->value();
     const QRectF visible(0, offset, viewport()->width(), viewport()->height());
     QRegion dirty;
@@ -510,7 +521,7 @@ void ProductRowsView::paintEvent(QPaintEvent*)
     p.translate(0, -offset);
     paintProductColumnHeader(p, QRectF(0, m_topBand, width, kHeaderHeight), m_columns, m_texts, theme, direction);
     const qint64 t = now();
-    const double phase = double(t % 1400) / 1400.0;
+    const double phase = double(m_sweep->elapsed().count() % kSweepMs) / kSweepMs;
     const double visibleTop = offset, visibleBottom = offset + viewport()->height();
     for (const Placed& row : placeRows(t)) {
         if (row.height <= 0.5 || row.top > visibleBottom || row.top + row.height < visibleTop)

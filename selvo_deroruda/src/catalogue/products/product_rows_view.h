@@ -21,6 +21,7 @@ class QPushButton;
 namespace selvo::ui {
 
 class ClockTimer;
+class SeenFrames;
 class SelvoAnimatedLogo;
 
 // The products table body: one painted scroll area holding a top band, the
@@ -123,6 +124,7 @@ private:
     void updateGeometryOfChildren();
     bool updateAnimating();
     void tick();
+    void repaintStockBars();
     [[nodiscard]] const Placed* placedAt(QPointF viewportPos, std::vector<Placed>& placed) const;
     [[nodiscard]] std::optional<QImage> imageFor(const QString& url, QSize size);
     [[nodiscard]] const Product* displayedProduct(const std::string& id) const;
@@ -156,6 +158,7 @@ private:
     std::string m_pressId;
     RowPart m_pressPart = RowPart::none;
     std::unique_ptr<ClockTimer> m_ticker;
+    std::unique_ptr<SeenFrames> m_sweep;  // the bars without a ratio: a few sweeps while seen
     QPushButton* m_loadMore = nullptr;
     SelvoAnimatedLogo* m_loading = nullptr;
 };

@@ -1,5 +1,11 @@
 #include "selvo_deroruda/src/kit/core/animation.h"
 
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +39,129 @@ double Curve::operator()(double t) const
     return bezier(m_y1, m_y2, (lo + hi) / 2);
 }
 
+bool isSeen(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible() || widget->window()->isMinimized())
+        return false;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    return !widget->visibleRegion().isEmpty();
+}
+
+SeenFrames::SeenFrames(QWidget* widget, std::function<void()> frame, Options options)
+    : m_widget(widget), m_frame(std::move(frame)), m_options(options)
+{
+    widget->installEventFilter(this);
+    // Qt::ApplicationActive comes back to the front with no event on the widget.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this, [this] { resume(); });
+}
+
+SeenFrames::~SeenFrames()
+{
+    if (m_widget)
+        m_widget->removeEventFilter(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+Clock* SeenFrames::clock() const
+{
+    return m_options.clock ? m_options.clock : RootScope::clockOf(m_widget);
+}
+
+void SeenFrames::start()
+{
+    stop();
+    m_wanted = true;
+    m_rested = false;
+    m_ran = milliseconds(0);
+    resume();
+}
+
+void SeenFrames::stop()
+{
+    m_wanted = false;
+    pause();
+}
+
+milliseconds SeenFrames::elapsed() const
+{
+    milliseconds ran = m_ran;
+    if (m_timer)
+        ran += clock()->now() - m_since;
+    return m_options.limit ? std::min(ran, *m_options.limit) : ran;
+}
+
+void SeenFrames::resume()
+{
+    if (!m_wanted || m_rested || m_timer || !m_widget)
+        return;
+    if (!isSeen(m_widget)) {
+        watchWindow();  // a minimised window's return paints nothing
+        return;
+    }
+    m_since = clock()->now();
+    m_timer = clock()->start(m_options.interval, true, this, [this] { tick(); });
+}
+
+void SeenFrames::pause()
+{
+    if (!m_timer)
+        return;
+    m_ran = elapsed();
+    m_timer.reset();
+}
+
+void SeenFrames::tick()
+{
+    if (!isSeen(m_widget)) {
+        pause();
+        watchWindow();
+        return;
+    }
+    if (m_options.limit && elapsed() >= *m_options.limit) {
+        pause();
+        m_rested = true;
+    }
+    m_frame();
+}
+
+void SeenFrames::watchWindow()
+{
+    QWidget* window = m_widget ? m_widget->window() : nullptr;
+    if (window == m_window || window == m_widget)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool SeenFrames::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        if (watched == m_widget && m_rested) {  // a new showing
+            m_rested = false;
+            m_ran = milliseconds(0);
+        }
+        resume();
+        break;
+    case QEvent::Paint:
+    case QEvent::WindowStateChange:
+        resume();
+        break;
+    case QEvent::Hide:
+        if (watched == m_widget)
+            pause();
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 Animation::Animation(Clock* clock, milliseconds duration, Curve curve, QObject* parent)
     : QObject(parent), m_clock(clock), m_duration(duration), m_curve(curve)
 {
@@ -59,6 +188,25 @@ void Animation::stop()
 {
     m_frames.reset();
     m_end.reset();
+    m_loop.reset();
+}
+
+void Animation::loop(QWidget* seenBy, AnimationLoop loop)
+{
+    stop();
+    const milliseconds round = m_duration * (loop.bounce ? 2 : 1);
+    std::optional<milliseconds> limit;
+    if (loop.rounds > 0)
+        limit = round * loop.rounds;
+    const auto frame = [this, round, bounce = loop.bounce] {
+        const double at = std::fmod(double(m_loop->elapsed().count()), double(std::max<qint64>(1, round.count())));
+        const double t = at / double(std::max<qint64>(1, m_duration.count()));
+        m_raw = bounce && t > 1 ? 2 - t : std::min(t, 1.0);
+        emit changed();
+    };
+    m_loop = std::make_unique<SeenFrames>(seenBy, frame, SeenFrames::Options{.limit = limit, .clock = m_clock});
+    m_raw = 0;
+    m_loop->start();
 }
 
 void Animation::setRaw(double raw)

@@ -3,8 +3,12 @@
 #include "selvo_deroruda/src/kit/core/clock.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace selvo::ui {
 
@@ -27,6 +31,61 @@ private:
     double m_x1, m_y1, m_x2, m_y2;
 };
 
+// Whether `widget` can be seen now: shown, not scrolled, clipped or covered
+// out of view, its window not minimised, and the application in front.
+[[nodiscard]] bool isSeen(const QWidget* widget);
+
+// The frames of a motion with no end of its own (a spinner, a glow, a sweeping
+// bar): `frame` runs every `interval` while they are wanted (`start`) and the
+// widget is seen. Out of sight they stop; the widget's next show or paint, its
+// window's return or the application's starts them again. With a `limit`, one
+// showing runs that much seen time at most (a badge glows a few rounds, then
+// rests); the widget's next show runs it again.
+class SeenFrames final : public QObject {
+public:
+    struct Options final {
+        milliseconds interval{16};
+        std::optional<milliseconds> limit;
+        Clock* clock = nullptr;  // none: the widget's scope's
+    };
+    SeenFrames(QWidget* widget, std::function<void()> frame, Options options);
+    ~SeenFrames() override;
+
+    void start();  // from the beginning: elapsed() is 0
+    void stop();
+    [[nodiscard]] bool isWanted() const { return m_wanted; }
+    [[nodiscard]] bool isTicking() const { return m_timer != nullptr; }
+    // The seen time run since start (pauses left out), at most the limit; the
+    // frame past the limit is the last and sees the limit itself.
+    [[nodiscard]] milliseconds elapsed() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void resume();
+    void pause();
+    void tick();
+    void watchWindow();
+    [[nodiscard]] Clock* clock() const;
+
+    QPointer<QWidget> m_widget;
+    std::function<void()> m_frame;
+    Options m_options;
+    QPointer<QWidget> m_window;
+    std::unique_ptr<ClockTimer> m_timer;
+    milliseconds m_ran{0};    // before the current run
+    milliseconds m_since{0};  // the clock's time at the current run's start
+    bool m_wanted = false;
+    bool m_rested = false;  // ran its limit in this showing
+};
+
+// How Animation::loop repeats.
+struct AnimationLoop final {
+    int rounds = 0;  // 0: no end
+    bool bounce = false;
+};
+
 // A value running from 0 to 1 (forward) or back (reverse) over a duration on a
 // Clock, with a curve applied; ticks about every 16 ms. Like a controller of a
 // declarative toolkit: running from the middle takes the remaining share of the
@@ -44,11 +103,16 @@ public:
     void stop();
     void setRaw(double raw);  // jumps; stops a run
     void setDuration(milliseconds duration) { m_duration = duration; }
+    // Runs 0 → 1 again and again (there and back with `bounce`) while `seenBy`
+    // is seen (SeenFrames); with `rounds`, a showing runs that many at most
+    // and rests at 0. Any other run, a jump or stop() ends it.
+    void loop(QWidget* seenBy, AnimationLoop loop = {});
 
     [[nodiscard]] milliseconds duration() const { return m_duration; }
     [[nodiscard]] double raw() const { return m_raw; }
     [[nodiscard]] double value() const { return m_curve(m_raw); }
-    [[nodiscard]] bool isRunning() const { return m_frames != nullptr; }
+    [[nodiscard]] bool isRunning() const { return m_frames || (m_loop && m_loop->isTicking()); }
+    [[nodiscard]] bool isLooping() const { return m_loop != nullptr; }
     [[nodiscard]] bool isForward() const { return m_target >= m_from; }
 
 signals:
@@ -72,6 +136,7 @@ private:
     milliseconds m_runtime{0};
     std::unique_ptr<ClockTimer> m_frames;
     std::unique_ptr<ClockTimer> m_end;
+    std::unique_ptr<SeenFrames> m_loop;
 };
 
 }  // namespace selvo::ui

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace selvo::ui::testing {
@@ -142,6 +144,62 @@ TEST_F(Frame, animationEndsAtItsLastFrameWhenItsEndTimerIsLate)
     EXPECT_EQ(dismissed, 1);
     clock.inner.advance(milliseconds(100));
     EXPECT_EQ(completed + dismissed, 2);
+}
+
+// An endless motion runs only while its widget is seen: hidden, scrolled out
+// of view or in a minimised window it stops where it was, and its return
+// starts it again from there; a bounded loop rests at 0 after its rounds and
+// runs them again at its next showing.
+TEST_F(Frame, loopsRunOnlyWhileTheirWidgetIsSeen)
+{
+    auto* area = new QScrollArea(window.get());
+    area->setGeometry(0, 0, 200, 200);
+    auto* content = new QWidget;
+    content->setFixedSize(180, 1000);
+    auto* glow = new QWidget(content);
+    glow->setGeometry(10, 10, 40, 40);
+    area->setWidget(content);
+    area->show();
+    Animation spin(&clock, milliseconds(400));
+    spin.loop(glow);
+    advance(100);
+    ASSERT_TRUE(spin.isRunning());
+    EXPECT_NEAR(spin.raw(), 0.25, 0.05);
+    const auto stopsAndComesBack = [&](const char* why, const std::function<void()>& away,
+                                       const std::function<void()>& back) {
+        SCOPED_TRACE(why);
+        away();
+        advance(50);
+        EXPECT_FALSE(spin.isRunning());
+        const double at = spin.raw();
+        advance(300);
+        EXPECT_EQ(spin.raw(), at);
+        back();
+        advance(50);
+        EXPECT_TRUE(spin.isRunning());
+        EXPECT_NEAR(spin.raw(), at + 0.125, 0.05);
+    };
+    stopsAndComesBack("hidden", [&] { glow->hide(); }, [&] { glow->show(); });
+    stopsAndComesBack("scrolled away", [&] { area->verticalScrollBar()->setValue(500); },
+                      [&] { area->verticalScrollBar()->setValue(0); });
+    stopsAndComesBack("minimised", [&] { window->showMinimized(); }, [&] { window->showNormal(); });
+
+    Animation blink(&clock, milliseconds(400));
+    blink.loop(glow, {.bounce = true});
+    advance(600);  // up in 400, half way back
+    EXPECT_NEAR(blink.raw(), 0.5, 0.05);
+
+    Animation badge(&clock, milliseconds(400));
+    badge.loop(glow, {.rounds = 2});
+    advance(900);
+    EXPECT_FALSE(badge.isRunning());
+    EXPECT_EQ(badge.raw(), 0);
+    EXPECT_TRUE(badge.isLooping());
+    glow->hide();
+    glow->show();
+    advance(100);
+    EXPECT_TRUE(badge.isRunning());
+    EXPECT_NEAR(badge.raw(), 0.25, 0.05);
 }
 
 TEST_F(Frame, overlayEntriesStayAboveContentAddedLater)

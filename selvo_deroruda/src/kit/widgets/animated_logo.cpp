@@ -114,6 +114,10 @@ void SelvoAnimatedLogo::ensureControllers()
     m_fade = new Animation(clock, milliseconds(500), Curve::easeInOut, this);
     for (Animation* a : {m_draw, m_erase, m_progress, m_fade})
         connect(a, &Animation::changed, this, qOverload<>(&QWidget::update));
+    m_gap = std::make_unique<SeenFrames>(this, [this] {
+        m_gap->stop();
+        startCycle();
+    }, SeenFrames::Options{.interval = milliseconds(200), .clock = clock});
     QPointer<SelvoAnimatedLogo> guard(this);
     connect(m_draw, &Animation::completed, this, [this, clock] {
         if (m_options.progress)
@@ -127,16 +131,16 @@ void SelvoAnimatedLogo::ensureControllers()
             m_erase->forward();
         });
     });
-    connect(m_erase, &Animation::completed, this, [this, clock] {
+    connect(m_erase, &Animation::completed, this, [this] {
         if (m_options.progress)
             return;
         disconnect(m_fade, &Animation::dismissed, this, nullptr);
-        connect(m_fade, &Animation::dismissed, this, [this, clock] {
+        connect(m_fade, &Animation::dismissed, this, [this] {
             disconnect(m_fade, &Animation::dismissed, this, nullptr);
             m_erasing = false;
             m_draw->setRaw(0);
             m_erase->setRaw(0);
-            clock->singleShot(milliseconds(200), this, [this] { startCycle(); });
+            m_gap->start();
         });
         m_fade->reverse();
     });
@@ -162,6 +166,7 @@ void SelvoAnimatedLogo::showEvent(QShowEvent* event)
 
 void SelvoAnimatedLogo::startCycle()
 {
+    m_gap->stop();
     m_waiting = false;
     m_erasing = false;
     disconnect(m_fade, &Animation::completed, this, nullptr);
@@ -184,6 +189,7 @@ void SelvoAnimatedLogo::setProgress(std::optional<double> progress)
         m_waiting = m_erasing = false;
         m_draw->stop();
         m_erase->stop();
+        m_gap->stop();
         m_fade->animateTo(1, milliseconds(150));
         m_progressFrom = current;
         m_progressTo = std::clamp(*progress, 0.0, 1.0);

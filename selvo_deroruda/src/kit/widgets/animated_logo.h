@@ -41,7 +41,7 @@ void paintSelvoLogo(QPainter& painter, const QRectF& box, const SelvoLogo& logo)
 [[nodiscard]] QRectF selvoLogoRect(const QRectF& box);
 
 // The branded loading indicator: the mark drawn and erased in a loop, or drawn
-// up to `progress` when one is set.
+// up to `progress` when one is set. Out of sight it ends its round and waits.
 class SelvoAnimatedLogo final : public QWidget {
     Q_OBJECT
 public:
@@ -77,6 +77,7 @@ private:
     Animation* m_erase = nullptr;
     Animation* m_progress = nullptr;
     Animation* m_fade = nullptr;
+    std::unique_ptr<SeenFrames> m_gap;  // before the next round: counts only while seen
     double m_progressFrom = 0;
     double m_progressTo = 0;
     bool m_waiting = false;

@@ -30,6 +30,9 @@ QList<QList<QColor>> glowPalettes()
 
 namespace {
 
+// The glows turn a few rounds in each showing, then rest.
+constexpr int kGlowRounds = 3;
+
 QConicalGradient sweep(const QPointF& centre, double angleRadians, const QList<QColor>& colors)
 {
     QConicalGradient g(centre, -angleRadians * 180 / std::numbers::pi);
@@ -122,17 +125,7 @@ NiceContainer::NiceContainer(QWidget* child, int borderWidth, QWidget* parent)
     layout->addWidget(child, 0, Qt::AlignCenter);
     m_rotation = new Animation(RootScope::clockOf(this), milliseconds(4000), Curve::linear, this);
     connect(m_rotation, &Animation::changed, this, qOverload<>(&QWidget::update));
-    connect(m_rotation, &Animation::completed, this, [this] {
-        m_rotation->setRaw(0);
-        m_rotation->forward();
-    });
-}
-
-void NiceContainer::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_rotation->isRunning())
-        m_rotation->forward();
+    m_rotation->loop(this, {.rounds = kGlowRounds});
 }
 
 void NiceContainer::paintEvent(QPaintEvent*)
@@ -160,10 +153,11 @@ NiceMask::NiceMask(QWidget* child, QWidget* parent) : QWidget(parent), m_child(c
     Clock* clock = RootScope::clockOf(this);
     m_rotation = new Animation(clock, milliseconds(4000), Curve::linear, this);
     connect(m_rotation, &Animation::changed, this, qOverload<>(&QWidget::update));
-    connect(m_rotation, &Animation::completed, this, [this] {
-        m_rotation->setRaw(0);
-        m_rotation->forward();
-    });
+    m_rotation->loop(this, {.rounds = kGlowRounds});
+    // A new palette every 3 s of the turn.
+    m_palettes = std::make_unique<SeenFrames>(this, [this] { changePalette(); },
+                                              SeenFrames::Options{.interval = milliseconds(3000),
+                                                                  .limit = m_rotation->duration() * kGlowRounds});
     m_colors = new Animation(clock, milliseconds(800), Curve::easeInOut, this);
     connect(m_colors, &Animation::changed, this, qOverload<>(&QWidget::update));
     connect(m_colors, &Animation::completed, this, [this] {
@@ -175,10 +169,8 @@ NiceMask::NiceMask(QWidget* child, QWidget* parent) : QWidget(parent), m_child(c
 void NiceMask::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_rotation->isRunning())
-        m_rotation->forward();
-    if (!m_timer)
-        m_timer = RootScope::clockOf(this)->start(milliseconds(3000), true, this, [this] { changePalette(); });
+    if (!m_palettes->isWanted())
+        m_palettes->start();
     captureShape();
 }
 

@@ -23,7 +23,8 @@ namespace selvo::ui {
 // moved 8 down and blurred, fading to nothing at the edges of `size`.
 [[nodiscard]] QImage containerGlow(const QSize& size, const QRectF& box, const QBrush& fill);
 
-// A surface-coloured panel whose edge glows with a slowly rotating gradient.
+// A surface-coloured panel whose edge glows with a slowly rotating gradient
+// (a few rounds each time it shows).
 class NiceContainer final : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     int m_borderWidth;
@@ -39,7 +39,7 @@ private:
 };
 
 // Paints its content's shape with a rotating gradient whose palette changes
-// every 3 s (never to the one showing).
+// every 3 s (never to the one showing), a few rounds each time it shows.
 class NiceMask final : public QWidget {
     Q_OBJECT
 public:
@@ -70,7 +70,7 @@ private:
     QList<QColor> m_next;
     Animation* m_rotation;
     Animation* m_colors;
-    std::unique_ptr<ClockTimer> m_timer;
+    std::unique_ptr<SeenFrames> m_palettes;
 };
 
 // Fades of the page background over the top (100 high) and bottom (200 high)

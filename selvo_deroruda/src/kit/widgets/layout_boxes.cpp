@@ -45,19 +45,11 @@ void DisabledBox::setBoxEnabled(bool enabled)
     m_child->setFocusPolicy(enabled ? m_childFocus : Qt::NoFocus);
 }
 
-CircularProgress::CircularProgress(QWidget* parent) : QWidget(parent)
+CircularProgress::CircularProgress(QWidget* parent)
+    : QWidget(parent), m_frames(this, [this] { update(); }, SeenFrames::Options{})
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void CircularProgress::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_timer)
-        m_timer = RootScope::clockOf(this)->start(milliseconds(16), true, this, [this] {
-            m_angle = std::fmod(m_angle + 6, 360);
-            update();
-        });
+    m_frames.start();
 }
 
 void CircularProgress::paintEvent(QPaintEvent*)
@@ -67,7 +59,8 @@ void CircularProgress::paintEvent(QPaintEvent*)
     const double side = std::min(width(), height()) - 4;
     const QRectF r((width() - side) / 2, (height() - side) / 2, side, side);
     p.setPen(QPen(RootScope::themeOf(this).colors.primary, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(r, int(-m_angle * 16), 270 * 16);
+    const double angle = std::fmod(double(m_frames.elapsed().count()) * 6 / 16, 360);  // 6° a frame
+    p.drawArc(r, int(-angle * 16), 270 * 16);
 }
 
 LoadingBox::LoadingBox(QWidget* child, bool loading, QWidget* parent) : QWidget(parent)

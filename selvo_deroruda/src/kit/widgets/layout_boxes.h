@@ -37,11 +37,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<ClockTimer> m_timer;
-    double m_angle = 0;
+    SeenFrames m_frames;  // turns while seen
 };
 
 // The child disabled while loading, with a progress indicator centred over it.

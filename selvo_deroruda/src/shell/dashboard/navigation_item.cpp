@@ -73,6 +73,14 @@ void NavigationSidebarItem::setTitle(QString title)
     update();
 }
 
+void NavigationSidebarItem::setSelected(std::optional<bool> selected)
+{
+    if (selected == m_options.selected)
+        return;
+    m_options.selected = selected;
+    update();
+}
+
 void NavigationSidebarItem::trigger()
 {
     if (m_options.onTap)

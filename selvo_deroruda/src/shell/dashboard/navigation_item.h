@@ -39,6 +39,7 @@ public:
     [[nodiscard]] std::optional<bool> selected() const { return m_options.selected; }
     [[nodiscard]] NavigationSidebarItemMode mode() const { return m_options.mode; }
     void setTitle(QString title);
+    void setSelected(std::optional<bool> selected);
     void trigger();
 
     [[nodiscard]] QSize sizeHint() const override;

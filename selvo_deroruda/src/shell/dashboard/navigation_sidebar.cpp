@@ -104,7 +104,7 @@ void NavigationSidebar::refresh()
     const AuthResponse* session = sidebarSession(this);
     const Store* store = sidebarStore(this);
     const DashboardAccess access = dashboardAccess(session, store);
-    QString key = m_storeId + QLatin1Char('|') + m_pattern + QLatin1Char('|') + toString(m_options.mode)
+    QString key = m_storeId + QLatin1Char('|') + toString(m_options.mode)
         + (store ? QLatin1String("|store|") : QLatin1String("|none|"));
     key += access.owner ? QLatin1Char('o') : QLatin1Char('-');
     key += access.editor ? QLatin1Char('e') : QLatin1Char('-');
@@ -113,15 +113,24 @@ void NavigationSidebar::refresh()
         key += QLatin1Char(',') + QString::fromStdString(scope);
     if (window())
         key += QLatin1Char('|') + QString::number(window()->width() >= 960);
-    if (key == m_builtKey)
-        return;
-    m_builtKey = key;
-    build();
+    if (key != m_builtKey) {
+        m_builtKey = key;
+        build();
+    }
+    markRoute();
+}
+
+void NavigationSidebar::markRoute()
+{
+    for (const Mark& mark : m_marks)
+        if (mark.item)
+            mark.item->setSelected(mark.marked(m_pattern));
 }
 
 void NavigationSidebar::build()
 {
     retireWidget(m_body);
+    m_marks.clear();
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("navigationBody"));
     layout()->addWidget(m_body);
@@ -205,7 +214,7 @@ void NavigationSidebar::buildVertical(QBoxLayout* column, const DashboardAccess&
         NavigationSidebarItem::Options o;
         o.icon = sectionIcon(section);
         o.title = sectionTitle(this, section);
-        o.selected = isSectionMarked(section, m_pattern);
+        o.selected = false;  // markRoute
         o.mode = mode;
         o.onTap = [self, section] {
             if (self)
@@ -215,6 +224,7 @@ void NavigationSidebar::buildVertical(QBoxLayout* column, const DashboardAccess&
         if (badged && full)
             o.trailing = newBadge(parent);
         auto* item = new NavigationSidebarItem(std::move(o), parent);
+        m_marks.push_back({item, [section](const QString& pattern) { return isSectionMarked(section, pattern); }});
         item->setObjectName(QStringLiteral("sidebarEntry-") + sectionSuffix(section).mid(1).replace('/', '-'));
         if (section == DashboardSection::overview)
             item->setObjectName(QStringLiteral("sidebarEntry-overview"));
@@ -262,16 +272,17 @@ void NavigationSidebar::buildHorizontal(QBoxLayout* row, const DashboardAccess& 
     m_emptyBar = entries.empty();
     QPointer<NavigationSidebar> self(this);
     const QString storeId = m_storeId;
-    const QString pattern = m_pattern;
     for (BottomBarEntry entry : entries) {
         NavigationSidebarItem::Options o;
         o.mode = NavigationSidebarItemMode::squareWithTitle;
         o.axis = Qt::Horizontal;
         QString name;
+        std::function<bool(const QString&)> marked;
         auto section = [&](DashboardSection s) {
             o.icon = sectionIcon(s);
             o.title = sectionTitle(this, s);
-            o.selected = isSectionMarked(s, pattern);
+            o.selected = false;  // markRoute
+            marked = [s](const QString& pattern) { return isSectionMarked(s, pattern); };
             o.onTap = [self, s] {
                 if (self)
                     self->goTo(s);
@@ -297,10 +308,11 @@ void NavigationSidebar::buildHorizontal(QBoxLayout* row, const DashboardAccess& 
         case BottomBarEntry::more:
             o.icon = icons::rounded("more_horiz");
             o.title = dashboardText(this, DashboardText::more);
-            o.selected = isMoreMarked(access, pattern);
-            o.onTap = [self, storeId, pattern, access] {
+            o.selected = false;  // markRoute
+            marked = [access](const QString& pattern) { return isMoreMarked(access, pattern); };
+            o.onTap = [self, storeId, access] {
                 if (self)
-                    openMoreSheet(self, storeId, pattern, access);
+                    openMoreSheet(self, storeId, self->m_pattern, access);
             };
             name = QStringLiteral("more");
             break;
@@ -319,6 +331,8 @@ void NavigationSidebar::buildHorizontal(QBoxLayout* row, const DashboardAccess& 
             break;
         }
         auto* item = new NavigationSidebarItem(std::move(o), m_body);
+        if (marked)
+            m_marks.push_back({item, std::move(marked)});
         item->setObjectName(QStringLiteral("bottomEntry-") + name);
         row->addWidget(item, 1);
     }

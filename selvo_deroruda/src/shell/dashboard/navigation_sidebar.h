@@ -2,14 +2,18 @@
 
 #include "selvo_deroruda/src/shell/dashboard/dashboard_rules.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QBoxLayout;
 
 namespace selvo::ui {
+
+class NavigationSidebarItem;
 
 // The store navigation: the sidebar (vertical) or the bottom bar
 // (horizontal). It reads the signed-in user (AuthBloc) and the current store
@@ -26,6 +30,7 @@ public:
     };
     explicit NavigationSidebar(Options options, QWidget* parent = nullptr);
 
+    // A new pattern only moves the marks: the entries stay.
     void setRoute(const QString& storeId, const QString& routePattern);
     void setMode(NavigationSidebarItemMode mode);
     // Builds the entries again when what they show has changed.
@@ -38,7 +43,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct Mark {
+        QPointer<NavigationSidebarItem> item;
+        std::function<bool(const QString& pattern)> marked;
+    };
     void build();
+    void markRoute();
     void buildVertical(QBoxLayout* column, const DashboardAccess& access);
     void buildHorizontal(QBoxLayout* row, const DashboardAccess& access);
     void goTo(DashboardSection section);
@@ -48,6 +58,7 @@ private:
     QString m_pattern;
     QString m_builtKey;
     QWidget* m_body = nullptr;
+    std::vector<Mark> m_marks;
     bool m_emptyBar = false;
 };
 

@@ -27,12 +27,8 @@ public:
         m_sweep = new Animation(clock, milliseconds(1500), Curve::linear, this);
         connect(m_fade, &Animation::changed, this, qOverload<>(&QWidget::update));
         connect(m_sweep, &Animation::changed, this, qOverload<>(&QWidget::update));
-        connect(m_sweep, &Animation::completed, this, [this] {
-            m_sweep->setRaw(0);
-            m_sweep->forward();
-        });
         m_fade->forward();
-        m_sweep->forward();
+        m_sweep->loop(this);
     }
 
 protected:

@@ -392,6 +392,34 @@ TEST_F(AnalyticsApp, AnalyticsOpensWithTheDefaultChipAndThreeRequests)
     EXPECT_FALSE(view->error());
 }
 
+// Opened, the screen and its cards ask for each timeline and the counts once:
+// the cards show the screen's answers, the map asks for its own counts.
+TEST_F(AnalyticsApp, AnalyticsOpensWithOneRequestOfEach)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    server->clearLog();
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(view);
+    auto* pie = view->findChild<analytics::AnalyticsSummaryPie*>();
+    auto* financial = view->findChild<analytics::FinancialAnalyticsCard*>();
+    auto* map = view->findChild<analytics::OrdersDistributionMap*>();
+    ASSERT_TRUE(pie && financial && map);
+    // Every fetcher has its answer: whatever it sent has reached the stand-in.
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && pie->answer() && financial->answer() && map->hasAnswer(); }, 8000));
+    for (const char* action : {"getFinancialTimeline", "getOrdersTimeline", "getOrdersCountByField"})
+        EXPECT_EQ(posts(action).size(), 1u) << action;
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("tileTotal"))->findChild<QLabel*>(QStringLiteral("summaryValue"))->text(),
+              QString::number(pie->answer()->totalOrders));
+    // The refresh asks for each timeline once more (the map again only if its
+    // range moved with the clock).
+    server->clearLog();
+    QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("analyticsRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !map->isLoading() && posts("getOrdersTimeline").size() == 1; }, 8000));
+    EXPECT_EQ(posts("getFinancialTimeline").size(), 1u);
+    EXPECT_LE(posts("getOrdersCountByField").size(), 1u);
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+}
+
 TEST_F(AnalyticsApp, AnalyticsOfAnotherStoreWaitsForItToBeCurrent)
 {
     open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
@@ -412,7 +440,7 @@ TEST_F(AnalyticsApp, AnalyticsChipsSummaryAndFailures)
     signInDemo();
     open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
     server->script("POST", "/actions/analytics/getOrdersTimeline",
-                   Answer::json(200, timeline(8, {{"completed", 3}, {"cancelled", 1}, {"pending", 4}})), 2);
+                   Answer::json(200, timeline(8, {{"completed", 3}, {"cancelled", 1}, {"pending", 4}})), 1);
     auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
     const auto value = [&](const char* tile) {
@@ -450,13 +478,10 @@ TEST_F(AnalyticsApp, AnalyticsChipsSummaryAndFailures)
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
     server->clearLog();
     runTask(view->loadData());
-    EXPECT_EQ(posts("getOrdersTimeline").size(), 1u);  // the screen's own, not the card's
+    EXPECT_EQ(posts("getOrdersTimeline").size(), 1u);  // the screen's, which the card shows
+    EXPECT_TRUE(posts("getOrdersCountByField").empty());  // the map's own, unchanged: not asked again
 
-    // The unread count request failing leaves the screen as it was.
-    server->script("POST", "/actions/analytics/getOrdersCountByField", Answer::json(500, {{"message", "count down"}}), 1);
-    runTask(view->loadData());
-    EXPECT_FALSE(view->error());
-    // The others failing show the error card.
+    // A timeline failing shows the error card.
     server->script("POST", "/actions/analytics/getFinancialTimeline", Answer::json(500, {{"message", "down"}}), 1);
     runTask(view->loadData());
     ASSERT_TRUE(view->error());
@@ -469,7 +494,7 @@ TEST_F(AnalyticsApp, AnalyticsOvertakenAnswerIsDropped)
     signInDemo();
     open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
     server->script("POST", "/actions/analytics/getOrdersTimeline",
-                   Answer{.status = 200, .body = timeline(99, {{"completed", 99}}).dump(), .delay = std::chrono::milliseconds(700)}, 2);
+                   Answer{.status = 200, .body = timeline(99, {{"completed", 99}}).dump(), .delay = std::chrono::milliseconds(700)}, 1);
     auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
     pause(100);
     server->script("POST", "/actions/analytics/getOrdersTimeline", Answer::json(200, timeline(2, {{"completed", 1}})));

@@ -30,12 +30,9 @@ TypingGreetingWidget::TypingGreetingWidget(QStringList greetings, std::optional<
     m_fadeOut = new Animation(m_clock, milliseconds(400), Curve::linear, this);
     for (Animation* animation : {m_cursor, m_fadeIn, m_fadeOut})
         connect(animation, &Animation::changed, this, &TypingGreetingWidget::changed);
-    // Back and forth without end.
-    connect(m_cursor, &Animation::completed, m_cursor, &Animation::reverse);
-    connect(m_cursor, &Animation::dismissed, m_cursor, &Animation::forward);
     connect(m_fadeIn, &Animation::completed, this, &TypingGreetingWidget::onFadeInCompleted);
     connect(m_fadeOut, &Animation::completed, this, &TypingGreetingWidget::onFadeOutCompleted);
-    m_cursor->forward();
+    m_cursor->loop(this, {.bounce = true});  // back and forth while seen
     m_fadeIn->forward();
 }
 

@@ -567,10 +567,11 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
 // the compact app bar: the chosen store's dashboard shows on the same section.
 // The switcher of the frame going out follows the new store while its menu
 // still closes, and keeps its menu panel for as long as it lives.
-// A sidebar entry's click replaces the page and the sidebar's body that holds
-// the entry: Qt still runs the entry's own release code after the handler, so
-// both live until the click has returned and go once the event loop is back.
-TEST_F(AppFixture, DashboardPageAndSidebarReplacedByTheirOwnClickOutliveIt)
+// A sidebar entry's click replaces the page: Qt still runs the entry's own
+// release code after the handler, so the page lives until the click has
+// returned and goes once the event loop is back. The sidebar stays as it was,
+// only its mark moves to the entry (no rebuild per store page).
+TEST_F(AppFixture, DashboardPageReplacedByASidebarClickOutlivesItAndTheSidebarStays)
 {
     signInAs("demo@selvo.dz", "demo1234");
     setS1([](ordered_json& s) { s["metadata"] = {{"onboardingPassed", true}}; });
@@ -590,14 +591,20 @@ TEST_F(AppFixture, DashboardPageAndSidebarReplacedByTheirOwnClickOutliveIt)
             page = child;
     ASSERT_TRUE(page);
 
+    const auto selected = [&](const char* name) { return visible<NavigationSidebarItem>(name)->selected(); };
+    EXPECT_EQ(selected("sidebarEntry-orders"), true);
+    EXPECT_EQ(selected("sidebarEntry-products"), false);
+
     click(entry);
     ASSERT_EQ(application->router()->location(), "/stores/s1/products") << "the click navigates on the spot";
-    EXPECT_TRUE(entry && body && page) << "deleted inside the click";
-    EXPECT_FALSE(body && body->isVisible());
+    EXPECT_TRUE(page) << "deleted inside the click";
     EXPECT_FALSE(page && page->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(entry || body || page);
-    EXPECT_NE(visible<NavigationSidebarItem>("sidebarEntry-products"), nullptr);
+    EXPECT_FALSE(page);
+    ASSERT_TRUE(entry && body) << "the sidebar was built again";
+    EXPECT_EQ(visible<NavigationSidebarItem>("sidebarEntry-products"), entry.data());
+    EXPECT_EQ(selected("sidebarEntry-products"), true);
+    EXPECT_EQ(selected("sidebarEntry-orders"), false);
 }
 
 TEST_F(AppFixture, DashboardSwitcherOpensEachChosenStore)
