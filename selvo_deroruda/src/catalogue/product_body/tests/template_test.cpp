@@ -2,6 +2,7 @@
 // baseline from the stand-in's template host, and Reset and Edit on a model.
 #include "selvo_deroruda/src/catalogue/product_body/product_template.h"
 #include "selvo_deroruda/src/catalogue/product_body/template_actions.h"
+#include "selvo_deroruda/src/catalogue/product_editor/product_editor_calls.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "testing/run_task.h"
@@ -95,7 +96,7 @@ TEST_F(TemplateHostTest, ResetWithoutDefaultsStoresTheEmptyPageAndSendsNothingEl
         Answer::json(200, {{"pages", {{"home", {{"layout", {{"md", nlohmann::ordered_json::array()}}}}}, {"all_products", nlohmann::ordered_json::object()},
                                       {"product", nlohmann::ordered_json::object()}}}}));
     selvo::testing::setTemplateHostAnswer(*server, "defaults", Answer::json(200, {{"props", {{"primaryColor", "#C62828"}}}}));
-    ProductEditorModel model(QStringLiteral("s1"), std::nullopt);
+    ProductEditorModel model(QStringLiteral("s1"), std::nullopt, sdkProductEditorCalls());
     server->clearLog();
     selvo::testing::runTask(resetProductTemplate(window.get(), model, host()));
     EXPECT_EQ(model.values().metadata["templateData"],
@@ -107,7 +108,7 @@ TEST_F(TemplateHostTest, ResetWithoutDefaultsStoresTheEmptyPageAndSendsNothingEl
 
 TEST_F(TemplateHostTest, EditOpensTheSavedPageOverTheDefaultsAndFetchesOnce)
 {
-    ProductEditorModel model(QStringLiteral("s1"), std::nullopt);
+    ProductEditorModel model(QStringLiteral("s1"), std::nullopt, sdkProductEditorCalls());
     model.edit([](ProductEditorValues& v) {
         v.metadata = v.metadata.with("templateData", Json::parse(R"({"pages":{"all_products":{"sections":{"mine":{}}}},"props":{"primaryColor":"#000"}})"));
     });
@@ -135,13 +136,13 @@ TEST_F(TemplateHostTest, EditOpensTheSavedPageOverTheDefaultsAndFetchesOnce)
 TEST_F(TemplateHostTest, FailuresAreReported)
 {
     selvo::testing::setTemplateHostAnswer(*server, "schema", Answer::json(200, {{"pages", {{"home", nlohmann::ordered_json::object()}}}}));
-    ProductEditorModel model(QStringLiteral("s1"), std::nullopt);
+    ProductEditorModel model(QStringLiteral("s1"), std::nullopt, sdkProductEditorCalls());
     selvo::testing::runTask(resetProductTemplate(window.get(), model, host()));
     // "home" holds no "product": it is the chosen page, so the reset works; a missing held page fails.
     EXPECT_TRUE(model.values().productTemplateEnabled);
 
     selvo::testing::setTemplateHostAnswer(*server, "defaults", Answer::json(503, {{"message", "down"}}));
-    ProductEditorModel other(QStringLiteral("s1"), std::nullopt);
+    ProductEditorModel other(QStringLiteral("s1"), std::nullopt, sdkProductEditorCalls());
     selvo::testing::runTask(resetProductTemplate(window.get(), other, host()));
     EXPECT_FALSE(other.values().productTemplateEnabled);
     EXPECT_TRUE(other.values().metadata["templateData"].isNull());

@@ -136,8 +136,7 @@ void showAddMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QS
         email->setServerMessage(memberServerMessage(error, "email"));
         form.showRoleMessage(memberServerMessage(error, "role"));
     };
-    QPointer<QWidget> fields(form.fields);
-    options.onSubmit = [calls, fields, email, form, storeId, onInvited]() -> QCoro::Task<std::any> {
+    options.onSubmit = [calls, email, form, storeId, onInvited]() -> QCoro::Task<std::any> {
         const StoreMemberRole role = form.chosenRole();
         const MemberAreaScopeState areas = form.picker->state();
         std::optional<std::vector<QString>> scopes;
@@ -148,7 +147,8 @@ void showAddMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QS
         }
         auto task = calls->inviteMember(storeId, email->text().trimmed(), role, scopes);
         co_await std::move(task);
-        if (fields && onInvited)
+        // Also when the dialog was closed meanwhile: the invite was sent.
+        if (onInvited)
             onInvited();
         co_return std::any(true);
     };
@@ -182,9 +182,8 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
         form.showRoleMessage(memberServerMessage(error, "role"));
     };
     QPointer<ReraviriStoresBloc> stores = memberStores(context);
-    QPointer<QWidget> fields(form.fields);
     const std::string userId = member.userId;
-    options.onSubmit = [calls, fields, stores, name, form, storeId, userId]() -> QCoro::Task<std::any> {
+    options.onSubmit = [calls, stores, name, form, storeId, userId]() -> QCoro::Task<std::any> {
         const StoreMemberRole role = form.chosenRole();
         std::optional<std::vector<QString>> scopes;
         if (role == StoreMemberRole::editor) {
@@ -198,8 +197,9 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
         auto task = calls->editMember(QString::fromStdString(userId), newName, role, scopes, storeId);
         const StoreMember saved = co_await std::move(task);
         // The saved member joins the store it belongs to only: after a switch
-        // the current store is another one and is left alone.
-        if (fields && stores) {
+        // the current store is another one and is left alone. The dialog may
+        // have been closed meanwhile: the save was made all the same.
+        if (stores) {
             const auto& current = stores->state().store;
             if (current && QString::fromStdString(current->id) == storeId) {
                 Store copy = *current;

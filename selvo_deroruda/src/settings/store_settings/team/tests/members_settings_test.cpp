@@ -189,8 +189,9 @@ TEST_F(MembersSettingsTest, LeavingAnotherStoreReloadsTheStoresAndKeepsTheCurren
 
 // Each member dialog from its row or button: the first field has the cursor,
 // Enter sends, and Escape while the answer is held closes it and gives the
-// focus back. The answer then arrives with the dialog and the page gone.
-TEST_F(MembersSettingsTest, ADialogClosedWhileItsSaveIsOnItsWayTakesTheLateAnswerQuietly)
+// focus back. The answer then arrives with the dialog and the page gone: the
+// stores holder still takes what the server saved.
+TEST_F(MembersSettingsTest, ADialogClosedWhileItsSaveIsOnItsWayStillKeepsTheSave)
 {
     struct Case {
         const char* name;
@@ -199,12 +200,14 @@ TEST_F(MembersSettingsTest, ADialogClosedWhileItsSaveIsOnItsWayTakesTheLateAnswe
         const char* field;   // the field with the cursor, if any
         const char* method;
         const char* path;
-        bool membersChange;  // the holder takes a removal the server made
+        const char* typed;   // replaces the field's text
+        enum { unchanged, renamed, removed } members;  // what the holder takes of the save
     };
     const Case cases[] = {
-        {"add", "", "membersAdd", "memberEmailField", "POST", "/stores/s1/invites", false},
-        {"edit", "memberRow-u4", "memberEdit", "memberNameField", "PUT", "/stores/s1/members/u4", false},
-        {"delete", "memberRow-u20", "memberDelete", "", "DELETE", "/stores/s1/members/u20", true},
+        {"add", "", "membersAdd", "memberEmailField", "POST", "/stores/s1/invites", "late@example.dz", Case::unchanged},
+        {"edit", "memberRow-u4", "memberEdit", "memberNameField", "PUT", "/stores/s1/members/u4", "Late Name",
+         Case::renamed},
+        {"delete", "memberRow-u20", "memberDelete", "", "DELETE", "/stores/s1/members/u20", "", Case::removed},
     };  // the removal last: the seed stays for the others
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,8 +237,8 @@ TEST_F(MembersSettingsTest, ADialogClosedWhileItsSaveIsOnItsWayTakesTheLateAnswe
             auto* field = find<QLineEdit>(QLatin1String(c.field));
             ASSERT_NE(field, nullptr);
             EXPECT_TRUE(field->hasFocus());
-            if (field->text().isEmpty())
-                QTest::keyClicks(field, QStringLiteral("late@example.dz"));
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromUtf8(c.typed));
         }
         QTest::keyClick(focused(), Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return arrived->load(); }));
@@ -252,10 +255,21 @@ TEST_F(MembersSettingsTest, ADialogClosedWhileItsSaveIsOnItsWayTakesTheLateAnswe
         selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));
         settle();
         EXPECT_EQ(server().requests(c.method, c.path).size(), 1u);
-        if (c.membersChange)
+        switch (c.members) {
+        case Case::removed:
             ASSERT_TRUE(waitFor([&] { return !stores->state().store->members.contains("u20"); }));
-        else
+            break;
+        case Case::renamed:
+            // Saved on the server: the holder's copy may not keep the old name.
+            ASSERT_TRUE(waitFor([&] {
+                const auto* member = stores->state().store->members.find("u4");
+                return member && member->name == "Late Name";
+            }));
+            break;
+        case Case::unchanged:
             EXPECT_EQ(stores->state().store->members, membersBefore);
+            break;
+        }
     }
 }
 
