@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -130,9 +131,9 @@ public:
         case QEvent::MouseButtonDblClick:
             m_keyboardLast = false;
             m_unseen = Unseen::no;
-            // A click on the marked control takes its mark away.
-            if (m_keyFocus && watched->isWidgetType() &&
-                (watched == m_keyFocus || m_keyFocus->isAncestorOf(static_cast<QWidget*>(watched))))
+            // A click anywhere takes the mark away, also one on a control that
+            // leaves the focus where it was (a painted card, a tile).
+            if (watched->isWidgetType() && (m_keyFocus || m_target))
                 dropMark();
             break;
         case QEvent::FocusIn:
@@ -272,8 +273,11 @@ private:
         if (m_keyFocus == widget)
             return;
         for (QWidget* w : {m_keyFocus.data(), widget})
-            if (w && marksItself(w))
+            if (w && marksItself(w)) {
                 w->update();
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+                    area->viewport()->update();  // a list paints its mark in its viewport
+            }
         m_keyFocus = widget;
     }
 

@@ -7,7 +7,8 @@ namespace selvo::ui {
 
 // The keyboard focus mark: a rounded outline around the control that got the
 // focus while a key was the last input (Tab, Backtab, a shortcut, arrows, code
-// answering a key), drawn in the control's own shape. A click takes it away; a
+// answering a key), drawn in the control's own shape. A click anywhere takes
+// it away, also one on a painted control that leaves the focus where it was; a
 // focus Qt moves on after a click (off a control that hides) gets none. Text
 // fields show their focus with their own border and get none; a widget that
 // paints its own mark sets the property "ownFocusMark".

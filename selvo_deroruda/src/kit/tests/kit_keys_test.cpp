@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -1098,6 +1099,95 @@ TEST_F(KitKeysTest, PaintedControlsTapWithTheKeys)
     EXPECT_TRUE(field->hasFocus());  // a click leaves the focus where it was
 }
 
+// A list painting its own mark in its viewport, as the product rows do; it
+// notes whether its last paint showed the mark.
+class MarkedList final : public QAbstractScrollArea {
+public:
+    explicit MarkedList(QWidget* parent) : QAbstractScrollArea(parent)
+    {
+        setProperty("ownFocusMark", true);
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(80);
+    }
+    bool paintedMark = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        paintedMark = showsFocusMark(this);
+        QPainter p(viewport());
+        if (paintedMark)
+            p.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 12, 12);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QAbstractScrollArea::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
+// A click takes the mark away wherever it lands, also on a painted control
+// that leaves the focus where it was (a tile that is a Tab stop, a card that
+// takes no focus): the kit's ring goes, and a control's own mark is painted
+// away where the control paints it (a list's viewport). The keys bring it back.
+TEST_F(KitKeysTest, AClickOnAPaintedControlTakesTheMarkAway)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* field = new QLineEdit(window.get());
+    auto* button = new QPushButton(QStringLiteral("Button"), window.get());
+    auto* list = new MarkedList(window.get());
+    auto* tile = new PaintedEntry(window.get());
+    int taps = 0;
+    tapOnKeys(tile, [&taps] { ++taps; });
+    auto* card = new PaintedEntry(window.get());
+    card->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(button), static_cast<QWidget*>(list),
+                       static_cast<QWidget*>(tile), static_cast<QWidget*>(card)})
+        column->addWidget(w);
+    column->addStretch(1);
+    settle();
+
+    struct Case {
+        QWidget* marked;
+        QWidget* clicked;
+    };
+    for (const Case& c : {Case{button, tile}, Case{button, card}, Case{list, tile}, Case{list, card}}) {
+        SCOPED_TRACE(std::string(c.marked == list ? "list" : "button") + (c.clicked == tile ? " / tile" : " / card"));
+        field->setFocus(Qt::MouseFocusReason);
+        settle();
+        for (int i = 0; i < 3 && !c.marked->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(c.marked->hasFocus());
+        if (c.marked == list) {
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return list->paintedMark; }));
+            EXPECT_EQ(focusRingTarget(), nullptr);  // its own mark only
+        } else {
+            ASSERT_EQ(focusRingTarget(), button);
+        }
+
+        QTest::mouseClick(c.clicked, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(c.marked->hasFocus());  // the click left the focus where it was
+        EXPECT_FALSE(showsFocusMark(c.marked));
+        EXPECT_EQ(focusRingTarget(), nullptr);
+        if (c.marked == list) {
+            EXPECT_TRUE(selvo::testing::waitUntil([&] { return !list->paintedMark; }));
+        }
+    }
+    EXPECT_EQ(taps, 0);  // a click is the tile's own, not a tap of the keys
+
+    // The next Tab marks where it lands.
+    QTest::keyClick(list, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(tile->hasFocus());
+    EXPECT_EQ(focusRingTarget(), tile);
+}
+
 // A row of tab chips is one Tab stop, the selected chip; the arrows walk the
 // row in reading order (Left and Right swapped right to left), Space and Enter
 // pick, a click leaves the focus where it was, and the chip paints its mark
@@ -1175,7 +1265,7 @@ TEST_F(KitKeysTest, ATabChipRowIsOneStopTheArrowsWalk)
         QTest::keyClick(after, Qt::Key_Backtab);
         EXPECT_TRUE(chips[3]->hasFocus());
 
-        // A click picks and leaves the focus and the mark where they were.
+        // A click picks and leaves the focus where it was, unmarked.
         after->setFocus(Qt::MouseFocusReason);
         QTest::mouseClick(chips[0], Qt::LeftButton);
         settle();
