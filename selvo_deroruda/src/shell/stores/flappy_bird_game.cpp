@@ -30,7 +30,9 @@ FlappyBirdGame::FlappyBirdGame(QWidget* parent, FlappyBirdSimulation::Random ran
     , m_simulation(std::move(random))
 {
     setObjectName(QStringLiteral("flappyBirdGame"));
-    setFocusPolicy(Qt::StrongFocus);
+    // A click starts it and gives it the space bar; it is no Tab stop, and never
+    // takes the focus by itself (a keyboard user's first Tab would mark the photo).
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     m_simulation.onSpeedChanged = [](double speed) { speedNotifier().setValue(speed); };
 }
@@ -107,7 +109,6 @@ void FlappyBirdGame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_simulation.resize(width(), height());
-    setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace selvo::ui

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
 #include "selvo_deroruda/src/shell/stores/background_blur.h"
@@ -196,6 +197,9 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     row->addWidget(barBox);
     page->addWidget(m_body, 1);
 
+    // The invites and the wallet arrive after the rest: Tab still reads the
+    // column from its top, then the bar beside it.
+    setReadingTabOrder(this, {{m_appBar}, {m_errorState}, {m_body}});
     new GameSpeedBlur(this, [this](double blur) {
         m_backgroundBlur = blur;
         m_panel->setBlur(blur);

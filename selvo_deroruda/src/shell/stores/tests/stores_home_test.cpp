@@ -464,6 +464,50 @@ TEST_F(StoresHomeTest, TheHomeCardsAreTabStopsThatTheKeysRun)
     }
 }
 
+// Tab reads the home in reading order, also what arrives after the rest (the
+// invites): the column from its top, then the bar beside it, right
+// to left the same way. The photo's game is no stop and takes no focus
+// itself, so the first Tab from nothing lands in the column, not on the photo.
+TEST_F(StoresHomeTest, TabReadsTheHomeInReadingOrderAndPassesThePhoto)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        openScreen(1280, 720, language);
+        auto* home = openHome();
+        waitLoaded();
+        ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("acceptInvite_inv1")) != nullptr; }));  // the seed's
+        settle();
+        auto* game = find<FlappyBirdGame>(QStringLiteral("flappyBirdGame"));
+        ASSERT_TRUE(game && game->isVisible());
+        EXPECT_FALSE(game->hasFocus());
+        EXPECT_FALSE(isTabStop(game));
+
+        const QStringList anchors{QStringLiteral("declineInvite_inv1"),   QStringLiteral("acceptInvite_inv1"),
+                                  QStringLiteral("aiToolGenerateImages"), QStringLiteral("createStoreCard"),
+                                  QStringLiteral("partnerProgramCard"),   QStringLiteral("rightUtilityBar")};
+        const auto anchorOf = [&](QWidget* w) {
+            for (; w && w != home; w = w->parentWidget())
+                if (anchors.contains(w->objectName()))
+                    return w->objectName();
+            return QString();
+        };
+        if (QWidget* focus = window->focusWidget())
+            focus->clearFocus();
+        QTest::keyClick(window.get(), Qt::Key_Tab);  // from nothing
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_EQ(anchorOf(window->focusWidget()).toStdString(), anchors.front().toStdString());
+        QStringList walked{anchorOf(window->focusWidget())};
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            ASSERT_NE(window->focusWidget(), game);
+            if (const QString at = anchorOf(window->focusWidget()); !at.isEmpty() && !walked.contains(at))
+                walked << at;
+        }
+        EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), anchors.join(QLatin1Char(' ')).toStdString());
+        delete home;
+    }
+}
+
 // The store cards, painted in one list, are walked by the keyboard one by one:
 // Tab and Backtab move from card to card and then leave the list, the arrows
 // move too, and Enter or Space opens the card stood on, as a tap does.
