@@ -55,6 +55,7 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
                                  " padding: 4px 8px; font-weight: 600; }"
                                  "QFrame#walletCard QPushButton:hover { background: %3; border-radius: 8px; }")
                       .arg(theme.colors.primary.name(), on.name(), on.name().replace(QLatin1Char('#'), QStringLiteral("#22"))));
+    setProperty("focusRingColor", on);  // a primary mark would not show on the card
     if (m_onTap)
         setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(this);

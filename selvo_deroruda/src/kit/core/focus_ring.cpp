@@ -91,11 +91,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setClipRegion(m_clip);
-        const Theme& theme = RootScope::themeOf(m_target);
         const QRectF outline = QRectF(rect()).adjusted(1 + kWidth / 2, 1 + kWidth / 2, -1 - kWidth / 2, -1 - kWidth / 2);
         const double radius =
             std::min(m_inside ? std::max(0.0, m_radius - 1) : m_radius + kGap, std::min(outline.width(), outline.height()) / 2);
-        p.setPen(QPen(theme.colors.primary, kWidth));
+        p.setPen(QPen(focusRingColor(m_target), kWidth));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(outline, radius, radius);
     }
@@ -383,6 +382,14 @@ double focusRingRadius(const QWidget* widget)
     if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
         return std::min(half, 8.0);
     return std::min(half, 12.0);
+}
+
+QColor focusRingColor(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (const QVariant own = w->property("focusRingColor"); own.isValid())
+            return own.value<QColor>();
+    return RootScope::themeOf(widget).colors.primary;
 }
 
 void installFocusRing(QApplication* app)

@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QColor;
 class QWidget;
 
 namespace selvo::ui {
@@ -20,6 +21,12 @@ void installFocusRing(QApplication* app);
 // its kind's (pills for push buttons, the theme's 19 for tool buttons, the
 // fields' 14 for drop-downs and spin boxes).
 [[nodiscard]] double focusRingRadius(const QWidget* widget);
+
+// The mark's colour around `widget`: the property "focusRingColor" of the
+// control or of its nearest parent giving one (a card filled with the primary
+// colour gives its on-colour, where a primary mark would not show), else the
+// theme's primary.
+[[nodiscard]] QColor focusRingColor(const QWidget* widget);
 
 // Whether `widget` has the focus and the keys put it there, so shows the mark.
 // A control that paints its own mark (property "ownFocusMark") paints it only

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace selvo::ui::testing {
 namespace {
@@ -928,6 +929,37 @@ TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
     EXPECT_TRUE(save->hasFocus());
     EXPECT_EQ(focusRingTarget(), nullptr);
     EXPECT_FALSE(ring->isVisible());
+}
+
+// The mark takes the colour its surface asks for (a card filled with the
+// primary colour, where a primary mark would not show), else the primary.
+TEST_F(KitKeysTest, TheMarkTakesTheColourOfItsSurface)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* plain = new QPushButton(QStringLiteral("Plain"), window.get());
+    auto* card = new QWidget(window.get());
+    card->setProperty("focusRingColor", QColor(Qt::white));
+    auto* inCard = new QPushButton(QStringLiteral("Deposit"), card);
+    (new QVBoxLayout(card))->addWidget(inCard);
+    column->addWidget(plain);
+    column->addWidget(card);
+    column->addStretch(1);
+    settle();
+    const QColor primary = scope->theme().colors.primary;
+    EXPECT_EQ(focusRingColor(plain), primary);
+    EXPECT_EQ(focusRingColor(inCard), QColor(Qt::white));
+
+    plain->setFocus(Qt::MouseFocusReason);
+    for (const auto& [key, to, colour] : {std::tuple{Qt::Key_Tab, inCard, QColor(Qt::white)},
+                                          std::tuple{Qt::Key_Backtab, plain, primary}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+        ASSERT_EQ(focusRingTarget(), to);
+        auto* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
+        ASSERT_NE(ring, nullptr);
+        const QImage drawn = ring->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 2).rgb(), colour.rgb()) << to->text().toStdString();
+    }
 }
 
 // A control that paints its own mark asks the kit whether to: only where the

@@ -156,5 +156,54 @@ TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
     EXPECT_TRUE(area->viewport()->rect().contains(shown));
 }
 
+// Tab and Backtab out of the area, to a control beside it, leave the content
+// where the user had scrolled it (QScrollArea scrolled back to the control the
+// focus had left).
+TEST_F(VerticalScrollAreaTest, LeavingByTabKeepsTheScroll)
+{
+    open(400, 400);
+    // Made in reading order, so the chain walks: before, the area's buttons, after.
+    auto* before = new QPushButton(QStringLiteral("before"), window.get());
+    before->setGeometry(0, 310, 190, 40);
+    auto* area = new VerticalScrollArea(window.get());
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 12; ++i) {
+        auto* button = new QPushButton(QString::number(i), content);
+        button->setFixedHeight(60);
+        column->addWidget(button);
+        buttons.push_back(button);
+    }
+    area->setWidget(content);
+    area->setGeometry(0, 0, 400, 300);
+    auto* after = new QPushButton(QStringLiteral("after"), window.get());
+    after->setGeometry(200, 310, 190, 40);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(area), static_cast<QWidget*>(after)})
+        w->show();
+    window->activateWindow();
+    settle();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    struct Case {
+        QPushButton* from;
+        Qt::Key key;
+        QPushButton* to;
+        int scrolledTo;  // where the user scrolled the content after the focus came
+    };
+    for (const Case& c : {Case{buttons.back(), Qt::Key_Tab, after, 0},
+                          Case{buttons.front(), Qt::Key_Backtab, before, bar->maximum()}}) {
+        SCOPED_TRACE(c.to->text().toStdString());
+        c.from->setFocus(Qt::TabFocusReason);
+        settle();
+        bar->setValue(c.scrolledTo);
+        settle();
+        QTest::keyClick(c.from, c.key);
+        settle();
+        ASSERT_TRUE(c.to->hasFocus());
+        EXPECT_EQ(bar->value(), c.scrolledTo);
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui

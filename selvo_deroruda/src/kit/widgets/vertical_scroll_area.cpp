@@ -62,7 +62,13 @@ bool VerticalScrollArea::focusNextPrevChild(bool next)
     const QWidget* from = QApplication::focusWidget();
     if (from && isAncestorOf(from) && !from->isVisible())
         return QWidget::focusNextPrevChild(next);
-    return QScrollArea::focusNextPrevChild(next);
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    // Only to a control inside: QScrollArea asks its own focusWidget(), which
+    // still names the control left when the focus went out beside the area.
+    if (QWidget* to = QApplication::focusWidget(); to && widget() && widget()->isAncestorOf(to))
+        ensureWidgetVisible(to);
+    return true;
 }
 
 }  // namespace selvo::ui

@@ -16,7 +16,8 @@ namespace selvo::ui {
 // Keep both scroll bar policies off; the floating bar is the only one.
 // The area scrolls to the focus when Tab walks to it, not when the focus
 // moves on because the focused control went away (a button that hides once
-// pressed): the content stays where the user had scrolled it.
+// pressed), nor when Tab leaves it for a control beside it: the content stays
+// where the user had scrolled it.
 class VerticalScrollArea final : public QScrollArea {
     Q_OBJECT
 public:

@@ -114,7 +114,7 @@ WalletBadge::WalletBadge(QWidget* parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     setVisible(walletActive(this));
     tapOnKeys(this, [this] { showWalletSheet(this); });
-    setProperty("focusRadius", 20);  // the pill
+    setProperty("focusRadius", 999);  // round ends at any height: the mark keeps to half its height
 }
 
 double WalletBadge::balance() const
