@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -74,11 +75,9 @@ TemplateEditorFrame::TemplateEditorFrame(TemplateEditorController* controller, E
 
     m_canvasHost = new QWidget(this);
     m_canvasHost->setObjectName(QStringLiteral("templateEditorCanvasHost"));
-    m_canvas = new QScrollArea(m_canvasHost);
+    // The kit's area: Tab leaving the canvas for its bars leaves it where it stood.
+    m_canvas = new VerticalScrollArea(m_canvasHost);
     m_canvas->setObjectName(QStringLiteral("templateEditorCanvas"));
-    m_canvas->setWidgetResizable(true);
-    m_canvas->setFrameShape(QFrame::NoFrame);
-    m_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_canvasPadding = new QWidget;
     m_canvasPadding->setObjectName(QStringLiteral("templateEditorCanvasContent"));
     auto* padding = new QHBoxLayout(m_canvasPadding);

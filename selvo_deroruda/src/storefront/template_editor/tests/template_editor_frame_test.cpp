@@ -242,7 +242,7 @@ TEST_F(TemplateEditorFrameTest, TheBreakpointSwitcher)
 TEST_F(TemplateEditorFrameTest, TabReadsTheBarTheCanvasThenThePanel)
 {
     for (const Language language : {Language::en, Language::ar}) {
-        openEditor(1200, std::nullopt, language);
+        TemplateEditorView* view = openEditor(1200, std::nullopt, language);
         QWidget* back = find<QWidget>(QStringLiteral("templateEditorBack"));
         ASSERT_NE(back, nullptr);
         back->setFocus(Qt::TabFocusReason);
@@ -265,6 +265,15 @@ TEST_F(TemplateEditorFrameTest, TabReadsTheBarTheCanvasThenThePanel)
         const canvas::Item* marked = canvas->keyboardMarkedNode();
         ASSERT_NE(marked, nullptr);
         EXPECT_TRUE(canvas->visibleRegion().boundingRect().intersects(marked->rect)) << int(language);
+        // Back out of the canvas from its first card: it stays where it stood.
+        const QScrollBar* bar = view->frame()->canvasArea()->verticalScrollBar();
+        int stood = bar->value();
+        for (int i = 0; i < 50 && canvas->hasFocus(); ++i) {
+            stood = bar->value();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        }
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("templateEditorSave"));
+        EXPECT_EQ(bar->value(), stood) << int(language);
         delete screen.data();
     }
 }
