@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -596,6 +597,7 @@ ComponentCard::ComponentCard(ComponentCardFields fields, QWidget* parent)
     setObjectName(QStringLiteral("componentCard"));
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusMark", true);  // its outline and its action's ring are the mark
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -862,8 +864,8 @@ void ComponentCard::paintEvent(QPaintEvent*)
                .nameColor = palette().color(QPalette::WindowText),
                .hovered = m_hovered ? int(*m_hovered) : -1,
                .pressed = m_pressed ? int(*m_pressed) : -1,
-               .focused = hasFocus(),
-               .focusedAction = m_focused && hasAction(*m_focused) ? int(*m_focused) : -1,
+               .focused = showsFocusMark(this),
+               .focusedAction = m_focused && hasAction(*m_focused) && showsFocusMark(this) ? int(*m_focused) : -1,
                .direction = layoutDirection()});
 }
 

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/storefront/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QToolTip>
 
 namespace selvo::ui {
@@ -187,6 +189,8 @@ QWidget* EditorViewport::makePlaceholder(Item& item)
         },
         card, this);
     drag->show();
+    for (QWidget* control : drag->findChildren<QWidget*>())
+        control->installEventFilter(this);  // the chain's Backtab into it
     return drag;
 }
 
@@ -313,6 +317,14 @@ bool EditorViewport::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::Resize)
         applyWidth();
+    if (event->type() == QEvent::FocusIn && !m_stepping && watched->isWidgetType() &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason)
+        // Backtab from below the canvas: the chain holds the placeholders'
+        // controls after the canvas, so it reached one; the canvas's last stop
+        // takes the focus instead.
+        if (Item* in = placeholderHolding(static_cast<QWidget*>(watched)))
+            if (const std::vector<Item*> stops = keyStops(); !stops.empty() && stops.back() != in)
+                enterStop(stops.back(), false);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -658,6 +670,56 @@ std::vector<Item*> EditorViewport::focusOrder() const
     return cards;
 }
 
+// Tab's stops in the canvas's order: the cards, and the AI placeholders' own
+// controls where their boxes stand.
+std::vector<Item*> EditorViewport::keyStops() const
+{
+    std::vector<Item*> stops;
+    m_model.forEach([&](Item& item) {
+        if (item.kind == ItemKind::card || (item.kind == ItemKind::placeholder && item.widget))
+            stops.push_back(&item);
+    });
+    return stops;
+}
+
+Item* EditorViewport::placeholderHolding(const QWidget* widget) const
+{
+    for (Item* item : m_model.placeholders())
+        if (item->widget && widget && item->widget->isAncestorOf(widget))
+            return item;
+    return nullptr;
+}
+
+// A card is marked; a placeholder's first control takes the focus (its last,
+// going back). False for a placeholder with no control to take it.
+bool EditorViewport::enterStop(Item* stop, bool next)
+{
+    const QScopedValueRollback stepping(m_stepping, true);
+    if (stop->kind != ItemKind::placeholder) {
+        focusNode(stop->parent);
+        return true;
+    }
+    const QList<QWidget*> controls = stop->widget ? controlsInReadingOrder(stop->widget) : QList<QWidget*>{};
+    if (controls.isEmpty())
+        return false;
+    ensureVisible(stop->rect);
+    (next ? controls.front() : controls.back())->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// Out of the canvas, past the placeholders' controls: they stand inside it and
+// follow it in the chain.
+bool EditorViewport::leaveCanvas(bool next)
+{
+    for (QWidget* w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain())
+        if (!isAncestorOf(w) && w->window() == window() && isTabStop(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void EditorViewport::focusNode(const Item* node)
 {
     const Item* card = node ? node->cardItem() : nullptr;
@@ -708,9 +770,16 @@ void EditorViewport::focusInEvent(QFocusEvent* event)
     if (selected && (!m_keyboardMark || !itemOf(m_focused)))
         m_focused = {selected->serial, Part::body};
     else if (!itemOf(m_focused)) {
-        const std::vector<Item*> order = focusOrder();
+        const std::vector<Item*> order = keyStops();
         if (!order.empty()) {
             Item* pick = reason == Qt::BacktabFocusReason ? order.back() : order.front();
+            if (pick->kind == ItemKind::placeholder) {
+                // Tab comes in at a placeholder: its own control takes the focus.
+                QWidget::focusInEvent(event);
+                if (!m_keyboardMark || !enterStop(pick, reason != Qt::BacktabFocusReason))
+                    update();
+                return;
+            }
             m_focused = {pick->serial, Part::body};
         }
     }
@@ -737,20 +806,33 @@ void EditorViewport::focusOutEvent(QFocusEvent* event)
 
 bool EditorViewport::focusNextPrevChild(bool next)
 {
-    const std::vector<Item*> order = focusOrder();
-    const Item* at = itemOf(m_focused);
-    auto it = std::find(order.begin(), order.end(), at);
-    if (it != order.end()) {
-        if (next && it + 1 != order.end()) {
-            focusNode((*(it + 1))->parent);
-            return true;
-        }
-        if (!next && it != order.begin()) {
-            focusNode((*(it - 1))->parent);
+    // Inside a placeholder, Tab walks its own controls first.
+    QWidget* focus = QApplication::focusWidget();
+    Item* in = focus && focus != this ? placeholderHolding(focus) : nullptr;
+    if (in) {
+        const QList<QWidget*> controls = controlsInReadingOrder(in->widget);
+        const qsizetype at = controls.indexOf(focus);
+        if (at >= 0 && (next ? at + 1 < controls.size() : at > 0)) {
+            const QScopedValueRollback stepping(m_stepping, true);
+            controls[next ? at + 1 : at - 1]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
     }
-    return QWidget::focusNextPrevChild(next);
+    const std::vector<Item*> stops = keyStops();
+    const Item* from = in ? in : itemOf(m_focused);
+    const auto it = std::find(stops.begin(), stops.end(), from);
+    if (it == stops.end())
+        return leaveCanvas(next);
+    if (next) {
+        for (auto n = it + 1; n != stops.end(); ++n)
+            if (enterStop(*n, true))
+                return true;
+    } else {
+        for (auto n = it; n != stops.begin(); --n)
+            if (enterStop(*(n - 1), false))
+                return true;
+    }
+    return leaveCanvas(next);
 }
 
 void EditorViewport::keyPressEvent(QKeyEvent* event)

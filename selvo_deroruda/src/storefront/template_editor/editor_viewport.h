@@ -142,6 +142,10 @@ private:
     void placeDuplicateMenu();
     void ensureVisible(const QRect& box);
     [[nodiscard]] std::vector<canvas::Item*> focusOrder() const;
+    [[nodiscard]] std::vector<canvas::Item*> keyStops() const;
+    [[nodiscard]] canvas::Item* placeholderHolding(const QWidget* widget) const;
+    bool enterStop(canvas::Item* stop, bool next);
+    bool leaveCanvas(bool next);
     [[nodiscard]] const canvas::Item* selectedCard() const;
     [[nodiscard]] canvas::Item* itemOf(const canvas::Mark& mark) const;
     [[nodiscard]] QWidget* makePlaceholder(canvas::Item& item);
@@ -168,6 +172,7 @@ private:
     bool m_dropHighlight = false;
     canvas::Mark m_focused;
     bool m_keyboardMark = false;
+    bool m_stepping = false;  // the canvas moves the focus among its stops itself
     DuplicateMenuAnchor* m_duplicate = nullptr;
     std::string m_duplicateKey;
     struct Placeholder final {

@@ -4,11 +4,13 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/storefront/template_editor/ai_placeholder_card.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_card.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,6 +123,29 @@ TEST_F(AiPlaceholderCards, CancelRemovesACreatedDraft)
     card(R"({"_selvoAiStatus":"draft","_selvoAiPrompt":"","_selvoAiSource":"create"})");
     click(part<QPushButton>("aiPlaceholderCancel"));
     EXPECT_TRUE(controller->data().pages.at("home").sections.at("main").components.empty());
+}
+
+// The card paints its own mark, and only where the keys put the focus: the kit
+// draws no second ring around it, and a click marks nothing.
+TEST_F(AiPlaceholderCards, TheCardsMarkIsItsOwnAndOnlyTheKeys)
+{
+    auto* before = new QPushButton(QStringLiteral("Before"), window.get());
+    column->addWidget(before);
+    card(R"({"_selvoAiStatus":"draft","_selvoAiPrompt":"","_selvoAiSource":"create"})");
+    auto* body = part<ComponentCard>("componentCard");
+    ASSERT_NE(body, nullptr);
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(body->hasFocus());
+    EXPECT_TRUE(showsFocusMark(body));
+    EXPECT_EQ(focusRingTarget(), nullptr);  // its own mark only
+
+    before->setFocus(Qt::MouseFocusReason);
+    body->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_FALSE(showsFocusMark(body));
+    EXPECT_EQ(focusRingTarget(), nullptr);
 }
 
 TEST_F(AiPlaceholderCards, GalleryScreenshots)

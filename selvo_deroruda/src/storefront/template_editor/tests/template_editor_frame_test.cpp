@@ -278,6 +278,48 @@ TEST_F(TemplateEditorFrameTest, TabReadsTheBarTheCanvasThenThePanel)
     }
 }
 
+// An AI placeholder's own controls walk where its box stands, between the
+// cards before and after it, both ways; Backtab from below the canvas comes in
+// at its last card, not at the placeholder's controls.
+TEST_F(TemplateEditorFrameTest, TabWalksAPlaceholdersControlsInItsPlace)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        const ordered_json draft = node("selvo_ai_placeholder", "selvo_ai_placeholder_1",
+                                        {{"props", {{"_selvoAiStatus", "draft"}, {"_selvoAiSource", "create"}}}});
+        openEditor(1200, ordered_json::array({node("hero", "hero_a"), draft, node("hero", "hero_b")}), language);
+        auto* canvas = find<EditorViewport>(QStringLiteral("templateEditorViewport"));
+        ASSERT_NE(canvas, nullptr);
+        const auto at = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != canvas)
+                return focus ? focus->objectName() : QString();
+            const canvas::Item* marked = canvas->keyboardMarkedNode();
+            return marked ? QString::fromStdString(marked->node.instanceId.value_or("")) : QStringLiteral("canvas");
+        };
+        const auto walk = [&](QWidget* from, Qt::Key key, const QString& until) {
+            from->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            QStringList walked;
+            for (int i = 0; i < 40 && (walked.isEmpty() || walked.back() != until); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                walked << at();
+            }
+            return walked;
+        };
+        const QStringList placeholder{QStringLiteral("componentCard"), QStringLiteral("aiPlaceholderCancel"),
+                                      QStringLiteral("aiPlaceholderStart")};
+        const QStringList forth = walk(find<QWidget>(QStringLiteral("templateEditorSave")), Qt::Key_Tab, QStringLiteral("hero_b"));
+        EXPECT_TRUE(forth.join(QLatin1Char(' ')).endsWith(QStringLiteral("hero_a componentCard aiPlaceholderCancel aiPlaceholderStart hero_b")))
+            << forth.join(QLatin1Char(' ')).toStdString() << " " << int(language);
+        const QStringList back =
+            walk(find<QWidget>(QStringLiteral("templateEditorPageMenu")), Qt::Key_Backtab, QStringLiteral("hero_a"));
+        ASSERT_FALSE(back.isEmpty());
+        EXPECT_FALSE(placeholder.contains(back.front())) << back.front().toStdString();
+        EXPECT_TRUE(back.join(QLatin1Char(' ')).endsWith(QStringLiteral("hero_b aiPlaceholderStart aiPlaceholderCancel componentCard hero_a")))
+            << back.join(QLatin1Char(' ')).toStdString() << " " << int(language);
+        delete screen.data();
+    }
+}
+
 TEST_F(TemplateEditorFrameTest, SaveIsOffWhileSavingOrPublishingResetOnlyWhileResetting)
 {
     auto* view = openEditor(1000);
