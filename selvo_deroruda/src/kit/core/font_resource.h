@@ -13,6 +13,7 @@ QString registerFontResource();
 // Begins registering the first screens' fonts (and filling the font database)
 // on a worker, so a start-up does its other work meanwhile; ensureFontsLoaded
 // then waits for it. Call it on the GUI thread before anything draws text.
+// On Windows it does nothing (the fonts load at first use).
 void startLoadingFonts();
 
 // ensureFontsLoaded registers the text and icon fonts of the first screens and

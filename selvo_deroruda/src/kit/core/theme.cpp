@@ -126,9 +126,14 @@ bool g_firstFontsLoaded = false;
 
 void startLoadingFonts()
 {
+#ifdef Q_OS_WIN
+    // The Windows font database is not filled off the GUI thread: fonts load at first use there.
+    return;
+#else
     if (g_firstFontsLoaded || g_firstFonts.isValid() || !QCoreApplication::instance())
         return;
     g_firstFonts = QtConcurrent::run(&registerFirstFonts);
+#endif
 }
 
 void ensureFontsLoaded()
