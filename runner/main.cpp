@@ -13,6 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+#ifdef SELVO_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
@@ -29,6 +34,11 @@ int main(int argc, char** argv)
 {
     HostState state;
     state.sinceStart.start();
+#ifdef SELVO_FONTCONFIG
+    // fontconfig reads its configuration and font lists while the toolkit and
+    // the application library start; the first text waits for it below.
+    std::jthread fontconfigStart([] { FcInit(); });  // joined on every way out
+#endif
     // The embedded web views (code editor, sign-in) share GL contexts with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
@@ -67,6 +77,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+#ifdef SELVO_FONTCONFIG
+    fontconfigStart.join();
+#endif
     std::vector<const char*> argv8;
     for (const QByteArray& argument : arguments)
         argv8.push_back(argument.constData());

@@ -10,6 +10,12 @@ namespace selvo::ui {
 // the file used, or an empty text when none was found (system fonts then).
 QString registerFontResource();
 
+// Begins registering the first screens' fonts (and filling the font database)
+// on a worker, so a start-up does its other work meanwhile; ensureFontsLoaded
+// then waits for it. Call it on the GUI thread before anything draws text.
+// On Windows it does nothing (the fonts load at first use).
+void startLoadingFonts();
+
 // ensureFontsLoaded registers the text and icon fonts of the first screens and
 // leaves the rest for the event loop's first idle moment; this registers every
 // bundled font now (for the product body's font or the second icon set).

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -154,17 +155,90 @@ void paintGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const
     painter.restore();
 }
 
-QIcon glyphIcon(const Glyph& glyph, const QColor& color, int pixelSize, std::optional<bool> rtl)
+namespace {
+
+QPixmap glyphPixmap(const Glyph& glyph, const QColor& color, int pixelSize, bool rtl, qreal dpr)
 {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(pixelSize, pixelSize) * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    paintGlyph(p, QRectF(0, 0, pixelSize, pixelSize), glyph, color, pixelSize,
-               rtl.value_or(QGuiApplication::layoutDirection() == Qt::RightToLeft));
+    paintGlyph(p, QRectF(0, 0, pixelSize, pixelSize), glyph, color, pixelSize, rtl);
     p.end();
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+// The icon of one glyph pixmap, painted the first time it is drawn: widgets
+// made hidden (menus, error states, overlays) no longer load the icon font
+// and draw their glyphs before the first frame. Sizes are answered without
+// painting, as the pixmap icon answers them; drawing goes through that icon.
+class GlyphIconEngine final : public QIconEngine {
+public:
+    GlyphIconEngine(Glyph glyph, QColor color, int pixelSize, bool rtl)
+        : m_glyph(std::move(glyph)), m_color(color), m_pixelSize(pixelSize), m_rtl(rtl)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painted().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return painted().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (m_painted)
+            return m_painted->actualSize(size, mode, state);
+        const QSize own(m_pixelSize, m_pixelSize);
+        return own.width() > size.width() || own.height() > size.height() ? own.scaled(size, Qt::KeepAspectRatio) : own;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (m_painted)
+            return m_painted->availableSizes(mode, state);
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            return {QSize(m_pixelSize, m_pixelSize)};
+        return {};
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        painted().addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        painted().addFile(fileName, size, mode, state);
+    }
+    bool isNull() override { return m_painted ? m_painted->isNull() : false; }
+    QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
+
+private:
+    QIcon& painted()
+    {
+        if (!m_painted)
+            m_painted = QIcon(glyphPixmap(m_glyph, m_color, m_pixelSize, m_rtl, 1.0));
+        return *m_painted;
+    }
+
+    Glyph m_glyph;
+    QColor m_color;
+    int m_pixelSize;
+    bool m_rtl;
+    std::optional<QIcon> m_painted;
+};
+
+}  // namespace
+
+QIcon glyphIcon(const Glyph& glyph, const QColor& color, int pixelSize, std::optional<bool> rtl)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    const bool rightToLeft = rtl.value_or(QGuiApplication::layoutDirection() == Qt::RightToLeft);
+    // A scaled screen keeps the pixmap made at once: the icon's own sizes and
+    // pixmaps are then worked out with the ratio, which a stand-in cannot pass on.
+    if (dpr != 1.0 || pixelSize <= 0)
+        return QIcon(glyphPixmap(glyph, color, pixelSize, rightToLeft, dpr));
+    return QIcon(new GlyphIconEngine(glyph, color, pixelSize, rightToLeft));
 }
 
 }  // namespace selvo::ui

@@ -68,6 +68,7 @@ Vec3 linearRgbFromXyz(const Vec3& xyz)
 // average surround.
 struct Viewing {
     double n, aw, nbb, ncb, c, nc, fl, flRoot, z;
+    double alphaScale;  // the chroma's factor: (1.64 - 0.29^n)^0.73
     Vec3 rgbD;
 
     Viewing()
@@ -97,6 +98,7 @@ struct Viewing {
         for (int i = 0; i < 3; ++i)
             a[i] = 400.0 * af[i] / (af[i] + 27.13);
         aw = (2.0 * a[0] + a[1] + 0.05 * a[2]) * nbb;
+        alphaScale = std::pow(1.64 - std::pow(0.29, n), 0.73);
     }
 };
 
@@ -137,21 +139,35 @@ Cam camFromXyz(const Vec3& xyz)
     const double eHue = 0.25 * (std::cos(huePrime * std::numbers::pi / 180.0 + 2.0) + 3.8);
     const double p1 = 50000.0 / 13.0 * eHue * vc.nc * vc.ncb;
     const double t = p1 * std::hypot(a, b) / (u + 0.305);
-    const double alpha = std::pow(1.64 - std::pow(0.29, vc.n), 0.73) * std::pow(t, 0.9);
+    const double alpha = vc.alphaScale * std::pow(t, 0.9);
     return {hue, alpha * std::sqrt(j / 100.0), j};
 }
 
-Vec3 xyzFromCam(double j, double chroma, double hue)
+// What the inverse model takes from the hue alone: the solvers below try many
+// lightnesses and chromas of one hue.
+struct HueTerms {
+    double p1, hSin, hCos;
+
+    explicit HueTerms(double hue)
+    {
+        const Viewing& vc = viewing();
+        const double hRad = hue * std::numbers::pi / 180.0;
+        const double eHue = 0.25 * (std::cos(hRad + 2.0) + 3.8);
+        p1 = eHue * (50000.0 / 13.0) * vc.nc * vc.ncb;
+        hSin = std::sin(hRad);
+        hCos = std::cos(hRad);
+    }
+};
+
+Vec3 xyzFromCam(double j, double chroma, const HueTerms& h)
 {
     const Viewing& vc = viewing();
     const double alpha = (chroma == 0.0 || j == 0.0) ? 0.0 : chroma / std::sqrt(j / 100.0);
-    const double t = std::pow(alpha / std::pow(1.64 - std::pow(0.29, vc.n), 0.73), 1.0 / 0.9);
-    const double hRad = hue * std::numbers::pi / 180.0;
-    const double eHue = 0.25 * (std::cos(hRad + 2.0) + 3.8);
+    const double t = std::pow(alpha / vc.alphaScale, 1.0 / 0.9);
     const double ac = vc.aw * std::pow(j / 100.0, 1.0 / vc.c / vc.z);
-    const double p1 = eHue * (50000.0 / 13.0) * vc.nc * vc.ncb;
+    const double p1 = h.p1;
     const double p2 = ac / vc.nbb;
-    const double hSin = std::sin(hRad), hCos = std::cos(hRad);
+    const double hSin = h.hSin, hCos = h.hCos;
     const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
     const double a = gamma * hCos, b = gamma * hSin;
     const double rA = (460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0;
@@ -167,7 +183,7 @@ Vec3 xyzFromCam(double j, double chroma, double hue)
 }
 
 // The CAM16 lightness J at which a colour of this hue and chroma has luminance y.
-double solveJ(double hue, double chroma, double targetY)
+double solveJ(const HueTerms& hue, double chroma, double targetY)
 {
     double lo = 0, hi = 100;
     for (int i = 0; i < 40; ++i) {
@@ -211,7 +227,8 @@ QRgb argbFromHct(double hue, double chroma, double tone)
     if (tone >= 99.9999)
         return qRgb(255, 255, 255);
     const double targetY = yFromLstar(tone);
-    auto attempt = [&](double c) { return linearRgbFromXyz(xyzFromCam(solveJ(hue, c, targetY), c, hue)); };
+    const HueTerms terms(hue);
+    auto attempt = [&](double c) { return linearRgbFromXyz(xyzFromCam(solveJ(terms, c, targetY), c, terms)); };
     Vec3 best = attempt(chroma);
     if (!inGamut(best)) {
         double lo = 0, hi = chroma;

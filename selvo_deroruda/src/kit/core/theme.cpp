@@ -12,6 +12,7 @@
 #include <QResource>
 #include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -109,13 +110,40 @@ void registerLaterWhenIdle()
     idle->start(0);
 }
 
+// The first screens' fonts and the font database filled with the system's:
+// fontconfig's start, the faces and the family list, the dearest part of a start.
+void registerFirstFonts()
+{
+    registerFontResource();
+    registerBundledFonts(false);
+    (void)QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans Arabic"));
+}
+
+QFuture<void> g_firstFonts;  // running on a worker since startLoadingFonts
+bool g_firstFontsLoaded = false;
+
 }  // namespace
+
+void startLoadingFonts()
+{
+#ifdef Q_OS_WIN
+    // The Windows font database is not filled off the GUI thread: fonts load at first use there.
+    return;
+#else
+    if (g_firstFontsLoaded || g_firstFonts.isValid() || !QCoreApplication::instance())
+        return;
+    g_firstFonts = QtConcurrent::run(&registerFirstFonts);
+#endif
+}
 
 void ensureFontsLoaded()
 {
     static const bool loaded = [] {
-        registerFontResource();
-        registerBundledFonts(false);
+        if (g_firstFonts.isValid())
+            g_firstFonts.waitForFinished();
+        else
+            registerFirstFonts();
+        g_firstFontsLoaded = true;
         registerLaterWhenIdle();
         return true;
     }();
@@ -141,10 +169,15 @@ void ensureAllFontsLoaded()
 
 QString textFamily()
 {
-    ensureFontsLoaded();
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans Arabic"))
-                                      ? QStringLiteral("IBM Plex Sans Arabic")
-                                      : QStringLiteral("Noto Sans Arabic");
+    static const QString family = [] {
+        const QString bundled = QStringLiteral("IBM Plex Sans Arabic");
+        // While the fonts register on a worker, the bundled face names the family.
+        if (g_firstFonts.isValid() && !registerFontResource().isEmpty() &&
+            QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-arabic-400-normal.ttf")))
+            return bundled;
+        ensureFontsLoaded();
+        return QFontDatabase::hasFamily(bundled) ? bundled : QStringLiteral("Noto Sans Arabic");
+    }();
     return family;
 }
 

@@ -173,6 +173,43 @@ TEST_P(KitDirection, directionalGlyphsMirrorRightToLeftWhoeverMadeThem)
     EXPECT_LT(apart(onPainter, rtl() ? flipped : plain), apart(onPainter, rtl() ? plain : flipped) / 4);
 }
 
+// A glyph icon is painted when first drawn; it still answers and draws as the
+// pixmap icon of the glyph in the direction it was made in, whatever changed since.
+TEST_P(KitDirection, aGlyphIconDrawnLateIsThePixmapIconOfItsMaking)
+{
+    if (!iconFontsAvailable())
+        GTEST_SKIP() << "no icon fonts";
+    const Glyph arrow = icons::rounded("arrow_forward");
+    const QIcon late = glyphIcon(arrow, Qt::darkGreen, 24);
+    QPixmap made(24, 24);
+    made.fill(Qt::transparent);
+    {
+        QPainter p(&made);
+        paintGlyph(p, QRectF(0, 0, 24, 24), arrow, Qt::darkGreen, 24, rtl());
+    }
+    const QIcon eager(made);
+    const Qt::LayoutDirection was = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(rtl() ? Qt::LeftToRight : Qt::RightToLeft);
+    EXPECT_FALSE(late.isNull());
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
+        EXPECT_EQ(late.availableSizes(mode), eager.availableSizes(mode)) << mode;
+        for (const int side : {12, 24, 48}) {
+            const QSize size(side, side);
+            EXPECT_EQ(late.actualSize(size, mode), eager.actualSize(size, mode)) << side;
+            EXPECT_EQ(late.pixmap(size, mode).toImage(), eager.pixmap(size, mode).toImage()) << mode << " " << side;
+        }
+    }
+    auto drawn = [](const QIcon& icon) {
+        QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        icon.paint(&p, QRect(2, 3, 36, 26), Qt::AlignRight | Qt::AlignBottom);
+        return image;
+    };
+    EXPECT_EQ(drawn(late), drawn(eager));
+    QGuiApplication::setLayoutDirection(was);
+}
+
 // The knob's side is the reader's, also for a switch laid against the
 // application's direction (a row of fixed Arabic texts in an English window).
 TEST_P(KitDirection, aSwitchShowsItsKnobOffAndOnAtItsReadingSide)

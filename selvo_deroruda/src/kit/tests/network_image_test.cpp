@@ -68,6 +68,37 @@ QByteArray pngOf(const QImage& picture)
     return bytes;
 }
 
+// A fetched picture is decoded on a worker: each waiting view is called once it
+// is kept (or failed), a view gone meanwhile is not.
+TEST_F(NetworkImageBoundTest, AFetchedPictureIsKeptBeforeItsViewsAreCalled)
+{
+    const QString picture = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(square(30)).toBase64());
+    const QString broken = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(QByteArray("not a picture").toBase64());
+    for (const QString& url : {picture, broken}) {
+        QObject view;
+        auto gone = std::make_unique<QObject>();
+        int called = 0, calledGone = 0;
+        std::optional<QImage> seen;
+        cache.load(url, &view, [&] {
+            ++called;
+            seen = cache.image(url);
+        });
+        cache.load(url, gone.get(), [&] { ++calledGone; });
+        gone.reset();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return called > 0; })) << url.left(30).toStdString();
+        EXPECT_EQ(called, 1);
+        EXPECT_EQ(calledGone, 0);
+        if (url == picture) {
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_EQ(seen->size(), QSize(30, 30));
+            EXPECT_EQ(seen->pixelColor(15, 15), QColor(Qt::red));
+        } else {
+            EXPECT_FALSE(seen.has_value());
+            EXPECT_TRUE(cache.hasFailed(url));
+        }
+    }
+}
+
 // The painting path: decoded on a worker at the size and pixel ratio asked,
 // the fetch asked once however often a view paints meanwhile.
 TEST(ImageCacheReadyTest, DecodesOnceAtTheAskedSizeAfterTheAnswer)

@@ -208,6 +208,7 @@ QCoro::Task<> Application::body()
     QPointer<Application> guard(this);
     mainLog(1, QString::fromUtf8("main() entered"));
     holdLaterFonts(true);  // the waits below leave the loop idle: they come after the first frame
+    startLoadingFonts();   // on a worker meanwhile; the root view waits for them
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("the host program has not started the widget toolkit");
     mainLog(2, QString::fromUtf8("QApplication::instance() done"));
@@ -284,6 +285,7 @@ void Application::mount()
     QWidget* window = m_host ? m_host->view : nullptr;
     if (!window)
         throw std::runtime_error("the host program gave no window");
+    ensureFontsLoaded();  // before any text is measured
     m_scope->install(window);
     if (window->isWindow())
         keepWindowPlace(window, m_preferences);  // before its first frame shows it

@@ -62,8 +62,10 @@ void BlurFeature::setBlurred(bool blurred)
         }
     }
     m_layer->setVisible(blurred);
-    if (blurred)
+    if (blurred) {
         m_layer->raise();
+        layoutParts();
+    }
 }
 
 void BlurFeature::resizeEvent(QResizeEvent* event)
@@ -77,7 +79,9 @@ void BlurFeature::layoutParts()
     if (m_child)
         m_child->setGeometry(rect());
     m_layer->setGeometry(rect().adjusted(-10, -10, 10, 10));
-    if (m_overlay) {
+    // The overlay is measured only when it shows: its texts would load fonts
+    // before the first frame for a panel that is hidden.
+    if (m_overlay && m_blurred) {
         const QSize hint = m_overlay->sizeHint().boundedTo(m_layer->size());
         m_overlay->setGeometry(QRect(QPoint((m_layer->width() - hint.width()) / 2, (m_layer->height() - hint.height()) / 2), hint));
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace selvo::ui {
 
@@ -59,14 +61,25 @@ void NetworkImageCache::load(const QString& url, QObject* context, std::function
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
-        QImage picture;
-        if (reply->error() == QNetworkReply::NoError)
-            picture.loadFromData(reply->readAll());
-        if (picture.isNull())
+        QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        if (bytes.isEmpty()) {
             m_failed.insert(url);
-        else
-            keep(url, std::move(picture));
-        finish(url);
+            finish(url);
+            return;
+        }
+        // A photograph takes the GUI thread tens of milliseconds to decode: a
+        // worker does it, and the picture is kept once it is back.
+        auto* watcher = new QFutureWatcher<QImage>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url] {
+            watcher->deleteLater();
+            QImage picture = watcher->result();
+            if (picture.isNull())
+                m_failed.insert(url);
+            else
+                keep(url, std::move(picture));
+            finish(url);
+        });
+        watcher->setFuture(QtConcurrent::run([bytes = std::move(bytes)] { return QImage::fromData(bytes); }));
     });
 }
 

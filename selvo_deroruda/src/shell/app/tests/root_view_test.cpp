@@ -70,6 +70,15 @@ TEST_F(ZoomTest, BlurFeatureWrapsAnEmptyBoxWhenThereIsNoScreen)
     blur.setBlurred(true);
     EXPECT_TRUE(blur.findChild<QWidget*>("blurLayer")->isVisible());
     EXPECT_NE(blur.child()->graphicsEffect(), nullptr);
+    // The overlay, left unmeasured while hidden, stands centred in the layer once blurred.
+    for (const QSize size : {QSize(400, 300), QSize(600, 500)}) {
+        blur.resize(size);
+        const QSize layer = size + QSize(20, 20);
+        EXPECT_EQ(overlay->geometry(), QRect(QPoint((layer.width() - overlay->sizeHint().width()) / 2,
+                                                    (layer.height() - overlay->sizeHint().height()) / 2),
+                                             overlay->sizeHint()))
+            << size.width();
+    }
     blur.setBlurred(false);
     EXPECT_EQ(blur.child()->graphicsEffect(), nullptr);
 }

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +53,20 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
     EXPECT_EQ(steps.mid(0, expected.size()), expected);
     EXPECT_EQ(application->router()->location(), "/auth?form=signin&redirect=%2F");
     ASSERT_TRUE(selvo::testing::waitUntil([] { return firstFrames() == 1; }));
+    // The first screen's texts are set in the bundled family: the fonts the start
+    // registers on a worker are in place before its first text is measured.
+    const QString bundled = QStringLiteral("IBM Plex Sans Arabic");
+    if (QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-arabic-400-normal.ttf"))) {
+        int texts = 0;
+        for (const QLabel* label : application->rootView()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || !label->font().family().startsWith(bundled))
+                continue;
+            ++texts;
+            EXPECT_TRUE(QFontInfo(label->font()).family().startsWith(bundled))
+                << label->objectName().toStdString() << ": " << QFontInfo(label->font()).family().toStdString();
+        }
+        EXPECT_GT(texts, 0);
+    }
     // What the first screen does not use is loaded when first asked for.
     EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6WebEngineCore"));
     EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6Multimedia"));
