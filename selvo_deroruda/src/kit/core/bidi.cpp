@@ -129,6 +129,17 @@ QString leftToRightRunsKept(const QString& text)
     return out;
 }
 
+QString shownInParagraph(const QString& text, Qt::LayoutDirection direction)
+{
+    if (std::any_of(text.begin(), text.end(), explicitControl))
+        return text;
+    if (direction != Qt::RightToLeft)
+        return text.isRightToLeft() ? kRightToLeftEmbedding + text + kPopDirectional : text;
+    if (!text.isEmpty() && std::none_of(text.begin(), text.end(), rightToLeftLetter))
+        return kLeftToRightEmbedding + text + kPopDirectional;
+    return leftToRightRunsKept(text);
+}
+
 QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, double width)
 {
     const bool rtl = text.isRightToLeft();

@@ -33,6 +33,16 @@ namespace selvo::ui {
 // of order.)
 [[nodiscard]] QString leftToRightRunsKept(const QString& text);
 
+// `text` for a paragraph that runs in `direction` (a label's or a painter's).
+// Right to left: a text without an Arabic letter (an English error in an
+// Arabic card, "42.5%", "12:30") is embedded left to right, so its full stop
+// or sign stays at its end; any other reads right to left, an Arabic sentence
+// opened by a Latin name ("Maystro للتوصيل") too, with its left-to-right runs
+// kept. Left to right: a text whose first letter is Arabic (a fixed Arabic
+// text of a French screen) is embedded right to left; a French sentence is
+// returned as it is.
+[[nodiscard]] QString shownInParagraph(const QString& text, Qt::LayoutDirection direction);
+
 // `text` cut at its own end to fit `width`, with the ellipsis at that end
 // whatever the paragraph's direction: a Latin name in an Arabic row reads
 // "Boutique N…", not "…Boutique N"; an Arabic name in a French row keeps its

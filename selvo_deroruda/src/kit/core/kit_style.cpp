@@ -187,8 +187,11 @@ void KitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
     const Qt::LayoutDirection before = painter->layoutDirection();
     if (widget)
         painter->setLayoutDirection(widget->layoutDirection());
-    // Phones, e-mails, amounts and Latin names keep their own order right to left.
-    const QString shown = painter->layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
+    // The text runs in the widget's direction as `shownInParagraph` gives it: a
+    // label asks for its first letter's instead, which turned an Arabic sentence
+    // opened by a Latin name around (and the kit's wrapped drawing ignored it).
+    flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft);
+    const QString shown = shownInParagraph(text, painter->layoutDirection());
     reportIfCut(*painter, rect, flags, shown, text);
     bool drawn = false;
     if (enabled && !shown.isEmpty()) {

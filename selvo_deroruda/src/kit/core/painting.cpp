@@ -121,7 +121,7 @@ void reportIfCut(QPainter& painter, const QRectF& rect, int flags, const QString
 
 void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
-    const QString shown = painter.layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
+    const QString shown = shownInParagraph(text, painter.layoutDirection());
     reportIfCut(painter, rect, flags, shown, text);
     if (!drawMixedRightToLeftWrapped(painter, rect, flags, shown))
         painter.drawText(rect, flags, shown);

@@ -41,7 +41,8 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, double elevation,
 
 // QPainter::drawText(rect, flags, text), except that a wrapped right-to-left
 // text holding Latin words places each line by where its words are drawn (Qt
-// moves a line that breaks inside a Latin run one space past the left edge).
+// moves a line that breaks inside a Latin run one space past the left edge),
+// and the text is shown as `shownInParagraph` gives it.
 void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 // The same for the style's item texts: false, drawing nothing, where Qt's own
 // drawing is right (not wrapped, left to right, no Latin word, a mnemonic).

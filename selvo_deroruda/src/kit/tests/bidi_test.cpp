@@ -105,6 +105,46 @@ TEST(Bidi, aSentencesClosingStopStaysOutsideTheRunAndMarkedTextIsLeftAlone)
     EXPECT_EQ(leftToRightRunsKept(QString()), QString());
 }
 
+// A sentence reads in its own direction in a paragraph of either direction:
+// an English one in Arabic with its stop at its end, an Arabic one opened by a
+// Latin name right to left in Arabic, an Arabic one in French right to left.
+TEST(Bidi, aSentenceReadsInItsOwnDirectionInEitherParagraph)
+{
+    const QString arabic = QStringLiteral("حدث خطأ. أعد المحاولة.");
+    const QString arabicSeen = readLeftToRight(arabic, Qt::RightToLeft);
+    const QString delivery = QStringLiteral("للتوصيل");
+    const QString link = QStringLiteral("ربط");
+    struct Case {
+        const char* label;
+        QString text;
+        Qt::LayoutDirection paragraph;
+        QString seen;  // left to right, without spaces
+    } cases[] = {
+        {"English in Arabic", QStringLiteral("Network error. Please check your connection."), Qt::RightToLeft,
+         QStringLiteral("Networkerror.Pleasecheckyourconnection.")},
+        {"English with a bracket in Arabic", QStringLiteral("Send (3)"), Qt::RightToLeft, QStringLiteral("Send(3)")},
+        {"a percentage in Arabic", QStringLiteral("42.5%"), Qt::RightToLeft, QStringLiteral("42.5%")},
+        {"a phone alone in Arabic", QStringLiteral("0550 12 34"), Qt::RightToLeft, QStringLiteral("05501234")},
+        {"Arabic in Arabic", arabic, Qt::RightToLeft, arabicSeen},
+        {"Arabic opened by a Latin name in Arabic", QStringLiteral("Maystro ") + delivery, Qt::RightToLeft,
+         readLeftToRight(delivery, Qt::RightToLeft) + QStringLiteral("Maystro")},
+        {"a phone in Arabic", QStringLiteral("الهاتف 0550 12"), Qt::RightToLeft,
+         QStringLiteral("055012") + readLeftToRight(QStringLiteral("الهاتف"), Qt::RightToLeft)},
+        {"Arabic in French", arabic, Qt::LeftToRight, arabicSeen},
+        {"Arabic with a Latin name in French", link + QStringLiteral(" Facebook"), Qt::LeftToRight,
+         QStringLiteral("Facebook") + readLeftToRight(link, Qt::RightToLeft)},
+        {"French in French", QStringLiteral("Fichier supprimé."), Qt::LeftToRight, QStringLiteral("Fichiersupprimé.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString shown = shownInParagraph(c.text, c.paragraph);
+        EXPECT_EQ(strip(shown), c.text) << "only direction marks are added";
+        EXPECT_EQ(readLeftToRight(shown, c.paragraph), c.seen) << readLeftToRight(shown, c.paragraph).toStdString();
+    }
+    // The fault itself: laid right to left as it is, the English stop comes first.
+    EXPECT_EQ(readLeftToRight(cases[0].text, Qt::RightToLeft).front(), QLatin1Char('.'));
+}
+
 struct ElideCase {
     const char* label;
     QString text;
@@ -197,6 +237,48 @@ TEST(Bidi, aRightToLeftLabelDrawsAPhoneInItsWrittenOrder)
         reference = label.grab().toImage();
     }
     EXPECT_EQ(phone, reference);
+}
+
+// A label draws a sentence as a label of the sentence's own direction does, at
+// the same side, wrapped or not: an English error in an Arabic card ends with
+// its full stop, an Arabic sentence opened by a Latin name reads right to left
+// (as with a right-to-left mark before it), an Arabic one in a French card
+// keeps its own direction.
+TEST(Bidi, aLabelDrawsASentenceInItsOwnDirectionWrappedOrNot)
+{
+    installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    auto draw = [](const QString& text, Qt::LayoutDirection direction, bool wrap, int width) {
+        QLabel label;
+        label.setLayoutDirection(direction);
+        label.setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        label.setWordWrap(wrap);
+        label.setText(text);
+        label.resize(width, wrap ? label.heightForWidth(width) : 30);
+        return label.grab().toImage();
+    };
+    const QString english = QStringLiteral("Network error. Please check your connection.");
+    const QString arabic = QStringLiteral("حدث خطأ غير متوقع. الرجاء المحاولة مرة أخرى.");
+    const QString named = QStringLiteral("Zimou Express غير مفعل أو غير مهيأ");
+    const int twoLines = QFontMetrics(QApplication::font()).horizontalAdvance(english) * 2 / 3;
+    struct Case {
+        const char* label;
+        QString text;
+        Qt::LayoutDirection layout;
+        bool wrap;
+        int width;
+        QString reference;  // drawn in the reference direction
+        Qt::LayoutDirection referenceLayout;
+    } cases[] = {
+        {"English in an Arabic label", english, Qt::RightToLeft, true, 600, english, Qt::LeftToRight},
+        {"English over two lines", english, Qt::RightToLeft, true, twoLines, english, Qt::LeftToRight},
+        {"English unwrapped", english, Qt::RightToLeft, false, 600, english, Qt::LeftToRight},
+        {"Arabic opened by a Latin name", named, Qt::RightToLeft, false, 600, QChar(0x200F) + named, Qt::RightToLeft},
+        {"Arabic in a French label", arabic, Qt::LeftToRight, true, 600, arabic, Qt::RightToLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(draw(c.text, c.layout, c.wrap, c.width), draw(c.reference, c.referenceLayout, c.wrap, c.width));
+    }
 }
 
 }  // namespace

@@ -254,8 +254,9 @@ OrderCardColumn columnFor(OrderColumn column, const std::shared_ptr<OrderColumns
                                        .arg(o.createdAt.day(), 2, 10, QLatin1Char('0'))
                                        .arg(o.createdAt.hour(), 2, 10, QLatin1Char('0'))
                                        .arg(o.createdAt.minute(), 2, 10, QLatin1Char('0'));
+            // In Arabic whatever the language (the Order cell's second line speaks the app's).
             const QString relative = orders_list::relativeTimeText(o.createdAt.toLocal().toQDateTime(), env->now,
-                                                                   env->languageCode);
+                                                                   QStringLiteral("ar"));
             paintTwoLineCell(p, r, relative, cellFont(c, 13, QFont::Medium), stored, c);
         };
         break;

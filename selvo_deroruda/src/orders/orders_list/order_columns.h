@@ -32,7 +32,7 @@ struct OrderColumnsEnv final {
     QString searchQuery;      // lower-cased, trimmed; empty for none
     double firstWidth = 0;    // the window width when the cells were first built
     double liveWidth = 0;     // the window width now
-    QString languageCode = QStringLiteral("ar");
+    QString languageCode = QStringLiteral("ar");  // the Order cell's relative time; the Date cell's is Arabic
     QDateTime now;            // for the relative times
     QPointer<ImageCache> images;
     // Product photos cut to a 42 px circle, once per address.

@@ -169,7 +169,7 @@ void paintGridTile(QPainter& p, const QRect& tile, const FileObject& entry, cons
                    elidedInOwnDirection(QFontMetricsF(metrics), extension, pill.width() - 16));
     }
 
-    // Selection badge at the top right while selected or hovered.
+    // Selection badge at the top end corner while selected or hovered.
     if (look.selectionPosition > 0 || look.hovered) {
         const QRectF badge = mediaTileBadgeRect(tile, look.rtl);
         if (look.selectionPosition > 0) {
@@ -183,7 +183,7 @@ void paintGridTile(QPainter& p, const QRect& tile, const FileObject& entry, cons
                        look.selectable ? c.onSurfaceVariant : withAlpha(c.onSurfaceVariant, 0.4), 18);
         }
     }
-    // More actions at the top left, on a soft shade so it reads on light pictures.
+    // More actions at the top start corner, on a soft shade so it reads on light pictures.
     const QRectF menu = mediaTileMenuRect(tile, look.rtl);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
@@ -292,14 +292,16 @@ private:
 
 }  // namespace
 
-QRect mediaTileBadgeRect(const QRect& tile, bool)
+QRect mediaTileBadgeRect(const QRect& tile, bool rtl)
 {
-    return {tile.right() - 6 - 28, tile.top() + 6, 28, 20};
+    const QRect end(tile.right() - 6 - 28, tile.top() + 6, 28, 20);
+    return mirrored(end, tile, rtl ? Qt::RightToLeft : Qt::LeftToRight).toRect();
 }
 
-QRect mediaTileMenuRect(const QRect& tile, bool)
+QRect mediaTileMenuRect(const QRect& tile, bool rtl)
 {
-    return {tile.left() + 6, tile.top() + 6, 24, 24};
+    const QRect start(tile.left() + 6, tile.top() + 6, 24, 24);
+    return mirrored(start, tile, rtl ? Qt::RightToLeft : Qt::LeftToRight).toRect();
 }
 
 QRect mediaRowMenuRect(const QRect& row, bool rtl)
@@ -511,7 +513,7 @@ void MediaEntriesView::mouseReleaseEvent(QMouseEvent* event)
     const QRect cell = visualRect(index);
     const bool rtl = isRtl(this);
     if (!entry.isDirectory()) {
-        const QRect menu = m_grid ? mediaTileMenuRect(cell, rtl) : mediaRowMenuRect(cell, rtl);
+        const QRect menu = m_grid ? mediaTileMenuRect(cell.adjusted(0, 0, -kGap, -kGap), rtl) : mediaRowMenuRect(cell, rtl);
         if (menu.contains(at)) {
             if (m_callbacks.menu)
                 m_callbacks.menu(entry, viewport()->mapToGlobal(at));

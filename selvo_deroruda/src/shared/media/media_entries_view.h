@@ -52,7 +52,8 @@ struct MediaCellLook {
 };
 void paintMediaCell(QPainter& painter, const QRect& rect, MediaCellKind kind, const FileObject* entry,
                     const MediaCellLook& look, const Theme& theme, ImageCache* images);
-// The hit areas of a grid tile.
+// The hit areas of a grid tile: the selection badge at its top end corner, the
+// menu at its top start one (mirrored right to left).
 [[nodiscard]] QRect mediaTileBadgeRect(const QRect& tile, bool rtl);
 [[nodiscard]] QRect mediaTileMenuRect(const QRect& tile, bool rtl);
 [[nodiscard]] QRect mediaRowMenuRect(const QRect& row, bool rtl);

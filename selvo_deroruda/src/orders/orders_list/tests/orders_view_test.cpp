@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -368,6 +369,93 @@ TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)
     o.metadata = JsonMap{{"shippingStateLabel", Json("Île-de-France")}};
     EXPECT_EQ(orders_list::placeTextOf(o, std::nullopt, state),
               (orders_list::PlaceText{QStringLiteral("Île-de-France"), QStringLiteral("??")}));
+}
+
+// The texts a widget paints, in the pieces its painter hands them to the device
+// (a word or a space each), joined without direction marks.
+class PaintedTexts final : public QPaintDevice {
+public:
+    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
+    [[nodiscard]] QString joined() const
+    {
+        QString out;
+        for (const QChar c : m_texts.join(QString()))
+            if (c.category() != QChar::Other_Format)
+                out += c;
+        return out;
+    }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(QStringList* texts) : QPaintEngine(AllFeatures), m_texts(texts) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_texts->append(item.text()); }
+        [[nodiscard]] Type type() const override { return User; }
+
+    private:
+        QStringList* m_texts;
+    };
+    QStringList m_texts;
+    mutable Engine m_engine{&m_texts};
+};
+
+// An order of a few minutes ago: the Order cell tells its age in the app's
+// language, the Date cell in Arabic whatever the language.
+TEST_F(OrdersScreensTest, TheDateCellTellsTheAgeInArabicAndTheOrderCellInTheLanguage)
+{
+    seedOrders({orderJson("o3090", "pending", 5)});
+    const struct {
+        Language language;
+        const char* own;
+    } cases[] = {{Language::ar, "قبل"}, {Language::fr, "il y a 5 minutes"}, {Language::en, "5 minutes ago"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        OrdersView* view = openOrders(1280, 800, c.language);
+        ASSERT_TRUE(view->rows()->rowRect("o3090"));
+        PaintedTexts painted;
+        {
+            QPainter painter(&painted);
+            view->rows()->viewport()->render(&painter);
+        }
+        const QString texts = painted.joined();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.own))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("قبل"))) << texts.toStdString();
+    }
 }
 
 TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)

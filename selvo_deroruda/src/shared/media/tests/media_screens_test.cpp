@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 
 namespace selvo::ui::testing {
@@ -54,6 +55,25 @@ TEST_F(MediaScreens, GridListAndUploadCardInThreeLanguages)
         settle();
         EXPECT_TRUE(find<QWidget>(QStringLiteral("mediaSelectionBar"))->isVisible());
         shot(QStringLiteral("media-browser-grid") + suffix);
+        // The selected tile's badge stands at its top end corner, its menu at
+        // the top start one: mirrored right to left.
+        {
+            MediaEntriesView* entries = browser->entries();
+            const bool rtl = language == Language::ar;
+            const QRect tile = entries->visualRect(entries->model()->index(0, 0)).adjusted(0, 0, -2, -2);
+            const QImage shown = entries->viewport()->grab().toImage();
+            const QPoint badge(rtl ? tile.left() + 12 : tile.right() - 12, tile.top() + 16);
+            EXPECT_EQ(QColor(shown.pixel(badge)), RootScope::themeOf(entries).colors.primary);
+            const QPoint menu(rtl ? tile.right() - 18 : tile.left() + 18, tile.top() + 18);
+            QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, menu);
+            ASSERT_TRUE(waitUntil([&] {
+                auto* shownMenu = browser->findChild<QMenu*>(QStringLiteral("mediaEntryMenu"));
+                return shownMenu && shownMenu->isVisible();
+            }));
+            browser->findChild<QMenu*>(QStringLiteral("mediaEntryMenu"))->close();
+            settle();
+            EXPECT_EQ(browser->controller()->selectedFiles().size(), 2u) << "the menu's press picks nothing";
+        }
 
         browser->controller()->toggleMode();  // the folder view
         ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading(); }));
