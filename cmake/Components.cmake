@@ -376,13 +376,70 @@ function(selvo_dependency_checks)
   endforeach()
 endfunction()
 
+# Test programs compiled together: on Linux the programs of one area (with the
+# same test main and the same use of the web engine) build one executable,
+# `area_<area>[_core][_app|_web]_tests`, whose unity batches mix the programs'
+# sources. A test unit's cost is mostly what every unit pays again (the `test`
+# header, gtest's and the fixtures' instantiations), so fewer, fuller units
+# halve the tests' compile time. A program keeps its target, an object library
+# that is never built and only carries its settings (sources, dependencies,
+# definitions) to the area's executable, and its CTest entry, which runs the
+# executable with `--selvo_program=<name>`: only the tests defined in that
+# program's sources run (testing/test_program.h). Names at file scope must then
+# be unique across an area's test sources, as within one program. Off on
+# Windows, where scripts/test-windows builds and runs the programs by name.
+option(SELVO_MERGE_TESTS "Compile the test programs of an area into one executable" ON)
+
+# The executable of a test program's area: `sdk` for the SDK's folders, else
+# the first folder under selvo_deroruda/src/ (or the checkout), `_core` for
+# programs without widgets, `_app` for those that load the web engine through
+# the application library (they check that it is not loaded at start), `_web`
+# for those that link it themselves.
+function(selvo_test_group out dir gui)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  if(rel MATCHES "^selvo_deroruda/src/([a-z_]+)(/|$)")
+    set(group ${CMAKE_MATCH_1})
+  elseif(rel MATCHES "^(selvo|braxo|transmit_client)(/|$)")
+    set(group sdk)
+  elseif(rel MATCHES "^(selvo_deroruda/)?([a-z_]+)(/|$)")
+    set(group ${CMAKE_MATCH_2})
+  else()
+    set(group other)
+  endif()
+  if(NOT gui)
+    string(APPEND group _core)
+  endif()
+  set(web "")
+  foreach(dependency ${ARGN})
+    if(dependency STREQUAL "app" AND NOT web)
+      set(web _app)
+    elseif(dependency IN_LIST SELVO_WEB_ENGINE_TARGETS)
+      set(web _web)
+    endif()
+  endforeach()
+  set(${out} area_${group}${web}_tests PARENT_SCOPE)
+endfunction()
+
+# selvo_test_command(<out> <program>): the command that runs a test program,
+# compiled into its area's executable or not, for entries added beside its own.
+function(selvo_test_command out program)
+  get_target_property(group ${program} SELVO_TEST_GROUP)
+  if(group)
+    set(${out} $<TARGET_FILE:${group}> --selvo_program=${program} PARENT_SCOPE)
+  else()
+    set(${out} $<TARGET_FILE:${program}> PARENT_SCOPE)
+  endif()
+endfunction()
+
 # add_component_test(NAME <exe> [GUI] [EACH_TEST] SOURCES ... DEPENDS ...)
-# One GoogleTest executable per component, with the shared Qt-aware test main;
+# One GoogleTest program per component, with the shared Qt-aware test main;
 # GUI tests get a QApplication on the offscreen platform instead. The test
-# sources compile in unity batches over the `test` header, at SELVO_TEST_OPTIMIZE.
+# sources compile in unity batches over the `test` header, at SELVO_TEST_OPTIMIZE,
+# in their area's executable with SELVO_MERGE_TESTS (above).
 # EACH_TEST registers every test of the program as its own CTest entry
 # (`<exe>.<suite>.<test>`, listed when ctest runs), each in its own process, and
-# leaves the platform to the caller's QT_QPA_PLATFORM (offscreen when unset).
+# leaves the platform to the caller's QT_QPA_PLATFORM (offscreen when unset);
+# such a program stays an executable of its own.
 function(add_component_test)
   if(NOT SELVO_BUILD_TESTS)
     return()
@@ -393,13 +450,33 @@ function(add_component_test)
     set(test_main selvo_gui_test_main)
   endif()
   selvo_existing_sources(T_SOURCES ${T_SOURCES})
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} ${test_main})
+  # A program with generated sources (their properties are their folder's)
+  # stays an executable of its own.
+  set(generated OFF)
+  foreach(source IN LISTS T_SOURCES)
+    if(source MATCHES "^${CMAKE_BINARY_DIR}/")
+      set(generated ON)
+    endif()
+  endforeach()
+  set(merge OFF)
+  if(SELVO_MERGE_TESTS AND NOT WIN32 AND NOT T_EACH_TEST AND NOT generated)
+    set(merge ON)
+    add_library(${T_NAME} OBJECT EXCLUDE_FROM_ALL ${T_SOURCES})
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    # Public, so that the area's executable gets them with the names this
+    # folder sees (imported targets are the folder's own).
+    target_link_libraries(${T_NAME} PUBLIC ${T_DEPENDS} ${test_main})
+  else()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} ${test_main})
+  endif()
   target_compile_options(${T_NAME} PRIVATE ${SELVO_WARNINGS} ${SELVO_TEST_OPTIMIZE})
   # Tests that start a stand-in server read the demo data from here.
   target_compile_definitions(${T_NAME} PRIVATE SELVO_SEED_DIR="${PROJECT_SOURCE_DIR}/testing/seed")
-  selvo_unity(${T_NAME} ${SELVO_TEST_UNITY_BATCH})
-  selvo_use_pch(${T_NAME} test)
+  if(NOT merge)
+    selvo_unity(${T_NAME} ${SELVO_TEST_UNITY_BATCH})
+    selvo_use_pch(${T_NAME} test)
+  endif()
   if(T_EACH_TEST)
     set(properties ENVIRONMENT "QT_LOGGING_RULES=*.debug=false" TIMEOUT 600)
     foreach(dependency ${T_DEPENDS})
@@ -413,7 +490,21 @@ function(add_component_test)
       PROPERTIES ${properties})
     return()
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(merge)
+    selvo_test_group(group ${CMAKE_CURRENT_SOURCE_DIR} "${T_GUI}" ${T_DEPENDS})
+    get_property(groups GLOBAL PROPERTY SELVO_TEST_GROUPS)
+    if(NOT groups)
+      cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL selvo_merged_tests)
+    endif()
+    if(NOT group IN_LIST groups)
+      set_property(GLOBAL APPEND PROPERTY SELVO_TEST_GROUPS ${group})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY SELVO_TEST_GROUP_${group} ${T_NAME})
+    set_property(TARGET ${T_NAME} PROPERTY SELVO_TEST_GROUP ${group})
+    add_test(NAME ${T_NAME} COMMAND $<TARGET_FILE:${group}> --selvo_program=${T_NAME})
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"
     TIMEOUT 600)
@@ -422,6 +513,87 @@ function(add_component_test)
       selvo_web_engine_test(${T_NAME})
       break()
     endif()
+  endforeach()
+endfunction()
+
+# The areas' test executables, made when the top folder ends (every program's
+# sources are known then, those added by later folders too): the programs'
+# sources once each, their dependencies and definitions, and a generated
+# source that tells the test main which sources are each program's.
+function(selvo_merged_tests)
+  get_property(groups GLOBAL PROPERTY SELVO_TEST_GROUPS)
+  set(empty ${CMAKE_BINARY_DIR}/_tests/empty.cpp)
+  file(CONFIGURE OUTPUT ${empty} CONTENT "// A test program compiled into its area's executable.\n")
+  foreach(group ${groups})
+    get_property(programs GLOBAL PROPERTY SELVO_TEST_GROUP_${group})
+    set(text "// Generated by cmake/Components.cmake: the test programs compiled into ${group}.\n")
+    string(APPEND text "#include \"testing/test_program.h\"\n\nnamespace {\n")
+    set(index 0)
+    set(sources)
+    set(definitions)
+    set(COMPILE_OPTIONS)
+    set(INCLUDE_DIRECTORIES)
+    set(MANUALLY_ADDED_DEPENDENCIES)
+    foreach(program ${programs})
+      get_target_property(dir ${program} SOURCE_DIR)
+      get_target_property(own ${program} SOURCES)
+      set(names)
+      foreach(source IN LISTS own)
+        if(source MATCHES "\\$<")
+          message(FATAL_ERROR "${program}: a generated source name cannot join ${group}: ${source}")
+        endif()
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+        list(APPEND sources "${path}")
+        if(path MATCHES "\\.(cpp|cc|cxx)$")
+          file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+          string(APPEND names "\n    \"${rel}\",")
+        endif()
+      endforeach()
+      string(APPEND text "const bool program${index} = selvo::testing::addTestProgram(\"${program}\", {${names}\n});\n")
+      math(EXPR index "${index} + 1")
+      get_target_property(own_definitions ${program} COMPILE_DEFINITIONS)
+      foreach(definition IN LISTS own_definitions)
+        string(REGEX REPLACE "=.*" "" name "${definition}")
+        foreach(seen IN LISTS definitions)
+          string(REGEX REPLACE "=.*" "" seen_name "${seen}")
+          if(seen_name STREQUAL name AND NOT seen STREQUAL definition)
+            message(FATAL_ERROR "${program} defines ${definition}, another program of ${group} ${seen}")
+          endif()
+        endforeach()
+        list(APPEND definitions "${definition}")
+      endforeach()
+      # The program's sources move to the executable; the object library keeps
+      # an empty one and passes on its dependencies.
+      set_property(TARGET ${program} PROPERTY SOURCES ${empty})
+      foreach(property COMPILE_OPTIONS INCLUDE_DIRECTORIES MANUALLY_ADDED_DEPENDENCIES)
+        get_target_property(value ${program} ${property})
+        if(value)
+          list(APPEND ${property} ${value})
+        endif()
+      endforeach()
+    endforeach()
+    string(APPEND text "}  // namespace\n")
+    set(generated ${CMAKE_BINARY_DIR}/_tests/${group}.cpp)
+    file(CONFIGURE OUTPUT ${generated} CONTENT "${text}" @ONLY)
+    foreach(list sources definitions COMPILE_OPTIONS INCLUDE_DIRECTORIES MANUALLY_ADDED_DEPENDENCIES)
+      if(${list})
+        list(REMOVE_DUPLICATES ${list})
+      endif()
+    endforeach()
+    add_executable(${group} ${sources} ${generated})
+    set_target_properties(${group} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/_tests)
+    set_source_files_properties(${generated} TARGET_DIRECTORY ${group} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    target_link_libraries(${group} PRIVATE ${programs})
+    target_compile_options(${group} PRIVATE ${COMPILE_OPTIONS})
+    target_compile_definitions(${group} PRIVATE ${definitions})
+    if(INCLUDE_DIRECTORIES)
+      target_include_directories(${group} PRIVATE ${INCLUDE_DIRECTORIES})
+    endif()
+    if(MANUALLY_ADDED_DEPENDENCIES)
+      add_dependencies(${group} ${MANUALLY_ADDED_DEPENDENCIES})
+    endif()
+    selvo_unity(${group} ${SELVO_TEST_UNITY_BATCH})
+    selvo_use_pch(${group} test)
   endforeach()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "testing/at_end.h"
 #include "testing/own_places.h"
+#include "testing/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class BeforeEachTest final : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    const std::string program = selvo::testing::takeTestProgram(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef _WIN32
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it
     ::testing::InitGoogleTest(&argc, argv);
+    if (!program.empty() && !selvo::testing::keepTestProgram(program))
+        return 1;
     // Tests named Gallery… only save pictures to look at: scripts/gallery runs them.
     if (qEnvironmentVariableIsEmpty("SELVO_GALLERY")) {
         std::string filter = GTEST_FLAG_GET(filter);

@@ -1,9 +1,12 @@
 #include "testing/at_end.h"
 #include "testing/own_places.h"
+#include "testing/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+
+#include <string>
 
 namespace {
 
@@ -16,10 +19,13 @@ class BeforeEachTest final : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    const std::string program = selvo::testing::takeTestProgram(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     const auto places = selvo::testing::ownPlaces();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (!program.empty() && !selvo::testing::keepTestProgram(program))
+        return 1;
     ::testing::UnitTest::GetInstance()->listeners().Append(new BeforeEachTest);
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();

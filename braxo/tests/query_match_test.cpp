@@ -6,7 +6,7 @@ using namespace braxo;
 
 namespace {
 
-const Json kOrder = Json::parse(R"({"id":"o1","total":9500,"deliveryStatus":"pending","customerName":"Karim Benali",
+const Json kMatchedOrder = Json::parse(R"({"id":"o1","total":9500,"deliveryStatus":"pending","customerName":"Karim Benali",
     "customerEmail":null,"createdAt":"2024-06-01T10:00:00.000000Z","shipping":{"state":"16"},"tags":["vip"]})");
 
 ApiQueryFilter condition(const char* field, QueryOperation operation, Json value)
@@ -45,7 +45,7 @@ TEST(QueryMatchTest, ConditionsReadTheRecordAsTheListDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter.toJson().dump());
-        EXPECT_EQ(matches(kOrder, and_({c.filter})), c.kept);
+        EXPECT_EQ(matches(kMatchedOrder, and_({c.filter})), c.kept);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(QueryMatchTest, GroupsJoinTheirConditionsAndNestedGroups)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group.toJson().dump());
-        EXPECT_EQ(matches(kOrder, c.group), c.kept);
+        EXPECT_EQ(matches(kMatchedOrder, c.group), c.kept);
     }
-    EXPECT_TRUE(matches(kOrder, ApiQuery{and_({cheap})}));
+    EXPECT_TRUE(matches(kMatchedOrder, ApiQuery{and_({cheap})}));
 }

@@ -12,6 +12,7 @@
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
 #include "selvo/selvo.h"
 #include "testing/courier_book.h"
+#include "testing/json_keys.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -37,14 +38,6 @@ EcotrackOrderCreateRequest ecotrackRequest()
                                       .produit = "Robe \xF0\x9F\x91\x97  rouge",
                                       .quantite = "1",
                                       .boutique = "Demo"};
-}
-
-std::vector<std::string> keysOf(const ordered_json& object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
 }
 
 }  // namespace

@@ -14,22 +14,22 @@ namespace selvo {
 
 namespace {
 
-constexpr std::string_view kMinimal =
+constexpr std::string_view kMinimalOrder =
     R"({"id":"o1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","items":[],)"
     R"("subtotal":1000,"total":1000,"calculatedTotal":1000,"storeId":"s1","status":"pending"})";
 
 // The minimal order with some members set.
-std::string minimalWith(const Json& changes)
+std::string minimalOrderWith(const Json& changes)
 {
-    OrderedJson order = *Json::parse(kMinimal);
+    OrderedJson order = *Json::parse(kMinimalOrder);
     for (const auto& [key, value] : changes->items())
         order[key] = value;
     return order.dump();
 }
 
-std::string minimalWithout(const std::string& key)
+std::string minimalOrderWithout(const std::string& key)
 {
-    OrderedJson order = *Json::parse(kMinimal);
+    OrderedJson order = *Json::parse(kMinimalOrder);
     order.erase(key);
     return order.dump();
 }
@@ -40,7 +40,7 @@ using selvo::testing::keysOf;
 
 TEST(OrderTest, MinimalOrderWritesEveryFieldInTableOrder)
 {
-    const Order order = parseModel<Order>(kMinimal);
+    const Order order = parseModel<Order>(kMinimalOrder);
     const Json out = order.toJson();
     EXPECT_EQ(keysOf(out), (std::vector<std::string>{
                                "id", "createdAt", "updatedAt", "metadata", "claims", "references", "customerName",
@@ -66,7 +66,7 @@ TEST(OrderTest, MinimalOrderWritesEveryFieldInTableOrder)
 
 TEST(OrderTest, FullOrderSurvivesAWriteAndReadBack)
 {
-    const std::string text = minimalWith(Json::parse(R"({
+    const std::string text = minimalOrderWith(Json::parse(R"({
         "metadata": {"note": "call first", "history": []},
         "claims": {"security": {"deviceFingerprint": "fp-1"}},
         "references": ["r1"], "customerName": "Amina", "customerPhone": "0555000000",
@@ -97,22 +97,22 @@ TEST(OrderTest, FullOrderSurvivesAWriteAndReadBack)
 TEST(OrderTest, MalformedOrdersFailTheWholeRead)
 {
     const std::string cases[] = {
-        minimalWith(Json::parse(R"({"status":"Pending"})")),
-        minimalWith(Json::parse(R"({"paymentStatus":"refunded"})")),
-        minimalWith(Json::parse(R"({"deliveryStatus":"lost"})")),
-        minimalWithout("calculatedTotal"),
-        minimalWithout("subtotal"),
-        minimalWithout("storeId"),
-        minimalWithout("status"),
-        minimalWithout("items"),
-        minimalWith(Json::parse(R"({"items":null})")),
-        minimalWith(Json::parse(R"({"items":["p1"]})")),
-        minimalWith(Json::parse(R"({"items":[{"productName":"Mug"}]})")),
-        minimalWith(Json::parse(R"({"items":[{"productId":"p1","productName":"Mug","addons":{"Box":"1"}}]})")),
-        minimalWith(Json::parse(R"({"total":"1000"})")),
-        minimalWith(Json::parse(R"({"createdAt":"2024-01-02 25:00"})")),
-        minimalWith(Json::parse(R"({"store":"s1"})")),
-        minimalWith(Json::parse(R"({"shippingMethod":{"id":"m1"}})")),
+        minimalOrderWith(Json::parse(R"({"status":"Pending"})")),
+        minimalOrderWith(Json::parse(R"({"paymentStatus":"refunded"})")),
+        minimalOrderWith(Json::parse(R"({"deliveryStatus":"lost"})")),
+        minimalOrderWithout("calculatedTotal"),
+        minimalOrderWithout("subtotal"),
+        minimalOrderWithout("storeId"),
+        minimalOrderWithout("status"),
+        minimalOrderWithout("items"),
+        minimalOrderWith(Json::parse(R"({"items":null})")),
+        minimalOrderWith(Json::parse(R"({"items":["p1"]})")),
+        minimalOrderWith(Json::parse(R"({"items":[{"productName":"Mug"}]})")),
+        minimalOrderWith(Json::parse(R"({"items":[{"productId":"p1","productName":"Mug","addons":{"Box":"1"}}]})")),
+        minimalOrderWith(Json::parse(R"({"total":"1000"})")),
+        minimalOrderWith(Json::parse(R"({"createdAt":"2024-01-02 25:00"})")),
+        minimalOrderWith(Json::parse(R"({"store":"s1"})")),
+        minimalOrderWith(Json::parse(R"({"shippingMethod":{"id":"m1"}})")),
     };
     for (const auto& text : cases)
         EXPECT_THROW((void)parseModel<Order>(text), JsonReadError) << text;
@@ -134,7 +134,7 @@ TEST(OrderTest, ShippingTypeReaderIsTolerant)
         {"true", ShippingType::home},                 {R"({"type":"desk"})", ShippingType::home},
     };
     for (const auto& c : cases) {
-        const Order order = parseModel<Order>(minimalWith(Json::parse(std::string(R"({"shippingType":)") + c.value + "}")));
+        const Order order = parseModel<Order>(minimalOrderWith(Json::parse(std::string(R"({"shippingType":)") + c.value + "}")));
         EXPECT_EQ(order.shippingType, c.expected) << c.value;
         EXPECT_EQ(order.toJson()["shippingType"].dump(), "\"" + std::string(wireString(c.expected)) + "\"");
     }
@@ -143,7 +143,7 @@ TEST(OrderTest, ShippingTypeReaderIsTolerant)
 TEST(OrderTest, EqualityComparesMapsDeeplyAndListsInOrder)
 {
     const auto withMeta = [](const char* meta) {
-        return parseModel<Order>(minimalWith(Json::parse(std::string(R"({"metadata":)") + meta + "}")));
+        return parseModel<Order>(minimalOrderWith(Json::parse(std::string(R"({"metadata":)") + meta + "}")));
     };
     const Order a = withMeta(R"({"a":1,"b":{"x":[1,2]}})");
     const Order b = withMeta(R"({"b":{"x":[1.0,2]},"a":1})");
@@ -152,7 +152,7 @@ TEST(OrderTest, EqualityComparesMapsDeeplyAndListsInOrder)
     EXPECT_NE(a, withMeta(R"({"a":1,"b":{"x":[2,1]}})"));
 
     const auto withItems = [](const char* items) {
-        return parseModel<Order>(minimalWith(Json::parse(std::string(R"({"items":)") + items + "}")));
+        return parseModel<Order>(minimalOrderWith(Json::parse(std::string(R"({"items":)") + items + "}")));
     };
     const char* p1 = R"({"productId":"p1","productName":"A"})";
     const char* p2 = R"({"productId":"p2","productName":"B"})";
@@ -162,7 +162,7 @@ TEST(OrderTest, EqualityComparesMapsDeeplyAndListsInOrder)
 
 TEST(OrderTest, TextFormShowsNoCustomerDataBeyondIdAndName)
 {
-    const Order order = parseModel<Order>(minimalWith(Json::parse(R"({
+    const Order order = parseModel<Order>(minimalOrderWith(Json::parse(R"({
         "customerName": "Amina B", "customerPhone": "0555123456", "customerEmail": "amina@example.com",
         "customerIp": "10.1.2.3", "customerNote": "ring twice", "shippingAddress": "12 rue Didouche",
         "shippingCity": "Bab Ezzouar", "shippingState": "Alger", "shippingNote": "gate code 4711",
@@ -185,11 +185,11 @@ TEST(OrderTest, TextFormShowsNoCustomerDataBeyondIdAndName)
 
 TEST(OrderTest, MetadataReadersReadTheirEntriesOnDemand)
 {
-    const Order plain = parseModel<Order>(kMinimal);
+    const Order plain = parseModel<Order>(kMinimalOrder);
     EXPECT_TRUE(plain.history().empty());
     EXPECT_TRUE(plain.customOrderTagHistories().empty());
 
-    const Order order = parseModel<Order>(minimalWith(Json::parse(R"({"metadata": {
+    const Order order = parseModel<Order>(minimalOrderWith(Json::parse(R"({"metadata": {
         "history": [
             {"createdAt": "2024-01-03T10:00:00", "status": "accepted", "deliveryStatus": "pending",
              "paymentStatus": "unpaid", "message": "Sent", "code": "order.attach:yalidine", "userId": "u1"},
@@ -208,7 +208,7 @@ TEST(OrderTest, MetadataReadersReadTheirEntriesOnDemand)
     EXPECT_EQ(tags[0].tag.color, 4294901760);
     EXPECT_EQ(tags[0].toJson()->at("tag").dump(), R"({"userId":null,"name":"VIP","note":null,"color":4294901760})");
 
-    const Order broken = parseModel<Order>(minimalWith(Json::parse(R"({"metadata": {"history": [
+    const Order broken = parseModel<Order>(minimalOrderWith(Json::parse(R"({"metadata": {"history": [
         {"createdAt": "2024-01-03T10:00:00", "status": "accepted", "deliveryStatus": "pending",
          "paymentStatus": "unpaid", "message": "Sent", "userId": "u1"}], "customOrderTagHistories": {}}})")));
     EXPECT_THROW((void)broken.history(), JsonReadError);

@@ -18,7 +18,7 @@ constexpr std::string_view kMinimalProduct
     = R"({"id":"p1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","slug":"p-1",)"
       R"("name":"Shirt","media":[],"storeId":"s1","price":2500})";
 
-std::string minimalWith(const char* changes)
+std::string productWith(const char* changes)
 {
     OrderedJson product = *Json::parse(kMinimalProduct);
     const Json parsed = Json::parse(changes);
@@ -66,12 +66,12 @@ TEST(ProductTest, MinimalProductWritesEveryFieldInTableOrderAndReadsBackEqual)
         R"("variant":null,"offers":null,"addons":null,"dislikes":0,"status":"draft","type":"physical",)"
         R"("integrationsData":null,"verifiedAt":null,"blockedAt":null,"metadata":{},"lor":null})");
     EXPECT_EQ(modelFromJson<Product>(out), product);
-    EXPECT_EQ(parseModel<Product>(minimalWith(R"({"sold":null,"views":null,"status":null})")), product);
+    EXPECT_EQ(parseModel<Product>(productWith(R"({"sold":null,"views":null,"status":null})")), product);
 }
 
 TEST(ProductTest, FullProductSurvivesAWriteAndReadBack)
 {
-    const Product product = parseModel<Product>(minimalWith(R"({
+    const Product product = parseModel<Product>(productWith(R"({
         "decoration": {"badge": "new", "colors": [1, 2.5]}, "photoUrl": "u/main.png", "media": ["u/1.png", "u/2.png"],
         "shippingMethodId": "m1", "shippingPriceId": "sp1", "categoryId": "c1",
         "category": {"name": "Shirts", "ondarkPhotoUrl": "u/dark.png"},
@@ -125,13 +125,13 @@ TEST(ProductTest, FullProductSurvivesAWriteAndReadBack)
 
 TEST(ProductTest, OffersAndAddonsKeepNullApartFromEmpty)
 {
-    const Product product = parseModel<Product>(minimalWith(R"({"offers":null,"addons":[]})"));
+    const Product product = parseModel<Product>(productWith(R"({"offers":null,"addons":[]})"));
     EXPECT_FALSE(product.offers);
     ASSERT_TRUE(product.addons);
     EXPECT_TRUE(product.addons->empty());
     EXPECT_EQ(product.toJson()["offers"].dump(), "null");
     EXPECT_EQ(product.toJson()["addons"].dump(), "[]");
-    EXPECT_NE(product, parseModel<Product>(minimalWith(R"({"offers":null,"addons":null})")));
+    EXPECT_NE(product, parseModel<Product>(productWith(R"({"offers":null,"addons":null})")));
 }
 
 TEST(ProductTest, MalformedProductsFailTheWholeRead)
@@ -158,9 +158,9 @@ TEST(ProductTest, MalformedProductsFailTheWholeRead)
              R"({"addons":[{"price":300}]})",
              R"({"integrationsData":{"metaPixelData":{"objective":"placeAnOrder"}}})",
          })
-        cases.push_back(minimalWith(changes));
+        cases.push_back(productWith(changes));
     // An option type in another letter case, three levels down.
-    cases.push_back(minimalWith(("{\"variant\":" + nestedVariant(3, "Color") + "}").c_str()));
+    cases.push_back(productWith(("{\"variant\":" + nestedVariant(3, "Color") + "}").c_str()));
     for (const auto& text : cases)
         EXPECT_THROW((void)parseModel<Product>(text), JsonReadError) << text;
 }
@@ -168,8 +168,8 @@ TEST(ProductTest, MalformedProductsFailTheWholeRead)
 TEST(ProductTest, OrdersReportIsReadTolerantly)
 {
     for (const char* lor : {R"("n/a")", "[]", "5", "null"})
-        EXPECT_FALSE(parseModel<Product>(minimalWith((std::string(R"({"lor":)") + lor + "}").c_str())).lor) << lor;
-    const Product withReport = parseModel<Product>(minimalWith(R"({"lor":{"total_orders":"7","rows":[[1,2]]}})"));
+        EXPECT_FALSE(parseModel<Product>(productWith((std::string(R"({"lor":)") + lor + "}").c_str())).lor) << lor;
+    const Product withReport = parseModel<Product>(productWith(R"({"lor":{"total_orders":"7","rows":[[1,2]]}})"));
     ASSERT_TRUE(withReport.lor);
     EXPECT_EQ(withReport.lor->totalOrders, 7);
     EXPECT_EQ(withReport.toJson()["lor"].dump(),
@@ -215,12 +215,12 @@ TEST(ProductTest, VariantTreeRefusesInputNestedTooDeep)
 
     EXPECT_THROW((void)parseModel<ProductVariant>(nestedVariant(40)), JsonReadError);
     EXPECT_THROW(
-        (void)parseModel<Product>(minimalWith(("{\"variant\":" + nestedVariant(1000) + "}").c_str())), JsonReadError);
+        (void)parseModel<Product>(productWith(("{\"variant\":" + nestedVariant(1000) + "}").c_str())), JsonReadError);
 }
 
 TEST(ProductTest, TextFormNamesEveryField)
 {
-    const Product product = parseModel<Product>(minimalWith(R"({"category":{"name":"Shirts"}})"));
+    const Product product = parseModel<Product>(productWith(R"({"category":{"name":"Shirts"}})"));
     const std::string text = product.toString();
     EXPECT_EQ(text.rfind("Product(id: p1, createdAt: 2024-01-02 03:04:05.000Z, updatedAt: ", 0), 0u) << text;
     EXPECT_NE(text.find("category: EmbaddedCategory(name: Shirts, "), std::string::npos) << text;

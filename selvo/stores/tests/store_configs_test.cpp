@@ -16,7 +16,7 @@ namespace {
 
 using selvo::testing::keysOf;
 
-constexpr std::string_view kFull = R"({
+constexpr std::string_view kFullConfigs = R"({
     "currencies": [{"code": "DZD", "symbol": "DA", "precision": 2, "rate": 1},
                    {"code": "EUR", "symbol": "€", "precision": 2, "rate": 0.0068}],
     "selectedCurrency": "EUR",
@@ -36,7 +36,7 @@ StoreConfigs configsOf(std::string_view text) { return parseModel<StoreConfigs>(
 
 TEST(StoreConfigsTest, FullConfigsWriteEveryKeyAndReadBackEqual)
 {
-    const StoreConfigs configs = configsOf(kFull);
+    const StoreConfigs configs = configsOf(kFullConfigs);
     const Json out = configs.toJson();
     EXPECT_EQ(keysOf(out), (std::vector<std::string>{"currencies", "selectedCurrency", "languages", "defaultLanguage",
                                                       "countries", "selectedCountry", "customStatusMappings",
@@ -48,7 +48,7 @@ TEST(StoreConfigsTest, FullConfigsWriteEveryKeyAndReadBackEqual)
               (std::vector<std::string>{"name", "code", "color", "enabled", "status", "deliveryStatus",
                                         "paymentStatus", "next"}));
     // What the server sent comes back unchanged, rates included.
-    EXPECT_EQ(out, Json::parse(kFull));
+    EXPECT_EQ(out, Json::parse(kFullConfigs));
     EXPECT_EQ(out["currencies"].at(1)["rate"].dump(), "0.0068");
 
     const StoreConfigs again = modelFromJson<StoreConfigs>(out);
@@ -169,7 +169,7 @@ TEST(StoreConfigsTest, SelectedCurrencyMatchesExactlyAndFirst)
 
 TEST(StoreConfigsTest, CopyWithKeepsWhatIsNotGivenAndClearsAnExplicitNull)
 {
-    const StoreConfigs configs = configsOf(kFull);
+    const StoreConfigs configs = configsOf(kFullConfigs);
     EXPECT_EQ(configs.copyWith([](StoreConfigs&) {}), configs);
 
     const StoreConfigs cleared = configs.copyWith([](StoreConfigs& c) {

@@ -26,7 +26,7 @@ using selvo::testing::keysOf;
 // Reads `text` as M, writes it, checks the key list and that the written object
 // reads back into an equal record.
 template <class M>
-Json roundTrip(std::string_view text, const std::vector<std::string>& keys)
+Json presenceRoundTrip(std::string_view text, const std::vector<std::string>& keys)
 {
     const M value = parseModel<M>(text);
     const Json out = value.toJson();
@@ -41,7 +41,7 @@ Json roundTrip(std::string_view text, const std::vector<std::string>& keys)
 
 TEST(StorePresenceTest, FullRecordsWriteEveryKeyAndReadBackEqual)
 {
-    const Json decoration = roundTrip<StoreDecoration>(
+    const Json decoration = presenceRoundTrip<StoreDecoration>(
         R"({"primary":1,"onPrimary":2,"primaryDark":3,"onPrimaryDark":4,"secondary":5,"onSecondary":6,)"
         R"("secondaryDark":7,"onSecondaryDark":8,"useLogoDarkFilter":false,"showStoreLogoInHeader":true,)"
         R"("logoFullHeight":false,"showStoreNameInHeader":true,"metadata":{"k":1},"theme":{"radius":8}})",
@@ -49,20 +49,20 @@ TEST(StorePresenceTest, FullRecordsWriteEveryKeyAndReadBackEqual)
          "onSecondaryDark", "useLogoDarkFilter", "showStoreLogoInHeader", "logoFullHeight", "showStoreNameInHeader",
          "metadata", "theme"});
     EXPECT_EQ(decoration["theme"].dump(), R"({"radius":8})");
-    roundTrip<StoreBanner>(R"({"title":"Sale","url":"https://x.dz","enabled":true,"metadata":{"a":"b"}})",
+    presenceRoundTrip<StoreBanner>(R"({"title":"Sale","url":"https://x.dz","enabled":true,"metadata":{"a":"b"}})",
                            {"title", "url", "enabled", "metadata"});
-    roundTrip<StoreAction>(R"({"label":"Write us","url":"https://wa.me/213","type":"whatsapp"})",
+    presenceRoundTrip<StoreAction>(R"({"label":"Write us","url":"https://wa.me/213","type":"whatsapp"})",
                            {"label", "url", "type"});
-    const Json domain = roundTrip<StoreDomain>(
+    const Json domain = presenceRoundTrip<StoreDomain>(
         R"({"name":"shop.dz","verifiedAt":"2024-03-01T10:00:00Z","metadata":{"dns":"ok"}})",
         {"name", "verifiedAt", "metadata"});
     EXPECT_EQ(domain["verifiedAt"].dump(), R"("2024-03-01T10:00:00.000Z")");
-    const Json address = roundTrip<EmbaddedAddress>(
+    const Json address = presenceRoundTrip<EmbaddedAddress>(
         R"({"city":"Oran","state":"Oran","country":"DZ","street":"1 rue X","zip":"31000",)"
         R"("location":{"geohash":"sn1","lat":35.7,"long":-0.6},"metadata":{"floor":2}})",
         {"city", "state", "country", "street", "zip", "location", "metadata"});
     EXPECT_EQ(keysOf(address["location"]), (std::vector<std::string>{"geohash", "lat", "long"}));
-    roundTrip<EmbaddedContact>(R"({"name":"Sales","type":"email","value":"sales@shop.dz","metadata":{"x":1}})",
+    presenceRoundTrip<EmbaddedContact>(R"({"name":"Sales","type":"email","value":"sales@shop.dz","metadata":{"x":1}})",
                                {"name", "type", "value", "metadata"});
 
     const auto text = parseModel<EmbaddedAddress>(R"({"location":{"lat":1,"long":2}})").toString();

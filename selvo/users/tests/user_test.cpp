@@ -16,13 +16,13 @@ namespace selvo {
 
 namespace {
 
-constexpr std::string_view kUser =
+constexpr std::string_view kUserJson =
     R"({"id":"u1","email":"a@b.c","createdAt":"2024-01-01T00:00:00Z",)"
     R"("updatedAt":"2024-01-01T00:00:00.000001Z","wallet":{"balance":1500}})";
 
 std::string userWith(const char* changes)
 {
-    OrderedJson user = *Json::parse(kUser);
+    OrderedJson user = *Json::parse(kUserJson);
     const Json parsed = Json::parse(changes);
     for (const auto& [key, value] : parsed->items())
         user[key] = value;
@@ -31,7 +31,7 @@ std::string userWith(const char* changes)
 
 std::string userWithout(const std::string& key)
 {
-    OrderedJson user = *Json::parse(kUser);
+    OrderedJson user = *Json::parse(kUserJson);
     user.erase(key);
     return user.dump();
 }
@@ -42,7 +42,7 @@ using selvo::testing::keysOf;
 
 TEST(UserTest, WritesEveryFieldInTableOrderAndReadsBackEqual)
 {
-    const User user = parseModel<User>(kUser);
+    const User user = parseModel<User>(kUserJson);
     const Json out = user.toJson();
     EXPECT_EQ(out.dump(),
               R"({"id":"u1","name":null,"email":"a@b.c","phone":null,"photoUrl":null,"emailVerifiedAt":null,)"

@@ -24,7 +24,7 @@ StoreConfigs customStatuses()
     return configs;
 }
 
-PixelStatusRule rule(const char* id, D dimension, const char* equals)
+PixelStatusRule statusRule(const char* id, D dimension, const char* equals)
 {
     return PixelStatusRule{.id = id, .dimension = dimension, .equals = equals};
 }
@@ -36,12 +36,12 @@ TEST(PixelStatusRules, TargetOptions)
     // Enabled names and codes, by character codes (capitals first); disabled ones left out.
     EXPECT_EQ(pixelStatusTargetOptions(customStatuses(), D::customStatus).join(','), "RT,Retour,Zeta,a1,alpha,appel");
     // A card always lists its own value, even an unknown one.
-    EXPECT_TRUE(ruleTargetOptions(std::nullopt, rule("r", D::orderStatus, " shipped ")).contains("shipped"));
+    EXPECT_TRUE(ruleTargetOptions(std::nullopt, statusRule("r", D::orderStatus, " shipped ")).contains("shipped"));
     // A custom tag without any custom status: one empty entry.
-    const auto none = ruleTargetOptions(std::nullopt, rule("r", D::customStatus, ""));
+    const auto none = ruleTargetOptions(std::nullopt, statusRule("r", D::customStatus, ""));
     EXPECT_EQ(none, QStringList{QString()});
-    EXPECT_EQ(shownTargetValue(ruleTargetOptions(std::nullopt, rule("r", D::deliveryStatus, "")),
-                               rule("r", D::deliveryStatus, "")),
+    EXPECT_EQ(shownTargetValue(ruleTargetOptions(std::nullopt, statusRule("r", D::deliveryStatus, "")),
+                               statusRule("r", D::deliveryStatus, "")),
               "delivered");  // the first by character codes
 }
 
@@ -49,7 +49,7 @@ TEST(PixelStatusRules, AddingStopsAtFiftyAndWhenOff)
 {
     std::vector<PixelStatusRule> rules;
     for (int i = 0; i < 49; ++i)
-        rules.push_back(rule("x", D::paymentStatus, "paid"));
+        rules.push_back(statusRule("x", D::paymentStatus, "paid"));
     const auto added = withAddedRule(rules, P::tiktok, true, "new");
     ASSERT_TRUE(added);
     EXPECT_EQ(added->size(), 50u);
@@ -66,15 +66,15 @@ TEST(PixelStatusRules, AddingStopsAtFiftyAndWhenOff)
 
 TEST(PixelStatusRules, DuplicatesCompareTrimmedValuesCaseSensitively)
 {
-    const std::vector<PixelStatusRule> rules{rule("a", D::deliveryStatus, "delivered"), rule("b", D::deliveryStatus, "pending")};
+    const std::vector<PixelStatusRule> rules{statusRule("a", D::deliveryStatus, "delivered"), statusRule("b", D::deliveryStatus, "pending")};
     const struct {
         PixelStatusRule edited;
         bool refused;
     } cases[] = {
-        {rule("b", D::deliveryStatus, " delivered "), true},
-        {rule("b", D::deliveryStatus, "Delivered"), false},
-        {rule("b", D::orderStatus, "delivered"), false},
-        {rule("a", D::deliveryStatus, "delivered"), false},  // itself
+        {statusRule("b", D::deliveryStatus, " delivered "), true},
+        {statusRule("b", D::deliveryStatus, "Delivered"), false},
+        {statusRule("b", D::orderStatus, "delivered"), false},
+        {statusRule("a", D::deliveryStatus, "delivered"), false},  // itself
     };
     for (const auto& c : cases) {
         const std::size_t index = c.edited.id == "a" ? 0 : 1;
@@ -84,7 +84,7 @@ TEST(PixelStatusRules, DuplicatesCompareTrimmedValuesCaseSensitively)
 
 TEST(PixelStatusRules, CardEditsTouchOnlyTheirPlatformsPair)
 {
-    PixelStatusRule r = rule("r", D::orderStatus, " pending ");
+    PixelStatusRule r = statusRule("r", D::orderStatus, " pending ");
     r.metaEvent = MetaPixelEvent::lead;
     r.tiktokEvent = TiktokPixelEvent::search;
     r.tiktokCustomEvent = "Keep";
@@ -105,13 +105,13 @@ TEST(PixelStatusRules, CardEditsTouchOnlyTheirPlatformsPair)
 
     // A field change keeps a non-empty value, and takes the first entry for an empty one.
     EXPECT_EQ(withField(r, D::deliveryStatus, std::nullopt).equals, "pending");
-    EXPECT_EQ(withField(rule("e", D::orderStatus, ""), D::paymentStatus, std::nullopt).equals, "paid");
+    EXPECT_EQ(withField(statusRule("e", D::orderStatus, ""), D::paymentStatus, std::nullopt).equals, "paid");
     EXPECT_EQ(withTarget(r, " x ").equals, " x ");
 }
 
 TEST(PixelStatusRules, SaveTrimsDropsTheOtherPairAndNeverLeavesARuleWithoutEvent)
 {
-    PixelStatusRule r7 = rule("r7", D::deliveryStatus, " returned ");
+    PixelStatusRule r7 = statusRule("r7", D::deliveryStatus, " returned ");
     r7.metaEvent = MetaPixelEvent::lead;
     r7.metaCustomEvent = "  ";
     r7.tiktokEvent = TiktokPixelEvent::purchase;
@@ -119,7 +119,7 @@ TEST(PixelStatusRules, SaveTrimsDropsTheOtherPairAndNeverLeavesARuleWithoutEvent
     EXPECT_EQ(meta.front().toJson().value().dump(),
               R"({"id":"r7","dimension":"deliveryStatus","equals":"returned","metaEvent":"lead","tiktokEvent":null,"metaCustomEvent":null,"tiktokCustomEvent":null})");
 
-    PixelStatusRule signup = rule("s", D::orderStatus, "pending");
+    PixelStatusRule signup = statusRule("s", D::orderStatus, "pending");
     signup.tiktokCustomEvent = "  Signup ";
     signup.metaEvent = MetaPixelEvent::lead;
     const auto tiktok = rulesForSave({signup}, P::tiktok);
@@ -127,8 +127,8 @@ TEST(PixelStatusRules, SaveTrimsDropsTheOtherPairAndNeverLeavesARuleWithoutEvent
     EXPECT_FALSE(tiktok.front().tiktokEvent);
     EXPECT_FALSE(tiktok.front().metaEvent);
 
-    // A custom rule whose name was emptied is stored with the purchase event it shows.
-    PixelStatusRule emptied = rule("e", D::orderStatus, "pending");
+    // A custom statusRule whose name was emptied is stored with the purchase event it shows.
+    PixelStatusRule emptied = statusRule("e", D::orderStatus, "pending");
     emptied.tiktokCustomEvent = " ";
     EXPECT_EQ(rulesForSave({emptied}, P::tiktok).front().tiktokEvent, TiktokPixelEvent::purchase);
 }

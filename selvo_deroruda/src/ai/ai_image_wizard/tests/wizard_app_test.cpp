@@ -25,15 +25,6 @@ void pause(int ms)
     spinEventLoop(ms);
 }
 
-// The shown widget of that name (screens left behind keep hidden copies).
-template <typename T = QWidget>
-T* visible(const QString& name)
-{
-    const QList<T*> all = AppFixture::window->findChildren<T*>(name);
-    const auto shown = std::find_if(all.begin(), all.end(), [](T* widget) { return widget->isVisible(); });
-    return shown == all.end() ? nullptr : *shown;
-}
-
 TEST_F(AppFixture, TheEditorsMediaOpensTheWizardAndAppliesItsImage)
 {
     auto& auth = *application->scope()->holder<AuthBloc>();

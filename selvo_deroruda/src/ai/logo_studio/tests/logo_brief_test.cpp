@@ -15,7 +15,7 @@ const QString kSquareLine = QStringLiteral(
     "Companion square icon: only the mark on transparent PNG, centered with even padding inside the square.");
 const QString kCompanion = QStringLiteral(" Companion app icon aligned with brand colors and typography language.");
 
-Attachment attachment(AttachmentKind kind, std::string value)
+Attachment logoAttachment(AttachmentKind kind, std::string value)
 {
     return Attachment{.kind = kind, .value = std::move(value)};
 }
@@ -31,10 +31,10 @@ LogoBriefAnswers nour()
         .palette = {{QStringLiteral("lp0"), 0xFFFF0000u, false},
                     {QStringLiteral("lp1"), 0xFF0000FFu, true},
                     {QStringLiteral("lp2"), 0xFF2E7D32u, true}},
-        .attachments = {attachment(AttachmentKind::image, "https://cdn.example/ref.png"),
-                        attachment(AttachmentKind::url, "https://nour.example"),
-                        attachment(AttachmentKind::product, "p2"),
-                        attachment(AttachmentKind::audio, "https://cdn.example/voice.wav")},
+        .attachments = {logoAttachment(AttachmentKind::image, "https://cdn.example/ref.png"),
+                        logoAttachment(AttachmentKind::url, "https://nour.example"),
+                        logoAttachment(AttachmentKind::product, "p2"),
+                        logoAttachment(AttachmentKind::audio, "https://cdn.example/voice.wav")},
         .imageModelId = QStringLiteral("m1"),
         .aspectRatio = QStringLiteral("16:9"),
     };
@@ -121,11 +121,11 @@ TEST(LogoBriefTest, MainAndIconRequests)
 
 TEST(LogoBriefTest, AttachmentFilterKeepsImagesWithAddressStoresAndProducts)
 {
-    const std::vector<Attachment> given = {attachment(AttachmentKind::image, ""),
-                                           attachment(AttachmentKind::image, "https://a/1.png"),
-                                           attachment(AttachmentKind::url, "https://a"),
-                                           attachment(AttachmentKind::store, "s1"),
-                                           attachment(AttachmentKind::audio, "https://a/v.wav")};
+    const std::vector<Attachment> given = {logoAttachment(AttachmentKind::image, ""),
+                                           logoAttachment(AttachmentKind::image, "https://a/1.png"),
+                                           logoAttachment(AttachmentKind::url, "https://a"),
+                                           logoAttachment(AttachmentKind::store, "s1"),
+                                           logoAttachment(AttachmentKind::audio, "https://a/v.wav")};
     const auto kept = filterAttachmentsForLogoApi(given);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0], given[1]);

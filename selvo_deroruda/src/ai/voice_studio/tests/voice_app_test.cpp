@@ -25,14 +25,6 @@ namespace {
 using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
-template <typename T = QWidget>
-T* visible(const QString& name)
-{
-    const QList<T*> all = AppFixture::window->findChildren<T*>(name);
-    const auto shown = std::find_if(all.begin(), all.end(), [](T* widget) { return widget->isVisible(); });
-    return shown == all.end() ? nullptr : *shown;
-}
-
 void dismissRoutes()
 {
     for (auto* route : AppFixture::window->findChildren<Route*>())

@@ -8,7 +8,7 @@
 namespace selvo::ui::analytics {
 namespace {
 
-const DateTime kNow = DateTime::local(2025, 3, 15, 14, 30, 12, 250, 125);
+const DateTime kRulesNow = DateTime::local(2025, 3, 15, 14, 30, 12, 250, 125);
 
 std::string text(const DateTime& d)
 {
@@ -29,7 +29,7 @@ TEST(AnalyticsDates, PresetsOfTheAnalyticsScreen)
         {AnalyticsDateFilter::custom, "2025-02-13 14:30:12.250125", "2025-03-15 14:30:12.250125"},
     };
     for (const auto& c : cases) {
-        const DateRange range = analyticsDateRange(c.filter, kNow);
+        const DateRange range = analyticsDateRange(c.filter, kRulesNow);
         EXPECT_EQ(text(range.start), c.start) << analyticsDateFilterName(c.filter).toStdString();
         EXPECT_EQ(text(range.end), c.end) << analyticsDateFilterName(c.filter).toStdString();
     }
@@ -48,7 +48,7 @@ TEST(AnalyticsDates, OverviewPeriodsAndPickedDays)
         {OverviewPeriod::lastMonth, "2025-02-13 00:00:00.000", "2025-03-15 14:30:12.250125"},
     };
     for (const auto& c : cases) {
-        const DateRange range = overviewPeriodRange(c.period, kNow);
+        const DateRange range = overviewPeriodRange(c.period, kRulesNow);
         EXPECT_EQ(text(range.start), c.start);
         EXPECT_EQ(text(range.end), c.end);
     }
@@ -71,21 +71,21 @@ AppliedFilter status(const char* name)
 
 TEST(AnalyticsFilter, FromChips)
 {
-    EXPECT_EQ(OrderAnalyticsFilter::fromAppliedFilters({}, {}, {}, kNow), OrderAnalyticsFilter{});
+    EXPECT_EQ(OrderAnalyticsFilter::fromAppliedFilters({}, {}, {}, kRulesNow), OrderAnalyticsFilter{});
 
     // A custom chip without dates is the last 30 days; with dates, the dates.
-    const auto custom = OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::custom)}, {}, {}, kNow);
+    const auto custom = OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::custom)}, {}, {}, kRulesNow);
     EXPECT_EQ(text(*custom.from), "2025-02-13 14:30:12.250125");
     const DateRange picked = pickedRange(QDate(2025, 3, 4), QDate(2025, 3, 18));
     const auto withDates =
-        OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::custom)}, picked.start, picked.end, kNow);
+        OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::custom)}, picked.start, picked.end, kRulesNow);
     EXPECT_EQ(withDates.to, picked.end);
 
     // Day presets are stable within a day; relative ones move.
-    const auto later = kNow.addMicroseconds(1000);
-    EXPECT_EQ(OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::today)}, {}, {}, kNow),
+    const auto later = kRulesNow.addMicroseconds(1000);
+    EXPECT_EQ(OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::today)}, {}, {}, kRulesNow),
               OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::today)}, {}, {}, later));
-    EXPECT_NE(OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::lastWeek)}, {}, {}, kNow),
+    EXPECT_NE(OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::lastWeek)}, {}, {}, kRulesNow),
               OrderAnalyticsFilter::fromAppliedFilters({period(AnalyticsDateFilter::lastWeek)}, {}, {}, later));
 
     // The last chip of a kind wins; a product chip may hold its id as text.
@@ -94,7 +94,7 @@ TEST(AnalyticsFilter, FromChips)
          {.key = "product_p1", .type = FilterType::product, .value = QStringLiteral("p1")},
          {.key = "tag_vip", .type = FilterType::tag, .value = TagChoice{"vip"}},
          {.key = "confirmer_u1", .type = FilterType::confirmer, .value = QStringLiteral("u1")}},
-        {}, {}, kNow);
+        {}, {}, kRulesNow);
     EXPECT_EQ(chips.status, QStringLiteral("completed"));
     EXPECT_EQ(chips.productId, QStringLiteral("p1"));
     EXPECT_EQ(chips.tags, QStringLiteral("vip"));
@@ -102,8 +102,8 @@ TEST(AnalyticsFilter, FromChips)
     EXPECT_FALSE(chips.from);
 
     // UTC and local at one instant differ.
-    OrderAnalyticsFilter utc{.from = kNow.toUtc()};
-    OrderAnalyticsFilter local{.from = kNow};
+    OrderAnalyticsFilter utc{.from = kRulesNow.toUtc()};
+    OrderAnalyticsFilter local{.from = kRulesNow};
     EXPECT_NE(utc, local);
     EXPECT_EQ(local.toString(),
               "OrderAnalyticsFilter(from: 2025-03-15 14:30:12.250125, to: null, status: null, productId: null, "
@@ -126,8 +126,8 @@ TEST(AnalyticsFilter, ChipsOnePerKind)
     EXPECT_EQ(chips.back().key, "date_lastWeek");
     // Without a period chip the screen covers 30 days; the cards get no dates.
     std::erase_if(chips, [](const AppliedFilter& c) { return c.type == FilterType::dateRange; });
-    EXPECT_EQ(text(screenDateRange(chips, {}, {}, kNow).start), "2025-02-13 14:30:12.250125");
-    EXPECT_FALSE(OrderAnalyticsFilter::fromAppliedFilters(chips, {}, {}, kNow).from);
+    EXPECT_EQ(text(screenDateRange(chips, {}, {}, kRulesNow).start), "2025-02-13 14:30:12.250125");
+    EXPECT_FALSE(OrderAnalyticsFilter::fromAppliedFilters(chips, {}, {}, kRulesNow).from);
 }
 
 TEST(AnalyticsFilter, RequestRangeOfACard)
@@ -136,10 +136,10 @@ TEST(AnalyticsFilter, RequestRangeOfACard)
     const DateTime b = DateTime::local(2025, 3, 2);
     const OrderAnalyticsFilter filter{.from = a, .to = b};
     // The filter's dates win over a period; without either, the fallback before now.
-    EXPECT_EQ(requestRange(filter, b, a, kNow, 10), (DateRange{a, b}));
-    EXPECT_EQ(requestRange(std::nullopt, a, b, kNow, 10), (DateRange{a, b}));
-    EXPECT_EQ(requestRange(std::nullopt, {}, {}, kNow, 2'592'000),
-              (DateRange{kNow.addMicroseconds(-2'592'000LL * 1'000'000), kNow}));
+    EXPECT_EQ(requestRange(filter, b, a, kRulesNow, 10), (DateRange{a, b}));
+    EXPECT_EQ(requestRange(std::nullopt, a, b, kRulesNow, 10), (DateRange{a, b}));
+    EXPECT_EQ(requestRange(std::nullopt, {}, {}, kRulesNow, 2'592'000),
+              (DateRange{kRulesNow.addMicroseconds(-2'592'000LL * 1'000'000), kRulesNow}));
 }
 
 TEST(AnalyticsStatus, SharesBadgesAndRates)

@@ -59,7 +59,7 @@ QByteArray pngBytes()
     return bytes;
 }
 
-Attachment attachment(AttachmentKind kind, std::string value, std::optional<std::string> label = {})
+Attachment wizardAttachment(AttachmentKind kind, std::string value, std::optional<std::string> label = {})
 {
     Attachment a;
     a.kind = kind;
@@ -231,7 +231,7 @@ TEST_F(LandingWizardAiTest, PastedTextGoesInAtTheCursorOrOverTheSelection)
 TEST_F(LandingWizardAiTest, APastedPngBecomesAPendingChipThenTheUploadedImageInPlace)
 {
     state().composerDocument->setPlainText(QStringLiteral("keep"));
-    state().composerAttachments = {attachment(AttachmentKind::url, "https://shop.example")};
+    state().composerAttachments = {wizardAttachment(AttachmentKind::url, "https://shop.example")};
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/png"), pngBytes());
     data->setText(QStringLiteral("ignored text"));
@@ -248,7 +248,7 @@ TEST_F(LandingWizardAiTest, APastedPngBecomesAPendingChipThenTheUploadedImageInP
         << pending;
     EXPECT_GT(wizard->rebuilds, rebuildsBefore);
     // Added while the upload runs: the result must still land on the chip's position.
-    state().composerAttachments.push_back(attachment(AttachmentKind::product, "p1"));
+    state().composerAttachments.push_back(wizardAttachment(AttachmentKind::product, "p1"));
 
     ASSERT_TRUE(waitFor([&] { return state().composerAttachments[1].value != pending; }));
     EXPECT_EQ(state().composerDocument->toPlainText(), QStringLiteral("keep"));
@@ -439,9 +439,9 @@ TEST_F(LandingWizardAiTest, AJobIsStartedPolledAndItsPageOpened)
 {
     state().name = QStringLiteral("  Promo  ");
     state().composerDocument->setPlainText(QStringLiteral("  bold colours "));
-    state().composerAttachments = {attachment(AttachmentKind::store, "s9"),
-                                   attachment(AttachmentKind::url, "https://shop.example", "Shop"),
-                                   attachment(AttachmentKind::product, "p77")};
+    state().composerAttachments = {wizardAttachment(AttachmentKind::store, "s9"),
+                                   wizardAttachment(AttachmentKind::url, "https://shop.example", "Shop"),
+                                   wizardAttachment(AttachmentKind::product, "p77")};
     startJob();
     const auto sent = server().requests("POST", "/actions/generateAiLandingPage");
     ASSERT_EQ(sent.size(), 1u);
@@ -630,7 +630,7 @@ TEST_F(LandingWizardAiTest, GalleryScreenshots)
         state().name = QStringLiteral("Caftan Aïd");
         state().selectedProduct = demoProduct();
         state().composerDocument->setPlainText(QStringLiteral("Warm colours, a short FAQ"));
-        state().composerAttachments = {attachment(AttachmentKind::url, "https://shop.example", "Shop")};
+        state().composerAttachments = {wizardAttachment(AttachmentKind::url, "https://shop.example", "Shop")};
         showStep(buildAiConfirmStep);
         shot(QStringLiteral("landing_wizard_ai_confirm_") + suffix);
 

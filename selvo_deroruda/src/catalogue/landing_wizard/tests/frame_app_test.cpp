@@ -39,22 +39,14 @@ using selvo::testing::waitUntil;
 using Type = landing_wizard::ProductLandingPageWizardType;
 using Step = landing_wizard::ProductLandingPageWizardStepId;
 
-template <typename T = QWidget>
-T* visible(const QString& name)
-{
-    const QList<T*> all = AppFixture::window->findChildren<T*>(name);
-    const auto shown = std::find_if(all.begin(), all.end(), [](T* widget) { return widget->isVisible(); });
-    return shown == all.end() ? nullptr : *shown;
-}
-
-void tap(QWidget* widget)
+void tapAndSettle(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton);
     settle(50);
 }
 
-void setLanguage(const QString& code)
+void useLanguage(const QString& code)
 {
     auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
     settings->add(settings_event::SetLocale{code});
@@ -117,7 +109,7 @@ void tapShown(const QString& name)
 {
     QWidget* widget = nullptr;
     waitUntil([&] { return (widget = visible(name)) != nullptr; }, 8000);
-    tap(widget);
+    tapAndSettle(widget);
 }
 
 void typeCard(Type type)
@@ -129,7 +121,7 @@ void typeCard(Type type)
 void pressNext(ProductLandingPageWizardView* wizard)
 {
     const Step before = wizard->currentStepId();
-    tap(wizard->bottomBar()->nextButton());
+    tapAndSettle(wizard->bottomBar()->nextButton());
     waitUntil([&] { return wizard->currentStepId() != before; }, 8000);
     settle(450);
 }
@@ -178,7 +170,7 @@ TEST_F(AppFixture, TheRouteWizardCreatesAnEmptyPageAndTheEditorTakesItsPlace)
     wizard->state().selectedProduct = demoProduct();
     wizard->rebuild(true);
     server->clearLog();
-    tap(wizard->bottomBar()->nextButton());
+    tapAndSettle(wizard->bottomBar()->nextButton());
     ASSERT_TRUE(waitUntil([] {
         return application->router()->location().startsWith(QStringLiteral("/stores/s1/productLandingPages/")) &&
                !application->router()->location().endsWith(QStringLiteral("create/wizard"));
@@ -195,7 +187,7 @@ TEST_F(AppFixture, TheRouteWizardCreatesAnEmptyPageAndTheEditorTakesItsPlace)
 TEST_F(AppFixture, TheProductEditorsNewPageEmbedsTheWizardAndTakesTheCreatedPage)
 {
     signIn();
-    setLanguage(QStringLiteral("en"));
+    useLanguage(QStringLiteral("en"));
     installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
                            QString::fromStdString(server->origin()), sdkLandingPageTabsCalls());
     window->resize(1280, 860);
@@ -223,7 +215,7 @@ TEST_F(AppFixture, TheProductEditorsNewPageEmbedsTheWizardAndTakesTheCreatedPage
     EXPECT_EQ(wizard->bottomBar()->nextButton()->text(), QStringLiteral("Create"));
     selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_in_product_editor_en"));
     server->clearLog();
-    tap(wizard->bottomBar()->nextButton());
+    tapAndSettle(wizard->bottomBar()->nextButton());
     ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/product_landing_pages").empty(); }, 5000));
     std::string created;
     ASSERT_TRUE(waitUntil([&] {
@@ -244,7 +236,7 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
     installTemplatePictures();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        setLanguage(language);
+        useLanguage(language);
         ProductLandingPageWizardView* wizard = openWizard();
         ASSERT_NE(wizard, nullptr);
         typeCard(Type::template_);
@@ -258,13 +250,13 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_config_product_") + language);
         pressNext(wizard);
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("apiTemplate_t6101")); }, 5000));
-        tap(visible(QStringLiteral("apiTemplate_t6101")));
+        tapAndSettle(visible(QStringLiteral("apiTemplate_t6101")));
         settle(1200);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_server_templates_") + language);
 
-        tap(wizard->bottomBar()->backButton());
+        tapAndSettle(wizard->bottomBar()->backButton());
         settle(450);
-        tap(wizard->bottomBar()->backButton());
+        tapAndSettle(wizard->bottomBar()->backButton());
         settle(450);
         typeCard(Type::image);
         pressNext(wizard);
@@ -285,7 +277,7 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
     window->resize(1280, 800);
 }
 
-void shoot(const QString& name, const QString& language)
+void shootIn(const QString& name, const QString& language)
 {
     settle(400);
     selvo::testing::saveScreenshot(AppFixture::window.get(), name + QStringLiteral("_") + language);
@@ -314,12 +306,12 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
     installTemplatePictures();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        setLanguage(language);
+        useLanguage(language);
         ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("Sneakers page"));
         ASSERT_NE(wizard, nullptr);
         EXPECT_EQ(wizard->state().selectedTemplateIndex, 1);
         settle(800);
-        shoot(QStringLiteral("landing_wizard_image_templates"), language);
+        shootIn(QStringLiteral("landing_wizard_image_templates"), language);
         pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::images);
         Attachment picture;
@@ -327,23 +319,23 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
         picture.label = "Sneakers";
         wizard->state().curatedImages = {picture};
         wizard->rebuild(true);
-        shoot(QStringLiteral("landing_wizard_image_images"), language);
+        shootIn(QStringLiteral("landing_wizard_image_images"), language);
         pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::length);
-        shoot(QStringLiteral("landing_wizard_image_length"), language);
+        shootIn(QStringLiteral("landing_wizard_image_length"), language);
         pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::confirm);
         EXPECT_TRUE(wizard->bottomBar()->showsPriceChip());
-        shoot(QStringLiteral("landing_wizard_image_confirm"), language);
+        shootIn(QStringLiteral("landing_wizard_image_confirm"), language);
         landing_wizard::showImageGenerationOptions(*wizard);
-        shoot(QStringLiteral("landing_wizard_image_options"), language);
+        shootIn(QStringLiteral("landing_wizard_image_options"), language);
         dismissPanels();
         landing_wizard::showWizardTemplatePanel(*wizard);
-        shoot(QStringLiteral("landing_wizard_image_confirm_template_panel"), language);
+        shootIn(QStringLiteral("landing_wizard_image_confirm_template_panel"), language);
         dismissPanels();
 
         server->clearLog();
-        tap(wizard->bottomBar()->nextButton());
+        tapAndSettle(wizard->bottomBar()->nextButton());
         ASSERT_EQ(wizard->currentStepId(), Step::generate);
         // The stand-in logs the start before it makes the run: advance once the run's id came back.
         ASSERT_TRUE(waitUntil([&] {
@@ -351,17 +343,17 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
                    && wizard->state().imageGenerationId;
         }));
         EXPECT_FALSE(wizard->bottomBar()->nextButton()->isEnabled());
-        shoot(QStringLiteral("landing_wizard_image_running"), language);
+        shootIn(QStringLiteral("landing_wizard_image_running"), language);
         advanceLandingImageRuns(*server, std::chrono::seconds(20));
         ASSERT_TRUE(waitUntil([&] { return wizard->state().generationState == landing_wizard::GenerationState::completed; },
                               8000));
         ASSERT_TRUE(wizard->state().generatedImageUrl);
         settle(600);
-        shoot(QStringLiteral("landing_wizard_image_finished"), language);
+        shootIn(QStringLiteral("landing_wizard_image_finished"), language);
         EXPECT_TRUE(wizard->bottomBar()->nextButton()->isEnabled());
         const std::string generated = wizard->state().generatedImageUrl->toStdString();
         // The editor is pushed on top; the dashboard shows one page, so the wizard's view goes.
-        tap(wizard->bottomBar()->nextButton());
+        tapAndSettle(wizard->bottomBar()->nextButton());
         ASSERT_TRUE(waitUntil([] {
             const QString at = application->router()->location();
             return at.startsWith(QStringLiteral("/stores/s1/productLandingPages/")) && !at.endsWith(QStringLiteral("wizard"));
@@ -377,10 +369,10 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
 TEST_F(AppFixture, AFailedImageRunOffersRetry)
 {
     signIn();
-    setLanguage(QStringLiteral("en"));
+    useLanguage(QStringLiteral("en"));
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        setLanguage(language);
+        useLanguage(language);
         ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("fail demo"));
         ASSERT_NE(wizard, nullptr);
         pressNext(wizard);
@@ -391,7 +383,7 @@ TEST_F(AppFixture, AFailedImageRunOffersRetry)
         pressNext(wizard);
         pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::confirm);
-        tap(wizard->bottomBar()->nextButton());
+        tapAndSettle(wizard->bottomBar()->nextButton());
         // The stand-in logs the start before it makes the run: advance once the run's id came back.
         ASSERT_TRUE(waitUntil([&] {
             return !server->requests("POST", "/actions/generateImageLandingPage").empty()
@@ -401,7 +393,7 @@ TEST_F(AppFixture, AFailedImageRunOffersRetry)
         ASSERT_TRUE(waitUntil([&] { return wizard->state().generationState == landing_wizard::GenerationState::failed; },
                               20000));
         EXPECT_TRUE(wizard->bottomBar()->nextButton()->isEnabled());
-        shoot(QStringLiteral("landing_wizard_image_failed"), language);
+        shootIn(QStringLiteral("landing_wizard_image_failed"), language);
         server->clearLog();
     }
 }
@@ -425,20 +417,20 @@ TEST_F(AppFixture, TheAiPathRunsTheJobAndOpensTheGeneratedPage)
     signIn();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        setLanguage(language);
+        useLanguage(language);
         ProductLandingPageWizardView* wizard = openKindPastConfig(Type::ai);
         ASSERT_NE(wizard, nullptr);
         ASSERT_EQ(wizard->currentStepId(), Step::aiConfirm);
-        shoot(QStringLiteral("landing_wizard_ai_confirm"), language);
+        shootIn(QStringLiteral("landing_wizard_ai_confirm"), language);
         server->clearLog();
         for (int ordinal = 1; ordinal <= 3; ++ordinal)  // one job per language: each ends at its first read
             selvo::testing::scriptAiLandingRun(*server, ordinal, {.outcome = "completed", .pendingReads = 0});
-        tap(wizard->bottomBar()->nextButton());
+        tapAndSettle(wizard->bottomBar()->nextButton());
         ASSERT_EQ(wizard->currentStepId(), Step::aiGenerate);
         ASSERT_TRUE(waitUntil([&] { return wizard->state().aiLandingPageId.has_value(); }, 8000));
-        shoot(QStringLiteral("landing_wizard_ai_finished"), language);
+        shootIn(QStringLiteral("landing_wizard_ai_finished"), language);
         const QString editor = QStringLiteral("/stores/s1/productLandingPages/") + *wizard->state().aiLandingPageId;
-        tap(wizard->bottomBar()->nextButton());  // the wizard's route gives way to the editor
+        tapAndSettle(wizard->bottomBar()->nextButton());  // the wizard's route gives way to the editor
         ASSERT_TRUE(landsOn(editor, 8000));
         EXPECT_TRUE(waitUntil([] { return !visible(QStringLiteral("productLandingPageWizard")); }));
     }
@@ -449,13 +441,13 @@ TEST_F(AppFixture, TheAiPlusPathCreatesThePlaceholderPageAndOpensTheEditor)
     signIn();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        setLanguage(language);
+        useLanguage(language);
         ProductLandingPageWizardView* wizard = openKindPastConfig(Type::aiPlus);
         ASSERT_NE(wizard, nullptr);
         ASSERT_EQ(wizard->currentStepId(), Step::aiPlusStructure);
-        shoot(QStringLiteral("landing_wizard_ai_plus"), language);
+        shootIn(QStringLiteral("landing_wizard_ai_plus"), language);
         server->clearLog();
-        tap(wizard->bottomBar()->nextButton());
+        tapAndSettle(wizard->bottomBar()->nextButton());
         ASSERT_TRUE(waitUntil([] {
             const QString at = application->router()->location();
             return at.startsWith(QStringLiteral("/stores/s1/productLandingPages/")) && !at.endsWith(QStringLiteral("wizard"));

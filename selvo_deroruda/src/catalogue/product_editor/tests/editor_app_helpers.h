@@ -60,15 +60,6 @@ inline void signInDemo()
     ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
 }
 
-template <typename T = QWidget>
-inline T* visible(const QString& name)
-{
-    for (T* widget : AppFixture::window->findChildren<T*>(name))
-        if (widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
 inline QWidget* editor()
 {
     return visible(QStringLiteral("productEditor"));

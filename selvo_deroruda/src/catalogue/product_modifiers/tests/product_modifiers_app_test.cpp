@@ -92,12 +92,12 @@ void openModifiers()
     pause(400);
 }
 
-void clickAt(QWidget* widget, QPoint at)
+void clickAtPoint(QWidget* widget, QPoint at)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
-void answerDialog(bool yes)
+void answerConfirm(bool yes)
 {
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmAccept")) != nullptr; }));
     pause(250);
@@ -135,12 +135,12 @@ TEST_F(ProductModifiers, OffersSwitchOnEmptyThenOffAfterConfirm)
 
     openModifiers();
     click(QStringLiteral("offersHeader"));  // a tap on the row asks too
-    answerDialog(false);
+    answerConfirm(false);
     EXPECT_TRUE(model().values().offers);
     EXPECT_TRUE(visible<QCheckBox>(QStringLiteral("offersSwitch"))->isChecked());
     click(QStringLiteral("offersSwitch"));
     EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("Add product offers"));
-    answerDialog(true);
+    answerConfirm(true);
     EXPECT_FALSE(model().values().offers);
     closeRoutes();
     save();
@@ -164,7 +164,7 @@ TEST_F(ProductModifiers, EqualItemsGoTogetherAndTheLastAddonLeavesAnEmptyList)
     ASSERT_EQ(cards->count(), 3);
 
     // Editing the third (equal to the first) replaces the first.
-    clickAt(cards, cards->cardRect(2).center());
+    clickAtPoint(cards, cards->cardRect(2).center());
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("offerForm")) != nullptr; }));
     pause(300);
     EXPECT_EQ(labelText(QStringLiteral("offerFormTitle")), QStringLiteral("Edit offer"));
@@ -181,10 +181,10 @@ TEST_F(ProductModifiers, EqualItemsGoTogetherAndTheLastAddonLeavesAnEmptyList)
         v.offers = List<ProductOffer>{v.offers->at(2), v.offers->at(1), v.offers->at(2)};
     });
     pause(100);
-    clickAt(cards, cards->removeButtonRect(2).center());
+    clickAtPoint(cards, cards->removeButtonRect(2).center());
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmMessage")) != nullptr; }));
     EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("Delete \"Same\"\u061F"));
-    answerDialog(true);
+    answerConfirm(true);
     ASSERT_EQ(model().values().offers->size(), 1u);
     EXPECT_EQ(model().values().offers->at(0).code, "BBBBBB");
 
@@ -205,8 +205,8 @@ TEST_F(ProductModifiers, EqualItemsGoTogetherAndTheLastAddonLeavesAnEmptyList)
 
     auto* addons = visible<ModifierCardList>(QStringLiteral("addonsCards"));
     ASSERT_NE(addons, nullptr);
-    clickAt(addons, addons->removeButtonRect(0).center());
-    answerDialog(true);
+    clickAtPoint(addons, addons->removeButtonRect(0).center());
+    answerConfirm(true);
     EXPECT_EQ(labelText(QStringLiteral("addonsEmptyTitle")), QStringLiteral("No addons yet"));
     closeRoutes();
     save();
@@ -338,12 +338,12 @@ TEST_F(ProductModifiers, DeletingAPixelKeepsTheOtherMembers)
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("metaPixelDelete")) != nullptr; }));
     pause(300);
     click(QStringLiteral("metaPixelDelete"));
-    answerDialog(false);
+    answerConfirm(false);
     EXPECT_TRUE(model().values().integrationsData->metaPixelData);
     click(QStringLiteral("metaPixelDelete"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmTitle")) != nullptr; }));
     EXPECT_NE(labelText(QStringLiteral("confirmMessage")).indexOf(QStringLiteral("Meta Pixel settings")), -1);
-    answerDialog(true);
+    answerConfirm(true);
     ASSERT_TRUE(model().values().integrationsData);
     EXPECT_FALSE(model().values().integrationsData->metaPixelData);
     ASSERT_TRUE(model().values().integrationsData->customFieldsData);
@@ -452,7 +452,7 @@ TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
     ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("nameField")) != nullptr; }));
     server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"name", "  New  "}, {"slug", "new"}}}}), 1);
     SnackTexts snacks;
-    clickAt(fieldButton(QStringLiteral("nameField")), {16, 16});
+    clickAtPoint(fieldButton(QStringLiteral("nameField")), {16, 16});
     ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
     ordered_json body = lastBody("POST", kAiPath);
     EXPECT_TRUE(QString::fromStdString(body["input"].get<std::string>())
@@ -466,13 +466,13 @@ TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
     // A failed field request shows its error.
     server->script("POST", kAiPath, Answer::json(500, {{"error", "Quota exceeded"}}), 1);
     SnackTexts failed;
-    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    clickAtPoint(fieldButton(QStringLiteral("descriptionField")), {16, 16});
     EXPECT_TRUE(failed.waitFor(QStringLiteral("Quota exceeded")));
 
     // A zero price asks for a price with grounding on the Gemini model.
     model().edit([](ProductEditorValues& v) { v.price = Number(0); }, true);
     server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"price", 990}}}}), 1);
-    clickAt(fieldButton(QStringLiteral("priceField")), {16, 16});
+    clickAtPoint(fieldButton(QStringLiteral("priceField")), {16, 16});
     ASSERT_TRUE(waitForRequests("POST", kAiPath, 3));
     body = lastBody("POST", kAiPath);
     EXPECT_NE(body["input"].get<std::string>().find("USER WANT YOU TO:\nSuggest a price for this product"), std::string::npos);
@@ -485,7 +485,7 @@ TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
     ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("titleField")) != nullptr; }));
     pause(300);
     server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"title", "   "}}}}), 1);
-    clickAt(fieldButton(QStringLiteral("titleField")), {16, 16});
+    clickAtPoint(fieldButton(QStringLiteral("titleField")), {16, 16});
     ASSERT_TRUE(waitForRequests("POST", kAiPath, 4));
     ASSERT_TRUE(waitUntil([] { return model().values().title == std::optional<std::string>(""); }));
     closeRoutes();
@@ -526,7 +526,7 @@ TEST_F(ProductModifiers, AnAiEditOfTheMerchantsTextIsTakenBackByUndo)
         const QString before = fieldText(c.key);
         server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{c.key, "Premium slipper."}}}}), 1);
         SnackTexts snacks;
-        clickAt(fieldButton(QString::fromLatin1(c.input)), {16, 16});
+        clickAtPoint(fieldButton(QString::fromLatin1(c.input)), {16, 16});
         ASSERT_TRUE(waitUntil([&] { return fieldText(c.key) == QStringLiteral("Premium slipper."); }));
         EXPECT_EQ(modelText(c.key), QStringLiteral("Premium slipper."));
         EXPECT_TRUE(snacks.waitFor(QStringLiteral("AI edits have been applied.")));
@@ -548,7 +548,7 @@ TEST_F(ProductModifiers, AnAiEditOfTheMerchantsTextIsTakenBackByUndo)
 
     // Typed in after the AI edit: the bar's Undo leaves the field as it is.
     server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"description", "Premium."}}}}), 1);
-    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    clickAtPoint(fieldButton(QStringLiteral("descriptionField")), {16, 16});
     ASSERT_TRUE(waitUntil([&] { return description->toPlainText() == QStringLiteral("Premium."); }));
     QPushButton* undo = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (undo = visible<QPushButton>(QStringLiteral("snackBarAction"))) != nullptr; }));
@@ -571,7 +571,7 @@ TEST_F(ProductModifiers, AFieldButtonSendsTheImagesAddedAfterItWasPlacedMainFirs
         v.photoUrl = main;
     }, true);
     server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"description", "Soft"}}}}), 1);
-    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    clickAtPoint(fieldButton(QStringLiteral("descriptionField")), {16, 16});
     ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
     const ordered_json body = lastBody("POST", kAiPath);
     ASSERT_EQ(body["attachments"].size(), 2u);
@@ -585,7 +585,7 @@ TEST_F(ProductModifiers, SectionButtonsEditThePromptOnTapAndRunOnLongPress)
     openModifiers();
     auto* button = visible<EnhanceButton>(QStringLiteral("variantsEnhance"));
     ASSERT_NE(button, nullptr);
-    clickAt(button, {16, 16});
+    clickAtPoint(button, {16, 16});
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhancePromptDialog")) != nullptr; }));
     pause(300);
     EXPECT_EQ(labelText(QStringLiteral("enhancePromptTitle")), QStringLiteral("Edit enhance prompt"));
@@ -728,7 +728,7 @@ TEST_F(ProductModifiers, Screenshots)
         shoot(QStringLiteral("ai_assistant_box") + suffix);
         closeRoutes();
         openModifiers();
-        clickAt(visible(QStringLiteral("offersEnhance")), {16, 16});
+        clickAtPoint(visible(QStringLiteral("offersEnhance")), {16, 16});
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhancePromptDialog")) != nullptr; }));
         shoot(QStringLiteral("enhance_prompt_dialog") + suffix);
         closeRoutes();

@@ -166,15 +166,6 @@ void choose(QMenu* menu, const char* action)
     menu->close();
 }
 
-template <typename T>
-T* visible(const QString& name)
-{
-    for (T* widget : AppFixture::window->findChildren<T*>(name))
-        if (widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
 // The list's own dialog still open, if any.
 Route* openRoute()
 {

@@ -32,19 +32,19 @@ void reportCourierFailure(QWidget* where, const SendFailure& failure, const Cour
         return;
     switch (failure.kind) {
     case SendFailureKind::validation:
-        showErrorSnackBar(where, texts.error + QStringLiteral(": ") + qtext(joinTexts(failure.messages, ", ")));
+        showErrorSnackBar(where, texts.error + QStringLiteral(": ") + courierText(joinTexts(failure.messages, ", ")));
         return;
     case SendFailureKind::fields:
-        showErrorSnackBar(where, qtext(joinTexts(failure.fields->allMessages(), "\n")));
+        showErrorSnackBar(where, courierText(joinTexts(failure.fields->allMessages(), "\n")));
         return;
     case SendFailureKind::http:
-        showErrorSnackBar(where, failure.message ? qtext(*failure.message) : texts.unknown);
+        showErrorSnackBar(where, failure.message ? courierText(*failure.message) : texts.unknown);
         return;
     case SendFailureKind::handover:
         if (failure.created())
-            showWarningSnackBar(where, texts.sent + QLatin1Char('\n') + qtext(failure.message.value_or("")));
+            showWarningSnackBar(where, texts.sent + QLatin1Char('\n') + courierText(failure.message.value_or("")));
         else
-            showErrorSnackBar(where, qtext(failure.message.value_or("")));
+            showErrorSnackBar(where, courierText(failure.message.value_or("")));
         return;
     case SendFailureKind::other:
         showErrorSnackBar(where, texts.unknown);

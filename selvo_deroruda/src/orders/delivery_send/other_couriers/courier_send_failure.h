@@ -41,7 +41,7 @@ struct SendFailure final {
 
 [[nodiscard]] SendFailure sortSendFailure(const std::exception_ptr& failure);
 
-[[nodiscard]] inline QString qtext(const std::string& text) { return QString::fromStdString(text); }
+[[nodiscard]] inline QString courierText(const std::string& text) { return QString::fromStdString(text); }
 
 // `separator`-joined texts.
 [[nodiscard]] std::string joinTexts(const std::vector<std::string>& texts, const char* separator);

@@ -36,12 +36,12 @@ void EcomanagerBulkSend::recount()
 
 void EcomanagerBulkSend::replaceLines(const EcomanagerBulkRow& row, std::optional<QString> line)
 {
-    const QString prefix = qtext(row.order.id) + QLatin1Char(':');
+    const QString prefix = courierText(row.order.id) + QLatin1Char(':');
     m_errorLines.erase(std::remove_if(m_errorLines.begin(), m_errorLines.end(),
                                       [&](const QString& l) { return l.startsWith(prefix); }),
                        m_errorLines.end());
     if (line)
-        m_errorLines << qtext(row.order.id) + QStringLiteral(": ") + *line;
+        m_errorLines << courierText(row.order.id) + QStringLiteral(": ") + *line;
 }
 
 EcomanagerBulkRow* EcomanagerBulkSend::rowFor(const Json& entry)
@@ -94,20 +94,20 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
         co_return outcome;
     if (failure) {
         const SendFailure sorted = sortSendFailure(failure);
-        qCWarning(courierSendLog).noquote() << "Ecomanager bulk send failed:" << qtext(describeDeliveryError(failure));
+        qCWarning(courierSendLog).noquote() << "Ecomanager bulk send failed:" << courierText(describeDeliveryError(failure));
         if (sorted.kind == SendFailureKind::fields) {
             const LaravelValidationError error = cleanedEcomanagerError(*sorted.fields);
             for (auto& row : m_rows)
                 if (row.isProcessing) {
                     row.error = error;
-                    row.message = qtext(error.message());
+                    row.message = courierText(error.message());
                 }
-            m_errorLines << qtext(error.message());
+            m_errorLines << courierText(error.message());
             recount();
             outcome.kind = BatchOutcome::refusedWhole;
         } else {
             outcome.kind = sorted.kind == SendFailureKind::http ? BatchOutcome::http : BatchOutcome::other;
-            outcome.text = qtext(sorted.message.value_or(""));
+            outcome.text = courierText(sorted.message.value_or(""));
         }
     } else {
         outcome.kind = BatchOutcome::answered;
@@ -124,7 +124,7 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
                 const LaravelValidationError error = ecomanagerFailureError(entry, m_texts.failedToSend.toStdString());
                 row->isSuccess = false;
                 row->error = error;
-                row->message = qtext(error.message());
+                row->message = courierText(error.message());
                 replaceLines(*row, row->message);
             }
         }
@@ -188,9 +188,9 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index
         row.isSuccess = false;
         if (sorted.kind == SendFailureKind::fields) {
             row.error = cleanedEcomanagerError(*sorted.fields);
-            text = qtext(row.error->message());
+            text = courierText(row.error->message());
         } else {
-            text = qtext(sorted.message.value_or(""));
+            text = courierText(sorted.message.value_or(""));
             row.error = LaravelValidationError(text->toStdString(), {});
             row.unknown = sorted.outcome == HandoverOutcome::unknown;
         }

@@ -60,9 +60,9 @@ int ecoFieldLines(const EcomanagerBulkRow& row)
 QString ecoBadge(const Order& order)
 {
     const Json id = order.metadata["displayId"];
-    QString text = id.isString() ? qtext(id->get<std::string>()) : id.isNumber() ? qtext(id->dump()) : QString();
+    QString text = id.isString() ? courierText(id->get<std::string>()) : id.isNumber() ? courierText(id->dump()) : QString();
     if (text.isEmpty())
-        text = qtext(order.id).left(4);
+        text = courierText(order.id).left(4);
     return text;
 }
 
@@ -118,11 +118,11 @@ public:
         const double line = text.height() / 3;
         painter->setPen(theme.colors.onSurface);
         painter->setFont(theme.text.titleSmall.font());
-        const QString name = row.order.customerName ? qtext(*row.order.customerName) : t.customerWithoutName();
+        const QString name = row.order.customerName ? courierText(*row.order.customerName) : t.customerWithoutName();
         painter->drawText(QRectF(text.left(), text.top(), text.width(), line), align, name);
         painter->setFont(theme.text.bodySmall.font());
         painter->setPen(theme.colors.onSurfaceVariant);
-        painter->drawText(QRectF(text.left(), text.top() + line, text.width(), line), align, t.orderNumber(qtext(row.order.id)));
+        painter->drawText(QRectF(text.left(), text.top() + line, text.width(), line), align, t.orderNumber(courierText(row.order.id)));
         painter->setPen(!row.message ? theme.colors.onSurfaceVariant : row.isSuccess ? green : theme.colors.error);
         const QString message = row.message.value_or(t.tapToEditDataBeforeSending());
         painter->drawText(QRectF(text.left(), text.top() + 2 * line, text.width(), line), align,
@@ -134,7 +134,7 @@ public:
                 if (i == 3)
                     break;
                 const QRectF bullet(text.left(), card.top() + kEcoRowHeight - 6 + kEcoLine * i, text.width(), kEcoLine);
-                painter->drawText(bullet, align, QStringLiteral("• ") + qtext(joinTexts(messages, ", ")));
+                painter->drawText(bullet, align, QStringLiteral("• ") + courierText(joinTexts(messages, ", ")));
                 ++i;
             }
             const QRectF button = ecoResendRect(card, ecoFieldLines(row), dir);
@@ -258,7 +258,7 @@ private:
                               .arg(t.ordersSummary().toHtmlEscaped(), t.ordersCount().toHtmlEscaped())
                               .arg(count)
                               .arg(d.totalAmount().toHtmlEscaped(),
-                                   (QString::number(total, 'f', 2) + QLatin1Char(' ') + qtext(getCurrencySymbol(m_store)))
+                                   (QString::number(total, 'f', 2) + QLatin1Char(' ') + courierText(getCurrencySymbol(m_store)))
                                        .toHtmlEscaped());
         if (m_bulk->successCount() > 0 || m_bulk->failedCount() > 0)
             summary += QStringLiteral("<br>%1 %2 &nbsp;·&nbsp; %3 %4")
@@ -338,9 +338,9 @@ QCoro::Task<> EcomanagerBulkBody::editRow(std::size_t row)
     QPointer<EcomanagerBulkBody> guard(this);
     const auto& t = i18n::translationsOf(this).ordersView().dialogs().ecotrack();
     const EcomanagerBulkRow& r = m_bulk->rows().at(row);
-    const QString saved = t.changesSavedForOrder(qtext(r.order.id));
+    const QString saved = t.changesSavedForOrder(courierText(r.order.id));
     const auto edited = co_await showEditEcomanagerOrder(
-        this, r.order, {.title = t.editOrder(qtext(r.order.id)), .submitLabel = t.saveChanges(), .payload = r.payload, .error = r.error});
+        this, r.order, {.title = t.editOrder(courierText(r.order.id)), .submitLabel = t.saveChanges(), .payload = r.payload, .error = r.error});
     if (!guard || !edited)
         co_return;
     m_bulk->applyEdit(row, edited->toPayload());
@@ -353,7 +353,7 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     QPointer<EcomanagerBulkBody> guard(this);
     const auto& t = i18n::translationsOf(this).ordersView().dialogs().ecotrack();
     const EcomanagerBulkRow& r = m_bulk->rows().at(row);
-    const QString id = qtext(r.order.id);
+    const QString id = courierText(r.order.id);
     const QString accepted = t.orderResentSuccessfully(id);
     const QString failedPrefix = t.resendFailed(QString());
     const QString network = t.networkError();

@@ -116,14 +116,14 @@ private:
     void initialise(const Json& p)
     {
         const Order& o = m_order;
-        m_name = qtext(ecoFirst(p, "full_name", {o.customerName}));
-        m_phone = qtext(ecoFirst(p, "telephone", {o.customerPhone}));
+        m_name = courierText(ecoFirst(p, "full_name", {o.customerName}));
+        m_phone = courierText(ecoFirst(p, "telephone", {o.customerPhone}));
         const Json phone2 = o.metadata["customerPhone2"];
-        m_phone2 = qtext(ecoFirst(p, "telephone_2", {phone2.isNull() ? std::nullopt : std::optional(ecoFieldText(phone2))}));
-        m_wilaya = qtext(ecoFirst(p, "wilaya", {}));
-        m_commune = qtext(ecoFirst(p, "commune", {}));
-        m_address = qtext(ecoFirst(p, "address", {o.shippingAddress}));
-        m_note = qtext(ecoFirst(p, "note", {o.customerNote, o.shippingNote}));
+        m_phone2 = courierText(ecoFirst(p, "telephone_2", {phone2.isNull() ? std::nullopt : std::optional(ecoFieldText(phone2))}));
+        m_wilaya = courierText(ecoFirst(p, "wilaya", {}));
+        m_commune = courierText(ecoFirst(p, "commune", {}));
+        m_address = courierText(ecoFirst(p, "address", {o.shippingAddress}));
+        m_note = courierText(ecoFirst(p, "note", {o.customerNote, o.shippingNote}));
         m_email = ecoNonEmpty(p["email"].isNull() ? std::nullopt : std::optional(ecoFieldText(p["email"])));
         if (!m_email)
             m_email = ecoNonEmpty(o.customerEmail);
@@ -138,7 +138,7 @@ private:
         m_sourceId = ecoFirst(p, "source_order_id", {o.id});
         m_sourceNumber = ecoFirst(p, "source_order_number", {o.id});
         for (const auto& line : extractEcomanagerProducts(p, o))
-            m_products.push_back({qtext(line.sku), QString::number(line.quantity), QString::number(line.price)});
+            m_products.push_back({courierText(line.sku), QString::number(line.quantity), QString::number(line.price)});
     }
 
     YalidineTextField* text(YalidineTextField::Options options, const char* key, std::function<void(const QString&)> apply)
@@ -319,7 +319,7 @@ private:
         if (!m_error)
             return std::nullopt;
         const auto first = m_error->getFieldError(key);
-        return first ? std::optional(qtext(*first)) : std::nullopt;
+        return first ? std::optional(courierText(*first)) : std::nullopt;
     }
 
     void render()
@@ -366,8 +366,8 @@ private:
         if (m_error) {
             QStringList lines;
             for (const auto& [key, messages] : m_error->errors())
-                lines << QStringLiteral("• ") + qtext(joinTexts(messages, ", "));
-            m_errorCard->setTitle(qtext(m_error->message()));
+                lines << QStringLiteral("• ") + courierText(joinTexts(messages, ", "));
+            m_errorCard->setTitle(courierText(m_error->message()));
             m_errorLines->setText(lines.join(QLatin1Char('\n')));
         }
         m_errorCard->setVisible(m_error.has_value());

@@ -64,7 +64,7 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
         case SendFailureKind::fields: {
             const LaravelValidationError error = cleanedEcomanagerError(*sorted.fields);
             syncError(error);
-            snack = qtext(error.message());
+            snack = courierText(error.message());
             break;
         }
         case SendFailureKind::validation: {
@@ -75,20 +75,20 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
             } catch (const SelvoValidationException& v) {
                 const LaravelValidationError error = cleanedEcomanagerError(laravelErrorOfValidation(v));
                 syncError(LaravelValidationError(v.errors().empty() ? failed.toStdString() : error.message(), error.errors()));
-                snack = v.errors().empty() ? failed : qtext(error.message());
+                snack = v.errors().empty() ? failed : courierText(error.message());
             }
             break;
         }
         case SendFailureKind::http:
-            snack = sendPrefix + (sorted.message ? qtext(*sorted.message) : unknownText);
+            snack = sendPrefix + (sorted.message ? courierText(*sorted.message) : unknownText);
             break;
         case SendFailureKind::handover:
-            snack = qtext(sorted.message.value_or(""));
+            snack = courierText(sorted.message.value_or(""));
             break;
         case SendFailureKind::other:
-            qCWarning(courierSendLog).noquote() << "Ecomanager send of order" << qtext(target.id) << "failed:"
-                                                << qtext(describeDeliveryError(failure));
-            snack = other + qtext(sorted.message.value_or(""));
+            qCWarning(courierSendLog).noquote() << "Ecomanager send of order" << courierText(target.id) << "failed:"
+                                                << courierText(describeDeliveryError(failure));
+            snack = other + courierText(sorted.message.value_or(""));
             break;
         }
         if (where)

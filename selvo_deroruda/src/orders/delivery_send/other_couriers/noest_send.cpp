@@ -78,18 +78,18 @@ private:
         const YalidineRules rules(tr);
         m_required = rules.requiredText;
         const auto& r = m_request;
-        auto* name = text({.name = QStringLiteral("noestClient"), .label = n.customerName(), .text = qtext(r.client),
+        auto* name = text({.name = QStringLiteral("noestClient"), .label = n.customerName(), .text = courierText(r.client),
                            .rules = {rules.maxLength(100), rules.required()}},
                           [this](const QString& t) { m_request.client = t.toStdString(); });
-        auto* phone = text({.name = QStringLiteral("noestPhone"), .label = n.customerPhone(), .text = qtext(r.phone),
+        auto* phone = text({.name = QStringLiteral("noestPhone"), .label = n.customerPhone(), .text = courierText(r.phone),
                             .leftToRight = true, .rules = {rules.maxLength(20), rules.required()}},
                            [this](const QString& t) { m_request.phone = t.toStdString(); });
         auto* phone2 = text({.name = QStringLiteral("noestPhone2"), .label = n.additionalPhone(),
-                             .text = qtext(r.phone2.value_or("")), .leftToRight = true,
+                             .text = courierText(r.phone2.value_or("")), .leftToRight = true,
                              .rules = {optionalMaxLength(rules, 20)}},
                             [this](const QString& t) { m_request.phone2 = t.toStdString(); });
         auto* address = text({.name = QStringLiteral("noestAddress"), .label = n.customerAddress(),
-                              .text = qtext(r.adresse), .lines = 3, .rules = {rules.maxLength(255), rules.required()}},
+                              .text = courierText(r.adresse), .lines = 3, .rules = {rules.maxLength(255), rules.required()}},
                              [this](const QString& t) { m_request.adresse = t.toStdString(); });
         m_state = picker(QStringLiteral("noestState"), n.state(), [this](const QString& value) {
             m_request = noestWithWilaya(m_request, value.toLongLong());
@@ -102,7 +102,7 @@ private:
                              .leftToRight = true, .rules = {rules.required(), rules.wholeNumber()}},
                             [this](const QString& t) { m_request.poids = yalidineWholeValue(t).value_or(1); });
         auto* amount = text({.name = QStringLiteral("noestAmount"), .label = n.totalAmount(),
-                             .text = qtext(formatDouble(r.montant)), .leftToRight = true,
+                             .text = courierText(formatDouble(r.montant)), .leftToRight = true,
                              .rules = {rules.required(), rules.numeric()}},
                             [this](const QString& t) {
                                 bool ok = false;
@@ -185,7 +185,7 @@ private:
             cities.push_back({c.name, c.name, c.code, true, on});
         }
         m_city->setRows(std::move(cities));
-        m_city->setShown({}, listed ? qtext(r.commune) : m_selectCity, !listed);
+        m_city->setShown({}, listed ? courierText(r.commune) : m_selectCity, !listed);
         m_city->setServerMessage(r.commune.empty() ? std::optional(m_required) : std::nullopt);
 
         m_orderType->setRows(choiceRows(m_orderTypes, 1, r.typeId));
@@ -200,8 +200,8 @@ private:
         QString stationText;
         for (const auto& s : getNoestStationsByState(r.wilayaId)) {
             const bool on = r.stationCode && *r.stationCode == s.code;
-            const QString label = qtext(s.name) + QStringLiteral(" (") + qtext(s.code) + QStringLiteral(")");
-            stations.push_back({qtext(s.code), label + QStringLiteral(" — ") + qtext(s.address), {}, true, on});
+            const QString label = courierText(s.name) + QStringLiteral(" (") + courierText(s.code) + QStringLiteral(")");
+            stations.push_back({courierText(s.code), label + QStringLiteral(" — ") + courierText(s.address), {}, true, on});
             if (on)
                 stationText = label;
         }
@@ -275,7 +275,7 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
         }
         const SendFailure sorted = sortSendFailure(failure);
         if (sorted.kind == SendFailureKind::other)
-            qCWarning(courierSendLog).noquote() << "Unexpected error:" << qtext(describeDeliveryError(failure));
+            qCWarning(courierSendLog).noquote() << "Unexpected error:" << courierText(describeDeliveryError(failure));
         reportCourierFailure(formGuard, sorted, texts);
         co_return std::any(true);
     };

@@ -59,7 +59,7 @@ QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
         lines->addWidget(l);
     };
     const auto held = [](const std::optional<std::string>& value) {
-        return value ? std::optional<QString>(qtext(*value)) : std::nullopt;
+        return value ? std::optional<QString>(courierText(*value)) : std::nullopt;
     };
     line(d.customer2(), held(order.customerName));
     line(d.phone(), held(order.customerPhone));
@@ -70,14 +70,14 @@ QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
     const std::optional<QString> commune = held(order.shippingCity);
     line(d.city(), commune ? std::optional(i18n::communeName(tr.state(), wilaya, *commune).value_or(*commune)) : std::nullopt);
     line(d.state(), order.shippingState ? std::optional(i18n::wilayaName(tr.state(), wilaya)) : std::nullopt);
-    auto* total = new QLabel(d.total(QString::number(order.total.toDouble(), 'f', 2), qtext(getCurrencySymbol(store))).trimmed());
+    auto* total = new QLabel(d.total(QString::number(order.total.toDouble(), 'f', 2), courierText(getCurrencySymbol(store))).trimmed());
     total->setObjectName(QStringLiteral("orderdzTotal"));
     total->setFont(theme.text.titleSmall.font());
     lines->addWidget(total);
     lines->addWidget(new QLabel(d.products()));
     for (const auto& item : order.items)
-        lines->addWidget(new QLabel(QStringLiteral("• ") + qtext(item.productName) + QStringLiteral(" (")
-                                    + qtext(item.quantity.toString()) + QLatin1Char(')')));
+        lines->addWidget(new QLabel(QStringLiteral("• ") + courierText(item.productName) + QStringLiteral(" (")
+                                    + courierText(item.quantity.toString()) + QLatin1Char(')')));
     column->addWidget(card);
     column->addStretch(1);
     return box;
@@ -127,17 +127,17 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
         const SendFailure sorted = sortSendFailure(failure);
         switch (sorted.kind) {
         case SendFailureKind::fields:
-            showErrorSnackBar(panel, errorText(qtext(joinTexts(sorted.fields->allMessages(), "\n"))));
+            showErrorSnackBar(panel, errorText(courierText(joinTexts(sorted.fields->allMessages(), "\n"))));
             break;
         case SendFailureKind::http:
-            showErrorSnackBar(panel, errorText(sorted.message ? qtext(*sorted.message) : unknown));
+            showErrorSnackBar(panel, errorText(sorted.message ? courierText(*sorted.message) : unknown));
             break;
         case SendFailureKind::handover:
-            showErrorSnackBar(panel, qtext(sorted.message.value_or("")));
+            showErrorSnackBar(panel, courierText(sorted.message.value_or("")));
             break;
         default:
             qCWarning(courierSendLog).noquote() << "Unexpected error sending to OrderDZ:"
-                                                << qtext(describeDeliveryError(failure));
+                                                << courierText(describeDeliveryError(failure));
             showErrorSnackBar(panel, unexpected);
         }
         co_return std::any(true);

@@ -31,7 +31,7 @@ QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store stor
     try {
         ProcolisDeliveryService service(*store.integrations.procolis, calls->client);
         const auto tracking = co_await service.send(std::move(order));
-        qCInfo(courierSendLog).noquote() << "Procolis parcel for order" << qtext(orderId)
+        qCInfo(courierSendLog).noquote() << "Procolis parcel for order" << courierText(orderId)
                                          << (tracking ? "created with a tracking number" : "created without tracking number");
     } catch (...) {
         failure = std::current_exception();
@@ -44,7 +44,7 @@ QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store stor
     }
     const SendFailure sorted = sortSendFailure(failure);
     if (sorted.kind == SendFailureKind::other)
-        qCWarning(courierSendLog).noquote() << "Unexpected error:" << qtext(describeDeliveryError(failure));
+        qCWarning(courierSendLog).noquote() << "Unexpected error:" << courierText(describeDeliveryError(failure));
     reportCourierFailure(guard, sorted, texts);
 }
 

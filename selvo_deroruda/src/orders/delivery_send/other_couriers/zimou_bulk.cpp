@@ -99,7 +99,7 @@ void ZimouBulkSend::rebuildPayload(std::size_t index)
     ZimouBulkRow& row = m_rows.at(index);
     row.payload = buildZimouPackage(row.order, m_states, ZimouTexts{m_customer, m_orderFromStore});
     if (!row.payload && !row.unknown)
-        row.errorMessage = (m_texts.noWilaya + qtext(row.order.id)).toStdString();
+        row.errorMessage = (m_texts.noWilaya + courierText(row.order.id)).toStdString();
     emit changed();
 }
 
@@ -163,12 +163,12 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
     if (failure) {
         const SendFailure sorted = sortSendFailure(failure);
         qCWarning(courierSendLog).noquote() << "Zimou bulk send of" << sent << "orders failed:"
-                                            << qtext(describeDeliveryError(failure));
+                                            << courierText(describeDeliveryError(failure));
         outcome.kind = sorted.kind == SendFailureKind::fields ? Outcome::fields
                        : sorted.kind == SendFailureKind::http ? Outcome::http
                                                               : Outcome::other;
-        outcome.text = sorted.fields ? qtext(joinTexts(sorted.fields->allMessages(), "\n"))
-                                     : qtext(sorted.message.value_or(""));
+        outcome.text = sorted.fields ? courierText(joinTexts(sorted.fields->allMessages(), "\n"))
+                                     : courierText(sorted.message.value_or(""));
         emit changed();
         co_return outcome;
     }

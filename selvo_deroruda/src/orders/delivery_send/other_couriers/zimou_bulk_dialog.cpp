@@ -104,10 +104,10 @@ public:
                        icons::rounded("edit"), theme.colors.primary, 20);
         const QRectF text = mirrored(QRectF(card.left() + 64, card.top() + 10, card.width() - 64 - 160, 44), card, dir);
         const int align = Qt::AlignVCenter | Qt::AlignLeading;
-        painter->drawText(text.adjusted(0, 0, 0, -22), align, QString::fromUtf8("طلب #") + qtext(row.order.id));
+        painter->drawText(text.adjusted(0, 0, 0, -22), align, QString::fromUtf8("طلب #") + courierText(row.order.id));
         painter->setFont(theme.text.bodyMedium.font());
         painter->setPen(theme.colors.onSurfaceVariant);
-        const QString name = row.order.customerName ? qtext(*row.order.customerName) : tr.ordersView().dialogs().customer();
+        const QString name = row.order.customerName ? courierText(*row.order.customerName) : tr.ordersView().dialogs().customer();
         painter->drawText(text.adjusted(0, 22, 0, 0), align,
                           elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), name, int(text.width())));
         if (row.failed()) {
@@ -117,8 +117,8 @@ public:
             light.setAlpha(24);
             painter->fillPath(roundedRect(box, 8), light);
             painter->setPen(theme.colors.error);
-            const QString message = row.errorMessage ? qtext(*row.errorMessage)
-                                    : row.validationError ? qtext(row.validationError->message())
+            const QString message = row.errorMessage ? courierText(*row.errorMessage)
+                                    : row.validationError ? courierText(row.validationError->message())
                                                           : tr.app().orders().dialogs().noest().unknownError();
             const QRectF first = mirrored(QRectF(box.left() + 8, box.top() + 2, box.width() - 16, kZimouLineHeight), box, dir);
             painter->drawText(first, align, elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), message, int(first.width())));
@@ -129,8 +129,8 @@ public:
                         break;
                     ++i;
                     const QRectF line = first.translated(0, kZimouLineHeight * i);
-                    painter->drawText(line, align, QStringLiteral("• ") + qtext(field) + QStringLiteral(": ")
-                                                       + qtext(joinTexts(messages, ", ")));
+                    painter->drawText(line, align, QStringLiteral("• ") + courierText(field) + QStringLiteral(": ")
+                                                       + courierText(joinTexts(messages, ", ")));
                 }
             }
         }

@@ -62,7 +62,7 @@ std::optional<QString> ZimouSendForm::serverMessage(const char* key) const
     if (!m_errors || !key)
         return std::nullopt;
     const auto message = m_errors->getFieldError(key);
-    return message ? std::optional(qtext(*message)) : std::nullopt;
+    return message ? std::optional(courierText(*message)) : std::nullopt;
 }
 
 void ZimouSendForm::build(bool wide)
@@ -96,20 +96,20 @@ void ZimouSendForm::build(bool wide)
         m_form.deliveryType = v.toInt();
         render();
     });
-    auto* first = text({.name = QStringLiteral("zimouFirstName"), .label = n.firstName(), .text = qtext(f.firstName),
+    auto* first = text({.name = QStringLiteral("zimouFirstName"), .label = n.firstName(), .text = courierText(f.firstName),
                         .rules = {rules.required(), rules.maxLength(100)}},
                        "client_first_name", [this](const QString& t) { m_form.firstName = t.toStdString(); });
-    auto* last = text({.name = QStringLiteral("zimouLastName"), .label = QString::fromUtf8("اللقب"), .text = qtext(f.lastName),
+    auto* last = text({.name = QStringLiteral("zimouLastName"), .label = QString::fromUtf8("اللقب"), .text = courierText(f.lastName),
                        .rules = {rules.required(), rules.maxLength(100)}},
                       "client_last_name", [this](const QString& t) { m_form.lastName = t.toStdString(); });
-    auto* phone = text({.name = QStringLiteral("zimouPhone"), .label = n.customerPhone(), .text = qtext(f.phone),
+    auto* phone = text({.name = QStringLiteral("zimouPhone"), .label = n.customerPhone(), .text = courierText(f.phone),
                         .leftToRight = true, .rules = {rules.required(), rules.maxLength(20)}},
                        "client_phone", [this](const QString& t) { m_form.phone = t.toStdString(); });
     auto* phone2 = text({.name = QStringLiteral("zimouPhone2"), .label = QString::fromUtf8("رقم هاتف ثاني (اختياري)"),
-                         .text = qtext(f.phone2), .leftToRight = true, .rules = {optionalMaxLength(rules, 20)}},
+                         .text = courierText(f.phone2), .leftToRight = true, .rules = {optionalMaxLength(rules, 20)}},
                         "client_phone2", [this](const QString& t) { m_form.phone2 = t.toStdString(); });
     auto* address = text({.name = QStringLiteral("zimouAddress"), .label = QString::fromUtf8("العنوان"),
-                          .text = qtext(f.address), .lines = 2,
+                          .text = courierText(f.address), .lines = 2,
                           .rules = {rules.required(), minLengthRule(parentWidget(), 5), rules.maxLength(500)}},
                          "client_address", [this](const QString& t) { m_form.address = t.toStdString(); });
     m_wilaya = new YalidinePickerField(QStringLiteral("zimouWilaya"), QString::fromUtf8("الولاية"));
@@ -120,7 +120,7 @@ void ZimouSendForm::build(bool wide)
         render();
     });
     auto* description = text({.name = QStringLiteral("zimouObservation"), .label = n.productsDescription(),
-                              .text = qtext(f.observation), .lines = 2, .rules = {rules.required(), rules.maxLength(1000)}},
+                              .text = courierText(f.observation), .lines = 2, .rules = {rules.required(), rules.maxLength(1000)}},
                              "product", [this](const QString& t) { m_form.observation = t.toStdString(); });
     // Whole numbers only: a decimal is refused under its field, never stored as 0.
     auto* quantity = text({.name = QStringLiteral("zimouQuantity"), .label = QString::fromUtf8("الكمية"),
@@ -216,20 +216,20 @@ void ZimouSendForm::render()
 
     std::vector<YalidinePickerField::Row> wilayas;
     for (const auto& s : m_states)
-        wilayas.push_back({QString::number(s.id), qtext(s.name), QString::number(s.id), true, s.id == m_form.wilayaId});
+        wilayas.push_back({QString::number(s.id), courierText(s.name), QString::number(s.id), true, s.id == m_form.wilayaId});
     m_wilaya->setRows(std::move(wilayas));
     const ZimouState* state = chosenState();
-    m_wilaya->setShown(state ? QString::number(state->id) : QString(), state ? qtext(state->name) : QString(), !state);
+    m_wilaya->setShown(state ? QString::number(state->id) : QString(), state ? courierText(state->name) : QString(), !state);
     // The check runs at every rendering: a preset wilaya the courier does not list is no choice.
     m_wilaya->setServerMessage(!state ? std::optional(m_required) : serverMessage("wilaya"));
 
     std::vector<YalidinePickerField::Row> communes;
     for (const auto& c : m_cities)
-        communes.push_back({QString::number(c.id), qtext(c.name), {}, true, m_form.communeId == c.id});
+        communes.push_back({QString::number(c.id), courierText(c.name), {}, true, m_form.communeId == c.id});
     m_commune->setRows(std::move(communes));
     m_commune->setLoading(m_loading);
     const ZimouCity* city = chosenCity();
-    m_commune->setShown({}, city ? qtext(city->name) : QString(), !city);
+    m_commune->setShown({}, city ? courierText(city->name) : QString(), !city);
     m_commune->setVisible(state != nullptr);
     m_commune->setServerMessage(m_checked && !city ? std::optional(m_required) : serverMessage("commune"));
 
@@ -238,8 +238,8 @@ void ZimouSendForm::render()
     if (m_errors) {
         QStringList lines;
         for (const auto& [key, messages] : m_errors->errors())
-            lines << QStringLiteral("• ") + qtext(joinTexts(messages, ", "));
-        m_errorCard->setTitle(qtext(m_errors->message()));
+            lines << QStringLiteral("• ") + courierText(joinTexts(messages, ", "));
+        m_errorCard->setTitle(courierText(m_errors->message()));
         m_errorLines->setText(lines.join(QLatin1Char('\n')));
     }
     m_errorCard->setVisible(m_errors.has_value());

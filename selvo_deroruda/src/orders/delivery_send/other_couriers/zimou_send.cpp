@@ -84,22 +84,22 @@ QCoro::Task<> showSendToZimouExpressDialog(QWidget* context, Order order, Store 
         switch (sorted.kind) {
         case SendFailureKind::fields:
             formGuard->setServerErrors(*sorted.fields);
-            showErrorSnackBar(formGuard, qtext(joinTexts(sorted.fields->allMessages(), "\n")));
+            showErrorSnackBar(formGuard, courierText(joinTexts(sorted.fields->allMessages(), "\n")));
             break;
         case SendFailureKind::http:
-            showErrorSnackBar(formGuard, sorted.message ? qtext(*sorted.message) : noMessage);
+            showErrorSnackBar(formGuard, sorted.message ? courierText(*sorted.message) : noMessage);
             break;
         case SendFailureKind::handover:
             if (sorted.created()) {
                 // The parcel exists; only its mark on the order is missing.
-                showWarningSnackBar(formGuard, sentText + QLatin1Char('\n') + qtext(sorted.message.value_or("")));
+                showWarningSnackBar(formGuard, sentText + QLatin1Char('\n') + courierText(sorted.message.value_or("")));
                 co_return std::any(true);
             }
-            showErrorSnackBar(formGuard, qtext(sorted.message.value_or("")));
+            showErrorSnackBar(formGuard, courierText(sorted.message.value_or("")));
             break;
         default:
-            qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << qtext(describeDeliveryError(failure));
-            showErrorSnackBar(formGuard, errorPrefix + qtext(sorted.message.value_or("")));
+            qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << courierText(describeDeliveryError(failure));
+            showErrorSnackBar(formGuard, errorPrefix + courierText(sorted.message.value_or("")));
         }
         throw std::runtime_error("Zimou send failed");
     };

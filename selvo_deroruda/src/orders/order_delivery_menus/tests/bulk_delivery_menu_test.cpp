@@ -203,7 +203,8 @@ TEST_F(DeliveryMenusTest, LabelRefusalsAndZrFallback)
     courierBook().script("zrexpress", "labels", CourierScript{.body = ordered_json{{"fileUrl", "file:///etc/passwd"}}});
     trigger(menu, "printZrexpressLabels");
     ASSERT_TRUE(waitFor([&] { return requests("POST", "/stores/s1/integrations/zrexpress/labels").size() == 2; }));
-    advance(300);
+    // The refusal is told once the answer is read, after the request is seen.
+    EXPECT_TRUE(waitFor([&] { return shownSnacks().contains("Failed to open labels. Please try again."); }));
     EXPECT_EQ(urls()->launchedExternally.size(), 1u);
     const QStringList shown = shownSnacks();
     EXPECT_TRUE(shown.contains("No orders linked to delivery service for printing"));

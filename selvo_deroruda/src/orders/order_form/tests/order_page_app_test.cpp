@@ -81,15 +81,6 @@ void closeWizards()
     pause(300);
 }
 
-template <typename T>
-T* visible(const QString& name = {})
-{
-    for (T* widget : AppFixture::window->findChildren<T*>(name))
-        if (widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
 CreateOrUpdateOrderForm* openForm(const QString& location)
 {
     auto& router = *AppFixture::application->router();

@@ -10,7 +10,7 @@
 namespace selvo::ui::list_actions {
 namespace {
 
-Order orderOf(const std::string& id, OrderStatus status, PaymentStatus payment = PaymentStatus::unpaid)
+Order actionOrderOf(const std::string& id, OrderStatus status, PaymentStatus payment = PaymentStatus::unpaid)
 {
     Order o;
     o.id = id;
@@ -30,7 +30,7 @@ Store storeFrom(const nlohmann::ordered_json& integrations, const nlohmann::orde
 
 TEST(ListActionsRules, SmsTextAndLink)
 {
-    EXPECT_EQ(smsPrefill(orderOf("o5", OrderStatus::accepted), QStringLiteral("https://api.test")),
+    EXPECT_EQ(smsPrefill(actionOrderOf("o5", OrderStatus::accepted), QStringLiteral("https://api.test")),
               QStringLiteral("شكرا على تسوقك في معنا\nحالة طلبك accepted https://api.test/track/o5"));
     EXPECT_EQ(trackingBaseFrom(QStringLiteral("https://api.test/v1")), QStringLiteral("https://api.test"));
     EXPECT_EQ(trackingBaseFrom(QStringLiteral("http://127.0.0.1:3333/api/v1/")), QStringLiteral("http://127.0.0.1:3333/api"));
@@ -82,13 +82,13 @@ TEST(ListActionsRules, RowMenuIntegrationEntries)
     };
     for (const auto& c : cases) {
         const RowMenuIntegrations got =
-            rowMenuIntegrations(orderOf("o1", OrderStatus::pending, c.payment), storeFrom(c.integrations));
+            rowMenuIntegrations(actionOrderOf("o1", OrderStatus::pending, c.payment), storeFrom(c.integrations));
         EXPECT_EQ(got.paymentLink, c.expected.paymentLink) << c.name;
         EXPECT_EQ(got.metaPixel, c.expected.metaPixel) << c.name;
         EXPECT_EQ(got.tiktokPixel, c.expected.tiktokPixel) << c.name;
         EXPECT_EQ(got.securityBlock, c.expected.securityBlock) << c.name;
     }
-    EXPECT_FALSE(rowMenuIntegrations(orderOf("o1", OrderStatus::pending), std::nullopt).paymentLink);
+    EXPECT_FALSE(rowMenuIntegrations(actionOrderOf("o1", OrderStatus::pending), std::nullopt).paymentLink);
 }
 
 TEST(ListActionsRules, OnlyWebAddressesOpen)

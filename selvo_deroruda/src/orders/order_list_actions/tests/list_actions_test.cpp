@@ -34,7 +34,7 @@ namespace {
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
 
-ordered_json orderJson(const std::string& id, const std::string& status, ordered_json extra = ordered_json::object())
+ordered_json listOrderJson(const std::string& id, const std::string& status, ordered_json extra = ordered_json::object())
 {
     ordered_json o = {{"id", id}, {"createdAt", "2026-03-01T10:00:00.000Z"}, {"updatedAt", "2026-03-01T10:00:00.000Z"},
                       {"metadata", ordered_json::object()}, {"customerName", "Client " + id},
@@ -158,7 +158,7 @@ TEST_F(ListActionsTest, TheRowMenuFollowsTheStoreAndTheOrder)
 {
     openPage();
     useStore({{"payment", kPayment}, {"metaPixel", kOnePixel}, {"tiktokPixel", kNoPixel}, {"security", kPhoneSecurity}});
-    const auto unpaid = std::make_shared<const Order>(parseModel<Order>(orderJson("o5", "accepted").dump()));
+    const auto unpaid = std::make_shared<const Order>(parseModel<Order>(listOrderJson("o5", "accepted").dump()));
     int deliveryCalls = 0;
     QMenu* menu = openRowActionsMenu(host, unpaid, QPoint(200, 200), [&](QMenu& m) {
         ++deliveryCalls;
@@ -185,7 +185,7 @@ TEST_F(ListActionsTest, TheRowMenuFollowsTheStoreAndTheOrder)
     menu->close();
 
     QMenu paidMenu;
-    const auto paid = std::make_shared<const Order>(parseModel<Order>(orderJson("o6", "accepted", {{"paymentStatus", "paid"}}).dump()));
+    const auto paid = std::make_shared<const Order>(parseModel<Order>(listOrderJson("o6", "accepted", {{"paymentStatus", "paid"}}).dump()));
     fillRowActionsMenu(paidMenu, host, paid, {});
     EXPECT_FALSE(entriesOf(paidMenu).contains(QStringLiteral("Create Payment Link")));
 }
@@ -193,7 +193,7 @@ TEST_F(ListActionsTest, TheRowMenuFollowsTheStoreAndTheOrder)
 TEST_F(ListActionsTest, SmsDialogPrefillsChecksAndOpensTheSmsLink)
 {
     openPage();
-    const Order order = parseModel<Order>(orderJson("o5", "accepted", {{"customerPhone", "+213 550 12 34 56"}}).dump());
+    const Order order = parseModel<Order>(listOrderJson("o5", "accepted", {{"customerPhone", "+213 550 12 34 56"}}).dump());
     sendSmsDialog(host, order);
     settle();
     auto* sms = dialog("smsDialog");
@@ -218,7 +218,7 @@ TEST_F(ListActionsTest, SmsDialogPrefillsChecksAndOpensTheSmsLink)
     EXPECT_EQ(launcher->launched.size(), 1u);
 
     // Without a phone the dialog stays with the generic failure.
-    const Order noPhone = parseModel<Order>(orderJson("o7", "pending", {{"customerPhone", nullptr}}).dump());
+    const Order noPhone = parseModel<Order>(listOrderJson("o7", "pending", {{"customerPhone", nullptr}}).dump());
     advance(4000);
     sendSmsDialog(host, noPhone);
     settle();
@@ -231,8 +231,8 @@ TEST_F(ListActionsTest, SmsDialogPrefillsChecksAndOpensTheSmsLink)
 TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
 {
     openPage();
-    server().put("orders", orderJson("o5", "accepted"));
-    const Order order = parseModel<Order>(orderJson("o5", "accepted").dump());
+    server().put("orders", listOrderJson("o5", "accepted"));
+    const Order order = parseModel<Order>(listOrderJson("o5", "accepted").dump());
     server().script("POST", "/orders/o5/payment/checkout", Answer::json(200, {{"checkoutUrl", "https://pay.test/c/1"}}), 1);
     createPaymentLink(host, order);
     ASSERT_TRUE(waitFor([&] { return window->findChild<QPushButton*>(QStringLiteral("copyPaymentLink")) != nullptr; }));
@@ -276,8 +276,8 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
 TEST_F(ListActionsTest, DeleteOrderWaitsASecondAndKeepsTheDialogOnFailure)
 {
     openPage();
-    server().put("orders", orderJson("o3500", "pending"));
-    showDeleteOrderDialog(host, parseModel<Order>(orderJson("o3500", "pending").dump()));
+    server().put("orders", listOrderJson("o3500", "pending"));
+    showDeleteOrderDialog(host, parseModel<Order>(listOrderJson("o3500", "pending").dump()));
     settle();
     auto* del = dialog("deleteOrderDialog");
     ASSERT_TRUE(del);
@@ -297,8 +297,8 @@ TEST_F(ListActionsTest, DeleteOrderWaitsASecondAndKeepsTheDialogOnFailure)
 TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
 {
     openPage();
-    select({orderJson("o3503", "pending"), orderJson("o3501", "pending"), orderJson("o3504", "review"),
-            orderJson("o3502", "pending")});
+    select({listOrderJson("o3503", "pending"), listOrderJson("o3501", "pending"), listOrderJson("o3504", "review"),
+            listOrderJson("o3502", "pending")});
     QMenu menu;
     fillBulkActionsMenu(menu, host);
     QMenu* status = menu.findChild<QMenu*>(QStringLiteral("changeStatusMenu"));
@@ -325,7 +325,7 @@ TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
 
     // The second failing: the third is not sent, the selection stays.
     advance(4000);
-    select({orderJson("o3501", "pending"), orderJson("o3502", "pending"), orderJson("o3503", "pending")});
+    select({listOrderJson("o3501", "pending"), listOrderJson("o3502", "pending"), listOrderJson("o3503", "pending")});
     server().clearLog();
     server().script("PUT", "/orders/o3502", Answer::json(500, {{"message", "no"}}), 1);
     showStatusChangeDialog(host, OrderStatus::cancelled);
@@ -339,7 +339,7 @@ TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
 TEST_F(ListActionsTest, BulkDeleteRetryCountsAGoneOrderAsDeleted)
 {
     openPage();
-    select({orderJson("o3510", "pending"), orderJson("o3511", "pending"), orderJson("o3512", "pending")});
+    select({listOrderJson("o3510", "pending"), listOrderJson("o3511", "pending"), listOrderJson("o3512", "pending")});
     server().script("DELETE", "/orders/o3511", Answer::json(500, {{"message", "no"}}), 1);
     handleBulkAction(host, QStringLiteral("delete"));
     settle();
@@ -368,7 +368,7 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
 {
     openPage();
     useStore(ordered_json::object());
-    select({orderJson("o3520", "pending")});
+    select({listOrderJson("o3520", "pending")});
     handleBulkAction(host, QStringLiteral("assign"));
     settle();
     auto* assign = dialog("assignDialog");
@@ -382,7 +382,7 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
               R"({"orderId":"o3520","memberId":"u14","storeId":"s1"})");
 
     advance(4000);
-    select({orderJson("o3522", "pending"), orderJson("o3521", "pending")});
+    select({listOrderJson("o3522", "pending"), listOrderJson("o3521", "pending")});
     handleBulkAction(host, QStringLiteral("assign"));
     settle();
     dialog("assignDialog")->findChild<QMenu*>(QStringLiteral("memberMenu"))->actions().at(1)->trigger();
@@ -396,7 +396,7 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
     const ordered_json oneConfirmer = {
         {"u14", {{"userId", "u14"}, {"name", "Nadia"}, {"role", "confermer"}, {"createdAt", "2026-10-01T09:00:00.000Z"}}}};
     useStore({{"dispatcher", {{"active", true}}}}, oneConfirmer);
-    select({orderJson("o3522", "pending"), orderJson("o3521", "pending")});
+    select({listOrderJson("o3522", "pending"), listOrderJson("o3521", "pending")});
     server().script("POST", "/stores/s1/integrations/dispatcher/dispatch", Answer::json(200, ordered_json::object()), 1);
     handleBulkAction(host, QStringLiteral("dispatch"));
     settle();
@@ -412,7 +412,7 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
 
     // The stand-in's own dispatcher hands them to the confirmer.
     advance(4000);
-    select({orderJson("o3523", "pending"), orderJson("o3524", "pending")});
+    select({listOrderJson("o3523", "pending"), listOrderJson("o3524", "pending")});
     handleBulkAction(host, QStringLiteral("dispatch"));
     settle();
     dialog("dispatchDialog")->submit();
@@ -421,7 +421,7 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
 
     advance(4000);
     useStore(ordered_json::object(), ordered_json::object());
-    select({orderJson("o3520", "pending")});
+    select({listOrderJson("o3520", "pending")});
     handleBulkAction(host, QStringLiteral("assign"));
     EXPECT_TRUE(snackShows(QStringLiteral("No members in this store")));
     EXPECT_FALSE(dialog("assignDialog"));
@@ -437,7 +437,7 @@ TEST_F(ListActionsTest, SingleAssignmentKeepsTheSelection)
 {
     openPage();
     useStore(ordered_json::object());
-    select({orderJson("o3530", "pending"), orderJson("o3531", "pending")});
+    select({listOrderJson("o3530", "pending"), listOrderJson("o3531", "pending")});
     showAssignDialogForSingleOrder(host, *selection.front());
     settle();
     auto* single = dialog("singleAssignDialog");
@@ -454,8 +454,8 @@ TEST_F(ListActionsTest, BulkPixelEvents)
 {
     openPage();
     useStore({{"metaPixel", kNoPixel}, {"tiktokPixel", kOnePixel}});
-    select({orderJson("o3540", "pending"), orderJson("o3541", "pending"), orderJson("o3542", "pending"),
-            orderJson("o3543", "pending"), orderJson("o3544", "pending")});
+    select({listOrderJson("o3540", "pending"), listOrderJson("o3541", "pending"), listOrderJson("o3542", "pending"),
+            listOrderJson("o3543", "pending"), listOrderJson("o3544", "pending")});
     QMenu menu;
     fillBulkActionsMenu(menu, host);
     QMenu* pixels = menu.findChild<QMenu*>(QStringLiteral("bulkPixelMenu"));
@@ -486,7 +486,7 @@ TEST_F(ListActionsTest, BulkPixelEvents)
 
     // A failed send keeps the selection; the log line carries no body.
     advance(4000);
-    select({orderJson("o3540", "pending")});
+    select({listOrderJson("o3540", "pending")});
     useStore({{"metaPixel", kOnePixel}});
     server().script("POST", "/actions/sendEventsToMetaPixel",
                     Answer::json(500, {{"message", "customer 0550123456 refused"}}), 1);
@@ -512,7 +512,7 @@ TEST_F(ListActionsTest, BulkPixelEventsEndQuietlyWhenThePageGoesMidSend)
 {
     openPage();
     useStore({{"metaPixel", kOnePixel}});
-    select({orderJson("o3540", "pending"), orderJson("o3541", "pending")});
+    select({listOrderJson("o3540", "pending"), listOrderJson("o3541", "pending")});
     selvo::testing::AnswerGate gate;
     auto arrived = std::make_shared<std::atomic<bool>>(false);
     auto answered = std::make_shared<std::atomic<bool>>(false);
@@ -553,7 +553,7 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
     const ordered_json history = ordered_json::array(
         {{{"userId", "u2"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
-    const ordered_json stored = orderJson("o3550", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    const ordered_json stored = listOrderJson("o3550", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
     server().put("orders", stored);
     const Order drawn = parseModel<Order>(stored.dump());
 
@@ -610,7 +610,7 @@ TEST_F(ListActionsTest, GalleryScreenshots)
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         openPage(language);
         useStore({{"payment", kPayment}, {"metaPixel", kOnePixel}, {"tiktokPixel", kOnePixel}, {"security", kPhoneSecurity}});
-        select({orderJson("o3560", "pending"), orderJson("o3561", "accepted"), orderJson("o3562", "pending")});
+        select({listOrderJson("o3560", "pending"), listOrderJson("o3561", "accepted"), listOrderJson("o3562", "pending")});
         QMenu* menu = openRowActionsMenu(host, selection.front(), host.screen->mapToGlobal(QPoint(300, 80)),
                                          [](QMenu& m) { m.addAction(QStringLiteral("Send to Yalidine")); });
         advance(300);
@@ -653,7 +653,7 @@ TEST_F(ListActionsTest, GalleryScreenshots)
             {{{"userId", "u14"}, {"tag", {{"name", "vip"}, {"color", 4280391411}}}, {"note", "rappeler"},
               {"createdAt", "2024-12-01T09:05:00.000Z"}}});
         editCustomOrderTagsHistories(
-            host, parseModel<Order>(orderJson("o3560", "pending", {{"metadata", {{"customOrderTagHistories", history}}}}).dump()),
+            host, parseModel<Order>(listOrderJson("o3560", "pending", {{"metadata", {{"customOrderTagHistories", history}}}}).dump()),
             "vip");
         shoot(nullptr, "order_list_actions_tag", language);
     }

@@ -13,7 +13,7 @@ namespace {
 using order_list_item::DateSeparatorItem;
 using order_list_item::OrderItem;
 
-OrderRef orderWith(const std::string& id, std::optional<std::string> confirmer = std::nullopt,
+OrderRef viewOrderWith(const std::string& id, std::optional<std::string> confirmer = std::nullopt,
                    OrderStatus status = OrderStatus::pending)
 {
     Order o;
@@ -28,7 +28,7 @@ std::vector<OrderListItem> rowsOf(const std::vector<std::string>& ids)
 {
     std::vector<OrderListItem> rows;
     for (const std::string& id : ids)
-        rows.push_back(OrderItem{orderWith(id)});
+        rows.push_back(OrderItem{viewOrderWith(id)});
     return rows;
 }
 
@@ -116,7 +116,7 @@ TEST(OrdersViewRules, AConfirmerSeesUnassignedOrdersAndTheirOwnOnly)
     editor.userId = "u6";
     editor.role = StoreMemberRole::editor;
     const OrderedMap<StoreMember> members({{"u4", confirmer}, {"u6", editor}});
-    const OrderRefs orders = {orderWith("o1"), orderWith("o2", "u4"), orderWith("o3", "u5")};
+    const OrderRefs orders = {viewOrderWith("o1"), viewOrderWith("o2", "u4"), viewOrderWith("o3", "u5")};
     const auto ids = [](const OrderRefs& list) {
         std::vector<std::string> out;
         for (const auto& o : list)
@@ -177,7 +177,7 @@ TEST(OrdersViewRules, DisplaySyncEdgePaths)
 
     // Same keys, a changed order: the rows are copied without animation.
     std::vector<OrderListItem> changed = shown;
-    changed[1] = OrderItem{orderWith("b", "u4")};
+    changed[1] = OrderItem{viewOrderWith("b", "u4")};
     EXPECT_EQ(syncDisplayedRows(shown, changed, true).kind, DisplaySync::Kind::copy);
     // A separator of the same day with another label differs too.
     const DateTime day = DateTime::local(2026, 12, 15);

@@ -21,7 +21,7 @@ namespace {
 
 using ZoneScope = selvo::testing::LocalZoneScope;
 
-OrderRef orderOf(const std::string& id, const std::string& extra = {})
+OrderRef refOf(const std::string& id, const std::string& extra = {})
 {
     const std::string text = R"({"id":")" + id + R"(","createdAt":"2024-07-01T10:00:00.000Z","updatedAt":"2024-07-01T10:00:00.000Z",)"
                            + R"("items":[],"subtotal":0,"total":0,"calculatedTotal":0,"storeId":"s1","status":"pending")"
@@ -29,7 +29,7 @@ OrderRef orderOf(const std::string& id, const std::string& extra = {})
     return std::make_shared<const Order>(parseModel<Order>(text));
 }
 
-std::vector<std::string> idsOf(const OrderRefs& orders)
+std::vector<std::string> filteredIds(const OrderRefs& orders)
 {
     std::vector<std::string> ids;
     for (const auto& o : orders)
@@ -66,9 +66,9 @@ TEST(OrderListFilters, QueryParamsInKeyOrderAndTheirPrecedence)
 TEST(OrderListFilters, ApplyToKeepsMatchingOrdersInOrder)
 {
     const OrderRefs orders{
-        orderOf("a", R"("customerName":"Sara Benali","metadata":{"delivery":{"service":"zrexpress"},"history":[{"userId":"u5"}]},"confirmerId":"u6","source":"google")"),
-        orderOf("b", R"("customerEmail":"X@Mail.dz","metadata":{"delivery":{"service":"ecotrack"},"orderdz":{}},"shippingCity":"Oran")"),
-        orderOf("c", R"("metadata":{"customOrderTagHistories":[{"tag":{"name":"VIP","color":1},"createdAt":"2024-01-01T00:00:00Z"}]},"items":[{"productId":"p1","productName":"x","quantity":1}])"),
+        refOf("a", R"("customerName":"Sara Benali","metadata":{"delivery":{"service":"zrexpress"},"history":[{"userId":"u5"}]},"confirmerId":"u6","source":"google")"),
+        refOf("b", R"("customerEmail":"X@Mail.dz","metadata":{"delivery":{"service":"ecotrack"},"orderdz":{}},"shippingCity":"Oran")"),
+        refOf("c", R"("metadata":{"customOrderTagHistories":[{"tag":{"name":"VIP","color":1},"createdAt":"2024-01-01T00:00:00Z"}]},"items":[{"productId":"p1","productName":"x","quantity":1}])"),
     };
     struct Case {
         const char* name;
@@ -90,7 +90,7 @@ TEST(OrderListFilters, ApplyToKeepsMatchingOrdersInOrder)
         {"custom status absent", {.customStatus = "Rappel"}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(idsOf(c.filters.applyTo(orders)), c.ids) << c.name;
+        EXPECT_EQ(filteredIds(c.filters.applyTo(orders)), c.ids) << c.name;
 }
 
 // A saved filter applied narrows by its query tree, beside the other filters,
@@ -99,7 +99,7 @@ TEST(OrderListFilters, ASavedFilterNarrowsByItsConditions)
 {
     using braxo::QueryOperation;
     const auto priced = [](const char* id, int total, const char* delivery) {
-        Order order = *orderOf(id, std::string(R"("deliveryStatus":")") + delivery + "\"");
+        Order order = *refOf(id, std::string(R"("deliveryStatus":")") + delivery + "\"");
         order.total = total;
         return std::make_shared<const Order>(std::move(order));
     };
@@ -119,7 +119,7 @@ TEST(OrderListFilters, ASavedFilterNarrowsByItsConditions)
         {"cleared", OrderListFilters{.savedFilter = under}.clearSavedFilter(), {"cheap", "dear", "cheap-pending"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(idsOf(c.filters.applyTo(orders)), c.ids) << c.name;
+        EXPECT_EQ(filteredIds(c.filters.applyTo(orders)), c.ids) << c.name;
 
     const OrderListFilters applied{.status = OrderStatus::pending, .savedFilter = under};
     EXPECT_TRUE(applied.hasActiveFilters());
@@ -132,9 +132,9 @@ TEST(OrderListFilters, ASavedFilterNarrowsByItsConditions)
 
 TEST(OrdersState, MergePagingStatusListAndUpserts)
 {
-    const auto x = orderOf("X"), y = orderOf("Y"), z = orderOf("Z"), w = orderOf("W");
-    EXPECT_EQ(idsOf(mergeOrdersPage(OrderRefs{x, y, z}, {z, w}, 2)), (std::vector<std::string>{"X", "Y", "Z", "W"}));
-    EXPECT_EQ(idsOf(mergeOrdersPage(OrderRefs{x, y, z}, {w}, 1)), (std::vector<std::string>{"W"}));
+    const auto x = refOf("X"), y = refOf("Y"), z = refOf("Z"), w = refOf("W");
+    EXPECT_EQ(filteredIds(mergeOrdersPage(OrderRefs{x, y, z}, {z, w}, 2)), (std::vector<std::string>{"X", "Y", "Z", "W"}));
+    EXPECT_EQ(filteredIds(mergeOrdersPage(OrderRefs{x, y, z}, {w}, 1)), (std::vector<std::string>{"W"}));
     EXPECT_EQ(pageInfoOf(4, 25, 100), (PageInfo{4, 100, false}));
     EXPECT_EQ(pageInfoOf(4, 25, 101), (PageInfo{4, 101, true}));
     EXPECT_EQ(pageInfoOf(std::nullopt, std::nullopt, std::nullopt), (PageInfo{1, 0, true}));
@@ -146,12 +146,12 @@ TEST(OrdersState, MergePagingStatusListAndUpserts)
     EXPECT_EQ(buildStatusList(Json("nope")), std::nullopt);
     EXPECT_EQ(buildStatusList(Json()), std::nullopt);
 
-    const auto y2 = orderOf("Y", R"("customerName":"new")");
+    const auto y2 = refOf("Y", R"("customerName":"new")");
     EXPECT_EQ((*upsertOrder(OrderRefs{x, y}, y2))[1]->customerName, "new");
-    EXPECT_EQ(idsOf(*upsertOrder(OrderRefs{x, y}, w)), (std::vector<std::string>{"W", "X", "Y"}));
+    EXPECT_EQ(filteredIds(*upsertOrder(OrderRefs{x, y}, w)), (std::vector<std::string>{"W", "X", "Y"}));
     EXPECT_FALSE(upsertOrder(std::nullopt, w));
-    EXPECT_EQ(idsOf(*replaceOrder(OrderRefs{x}, w)), std::vector<std::string>{"X"});
-    EXPECT_EQ(idsOf(*removeOrder(OrderRefs{x, y}, "X")), std::vector<std::string>{"Y"});
+    EXPECT_EQ(filteredIds(*replaceOrder(OrderRefs{x}, w)), std::vector<std::string>{"X"});
+    EXPECT_EQ(filteredIds(*removeOrder(OrderRefs{x, y}, "X")), std::vector<std::string>{"Y"});
 }
 
 TEST(DateSeparators, LabelsKeysAndWholeLocalDays)
@@ -169,7 +169,7 @@ TEST(DateSeparators, LabelsKeysAndWholeLocalDays)
         EXPECT_EQ(dateSeparatorLabel(c.age, t), QString::fromUtf8(c.label)) << c.age;
 
     // One order across a short day: two calendar days, not one.
-    const auto o = orderOf("o", R"("createdAt":"2024-03-30T12:00:00")");
+    const auto o = refOf("o", R"("createdAt":"2024-03-30T12:00:00")");
     const auto rows = buildOrdersWithDateSeparators({o}, QDate(2024, 4, 1), t);
     ASSERT_EQ(rows.size(), 2u);
     const auto& sep = std::get<order_list_item::DateSeparatorItem>(rows[0]);
@@ -180,9 +180,9 @@ TEST(DateSeparators, LabelsKeysAndWholeLocalDays)
     EXPECT_EQ(dateSeparatorLabel(QDate(2024, 10, 26).daysTo(QDate(2024, 10, 28)), t), QStringLiteral("This Week"));
 
     // Today's first order has none; yesterday in the same week index none; a 3-day gap one.
-    const auto today = orderOf("t", R"("createdAt":"2024-01-10T09:00:00")");
-    const auto yesterday = orderOf("y", R"("createdAt":"2024-01-09T09:00:00")");
-    const auto older = orderOf("o3", R"("createdAt":"2024-01-06T09:00:00")");
+    const auto today = refOf("t", R"("createdAt":"2024-01-10T09:00:00")");
+    const auto yesterday = refOf("y", R"("createdAt":"2024-01-09T09:00:00")");
+    const auto older = refOf("o3", R"("createdAt":"2024-01-06T09:00:00")");
     const auto built = buildOrdersWithDateSeparators({today, yesterday, older}, QDate(2024, 1, 10), t);
     std::vector<QString> keys;
     for (const auto& r : built)

@@ -15,7 +15,7 @@ CustomStatusMapping status(std::string name, std::optional<std::string> code = s
     return {.name = std::move(name), .code = std::move(code)};
 }
 
-Store storeWith(std::optional<StatusList> list, bool enabled = false)
+Store storeWithStatuses(std::optional<StatusList> list, bool enabled = false)
 {
     Store store;
     store.id = "s1";
@@ -88,7 +88,7 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
 
     // Without configs: the editor's first status comes with "DZD" and the switch off;
     // the template with the switch on; a row switch sends nothing.
-    const Store bare = storeWith(std::nullopt);
+    const Store bare = storeWithStatuses(std::nullopt);
     const auto first = editorWrite(bare, std::nullopt, {}, status("Waiting"));
     EXPECT_EQ(first->configs->selectedCurrency, "DZD");
     EXPECT_FALSE(first->configs->customStatusEnabled);
@@ -100,14 +100,14 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
     EXPECT_EQ(switchWrite(bare, true)->configs->selectedCurrency, "DZD");
 
     // With configs the other keys go back as read.
-    const Store store = storeWith(abc);
+    const Store store = storeWithStatuses(abc);
     EXPECT_EQ(importWrite(store), std::nullopt);  // the list is not empty
-    EXPECT_FALSE(importWrite(storeWith(StatusList{}))->configs->customStatusEnabled);
+    EXPECT_FALSE(importWrite(storeWithStatuses(StatusList{}))->configs->customStatusEnabled);
     EXPECT_EQ(switchWrite(store, true)->configs->selectedCurrency, "EUR");
     EXPECT_EQ(sentList(deleteWrite(store, "A")), std::vector<std::string>{"B"});  // both "A" go
     EXPECT_EQ(enabledWrite(store, 3, false), std::nullopt);
     EXPECT_FALSE(enabledWrite(store, 1, false)->configs->customStatusMappings[1].enabled);
-    const Store three = storeWith(StatusList{status("1"), status("2"), status("3")});
+    const Store three = storeWithStatuses(StatusList{status("1"), status("2"), status("3")});
     EXPECT_EQ(sentList(reorderWrite(three, 0, 3)), (std::vector<std::string>{"2", "3", "1"}));
     EXPECT_EQ(sentList(reorderWrite(three, 2, 0)), (std::vector<std::string>{"3", "1", "2"}));
 }

@@ -44,15 +44,7 @@ inline selvo::testing::StandInServer& resetMediaServer(const nlohmann::ordered_j
     return server;
 }
 
-// Runs the event loop until `done` holds or 5 s passed.
-inline bool waitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using selvo::testing::waitUntil;
 
 // A tiny PNG picture of one colour.
 inline QByteArray smallPngBytes(QColor color = Qt::red)

@@ -102,4 +102,15 @@ public:
     static inline std::unique_ptr<Application> application;
 };
 
+// The first shown widget of type T named `name` (any name when empty) in the
+// application's window, else null.
+template <typename T = QWidget>
+T* visible(const QString& name = {})
+{
+    for (T* widget : AppFixture::window->findChildren<T*>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 }  // namespace selvo::ui::testing

@@ -60,7 +60,7 @@ void pause(int ms)
     spinEventLoop(ms);
 }
 
-void useLanguage(const char* code)
+void useDashboardLanguage(const char* code)
 {
     auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
     settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
@@ -71,7 +71,7 @@ void useLanguage(const char* code)
 
 void signInAs(const char* email, const char* password)
 {
-    useLanguage("en");
+    useDashboardLanguage("en");
     if (authBloc().state()->signedIn()) {
         authBloc().add(AuthSignout{});
         ASSERT_TRUE(waitUntil([] { return !authBloc().state()->signedIn(); }));
@@ -123,15 +123,6 @@ QPushButton* buttonOf(const QWidget* wizard, const char* name)
     for (auto* button : wizard->findChildren<QPushButton*>(QString::fromLatin1(name)))
         if (button->isVisible())
             return button;
-    return nullptr;
-}
-
-template <typename T>
-T* visible(const QString& name)
-{
-    for (T* widget : AppFixture::window->findChildren<T*>(name))
-        if (widget->isVisible())
-            return widget;
     return nullptr;
 }
 
@@ -733,7 +724,7 @@ TEST_F(AppFixture, DashboardSwitcherBadgeKeepsItsGapInBothDirections)
     });
     std::map<std::string, std::map<std::string, int>> gaps;
     for (const char* language : {"en", "ar"}) {
-        useLanguage(language);
+        useDashboardLanguage(language);
         resizeTo(1280);
         ASSERT_NE(openStore("/stores/s1/orders", "s1"), nullptr);
         ASSERT_TRUE(waitUntil([] { return visible<QWidget>("storeSwitcherAnchor") != nullptr; }));
@@ -758,7 +749,7 @@ TEST_F(AppFixture, DashboardSwitcherBadgeKeepsItsGapInBothDirections)
             EXPECT_LE(gap, 7) << place << " in " << language << ": the badge stands apart from the name";
             EXPECT_NEAR(gap, gaps["en"][place], 1) << place << " in " << language << " against en";
         }
-    useLanguage("en");
+    useDashboardLanguage("en");
 }
 
 TEST_F(AppFixture, DashboardRedirectsAndErrors)

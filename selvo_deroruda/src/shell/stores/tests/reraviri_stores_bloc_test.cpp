@@ -342,7 +342,7 @@ TEST_F(StoresBlocTest, AQuickSwitchThereAndBackEndsOnTheStoreShown)
         SCOPED_TRACE(c.name);
         bloc = std::make_unique<ReraviriStoresBloc>();
         loadDemo();
-        RecordingNavigation navigation;
+        StoresNavigation navigation;
         bloc->followLocation(&navigation);
         navigation.go(QStringLiteral("/stores/s1"));
         ASSERT_TRUE(selvo::testing::waitUntil([&] { return isCurrent("s1"); }, 8000));

@@ -23,8 +23,9 @@
 
 namespace selvo::ui::testing {
 
-// The router's place in tests: records where screens go.
-class RecordingNavigation final : public Navigation {
+// The router's place in the stores tests: records where screens go (a name of
+// its own: the kit's RecordingNavigation links into the same test executables).
+class StoresNavigation final : public Navigation {
 public:
     using Navigation::Navigation;
     void go(const QString& location, std::any = {}) override
@@ -85,7 +86,7 @@ public:
         settings = new SettingsBloc(codeOf(language), scope.get(), prefs);
         auth = scope->addHolder(new AuthBloc(nullptr));
         stores = scope->addHolder(new ReraviriStoresBloc());
-        navigation = new RecordingNavigation;
+        navigation = new StoresNavigation;
         scope->addHolder<Navigation>(navigation);
         launcher = new RecordingUrlLauncher;
         scope->addHolder<UrlLauncher>(launcher);
@@ -157,7 +158,7 @@ public:
     SettingsBloc* settings = nullptr;
     AuthBloc* auth = nullptr;
     ReraviriStoresBloc* stores = nullptr;
-    RecordingNavigation* navigation = nullptr;
+    StoresNavigation* navigation = nullptr;
     RecordingUrlLauncher* launcher = nullptr;
     QPointer<QWidget> screen;
 };

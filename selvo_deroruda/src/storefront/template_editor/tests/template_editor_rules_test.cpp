@@ -19,7 +19,7 @@ Json parse(const char* text)
     return Json::parse(text);
 }
 
-std::vector<std::string> keysOf(const Json& object)
+std::vector<std::string> jsonKeysOf(const Json& object)
 {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object->items())
@@ -50,11 +50,11 @@ TEST(TemplateEditorMerge, SavedValuesWinSectionsReplaceWholeAndDefaultsStay)
     const Json before = defaults;
     const Json merged = mergeTemplateData(saved, defaults);
 
-    EXPECT_EQ(keysOf(merged["pages"]), (std::vector<std::string>{"home", "product", "blog"}));
+    EXPECT_EQ(jsonKeysOf(merged["pages"]), (std::vector<std::string>{"home", "product", "blog"}));
     const Json home = merged["pages"]["home"];
     EXPECT_EQ(home["props"], parse(R"({"title": "Shop", "seo": {"a": 1, "b": 20}})"));
     // The saved section replaces the default one whole, in its place; the others stay; new ones follow.
-    EXPECT_EQ(keysOf(home["sections"]), (std::vector<std::string>{"header", "main", "extra"}));
+    EXPECT_EQ(jsonKeysOf(home["sections"]), (std::vector<std::string>{"header", "main", "extra"}));
     EXPECT_EQ(home["sections"]["header"], parse(R"({"components": [{"type": "banner"}]})"));
     EXPECT_EQ(home["sections"]["main"], parse(R"({"components": [{"type": "grid"}]})"));
     EXPECT_EQ(merged["pages"]["product"], defaults["pages"]["product"]);

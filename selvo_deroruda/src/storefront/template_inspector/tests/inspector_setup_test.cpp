@@ -81,7 +81,7 @@ TEST(InspectorSetup, ReferenceLoadFollowsRefIdAndVersionAndShowsOnlyTheNewest)
 {
     std::vector<QString> asked;
     int answered = 0;
-    ReferenceComponentLoad load([&asked, &answered](QString id) -> QCoro::Task<TemplateComponent> {
+    ReferenceComponentLoad load([&asked, &answered](QString id) -> QCoro::Task<selvo::TemplateComponent> {
         asked.push_back(id);
         const auto version = std::int64_t(asked.size());
         // The first load answers last.
@@ -92,7 +92,7 @@ TEST(InspectorSetup, ReferenceLoadFollowsRefIdAndVersionAndShowsOnlyTheNewest)
         ++answered;
         if (id == QStringLiteral("missing"))
             throw std::runtime_error("Not found");
-        TemplateComponent component;
+        selvo::TemplateComponent component;
         component.id = id.toStdString();
         component.version = version;
         co_return component;

@@ -75,15 +75,6 @@ void signInDemo()
 }
 
 template <typename T>
-T* visible()
-{
-    for (auto* candidate : AppFixture::window->findChildren<T*>())
-        if (candidate->isVisible())
-            return candidate;
-    return nullptr;
-}
-
-template <typename T>
 T* open(const QString& location, int width = 1280, int height = 800)
 {
     signInDemo();

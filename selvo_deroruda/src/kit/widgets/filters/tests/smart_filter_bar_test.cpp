@@ -14,7 +14,7 @@ namespace selvo::ui {
 namespace {
 
 QStringList logged;
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
+void captureFilterLog(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     logged.append(message);
 }
@@ -45,7 +45,7 @@ TEST_F(SmartFilterBarTest, StoredPinnedSetsLoadLeniently)
         if (c.stored)
             store->setString(QString::fromLatin1(pinned_filters::filtersKey), *c.stored);
         logged.clear();
-        const auto previous = qInstallMessageHandler(captureLog);
+        const auto previous = qInstallMessageHandler(captureFilterLog);
         const QStringList loaded = pinned_filters::loadPinnedFilters(store.get());
         qInstallMessageHandler(previous);
         EXPECT_EQ(loaded, c.expected);
@@ -119,7 +119,7 @@ TEST_F(SmartFilterBarTest, BarClosedBeforeLoadingReadsNothing)
 {
     store->setString(QString::fromLatin1(pinned_filters::filtersKey), QStringLiteral("not json"));
     logged.clear();
-    const auto previous = qInstallMessageHandler(captureLog);
+    const auto previous = qInstallMessageHandler(captureFilterLog);
     delete new SmartFilterBar(SmartFilterBarHost{}, store.get());
     QCoreApplication::processEvents();
     qInstallMessageHandler(previous);

@@ -1,0 +1,25 @@
+#pragma once
+
+// Test programs linked together. Where the build links the test programs of
+// an area into one executable (cmake/Components.cmake, SELVO_MERGE_TESTS),
+// each former program keeps its CTest entry, which runs the executable with
+// `--selvo_program=<name>`: only the tests defined in that program's sources
+// run, as if it were still a program of its own.
+
+#include <initializer_list>
+#include <string>
+
+namespace selvo::testing {
+
+// Registers a program's test sources (paths from the checkout's root); the
+// generated source of each merged executable calls it at start-up.
+bool addTestProgram(const char* name, std::initializer_list<const char*> sources);
+
+// Takes `--selvo_program=<name>` out of the arguments; empty when absent.
+std::string takeTestProgram(int& argc, char** argv);
+
+// Narrows the tests to run (after InitGoogleTest) to those of `program`. False,
+// with a message, when the program is unknown or none of its tests is found.
+bool keepTestProgram(const std::string& program);
+
+}  // namespace selvo::testing
