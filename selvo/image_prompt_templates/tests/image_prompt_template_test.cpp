@@ -16,7 +16,7 @@ constexpr std::string_view kMinimal
     = R"({"id":"ipt1","name":"Studio","prompt":"A product on white","createdAt":"2024-01-02T03:04:05Z",)"
       R"("updatedAt":"2024-01-02T03:04:05Z"})";
 
-std::string templateWith(const char* changes)
+std::string promptTemplateWith(const char* changes)
 {
     OrderedJson json = *Json::parse(kMinimal);
     const Json parsed = Json::parse(changes);
@@ -38,7 +38,7 @@ TEST(ImagePromptTemplateTest, MinimalTemplateWritesElevenKeys)
 
 TEST(ImagePromptTemplateTest, LenientReadingOfTagsAttachmentsAndSnakeCaseKeys)
 {
-    const auto ipt = parseModel<ImagePromptTemplate>(templateWith(R"({
+    const auto ipt = parseModel<ImagePromptTemplate>(promptTemplateWith(R"({
         "tags": ["a", 5, null, true, 2.5],
         "attachments": [1, "x", {"type": "image", "value": ""}, {"type": "store", "value": "abc"},
                         {"type": "image", "value": "u", "label": 7}, {"type": "Product", "value": "p"},
@@ -60,12 +60,12 @@ TEST(ImagePromptTemplateTest, LenientReadingOfTagsAttachmentsAndSnakeCaseKeys)
     EXPECT_EQ(out["attachments"].dump(),
         R"([{"type":"store","value":"abc"},{"type":"url","value":"https://x.example","prompt":"style"}])");
 
-    const auto both = parseModel<ImagePromptTemplate>(templateWith(
+    const auto both = parseModel<ImagePromptTemplate>(promptTemplateWith(
         R"({"previewImageUrl":"camel","preview_image_url":"snake","propsSchema":{"a":1},"props_schema":{"b":2}})"));
     EXPECT_EQ(both.previewImageUrl, "camel");
     EXPECT_EQ(both.propsSchema.dump(), R"({"a":1})");
     const auto nullCamel
-        = parseModel<ImagePromptTemplate>(templateWith(R"({"previewImageUrl":null,"preview_image_url":"snake"})"));
+        = parseModel<ImagePromptTemplate>(promptTemplateWith(R"({"previewImageUrl":null,"preview_image_url":"snake"})"));
     EXPECT_EQ(nullCamel.previewImageUrl, "snake");
 }
 
@@ -85,7 +85,7 @@ TEST(ImagePromptTemplateTest, WrongKindsFailTheRead)
         R"({"description":false})",
     };
     for (const char* changes : cases)
-        EXPECT_THROW((void)parseModel<ImagePromptTemplate>(templateWith(changes)), JsonReadError) << changes;
+        EXPECT_THROW((void)parseModel<ImagePromptTemplate>(promptTemplateWith(changes)), JsonReadError) << changes;
 }
 
 }  // namespace selvo

@@ -46,7 +46,7 @@ void tapAndSettle(QWidget* widget)
     settle(50);
 }
 
-void useLanguage(const QString& code)
+void useWizardLanguage(const QString& code)
 {
     auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
     settings->add(settings_event::SetLocale{code});
@@ -187,7 +187,7 @@ TEST_F(AppFixture, TheRouteWizardCreatesAnEmptyPageAndTheEditorTakesItsPlace)
 TEST_F(AppFixture, TheProductEditorsNewPageEmbedsTheWizardAndTakesTheCreatedPage)
 {
     signIn();
-    useLanguage(QStringLiteral("en"));
+    useWizardLanguage(QStringLiteral("en"));
     installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
                            QString::fromStdString(server->origin()), sdkLandingPageTabsCalls());
     window->resize(1280, 860);
@@ -236,7 +236,7 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
     installTemplatePictures();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        useLanguage(language);
+        useWizardLanguage(language);
         ProductLandingPageWizardView* wizard = openWizard();
         ASSERT_NE(wizard, nullptr);
         typeCard(Type::template_);
@@ -306,7 +306,7 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
     installTemplatePictures();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        useLanguage(language);
+        useWizardLanguage(language);
         ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("Sneakers page"));
         ASSERT_NE(wizard, nullptr);
         EXPECT_EQ(wizard->state().selectedTemplateIndex, 1);
@@ -369,10 +369,10 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
 TEST_F(AppFixture, AFailedImageRunOffersRetry)
 {
     signIn();
-    useLanguage(QStringLiteral("en"));
+    useWizardLanguage(QStringLiteral("en"));
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        useLanguage(language);
+        useWizardLanguage(language);
         ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("fail demo"));
         ASSERT_NE(wizard, nullptr);
         pressNext(wizard);
@@ -417,7 +417,7 @@ TEST_F(AppFixture, TheAiPathRunsTheJobAndOpensTheGeneratedPage)
     signIn();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        useLanguage(language);
+        useWizardLanguage(language);
         ProductLandingPageWizardView* wizard = openKindPastConfig(Type::ai);
         ASSERT_NE(wizard, nullptr);
         ASSERT_EQ(wizard->currentStepId(), Step::aiConfirm);
@@ -441,7 +441,7 @@ TEST_F(AppFixture, TheAiPlusPathCreatesThePlaceholderPageAndOpensTheEditor)
     signIn();
     window->resize(1280, 800);
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
-        useLanguage(language);
+        useWizardLanguage(language);
         ProductLandingPageWizardView* wizard = openKindPastConfig(Type::aiPlus);
         ASSERT_NE(wizard, nullptr);
         ASSERT_EQ(wizard->currentStepId(), Step::aiPlusStructure);
