@@ -134,10 +134,7 @@ public:
         open();
         // Followed once this side has the hub's answer: the screen's handler is
         // attached then, and a record the hub sends before would find none.
-        EXPECT_TRUE(waitFor([] {
-            const auto subscription = sv.realtime->find(kChannel);
-            return subscription && subscription->status() == SubscriptionStatus::created;
-        }));
+        EXPECT_TRUE(waitFor([] { return testing::StoresTestEnv::followsChannel(kChannel); }));
         return *state;
     }
     static bool hubSaw(const std::string& action)
