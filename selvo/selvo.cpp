@@ -126,6 +126,10 @@ QCoro::Task<> Selvo::init(QString baseUrl, std::shared_ptr<SelvoConfig>, PushTok
     // The hub lives on the API's own origin, so a session never reaches another host.
     const QString clientId = generateRealtimeClientId();
     m_owned->hub = std::make_unique<transmit::Transmit>(realtimeOptions(baseUrl, clientId, client));
+    atApplicationEnd([hub = QPointer<transmit::Transmit>(m_owned->hub.get())] {
+        if (hub)
+            hub->shutDown();
+    });
     logReceivedMessages(*m_owned->hub);
     realtime.set(std::make_unique<Realtime>(*m_owned->hub));
     users.set(std::make_unique<UserRepository>(client, std::move(pushTokenSource), &realtime.get(), std::move(storage)));

@@ -76,6 +76,18 @@ Transmit::Transmit(TransmitOptions options, QObject* parent)
     connectNow();
 }
 
+void Transmit::shutDown()
+{
+    m_gaveUp = true;
+    m_status = TransmitStatus::disconnected;  // nothing registers on it any more
+    ++m_generation;
+    m_connectTimer.reset();
+    m_reconnectTimer.reset();
+    cleanupConnection();
+    for (const QPointer<EventSourceIO>& reader : std::exchange(m_released, {}))
+        delete reader.data();
+}
+
 Transmit::~Transmit()
 {
     ++m_generation;
@@ -224,6 +236,8 @@ void Transmit::cleanupConnection()
         m_reader->disconnect(this);
         m_reader->close();
         m_reader->deleteLater();
+        std::erase_if(m_released, [](const QPointer<EventSourceIO>& reader) { return !reader; });
+        m_released.push_back(m_reader);
         m_reader = nullptr;
     }
 }

@@ -73,6 +73,11 @@ public:
     // longer wanted.
     void registrationHeld(const QString& channel);
 
+    // Ends the stream for good and deletes its network now, telling no one
+    // (what listens may be gone): as the application object goes, since the
+    // network's thread would still run its event loop while it and the statics go.
+    void shutDown();
+
     // The back-off of reconnect attempt `attempt` (from 1) for a random draw
     // `draw` in [0, 2 * jitter]; see reconnectJitterOf.
     [[nodiscard]] static Milliseconds reconnectDelay(const TransmitOptions& options, int attempt, long long draw);
@@ -81,6 +86,8 @@ public:
 
 signals:
     void statusChanged(transmit::TransmitStatus status);
+    // The hub holds `channel` on the current stream: what it sends from now on arrives.
+    void channelRegistered(const QString& channel);
 
 private:
     void connectNow();
@@ -114,6 +121,7 @@ private:
     bool m_reconnectPending = false;
     int m_generation = 0;
     QPointer<EventSourceIO> m_reader;
+    std::vector<QPointer<EventSourceIO>> m_released;  // readers whose deletion was left to the event loop
     std::unique_ptr<Timer> m_connectTimer;
     std::unique_ptr<Timer> m_reconnectTimer;
     std::unique_ptr<Timer> m_heartbeatTimer;

@@ -229,6 +229,21 @@ void deliverTo(const QPointer<QNetworkReply>& reply)
         QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
 }
 
+std::vector<std::function<void()>>& endWork()
+{
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+bool endWorkRegistered = false;
+
+void runEndWork()
+{
+    endWorkRegistered = false;
+    const std::vector<std::function<void()>> work = std::exchange(endWork(), {});
+    for (auto it = work.rbegin(); it != work.rend(); ++it)
+        (*it)();
+}
+
 // The network managers of clients that can outlive the application (the
 // SDK's own is a global) go before it does, their requests failed: their
 // thread would deliver to an application already gone, and what awaits
@@ -267,6 +282,13 @@ void dropNetworksBeforeTheApplication()
 
 }  // namespace
 
+void atApplicationEnd(std::function<void()> work)
+{
+    endWork().push_back(std::move(work));
+    if (!std::exchange(endWorkRegistered, true))
+        qAddPostRoutine(runEndWork);
+}
+
 HttpClient::~HttpClient()
 {
     if (m_network)
@@ -300,7 +322,7 @@ QNetworkAccessManager* HttpClient::network()
             std::erase_if(liveNetworks(), [](const QPointer<QNetworkAccessManager>& n) { return !n; });
             liveNetworks().push_back(m_network);
             if (!std::exchange(networksDropRegistered, true))
-                qAddPostRoutine(dropNetworksBeforeTheApplication);
+                atApplicationEnd(dropNetworksBeforeTheApplication);
         }
     }
     return m_network;

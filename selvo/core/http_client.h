@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QObject>
 
+#include <functional>
+
 class QNetworkAccessManager;
 
 namespace selvo {
@@ -44,5 +46,11 @@ private:
     HeaderList m_headers;
     QNetworkAccessManager* m_network = nullptr;
 };
+
+// Runs `work` as the application object goes (in its post routines), before
+// the statics do: a process-wide owner of a network manager ends it there, as
+// the manager's thread would otherwise still run its event loop while the
+// application and the statics are destroyed. What was registered last runs first.
+void atApplicationEnd(std::function<void()> work);
 
 }  // namespace selvo

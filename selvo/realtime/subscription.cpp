@@ -81,8 +81,9 @@ QCoro::Task<> Subscription::registerOnHub()
     m_inFlight = true;
     // Sent again while the stream it was sent on has been replaced meanwhile:
     // the new stream's own registrations passed this one by.
+    int sentOn = 0;
     for (;;) {
-        const int sentOn = stream();
+        sentOn = stream();
         const auto response = co_await sendChannel(QStringLiteral("/__transmit/subscribe"), &transmit::Hook::beforeSubscribe);
         if (!response || !isSuccess(response->statusCode)) {
             m_inFlight = false;
@@ -109,6 +110,8 @@ QCoro::Task<> Subscription::registerOnHub()
     m_inFlight = false;
     if (m_options.onHeld)
         m_options.onHeld(channel());
+    if (m_status == SubscriptionStatus::created && connected() && stream() == sentOn && m_options.onRegistered)
+        m_options.onRegistered(channel());
 }
 
 QCoro::Task<> Subscription::del()
@@ -199,6 +202,10 @@ std::shared_ptr<Subscription> subscriptionFor(transmit::Transmit& hub, const QSt
     options.onHeld = [guard](const QString& name) {
         if (guard)
             guard->registrationHeld(name);
+    };
+    options.onRegistered = [guard](const QString& name) {
+        if (guard)
+            emit guard->channelRegistered(name);
     };
     auto subscription = std::make_shared<Subscription>(std::move(options));
     hub.storeSubscription(channel, subscription);

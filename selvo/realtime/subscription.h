@@ -39,6 +39,8 @@ struct SubscriptionOptions final {
     std::function<int()> streamGetter;
     std::function<void(const QString& channel)> onRefused;
     std::function<void(const QString& channel)> onHeld;
+    // A registration that holds on the stream still open (not one a newer stream replaced).
+    std::function<void(const QString& channel)> onRegistered;
 };
 
 // One channel of the realtime hub for this client: registers itself with

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <coroutine>
@@ -355,6 +356,27 @@ TEST_F(TransmitTest, MalformedUtf8AndTheEndOfTheStreamBothReconnect)
     server().dropStreams();
     ASSERT_TRUE(waitUntil([&] { return hub->status() == TransmitStatus::reconnecting; }));
     EXPECT_EQ(attempts, (std::vector<int>{1, 1}));
+}
+
+// As the application goes: the stream and every network the hub made (each
+// runs a thread with its own event loop) go at once, a lost stream's too, and
+// nothing connects again.
+TEST_F(TransmitTest, AHubShutDownHoldsNoNetworkAndConnectsNoMore)
+{
+    auto hub = make();
+    open(*hub);
+    server().dropStreams();
+    ASSERT_TRUE(waitUntil([&] { return hub->status() == TransmitStatus::reconnecting; }));
+    reconnect(*hub);
+    const int streams = server().streamRequests();
+    statuses.clear();
+    hub->shutDown();
+    EXPECT_TRUE(hub->findChildren<QNetworkAccessManager*>().empty());
+    EXPECT_TRUE(hub->hasGivenUp());
+    EXPECT_TRUE(statuses.empty());
+    ASSERT_TRUE(waitUntil([] { return server().openStreams() == 0; }));
+    clock->advance(10min);
+    EXPECT_EQ(server().streamRequests(), streams);
 }
 
 TEST(TransmitBackoff, DelaysStartAtOneSecondDoubleAndAreCappedWithJitter)

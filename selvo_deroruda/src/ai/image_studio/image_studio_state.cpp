@@ -80,8 +80,10 @@ struct ImageStudioState::Impl {
     std::unique_ptr<StudioTemplatesController> templates;
     std::unique_ptr<ThrottledRefresh> refresh;
     ChannelFollow follow;
-    bool hubDropped = false;  // the hub lost its connection since it was last connected
-    bool hubConnected = false;
+    // Records of the channel may have been sent while it was not held (before
+    // the follow joined, while the hub was away): the run is read once it is.
+    bool missed = true;
+    bool held = false;  // the hub holds the channel on its current stream
 };
 
 ImageStudioState::ImageStudioState(QWidget* context, Options options, QObject* parent)
@@ -588,6 +590,7 @@ QCoro::Task<> ImageStudioState::generate()
         co_return;
     m_isSubmitting = false;
     emitChanged();
+    catchUp();
 }
 
 // --- realtime
@@ -601,12 +604,29 @@ QCoro::Task<> ImageStudioState::initRealtime()
     const QString channel = QStringLiteral("users/%1/image_generations").arg(QString::fromStdString(*userId));
     m_realtimeChannel = channel;
     transmit::Transmit& hub = *realtimeHub;
-    m_impl->hubConnected = hub.status() == transmit::TransmitStatus::connected;
-    connect(&hub, &transmit::Transmit::statusChanged, this,
-            [this](transmit::TransmitStatus status) { onHubStatus(int(status)); });
+    connect(&hub, &transmit::Transmit::statusChanged, this, [this](transmit::TransmitStatus status) {
+        if (status == transmit::TransmitStatus::disconnected || status == transmit::TransmitStatus::reconnecting) {
+            m_impl->missed = true;
+            m_impl->held = false;
+        }
+    });
+    connect(&hub, &transmit::Transmit::channelRegistered, this, [this, channel](const QString& registered) {
+        if (registered != channel)
+            return;
+        m_impl->held = true;
+        catchUp();
+    });
     auto following = m_impl->follow.follow(channel, [this](const Json& payload) { onRealtimePayload(payload); });
-    if (co_await std::move(following) && !mounted())
+    if (!co_await std::move(following))
+        co_return;  // not joined, or this state went meanwhile
+    if (!mounted()) {
         m_impl->follow.leave();  // the screen went while the hub answered
+        co_return;
+    }
+    // Shared with another owner, the channel was held already.
+    if (const transmit::Transmit* now = m_options.calls->hub(); now && now->status() == transmit::TransmitStatus::connected)
+        m_impl->held = true;
+    catchUp();
 }
 
 void ImageStudioState::onRealtimePayload(const Json& payload)
@@ -622,23 +642,14 @@ void ImageStudioState::onRealtimePayload(const Json& payload)
     }
 }
 
-void ImageStudioState::onHubStatus(int status)
+void ImageStudioState::catchUp()
 {
-    const auto now = transmit::TransmitStatus(status);
-    if (now == transmit::TransmitStatus::connected) {
-        const bool reconnected = m_impl->hubDropped;
-        m_impl->hubDropped = false;
-        m_impl->hubConnected = true;
-        // Records sent while the hub was away are lost: read the run once.
-        if (reconnected && m_isGenerating && m_currentGenerationId)
-            readGenerationOnce(*m_currentGenerationId);
+    // A run still being sent is caught up once its answer is in.
+    if (!m_impl->missed || !m_impl->held || !m_impl->follow.isFollowing() || m_isSubmitting || !mounted())
         return;
-    }
-    if (m_impl->hubConnected
-        && (now == transmit::TransmitStatus::disconnected || now == transmit::TransmitStatus::reconnecting)) {
-        m_impl->hubDropped = true;
-        m_impl->hubConnected = false;
-    }
+    m_impl->missed = false;
+    if (m_isGenerating && m_currentGenerationId)
+        readGenerationOnce(*m_currentGenerationId);
 }
 
 QCoro::Task<> ImageStudioState::readGenerationOnce(QString id)

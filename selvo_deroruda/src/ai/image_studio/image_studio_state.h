@@ -210,7 +210,8 @@ private:
     void showSuccess(const QString& text);
     QCoro::Task<> initRealtime();
     void onRealtimePayload(const Json& payload);
-    void onHubStatus(int status);
+    // Reads the current run when the channel may have missed its records.
+    void catchUp();
     QCoro::Task<> readGenerationOnce(QString id);
     void applyFetchedRecord(const Json& record);
     // `fetched`: read from the server after a record or a reconnect, so no

@@ -40,7 +40,8 @@ public:
     void TearDown() override
     {
         delete screen.data();
-        waitFor([] { return sv.realtime->holds(kViewChannel) == 0; });
+        // Left, not only unheld: a subscription still being left would pass for the next test's.
+        waitFor([] { return sv.realtime->find(kViewChannel) == nullptr; });
         StoresFixture::TearDown();
     }
     static selvo::testing::StandInServer& server() { return testing::StoresTestEnv::server(); }
@@ -310,7 +311,8 @@ TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
     seedGenerations();
     openStudio(1300, 800);
     ASSERT_TRUE(waitFor([&] { return find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")) != nullptr; }));
-    ASSERT_TRUE(waitFor([] { return hubSaw("subscribe"); }));
+    // A subscribe the hub refused (sent on a stream it had just dropped) is no follow.
+    ASSERT_TRUE(waitFor([] { return testing::StoresTestEnv::followsChannel(kViewChannel); }));
     QPointer<HistoryItemWidget> done(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")));
     QPointer<HistoryItemWidget> running(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4601")));
     ASSERT_TRUE(done && running);

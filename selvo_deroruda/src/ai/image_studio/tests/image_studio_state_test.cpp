@@ -13,9 +13,11 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 #include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_png.h"
+#include "transmit_client/transmit.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -111,8 +113,9 @@ public:
     void TearDown() override
     {
         state.reset();
-        // The channel is left before the next test subscribes again.
-        waitFor([] { return sv.realtime->holds(kChannel) == 0; });
+        // The channel is left before the next test subscribes again: a
+        // subscription still being left would pass for the next test's own.
+        waitFor([] { return sv.realtime->find(kChannel) == nullptr; });
         StoresFixture::TearDown();
     }
 
@@ -131,10 +134,7 @@ public:
         open();
         // Followed once this side has the hub's answer: the screen's handler is
         // attached then, and a record the hub sends before would find none.
-        EXPECT_TRUE(waitFor([] {
-            const auto subscription = sv.realtime->find(kChannel);
-            return subscription && subscription->status() == SubscriptionStatus::created;
-        }));
+        EXPECT_TRUE(waitFor([] { return testing::StoresTestEnv::followsChannel(kChannel); }));
         return *state;
     }
     static bool hubSaw(const std::string& action)
@@ -165,6 +165,33 @@ public:
     {
         state->generate();
         ASSERT_TRUE(waitFor([&] { return !state->isSubmitting(); }));
+    }
+
+    // Run rA of generation gA sent, its answer in.
+    void sendRunA()
+    {
+        server().script("POST", "/image_generations/generate",
+                        Answer::json(200, {{"id", "gA"}, {"status", "pending"}, {"configs", {{"runId", "rA"}}}}), 1);
+        state->prompt()->setPlainText(QStringLiteral("a mug"));
+        press();
+    }
+    // A read of gA finds rA done; its picture's address.
+    static std::string scriptRunADone()
+    {
+        const std::string picture = server().origin() + "/__ai/generated/ig8.png";
+        server().script("GET", "/image_generations/gA",
+                        Answer::json(200, {{"id", "gA"},
+                                           {"status", "completed"},
+                                           {"generatedImageUrl", picture},
+                                           {"configs", {{"runId", "rA"}}}}));
+        return picture;
+    }
+    void expectRunAReadOnce(const std::string& picture)
+    {
+        ASSERT_TRUE(waitFor([&] { return state->generatedImageUrl().has_value(); }));
+        EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(picture));
+        EXPECT_FALSE(state->isGenerating());
+        EXPECT_EQ(server().requests("GET", "/image_generations/gA").size(), 1u);
     }
 
     QWidget* page = nullptr;
@@ -335,21 +362,31 @@ TEST_F(StudioStateTest, TheStandInsRunsEndOnTheirClock)
 TEST_F(StudioStateTest, AReconnectWhileGeneratingReadsTheRunOnce)
 {
     openFollowing();
-    server().script("POST", "/image_generations/generate",
-                    Answer::json(200, {{"id", "gA"}, {"status", "pending"}, {"configs", {{"runId", "rA"}}}}), 1);
-    state->prompt()->setPlainText(QStringLiteral("a mug"));
-    press();
-    const std::string picture = server().origin() + "/__ai/generated/ig8.png";
-    server().script("GET", "/image_generations/gA",
-                    Answer::json(200, {{"id", "gA"},
-                                       {"status", "completed"},
-                                       {"generatedImageUrl", picture},
-                                       {"configs", {{"runId", "rA"}}}}));
+    sendRunA();
+    const std::string picture = scriptRunADone();
     server().dropStreams();
-    ASSERT_TRUE(waitFor([&] { return state->generatedImageUrl().has_value(); }, 10000));
-    EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(picture));
-    EXPECT_FALSE(state->isGenerating());
-    EXPECT_EQ(server().requests("GET", "/image_generations/gA").size(), 1u);
+    expectRunAReadOnce(picture);
+}
+
+// Opened while the hub is away, the run's records never arrive: it is read
+// once, after the hub holds the channel again (a read before could miss the
+// record sent between its answer and the registration).
+TEST_F(StudioStateTest, ARunSentWhileTheHubIsAwayIsReadOnceTheChannelIsHeld)
+{
+    server().setRefuseStreams(true);
+    server().dropStreams();
+    ASSERT_TRUE(waitFor([] { return sv.realtime->hub().status() == transmit::TransmitStatus::reconnecting; }));
+    open();
+    sendRunA();
+    ASSERT_TRUE(state->isGenerating());
+    const std::string picture = scriptRunADone();
+    selvo::testing::AnswerGate registering;
+    server().script("POST", "/__transmit/subscribe", Answer{.status = 204, .body = {}, .held = registering.held()});
+    server().setRefuseStreams(false);
+    ASSERT_TRUE(waitFor([] { return hubSaw("subscribe"); }, 15000));
+    EXPECT_TRUE(server().requests("GET", "/image_generations/gA").empty()) << "read before the channel was held";
+    registering.open();
+    expectRunAReadOnce(picture);
 }
 
 TEST_F(StudioStateTest, PicturesLoadedByAddressAndCleared)

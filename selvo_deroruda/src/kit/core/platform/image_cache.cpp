@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 
+#include "selvo/core/http_client.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <algorithm>
@@ -95,7 +96,11 @@ ImageCache* ImageCache::of(const QObject* object)
     if (auto* scope = RootScope::of(object))
         if (auto* cache = scope->holder<ImageCache>())
             return cache;
-    static auto* fallback = new NetworkImageDiskCache();  // lives as long as the process
+    static QPointer<NetworkImageDiskCache> fallback;  // until the application goes
+    if (!fallback) {
+        fallback = new NetworkImageDiskCache();
+        selvo::atApplicationEnd([] { delete fallback.data(); });
+    }
     return fallback;
 }
 

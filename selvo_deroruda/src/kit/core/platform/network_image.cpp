@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 
+#include "selvo/core/http_client.h"
+
 #include <algorithm>
 
 #include <QFutureWatcher>
@@ -22,7 +24,11 @@ NetworkImageCache::NetworkImageCache(QObject* parent)
 
 NetworkImageCache& NetworkImageCache::instance()
 {
-    static auto* cache = new NetworkImageCache();  // lives as long as the process
+    static QPointer<NetworkImageCache> cache;  // until the application goes
+    if (!cache) {
+        cache = new NetworkImageCache();
+        selvo::atApplicationEnd([] { delete cache.data(); });
+    }
     return *cache;
 }
 

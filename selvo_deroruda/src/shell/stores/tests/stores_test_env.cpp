@@ -1,16 +1,19 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
 
 #include "selvo/auth/selvo_storage.h"
+#include "selvo/realtime/realtime.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/stores_settings.h"
 #include "testing/run_task.h"
+#include "transmit_client/transmit.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QImage>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +59,17 @@ void StoresTestEnv::signOut()
     ensureInit();
     if (sv.users->auth())
         runTask(sv.users->signout());
+}
+
+bool StoresTestEnv::followsChannel(const QString& channel)
+{
+    if (!sv.realtime.isSet())
+        return false;
+    const auto subscription = sv.realtime->find(channel);
+    if (!subscription || subscription->status() != SubscriptionStatus::created)
+        return false;
+    const auto held = server().channelsOf(sv.realtime->hub().uid().toStdString());
+    return std::find(held.begin(), held.end(), channel.toStdString()) != held.end();
 }
 
 void StoresTestEnv::installSeedPictures()

@@ -20,6 +20,9 @@ struct StoresTestEnv {
     static void signInDemo();
     static void signOut();
     static selvo::testing::StandInServer& server() { return selvo::testing::sharedServer(); }
+    // This client has its subscription of `channel` and the hub holds it on the
+    // client's current stream: a record broadcast now reaches its handlers.
+    [[nodiscard]] static bool followsChannel(const QString& channel);
     // Puts the seed's demo pictures in the image cache under the addresses the
     // screens ask for (their build settings point at the demo server's port).
     static void installSeedPictures();
