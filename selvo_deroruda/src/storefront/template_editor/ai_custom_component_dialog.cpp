@@ -37,11 +37,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -238,10 +240,12 @@ void AICustomComponentDialog::render()
 {
     const auto& t = RootScope::translationsOf(this).templateEditor();
     const ColorScheme& c = RootScope::themeOf(this).colors;
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();  // render may run from one of its own buttons
-    }
+    // The description keeps the focus and its cursor across a rebuild (the
+    // suggestions filled in after the first frame, an example chosen).
+    QWidget* previous = m_body;
+    auto* typing = previous ? qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()) : nullptr;
+    if (typing && !previous->isAncestorOf(typing))
+        typing = nullptr;
     m_body = new QWidget;
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -405,6 +409,19 @@ void AICustomComponentDialog::render()
         column->addWidget(box);
     }
     column->addStretch(1);
+    if (!previous)
+        return;
+    if (typing) {
+        // Shown now, not once the layout gets to it, so the field can take the
+        // focus before the old one hides and Qt hands it on elsewhere.
+        m_body->show();
+        QTextCursor cursor = composer->editor()->textCursor();
+        cursor.setPosition(std::min(typing->textCursor().position(), m_prompt->characterCount() - 1));
+        composer->editor()->setTextCursor(cursor);
+        composer->editor()->setFocus(Qt::OtherFocusReason);
+    }
+    previous->hide();
+    previous->deleteLater();  // render may run from one of its own buttons
 }
 
 QCoro::Task<> AICustomComponentDialog::generate()

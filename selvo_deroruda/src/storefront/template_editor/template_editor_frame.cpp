@@ -39,8 +39,11 @@ namespace {
 
 constexpr int floatingBarMargin = 24;
 constexpr int floatingBarNarrowLift = 56;
-constexpr int canvasBottomWide = 80;
-constexpr int canvasBottomNarrow = 180;
+// The bands the bars float over, kept clear of the canvas: a card scrolled to
+// stands between them. Under the floating bar and, when narrow, the sheet's peek.
+constexpr int canvasBottomWide = 72;
+constexpr int canvasBottomNarrow = 172;
+constexpr int canvasPadding = 8;
 
 // Lays out the canvas host's overlays whenever the host changes size.
 class HostResizeWatcher final : public QObject {
@@ -81,7 +84,8 @@ TemplateEditorFrame::TemplateEditorFrame(TemplateEditorController* controller, E
     m_canvasPadding = new QWidget;
     m_canvasPadding->setObjectName(QStringLiteral("templateEditorCanvasContent"));
     auto* padding = new QHBoxLayout(m_canvasPadding);
-    padding->setContentsMargins(12, appBarHeight + 8, 12, canvasBottomWide);
+    padding->setContentsMargins(12, canvasPadding, 12, canvasPadding);
+    m_canvas->setViewportMargins(0, appBarHeight, 0, canvasBottomWide);
     padding->addStretch(1);
     padding->addStretch(1);
     m_canvas->setWidget(m_canvasPadding);
@@ -266,8 +270,7 @@ void TemplateEditorFrame::chooseLayout()
     m_divider->setVisible(wide);
     m_rightPanel->setActive(wide);
     m_sheet->setActive(!wide);
-    auto* padding = static_cast<QHBoxLayout*>(m_canvasPadding->layout());
-    padding->setContentsMargins(12, appBarHeight + 8, 12, wide ? canvasBottomWide : canvasBottomNarrow);
+    m_canvas->setViewportMargins(0, appBarHeight, 0, wide ? canvasBottomWide : canvasBottomNarrow);
     renderBusy();
     placeOverlays();
 }

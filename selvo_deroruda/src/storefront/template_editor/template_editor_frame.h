@@ -9,6 +9,8 @@
 // of the three tabs (setPaneFactory). It finds the controller through the
 // TemplateEditorScope above it.
 
+#include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -113,7 +115,7 @@ private:
 
     QHBoxLayout* m_row = nullptr;
     QWidget* m_canvasHost = nullptr;
-    QScrollArea* m_canvas = nullptr;
+    VerticalScrollArea* m_canvas = nullptr;
     QWidget* m_canvasPadding = nullptr;
     QWidget* m_viewport = nullptr;
     ScrollGradientOverlay* m_gradient = nullptr;

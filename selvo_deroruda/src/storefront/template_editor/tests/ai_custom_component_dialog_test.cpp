@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/ai_placeholder.h"
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -56,7 +58,8 @@ public:
         controller.reset();
         StoresFixture::TearDown();
     }
-    TemplateEditorView* openEditor(Language language = Language::en, QSize size = QSize(1280, 900))
+    TemplateEditorView* openEditor(Language language = Language::en, QSize size = QSize(1280, 900),
+                                   template_doc::TemplateEditorOptions options = {})
     {
         openScreen(size.width(), size.height(), language);
         selvo::testing::runTask(stores->run(ev::Load{}));
@@ -64,7 +67,7 @@ public:
         const Json raw(demo("schema"));
         const TemplateData document = TemplateData::fromJson(Json(demo("defaults")));
         controller = std::make_unique<TemplateEditorController>("md", "home", document, document, raw,
-                                                                TemplateSchema::fromMap(raw));
+                                                                TemplateSchema::fromMap(raw), std::move(options));
         auto* view = show(new TemplateEditorView(controller.get(), {}, true, std::nullopt));
         advance(50);
         server().clearLog();
@@ -277,6 +280,48 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
     EXPECT_EQ(layouts()[0].code, custom.code);
     EXPECT_FALSE(controller->documentAiGenPayloadFor(*replaced));
     selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(0));
+}
+
+// The description has the focus however the dialog was opened, also once the
+// page's product fills the empty list after the first frame: what is typed
+// lands in it, with no focus mark after a click.
+TEST_F(AiCustomComponentDialogTest, TheDescriptionTakesWhatIsTypedOnceOpened)
+{
+    // The field of the body shown: a rebuild hides the last one before it goes.
+    const auto field = [this]() -> QPlainTextEdit* {
+        for (auto* composer : dialog()->findChildren<ComposerFieldCard*>(QStringLiteral("aiComponentComposer")))
+            if (composer->isVisible())
+                return composer->editor();
+        return nullptr;
+    };
+    const auto typeInto = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_NE(dialog(), nullptr);
+        QTRY_VERIFY(field() && field()->hasFocus());
+        advance(400);
+        QPlainTextEdit* editor = field();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->hasFocus());
+        EXPECT_EQ(focusRingTarget(), nullptr);
+        const QString before = editor->toPlainText();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hero"));
+        EXPECT_EQ(editor->toPlainText(), before + QStringLiteral("hero"));
+        Route::of(dialog())->dismiss();
+        advance(400);
+    };
+    for (const Language language : {Language::ar, Language::en}) {
+        TemplateEditorView* view = openEditor(language, QSize(1280, 900),
+                                              {.aiCodegenDefaultProductId = std::string("p4800"),
+                                               .documentAiPrefillComposerAttachments = true});
+        canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
+        typeInto("the section's button clicked");
+        QTest::keyClick(view->viewport(), Qt::Key_Tab);
+        controller->selectComponent(4, "slots", 2);  // the custom banner
+        showAiEditForSelection(view->viewport(), controller.get());
+        typeInto("the AI action after a key");
+        showAICustomComponentDialog(window.get(), {.onGenerated = [](GeneratedCustomComponent) {}});
+        typeInto("the direct flow");
+    }
 }
 
 // The description's hint shows whole in each flow, language and window size

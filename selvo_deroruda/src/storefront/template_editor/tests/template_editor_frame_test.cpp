@@ -320,6 +320,48 @@ TEST_F(TemplateEditorFrameTest, TabWalksAPlaceholdersControlsInItsPlace)
     }
 }
 
+// Each card Tab or Backtab marks stands whole between the bar over the canvas
+// and the page bar under it, wide and narrow, both directions of reading.
+TEST_F(TemplateEditorFrameTest, TheMarkedCardStandsWholeBetweenTheBars)
+{
+    ordered_json cards = ordered_json::array();
+    for (int i = 0; i < 8; ++i)
+        cards.push_back(node("hero", "hero_" + std::to_string(i)));
+    for (const int width : {1200, 500}) {
+        for (const Language language : {Language::en, Language::ar}) {
+            SCOPED_TRACE(QStringLiteral("%1 wide, %2").arg(width).arg(codeOf(language)).toStdString());
+            TemplateEditorView* view = openEditor(width, cards, language);
+            auto* canvas = find<EditorViewport>(QStringLiteral("templateEditorViewport"));
+            const QWidget* host = view->frame()->floatingBar()->parentWidget();
+            const int top = TemplateEditorFrame::appBarHeight;
+            const int bottom = view->frame()->floatingBar()->geometry().top();
+            ASSERT_GT(view->frame()->canvasArea()->verticalScrollBar()->maximum(), 0);
+            int marked = 0;
+            const auto walk = [&](const char* from, Qt::Key key) {
+                find<QWidget>(QString::fromLatin1(from))->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason
+                                                                                      : Qt::BacktabFocusReason);
+                QTest::keyClick(QApplication::focusWidget(), key);
+                for (int i = 0; i < 60 && canvas->hasFocus(); ++i) {
+                    const canvas::Item* node = canvas->keyboardMarkedNode();
+                    ASSERT_NE(node, nullptr);
+                    const QRect card = node->cardItem()->rect;  // the marked row, without its slots
+                    const QRect box(canvas->mapTo(host, card.topLeft()), card.size());
+                    if (box.height() <= bottom - top) {
+                        ++marked;
+                        EXPECT_GE(box.top(), top) << node->node.instanceId.value_or("");
+                        EXPECT_LE(box.bottom(), bottom) << node->node.instanceId.value_or("");
+                    }
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                }
+            };
+            walk("templateEditorSave", Qt::Key_Tab);
+            walk("templateEditorPageMenu", Qt::Key_Backtab);
+            EXPECT_GE(marked, 16);
+            delete screen.data();
+        }
+    }
+}
+
 TEST_F(TemplateEditorFrameTest, SaveIsOffWhileSavingOrPublishingResetOnlyWhileResetting)
 {
     auto* view = openEditor(1000);
