@@ -170,21 +170,49 @@ QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscr
     }
 }
 
-QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::function<void()> callback)
+QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::function<void()> callback,
+                                  const QString& channel)
 {
+    struct Watch {
+        bool lost = false;  // the hub went since it was last back
+        bool back = false;  // connected again, the channel not held yet
+        QMetaObject::Connection status;
+        QMetaObject::Connection held;
+    };
+    auto watch = std::make_shared<Watch>();
     // Lost already when the hub is down as the owner starts listening.
-    bool lost = hub.status() == transmit::TransmitStatus::disconnected ||
-                hub.status() == transmit::TransmitStatus::reconnecting;
-    return QObject::connect(&hub, &transmit::Transmit::statusChanged, owner,
-                            [lost, callback = std::move(callback)](transmit::TransmitStatus status) mutable {
-                                if (status == transmit::TransmitStatus::disconnected ||
-                                    status == transmit::TransmitStatus::reconnecting) {
-                                    lost = true;
-                                } else if (status == transmit::TransmitStatus::connected && lost) {
-                                    lost = false;
-                                    callback();
-                                }
-                            });
+    watch->lost = hub.status() == transmit::TransmitStatus::disconnected ||
+                  hub.status() == transmit::TransmitStatus::reconnecting;
+    // Both connections share the watch; each lets it go when it ends.
+    const auto shared = std::make_shared<std::function<void()>>(std::move(callback));
+    watch->status = QObject::connect(&hub, &transmit::Transmit::statusChanged, owner,
+                                     [w = watch.get(), keep = watch, shared,
+                                      byChannel = !channel.isEmpty()](transmit::TransmitStatus status) {
+                                         if (status == transmit::TransmitStatus::disconnected ||
+                                             status == transmit::TransmitStatus::reconnecting) {
+                                             w->lost = true;
+                                             w->back = false;
+                                         } else if (status == transmit::TransmitStatus::connected && w->lost) {
+                                             w->lost = false;
+                                             w->back = byChannel;
+                                             if (!byChannel)
+                                                 (*shared)();
+                                         }
+                                     });
+    if (!channel.isEmpty()) {
+        watch->held = QObject::connect(&hub, &transmit::Transmit::channelRegistered, owner,
+                                       [watch, shared, channel](const QString& registered) {
+                                           if (!watch->status) {  // the owner stopped listening
+                                               QObject::disconnect(watch->held);
+                                               return;
+                                           }
+                                           if (registered == channel && watch->back) {
+                                               watch->back = false;
+                                               (*shared)();
+                                           }
+                                       });
+    }
+    return watch->status;
 }
 
 }  // namespace selvo

@@ -81,7 +81,11 @@ QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel,
 // Calls `callback` each time `hub` is connected again after it was lost
 // (disconnected or reconnecting), not on a first connection: what was sent
 // meanwhile never arrived, so the owner reloads. Runs on `owner`'s thread and
-// ends when `owner` is destroyed.
-QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::function<void()> callback);
+// ends when `owner` is destroyed. With a `channel`, it calls back once the hub
+// holds that channel again on the new stream: a reload sent on "connected"
+// would miss what changed between its answer and the registration.
+// Disconnecting the returned connection ends both.
+QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::function<void()> callback,
+                                  const QString& channel = {});
 
 }  // namespace selvo

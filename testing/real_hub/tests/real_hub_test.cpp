@@ -76,6 +76,8 @@ protected:
             routed.emplace_back(channel, payload);
         });
         onHubBack(*hub, &owner, [this] { ++hubBacks; });
+        // An owner that reloads the orders: called back once the channel is held again.
+        onHubBack(*hub, &owner, [this] { ordersBacks.push_back(live(kOrders)); }, kOrders);
     }
 
     [[nodiscard]] bool connected() const { return hub->status() == TransmitStatus::connected; }
@@ -117,6 +119,7 @@ protected:
     std::map<QString, int> heldOn;
     std::vector<std::pair<QString, nlohmann::ordered_json>> routed;
     int hubBacks = 0;
+    std::vector<bool> ordersBacks;  // whether the channel was held at each call
 };
 
 TEST_P(HubPeerTest, ConnectsSubscribesReceivesAndLeaves)
@@ -164,6 +167,8 @@ TEST_P(HubPeerTest, RestartedHubIsReconnectedAndTheChannelSubscribedOnTheNewStre
                 static_cast<long long>(sinceStart.elapsed()));
 
     EXPECT_EQ(hubBacks, 1);
+    ASSERT_TRUE(waitUntil([&] { return !ordersBacks.empty(); }, 5000));
+    EXPECT_EQ(ordersBacks, std::vector<bool>{true}) << "a reload asked before the hub held the channel again";
     const auto perStream = sentPerStream(kOrders);
     EXPECT_EQ(perStream.at(hub->streamNumber()), 1) << "subscribed more than once on the new stream";
     EXPECT_EQ(orders->status(), SubscriptionStatus::created);

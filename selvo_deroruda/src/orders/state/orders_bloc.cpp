@@ -124,11 +124,12 @@ void OrdersBloc::follow(const std::string& storeId)
 {
     if (storeId.empty())
         return;
-    // Events sent while the hub was away never arrive: the page says when it is back.
-    disconnect(m_hubBack);
-    m_hubBack = m_calls->onHubBack(this, [this] { emit hubBack(); });
     // The channel of this store: no other store's orders enter this list.
     const QString channel = QStringLiteral("stores/") + QString::fromStdString(storeId) + QStringLiteral("/orders");
+    // Events sent while the hub was away never arrive: the page reloads once the
+    // hub holds the channel again, so what changes after its answer arrives live.
+    disconnect(m_hubBack);
+    m_hubBack = m_calls->onHubBack(this, channel, [this] { emit hubBack(); });
     auto following = m_follow.follow(channel, [this](const Json& payload) { add(orders_event::Realtime{payload}); });
     (void)following;
 }

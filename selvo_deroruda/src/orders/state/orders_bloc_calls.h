@@ -28,9 +28,10 @@ using ListOrdersPage = std::function<QCoro::Task<ListResponse<Order>>(
 struct OrdersBlocCalls final {
     ListOrdersPage listOrders;
     std::function<QCoro::Task<Order>(OrderUpdate update, QString orderId)> updateOrder;
-    // Calls back on `owner`'s thread each time the realtime hub is connected
+    // Calls back on `owner`'s thread each time the realtime hub holds `channel`
     // again after a loss; an empty connection when there is no hub.
-    std::function<QMetaObject::Connection(QObject* owner, std::function<void()> callback)> onHubBack;
+    std::function<QMetaObject::Connection(QObject* owner, const QString& channel, std::function<void()> callback)>
+        onHubBack;
 };
 
 using OrdersBlocCallsRef = std::shared_ptr<const OrdersBlocCalls>;

@@ -16,10 +16,10 @@ OrdersBlocCallsRef sdkOrdersBlocCalls()
     calls->updateOrder = [](OrderUpdate update, QString orderId) {
         return sv.orders.update(std::move(update), std::move(orderId));
     };
-    calls->onHubBack = [](QObject* owner, std::function<void()> callback) {
+    calls->onHubBack = [](QObject* owner, const QString& channel, std::function<void()> callback) {
         if (!sv.realtime.isSet())
             return QMetaObject::Connection();
-        return onHubBack(sv.realtime->hub(), owner, std::move(callback));
+        return onHubBack(sv.realtime->hub(), owner, std::move(callback), channel);
     };
     return calls;
 }
