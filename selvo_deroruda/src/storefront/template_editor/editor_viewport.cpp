@@ -724,6 +724,7 @@ void EditorViewport::focusNode(const Item* node)
 {
     const Item* card = node ? node->cardItem() : nullptr;
     m_focused = card ? Mark{card->serial, Part::body} : Mark{};
+    m_selectionSeen = selectedKey();  // the keys' mark goes on from here
     if (card) {
         m_keyboardMark = true;
         setFocus(Qt::TabFocusReason);
@@ -766,8 +767,19 @@ void EditorViewport::focusInEvent(QFocusEvent* event)
     m_keyboardMark = showsFocusMark(this);
     // The keyboard goes on from its card, else from the selected one, else from the first (the
     // last going back); a focus handed back (a panel closing) starts from the selected card.
-    const Item* selected = selectedCard();
-    if (selected && (!m_keyboardMark || !itemOf(m_focused)))
+    // A selection made since (an insert, a draft placeholder added) is where it goes on.
+    Item* selected = selectedStop();
+    const bool selectionMoved = selectedKey() != m_selectionSeen;
+    m_selectionSeen = selectedKey();
+    if (selected && selected->kind == ItemKind::placeholder && (!m_keyboardMark || selectionMoved || !itemOf(m_focused))) {
+        // The selected placeholder's own control takes the focus (a click keeps it where it went).
+        m_focused = {};
+        QWidget::focusInEvent(event);
+        if (reason == Qt::MouseFocusReason || !enterStop(selected, reason != Qt::BacktabFocusReason))
+            update();
+        return;
+    }
+    if (selected && (!m_keyboardMark || selectionMoved || !itemOf(m_focused)))
         m_focused = {selected->serial, Part::body};
     else if (!itemOf(m_focused)) {
         const std::vector<Item*> order = keyStops();
@@ -789,11 +801,18 @@ void EditorViewport::focusInEvent(QFocusEvent* event)
     update();
 }
 
-const Item* EditorViewport::selectedCard() const
+std::string EditorViewport::selectedKey() const
 {
-    for (Item* card : focusOrder())
-        if (card->card.selected)
-            return card;
+    const Item* selected = selectedStop();
+    return selected && selected->parent ? selected->parent->key : std::string();
+}
+
+// The selected card, or the placeholder whose box is selected.
+Item* EditorViewport::selectedStop() const
+{
+    for (Item* stop : keyStops())
+        if (stop->kind == ItemKind::card ? stop->card.selected : stop->parent && stop->parent->selected)
+            return stop;
     return nullptr;
 }
 

@@ -146,7 +146,8 @@ private:
     [[nodiscard]] canvas::Item* placeholderHolding(const QWidget* widget) const;
     bool enterStop(canvas::Item* stop, bool next);
     bool leaveCanvas(bool next);
-    [[nodiscard]] const canvas::Item* selectedCard() const;
+    [[nodiscard]] canvas::Item* selectedStop() const;
+    [[nodiscard]] std::string selectedKey() const;
     [[nodiscard]] canvas::Item* itemOf(const canvas::Mark& mark) const;
     [[nodiscard]] QWidget* makePlaceholder(canvas::Item& item);
 
@@ -172,6 +173,7 @@ private:
     bool m_dropHighlight = false;
     canvas::Mark m_focused;
     bool m_keyboardMark = false;
+    std::string m_selectionSeen;  // the selected node's key when the focus or the keys' mark last came
     bool m_stepping = false;  // the canvas moves the focus among its stops itself
     DuplicateMenuAnchor* m_duplicate = nullptr;
     std::string m_duplicateKey;

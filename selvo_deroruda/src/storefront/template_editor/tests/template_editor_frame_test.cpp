@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/tests/canvas_test_support.h"
 #include "testing/stand_in/stand_in_templates.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 
 #include <nlohmann/json.hpp>
 
@@ -316,6 +317,42 @@ TEST_F(TemplateEditorFrameTest, TabWalksAPlaceholdersControlsInItsPlace)
         EXPECT_FALSE(placeholder.contains(back.front())) << back.front().toStdString();
         EXPECT_TRUE(back.join(QLatin1Char(' ')).endsWith(QStringLiteral("hero_b aiPlaceholderStart aiPlaceholderCancel componentCard hero_a")))
             << back.join(QLatin1Char(' ')).toStdString() << " " << int(language);
+        delete screen.data();
+
+        // A draft just added first in Main is selected: Tab comes in at it, not
+        // at the card clicked before, and each of its stops shows its mark.
+        openEditor(1200, ordered_json::array({node("hero", "hero_a"), node("hero", "hero_b")}), language);
+        canvas = find<EditorViewport>(QStringLiteral("templateEditorViewport"));
+        ASSERT_NE(canvas, nullptr);
+        for (const canvas::Item* card : canvas_testing::allOf(*canvas, canvas::ItemKind::card))
+            if (card->parent && card->parent->node.instanceId == std::optional<std::string>("hero_b"))
+                canvas_testing::clickAt(canvas, card->rect);
+        advance(50);
+        ASSERT_TRUE(canvas->hasFocus());
+        controller->insertAiPlaceholderForCreate(controller->selection().layout.value_or(0), "", "main");
+        advance(50);
+        QStringList unmarked;
+        const auto marking = [&](QWidget* from, Qt::Key key, const QString& until) {
+            from->setFocus(Qt::TabFocusReason);
+            QStringList walked;
+            for (int i = 0; i < 40 && (walked.isEmpty() || walked.back() != until); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                walked << at();
+                if (!showsFocusMark(QApplication::focusWidget()) && !canvas->keyboardMarkedNode())
+                    unmarked << walked.back();
+            }
+            return walked.join(QLatin1Char(' ')).toStdString();
+        };
+        EXPECT_EQ(marking(find<QWidget>(QStringLiteral("templateEditorSave")), Qt::Key_Tab, QStringLiteral("componentCard")),
+                  "componentCard")
+            << int(language);
+        EXPECT_EQ(marking(QApplication::focusWidget(), Qt::Key_Tab, QStringLiteral("hero_a")),
+                  "aiPlaceholderCancel aiPlaceholderStart hero_a")
+            << int(language);
+        EXPECT_EQ(marking(QApplication::focusWidget(), Qt::Key_Backtab, QStringLiteral("componentCard")),
+                  "aiPlaceholderStart aiPlaceholderCancel componentCard")
+            << int(language);
+        EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QLatin1Char(' ')).toStdString();
         delete screen.data();
     }
 }
