@@ -186,15 +186,15 @@ QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::
     // Both connections share the watch; each lets it go when it ends.
     const auto shared = std::make_shared<std::function<void()>>(std::move(callback));
     watch->status = QObject::connect(&hub, &transmit::Transmit::statusChanged, owner,
-                                     [w = watch.get(), keep = watch, shared,
+                                     [watch, shared,
                                       byChannel = !channel.isEmpty()](transmit::TransmitStatus status) {
                                          if (status == transmit::TransmitStatus::disconnected ||
                                              status == transmit::TransmitStatus::reconnecting) {
-                                             w->lost = true;
-                                             w->back = false;
-                                         } else if (status == transmit::TransmitStatus::connected && w->lost) {
-                                             w->lost = false;
-                                             w->back = byChannel;
+                                             watch->lost = true;
+                                             watch->back = false;
+                                         } else if (status == transmit::TransmitStatus::connected && watch->lost) {
+                                             watch->lost = false;
+                                             watch->back = byChannel;
                                              if (!byChannel)
                                                  (*shared)();
                                          }
