@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_export.h"
@@ -48,6 +49,8 @@ namespace selvo::ui {
 namespace {
 
 constexpr int kTemplatePageSize = 40;
+// After a failed read of a run the hub may have missed.
+constexpr milliseconds kMissedReadRetry{3000};
 
 // One run's result: its generation, run and picture.
 QString studioResultKey(const QString& id, const std::optional<QString>& runId, const QString& url)
@@ -672,8 +675,17 @@ QCoro::Task<> ImageStudioState::readGenerationOnce(QString id)
     m_reading = false;
     if (!mounted())
         co_return;
-    if (read && record.isObject())
-        applyFetchedRecord(record);
+    if (read) {
+        if (record.isObject())
+            applyFetchedRecord(record);
+        co_return;
+    }
+    // What the hub missed is still owed: read again a little later, unless a
+    // record or a read meanwhile settles it.
+    m_impl->missed = true;
+    co_await ClockDelay{RootScope::clockOf(m_context), kMissedReadRetry, this};
+    if (guard && mounted())
+        catchUp();
 }
 
 void ImageStudioState::applyRecord(const Json& record)

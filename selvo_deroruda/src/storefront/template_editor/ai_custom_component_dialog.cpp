@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -420,8 +421,9 @@ void AICustomComponentDialog::render()
         composer->editor()->setTextCursor(cursor);
         composer->editor()->setFocus(Qt::OtherFocusReason);
     }
-    previous->hide();
-    previous->deleteLater();  // render may run from one of its own buttons
+    // render may run from one of its own buttons; a control of the old body
+    // that had the focus hands it to its namesake in the new one.
+    retireWidget(previous);
 }
 
 QCoro::Task<> AICustomComponentDialog::generate()

@@ -368,6 +368,29 @@ TEST_F(StudioStateTest, AReconnectWhileGeneratingReadsTheRunOnce)
     expectRunAReadOnce(picture);
 }
 
+// The read after the hub came back fails: the run stays owed and is read again
+// a little later, not only at the next loss of the hub.
+TEST_F(StudioStateTest, AFailedReadAfterAReconnectIsTriedAgain)
+{
+    openFollowing();
+    sendRunA();
+    server().script("GET", "/image_generations/gA", Answer::json(503, {{"message", "busy"}}), 1);
+    const std::string picture = scriptRunADone();
+    server().dropStreams();
+    ASSERT_TRUE(waitFor([] { return server().requests("GET", "/image_generations/gA").size() == 1; }, 15000));
+    pause(100);
+    EXPECT_TRUE(state->isGenerating());
+    EXPECT_EQ(server().requests("GET", "/image_generations/gA").size(), 1u) << "tried again at once";
+    // Only the studio's clock brings the next read: it runs on until it comes.
+    ASSERT_TRUE(waitFor([&] {
+        advance(500);
+        return state->generatedImageUrl().has_value();
+    }));
+    EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(picture));
+    EXPECT_FALSE(state->isGenerating());
+    EXPECT_EQ(server().requests("GET", "/image_generations/gA").size(), 2u);
+}
+
 // Opened while the hub is away, the run's records never arrive: it is read
 // once, after the hub holds the channel again (a read before could miss the
 // record sent between its answer and the registration).

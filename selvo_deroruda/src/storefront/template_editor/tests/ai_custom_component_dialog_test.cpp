@@ -324,6 +324,54 @@ TEST_F(AiCustomComponentDialogTest, TheDescriptionTakesWhatIsTypedOnceOpened)
     }
 }
 
+// A control pressed from the keys rebuilds the body under it (an example
+// chosen, the other mode): the focus stays on that control in the new body,
+// with its mark, so the next key goes on from there.
+TEST_F(AiCustomComponentDialogTest, AKeyPressedControlKeepsTheFocusAcrossTheRebuild)
+{
+    const auto tabTo = [](const QString& name, int index) -> QWidget* {
+        for (int step = 0; step < 40; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus->objectName() == name && focus->isVisible() &&
+                focus->parentWidget()->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly).indexOf(focus) == index)
+                return focus;
+            QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key_Tab);
+        }
+        return nullptr;
+    };
+    for (const Language language : {Language::ar, Language::en}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openEditor(language);
+        showAICustomComponentDialog(window.get(), {.currentCode = QStringLiteral("export default () => null;"),
+                                                   .onGenerated = [](GeneratedCustomComponent) {}});
+        advance(400);
+        ASSERT_NE(dialog(), nullptr);
+        struct Case {
+            const char* what;
+            QString name;
+            int index;
+            Qt::Key key;
+        };
+        for (const Case& c : {Case{"an example", QStringLiteral("aiComponentExample"), 1, Qt::Key_Space},
+                              Case{"a mode tab", QStringLiteral("aiComponentModeCreate"), 0, Qt::Key_Space}}) {
+            SCOPED_TRACE(c.what);
+            QWidget* control = tabTo(c.name, c.index);
+            ASSERT_NE(control, nullptr);
+            const QPointer<QWidget> old(control);
+            QTest::keyClick(control, c.key);
+            QTRY_VERIFY(!old || !old->isVisible());
+            advance(100);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_TRUE(focus->isVisible());
+            EXPECT_EQ(focus->objectName(), c.name);
+            EXPECT_TRUE(showsFocusMark(focus));
+        }
+        Route::of(dialog())->dismiss();
+        advance(400);
+    }
+}
+
 // The description's hint shows whole in each flow, language and window size
 // (its words fade in and out, so the lines laid out are read, not pixels),
 // and a press outside the description takes the focus from it.
