@@ -40,6 +40,17 @@ namespace {
 
 constexpr auto kPendingPrefix = "pending://";
 
+// A round tool button of the strip's chip size: the application's style gives
+// tool buttons 38 px, which the strip's row of chip height cuts.
+QString roundButtonStyle(int size, const QColor& background = {})
+{
+    return QStringLiteral("QToolButton { border: none; padding: 0; border-radius: %1px; min-width: %2px; max-width: %2px;"
+                          " min-height: %2px; max-height: %2px;%3 }")
+        .arg(size / 2)
+        .arg(size)
+        .arg(background.isValid() ? QStringLiteral(" background: %1;").arg(background.name()) : QString());
+}
+
 bool isWebAddress(const QString& value)
 {
     return value.startsWith(QLatin1String("http://")) || value.startsWith(QLatin1String("https://"));
@@ -386,8 +397,7 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
     m_addButton->setObjectName(QStringLiteral("attachmentAddButton"));
     m_addButton->setFixedSize(m_options.chipSize, m_options.chipSize);
     m_addButton->setIconSize(QSize(22, 22));
-    m_addButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; border-radius: %1px; }")
-                                   .arg(m_options.chipSize / 2));
+    m_addButton->setStyleSheet(roundButtonStyle(m_options.chipSize));
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("attachmentAddMenu"));
     for (std::size_t i = 0; i < m_options.types.size(); ++i) {
@@ -476,10 +486,7 @@ void AttachmentStrip::render()
     if (m_recordButton) {
         m_recordButton->setIcon(glyphIcon(icons::rounded("mic"), QColor(Qt::white), 20));
         m_recordButton->setToolTip(aiKitTranslations(this).merchantStoreProductsCreateView().modifiers().holdToRecord());
-        m_recordButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; border-radius: %1px;"
-                                                     " background: %2; }")
-                                          .arg(m_options.chipSize / 2)
-                                          .arg(theme.colors.primary.name()));
+        m_recordButton->setStyleSheet(roundButtonStyle(m_options.chipSize, theme.colors.primary));
         m_rowLayout->addWidget(m_recordButton);
     }
 

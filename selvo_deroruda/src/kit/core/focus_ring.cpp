@@ -97,6 +97,14 @@ protected:
         p.setPen(QPen(focusRingColor(m_target), kWidth));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(outline, radius, radius);
+        if (m_inside) {
+            // On the control's own fill (a primary button) a mark of that
+            // colour would not show: a line of the window's colour inside it does.
+            const QRectF inner = outline.adjusted(kWidth, kWidth, -kWidth, -kWidth);
+            const double innerRadius = std::max(0.0, radius - kWidth);
+            p.setPen(QPen(window()->palette().color(QPalette::Window), kWidth * 0.75));
+            p.drawRoundedRect(inner, innerRadius, innerRadius);
+        }
     }
 
 private:

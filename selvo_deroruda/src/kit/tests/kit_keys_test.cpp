@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -960,6 +962,49 @@ TEST_F(KitKeysTest, TheMarkTakesTheColourOfItsSurface)
         const QImage drawn = ring->grab().toImage();
         EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 2).rgb(), colour.rgb()) << to->text().toStdString();
     }
+}
+
+// A filled button with no room around it (a bar of its own height) gets the
+// mark just inside its edge, where a mark of the fill's colour would not show:
+// the edge's pixels change when it takes the focus.
+TEST_F(KitKeysTest, TheMarkInsideAFilledButtonShows)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* before = new QPushButton(QStringLiteral("Before"), window.get());
+    auto* bar = new QWidget(window.get());
+    bar->setFixedHeight(40);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* filled = new QPushButton(QStringLiteral("Add draft"), bar);
+    filled->setFixedHeight(40);
+    const QColor primary = scope->theme().colors.primary;
+    filled->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px; }")
+                              .arg(primary.name()));
+    row->addWidget(filled);
+    column->addWidget(before);
+    column->addWidget(bar);
+    column->addStretch(1);
+    settle();
+    const auto edge = [&] {
+        const QImage shot = window->grab(QRect(filled->mapTo(window.get(), QPoint()), filled->size())).toImage();
+        QList<QColor> line;
+        for (int y = 0; y < 7; ++y)
+            line << shot.pixelColor(shot.width() / 2, y);
+        return line;
+    };
+    const QList<QColor> plain = edge();
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(focusRingTarget(), filled);
+    const QList<QColor> marked = edge();
+    int changed = 0;
+    for (qsizetype y = 0; y < plain.size(); ++y) {
+        const QColor a = plain[y], b = marked[y];
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120)
+            ++changed;
+    }
+    EXPECT_GT(changed, 0) << "the mark does not show on the button's fill";
 }
 
 // A control that paints its own mark asks the kit whether to: only where the

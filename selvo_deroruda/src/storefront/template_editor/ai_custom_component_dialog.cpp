@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -395,6 +396,8 @@ void AICustomComponentDialog::render()
         auto* chip = new QPushButton(QString::fromUtf8(examples[i].title), chips);
         chip->setObjectName(QStringLiteral("aiComponentExample"));
         chip->setProperty("variant", QStringLiteral("tonal"));
+        // The prompt the example fills in moves the chips: the focus follows the example.
+        setFocusKey(chip, QStringLiteral("example-%1").arg(i));
         connect(chip, &QPushButton::clicked, this, [this, i] { QTimer::singleShot(0, this, [this, i] { useExample(i); }); });
         flow->addWidget(chip);
     }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -157,6 +158,23 @@ TEST_F(StripAudioTest, RecordButtonTakesTheRecordEntrysPlace)
     EXPECT_EQ(list[0].kind, AttachmentKind::audio);
     // The recording kind of the menu answers nothing without the kit.
     EXPECT_TRUE(selvo::testing::runTask(AttachmentPresets::imageGen()[2].onPick(window.get())).empty());
+}
+
+// The add and record buttons are the chip size the row is cut to, whatever
+// size the application's style gives tool buttons: neither is cut, and the
+// focus mark of either closes inside its edge.
+TEST_F(StripAudioTest, TheRoundButtonsStandWholeInTheRow)
+{
+    AttachmentStrip* strip = openStrip({}, AttachmentPresets::productAssistant(), true);
+    ASSERT_NE(strip->recordButton(), nullptr);
+    auto* add = strip->findChild<QWidget*>(QStringLiteral("attachmentAddButton"));
+    ASSERT_NE(add, nullptr);
+    auto* viewport = strip->findChild<QScrollArea*>(QStringLiteral("attachmentStripScroll"))->viewport();
+    for (QWidget* button : {add, static_cast<QWidget*>(strip->recordButton())}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->size(), QSize(36, 36));
+        EXPECT_TRUE(viewport->rect().contains(QRect(button->mapTo(viewport, QPoint()), button->size())));
+    }
 }
 
 TEST_F(StripAudioTest, AudioAddressAddsAUrlAttachment)

@@ -339,36 +339,43 @@ TEST_F(AiCustomComponentDialogTest, AKeyPressedControlKeepsTheFocusAcrossTheRebu
         }
         return nullptr;
     };
+    // Presses the control named `name` (the index-th of its siblings so named)
+    // from the keys: the focus is then on the same control of the new body.
+    const auto pressFromKeys = [&](const char* what, const QString& name, int index) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(dialog(), nullptr);
+        QWidget* control = tabTo(name, index);
+        ASSERT_NE(control, nullptr);
+        const QPointer<QWidget> old(control);
+        auto* button = qobject_cast<QPushButton*>(control);
+        const QString text = button ? button->text() : QString();
+        QTest::keyClick(control, Qt::Key_Space);
+        QTRY_VERIFY(!old || !old->isVisible());
+        advance(100);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->isVisible());
+        EXPECT_EQ(focus->objectName(), name);
+        if (button) {
+            ASSERT_NE(qobject_cast<QPushButton*>(focus), nullptr);
+            EXPECT_EQ(qobject_cast<QPushButton*>(focus)->text(), text);
+        }
+        EXPECT_TRUE(showsFocusMark(focus));
+        Route::of(dialog())->dismiss();
+        advance(400);
+    };
     for (const Language language : {Language::ar, Language::en}) {
         SCOPED_TRACE(codeOf(language).toStdString());
-        openEditor(language);
+        TemplateEditorView* view = openEditor(language, QSize(1280, 720));
+        // The last example: the prompt it fills in pushes the chips down a row.
+        canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
+        advance(400);
+        const int lastExample = int(dialog()->findChildren<QPushButton*>(QStringLiteral("aiComponentExample")).size()) - 1;
+        pressFromKeys("an example", QStringLiteral("aiComponentExample"), lastExample);
         showAICustomComponentDialog(window.get(), {.currentCode = QStringLiteral("export default () => null;"),
                                                    .onGenerated = [](GeneratedCustomComponent) {}});
         advance(400);
-        ASSERT_NE(dialog(), nullptr);
-        struct Case {
-            const char* what;
-            QString name;
-            int index;
-            Qt::Key key;
-        };
-        for (const Case& c : {Case{"an example", QStringLiteral("aiComponentExample"), 1, Qt::Key_Space},
-                              Case{"a mode tab", QStringLiteral("aiComponentModeCreate"), 0, Qt::Key_Space}}) {
-            SCOPED_TRACE(c.what);
-            QWidget* control = tabTo(c.name, c.index);
-            ASSERT_NE(control, nullptr);
-            const QPointer<QWidget> old(control);
-            QTest::keyClick(control, c.key);
-            QTRY_VERIFY(!old || !old->isVisible());
-            advance(100);
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            EXPECT_TRUE(focus->isVisible());
-            EXPECT_EQ(focus->objectName(), c.name);
-            EXPECT_TRUE(showsFocusMark(focus));
-        }
-        Route::of(dialog())->dismiss();
-        advance(400);
+        pressFromKeys("a mode tab", QStringLiteral("aiComponentModeCreate"), 0);
     }
 }
 
