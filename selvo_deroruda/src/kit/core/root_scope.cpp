@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/kit_style.h"
+#include "selvo_deroruda/src/kit/core/text_area_direction.h"
 
 #include "selvo/core/transport_texts.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -117,6 +118,7 @@ void RootScope::install(QWidget* window)
     setScopeOf(window, this);
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    installTextAreaDirection(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installFocusRing(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installFocusHandOver(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installMenuKeeper(qobject_cast<QApplication*>(QCoreApplication::instance()));

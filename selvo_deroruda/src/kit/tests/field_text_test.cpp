@@ -15,11 +15,16 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRawFont>
 #include <QResource>
+#include <QTest>
+#include <QTextEdit>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <optional>
@@ -193,6 +198,52 @@ TEST_F(FieldText, latinTextIsDrawnInTheBundledFamily)
         EXPECT_TRUE(run.rawFont().familyName().startsWith(font.family())) << run.rawFont().familyName().toStdString();
     EXPECT_NEAR(line.ascent(), QFontMetricsF(font).ascent(), 0.5);
     EXPECT_NEAR(line.descent(), QFontMetricsF(font).descent(), 0.5);
+}
+
+// An empty text area's cursor stands where the first letter goes: on the
+// right in Arabic, on the left in English. Typed text takes the side of its own
+// direction (Arabic on the right, plain text areas too), and the cursor goes
+// back to the right once the area is emptied.
+TEST_F(FieldText, anEmptyTextAreasCursorStandsWhereTheFirstLetterGoes)
+{
+    struct Case {
+        const char* what;
+        Language language;
+        QString typed;
+        bool emptyOnRight, typedOnRight;
+    };
+    for (const Case& c : {Case{"Arabic, Latin typed", Language::ar, QStringLiteral("abc"), true, false},
+                          Case{"Arabic, Arabic typed", Language::ar, QStringLiteral("متجر"), true, true},
+                          Case{"English", Language::en, QStringLiteral("abc"), false, false}}) {
+        SCOPED_TRACE(c.what);
+        open(500, 300, c.language);
+        auto* column = new QVBoxLayout(window.get());
+        auto* plain = new QPlainTextEdit(window.get());
+        auto* rich = new QTextEdit(window.get());
+        column->addWidget(plain);
+        column->addWidget(rich);
+        settle();
+        for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(plain), static_cast<QAbstractScrollArea*>(rich)}) {
+            SCOPED_TRACE(area->metaObject()->className());
+            const auto cursorOnRight = [area] {
+                const QRect at = qobject_cast<QPlainTextEdit*>(area) ? qobject_cast<QPlainTextEdit*>(area)->cursorRect()
+                                                                     : qobject_cast<QTextEdit*>(area)->cursorRect();
+                return at.center().x() > area->viewport()->width() / 2;
+            };
+            area->setFocus();
+            EXPECT_EQ(cursorOnRight(), c.emptyOnRight);
+            for (const QChar letter : c.typed) {  // typed as a keyboard sends it (no key code for Arabic)
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+                QApplication::sendEvent(area->viewport()->focusProxy() ? area->viewport()->focusProxy() : area, &press);
+            }
+            settle();
+            EXPECT_EQ(cursorOnRight(), c.typedOnRight);
+            for (qsizetype i = 0; i < c.typed.size(); ++i)
+                QTest::keyClick(area, Qt::Key_Backspace);
+            settle();
+            EXPECT_EQ(cursorOnRight(), c.emptyOnRight);
+        }
+    }
 }
 
 TEST(FontFaces, aLatinPartIsRenamedAndWhatIsNoFontIsRefused)

@@ -1,0 +1,126 @@
+#include "selvo_deroruda/src/kit/core/text_area_direction.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextOption>
+
+#include <optional>
+
+namespace selvo::ui {
+
+namespace {
+
+// On a document whose alignment the kit sets.
+constexpr const char* kAligned = "selvoAligned";
+// On a document whose direction the kit sets.
+constexpr const char* kDirected = "selvoDirected";
+// On a text area: the document whose changes it follows.
+constexpr const char* kFollowed = "selvoTextAreaFollowed";
+
+QTextDocument* documentOf(QObject* object)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(object))
+        return plain->document();
+    if (auto* rich = qobject_cast<QTextEdit*>(object))
+        return rich->document();
+    return nullptr;
+}
+
+// The direction of the first letter of the first lines that have one.
+std::optional<Qt::LayoutDirection> textDirectionOf(const QTextDocument* document)
+{
+    int blocks = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && blocks < 16; block = block.next(), ++blocks) {
+        const QString text = block.text();
+        for (const QChar c : text) {
+            switch (c.direction()) {
+            case QChar::DirL: return Qt::LeftToRight;
+            case QChar::DirR:
+            case QChar::DirAL: return Qt::RightToLeft;
+            default: break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void alignFor(QWidget* field, QTextDocument* document)
+{
+    QTextOption option = document->defaultTextOption();
+    const QTextOption before = option;
+    Qt::LayoutDirection direction = field->layoutDirection();
+    const bool plain = qobject_cast<QPlainTextEdit*>(field);
+    if (plain) {
+        // Every line of a plain text area runs in its document's direction:
+        // the first letter's (the layout's while there is none), unless the
+        // area's own code sets one.
+        if (option.textDirection() == Qt::LayoutDirectionAuto || document->property(kDirected).toBool()) {
+            option.setTextDirection(textDirectionOf(document).value_or(field->layoutDirection()));
+            document->setProperty(kDirected, true);
+        }
+        direction = option.textDirection() == Qt::LayoutDirectionAuto ? field->layoutDirection() : option.textDirection();
+    }
+    // Qt's default alignment (the leading side) is the one taken over; an
+    // area's own stays. A plain text area does not mirror it for right-to-left
+    // lines; a rich one does, but not while it is empty.
+    if (document->property(kAligned).toBool() || option.alignment() == Qt::AlignLeft) {
+        const bool right = direction == Qt::RightToLeft && (plain || document->isEmpty());
+        option.setAlignment(right ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
+        document->setProperty(kAligned, true);
+    }
+    if (option.textDirection() != before.textDirection() || option.alignment() != before.alignment())
+        document->setDefaultTextOption(option);
+}
+
+void follow(QWidget* field)
+{
+    QTextDocument* document = documentOf(field);
+    if (!document)
+        return;
+    if (field->property(kFollowed).value<QObject*>() != document) {
+        field->setProperty(kFollowed, QVariant::fromValue(static_cast<QObject*>(document)));
+        QObject::connect(document, &QTextDocument::contentsChanged, field,
+                         [field, document = QPointer<QTextDocument>(document)] {
+                             if (document && documentOf(field) == document)
+                                 alignFor(field, document);
+                         });
+    }
+    alignFor(field, document);
+}
+
+class TextAreaDirection final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::Show:
+        case QEvent::LayoutDirectionChange:
+            if (watched->isWidgetType() && documentOf(watched))
+                follow(static_cast<QWidget*>(watched));
+            break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void installTextAreaDirection(QApplication* app)
+{
+    const QString name = QStringLiteral("selvoTextAreaDirection");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* watch = new TextAreaDirection(app);
+    watch->setObjectName(name);
+    app->installEventFilter(watch);
+}
+
+}  // namespace selvo::ui
