@@ -56,7 +56,6 @@ public:
     PromptEditor(const QMargins& contentPadding, QWidget* parent) : QPlainTextEdit(parent)
     {
         setViewportMargins(contentPadding);
-        connect(this, &QPlainTextEdit::textChanged, this, &PromptEditor::followTextDirection);
     }
 
     // The laid-out height of the whole text (fallback fonts included).
@@ -66,30 +65,6 @@ public:
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
             height += blockBoundingRect(block).height();
         return int(std::ceil(height));
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QPlainTextEdit::changeEvent(event);
-        if (event->type() == QEvent::LayoutDirectionChange)
-            followTextDirection();
-    }
-
-private:
-    // The prompt runs in the direction of its first letter (Arabic typed in a
-    // French window stands on the right); empty, in the window's.
-    void followTextDirection()
-    {
-        const QString text = toPlainText();
-        const Qt::LayoutDirection wanted = text.trimmed().isEmpty() ? layoutDirection()
-                                           : text.isRightToLeft()   ? Qt::RightToLeft
-                                                                    : Qt::LeftToRight;
-        QTextOption option = document()->defaultTextOption();
-        if (option.textDirection() == wanted)
-            return;
-        option.setTextDirection(wanted);
-        document()->setDefaultTextOption(option);
     }
 };
 

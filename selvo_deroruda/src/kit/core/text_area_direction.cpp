@@ -3,12 +3,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
-
-#include <optional>
 
 namespace selvo::ui {
 
@@ -30,22 +27,14 @@ QTextDocument* documentOf(QObject* object)
     return nullptr;
 }
 
-// The direction of the first letter of the first lines that have one.
-std::optional<Qt::LayoutDirection> textDirectionOf(const QTextDocument* document)
+// A plain text area's text runs in the direction of its first letter (left
+// to right without one, as Qt reads it); blank, in the layout's.
+Qt::LayoutDirection textDirectionOf(const QTextDocument* document, Qt::LayoutDirection layout)
 {
-    int blocks = 0;
-    for (QTextBlock block = document->begin(); block.isValid() && blocks < 16; block = block.next(), ++blocks) {
-        const QString text = block.text();
-        for (const QChar c : text) {
-            switch (c.direction()) {
-            case QChar::DirL: return Qt::LeftToRight;
-            case QChar::DirR:
-            case QChar::DirAL: return Qt::RightToLeft;
-            default: break;
-            }
-        }
-    }
-    return std::nullopt;
+    const QString text = document->toPlainText();
+    if (text.trimmed().isEmpty())
+        return layout;
+    return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 void alignFor(QWidget* field, QTextDocument* document)
@@ -55,11 +44,10 @@ void alignFor(QWidget* field, QTextDocument* document)
     Qt::LayoutDirection direction = field->layoutDirection();
     const bool plain = qobject_cast<QPlainTextEdit*>(field);
     if (plain) {
-        // Every line of a plain text area runs in its document's direction:
-        // the first letter's (the layout's while there is none), unless the
-        // area's own code sets one.
+        // Every line of a plain text area runs in its document's direction,
+        // unless the area's own code sets one.
         if (option.textDirection() == Qt::LayoutDirectionAuto || document->property(kDirected).toBool()) {
-            option.setTextDirection(textDirectionOf(document).value_or(field->layoutDirection()));
+            option.setTextDirection(textDirectionOf(document, field->layoutDirection()));
             document->setProperty(kDirected, true);
         }
         direction = option.textDirection() == Qt::LayoutDirectionAuto ? field->layoutDirection() : option.textDirection();

@@ -214,7 +214,8 @@ TEST_F(FieldText, anEmptyTextAreasCursorStandsWhereTheFirstLetterGoes)
     };
     for (const Case& c : {Case{"Arabic, Latin typed", Language::ar, QStringLiteral("abc"), true, false},
                           Case{"Arabic, Arabic typed", Language::ar, QStringLiteral("متجر"), true, true},
-                          Case{"English", Language::en, QStringLiteral("abc"), false, false}}) {
+                          Case{"English", Language::en, QStringLiteral("abc"), false, false},
+                          Case{"French, Arabic typed", Language::fr, QStringLiteral("متجر"), false, true}}) {
         SCOPED_TRACE(c.what);
         open(500, 300, c.language);
         auto* column = new QVBoxLayout(window.get());
