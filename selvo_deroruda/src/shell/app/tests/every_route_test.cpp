@@ -31,6 +31,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -265,7 +266,7 @@ TEST_P(EveryRoute, Opens)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));
     for (const QString& line : result.output.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("first show of")))
+        if (line.startsWith(QLatin1String("first show of")) || line.startsWith(QLatin1String("keys ")))
             std::printf("%s\n", qPrintable(line));
     if (HasFailure())
         ADD_FAILURE() << c.location.toStdString() << ":\n"
@@ -466,6 +467,35 @@ void closeWhatOpened(int routesBefore, const QString& location)
     settle(300);
 }
 
+// What a control opened over the page (a dialog, a sheet, a panel) has the
+// focus, and Escape closes it and leaves the focus on a control still shown.
+void auditKeys(LayoutAudit& audit, const QString& name, int routesBefore)
+{
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    const auto placeOf = [](const QWidget* w) { return w ? auditPlace(w) : QStringLiteral("nothing"); };
+    QPointer<Route> top = host->routes().back();
+    QWidget* focus = RouteChild::window->focusWidget();
+    if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
+        std::printf("keys %s: the focus on %s\n", qPrintable(name), qPrintable(placeOf(focus)));
+    if (!focus || !focus->isVisible() || !top->isAncestorOf(focus))
+        audit.faults << QStringLiteral("%1: the focus is not in what it opened but on %2").arg(name, placeOf(focus));
+    if (!top->options().escapeDismisses)
+        return;
+    QTest::keyClick(RouteChild::window->windowHandle(), Qt::Key_Escape);
+    // A close that asks first opens its question: that is an answer too.
+    const int open = int(host->routes().size());
+    if (!waitUntil([&] { return !top || top->isCompleted() || int(host->routes().size()) > open; }, 2000)) {
+        audit.faults << QStringLiteral("%1: Escape does not close it").arg(name);
+        return;
+    }
+    if (int(host->routes().size()) > open)
+        return;
+    waitUntil([&] { return int(host->routes().size()) <= routesBefore; }, 3000);
+    focus = RouteChild::window->focusWidget();
+    if (focus && !focus->isVisible())
+        audit.faults << QStringLiteral("%1: closed, it leaves the focus on a hidden control, %2").arg(name, placeOf(focus));
+}
+
 // Opens the page's own openers one at a time and checks what each shows.
 void auditOpeners(LayoutAudit& audit, const QString& location)
 {
@@ -473,6 +503,7 @@ void auditOpeners(LayoutAudit& audit, const QString& location)
     QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
     if (!page)
         return;
+    RouteChild::window->activateWindow();
     QStringList names;
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
         if (auditSeen(button) && button->isEnabled() && kOpeners.match(button->objectName()).hasMatch() &&
@@ -492,6 +523,8 @@ void auditOpeners(LayoutAudit& audit, const QString& location)
         }, 1000);
         settle(200);
         audit.check(name);
+        if (int(host->routes().size()) > routesBefore && !QApplication::activePopupWidget())
+            auditKeys(audit, name, routesBefore);
         closeWhatOpened(routesBefore, location);
     }
 }
