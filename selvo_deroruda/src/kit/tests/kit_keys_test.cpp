@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+#include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
@@ -1174,6 +1175,35 @@ TEST_F(KitKeysTest, PaintedControlsTapWithTheKeys)
     auto* again = window->findChild<QWidget*>(QStringLiteral("orders"));
     QTest::mouseClick(again, Qt::LeftButton);
     EXPECT_TRUE(field->hasFocus());  // a click leaves the focus where it was
+}
+
+// The wizards' choice cards and template tiles are Tab stops that Space and
+// Enter pick; a card with nothing to pick is no stop.
+TEST_F(KitKeysTest, WizardCardsArePickedWithTheKeys)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* field = new QLineEdit(window.get());
+    column->addWidget(field);
+    QStringList picked;
+    auto* choice = new WizardChoiceCard({.title = QStringLiteral("Short"), .description = QStringLiteral("One screen"),
+                                         .onTap = [&] { picked << QStringLiteral("choice"); }});
+    auto* tile = new LandingPageTemplateCard({.name = QStringLiteral("Bold"), .onTap = [&] { picked << QStringLiteral("tile"); }});
+    auto* shownOnly = new WizardChoiceCard({.title = QStringLiteral("Shown only")});
+    auto* after = new QLineEdit;
+    for (QWidget* w : std::initializer_list<QWidget*>{choice, tile, shownOnly, after})
+        column->addWidget(w);
+    settle();
+
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(choice->hasFocus());
+    QTest::keyClick(choice, Qt::Key_Space);
+    QTest::keyClick(choice, Qt::Key_Tab);
+    ASSERT_TRUE(tile->hasFocus());
+    QTest::keyClick(tile, Qt::Key_Return);
+    QTest::keyClick(tile, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("choice"), QStringLiteral("tile")}));
 }
 
 // A list painting its own mark in its viewport, as the product rows do; it

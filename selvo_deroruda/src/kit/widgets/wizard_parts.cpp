@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QEvent>
@@ -54,6 +55,8 @@ WizardChoiceCard::WizardChoiceCard(Options options, QWidget* parent) : QWidget(p
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(m_options.meta.isEmpty() ? 72 : 92);
     setAccessibleName(m_options.title + QStringLiteral(". ") + m_options.description);
+    if (m_options.onTap)
+        tapOnKeys(this, m_options.onTap);
     // Ours from the start, so it goes with the card even if the card is never painted.
     if (m_options.leading)
         m_options.leading->setParent(this);
@@ -157,6 +160,9 @@ LandingPageTemplateCard::LandingPageTemplateCard(Options options, QWidget* paren
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
+    setAccessibleName(m_options.name);
+    if (m_options.onTap)
+        tapOnKeys(this, m_options.onTap);
 }
 
 void LandingPageTemplateCard::setPreview(const QPixmap& preview)
