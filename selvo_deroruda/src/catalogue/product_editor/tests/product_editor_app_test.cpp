@@ -511,6 +511,43 @@ TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
     EXPECT_EQ(body["photoUrl"], body["media"][0]);
 }
 
+// A tile's menu acts on the picture it was opened on, even when fresh values
+// moved the pictures while it was open.
+TEST_F(AppFixture, MediaTileMenuActsOnItsPictureAfterTheListMoved)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    auto* grid = visible<MediaGrid>(QStringLiteral("mediaSection"));
+    ASSERT_NE(grid, nullptr);
+    auto& model = *editor()->findChild<ProductEditorModel*>();
+    const std::string a = "https://cdn.example/a.png", b = "https://cdn.example/b.png", c = "https://cdn.example/c.png";
+    const std::string fresh = "https://cdn.example/fresh.png";
+    struct Case {
+        const char* entry;
+        std::vector<std::string> media;
+        std::optional<std::string> main;
+    };
+    const Case cases[] = {{"mediaDelete", {fresh, a, c}, std::nullopt}, {"mediaSetMain", {fresh, a, b, c}, b}};
+    for (const Case& k : cases) {
+        model.edit([&](ProductEditorValues& v) {
+            v.media = {a, b, c};
+            v.photoUrl.reset();
+        }, true);
+        ASSERT_TRUE(waitUntil([&] { return grid->grid()->model()->rowCount() == 4; }));
+        grid->openTileMenu(1);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+        model.edit([&](ProductEditorValues& v) { v.media.insert(v.media.begin(), fresh); }, true);
+        QAction* entry = menu->findChild<QAction*>(QString::fromLatin1(k.entry));
+        ASSERT_NE(entry, nullptr) << k.entry;
+        entry->trigger();
+        menu->close();
+        EXPECT_EQ(model.values().media, k.media) << k.entry;
+        EXPECT_EQ(model.values().photoUrl, k.main) << k.entry;
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+}
+
 TEST_F(AppFixture, ModifiersAndIntegrationsOpenTheVariantsWizardAndTheProductPanels)
 {
     useLanguage("en");
