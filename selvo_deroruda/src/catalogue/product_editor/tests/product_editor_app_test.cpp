@@ -423,6 +423,45 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s11"}}));
 }
 
+// The link is cut to the room it has at each window width, whole where it
+// fits; Escape in the slug editor gives it up and "Edit" has the focus again.
+TEST_F(AppFixture, PermalinkFollowsTheWidthAndEscapeLeavesTheSlugEditor)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
+    type(QStringLiteral("nameField"), QStringLiteral("Red Shoe"));
+    auto* link = visible<QPushButton>(QStringLiteral("permalinkLink"));
+    ASSERT_NE(link, nullptr);
+    const QString whole = link->toolTip();
+    const auto shown = [link] {
+        QString text = link->text();
+        text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
+        return text;
+    };
+    for (const int width : {1000, 1600, 1000, 760, 1600}) {
+        window->resize(width, 860);
+        settle(300);
+        const double room = std::max(80, link->width() - 16);
+        EXPECT_LE(QFontMetricsF(link->font()).horizontalAdvance(shown()), room + 1) << width;
+        if (QFontMetricsF(link->font()).horizontalAdvance(whole) <= room)
+            EXPECT_EQ(shown(), whole) << width;
+        else
+            EXPECT_NE(shown(), whole) << width;
+    }
+    window->resize(1280, 860);
+    settle(300);
+
+    click(QStringLiteral("permalinkEdit"));
+    auto* slug = visible<QLineEdit>(QStringLiteral("permalinkSlug"));
+    ASSERT_NE(slug, nullptr);
+    ASSERT_TRUE(waitUntil([slug] { return slug->hasFocus(); }));
+    QTest::keyClicks(slug, QStringLiteral("-x"));
+    QTest::keyClick(slug, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("permalinkSlug")) == nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), visible(QStringLiteral("permalinkEdit")));
+    EXPECT_EQ(link->toolTip(), whole);
+}
+
 TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
 {
     useLanguage("en");
