@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -75,7 +76,10 @@ QCoro::Task<> runFetch(QPointer<SchemaFetch> fetch, QString host)
 }
 
 // The name, required once trimmed; the trimmed text, or none when cancelled.
-QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString current)
+// A changed name goes through `send` before the dialog closes: a failure stays
+// in the dialog with what was typed.
+QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString current,
+                                                       std::function<QCoro::Task<>(QString)> send)
 {
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
@@ -99,7 +103,15 @@ QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString
         error->setVisible(!ok);
         return ok;
     };
-    options.onSubmit = [field]() -> QCoro::Task<std::any> { co_return std::any(field->text().trimmed()); };
+    QPointer<QLineEdit> input(field);
+    options.onSubmit = [input, current, send]() -> QCoro::Task<std::any> {
+        const QString name = input ? input->text().trimmed() : current;
+        if (name != current && send) {
+            auto sending = send(name);
+            co_await std::move(sending);
+        }
+        co_return std::any(name);
+    };
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("renameLandingPageDialog"));
     QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] { dialog->submit(); });
@@ -245,17 +257,21 @@ public:
         if (!p)
             co_return;
         const QString current = QString::fromStdString(p->name);
-        const std::optional<QString> name = co_await askLandingPageName(this, current);
+        const LandingPageTabsCallsRef calls = m_calls;
+        auto send = [calls, id](QString name) -> QCoro::Task<> {
+            auto updating = calls->updatePage(ProductLandingPageUpdate{.name = name.toStdString()}, id);
+            co_await std::move(updating);
+        };
+        auto asking = askLandingPageName(this, current, send);
+        const std::optional<QString> name = co_await std::move(asking);
         if (!guard || !name || *name == current)
-            co_return;
-        ProductLandingPageUpdate update{.name = name->toStdString()};
-        const QString failure = QStringLiteral("Failed to rename: ");
-        const bool sent = co_await sendUpdate(id, std::move(update), failure);
-        if (!guard || !sent)
             co_return;
         if (ProductLandingPage* held = heldPage(id))
             held->name = name->toStdString();
         renderChips();
+        // The open page's heading names it too.
+        if (m_selected == id)
+            setContent(contentFor(id));
         showSuccessSnackBar(this, editorTexts(this).productLandingPage().stepper().renamedTo(*name));
     }
 

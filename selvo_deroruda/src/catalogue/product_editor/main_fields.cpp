@@ -21,11 +21,14 @@
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QShowEvent>
@@ -84,6 +87,7 @@ PermalinkBar::PermalinkBar(ProductEditorModel& model, QWidget* parent) : QWidget
     m_slug->setObjectName(QStringLiteral("permalinkSlug"));
     m_slug->setPlaceholderText(QStringLiteral("slug"));
     connect(m_slug, &QLineEdit::returnPressed, this, &PermalinkBar::saveSlug);
+    m_slug->installEventFilter(this);
     editRow->addWidget(m_slug, 1);
     m_cancel = new QPushButton(editing);
     m_cancel->setObjectName(QStringLiteral("permalinkCancel"));
@@ -114,12 +118,17 @@ QString PermalinkBar::linkText() const
 void PermalinkBar::render()
 {
     setVisible(currentStore(this) != nullptr);
-    const QString link = linkText();
-    m_link->setText(elidedInOwnDirection(QFontMetricsF(m_link->fontMetrics()), link, std::max(80, m_link->width() - 16)));
-    m_link->setToolTip(link);
+    showLinkText();
     m_link->setStyleSheet(QStringLiteral("text-align: %1; color: %2;")
                               .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
                                    RootScope::themeOf(this).colors.tertiary.name()));
+}
+
+void PermalinkBar::showLinkText()
+{
+    const QString link = linkText();
+    m_link->setText(elidedInOwnDirection(QFontMetricsF(m_link->fontMetrics()), link, std::max(80, m_link->width() - 16)));
+    m_link->setToolTip(link);
 }
 
 void PermalinkBar::startEditing()
@@ -134,14 +143,40 @@ void PermalinkBar::saveSlug()
     m_model.saveSlug(m_slug->text());
     m_slug->setText(m_model.slug());
     m_slug->setCursorPosition(int(m_slug->text().size()));
-    m_modes->setCurrentIndex(0);
+    leaveEditing();
     render();
 }
 
 void PermalinkBar::cancelEditing()
 {
     m_slug->setText(m_model.slug());
+    leaveEditing();
+}
+
+void PermalinkBar::leaveEditing()
+{
+    QWidget* editing = m_modes->widget(1);
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = focus && editing->isAncestorOf(focus);
     m_modes->setCurrentIndex(0);
+    if (focusInside)
+        m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool PermalinkBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_slug && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_modes->currentIndex() == 1) {
+        cancelEditing();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PermalinkBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showLinkText();
 }
 
 void PermalinkBar::retranslate()

@@ -28,9 +28,15 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
+    // The link cut to the width its button has now.
+    void showLinkText();
+    // Back to the link, the focus on "Edit" when it was in the slug editor.
+    void leaveEditing();
 
     ProductEditorModel& m_model;
     QStackedWidget* m_modes;

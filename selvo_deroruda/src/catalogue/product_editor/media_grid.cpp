@@ -36,6 +36,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -372,6 +374,10 @@ void MediaGrid::openTileMenu(int index)
 {
     const auto& t = editorTexts(this);
     const auto& media = t.app().products().fields().media();
+    if (index < 0 || index >= int(m_model.values().media.size()))
+        return;
+    // The entries act on this picture, wherever fresh values moved it while the menu was open.
+    const std::string url = m_model.values().media[std::size_t(index)];
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("mediaTileMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -380,21 +386,32 @@ void MediaGrid::openTileMenu(int index)
         entry->setObjectName(name);
         QObject::connect(entry, &QAction::triggered, menu, action);
     };
-    add(QStringLiteral("mediaDelete"), "delete", t.g().deleteLabel(), [this, index] {
-        m_model.edit([index](ProductEditorValues& v) {
-            if (index < int(v.media.size()))
-                v.media.erase(v.media.begin() + index);
+    const auto indexNow = [this, url]() -> std::optional<int> {
+        const auto& now = m_model.values().media;
+        const auto found = std::find(now.begin(), now.end(), url);
+        return found == now.end() ? std::nullopt : std::optional<int>(int(found - now.begin()));
+    };
+    add(QStringLiteral("mediaDelete"), "delete", t.g().deleteLabel(), [this, url] {
+        m_model.edit([&url](ProductEditorValues& v) {
+            if (const auto found = std::find(v.media.begin(), v.media.end(), url); found != v.media.end())
+                v.media.erase(found);
         });
     });
-    add(QStringLiteral("mediaSetMain"), "star", media.setAsMainImage(), [this, index] {
-        m_model.edit([index](ProductEditorValues& v) {
-            if (index < int(v.media.size()))
-                v.photoUrl = v.media[std::size_t(index)];
+    add(QStringLiteral("mediaSetMain"), "star", media.setAsMainImage(), [this, url] {
+        m_model.edit([&url](ProductEditorValues& v) {
+            if (std::find(v.media.begin(), v.media.end(), url) != v.media.end())
+                v.photoUrl = url;
         });
     });
-    add(QStringLiteral("mediaUpdate"), "edit", media.update(), [this, index] { replaceImage(index); });
+    add(QStringLiteral("mediaUpdate"), "edit", media.update(), [this, indexNow] {
+        if (const std::optional<int> at = indexNow())
+            replaceImage(*at);
+    });
     add(QStringLiteral("mediaGenerate"), "auto_awesome", t.merchantStoreProductsCreateView().editor().generateWithAi(),
-        [this, index] { openImageWizard(index); });
+        [this, indexNow] {
+            if (const std::optional<int> at = indexNow())
+                openImageWizard(*at);
+        });
     const QModelIndex cell = m_cells->index(index + 1);
     const QRect rect = m_grid->visualRect(cell);
     menu->popup(m_grid->viewport()->mapToGlobal(layoutDirection() == Qt::RightToLeft ? rect.topRight() : rect.topLeft())
@@ -445,13 +462,16 @@ QCoro::Task<> MediaGrid::replaceImage(int index)
     const std::optional<QString> url = *chosen;
     if (url && !product_editor::isAllowedMediaUrl(*url))
         co_return;
-    m_model.edit([index, url](ProductEditorValues& v) {
-        if (index >= int(v.media.size()))
+    // The picture replaced is the one the dialog showed, wherever it stands now.
+    const std::string replaced = current.toStdString();
+    m_model.edit([&replaced, url](ProductEditorValues& v) {
+        const auto found = std::find(v.media.begin(), v.media.end(), replaced);
+        if (found == v.media.end())
             return;
         if (url)
-            v.media[std::size_t(index)] = url->toStdString();
+            *found = url->toStdString();
         else
-            v.media.erase(v.media.begin() + index);
+            v.media.erase(found);
     });
 }
 

@@ -509,7 +509,8 @@ QWidget* createFieldAiButtons(QWidget* parent, ProductAiSession& session, std::s
                                                "Do not change any other field.");
         options.generatePrompt = QStringLiteral("Generate a product title based on the product data and attachments. "
                                                 "Keep it short and appealing. Do not change any other field.");
-        options.currentValue = [title = model.values().title] {
+        options.currentValue = [&model] {
+            const std::optional<std::string>& title = model.values().title;
             return title ? std::optional(QString::fromStdString(*title)) : std::nullopt;
         };
         options.onApply = [guard, applied](const Json& reply) {

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/catalogue/product_body/landing_page_tabs.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "testing/stand_in/stand_in_templates.h"
@@ -23,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QMenu>
@@ -281,6 +283,50 @@ TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("product_landing_page_tab_%1").arg(QLatin1String(language)));
         tapChip(QStringLiteral("tabProductDetails"));
     }
+}
+
+// A refused rename keeps the dialog open with what was typed and its message;
+// the accepted one renames the chip and the open page's heading.
+TEST_F(AppFixture, LandingPageRenameRefusedKeepsTheTypedName)
+{
+    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
+                           QString::fromStdString(server->origin()), sdkLandingPageTabsCalls());
+    openProduct("en", true);
+    ASSERT_TRUE(waitUntil([] { return shown<TabChip>(QStringLiteral("landingPageTab_lp4900")) != nullptr; }, 5000));
+    tapChip(QStringLiteral("landingPageTab_lp4900"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000));
+    const QString before = shown<TabChip>(QStringLiteral("landingPageTab_lp4900"))->options().label;
+
+    server->clearLog();
+    server->script("PUT", "/product_landing_pages/lp4900",
+                   selvo::testing::Answer::json(422, {{"errors", {{{"message", "Name already used"}}}}}), 1);
+    renameThroughMenu(QStringLiteral("lp4900"), QStringLiteral("Promo d'hiver"));
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/product_landing_pages/lp4900").size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([] {
+        auto* card = shown<AlertCard>(QStringLiteral("formErrorCard"));
+        return card && card->title().contains(QStringLiteral("Name already used"));
+    }, 5000));
+    auto* field = shown<QLineEdit>(QStringLiteral("landingPageNameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Promo d'hiver"));
+    EXPECT_EQ(shown<TabChip>(QStringLiteral("landingPageTab_lp4900"))->options().label, before);
+
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/product_landing_pages/lp4900").size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageNameField")) == nullptr; }, 5000));
+    EXPECT_EQ(server->requests("PUT", "/product_landing_pages/lp4900").back().json(),
+              (nlohmann::ordered_json{{"name", "Promo d'hiver"}}));
+    ASSERT_TRUE(waitUntil([] {
+        auto* chip = shown<TabChip>(QStringLiteral("landingPageTab_lp4900"));
+        return chip && chip->options().label == QStringLiteral("Promo d'hiver");
+    }));
+    ASSERT_TRUE(waitUntil([] {
+        for (QLabel* label : AppFixture::window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("Promo d'hiver — ")))
+                return true;
+        return false;
+    }, 5000));
+    tapChip(QStringLiteral("tabProductDetails"));
 }
 
 }  // namespace

@@ -423,6 +423,45 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s11"}}));
 }
 
+// The link is cut to the room it has at each window width, whole where it
+// fits; Escape in the slug editor gives it up and "Edit" has the focus again.
+TEST_F(AppFixture, PermalinkFollowsTheWidthAndEscapeLeavesTheSlugEditor)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
+    type(QStringLiteral("nameField"), QStringLiteral("Red Shoe"));
+    auto* link = visible<QPushButton>(QStringLiteral("permalinkLink"));
+    ASSERT_NE(link, nullptr);
+    const QString whole = link->toolTip();
+    const auto shown = [link] {
+        QString text = link->text();
+        text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
+        return text;
+    };
+    for (const int width : {1000, 1600, 1000, 760, 1600}) {
+        window->resize(width, 860);
+        settle(300);
+        const double room = std::max(80, link->width() - 16);
+        EXPECT_LE(QFontMetricsF(link->font()).horizontalAdvance(shown()), room + 1) << width;
+        if (QFontMetricsF(link->font()).horizontalAdvance(whole) <= room)
+            EXPECT_EQ(shown(), whole) << width;
+        else
+            EXPECT_NE(shown(), whole) << width;
+    }
+    window->resize(1280, 860);
+    settle(300);
+
+    click(QStringLiteral("permalinkEdit"));
+    auto* slug = visible<QLineEdit>(QStringLiteral("permalinkSlug"));
+    ASSERT_NE(slug, nullptr);
+    ASSERT_TRUE(waitUntil([slug] { return slug->hasFocus(); }));
+    QTest::keyClicks(slug, QStringLiteral("-x"));
+    QTest::keyClick(slug, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("permalinkSlug")) == nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), visible(QStringLiteral("permalinkEdit")));
+    EXPECT_EQ(link->toolTip(), whole);
+}
+
 TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
 {
     useLanguage("en");
@@ -509,6 +548,43 @@ TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
     EXPECT_EQ(body["sku"], sku.toStdString());
     EXPECT_EQ(body["media"].size(), 2u);
     EXPECT_EQ(body["photoUrl"], body["media"][0]);
+}
+
+// A tile's menu acts on the picture it was opened on, even when fresh values
+// moved the pictures while it was open.
+TEST_F(AppFixture, MediaTileMenuActsOnItsPictureAfterTheListMoved)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    auto* grid = visible<MediaGrid>(QStringLiteral("mediaSection"));
+    ASSERT_NE(grid, nullptr);
+    auto& model = *editor()->findChild<ProductEditorModel*>();
+    const std::string a = "https://cdn.example/a.png", b = "https://cdn.example/b.png", c = "https://cdn.example/c.png";
+    const std::string fresh = "https://cdn.example/fresh.png";
+    struct Case {
+        const char* entry;
+        std::vector<std::string> media;
+        std::optional<std::string> main;
+    };
+    const Case cases[] = {{"mediaDelete", {fresh, a, c}, std::nullopt}, {"mediaSetMain", {fresh, a, b, c}, b}};
+    for (const Case& k : cases) {
+        model.edit([&](ProductEditorValues& v) {
+            v.media = {a, b, c};
+            v.photoUrl.reset();
+        }, true);
+        ASSERT_TRUE(waitUntil([&] { return grid->grid()->model()->rowCount() == 4; }));
+        grid->openTileMenu(1);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+        model.edit([&](ProductEditorValues& v) { v.media.insert(v.media.begin(), fresh); }, true);
+        QAction* entry = menu->findChild<QAction*>(QString::fromLatin1(k.entry));
+        ASSERT_NE(entry, nullptr) << k.entry;
+        entry->trigger();
+        menu->close();
+        EXPECT_EQ(model.values().media, k.media) << k.entry;
+        EXPECT_EQ(model.values().photoUrl, k.main) << k.entry;
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
 }
 
 TEST_F(AppFixture, ModifiersAndIntegrationsOpenTheVariantsWizardAndTheProductPanels)

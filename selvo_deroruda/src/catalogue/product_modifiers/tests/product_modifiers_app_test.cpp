@@ -494,6 +494,35 @@ TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
     EXPECT_EQ(lastBody("PUT", "/products/p1")["title"], "");
 }
 
+// The title's button reads the title as it stands when tapped: a title typed
+// after the field was built is enhanced, a cleared one generated.
+TEST_F(ProductModifiers, TheTitleButtonReadsTheTitleWhenTapped)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    click(QStringLiteral("advancedSettingsCard"));
+    click(QStringLiteral("descriptiveDataCardToggle"));
+    ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("titleField")) != nullptr; }));
+    pause(300);
+    const QString enhance = QStringLiteral("USER WANT YOU TO:\nImprove and enhance the product title only.");
+    const QString generate = QStringLiteral("USER WANT YOU TO:\nGenerate a product title based on the product data");
+    struct Case {
+        QString typed;
+        QString asked;
+    };
+    const Case cases[] = {{QStringLiteral("Caftan du soir"), enhance}, {QString(), generate}};
+    std::size_t sent = server->requests("POST", kAiPath).size();
+    for (const Case& c : cases) {
+        type(QStringLiteral("titleField"), c.typed);
+        ASSERT_TRUE(waitUntil([&] { return model().values().title.value_or("") == c.typed.toStdString(); }));
+        server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"title", "T"}}}}), 1);
+        clickAtPoint(fieldButton(QStringLiteral("titleField")), {16, 16});
+        ASSERT_TRUE(waitForRequests("POST", kAiPath, ++sent));
+        const QString input = QString::fromStdString(lastBody("POST", kAiPath)["input"].get<std::string>());
+        EXPECT_NE(input.indexOf(c.asked), -1) << c.typed.toStdString() << ": " << input.right(200).toStdString();
+        ASSERT_TRUE(waitUntil([] { return model().values().title == std::optional<std::string>("T"); }));
+    }
+}
+
 // An AI reply that replaces the merchant's text says which field it replaced
 // and is taken back as one edit: by the field's own undo (Ctrl+Z) or by the
 // success bar's "Undo"; the bar's Undo leaves a field typed in since alone.
