@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -208,16 +209,19 @@ void endInFlight(QNetworkReply* reply, bool deliverNow, bool atEnd = false)
 // request, which reads it and deletes it later. A reply that finished but
 // whose request has not resumed yet is kept too: the resumption is a call
 // queued on the reply, lost if the reply goes with the manager.
-void abortInFlight(QNetworkAccessManager* network, bool atEnd = false)
+std::vector<QNetworkReply*> abortInFlight(QNetworkAccessManager* network, bool atEnd = false)
 {
     std::erase_if(keptReplies(), [](const QPointer<QNetworkReply>& reply) { return !reply; });
+    std::vector<QNetworkReply*> kept;
     for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
         if (!reply->property(kAwaited).toBool())
             continue;
         reply->setParent(nullptr);
         keptReplies().push_back(reply);
+        kept.push_back(reply);
         endInFlight(reply, true, atEnd);
     }
+    return kept;
 }
 
 // Delivers the resumption queued on a reply, then the deletion it asked for.
@@ -291,8 +295,21 @@ void atApplicationEnd(std::function<void()> work)
 
 HttpClient::~HttpClient()
 {
-    if (m_network)
-        abortInFlight(m_network);
+    if (!m_network)
+        return;
+    const std::vector<QNetworkReply*> kept = abortInFlight(m_network);
+    if (kept.empty())
+        return;
+    // A kept reply still reads its manager's state as its end is delivered:
+    // the manager goes once the last of them has.
+    QNetworkAccessManager* network = m_network;
+    network->setParent(nullptr);
+    auto left = std::make_shared<std::size_t>(kept.size());
+    for (QNetworkReply* reply : kept)
+        connect(reply, &QObject::destroyed, network, [network, left] {
+            if (--*left == 0)
+                network->deleteLater();
+        });
 }
 
 void HttpClient::setBaseUrl(QString baseUrl) { m_baseUrl = std::move(baseUrl); }

@@ -132,9 +132,13 @@ TEST_F(HttpClientTest, DestroyingTheClientFailsTheRequestsInFlight)
     };
     auto running = request(*doomed, failure);
     ASSERT_TRUE(QTest::qWaitFor([] { return !sharedServer().requests("GET", "/slow").empty(); }, 2000));
+    const QPointer<QNetworkAccessManager> network = doomed->network();
     doomed.reset();
+    // The aborted reply reads its manager as its end is delivered: the manager waits for it.
+    EXPECT_TRUE(network);
     ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 2000));
     EXPECT_EQ(failure, HttpException::Kind::Transport);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !network; }, 2000));
 }
 
 TEST_F(HttpClientTest, AnAnswerThatCameBeforeTheClientWentStillReachesItsRequest)
@@ -156,9 +160,12 @@ TEST_F(HttpClientTest, AnAnswerThatCameBeforeTheClientWentStillReachesItsRequest
     auto running = request(*doomed, status);
     untilFinished.exec();
     ASSERT_FALSE(status.has_value());
+    const QPointer<QNetworkAccessManager> network = doomed->network();
     doomed.reset();
+    EXPECT_TRUE(network);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 2000));
     EXPECT_EQ(status, 200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !network; }, 2000));
 }
 
 TEST_F(HttpClientTest, MultipartBodyReportsSendProgress)
