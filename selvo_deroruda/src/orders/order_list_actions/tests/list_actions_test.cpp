@@ -604,6 +604,49 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     EXPECT_EQ(server().find("orders", "o3550")->at("metadata")["customOrderTagHistories"].size(), 0u);
 }
 
+// The note is focused on opening and Enter saves it; a refused save keeps the
+// dialog with what was typed; Save and Delete never write at the same time.
+TEST_F(ListActionsTest, TagHistoryKeepsARefusedNoteAndWritesOneAtATime)
+{
+    const ordered_json members = {
+        {"u1", {{"userId", "u1"}, {"name", "Demo"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+    const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
+    const ordered_json history = ordered_json::array(
+        {{{"userId", "u1"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+    const ordered_json stored = listOrderJson("o3551", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    server().put("orders", stored);
+    const Order drawn = parseModel<Order>(stored.dump());
+
+    openPage(Language::ar);
+    useStore(ordered_json::object(), members, std::string("u1"));
+    editCustomOrderTagsHistories(host, drawn, "vip");
+    settle();
+    auto* note = window->findChild<QLineEdit*>(QStringLiteral("tagNote"));
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(waitFor([&] { return window->focusWidget() == note; }));
+    QPointer<Route> dialog(Route::of(note));
+    ASSERT_TRUE(dialog);
+
+    note->selectAll();
+    QTest::keyClicks(note, QStringLiteral("ring twice"));
+    server().script("PUT", "/orders/o3551", Answer::json(422, {{"errors", {{{"message", "locked"}}}}}), 1);
+    QTest::keyClick(note, Qt::Key_Return);
+    EXPECT_TRUE(snackShows(QStringLiteral("locked")));
+    EXPECT_EQ(server().requests("PUT", "/orders/o3551").size(), 1u);
+    ASSERT_TRUE(dialog && !dialog->isCompleted());
+    EXPECT_EQ(note->text(), QStringLiteral("ring twice"));
+
+    // Delete, then Save pressed while the delete is on its way: one write, the delete's.
+    advance(12000);
+    window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
+    window->findChild<QPushButton*>(QStringLiteral("tagSave"))->click();
+    window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
+    ASSERT_TRUE(waitFor([&] { return !dialog || dialog->isCompleted(); }));
+    settle();
+    EXPECT_EQ(server().requests("PUT", "/orders/o3551").size(), 2u);
+    EXPECT_EQ(server().find("orders", "o3551")->at("metadata")["customOrderTagHistories"].size(), 0u);
+}
+
 // The dialogs in the three languages, for looking at.
 TEST_F(ListActionsTest, GalleryScreenshots)
 {
