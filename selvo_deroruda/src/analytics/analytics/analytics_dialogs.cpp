@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
@@ -69,6 +70,12 @@ public:
         if (!row.subtitle.isEmpty())
             texts->addWidget(makeLabel(row.subtitle, 12, 400, Qt::gray, this));
         layout->addLayout(texts, 1);
+        // A Tab stop: Space and Enter choose the row as a click does.
+        tapOnKeys(this, [this] {
+            if (const std::function<void()> tap = m_onTap)
+                tap();
+        });
+        setProperty("focusRadius", 8);
     }
 
 protected:

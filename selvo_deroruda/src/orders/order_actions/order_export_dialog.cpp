@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/state/orders_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -69,6 +70,13 @@ public:
                     m_onPick();
                 refresh();
             });
+        } else {
+            // Without a radio the tile itself is the Tab stop; Space and Enter pick it.
+            tapOnKeys(this, [this] {
+                if (m_onPick)
+                    m_onPick();
+            });
+            setProperty("focusRadius", 12);
         }
     }
 

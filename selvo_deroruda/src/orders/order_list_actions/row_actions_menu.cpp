@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <set>
+
 namespace selvo::ui {
 
 namespace {
@@ -241,11 +243,17 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
     const QString failed = p.failedToCreatePaymentLink();
     const QString errorText = p.errorOccurred();
     const QString creating = p.creatingPaymentLink();
+    // One checkout per order at a time: the entry chosen again while its link
+    // is on its way asks for no second one.
+    static std::set<std::string> inFlight;
+    if (!inFlight.insert(order.id).second)
+        co_return;
     showLoadingSnackBar(context, creating);
     std::optional<QString> url;
     QString error;
     try {
-        const Json answer = co_await host.calls->paymentCheckout(QString::fromStdString(order.id));
+        auto checkout = host.calls->paymentCheckout(QString::fromStdString(order.id));
+        const Json answer = co_await std::move(checkout);
         if (!answer.isObject())
             throw std::runtime_error("the answer is not a JSON object");
         url = checkoutUrlOf(answer);
@@ -256,6 +264,7 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
+    inFlight.erase(order.id);
     if (!screen)
         co_return;
     endLoadingSnackBar(screen, creating);

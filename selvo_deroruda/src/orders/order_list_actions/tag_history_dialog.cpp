@@ -82,7 +82,8 @@ struct TagWrite final {
     QString note;
 };
 
-// One at a time; the dialog closes whatever the outcome.
+// Save and Delete write one at a time; the dialog closes only once the server
+// took the change, so a refused note stays typed for another try.
 QCoro::Task<> saveTagEntry(TagWrite w, QString done)
 {
     if (w.state->saving || !w.screen)
@@ -99,21 +100,22 @@ QCoro::Task<> saveTagEntry(TagWrite w, QString done)
         failure = failureText(e);
     }
     w.state->saving = false;
+    if (!w.screen)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(w.screen, SnackContent{*failure});
+        co_return;
+    }
     if (w.dialog && !w.dialog->isCompleted())
         w.dialog->dismiss();
-    if (!w.screen)
-        co_return;
-    if (failure)
-        showErrorSnackBar(w.screen, SnackContent{*failure});
-    else
-        showSuccessSnackBar(w.screen, done);
+    showSuccessSnackBar(w.screen, done);
 }
 
-// Closes the dialog only once the server took the change.
 QCoro::Task<> deleteTagEntry(TagWrite w, QString done)
 {
-    if (!w.screen)
+    if (w.state->saving || !w.screen)
         co_return;
+    w.state->saving = true;
     std::optional<QString> failure;
     TagRewrite rewrite = [w](const List<CustomOrderTagHistory>& history) { return historyWithoutTag(history, w.tagName); };
     try {
@@ -121,6 +123,7 @@ QCoro::Task<> deleteTagEntry(TagWrite w, QString done)
     } catch (const std::exception& e) {
         failure = failureText(e);
     }
+    w.state->saving = false;
     if (!w.screen)
         co_return;
     if (failure) {

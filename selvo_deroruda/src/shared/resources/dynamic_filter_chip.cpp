@@ -125,7 +125,9 @@ void DynamicFilterChip::tap()
     menu->setObjectName(QStringLiteral("filterChipMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fillMenu(menu);
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    // Under the chip from its start side: a menu placed at a point grows to the right, also right to left.
+    const int x = isRightToLeft() ? width() - menu->sizeHint().width() : 0;
+    menu->popup(mapToGlobal(QPoint(x, height())));
 }
 
 void DynamicFilterChip::fillMenu(QMenu* menu) const

@@ -489,6 +489,34 @@ TEST_F(AnalyticsApp, AnalyticsChipsSummaryAndFailures)
     delete view;
 }
 
+// The add-filter choices are Tab stops: Enter on one applies it, as a click does.
+TEST_F(AnalyticsApp, FilterChoicesAreReachedByTheKeyboard)
+{
+    signInDemo();
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
+    auto adding = view->addFilter(analytics::FilterType::status);
+    QWidget* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window->findChild<QWidget*>(QStringLiteral("choiceDialog"));
+        return card && card->isVisible();
+    }));
+    QStringList walked;
+    for (int i = 0; i < 12 && !(window->focusWidget() && window->focusWidget()->objectName() == QStringLiteral("choice2")); ++i) {
+        QWidget* focus = window->focusWidget() ? window->focusWidget() : window.get();
+        QTest::keyClick(focus, Qt::Key_Tab);
+        walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("-"));
+    }
+    ASSERT_TRUE(window->focusWidget() && window->focusWidget()->objectName() == QStringLiteral("choice2"))
+        << walked.join(QLatin1Char(' ')).toStdString();
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return adding.isReady() && !view->isLoading(); }));
+    EXPECT_EQ(view->currentFilter().status, QStringLiteral("review"));
+    ASSERT_EQ(view->chips().size(), 2u);  // the default date chip and the status
+    delete view;
+}
+
 TEST_F(AnalyticsApp, AnalyticsOvertakenAnswerIsDropped)
 {
     signInDemo();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace selvo::ui::testing {
 namespace {
@@ -222,6 +223,43 @@ TEST_F(OrderExportDialogTest, TheSaveDialogWritesOnSaveAndClosesTheViewOnCancel)
             file.remove();
         }
     }
+}
+
+// Every choice is reached by Tab: the scopes through their radios, the
+// formats as tiles that Space picks; Enter on Export runs it.
+TEST_F(OrderExportDialogTest, TheKeyboardReachesEveryChoice)
+{
+    const ExportOrders selected = exportRefs({exportSeedOrder(1, "pending"), exportSeedOrder(2, "cancelled")});
+    std::vector<QString> asked;
+    auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .current = selected, .storeId = "s14t",
+                                                       .choosePath = chooser(&asked), .listOrders = sdkList});
+    advance(400);
+    const auto tabTo = [&](const QString& name) {
+        QStringList walked;
+        for (int i = 0; i < 20; ++i) {
+            QWidget* focus = window->focusWidget() ? window->focusWidget() : topRoute();
+            if (focus && focus->objectName() == name)
+                return true;
+            QTest::keyClick(focus, Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("-"));
+        }
+        ADD_FAILURE() << name.toStdString() << " not reached: " << walked.join(QLatin1Char(' ')).toStdString();
+        return false;
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("scopeCurrentRadio")));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(window->findChild<QRadioButton*>(QStringLiteral("scopeCurrentRadio"))->isChecked());
+    EXPECT_FALSE(window->findChild<QRadioButton*>(QStringLiteral("scopeSelectionRadio"))->isChecked());
+    ASSERT_TRUE(tabTo(QStringLiteral("formatJson")));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(tabTo(QStringLiteral("exportRun")));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return view() == nullptr;
+    }));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral(".json|JSON"))) << asked[0].toStdString();
 }
 
 TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)

@@ -245,8 +245,17 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
     EXPECT_EQ(launcher->copied.back(), QStringLiteral("https://pay.test/c/1"));
     EXPECT_TRUE(snackShows(QStringLiteral("Payment link copied successfully")));
 
+    // Each answer is told once the bar before it has gone, so its own bar is the one seen
+    // (a link is asked once at a time: the next ask waits for the answer before it).
+    const auto barsGone = [&] {
+        return waitFor([&] {
+            advance(500);
+            return snackText().isEmpty();
+        });
+    };
     for (const ordered_json& answer : {ordered_json::object(), ordered_json{{"checkoutUrl", "javascript:x"}}}) {
         advance(4000);
+        ASSERT_TRUE(barsGone());
         server().script("POST", "/orders/o5/payment/checkout", Answer::json(200, answer), 1);
         createPaymentLink(host, order);
         EXPECT_TRUE(snackShows(QStringLiteral("Failed to create payment link"))) << answer.dump();
@@ -254,6 +263,7 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
     EXPECT_TRUE(launcher->launched.empty());  // javascript: never reaches the launcher
 
     // The stand-in's own checkout: a loopback page, opened from the dialog.
+    ASSERT_TRUE(barsGone());
     createPaymentLink(host, order);
     ASSERT_TRUE(waitFor([&] {
         for (QLabel* url : window->findChildren<QLabel*>(QStringLiteral("paymentLinkUrl")))
@@ -271,6 +281,37 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
     server().script("POST", "/orders/o5/payment/checkout", Answer::json(500, {{"message", "down"}}), 1);
     createPaymentLink(host, order);
     EXPECT_TRUE(eventuallyShows(QStringLiteral("An error occurred: HTTP 500")));
+}
+
+// The entry chosen again while the link is on its way asks for no second checkout.
+TEST_F(ListActionsTest, PaymentLinkAskedOnceWhileOnItsWay)
+{
+    openPage();
+    server().put("orders", listOrderJson("o6", "accepted"));
+    const Order order = parseModel<Order>(listOrderJson("o6", "accepted").dump());
+    selvo::testing::AnswerGate gate;
+    auto arrived = std::make_shared<std::atomic<int>>(0);
+    server().route("POST", "/orders/o6/payment/checkout",
+                   [held = gate.held(), arrived](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+                       ++*arrived;
+                       held.wait_for(std::chrono::seconds(60));
+                       return Answer::json(200, {{"checkoutUrl", "https://pay.test/c/6"}});
+                   });
+    createPaymentLink(host, order);
+    ASSERT_TRUE(waitFor([&] { return arrived->load() == 1; }));
+    createPaymentLink(host, order);
+    settle();
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return window->findChild<QPushButton*>(QStringLiteral("copyPaymentLink")) != nullptr; }));
+    selvo::testing::spinEventLoop(300);  // nothing more arrives
+    EXPECT_EQ(arrived->load(), 1);
+    EXPECT_EQ(window->findChildren<QPushButton*>(QStringLiteral("copyPaymentLink")).size(), 1);
+
+    // Once answered, the entry asks again.
+    window->findChild<QPushButton*>(QStringLiteral("closePaymentLink"))->click();
+    advance(400);
+    createPaymentLink(host, order);
+    ASSERT_TRUE(waitFor([&] { return arrived->load() == 2; }));
 }
 
 TEST_F(ListActionsTest, DeleteOrderWaitsASecondAndKeepsTheDialogOnFailure)
@@ -602,6 +643,49 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
     EXPECT_TRUE(snackShows(QStringLiteral("Tag deleted successfully")));
     EXPECT_EQ(server().find("orders", "o3550")->at("metadata")["customOrderTagHistories"].size(), 0u);
+}
+
+// The note is focused on opening and Enter saves it; a refused save keeps the
+// dialog with what was typed; Save and Delete never write at the same time.
+TEST_F(ListActionsTest, TagHistoryKeepsARefusedNoteAndWritesOneAtATime)
+{
+    const ordered_json members = {
+        {"u1", {{"userId", "u1"}, {"name", "Demo"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+    const ordered_json tag = {{"name", "vip"}, {"color", 4280391411}};
+    const ordered_json history = ordered_json::array(
+        {{{"userId", "u1"}, {"tag", tag}, {"note", "call first"}, {"createdAt", "2024-12-01T09:05:00.000Z"}}});
+    const ordered_json stored = listOrderJson("o3551", "pending", {{"metadata", {{"customOrderTagHistories", history}}}});
+    server().put("orders", stored);
+    const Order drawn = parseModel<Order>(stored.dump());
+
+    openPage(Language::ar);
+    useStore(ordered_json::object(), members, std::string("u1"));
+    editCustomOrderTagsHistories(host, drawn, "vip");
+    settle();
+    auto* note = window->findChild<QLineEdit*>(QStringLiteral("tagNote"));
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(waitFor([&] { return window->focusWidget() == note; }));
+    QPointer<Route> dialog(Route::of(note));
+    ASSERT_TRUE(dialog);
+
+    note->selectAll();
+    QTest::keyClicks(note, QStringLiteral("ring twice"));
+    server().script("PUT", "/orders/o3551", Answer::json(422, {{"errors", {{{"message", "locked"}}}}}), 1);
+    QTest::keyClick(note, Qt::Key_Return);
+    EXPECT_TRUE(snackShows(QStringLiteral("locked")));
+    EXPECT_EQ(server().requests("PUT", "/orders/o3551").size(), 1u);
+    ASSERT_TRUE(dialog && !dialog->isCompleted());
+    EXPECT_EQ(note->text(), QStringLiteral("ring twice"));
+
+    // Delete, then Save pressed while the delete is on its way: one write, the delete's.
+    advance(12000);
+    window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
+    window->findChild<QPushButton*>(QStringLiteral("tagSave"))->click();
+    window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->click();
+    ASSERT_TRUE(waitFor([&] { return !dialog || dialog->isCompleted(); }));
+    settle();
+    EXPECT_EQ(server().requests("PUT", "/orders/o3551").size(), 2u);
+    EXPECT_EQ(server().find("orders", "o3551")->at("metadata")["customOrderTagHistories"].size(), 0u);
 }
 
 // The dialogs in the three languages, for looking at.

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/shared/resources/tests/fake_list_repository.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "testing/run_task.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,8 @@ public:
         const Json& params = repository.calls.back()->params;
         return params.isObject() && params->contains("braxo") ? (*params)["braxo"].get<std::string>() : "<none>";
     }
+
+    static Qt::LayoutDirection chipDirection(const ResourceFilterBar* bar) { return bar->chips()[0]->layoutDirection(); }
 
     QTemporaryDir dir;
     PreferencesStore* prefs = nullptr;
@@ -98,6 +101,40 @@ TEST_F(ResourceFilterBarTest, FieldChipsReplaceInPlaceAndPinnedOnesStayOffered)
     settle();
     EXPECT_NE(bar->menuButton()->menu()->findChild<QAction*>(QStringLiteral("filterClearAll")), nullptr);
     bar->menuButton()->closeMenu();
+}
+
+// A chip's menu opens under the chip from its start side, in both directions.
+TEST_F(ResourceFilterBarTest, ChipMenuOpensFromTheChipsStartSide)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(700, 500, language);  // within the offscreen screen, which would push the menu back
+        prefs = scope->addHolder(new PreferencesStore(dir.filePath(QStringLiteral("preferences.json"))));
+        const std::size_t first = repository.calls.size();
+        makeView();
+        repository.answer(first, 3, 3);
+        settle();
+        ResourceFilterBar* bar = view->filterBar();
+        ASSERT_NE(bar, nullptr);
+        bar->applyFilter(QStringLiteral("status"), QStringLiteral("a"));
+        settle();
+        ASSERT_EQ(bar->chips().size(), 1u);
+        EXPECT_EQ(chipDirection(bar), language == Language::ar ? Qt::RightToLeft : Qt::LeftToRight);
+        DynamicFilterChip* chip = bar->chips()[0];
+        chip->tap();
+        settle();
+        auto* menu = chip->findChild<QMenu*>(QStringLiteral("filterChipMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return menu->isVisible(); }));
+        const QRect at(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+        EXPECT_EQ(menu->geometry().top(), at.bottom() + 1);
+        if (language == Language::ar)
+            EXPECT_EQ(menu->geometry().right(), at.right());
+        else
+            EXPECT_EQ(menu->geometry().left(), at.left());
+        menu->close();
+        settle();
+    }
 }
 
 TEST_F(ResourceFilterBarTest, SelectionSurvivesSearchAndActionsSeeLoadedItemsOnly)
