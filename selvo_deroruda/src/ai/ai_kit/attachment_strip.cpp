@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QFontMetricsF>
 #include <QDateTime>
@@ -422,12 +423,7 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
             m_menu->close();
             return;
         }
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QPoint corner = rtl ? m_addButton->rect().bottomRight() : m_addButton->rect().bottomLeft();
-        QPoint at = m_addButton->mapToGlobal(corner + QPoint(0, 4));
-        if (rtl)
-            at.rx() -= m_menu->sizeHint().width();
-        m_menu->popup(at);
+        popupUnder(m_menu, m_addButton, 4);
     });
     if (m_options.showRecordButton) {
         m_recordButton = new QToolButton(m_row);

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -207,11 +208,7 @@ QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip,
             return;
         }
         fill();
-        const bool rtl = button->layoutDirection() == Qt::RightToLeft;
-        QPoint at = button->mapToGlobal(rtl ? button->rect().bottomRight() : button->rect().bottomLeft());
-        if (rtl)
-            at.rx() -= menu->sizeHint().width();
-        menu->popup(at + QPoint(0, 4));
+        popupUnder(menu, button, 4);
     });
     return button;
 }

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,7 +201,7 @@ void AnalyticsView::build()
         for (const auto& [label, kind] : entries)
             menu->addAction(glyphIcon(icons::rounded(kindGlyph(kind)), RootScope::themeOf(this).colors.primary, 18),
                             QString::fromUtf8(label), this, [this, kind = kind] { addFilter(kind); });
-        menu->popup(add->mapToGlobal(QPoint(0, add->height())));
+        popupUnder(menu, add);
     });
     headerRow->addWidget(add);
     m_busy = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, filters->header());

@@ -29,6 +29,7 @@
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -164,7 +165,7 @@ void StoreOverview::build()
                 else
                     choosePeriod(period);
             });
-        menu->popup(m_period->mapToGlobal(QPoint(0, m_period->height())));
+        popupUnder(menu, m_period);
     });
     headerRow->addWidget(m_period);
     column->addWidget(header);

@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <nlohmann/json.hpp>
 
@@ -246,7 +247,7 @@ private:
         m_menu->addAction(t.productLandingPage().stepper().rename(), this, [this, id] { rename(id); });
         m_menu->addAction(t.g().preview(), this, [this, id] { preview(id); });
         m_menu->addAction(t.g().deleteLabel(), this, [this, id] { confirmDelete(id); });
-        m_menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+        popupUnder(m_menu, anchor);
     }
 
 public:

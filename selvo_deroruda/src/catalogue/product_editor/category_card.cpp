@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -123,7 +124,7 @@ void CategoryCard::openMenu()
         const std::string id = category.id;
         connect(entry, &QAction::triggered, this, [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.categoryId = id; }); });
     }
-    menu->popup(m_selector->mapToGlobal(QPoint(0, m_selector->height())));
+    popupUnder(menu, m_selector);
 }
 
 QCoro::Task<> CategoryCard::showCreateCategoryDialog()

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/reorder/reorder_rule.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,7 +93,7 @@ void SheetColumnsView::openAddMenu()
             changed();
         });
     }
-    m_menu->popup(m_add->mapToGlobal(QPoint(0, m_add->height())));
+    popupUnder(m_menu, m_add);
 }
 
 void SheetColumnsView::moveColumn(int from, int dropPosition)

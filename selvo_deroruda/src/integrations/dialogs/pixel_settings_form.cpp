@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -358,7 +359,7 @@ void PixelSettingsForm::openMenu(MenuKind kind)
         }
     }
     m_menu->setMinimumWidth(anchor->width());
-    m_menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    popupUnder(m_menu, anchor);
 }
 
 void PixelSettingsForm::refreshFields()

@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -120,7 +121,7 @@ ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, ShippingCalls
     m_menu->setObjectName(QStringLiteral("carrierMenu"));
     connect(m_menuButton, &QPushButton::clicked, this, [this] {
         rebuildMenu();
-        m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+        popupUnder(m_menu, m_menuButton);
     });
     m_editor->setTrailingAction(m_menuButton);
     column->addWidget(m_editor, 1);

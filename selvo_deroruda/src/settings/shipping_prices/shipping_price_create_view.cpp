@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -308,7 +309,7 @@ private:
             menu->addAction(localizedName(country.name, country.locales, language()), this, [this, code] { addCountry(code); })
                 ->setObjectName(QStringLiteral("countryOption-") + code);
         }
-        menu->popup(m_selector->mapToGlobal(QPoint(0, m_selector->height())));
+        popupUnder(menu, m_selector);
     }
 
     void addCountry(const QString& code)

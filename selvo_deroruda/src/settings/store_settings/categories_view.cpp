@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 
 #include <QHBoxLayout>
@@ -271,7 +272,7 @@ private:
             QAction* remove = menu->addAction(glyphIcon(icons::rounded("delete"), th.colors.error, 18), general.deleteLabel());
             remove->setObjectName(QStringLiteral("categoryMenuDelete"));
             connect(remove, &QAction::triggered, this, [this, category] { confirmDelete(category); });
-            menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+            popupUnder(menu, more);
         });
         line->addWidget(more);
         return row;

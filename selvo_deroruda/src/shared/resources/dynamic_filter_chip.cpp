@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 
 #include <QFontMetricsF>
@@ -125,9 +126,7 @@ void DynamicFilterChip::tap()
     menu->setObjectName(QStringLiteral("filterChipMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fillMenu(menu);
-    // Under the chip from its start side: a menu placed at a point grows to the right, also right to left.
-    const int x = isRightToLeft() ? width() - menu->sizeHint().width() : 0;
-    menu->popup(mapToGlobal(QPoint(x, height())));
+    popupUnder(menu, this);
 }
 
 void DynamicFilterChip::fillMenu(QMenu* menu) const

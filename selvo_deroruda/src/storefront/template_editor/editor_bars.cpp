@@ -329,8 +329,10 @@ void EditorFloatingBar::togglePageMenu()
         return;
     }
     render();
-    const QPoint anchor = m_pages->mapToGlobal(QPoint(layoutDirection() == Qt::RightToLeft ? m_pages->width() : 0, 0));
-    m_menu->popup(anchor - QPoint(0, m_menu->sizeHint().height()));
+    // Over the pages button from its start side (Qt grows a pop-up rightwards from its point in either direction).
+    const QSize menu = m_menu->sizeHint();
+    const int x = layoutDirection() == Qt::RightToLeft ? m_pages->width() - menu.width() : 0;
+    m_menu->popup(m_pages->mapToGlobal(QPoint(x, -menu.height())));
 }
 
 bool EditorFloatingBar::event(QEvent* event)

@@ -331,9 +331,7 @@ void ProductsSmartFilterBar::popupMenu(const QString& key, QWidget* anchor)
         action->setParent(menu);
         menu->addAction(action);
     }
-    const QPoint at = anchor->mapToGlobal(QPoint(anchor->layoutDirection() == Qt::RightToLeft ? anchor->width() : 0,
-                                                 anchor->height()));
-    menu->popup(at);
+    popupUnder(menu, anchor);
 }
 
 QWidget* ProductsSmartFilterBar::buildFilterWidget(const QString& key, QWidget* parentWidget)

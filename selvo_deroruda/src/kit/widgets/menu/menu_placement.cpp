@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include <QMenu>
+
 #include <cmath>
 
 namespace selvo::ui {
@@ -70,6 +72,12 @@ QRect keptInside(QRect placed, const QSize& window)
     if (placed.top() < 0)
         placed.moveTop(0);
     return placed;
+}
+
+void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
+{
+    const int x = anchor->isRightToLeft() ? anchor->width() - menu->sizeHint().width() : 0;
+    menu->popup(anchor->mapToGlobal(QPoint(x, anchor->height() + gap)));
 }
 
 }  // namespace selvo::ui

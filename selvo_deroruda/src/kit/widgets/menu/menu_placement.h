@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QSize>
 
+class QMenu;
+class QWidget;
+
 namespace selvo::ui {
 
 // Opens and closes one overlay menu; owned by the screen that made it.
@@ -53,5 +56,11 @@ struct MenuAnchoring final {
 // then the start and top, so a panel larger than the window keeps its top-left
 // corner in it.
 [[nodiscard]] QRect keptInside(QRect placed, const QSize& window);
+
+// Opens `menu` under `anchor` from the anchor's start edge: its left edges on
+// the anchor's in left to right, its right edge on the anchor's in right to
+// left (Qt puts a pop-up's top-left corner on the point it is given, in
+// either direction). `gap` lies between the anchor and the menu.
+void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
 
 }  // namespace selvo::ui

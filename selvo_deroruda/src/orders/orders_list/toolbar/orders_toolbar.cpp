@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,10 +65,7 @@ void attachMenu(QToolButton* button, QMenu* menu)
             menu->close();
             return;
         }
-        const bool rtl = button->layoutDirection() == Qt::RightToLeft;
-        const QPoint at = rtl ? button->rect().bottomRight() - QPoint(menu->sizeHint().width(), 0)
-                              : button->rect().bottomLeft();
-        menu->popup(button->mapToGlobal(at));
+        popupUnder(menu, button);
     });
 }
 
@@ -265,10 +263,7 @@ void OrdersToolbar::openDeliveryMenu(QPushButton* button, QMenu* menu, bool open
         fill(*menu, m_view.selected, this);
     if (menu->isEmpty() && !openEmpty)
         return;
-    const bool rtl = button->layoutDirection() == Qt::RightToLeft;
-    const QPoint at = rtl ? button->rect().bottomRight() - QPoint(menu->sizeHint().width(), 0)
-                          : button->rect().bottomLeft();
-    menu->popup(button->mapToGlobal(at));
+    popupUnder(menu, button);
 }
 
 void OrdersToolbar::fillBulkMenu()

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace selvo::ui {
 namespace {
@@ -55,6 +58,34 @@ TEST(MenuPlacement, KeptInsideTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(keptInside(c.placed, window), c.expected);
+    }
+}
+
+// A menu opened under a control hangs from the control's start edge, a gap
+// below it: Qt grows a pop-up rightwards from its point in either direction.
+TEST(MenuPlacement, PopupUnderHangsFromTheStartEdge)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        QWidget window;
+        window.setLayoutDirection(direction);
+        window.setGeometry(0, 0, 700, 400);
+        auto* anchor = new QPushButton(QStringLiteral("Period"), &window);
+        anchor->setGeometry(300, 40, 60, 30);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QMenu menu(anchor);
+        menu.addAction(QStringLiteral("An entry much longer than its anchor"));
+        popupUnder(&menu, anchor, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+        ASSERT_GT(menu.width(), under.width());
+        EXPECT_EQ(menu.geometry().top(), under.bottom() + 1 + 4);
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(menu.geometry().left(), under.left());
+        else
+            EXPECT_EQ(menu.geometry().right(), under.right());
+        menu.close();
     }
 }
 
