@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
@@ -51,6 +52,7 @@ public:
         : m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, m_onTap);
         setMinimumHeight(48);
         const Theme& theme = RootScope::themeOf(nullptr);
         auto* row = new QHBoxLayout(this);

@@ -281,6 +281,77 @@ TEST_F(CarriersApp, ZrWebhookDialogShowsTheUrlAndCopiesIt)
 }
 
 // The wizards' steps, panels, cards and the webhook dialog in three languages (SCREENSHOT_DIR).
+// --- The three connection wizards ---
+
+namespace {
+
+QString wizardFocusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+// Presses `key` on the focus until `name` has it (at most 12 times).
+bool wizardKeyTo(Qt::Key key, const QString& name)
+{
+    for (int i = 0; i < 12 && wizardFocusName() != name; ++i)
+        QTest::keyClick(QApplication::focusWidget(), key);
+    return wizardFocusName() == name;
+}
+
+void wizardKeyOnFocus(Qt::Key key)
+{
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+}  // namespace
+
+TEST_F(CarriersApp, WizardsWalkByKeyboardAndEachStepFocusesItsFirstControl)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        // MDM: the first way has the focus; Space takes it, the sign-in's first field follows.
+        connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
+        ASSERT_TRUE(waitUntil([] { return wizardFocusName() == "mdmWizardLogin"; }));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "mdmWizardUsername"; }));
+        wizardKeyOnFocus(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("mdmExpressSetupWizard")); }));
+
+        // ZR: a tile chosen by the keyboard keeps the focus; Next's step focuses its field.
+        connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+        ASSERT_TRUE(waitUntil([] { return wizardFocusName() == "zrWizardManual"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("zrWizardJsonMode")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "zrWizardJsonMode"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("zrWizardMain")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(pillOf(QStringLiteral("zrWizard")), "2/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "zrWizardJson"; }));
+        dismissRoutes();
+
+        // Ecotrack: the address has the focus; a company tile is a Tab stop that Space picks.
+        connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+        ASSERT_TRUE(waitUntil([] { return wizardFocusName() == "ecotrackWizardBaseUrl"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("ecotrackCompany1")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(shown<QLineEdit>(QStringLiteral("ecotrackWizardBaseUrl"))->text(), ig::ecotrackCompanies()[1].baseUrl);
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("ecotrackWizardBaseUrl")));
+        wizardKeyOnFocus(Qt::Key_Return);
+        EXPECT_EQ(pillOf(QStringLiteral("ecotrackWizard")), "2/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "ecotrackAuthToken"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("ecotrackWizardMain")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(pillOf(QStringLiteral("ecotrackWizard")), "3/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "ecotrackWizardToken"; }));
+        dismissRoutes();
+    }
+    useLanguage("en");
+}
+
 TEST_F(CarriersApp, GalleryMdmAndZrScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
