@@ -2,6 +2,7 @@
 // webhook dialog against the stand-in server.
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QDateTime>
 #include <QPlainTextEdit>
@@ -350,6 +351,59 @@ TEST_F(CarriersApp, WizardsWalkByKeyboardAndEachStepFocusesItsFirstControl)
         dismissRoutes();
     }
     useLanguage("en");
+}
+
+// Back while a carrier sign-in is on its way: its answer fills nothing the
+// merchant typed since and moves no step.
+TEST_F(CarriersApp, ASignInLeftWithBackNeitherFillsTheFieldsNorMovesOn)
+{
+    using selvo::testing::AnswerGate;
+    AnswerGate mdmGate;
+    connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
+    press(QStringLiteral("mdmWizardLogin"));
+    type(QStringLiteral("mdmWizardUsername"), QStringLiteral("seller@shop.dz"));
+    type(QStringLiteral("mdmWizardPassword"), QStringLiteral("pw"));
+    Answer provisioned = Answer::json(200, {{"success", true}, {"apiKey", "fetched-key-000"}, {"mdmStoreId", "STR-F"},
+                                            {"mdmSellerId", "SLR-F"}});
+    provisioned.held = mdmGate.held();
+    server->script("POST", "/actions/createMdmExpressApiKeyFromUserLogin", provisioned, 1);
+    press(QStringLiteral("mdmWizardMain"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/actions/createMdmExpressApiKeyFromUserLogin").empty(); }));
+    press(QStringLiteral("mdmWizardBack"));
+    press(QStringLiteral("mdmWizardManual"));
+    type(QStringLiteral("mdmSellerId"), QStringLiteral("SLR-TYPED"));
+    mdmGate.open();
+    spinEventLoop(600);
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("mdmSellerId"))->text(), "SLR-TYPED");
+    EXPECT_NE(shown<QLineEdit>(QStringLiteral("mdmApiKey"))->text(), "fetched-key-000");
+    dismissRoutes();
+
+    AnswerGate ecotrackGate;
+    connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+    type(QStringLiteral("ecotrackWizardBaseUrl"), ig::ecotrackCompanies()[0].baseUrl);
+    press(QStringLiteral("ecotrackWizardMain"));
+    press(QStringLiteral("ecotrackAuthLogin"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    type(QStringLiteral("ecotrackWizardEmail"), QStringLiteral("me@shop.dz"));
+    type(QStringLiteral("ecotrackWizardPassword"), QStringLiteral("pw"));
+    Answer token = Answer::json(200, {{"success", true}, {"apiToken", std::string(60, 'f')}});
+    token.held = ecotrackGate.held();
+    server->script("POST", "/actions/createTokenForEcotrackByEmailAndPassword", token, 1);
+    press(QStringLiteral("ecotrackWizardMain"));
+    ASSERT_TRUE(waitUntil([] {
+        return !server->requests("POST", "/actions/createTokenForEcotrackByEmailAndPassword").empty();
+    }));
+    press(QStringLiteral("ecotrackWizardBack"));
+    press(QStringLiteral("ecotrackAuthToken"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    const QString typed(60, QLatin1Char('t'));
+    type(QStringLiteral("ecotrackWizardToken"), typed);
+    ecotrackGate.open();
+    spinEventLoop(600);
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("ecotrackWizardToken"))->text(), typed);
+    EXPECT_FALSE(win()->findChild<QWidget*>(QStringLiteral("ecotrackLinkedAccount")));
+    EXPECT_TRUE(shown(QStringLiteral("ecotrackWizardMain"))->isEnabled());
 }
 
 TEST_F(CarriersApp, GalleryMdmAndZrScreenshots)
