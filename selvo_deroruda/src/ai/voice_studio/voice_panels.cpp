@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_view_common.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
+#include <QAction>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,8 +85,11 @@ protected:
         m_subtitle->setText(p.defaultDescription());
         m_subtitle->setFont(theme.text.bodySmall.font());
         m_search->setPlaceholderText(p.searchProfiles());
-        m_search->addAction(glyphIcon(icons::rounded("search"), theme.colors.onSurfaceVariant, 18),
-                            QLineEdit::LeadingPosition);
+        // Shown again (the window restored): one search mark, the list and the focus as they were.
+        if (m_searchMark)
+            return;
+        m_searchMark = m_search->addAction(glyphIcon(icons::rounded("search"), theme.colors.onSurfaceVariant, 18),
+                                           QLineEdit::LeadingPosition);
         fill();
         m_search->setFocus();
     }
@@ -124,6 +128,7 @@ private:
     QLabel* m_title;
     QLabel* m_subtitle;
     QLineEdit* m_search;
+    QAction* m_searchMark = nullptr;
     QListWidget* m_list;
 };
 

@@ -2,13 +2,18 @@
 
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +24,9 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCarrierSetup, "selvo.carriers")
 
@@ -210,6 +218,9 @@ void CarrierWizardFrame::setHead(const WizardStepHead& head, int index, int coun
     m_subtitle->setText(head.subtitle);
     m_pill->setText(QStringLiteral("%1/%2").arg(index + 1).arg(count));
     m_progress->moveTo(index, count);
+    if (index != m_index)
+        m_newStep = true;
+    m_index = index;
 }
 
 void CarrierWizardFrame::keep(QWidget* field)
@@ -230,10 +241,11 @@ void CarrierWizardFrame::setBody(QWidget* body, int direction)
                 kept->setParent(this);
             }
         }
-        m_holderLayout->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
+        // Often replaced from inside itself (a tile's tap): retired, so its names go at once
+        // and the focus goes to the new control of the same name.
+        retireWidget(m_body);
     }
+    const bool first = !m_body;
     m_body = body;
     m_holderLayout->addWidget(body);
     body->show();
@@ -241,6 +253,12 @@ void CarrierWizardFrame::setBody(QWidget* body, int direction)
         if (kept->property(kKeepProperty).toBool())
             kept->show();
     m_scroll->verticalScrollBar()->setValue(0);
+    if (std::exchange(m_newStep, false)) {
+        focusBody();
+        // A route that finds no text field to focus as it opens keeps the focus itself.
+        if (first)
+            QMetaObject::invokeMethod(this, [this] { focusBody(); }, Qt::QueuedConnection);
+    }
     if (!slide)
         return;
     m_holder->layout()->activate();
@@ -257,6 +275,23 @@ void CarrierWizardFrame::setBody(QWidget* body, int direction)
     connect(m_slideAnimation, &Animation::completed, m_slide, [done] { delete done.data(); });
     m_slideAnimation->setRaw(0);
     m_slideAnimation->forward();
+}
+
+void CarrierWizardFrame::focusBody()
+{
+    if (!m_body || !isVisible())
+        return;
+    // Only where the user is in the wizard: its body, its buttons, its panel.
+    QWidget* focus = QApplication::focusWidget();
+    const Route* route = Route::of(this);
+    if (focus && !isAncestorOf(focus) && !(route && (focus == route || route->isAncestorOf(focus))))
+        return;
+    m_holder->layout()->activate();
+    const QList<QWidget*> controls = controlsInReadingOrder(m_body);
+    const auto field = std::find_if(controls.begin(), controls.end(), [](QWidget* w) { return isTextField(w); });
+    QWidget* first = field != controls.end() ? *field : controls.value(0);
+    if (first && first != focus)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void CarrierWizardFrame::setLeading(const WizardButton& button)
@@ -314,9 +349,13 @@ QWidget* carrierChoiceTile(const QString& name, const Glyph& icon, const QColor&
     auto* inner = new QHBoxLayout(box);
     inner->setContentsMargins(11, 11, 11, 11);
     inner->addWidget(new GlyphView(icon, accent, 22));
+    std::function<void()> tap = onTap;
     auto* tile = new WizardChoiceCard(
         {.title = title, .description = subtitle, .selected = selected, .onTap = std::move(onTap), .leading = box});
     tile->setObjectName(name);
+    tile->setProperty("focusRadius", 16);
+    // The kit's card answers only a click.
+    tapOnKeys(tile, std::move(tap));
     return tile;
 }
 

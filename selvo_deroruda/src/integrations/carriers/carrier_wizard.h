@@ -68,7 +68,9 @@ public:
     void setHead(const WizardStepHead& head, int index, int count = 3);
     // Puts `body` in place of the current one; `direction` 1 forward, -1 back,
     // 0 without the slide. Widgets marked with keep() go back to the frame
-    // (hidden) instead of dying with the old body.
+    // (hidden) instead of dying with the old body. On a new step (setHead with
+    // another index) the body's first field, else its first control, takes the
+    // focus while the focus is in the wizard.
     void setBody(QWidget* body, int direction);
     void setLeading(const WizardButton& button);
     void setMain(const WizardButton& button);
@@ -94,6 +96,8 @@ private:
     class Progress;
     class Slide;
 
+    void focusBody();
+
     QString m_name;
     QWidget* m_badge;
     QLabel* m_title;
@@ -104,6 +108,8 @@ private:
     QWidget* m_holder;
     QVBoxLayout* m_holderLayout;
     QWidget* m_body = nullptr;
+    int m_index = -1;
+    bool m_newStep = false;
     QPointer<Slide> m_slide;
     Animation* m_slideAnimation;
     QPushButton* m_leading;

@@ -12,8 +12,10 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
@@ -51,6 +53,7 @@ public:
         : m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, m_onTap);
         setMinimumHeight(48);
         const Theme& theme = RootScope::themeOf(nullptr);
         auto* row = new QHBoxLayout(this);
@@ -442,8 +445,12 @@ private:
                 route->dismiss();
             return;
         }
-        if (carrierLoginStep())
+        if (carrierLoginStep()) {
+            // A sign-in still on its way no longer fills what comes next.
+            m_signIn.cancel();
+            m_signingIn = false;
             clearCarrierLoginSession();
+        }
         m_direction = -1;
         --m_index;
         render(-1);
@@ -471,6 +478,7 @@ private:
         const QString signInFailed = w.signInFailed();
         const QString error = RootScope::translationsOf(self).g().error();
         const QString baseUrl = normalizeEcotrackUrl(self->m_host->text());
+        const ScopedRequest request = self->m_signIn.start();
         self->m_signingIn = true;
         self->renderFooter();
         std::exception_ptr failure;
@@ -481,7 +489,7 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self)
+        if (!self || !request)
             co_return;
         self->m_signingIn = false;
         if (failure) {
@@ -574,6 +582,7 @@ private:
     bool m_linked = false;
     bool m_tokenFromCarrier = false;
     std::optional<Json> m_profile;
+    RequestScope m_signIn;
 };
 
 }  // namespace

@@ -247,13 +247,17 @@ void showMaystroDialog(QWidget* context, const Store& opener)
          .validate = [token] { return checkFields({token}); },
          .onSubmit =
              [window, store, token, baseUrl, secret, active, autoSend, saved]() -> QCoro::Task<std::any> {
-                 MaystroDeliveryIntegration record{token->text().trimmed().toStdString(), trimmedOrNone(baseUrl->text()),
-                                                   trimmedOrNone(secret->text()), active->isOn(), autoSend->isOn(), {}};
+                 MaystroDeliveryIntegration entered{token->text().trimmed().toStdString(), trimmedOrNone(baseUrl->text()),
+                                                    trimmedOrNone(secret->text()), active->isOn(), autoSend->isOn(), {}};
+                 // The stored metadata as it stands when the write is sent.
+                 IntegrationsEdit edit = [entered](StoreIntegrations& record) {
+                     MaystroDeliveryIntegration made = entered;
+                     if (record.maystroDelivery)
+                         made.metadata = record.maystroDelivery->metadata;
+                     record.maystroDelivery = std::move(made);
+                 };
                  // Waits for the answer: "Save" is shown once the server took the member.
-                 auto saving = saveIntegration(token, store,
-                                               replaceMember(&StoreIntegrations::maystroDelivery,
-                                                             std::optional<MaystroDeliveryIntegration>(std::move(record))),
-                                               {.reportFailure = false});
+                 auto saving = saveIntegration(token, store, std::move(edit), {.reportFailure = false});
                  co_await std::move(saving);
                  if (window)
                      showSuccessSnackBar(window, saved);

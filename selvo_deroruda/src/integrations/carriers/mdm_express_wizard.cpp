@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -143,6 +144,11 @@ private:
                 route->dismiss();
             return;
         }
+        if (m_step == 1 && m_path == MdmPath::mdmLogin) {
+            // A sign-in still on its way no longer fills the fields nor moves on.
+            m_signIn.cancel();
+            m_signingIn = false;
+        }
         --m_step;
         if (m_step == 0)
             m_path.reset();
@@ -176,6 +182,7 @@ private:
         const QString couldNot = w.couldNotSignInToMdm();
         const QString ready = w.apiKeyReadyReviewSettingsAnd();
         const QString error = t.g().error();
+        const ScopedRequest request = self->m_signIn.start();
         self->m_signingIn = true;
         self->renderFooter();
         std::exception_ptr failure;
@@ -186,7 +193,7 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self)
+        if (!self || !request)
             co_return;
         self->m_signingIn = false;
         const auto filled = [](const std::optional<std::string>& value) { return value && !value->empty(); };
@@ -267,6 +274,7 @@ private:
     std::optional<MdmPath> m_path;
     bool m_signingIn = false;
     bool m_saving = false;
+    RequestScope m_signIn;
 };
 
 }  // namespace

@@ -218,6 +218,9 @@ private:
 
     void startLink(QString storeId, QPointer<QPushButton> link, QPointer<QPushButton> refresh, QPointer<QProgressBar> progress)
     {
+        // One authorization page per press: a second press while the address is asked opens none.
+        if (link)
+            link->setEnabled(false);
         [](QPointer<GoogleSheetsPage> self, IntegrationsCallsRef calls, QString storeId, QPointer<QPushButton> link,
            QPointer<QPushButton> refresh, QPointer<QProgressBar> progress) -> QCoro::Task<> {
             std::optional<QString> failure;
@@ -234,6 +237,7 @@ private:
             }
             if (!self || !link)
                 co_return;
+            link->setEnabled(true);
             if (failure) {
                 QString message = RootScope::translationsOf(self).googleSheetsView().settings().errorGettingAuthorizationUrl();
                 showFloatingSnackBar(self, message.replace(QStringLiteral("{error}"), *failure));

@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -166,6 +168,25 @@ TEST_F(VoiceGenViewTest, TheSpeakerMenuTurnsTheDialogueOnAndAOneVoiceModelHidesI
     EXPECT_FALSE(state()->inputs().multiSpeakerEnabled);
     EXPECT_TRUE(state()->inputs().dialogueTurns.empty());
     EXPECT_NE(find<QPushButton>(QStringLiteral("voiceVoiceButton")), nullptr);
+}
+
+TEST_F(VoiceGenViewTest, TheProfilePanelShownAgainKeepsOneSearchMarkAndItsPlace)
+{
+    openStudio(1280, 800);
+    click(find<QToolButton>(QStringLiteral("voiceProfileButton")));
+    advance(400);
+    auto* search = find<QLineEdit>(QStringLiteral("voiceProfileSearch"));
+    auto* list = find<QListWidget>(QStringLiteral("voiceProfileList"));
+    ASSERT_TRUE(search && list);
+    const qsizetype marks = search->actions().size();
+    list->setCurrentRow(2);
+    list->setFocus();
+    // Minimised and restored: the panel is shown again.
+    window->hide();
+    window->show();
+    advance(200);
+    EXPECT_EQ(search->actions().size(), marks);
+    EXPECT_EQ(list->currentRow(), 2);
 }
 
 TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)

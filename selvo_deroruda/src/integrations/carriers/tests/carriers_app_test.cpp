@@ -407,6 +407,34 @@ TEST_F(CarriersApp, MaystroWebhookDialogCopiesTheAddress)
     EXPECT_TRUE(snackShows(QStringLiteral("Webhook URL copied")));
 }
 
+TEST_F(CarriersApp, MaystroSettingsKeepTheStoredMetadataAndAFailedSaveKeepsTheEntries)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["maystroDelivery"]["metadata"] = {{"hookId", "h-7"}};
+    setIntegrations(integrations);
+    pressOnCard(QStringLiteral("maystro"), QStringLiteral("Settings"));
+    FormDialog* form = dialog(QStringLiteral("maystroDialog"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(waitUntil([] { return QApplication::focusWidget() == shown(QStringLiteral("maystroToken")); }));
+
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
+    type(QStringLiteral("maystroToken"), QStringLiteral(" tok-2 "));
+    type(QStringLiteral("maystroBaseUrl"), QStringLiteral("  "));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return form->status() == FutureStatus::error; }));
+    EXPECT_TRUE(shown(QStringLiteral("maystroDialog")));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("maystroToken"))->text(), " tok-2 ");
+
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }));
+    const ordered_json sent = puts().back().json()["integrations"]["maystroDelivery"];
+    EXPECT_EQ(sent["token"], "tok-2");
+    EXPECT_TRUE(sent.value("baseUrl", ordered_json()).is_null());
+    EXPECT_EQ(sent["metadata"], ordered_json({{"hookId", "h-7"}}));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("maystroDialog")); }));
+}
+
 TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
 {
     ordered_json integrations = original()["integrations"];

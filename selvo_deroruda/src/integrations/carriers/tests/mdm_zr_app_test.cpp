@@ -2,6 +2,7 @@
 // webhook dialog against the stand-in server.
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QDateTime>
 #include <QPlainTextEdit>
@@ -281,6 +282,130 @@ TEST_F(CarriersApp, ZrWebhookDialogShowsTheUrlAndCopiesIt)
 }
 
 // The wizards' steps, panels, cards and the webhook dialog in three languages (SCREENSHOT_DIR).
+// --- The three connection wizards ---
+
+namespace {
+
+QString wizardFocusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+// Presses `key` on the focus until `name` has it (at most 12 times).
+bool wizardKeyTo(Qt::Key key, const QString& name)
+{
+    for (int i = 0; i < 12 && wizardFocusName() != name; ++i)
+        QTest::keyClick(QApplication::focusWidget(), key);
+    return wizardFocusName() == name;
+}
+
+void wizardKeyOnFocus(Qt::Key key)
+{
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+}  // namespace
+
+TEST_F(CarriersApp, WizardsWalkByKeyboardAndEachStepFocusesItsFirstControl)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        // MDM: the first way has the focus; Space takes it, the sign-in's first field follows.
+        connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
+        ASSERT_TRUE(waitUntil([] { return wizardFocusName() == "mdmWizardLogin"; }));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "mdmWizardUsername"; }));
+        wizardKeyOnFocus(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("mdmExpressSetupWizard")); }));
+
+        // ZR: a tile chosen by the keyboard keeps the focus; Next's step focuses its field.
+        connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+        ASSERT_TRUE(waitUntil([] { return wizardFocusName() == "zrWizardManual"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("zrWizardJsonMode")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "zrWizardJsonMode"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("zrWizardMain")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(pillOf(QStringLiteral("zrWizard")), "2/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "zrWizardJson"; }));
+        dismissRoutes();
+
+        // Ecotrack: the address has the focus; a company tile is a Tab stop that Space picks.
+        connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+        ASSERT_TRUE(waitUntil([] { return wizardFocusName() == "ecotrackWizardBaseUrl"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("ecotrackCompany1")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(shown<QLineEdit>(QStringLiteral("ecotrackWizardBaseUrl"))->text(), ig::ecotrackCompanies()[1].baseUrl);
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("ecotrackWizardBaseUrl")));
+        wizardKeyOnFocus(Qt::Key_Return);
+        EXPECT_EQ(pillOf(QStringLiteral("ecotrackWizard")), "2/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "ecotrackAuthToken"; }));
+        ASSERT_TRUE(wizardKeyTo(Qt::Key_Tab, QStringLiteral("ecotrackWizardMain")));
+        wizardKeyOnFocus(Qt::Key_Space);
+        EXPECT_EQ(pillOf(QStringLiteral("ecotrackWizard")), "3/3");
+        EXPECT_TRUE(waitUntil([] { return wizardFocusName() == "ecotrackWizardToken"; }));
+        dismissRoutes();
+    }
+    useLanguage("en");
+}
+
+// Back while a carrier sign-in is on its way: its answer fills nothing the
+// merchant typed since and moves no step.
+TEST_F(CarriersApp, ASignInLeftWithBackNeitherFillsTheFieldsNorMovesOn)
+{
+    using selvo::testing::AnswerGate;
+    AnswerGate mdmGate;
+    connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
+    press(QStringLiteral("mdmWizardLogin"));
+    type(QStringLiteral("mdmWizardUsername"), QStringLiteral("seller@shop.dz"));
+    type(QStringLiteral("mdmWizardPassword"), QStringLiteral("pw"));
+    Answer provisioned = Answer::json(200, {{"success", true}, {"apiKey", "fetched-key-000"}, {"mdmStoreId", "STR-F"},
+                                            {"mdmSellerId", "SLR-F"}});
+    provisioned.held = mdmGate.held();
+    server->script("POST", "/actions/createMdmExpressApiKeyFromUserLogin", provisioned, 1);
+    press(QStringLiteral("mdmWizardMain"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/actions/createMdmExpressApiKeyFromUserLogin").empty(); }));
+    press(QStringLiteral("mdmWizardBack"));
+    press(QStringLiteral("mdmWizardManual"));
+    type(QStringLiteral("mdmSellerId"), QStringLiteral("SLR-TYPED"));
+    mdmGate.open();
+    spinEventLoop(600);
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("mdmSellerId"))->text(), "SLR-TYPED");
+    EXPECT_NE(shown<QLineEdit>(QStringLiteral("mdmApiKey"))->text(), "fetched-key-000");
+    dismissRoutes();
+
+    AnswerGate ecotrackGate;
+    connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+    type(QStringLiteral("ecotrackWizardBaseUrl"), ig::ecotrackCompanies()[0].baseUrl);
+    press(QStringLiteral("ecotrackWizardMain"));
+    press(QStringLiteral("ecotrackAuthLogin"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    type(QStringLiteral("ecotrackWizardEmail"), QStringLiteral("me@shop.dz"));
+    type(QStringLiteral("ecotrackWizardPassword"), QStringLiteral("pw"));
+    Answer token = Answer::json(200, {{"success", true}, {"apiToken", std::string(60, 'f')}});
+    token.held = ecotrackGate.held();
+    server->script("POST", "/actions/createTokenForEcotrackByEmailAndPassword", token, 1);
+    press(QStringLiteral("ecotrackWizardMain"));
+    ASSERT_TRUE(waitUntil([] {
+        return !server->requests("POST", "/actions/createTokenForEcotrackByEmailAndPassword").empty();
+    }));
+    press(QStringLiteral("ecotrackWizardBack"));
+    press(QStringLiteral("ecotrackAuthToken"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    const QString typed(60, QLatin1Char('t'));
+    type(QStringLiteral("ecotrackWizardToken"), typed);
+    ecotrackGate.open();
+    spinEventLoop(600);
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("ecotrackWizardToken"))->text(), typed);
+    EXPECT_FALSE(win()->findChild<QWidget*>(QStringLiteral("ecotrackLinkedAccount")));
+    EXPECT_TRUE(shown(QStringLiteral("ecotrackWizardMain"))->isEnabled());
+}
+
 TEST_F(CarriersApp, GalleryMdmAndZrScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))

@@ -86,8 +86,12 @@ TEST_F(SheetsApp, LinkOpensTheAuthorizationPageThenRefreshShowsTheSettings)
     ASSERT_TRUE(waitForQuietStores());
     linkButton = waitShown<QAbstractButton>(QStringLiteral("googleSheetsLink"));
     server->clearLog();
+    // A second press while the address is asked opens no second page.
+    click(linkButton);
     click(linkButton);
     ASSERT_TRUE(waitUntil([&] { return !launcher->launchedExternally.empty(); }, 8000));
+    ASSERT_TRUE(waitShown(QStringLiteral("googleSheetsRefresh")));
+    EXPECT_EQ(launcher->launchedExternally.size(), 1u);
     const auto asked = server->requests("GET", "/oauth2/google/sheets/auth-url");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().queryValues("storeId"), std::vector<std::string>{"s1"});
