@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/shell/dashboard/navigation_item.h"
@@ -76,6 +77,11 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(72);
+        tapOnKeys(this, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
+        setProperty("focusRadius", 16);
     }
     [[nodiscard]] const QString& label() const { return m_label; }
 

@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace selvo::ui {
 
 namespace {
@@ -163,6 +165,11 @@ ReraviriCreateStore::ReraviriCreateStore(QWidget* parent) : QWidget(parent)
 
     m_logo = new LogoField(this);
     connect(m_logo, &LogoField::uploaded, this, [this](const QString& url) { m_logoUrl = url; });
+    // A creation asked for during the logo's upload goes once the upload ended, with its address.
+    connect(m_logo, &LogoField::uploadEnded, this, [this] {
+        if (std::exchange(m_waitingForLogo, false))
+            create();
+    });
     m_column->addWidget(m_logo, 0, Qt::AlignHCenter);
 
     m_nameLabel = new QLabel(this);
@@ -293,6 +300,13 @@ void ReraviriCreateStore::submit()
     const bool valid = !m_name->text().trimmed().isEmpty() && !m_slug->text().trimmed().isEmpty()
                        && !slugValidator(storesTexts(this), m_slug->text());
     if (!valid) {
+        m_error.reset();
+        render();
+        return;
+    }
+    if (m_logo->isUploading()) {
+        m_waitingForLogo = true;
+        m_status = FetchStatus::loading;
         m_error.reset();
         render();
         return;

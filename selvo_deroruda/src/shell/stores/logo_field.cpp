@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/stores_log.h"
 
@@ -51,6 +52,8 @@ LogoField::LogoField(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("logoField"));
     setFixedSize(100, 100);
     setCursor(Qt::PointingHandCursor);
+    tapOnKeys(this, [this] { pick(); });
+    setProperty("focusRadius", 50);
 }
 
 LogoField::~LogoField()
@@ -81,7 +84,7 @@ void LogoField::pick()
         if (!guard)
             return;
         if (path.isEmpty()) {
-            guard->m_uploading = false;
+            guard->endUpload();
             return;
         }
         guard->upload(path);
@@ -93,7 +96,7 @@ QCoro::Task<> LogoField::upload(QString path)
     QPointer<LogoField> guard(this);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_uploading = false;
+        endUpload();
         co_return;
     }
     SelvoUploadFile upload{QFileInfo(path).fileName(), file.size(), file.readAll()};
@@ -107,11 +110,17 @@ QCoro::Task<> LogoField::upload(QString path)
     }
     if (!guard)
         co_return;
-    m_uploading = false;
     if (url && !url->isEmpty()) {
         setUrl(*url);
         emit uploaded(*url);
     }
+    endUpload();
+}
+
+void LogoField::endUpload()
+{
+    m_uploading = false;
+    emit uploadEnded();
 }
 
 void LogoField::paintEvent(QPaintEvent*)

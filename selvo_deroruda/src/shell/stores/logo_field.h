@@ -36,6 +36,8 @@ public:
 
 signals:
     void uploaded(const QString& url);
+    // The pick and upload started by `pick` ended, whatever its outcome (after `uploaded`).
+    void uploadEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +45,7 @@ protected:
 
 private:
     QCoro::Task<> upload(QString path);
+    void endUpload();
 
     std::optional<QString> m_url;
     bool m_uploading = false;

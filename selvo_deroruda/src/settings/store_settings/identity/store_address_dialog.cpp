@@ -68,8 +68,11 @@ QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialo
     options.onSubmit = [draft]() -> QCoro::Task<std::any> { co_return std::any(confirmedAddress(*draft)); };
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("storeAddressDialog"));
-    auto task = showFormDialog<EmbaddedAddress>(context, dialog);
-    co_return co_await std::move(task);
+    Route* route = openFormDialog(context, dialog);
+    if (country->isEnabled())
+        country->setFocus(Qt::TabFocusReason);  // the dialog's one field
+    auto result = route->result<EmbaddedAddress>();
+    co_return co_await result;
 }
 
 }  // namespace selvo::ui::store_settings

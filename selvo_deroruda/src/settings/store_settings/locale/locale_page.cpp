@@ -23,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -423,8 +424,10 @@ void LocaleSettingsPage::pick(QString title, std::vector<LocaleRow> candidates, 
     auto* list = new SettingsSearchableListContent(title, std::move(searchTexts), std::move(rows), sheet);
     if (QWidget* inner = list->findChild<QWidget*>(QStringLiteral("settingsSearchableTitle")))
         inner->hide();
-    if (!search)
+    if (!search) {
         list->searchField()->hide();
+        list->setFocusProxy(list->list());  // the keys walk the list
+    }
     column->addWidget(settingsDivider(0, sheet));
     column->addWidget(list, 1);
     if (noResults) {

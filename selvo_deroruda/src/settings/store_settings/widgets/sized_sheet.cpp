@@ -67,6 +67,7 @@ protected:
         case QEvent::MouseButtonPress:
             m_pressY = static_cast<QMouseEvent*>(event)->globalPosition().y();
             m_pressFraction = m_fraction;
+            m_wanted = m_fraction;  // a tap without a drag keeps the sheet
             return true;
         case QEvent::MouseMove:
             if (m_pressY) {
@@ -118,7 +119,9 @@ Route* openSizedSheet(QWidget* context, QWidget* content, SheetHeights heights)
     auto* route = new SheetRoute(Route::Options{}, frame, heights.max);
     route->setObjectName(QStringLiteral("sizedSheet"));
     route->open(OverlayHost::rootOf(context));
-    content->setFocus();
+    // Content that takes no focus leaves it where the route put it.
+    if (content->focusProxy() || content->focusPolicy() != Qt::NoFocus)
+        content->setFocus();
     return route;
 }
 

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shared/media/uploader_cubit.h"
 #include "selvo_deroruda/src/shell/dashboard/merchant_stores_dashboard_view.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -516,6 +518,9 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
     EXPECT_TRUE(shownSelected("bottomEntry-more", false));
     tap(visible<NavigationSidebarItem>("bottomEntry-create"));
     ASSERT_TRUE(waitUntil([] { return visible<QWidget>("createEntry-category") != nullptr; }));
+    // Its entries are Tab stops, as the sheet's painted rows.
+    for (auto* entry : window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^createEntry-"))))
+        EXPECT_TRUE(isTabStop(entry)) << entry->objectName().toStdString();
     tap(visible<QWidget>("createEntry-category"));
     ASSERT_TRUE(landsOn("/stores/s1/settings/categories"));
     EXPECT_TRUE(waitUntil([] { return visible<QWidget>("createSheet") == nullptr; }));

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
 #include "selvo_deroruda/src/shell/stores/create_store_rules.h"
+#include "selvo_deroruda/src/shell/stores/logo_field.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -11,6 +12,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +182,49 @@ TEST_F(CreateStoreTest, EscapeWhileCreatingClosesAndTheLateStoreStillArrives)
     advance(300);
     EXPECT_TRUE(navigation->gone.empty());
     EXPECT_EQ(StoresTestEnv::server().requests("POST", "/stores").size(), 1u);
+}
+
+// The logo circle is a Tab stop that Space opens. Create pressed while the
+// logo still uploads waits for it and sends its address.
+TEST_F(CreateStoreTest, CreateDuringTheLogoUploadWaitsForItsAddress)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("logo.png"));
+    QImage(8, 8, QImage::Format_ARGB32).save(path);
+    int picks = 0;
+    LogoField::setPicker([&](QWidget*, std::function<void(const QString&)> done) {
+        ++picks;
+        done(path);
+    });
+    selvo::testing::AnswerGate gate;
+    auto arrived = std::make_shared<std::atomic<bool>>(false);
+    StoresTestEnv::server().route("POST", "/services/storage/upload",
+                                  [held = gate.held(), arrived](const selvo::testing::LoggedRequest&)
+                                      -> std::optional<selvo::testing::Answer> {
+                                      *arrived = true;
+                                      held.wait_for(std::chrono::seconds(60));
+                                      return std::nullopt;
+                                  });
+    openDialog();
+    fill(QStringLiteral("Logo"), QStringLiteral("logo-shop"));
+    auto* logo = find<LogoField>(QStringLiteral("logoField"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->focusPolicy() & Qt::TabFocus);
+    logo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(logo, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return arrived->load(); }));
+    EXPECT_EQ(picks, 1);
+    click(submit());
+    selvo::testing::spinEventLoop(300);
+    EXPECT_TRUE(StoresTestEnv::server().requests("POST", "/stores").empty());
+    EXPECT_TRUE(submit()->isBusy());
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return !navigation->gone.empty(); }));
+    const auto posted = StoresTestEnv::server().requests("POST", "/stores");
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_TRUE(posted[0].json()["logoUrl"].is_string());
+    EXPECT_NE(posted[0].json()["logoUrl"].get<std::string>().find("/storage/"), std::string::npos);
+    LogoField::setPicker({});
 }
 
 TEST_F(CreateStoreTest, ANameOfSpacesIsRequiredAndNothingIsSent)

@@ -369,6 +369,50 @@ TEST_F(SettingsIndexTest, RestartingTheSetupClearsBothMarksThenOpensTheGuide)
     EXPECT_FALSE(writes[1]["metadata"].contains("onboardingSkipped"));
 }
 
+// Each edit opened from the keyboard has its first field focused, Tab walks
+// the fields in reading order, Escape closes it and the focus is back on the
+// edit button, in both directions.
+TEST_F(SettingsIndexTest, EditDialogsFocusTheirFirstFieldAndGiveTheFocusBack)
+{
+    struct Case {
+        const char* opener;
+        QStringList walk;  // the focus on opening, then after each Tab
+    };
+    const QString cancel = QStringLiteral("formDialogCancel");
+    const QString submit = QStringLiteral("formDialogSubmit");
+    const Case cases[] = {
+        {"settingsEditName", {QStringLiteral("store_nameField"), cancel, submit}},
+        {"settingsEditTagline",
+         {QStringLiteral("taglineTitleField"), QStringLiteral("taglineUrlField"), QStringLiteral("taglineEnabledSwitch"),
+          cancel, submit}},
+        {"settingsEditLocation", {QStringLiteral("addressCountryField"), cancel, submit}},
+    };
+    for (Language language : {Language::en, Language::ar}) {
+        openScreen(1280, 900, language);
+        openIndex();
+        for (const Case& c : cases) {
+            auto* opener = find<QAbstractButton>(QLatin1String(c.opener));
+            ASSERT_NE(opener, nullptr) << c.opener;
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Space);
+            advance(400);
+            QStringList walk;
+            for (int i = 0; i < c.walk.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                walk << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            }
+            EXPECT_EQ(walk, c.walk) << c.opener << " " << codeOf(language).toStdString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            advance(400);
+            EXPECT_EQ(topRoute(), nullptr) << c.opener;
+            EXPECT_EQ(QApplication::focusWidget(), opener) << c.opener;
+        }
+        EXPECT_TRUE(storeWrites().empty());
+        delete view;
+    }
+}
+
 TEST_F(SettingsIndexTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr}) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -224,6 +226,53 @@ TEST_F(LocalePagesTest, CurrenciesAllAddedAndTheSheetAddsWithoutSaving)
     auto snacks = recordSnacks();
     click(find<QPushButton>(QStringLiteral("currenciesAdd")));
     EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("جميع العملات مضافة بالفعل")));
+}
+
+// The sheet's handle resizes it; a tap on it keeps the sheet, a drag far below
+// its smaller height closes it. Without a search field the list has the focus.
+TEST_F(LocalePagesTest, TheSheetHandleClosesOnlyOnADragAndTheListHasTheFocus)
+{
+    open(&currenciesPage, QStringLiteral("currencies"), {});
+    auto* add = find<QPushButton>(QStringLiteral("currenciesAdd"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Space);
+    SettingsSearchableListContent* list = sheet();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->list()->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                                          : std::string("none"));
+    auto* handle = find<QWidget>(QStringLiteral("sheetDragHandle"));
+    ASSERT_NE(handle, nullptr);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, handle->rect().center());
+    advance(400);
+    ASSERT_NE(topRoute(), nullptr);
+    EXPECT_FALSE(topRoute()->isCompleted());
+
+    QWidget* frame = find<QWidget>(QStringLiteral("sizedSheetFrame"));
+    const int before = frame->height();
+    const QPoint start = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QTest::mouseMove(handle, start + QPoint(0, 60));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, 60));
+    advance(400);
+    EXPECT_LT(frame->height(), before);  // lower, and still open
+    ASSERT_NE(topRoute(), nullptr);
+    EXPECT_FALSE(topRoute()->isCompleted());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), find<QPushButton>(QStringLiteral("currenciesAdd")));
+
+    click(find<QPushButton>(QStringLiteral("currenciesAdd")));
+    ASSERT_NE(sheet(), nullptr);
+    handle = find<QWidget>(QStringLiteral("sheetDragHandle"));
+    const int window = this->window->height();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QTest::mouseMove(handle, start + QPoint(0, window * 6 / 10));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, window * 6 / 10));
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_TRUE(storeWrites().empty());
 }
 
 TEST_F(LocalePagesTest, CountriesSaveInReferenceOrderAndTheLastRemovalClearsTheDefault)
