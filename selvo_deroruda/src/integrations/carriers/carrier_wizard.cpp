@@ -4,7 +4,6 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
-#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -349,13 +348,9 @@ QWidget* carrierChoiceTile(const QString& name, const Glyph& icon, const QColor&
     auto* inner = new QHBoxLayout(box);
     inner->setContentsMargins(11, 11, 11, 11);
     inner->addWidget(new GlyphView(icon, accent, 22));
-    std::function<void()> tap = onTap;
     auto* tile = new WizardChoiceCard(
         {.title = title, .description = subtitle, .selected = selected, .onTap = std::move(onTap), .leading = box});
     tile->setObjectName(name);
-    tile->setProperty("focusRadius", 16);
-    // The kit's card answers only a click.
-    tapOnKeys(tile, std::move(tap));
     return tile;
 }
 

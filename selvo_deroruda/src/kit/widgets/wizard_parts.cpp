@@ -55,6 +55,7 @@ WizardChoiceCard::WizardChoiceCard(Options options, QWidget* parent) : QWidget(p
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(m_options.meta.isEmpty() ? 72 : 92);
     setAccessibleName(m_options.title + QStringLiteral(". ") + m_options.description);
+    setProperty("focusRadius", 16);  // the kit's focus mark follows the card's corners
     if (m_options.onTap)
         tapOnKeys(this, m_options.onTap);
     // Ours from the start, so it goes with the card even if the card is never painted.
@@ -161,6 +162,7 @@ LandingPageTemplateCard::LandingPageTemplateCard(Options options, QWidget* paren
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
     setAccessibleName(m_options.name);
+    setProperty("focusRadius", kCardBorderRadius);
     if (m_options.onTap)
         tapOnKeys(this, m_options.onTap);
 }
