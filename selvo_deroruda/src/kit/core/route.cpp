@@ -7,6 +7,10 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QToolButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -293,7 +297,9 @@ static bool takesFocusBack(const QWidget* widget)
 Route::Route(Options options, QWidget* content) : m_options(std::move(options)), m_content(content)
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the focus while nothing inside has it (Escape and Enter reach
+    // it), and is no Tab stop: Tab goes from the last control to the first.
+    setFocusPolicy(Qt::ClickFocus);
     content->setParent(this);
 }
 
@@ -383,16 +389,34 @@ bool OpenerTracker::answersReturn(QObject* watched)
     return line && SignalProbe::connected(line, QMetaMethod::fromSignal(&QLineEdit::returnPressed));
 }
 
+namespace {
+
+// A field one chooses in rather than types: a drop-down, a list, a slider,
+// a check box or a radio button. Push buttons and painted tiles are none:
+// Enter on the route presses the dialog's main action.
+bool isChoiceField(const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+        qobject_cast<const QAbstractSlider*>(w))
+        return true;
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return button && button->isCheckable() && !qobject_cast<const QPushButton*>(w) &&
+           !qobject_cast<const QToolButton*>(w);
+}
+
+}  // namespace
+
 bool Route::focusFirstField()
 {
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        // A spin box's own line edit is reached through the spin box.
-        if (!isAncestorOf(w) || !takesKeys(w) || !isTextField(w) ||
-            qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
-            continue;
-        w->setFocus(Qt::TabFocusReason);
-        return true;
-    }
+    // The first text field, else the first field to choose in.
+    for (const auto isField : {&isTextField, &isChoiceField})
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            // A spin box's own line edit is reached through the spin box.
+            if (!isAncestorOf(w) || !takesKeys(w) || !isField(w) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                continue;
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     return false;
 }
 

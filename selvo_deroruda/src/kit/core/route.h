@@ -72,7 +72,9 @@ private:
 
 // A modal entry of the overlay: a barrier over the window and one content
 // widget, with an enter and an exit transition. It completes exactly once.
-// On opening it puts the cursor in its first text field. Enter presses the
+// On opening it puts the cursor in its first text field, else the focus on its
+// first field to choose in (a drop-down, a list, a check box); it is no Tab
+// stop itself. Enter presses the
 // focused button, else the visible main action (`markMainAction`), else the
 // only visible push button of a dialog or sheet, else its only emphasised one
 // (not flat, not a text or outlined variant).

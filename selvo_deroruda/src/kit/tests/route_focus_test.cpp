@@ -5,6 +5,8 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +147,40 @@ TEST_F(RouteFocusTest, APanelOpenedByItselfGivesTheFocusToTheFirstFieldNotToACon
 
 // Enter answers a dialog from wherever the focus is, and every dialog opens
 // with the cursor in its first field.
+// A dialog without a text field gives the focus to its first field to choose
+// in, not to a button, and Tab goes round its controls with no stop on the
+// route itself.
+TEST_F(RouteFocusTest, TheFirstChoiceFieldHasTheFocusAndTabGoesRoundTheControls)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    const auto named = [column](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        column->addWidget(w);
+        return w;
+    };
+    named(new QPushButton(QStringLiteral("Close")), "close");
+    auto* country = static_cast<QComboBox*>(named(new QComboBox, "country"));
+    country->addItems({QStringLiteral("Algeria"), QStringLiteral("Tunisia")});
+    named(new QCheckBox(QStringLiteral("Remember")), "remember");
+    named(new QPushButton(QStringLiteral("Save")), "save");
+    QPointer<Route> opened = new DialogRoute({}, content);
+    opened->open(overlay());
+    advance(200);
+    EXPECT_TRUE(country->hasFocus());
+
+    QStringList walked;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        walked << (focus == opened ? QStringLiteral("the route") : focus ? focus->objectName() : QStringLiteral("none"));
+    }
+    EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), "remember save close country remember");
+    opened->dismiss();
+    advance(200);
+}
+
 TEST_F(RouteFocusTest, EnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
 {
     struct Opened {
