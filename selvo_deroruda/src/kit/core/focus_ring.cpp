@@ -177,7 +177,8 @@ private:
 
     // The first Tab from a focus the user has not seen yet walks as from
     // nothing: Qt's own pick gives way to the first control in reading order,
-    // and a home the code chose is marked where it stands.
+    // and a home the code chose is marked where it stands, unless that home
+    // is a route holding the focus for want of a field: its first control then.
     bool firstTabFromUnseenFocus(QWidget* receiver, const QKeyEvent* key)
     {
         if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier)
@@ -189,7 +190,7 @@ private:
             return false;
         }
         const Unseen unseen = std::exchange(m_unseen, Unseen::no);
-        if (!fromNothing && unseen == Unseen::home) {
+        if (!fromNothing && unseen == Unseen::home && !qobject_cast<OverlayEntry*>(focus)) {
             focus->setFocus(Qt::TabFocusReason);
             watch(focus);
             follow();

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +178,24 @@ TEST_F(RouteFocusTest, TheFirstChoiceFieldHasTheFocusAndTabGoesRoundTheControls)
         walked << (focus == opened ? QStringLiteral("the route") : focus ? focus->objectName() : QStringLiteral("none"));
     }
     EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), "remember save close country remember");
+    opened->dismiss();
+    advance(200);
+
+    // Nothing to choose in: the route holds the focus, and the first Tab goes
+    // to its first control (not to a mark round the route).
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    row->addWidget(close);
+    row->addWidget(new QPushButton(QStringLiteral("Save")));
+    QTest::mouseClick(header, Qt::LeftButton);  // the mouse last, as a click opens it
+    opened = new DialogRoute({}, buttons);
+    opened->open(overlay());
+    advance(200);
+    ASSERT_EQ(QApplication::focusWidget(), opened.data());
+    QTest::keyClick(opened, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(close->hasFocus());
     opened->dismiss();
     advance(200);
 }

@@ -69,8 +69,6 @@ QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialo
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("storeAddressDialog"));
     Route* route = openFormDialog(context, dialog);
-    if (country->isEnabled())
-        country->setFocus(Qt::TabFocusReason);  // the dialog's one field
     auto result = route->result<EmbaddedAddress>();
     co_return co_await result;
 }
