@@ -127,7 +127,7 @@ LandingComposer::LandingComposer(LandingGenState* state, std::optional<int> maxH
     m_zone = new UploadZone(m_card, drop);
     m_zone->setObjectName(QStringLiteral("landingDropZone"));
     m_zone->overlayBuilder = [](QWidget* parent, bool) -> QWidget* {
-        auto* veil = new QLabel(QStringLiteral("Drop images to add as references"), parent);
+        auto* veil = new QLabel(parent ? generatorTexts(parent).input().dropImagesAsReferences() : QString(), parent);
         const ColorScheme& c = RootScope::themeOf(parent ? parent : veil).colors;
         QColor tint = c.primaryContainer;
         tint.setAlpha(220);
