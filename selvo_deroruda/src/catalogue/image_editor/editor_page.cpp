@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/catalogue/image_editor/editor_canvas.h"
 #include "selvo_deroruda/src/catalogue/image_editor/tool_pages.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,12 +42,15 @@ protected:
     }
 };
 
-// "Close Editor?": asked when the user closes with changes.
+// "Close Editor?": asked when the user closes with changes. It takes the keys
+// while it shows: Escape cancels, Enter confirms, Tab walks its two buttons.
 class CloseQuestion final : public QWidget {
+    Q_OBJECT
 public:
-    CloseQuestion(std::function<void(bool)> answer, QWidget* parent) : QWidget(parent)
+    CloseQuestion(std::function<void(bool)> onAnswer, QWidget* parent) : QWidget(parent), m_answer(std::move(onAnswer))
     {
         setObjectName(QStringLiteral("editorCloseQuestion"));
+        setFocusPolicy(Qt::StrongFocus);
         auto* outer = new QVBoxLayout(this);
         auto* box = new QWidget(this);
         box->setObjectName(QStringLiteral("editorCloseBox"));
@@ -78,16 +82,41 @@ public:
         row->addWidget(ok);
         column->addLayout(row);
         outer->addWidget(box, 0, Qt::AlignCenter);
-        connect(cancel, &QPushButton::clicked, this, [answer] { answer(false); });
-        connect(ok, &QPushButton::clicked, this, [answer] { answer(true); });
+        connect(cancel, &QPushButton::clicked, this, [this] { answer(false); });
+        connect(ok, &QPushButton::clicked, this, [this] { answer(true); });
+        setTabOrder(this, cancel);
+        setTabOrder(cancel, ok);
+    }
+
+    void answer(bool yes)
+    {
+        if (m_answered)
+            return;
+        m_answered = true;
+        m_answer(yes);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            answer(false);
+        } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                   && !qobject_cast<QPushButton*>(focusWidget())) {
+            answer(true);
+        }
+        event->accept();  // nothing reaches the editor under the question
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(0, 0, 0, 140));
     }
+
+private:
+    std::function<void(bool)> m_answer;
+    bool m_answered = false;
 };
 
 }  // namespace
@@ -197,13 +226,18 @@ void ImageEditorPage::closeEditor()
         return;
     }
     m_asking = true;
+    // The focus goes back where the user was once the question is answered.
+    QWidget* focused = QApplication::focusWidget();
+    QPointer<QWidget> before = focused && (focused == this || isAncestorOf(focused)) ? focused : nullptr;
     auto* question = new CloseQuestion(
-        [this](bool yes) {
+        [this, before](bool yes) {
             m_asking = false;
             if (auto* q = findChild<QWidget*>(QStringLiteral("editorCloseQuestion"))) {
                 q->hide();
                 q->deleteLater();
             }
+            if (!yes && before && before->isVisible())
+                before->setFocus(Qt::OtherFocusReason);
             if (yes && !m_finished) {
                 m_finished = true;
                 emit closed();
@@ -213,6 +247,7 @@ void ImageEditorPage::closeEditor()
     question->setGeometry(rect());
     question->show();
     question->raise();
+    question->setFocus(Qt::OtherFocusReason);
 }
 
 QByteArray ImageEditorPage::captureEditorImage() const
@@ -305,6 +340,13 @@ void ImageEditorPage::resizeEvent(QResizeEvent* event)
 
 void ImageEditorPage::keyPressEvent(QKeyEvent* event)
 {
+    if (m_asking) {
+        // A key that missed the question (the focus was moved under it) answers it or does nothing.
+        if (auto* question = findChild<CloseQuestion*>(QStringLiteral("editorCloseQuestion")); question && event->key() == Qt::Key_Escape)
+            question->answer(false);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Undo)) {
         undo();
     } else if (event->matches(QKeySequence::Redo)) {
@@ -337,3 +379,5 @@ void ImageEditorPage::paintEvent(QPaintEvent*)
 }
 
 }  // namespace selvo::ui::image_editor
+
+#include "editor_page.moc"

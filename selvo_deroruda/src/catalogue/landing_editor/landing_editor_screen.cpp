@@ -2,6 +2,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -140,10 +141,10 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
         auto task = m_calls->updatePage(landing_editor::landingPageDocumentUpdate(document), id);
         co_await std::move(task);
         if (guard)
-            showSuccessSnackBar(this, QStringLiteral("Saved"));
+            showSuccessSnackBar(this, builderTranslations(this).templateEditor().saved());
     } catch (const std::exception& e) {
         if (guard)
-            showErrorSnackBar(this, QStringLiteral("Failed to save: ") + QString::fromUtf8(e.what()));
+            showErrorSnackBar(this, builderTranslations(this).templateEditor().failedToSave(QString::fromUtf8(e.what())));
     }
 }
 
@@ -225,7 +226,7 @@ QWidget* ProductLandingPageEditorScreen::buildError()
     box->setObjectName(QStringLiteral("landingEditorError"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(buildAppBar(QStringLiteral("Error"), true));
+    column->addWidget(buildAppBar(builderTranslations(this).g().error(), true));
     column->addStretch(1);
     auto* text = new QLabel(m_error.value_or(QString()), box);
     text->setObjectName(QStringLiteral("landingEditorErrorText"));
@@ -234,7 +235,7 @@ QWidget* ProductLandingPageEditorScreen::buildError()
     text->setContentsMargins(24, 0, 24, 0);
     column->addWidget(text);
     column->addSpacing(16);
-    auto* back = new QPushButton(QStringLiteral("Back"), box);
+    auto* back = new QPushButton(builderTranslations(this).g().back(), box);
     back->setObjectName(QStringLiteral("landingEditorBack"));
     back->setProperty("variant", QStringLiteral("filled"));
     connect(back, &QPushButton::clicked, this, &ProductLandingPageEditorScreen::goBack);

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_fields.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_panel_plan.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
@@ -171,7 +172,9 @@ QWidget* modelField(const QString& name, const QString& label, const std::vector
 // without options. Follows the controller.
 class ExtraParamsPanel final : public QWidget {
 public:
-    explicit ExtraParamsPanel(ImageModelConfigController* controller) : m_controller(controller)
+    // Made inside its card: shown without a parent it would open as a window of its own.
+    ExtraParamsPanel(ImageModelConfigController* controller, const QString& title, QWidget* parent)
+        : QWidget(parent), m_controller(controller)
     {
         setObjectName(QStringLiteral("imageModelExtraParams"));
         auto* column = new QVBoxLayout(this);
@@ -182,7 +185,7 @@ public:
         auto* inset = new QVBoxLayout(body);
         inset->setContentsMargins(22, 8, 22, 22);
         inset->setSpacing(6);
-        auto* label = new StartLabel(QStringLiteral("Background"));
+        auto* label = new StartLabel(title);
         label->setObjectName(QStringLiteral("backgroundLabel"));
         inset->addWidget(label);
         m_box = new landing_images::ReadingSideComboBox;
@@ -310,12 +313,19 @@ void ImageLandingPageGenerationOptionsPanel::render()
     cardColumn->addWidget(new PanelDivider);
     cardColumn->addWidget(buildModelsSection(plan));
     if (m_options.imageConfig)
-        cardColumn->addWidget(new ExtraParamsPanel(m_options.imageConfig));
+        cardColumn->addWidget(
+            new ExtraParamsPanel(m_options.imageConfig, storesTexts(this).imageLandingPageGen().options().background(), card));
     cardColumn->addWidget(new PanelDivider);
     cardColumn->addWidget(buildExportSection(plan));
     column->addWidget(card);
     column->addStretch(1);
-    scroll->setWidget(body);  // deletes the previous build
+    // The previous build is retired, not deleted: a choice made in it may still be
+    // on the stack, and its focused control hands the focus to its namesake here.
+    if (QWidget* previous = scroll->widget()) {
+        retireWidget(previous);  // where it stands, so the hand-over knows its place
+        scroll->takeWidget();
+    }
+    scroll->setWidget(body);
     scroll->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -64,7 +64,7 @@ QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, Afte
     if (!created) {
         state.isCreatingPage = false;
         wizard.rebuild(false);
-        showErrorSnackBar(view, QStringLiteral("Failed to create: ") + failure);
+        showErrorSnackBar(view, ordersTexts(view).productLandingPageWizard().errors().failedToCreate(failure));
         co_return;
     }
     showSuccessSnackBar(view, ordersTexts(view).productLandingPageWizard().step3().landingPageCreatedSuccessfully());

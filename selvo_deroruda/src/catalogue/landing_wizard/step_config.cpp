@@ -1,5 +1,6 @@
 // The configuration step: the page name and the product card.
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -106,7 +107,7 @@ public:
         if (product) {
             auto* clear = new QToolButton(row);
             clear->setObjectName(QStringLiteral("productSelectionClear"));
-            clear->setToolTip(QStringLiteral("Clear"));
+            clear->setToolTip(ordersTexts(parent).g().clear());
             clear->setAutoRaise(true);
             clear->setIcon(glyphIcon(icons::thin(0xE4F6), c.onSurfaceVariant, 22));
             clear->setIconSize(QSize(22, 22));

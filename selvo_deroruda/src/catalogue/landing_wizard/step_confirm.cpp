@@ -418,7 +418,7 @@ QWidget* buildGenerateStep(WizardContext& wizard, QWidget* parent)
         icon->setPixmap(glyphIcon(icons::rounded("error"), theme.colors.error, 48).pixmap(48, 48));
         const QString error = state.generationError.value_or(QString());
         return centredMessage(parent, QStringLiteral("generateFailed"), icon, 16,
-                              error.isEmpty() ? QStringLiteral("Unknown error") : error, true);
+                              error.isEmpty() ? i18n::translationsOf(parent).productLandingPageWizard().errors().unknownError() : error, true);
     }
     case GenerationState::completed:
         if (state.generatedImageUrl) {

@@ -286,6 +286,10 @@ void showWizardTemplatePanel(WizardContext& wizard)
     body->setWidget(holder);
     auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .width = 400});
     *route = openPanel(context, content, {.mode = PanelMode::automatic});
+    // No field to type in: the focus goes to the chosen template, else the first.
+    const int chosen = wizard.state().selectedTemplateIndex;
+    if (!cards.isEmpty())
+        cards.at(chosen >= 0 && chosen < cards.size() ? chosen : 0)->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace selvo::ui::landing_wizard

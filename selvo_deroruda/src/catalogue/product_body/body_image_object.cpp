@@ -1,11 +1,14 @@
 #include "selvo_deroruda/src/catalogue/product_body/body_image_object.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_body/text_document_mapping.h"
+#include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -87,7 +90,7 @@ void BodyImageObject::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
         painter->drawImage(target, *image);
     } else if (!allowed || !cache || cache->hasFailed(url)) {
         painter->setPen(theme.colors.error);
-        painter->drawText(rect, Qt::AlignCenter, QStringLiteral("Image failed to load"));
+        painter->drawText(rect, Qt::AlignCenter, editorTexts(m_edit).merchantStoreProductsCreateView().productBody().imageFailedToLoad());
     }
     painter->setClipping(false);
 

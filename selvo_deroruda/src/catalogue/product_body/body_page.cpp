@@ -119,10 +119,10 @@ QCoro::Task<> ProductBodyEditor::closeEditor()
         if (m_asking || !route || route->isCompleted())
             co_return;
         m_asking = true;
-        const QString cancel = editorTexts(this).g().cancel();
-        const bool discard = co_await askToConfirm(this, QStringLiteral("Discard changes?"),
-                                                   QStringLiteral("Your changes will not be saved. Are you sure you want to close?"),
-                                                   cancel, QStringLiteral("Discard"), true);
+        const auto& t = editorTexts(this);
+        const auto& body = t.merchantStoreProductsCreateView().productBody();
+        const bool discard = co_await askToConfirm(this, body.discardChangesTitle(), body.discardChangesMessage(),
+                                                   t.g().cancel(), body.discard(), true);
         if (!guard)
             co_return;
         m_asking = false;

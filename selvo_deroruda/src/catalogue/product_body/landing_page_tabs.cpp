@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,9 +83,10 @@ QCoro::Task<> runFetch(QPointer<SchemaFetch> fetch, QString host)
 QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString current,
                                                        std::function<QCoro::Task<>(QString)> send)
 {
+    const auto& t = editorTexts(context).productLandingPage();
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
-    column->addWidget(new QLabel(QStringLiteral("Name"), fields));
+    column->addWidget(new QLabel(t.tabs().name(), fields));
     auto* field = new QLineEdit(current, fields);
     field->setObjectName(QStringLiteral("landingPageNameField"));
     field->setMinimumWidth(320);
@@ -95,12 +97,12 @@ QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString
     error->hide();
     column->addWidget(error);
     FormDialog::Options options;
-    options.title = editorTexts(context).productLandingPage().stepper().renameLandingPage();
+    options.title = t.stepper().renameLandingPage();
     options.fields = fields;
     options.showCancelButton = true;
-    options.validate = [field, error] {
+    options.validate = [field, error, required = t.tabs().nameRequired()] {
         const bool ok = !field->text().trimmed().isEmpty();
-        error->setText(ok ? QString() : QStringLiteral("Name is required"));
+        error->setText(ok ? QString() : required);
         error->setVisible(!ok);
         return ok;
     };
@@ -175,6 +177,20 @@ public:
 
     [[nodiscard]] const std::vector<ProductLandingPage>& pages() const { return m_pages; }
 
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        EditorTabs::changeEvent(event);
+        if (event->type() != QEvent::LanguageChange)
+            return;
+        const QString more = editorTexts(this).productLandingPage().tabs().moreOptions();
+        for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            button->setToolTip(more);
+        // The open page's texts are built with it.
+        if (m_selected && !m_creating)
+            setContent(contentFor(*m_selected));
+    }
+
 private:
     QCoro::Task<> load()
     {
@@ -226,7 +242,7 @@ private:
             m_row->addWidget(chip);
             auto* more = new QToolButton(this);
             more->setObjectName(QStringLiteral("landingPageMenu_") + id);
-            more->setToolTip(QStringLiteral("More options"));
+            more->setToolTip(editorTexts(this).productLandingPage().tabs().moreOptions());
             more->setAutoRaise(true);
             more->setIcon(glyphIcon(icons::rounded("more_vert"), RootScope::themeOf(this).colors.onSurfaceVariant, 18));
             connect(more, &QToolButton::clicked, this, [this, id, more] { openMenu(id, more); });
@@ -292,9 +308,10 @@ public:
         if (!p)
             co_return;
         const QString name = QString::fromStdString(p->name);
-        const bool yes = co_await askToConfirm(this, QStringLiteral("Delete landing page?"),
-                                               QStringLiteral("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(name),
-                                               QStringLiteral("Cancel"), editorTexts(this).g().deleteLabel(), true);
+        const auto& t = editorTexts(this);
+        const bool yes = co_await askToConfirm(this, t.productLandingPage().tabs().deleteTitle(),
+                                               t.productLandingPage().tabs().deleteQuestion(name), t.g().cancel(),
+                                               t.g().deleteLabel(), true);
         if (!guard || !yes)
             co_return;
         try {
@@ -302,7 +319,7 @@ public:
             co_await std::move(removing);
         } catch (const std::exception& e) {
             if (guard)
-                showErrorSnackBar(this, QStringLiteral("Failed to delete: ") + QString::fromUtf8(e.what()));
+                showErrorSnackBar(this, editorTexts(this).productLandingPage().tabs().failedToDelete(QString::fromUtf8(e.what())));
             co_return;
         }
         if (!guard)
@@ -316,7 +333,7 @@ public:
         } else {
             renderChips();
         }
-        showSuccessSnackBar(this, QStringLiteral("\"%1\" deleted").arg(name));
+        showSuccessSnackBar(this, editorTexts(this).productLandingPage().tabs().deleted(name));
     }
 
 private:
@@ -355,9 +372,10 @@ private:
     void buildPageContent(QWidget* box, QVBoxLayout* column, const QString& id, const SchemaFetch& fetch)
     {
         const Theme& theme = RootScope::themeOf(this);
+        const auto& t = editorTexts(this).productLandingPage().tabs();
         if (fetch.running) {
             column->addStretch(1);
-            auto* loading = new QLabel(QStringLiteral("Loading landing page schema from storefront…"), box);
+            auto* loading = new QLabel(t.loadingSchema(), box);
             loading->setObjectName(QStringLiteral("landingPageSchemaLoading"));
             loading->setAlignment(Qt::AlignCenter);
             column->addWidget(loading);
@@ -367,7 +385,7 @@ private:
         if (!fetch.result) {
             column->addStretch(1);
             column->addWidget(new GlyphView(icons::rounded("error"), theme.colors.error, 40, box), 0, Qt::AlignHCenter);
-            auto* title = new QLabel(QStringLiteral("Failed to load schema from storefront"), box);
+            auto* title = new QLabel(t.schemaFailed(), box);
             title->setObjectName(QStringLiteral("landingPageSchemaError"));
             title->setAlignment(Qt::AlignCenter);
             QFont bold = title->font();
@@ -426,19 +444,18 @@ public:
             co_return;
         const std::string name = p->name;  // the current entry's name
         ProductLandingPageUpdate update{.name = name, .defaults = JsonMap(document)};
-        const QString failure = QStringLiteral("Failed to update landing page: ");
-        const bool sent = co_await sendUpdate(id, std::move(update), failure);
+        const bool sent = co_await sendUpdate(id, std::move(update));
         if (!guard || !sent)
             co_return;
         // The held page takes the saved document: reopening shows it, a later save sends nothing older.
         if (ProductLandingPage* held = heldPage(id))
             held->defaults = JsonMap(document);
-        showSuccessSnackBar(this, QStringLiteral("Landing page \"%1\" updated successfully").arg(QString::fromStdString(name)));
+        showSuccessSnackBar(this, editorTexts(this).productLandingPage().tabs().updated(QString::fromStdString(name)));
     }
 
 private:
     // PUT /product_landing_pages/<id>; false (after the red message) when it failed.
-    QCoro::Task<bool> sendUpdate(QString id, ProductLandingPageUpdate update, QString failurePrefix)
+    QCoro::Task<bool> sendUpdate(QString id, ProductLandingPageUpdate update)
     {
         QPointer<LandingPageTabs> guard(this);
         try {
@@ -447,7 +464,7 @@ private:
             co_return true;
         } catch (const std::exception& e) {
             if (guard)
-                showErrorSnackBar(this, failurePrefix + QString::fromUtf8(e.what()));
+                showErrorSnackBar(this, editorTexts(this).productLandingPage().tabs().failedToUpdate(QString::fromUtf8(e.what())));
         }
         co_return false;
     }

@@ -1,9 +1,12 @@
 #include "selvo_deroruda/src/catalogue/product_body/template_actions.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/catalogue/product_body/product_template.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_service.h"
+#include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -114,7 +117,7 @@ QCoro::Task<> resetProductTemplate(QWidget* context, ProductEditorModel& model, 
     if (heldGuard)
         held.loading = false;
     if (failure && guard)
-        showErrorSnackBar(guard, QStringLiteral("Failed to reset template: ") + *failure);
+        showErrorSnackBar(guard, editorTexts(guard).merchantStoreProductsCreateView().errors().failedToResetTemplate(*failure));
 }
 
 QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& model, QString templateHost)
@@ -154,7 +157,7 @@ QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& mo
     if (heldGuard)
         held.loading = false;
     if (failure && guard)
-        showErrorSnackBar(guard, QStringLiteral("Failed to open template editor: ") + *failure);
+        showErrorSnackBar(guard, editorTexts(guard).merchantStoreProductsCreateView().errors().failedToOpenTemplateEditor(*failure));
 }
 
 void installProductTemplateExtensions(ProductEditorExtensions& extensions, QString templateHost)

@@ -283,7 +283,7 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     typeColumn->addWidget(type);
     statusRow->addLayout(typeColumn, 1);
     const Theme& theme = RootScope::themeOf(context);
-    column->addWidget(expandable(content, QStringLiteral("statusesCard"), QStringLiteral("Statuses"), {}, statuses,
+    column->addWidget(expandable(content, QStringLiteral("statusesCard"), e.editor().statuses(), {}, statuses,
                                  new FeBadge(e.editor().optional(), theme.colors.primary)));
     column->addStretch();
 

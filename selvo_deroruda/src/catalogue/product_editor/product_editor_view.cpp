@@ -300,7 +300,7 @@ private:
                 navigation->go(QStringLiteral("/stores/") + m_model->storeId() + QStringLiteral("/products"));
         });
         outer->addWidget(m_back);
-        m_details = new TabChip({.label = QStringLiteral("Product Details"), .selected = true, .onTap = [this] {
+        m_details = new TabChip({.label = editorTexts(this).productLandingPage().tabs().productDetails(), .selected = true, .onTap = [this] {
             if (m_tabs)
                 m_tabs->showDetails();
         }}, strip);
@@ -410,6 +410,14 @@ private:
         m_back->setToolTip(t.g().back());
         m_errorTitle->setText(e.editor().productNotLoaded());
         m_retry->setText(e.editor().retry());
+        for (auto [chip, label] : {std::pair{m_details, t.productLandingPage().tabs().productDetails()},
+                                   std::pair{m_newPage, t.productLandingPage().stepper().newPage()}}) {
+            if (!chip)
+                continue;
+            TabChip::Options options = chip->options();
+            options.label = label;
+            chip->setOptions(std::move(options));
+        }
         setSideCardTexts(m_aiCard, e.aiAssistant().aiAssistant(), e.aiAssistant().writeWhatYouWantToCreate());
         setSideCardTexts(m_modifiersCard, e.sections().modifiers(), e.sections().colorsOffersAndAddons());
         setSideCardTexts(m_advancedCard, t.app().products().sections().advancedSettings().advancedSettings(),

@@ -250,7 +250,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::enterSpreadsheetIdManually()
     QPointer<GoogleSheetFileAndTabSelector> guard(this);
     const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
     const QString prefill = m_selectedFile ? m_selectedFile->id : QString();
-    const QString hint = QStringLiteral("Spreadsheet ID");
+    const QString hint = t.spreadsheetId();
     auto dialog = askSheetText(this, t.enterSpreadsheetIdManually2(), prefill, hint);
     const std::optional<QString> typed = co_await std::move(dialog);
     if (!guard || !typed || typed->isEmpty())
@@ -273,7 +273,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::enterSheetNameManually()
     QPointer<GoogleSheetFileAndTabSelector> guard(this);
     const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
     const QString prefill = m_selectedTab ? QString::fromStdString(m_selectedTab->title) : QString();
-    const QString hint = QStringLiteral("Sheet Name");
+    const QString hint = t.sheetName();
     auto dialog = askSheetText(this, t.enterSheetNameManually2(), prefill, hint);
     const std::optional<QString> typed = co_await std::move(dialog);
     if (!guard || !typed || typed->isEmpty())

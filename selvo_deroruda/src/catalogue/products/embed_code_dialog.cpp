@@ -106,15 +106,15 @@ public:
         m_theme = new QComboBox;
         m_theme->setObjectName(QStringLiteral("embedTheme"));
         m_theme->addItems({QStringLiteral("light"), QStringLiteral("dark")});
-        field(QStringLiteral("Theme"), m_theme);
+        field(t.embedCode().theme(), m_theme);
         m_width = new QLineEdit(m_options.width);
         m_width->setObjectName(QStringLiteral("embedWidth"));
         m_width->setPlaceholderText(QStringLiteral("100%"));
-        field(QStringLiteral("Width"), m_width);
+        field(t.embedCode().width(), m_width);
         m_height = new QLineEdit(m_options.height);
         m_height->setObjectName(QStringLiteral("embedHeight"));
         m_height->setPlaceholderText(QStringLiteral("700px"));
-        field(QStringLiteral("Height"), m_height);
+        field(t.embedCode().height(), m_height);
         column->addLayout(options);
         m_hint = new QLabel(t.listScreen().invalidSize());
         m_hint->setObjectName(QStringLiteral("embedInvalidHint"));

@@ -358,6 +358,15 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(editor->view(), 1);
+        auto* error = new StartLabel(QString(), body);
+        error->setObjectName(QStringLiteral("componentCodeError"));
+        error->setWordWrap(true);
+        error->setContentsMargins(16, 8, 16, 0);
+        QPalette palette = error->palette();
+        palette.setColor(QPalette::WindowText, RootScope::themeOf(context).colors.error);
+        error->setPalette(palette);
+        error->hide();
+        column->addWidget(error);
         body->setMinimumHeight(420);
         auto* cancel = dialogButton(g.cancel(), "text", "componentCodeCancel", nullptr);
         auto* apply = dialogButton(g.apply(), "filled", "componentCodeApply", nullptr);
@@ -369,20 +378,34 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
         ComponentCodeEditor* live = editor.get();
         QObject::connect(cancel, &QPushButton::clicked, panel, [route] { route->dismiss(); });
         // Apply takes the text the editor holds once it has answered, not its last reported change.
-        const auto applyCurrent = [](QPointer<Route> route, QPointer<QPushButton> button,
+        // A failed read stays in the panel with what was typed, and Apply can be pressed again.
+        const auto applyCurrent = [](QPointer<Route> route, QPointer<QPushButton> button, QPointer<QLabel> error,
                                      ComponentCodeEditor* editor) -> QCoro::Task<> {
             button->setEnabled(false);
-            auto asking = editor->currentText();
-            const QString text = co_await std::move(asking);
-            if (route && !route->isCompleted())
+            error->hide();
+            QString text;
+            std::optional<QString> failure;
+            try {
+                auto asking = editor->currentText();
+                text = co_await std::move(asking);
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            if (route && !route->isCompleted() && !failure) {
                 route->close(text);
-            else if (button)
+                co_return;
+            }
+            if (failure && error && route && !route->isCompleted()) {
+                error->setText(builderTranslations(error).templateEditor().couldNotReadCode(*failure));
+                error->show();
+            }
+            if (button)
                 button->setEnabled(true);
         };
-        QObject::connect(apply, &QPushButton::clicked, panel, [route, apply, live, applyCurrent] {
+        QObject::connect(apply, &QPushButton::clicked, panel, [route, apply, error, live, applyCurrent] {
             if (!apply->isEnabled())
                 return;
-            auto task = applyCurrent(route, apply, live);
+            auto task = applyCurrent(route, apply, error, live);
             Q_UNUSED(task);
         });
         editor->setCustomPropsTypeScript(QString::fromStdString(

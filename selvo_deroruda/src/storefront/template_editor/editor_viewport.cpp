@@ -151,11 +151,12 @@ void EditorViewport::refresh()
     }
     if (!m_model.hasPage()) {
         if (!m_empty) {
-            m_empty = new QLabel(QStringLiteral("No page schema"), this);
+            m_empty = new QLabel(this);
             m_empty->setObjectName(QStringLiteral("templateEditorNoPageSchema"));
             m_empty->setAlignment(Qt::AlignCenter);
             m_empty->setFont(RootScope::themeOf(this).text.bodyLarge.font());
         }
+        m_empty->setText(RootScope::translationsOf(this).templateEditor().noPageSchema());
         m_empty->show();
     } else if (m_empty) {
         delete m_empty;
@@ -925,7 +926,7 @@ QString EditorViewport::accessibleName(const Item& item, Part part) const
     case Part::sectionAdd:
         return t.addComponent();
     case Part::sectionAi:
-        return QStringLiteral("Generate component with AI (add at top)");
+        return t.generateComponentWithAiAtTop();
     default:
         break;
     }

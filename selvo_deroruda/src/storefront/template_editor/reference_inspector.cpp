@@ -222,7 +222,7 @@ private:
             column->addWidget(loading);
             return;
         }
-        buildError(column, m_load->status() == ReferenceComponentLoad::Status::loaded ? QStringLiteral("Empty response")
+        buildError(column, m_load->status() == ReferenceComponentLoad::Status::loaded ? builderTranslations(this).templateEditor().emptyResponse()
                                                                                        : m_load->error());
     }
 

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -73,6 +74,41 @@ TEST_F(EditorFrame, DoneHandsOverThePngOnceAndClosingCallsNothing)
     EXPECT_EQ(page(), nullptr);
     EXPECT_TRUE(task->isReady());
     EXPECT_EQ(edited.size(), 1);
+}
+
+// The close question takes the keys while it shows: the editor's own keys do
+// not reach the picture under it, Escape cancels and gives the focus back to
+// Close, Enter confirms.
+TEST_F(EditorFrame, TheCloseQuestionAnswersEscapeAndEnter)
+{
+    openEditor();
+    page()->model()->rotate();
+    auto* close = inPage<QToolButton>(QStringLiteral("frosted-glass-close-btn"));
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Space);
+    advance(200);
+    auto* question = inPage<QWidget>(QStringLiteral("editorCloseQuestion"));
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(question->isVisible());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused == question || question->isAncestorOf(focused)) << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(page()->model()->hasChanges());
+    QTest::keyClick(focused, Qt::Key_Escape);
+    advance(200);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_FALSE(question && question->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), close);
+
+    QTest::keyClick(close, Qt::Key_Space);
+    advance(200);
+    ASSERT_NE(inPage<QWidget>(QStringLiteral("editorCloseQuestion")), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    advance(400);
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_TRUE(task->isReady());
+    EXPECT_TRUE(edited.isEmpty());
 }
 
 TEST_F(EditorFrame, ThePromptGoesOutAsOneMultipartRequest)

@@ -127,7 +127,7 @@ LandingComposer::LandingComposer(LandingGenState* state, std::optional<int> maxH
     m_zone = new UploadZone(m_card, drop);
     m_zone->setObjectName(QStringLiteral("landingDropZone"));
     m_zone->overlayBuilder = [](QWidget* parent, bool) -> QWidget* {
-        auto* veil = new QLabel(QStringLiteral("Drop images to add as references"), parent);
+        auto* veil = new QLabel(parent ? generatorTexts(parent).input().dropImagesAsReferences() : QString(), parent);
         const ColorScheme& c = RootScope::themeOf(parent ? parent : veil).colors;
         QColor tint = c.primaryContainer;
         tint.setAlpha(220);
@@ -279,6 +279,8 @@ void showLandingTemplatePanel(QWidget* context, LandingGenState* state)
     layout->setSpacing(12);
     const auto& templates = landingPageImageTemplates();
     QPointer<LandingGenState> guarded(state);
+    QWidget* first = nullptr;
+    QWidget* chosen = nullptr;
     for (std::size_t i = 0; i < templates.size(); ++i) {
         const QString name = templates[i].name;
         auto self = std::make_shared<QPointer<QWidget>>();
@@ -301,12 +303,18 @@ void showLandingTemplatePanel(QWidget* context, LandingGenState* state)
         card->setObjectName(QStringLiteral("landingTemplate_%1").arg(i));
         card->setCursor(Qt::PointingHandCursor);
         layout->addWidget(card, int(i / 2), int(i % 2));
+        first = first ? first : card;
+        if (name == state->selectedTemplateName())
+            chosen = card;
     }
     scroll->setWidget(grid);
     StandardPanelContent::Options frame;
     frame.mode = PanelMode::automatic;
     frame.width = 400;
     openPanel(context, new StandardPanelContent(scroll, frame));
+    // No field to type in: the focus goes to the chosen template, else the first.
+    if (QWidget* focus = chosen ? chosen : first)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void showLandingOptionsPanel(QWidget* context, LandingGenState* state)
@@ -351,6 +359,9 @@ void showLandingOptionsPanel(QWidget* context, LandingGenState* state)
     frame.mode = PanelMode::automatic;
     frame.width = 460;
     openPanel(context, new StandardPanelContent(panel, frame));
+    // No field to type in: the focus goes to the first choice, the layout's ratio.
+    if (auto* first = panel->findChild<QWidget*>(QStringLiteral("aspectRatioBox")))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace selvo::ui::landing_images

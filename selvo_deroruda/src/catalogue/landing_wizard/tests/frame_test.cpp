@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -498,6 +499,49 @@ TEST_F(WizardFrameTest, ThePanelMarksTheChosenTemplateAndAChoiceThereClosesIt)
     advance(400);
     EXPECT_EQ(wizard->state().selectedTemplateIndex, 7);
     EXPECT_EQ(topRoute(), nullptr);
+}
+
+// The panel opened from the confirm step's template button with the keys: the
+// focus goes into the panel, Escape closes it and gives the focus back to the
+// button; a card chosen with Enter closes it too, the focus on the rebuilt button.
+TEST_F(WizardFrameTest, TheTemplatePanelWorksFromTheKeys)
+{
+    openWizard({.product = shoe()});
+    tapCard(Type::image);
+    wizard->state().selectedTemplateIndex = 2;
+    wizard->goToStep(Step::confirm);
+    settle();
+    auto* opener = find<QPushButton>(QStringLiteral("confirmTemplateButton"));
+    ASSERT_NE(opener, nullptr);
+    opener->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(opener, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return topRoute() != nullptr && find<QWidget>(QStringLiteral("wizardTemplatePanel")); }));
+    advance(400);
+    QWidget* panel = find<QWidget>(QStringLiteral("wizardTemplatePanel"));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(panel->isAncestorOf(focused)) << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+    advance(400);
+    EXPECT_EQ(QApplication::focusWidget(), find<QPushButton>(QStringLiteral("confirmTemplateButton")));
+    EXPECT_EQ(wizard->state().selectedTemplateIndex, 2);
+
+    opener = find<QPushButton>(QStringLiteral("confirmTemplateButton"));
+    QTest::keyClick(opener, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return topRoute() != nullptr; }));
+    advance(400);
+    auto* card = find<QWidget>(QStringLiteral("panelTemplate_5"));
+    ASSERT_NE(card, nullptr);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+    advance(400);
+    EXPECT_EQ(wizard->state().selectedTemplateIndex, 5);
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after, find<QPushButton>(QStringLiteral("confirmTemplateButton")));
+    EXPECT_TRUE(after->isVisible());
 }
 
 }  // namespace

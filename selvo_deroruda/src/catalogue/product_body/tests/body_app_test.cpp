@@ -54,6 +54,15 @@ T* shown(const QString& name)
     return nullptr;
 }
 
+void switchLanguage(const char* language)
+{
+    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(language)});
+    ASSERT_TRUE(waitUntil([&] {
+        return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(language));
+    }));
+}
+
 void openProduct(const char* language, bool fresh = false)
 {
     auto& auth = *AppFixture::application->scope()->holder<AuthBloc>();
@@ -61,11 +70,7 @@ void openProduct(const char* language, bool fresh = false)
         auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
         ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
     }
-    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
-    settings->add(settings_event::SetLocale{QString::fromLatin1(language)});
-    ASSERT_TRUE(waitUntil([&] {
-        return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(language));
-    }));
+    switchLanguage(language);
     AppFixture::window->resize(1280, 860);
     auto& router = *AppFixture::application->router();
     const QString location = QStringLiteral("/stores/s11/products/p4900");
@@ -326,6 +331,77 @@ TEST_F(AppFixture, LandingPageRenameRefusedKeepsTheTypedName)
                 return true;
         return false;
     }, 5000));
+    tapChip(QStringLiteral("tabProductDetails"));
+}
+
+// The tabs' own texts follow the window's language, also when it changes with
+// the editor open: the chip row, the menu's tool tip, the page's failure, the
+// rename dialog's label and check, the delete question.
+TEST_F(AppFixture, LandingPageTabsSpeakTheWindowsLanguage)
+{
+    struct Case {
+        const char* language;
+        QString details, more, failed, name, required, deleteTitle;
+    };
+    const Case cases[] = {
+        {"ar", QStringLiteral("تفاصيل المنتج"), QStringLiteral("خيارات إضافية"), QStringLiteral("تعذّر تحميل المخطط من المتجر"),
+         QStringLiteral("الاسم"), QStringLiteral("الاسم مطلوب"), QStringLiteral("حذف صفحة الهبوط؟")},
+        {"fr", QStringLiteral("Détails du produit"), QStringLiteral("Plus d'options"),
+         QStringLiteral("Échec du chargement du schéma depuis la boutique"), QStringLiteral("Nom"),
+         QStringLiteral("Le nom est obligatoire"), QStringLiteral("Supprimer la page d'atterrissage ?")},
+        {"en", QStringLiteral("Product Details"), QStringLiteral("More options"), QStringLiteral("Failed to load schema from storefront"),
+         QStringLiteral("Name"), QStringLiteral("Name is required"), QStringLiteral("Delete landing page?")},
+    };
+    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
+                           QString::fromStdString(server->origin()), sdkLandingPageTabsCalls());
+    selvo::testing::setTemplateHostAnswer(*server, "schema", selvo::testing::Answer::json(500, {{"message", "down"}}));
+    openProduct("en", true);
+    ASSERT_TRUE(waitUntil([] { return shown<TabChip>(QStringLiteral("landingPageTab_lp4900")) != nullptr; }, 5000));
+    tapChip(QStringLiteral("landingPageTab_lp4900"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSchemaError")) != nullptr; }, 5000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        // The open page's message is read again in the new language.
+        switchLanguage(c.language);
+        EXPECT_TRUE(waitUntil([&] {
+            auto* error = shown<QLabel>(QStringLiteral("landingPageSchemaError"));
+            return error && error->text() == c.failed;
+        }, 3000));
+        EXPECT_EQ(shown<TabChip>(QStringLiteral("tabProductDetails"))->options().label, c.details);
+        EXPECT_EQ(shown<QToolButton>(QStringLiteral("landingPageMenu_lp4900"))->toolTip(), c.more);
+
+        QTest::mouseClick(shown<QToolButton>(QStringLiteral("landingPageMenu_lp4900")), Qt::LeftButton);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = window->findChild<QMenu*>(QStringLiteral("landingPageMenu"))) != nullptr; }));
+        menu->actions().at(0)->trigger();
+        QLineEdit* field = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (field = shown<QLineEdit>(QStringLiteral("landingPageNameField"))) != nullptr; }));
+        QWidget* dialog = shown(QStringLiteral("renameLandingPageDialog"));
+        ASSERT_NE(dialog, nullptr);
+        QStringList labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(c.name)) << labels.join(u'|').toStdString();
+        field->setText(QStringLiteral("   "));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] {
+            auto* error = shown<QLabel>(QStringLiteral("landingPageNameError"));
+            return error && error->text() == c.required;
+        }, 3000));
+        QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageNameField")) == nullptr; }, 3000));
+
+        QTest::mouseClick(shown<QToolButton>(QStringLiteral("landingPageMenu_lp4900")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return (menu = window->findChild<QMenu*>(QStringLiteral("landingPageMenu"))) != nullptr; }));
+        menu->actions().at(2)->trigger();
+        QLabel* title = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (title = shown<QLabel>(QStringLiteral("confirmTitle"))) != nullptr; }, 3000));
+        EXPECT_EQ(title->text(), c.deleteTitle);
+        QTest::mouseClick(shown<QPushButton>(QStringLiteral("confirmCancel")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("confirmTitle")) == nullptr; }, 3000));
+    }
+    EXPECT_TRUE(server->requests("DELETE", "/product_landing_pages/lp4900").empty());
+    selvo::testing::setTemplateHostAnswer(*server, "schema", std::nullopt);
     tapChip(QStringLiteral("tabProductDetails"));
 }
 

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <stdexcept>
+
 namespace selvo::ui {
 namespace {
 
@@ -430,6 +432,65 @@ TEST_F(PropertyPanelTest, TheCodePanelsApplyTakesThePagesCurrentText)
     EXPECT_TRUE(waitFor([&] {
         auto* box = find<CodeBox>(QStringLiteral("codeBox"));
         return box && box->text() == QString::fromStdString(whole);
+    }));
+}
+
+// A failed read of the editor's text is shown in the panel; what was typed
+// stays, Apply is pressed again and then applies it.
+TEST_F(PropertyPanelTest, TheCodePanelShowsAFailedReadAndAppliesOnTheNextTry)
+{
+    struct FailingEditor final : ComponentCodeEditor {
+        explicit FailingEditor(int* failures, QString code) : failures(failures), edit(new QPlainTextEdit(code)) {}
+        QWidget* view() override { return edit; }
+        QString text() const override { return edit->toPlainText(); }
+        QCoro::Task<QString> currentText() override
+        {
+            if (*failures > 0) {
+                --*failures;
+                throw std::runtime_error("the page went away");
+            }
+            const QString now = edit->toPlainText();
+            co_return now;
+        }
+        void setCustomPropsTypeScript(const QString&) override {}
+        QCoro::Task<> dispose() override { co_return; }
+        int* failures;
+        QPlainTextEdit* edit;
+    };
+    int failures = 1;
+    setComponentCodeEditorFactoryForTests([&failures](QString code, bool) { return std::make_unique<FailingEditor>(&failures, code); });
+    openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "old"}})}));
+    chooseStore("s1");
+    controller->selectComponent(0, "main", 0);
+    settle();
+    click(find<QPushButton>(QStringLiteral("customCodeEditor")));
+    QPlainTextEdit* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QPlainTextEdit* e : window->findChildren<QPlainTextEdit*>())
+            if (e->toPlainText() == QStringLiteral("old") && e->isVisible())
+                editor = e;
+        return editor != nullptr;
+    }));
+    editor->setPlainText(QStringLiteral("export default () => <p>typed</p>;"));
+    auto* apply = find<QPushButton>(QStringLiteral("componentCodeApply"));
+    click(apply);
+    ASSERT_TRUE(waitFor([&] {
+        auto* error = find<QLabel>(QStringLiteral("componentCodeError"));
+        return error && error->isVisible();
+    }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("componentCodeError"))->text(),
+              QStringLiteral("The code could not be read from the editor: the page went away"));
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("export default () => <p>typed</p>;"));
+    EXPECT_EQ(controller->selectedComponent()->code, std::optional<std::string>("old"));
+
+    click(apply);
+    ASSERT_TRUE(waitFor([&] {
+        return controller->selectedComponent()->code == std::optional<std::string>("export default () => <p>typed</p>;");
+    }));
+    EXPECT_TRUE(waitFor([&] {
+        auto* panel = find<QWidget>(QStringLiteral("componentCodePanel"));
+        return !panel || !panel->isVisible();
     }));
 }
 

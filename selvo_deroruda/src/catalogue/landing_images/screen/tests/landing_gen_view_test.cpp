@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/catalogue/landing_images/screen/tests/landing_gen_fixture.h"
 #include "selvo_deroruda/src/shell/stores/stores_screens.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -242,6 +243,56 @@ TEST_F(LandingGenViewTest, DownloadShareOpenAndEdit)
     EXPECT_EQ(lastSnack(), QStringLiteral("Failed to load image"));
     EXPECT_EQ(share->shared.size(), 1u);
     EXPECT_EQ(topRoute(), nullptr);  // the loader is gone
+}
+
+// The composer's two panels from the keys: the focus goes into the panel,
+// Escape closes it and gives the focus back to its button; a template chosen
+// with Enter closes its panel and is the one focused when it opens again.
+TEST_F(LandingGenViewTest, TheComposerPanelsWorkFromTheKeys)
+{
+    openGenerator();
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+    const auto openFrom = [&](const char* button, const char* panel) -> QWidget* {
+        auto* opener = find<QToolButton>(button);
+        EXPECT_NE(opener, nullptr);
+        if (!opener)
+            return nullptr;
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        EXPECT_TRUE(waitFor([&] { return topRoute() != nullptr && find<QWidget>(panel) != nullptr; }));
+        settle();
+        return find<QWidget>(panel);
+    };
+    const struct {
+        const char* button;
+        const char* panel;
+    } panels[] = {{"landingTemplateButton", "landingTemplatePanel"}, {"landingOptionsButton", "landingOptionsPanel"}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        QWidget* panel = openFrom(p.button, p.panel);
+        ASSERT_NE(panel, nullptr);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(panel->isAncestorOf(focused)) << focused->objectName().toStdString();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), find<QToolButton>(p.button));
+    }
+
+    ASSERT_NE(openFrom("landingTemplateButton", "landingTemplatePanel"), nullptr);
+    auto* card = find<QWidget>("landingTemplate_3");
+    ASSERT_NE(card, nullptr);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), find<QToolButton>("landingTemplateButton"));
+    ASSERT_NE(openFrom("landingTemplateButton", "landingTemplatePanel"), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("landingTemplate_3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
 }
 
 TEST_F(LandingGenViewTest, PasteInTheBrief)
