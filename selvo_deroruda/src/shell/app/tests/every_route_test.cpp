@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTest>
 #include <QTimer>
@@ -303,6 +304,30 @@ void recordStrayLogLine(QtMsgType type, const QMessageLogContext& context, const
     if (previousLogHandler())
         previousLogHandler()(type, context, message);
 }
+
+// Windows of their own shown beside the application's: a widget shown before
+// it was given a parent flashes as one and takes the window's activation.
+// Pop-ups and tool tips are no such windows.
+class StrayWindows final : public QObject {
+public:
+    explicit StrayWindows(const QWidget* main) : m_main(main) {}
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && widget != m_main && (type == Qt::Window || type == Qt::Dialog))
+                shown << auditPlace(widget);
+        }
+        return false;
+    }
+
+private:
+    const QWidget* m_main;
+};
 
 class RouteChild : public AppFixture {
 public:
@@ -588,6 +613,9 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         GTEST_SKIP() << "run by EveryRoute in a child process";
     const QString location = qEnvironmentVariable(kChildLocation);
     RootScope* scope = application->scope();
+    StrayWindows strays(window.get());
+    qApp->installEventFilter(&strays);
+    const auto removeStrays = qScopeGuard([&] { qApp->removeEventFilter(&strays); });
     const auto useLanguage = [&](const QString& language) {
         scope->holder<SettingsBloc>()->add(settings_event::SetLocale{language});
         return waitUntil([&] { return scope->language() == *i18n::localeFromCode(language); });
@@ -651,6 +679,8 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
                 auditOpeners(audit, shown);
         }
         EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the layout of " << shown.toStdString();
+        EXPECT_EQ(strays.shown.join(QLatin1Char('\n')).toStdString(), "") << "windows of their own beside the application's";
+        strays.shown.clear();
         consoleSeen = console().size();
         strayLogLines().clear();
     }
