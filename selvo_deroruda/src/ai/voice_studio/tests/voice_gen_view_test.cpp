@@ -170,6 +170,84 @@ TEST_F(VoiceGenViewTest, TheSpeakerMenuTurnsTheDialogueOnAndAOneVoiceModelHidesI
     EXPECT_NE(find<QPushButton>(QStringLiteral("voiceVoiceButton")), nullptr);
 }
 
+// A voice picked for a speaker lands on that speaker wherever it stands when
+// the pick comes, on none once the speakers were replaced meanwhile (a dialogue
+// restored from the history); the menu's aliases follow the restored speakers.
+TEST_F(VoiceGenViewTest, AVoicePickedForASpeakerGoesToThatSpeakerOnly)
+{
+    VoiceStudioInputs talk;
+    talk.selectedModelId = QStringLiteral("gemini-2.5-flash-preview-tts");
+    setMultiSpeakerEnabled(talk, true);
+    talk.speakerRows[0].alias = QStringLiteral("Ali");
+    talk.speakerRows[0].voiceName = QStringLiteral("Puck");
+    talk.speakerRows[1].alias = QStringLiteral("Sara");
+    talk.speakerRows[1].voiceName = QStringLiteral("Zephyr");
+    const VoiceHistoryEntry restored{.audioUrl = QString::fromStdString(StoresTestEnv::server().origin() + "/__voice/audio/1.wav"),
+                                     .text = QStringLiteral("Ali: hello"),
+                                     .voiceName = QStringLiteral("Puck+Zephyr"),
+                                     .createdAt = QDateTime::currentDateTime(),
+                                     .snapshot = captureSnapshot(talk)};
+    openStudio(1280, 800);
+    prefs->setString(kVoiceHistoryKey,
+                     QString::fromStdString(ordered_json::array({entryToJson(restored).value()}).dump()));
+    delete screen.data();
+    show(createVoiceGenView({}, sdkVoiceCalls()));
+    settle();
+    ASSERT_EQ(state()->history().entries().size(), 1u);
+    state()->setMultiSpeakerEnabled(true);
+    settle();
+    ASSERT_TRUE(state()->isDialogue());
+
+    // Opens the picker from the speaker menu's voice button of `row`.
+    const auto pickFor = [&](int row) {
+        const QString name = QStringLiteral("voiceSpeakerVoice_%1").arg(row);
+        if (!find<QPushButton>(name)->isVisible())
+            click(find<QToolButton>(QStringLiteral("voiceSpeakerMode")));
+        advance(300);
+        ASSERT_TRUE(find<QPushButton>(name)->isVisible());
+        click(find<QPushButton>(name));
+        advance(400);
+    };
+    const auto chooseAoede = [&] {
+        auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->isVisible());
+        const double w = (grid->width() - 10.0) / 2;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(w + 10 + w / 2), int(2 * (w / 2 + 10) + w / 2 - 12)));
+        settle();
+    };
+    const auto voices = [&] {
+        QStringList names;
+        for (const SpeakerRow& row : state()->inputs().speakerRows)
+            names << row.voiceName;
+        return names;
+    };
+
+    // The second speaker gets the voice, the first keeps its own.
+    pickFor(1);
+    chooseAoede();
+    EXPECT_EQ(voices(), (QStringList{"Kore", "Aoede"}));
+
+    // Picking for the second speaker while a restored dialogue replaces both: nobody gets it.
+    pickFor(1);
+    state()->restoreHistoryEntry(0);
+    settle();
+    EXPECT_EQ(voices(), (QStringList{"Puck", "Zephyr"}));
+    chooseAoede();
+    EXPECT_EQ(voices(), (QStringList{"Puck", "Zephyr"}));
+
+    // The menu shows the restored speakers, and an alias typed there edits the right one.
+    auto* alias = find<QLineEdit>(QStringLiteral("voiceSpeakerAlias_1"));
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->text(), "Sara");
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("voiceSpeakerAlias_0"))->text(), "Ali");
+    alias->setFocus();
+    alias->end(false);
+    QTest::keyClicks(alias, "h");
+    EXPECT_EQ(state()->inputs().speakerRows[1].alias, "Sarah");
+    EXPECT_EQ(state()->inputs().speakerRows[0].alias, "Ali");
+}
+
 TEST_F(VoiceGenViewTest, TheProfilePanelShownAgainKeepsOneSearchMarkAndItsPlace)
 {
     openStudio(1280, 800);
