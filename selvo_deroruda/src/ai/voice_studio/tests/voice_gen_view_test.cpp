@@ -402,6 +402,43 @@ TEST_F(VoiceGenViewTest, VoicePickerTabsDemosAndArabicNames)
     }
 }
 
+// The voice cards from the keyboard: the grid has the focus once the panel
+// opens, on the current voice; the arrows walk the cards as they stand (mirrored
+// right to left), Enter picks; Escape closes with nothing.
+TEST_F(VoiceGenViewTest, TheVoicePickerWorksFromTheKeyboard)
+{
+    const std::vector<VoiceInfo> all = voicesForTab(0);
+    const auto leda = std::find_if(all.begin(), all.end(), [](const VoiceInfo& v) { return v.name == "Leda"; }) - all.begin();
+    ASSERT_LT(leda + 3, static_cast<long>(all.size()));
+    const struct {
+        Language language;
+        Qt::Key forward;  // the key towards the next card
+    } cases[] = {{Language::en, Qt::Key_Right}, {Language::ar, Qt::Key_Left}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        openStudio(1280, 800, c.language);
+        auto picking = openVoicePickerPanel(screen, QStringLiteral("Leda"));
+        advance(400);
+        auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->window()->focusWidget(), grid);
+        QTest::keyClick(grid, c.forward);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        advance(400);
+        EXPECT_EQ(selvo::testing::runTask(std::move(picking)), all[static_cast<std::size_t>(leda + 3)].name);
+        settle();
+    }
+    auto dismissed = openVoicePickerPanel(screen, std::nullopt);
+    advance(400);
+    QWidget* focus = window->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), "voiceGrid");
+    QTest::keyClick(focus, Qt::Key_Escape);
+    advance(400);
+    EXPECT_FALSE(selvo::testing::runTask(std::move(dismissed)).has_value());
+}
+
 TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)
 {
     QWidget* list = openHistory();
