@@ -108,8 +108,8 @@ void setMultiSpeakerEnabled(VoiceStudioInputs& inputs, bool on)
         return;
     }
     if (inputs.speakerRows.empty()) {
-        inputs.speakerRows.push_back({QStringLiteral("Seller"), QStringLiteral("Kore")});
-        inputs.speakerRows.push_back({QStringLiteral("Buyer"), QStringLiteral("Charon")});
+        inputs.speakerRows.push_back({QStringLiteral("Seller"), QStringLiteral("Kore"), inputs.nextSpeakerKey++});
+        inputs.speakerRows.push_back({QStringLiteral("Buyer"), QStringLiteral("Charon"), inputs.nextSpeakerKey++});
     }
     if (inputs.dialogueTurns.empty()) {
         inputs.dialogueTurns.push_back(newTurn(inputs, 0));
@@ -123,8 +123,8 @@ std::optional<VoiceRefusal> addSpeakerRow(VoiceStudioInputs& inputs)
 {
     if (rowCount(inputs) >= kMaxSpeakerRows)
         return VoiceRefusal::twoVoicesOnly;
-    inputs.speakerRows.push_back(
-        {QStringLiteral("Speaker") + QString::number(rowCount(inputs) + 1), QStringLiteral("Leda")});
+    inputs.speakerRows.push_back({QStringLiteral("Speaker") + QString::number(rowCount(inputs) + 1),
+                                  QStringLiteral("Leda"), inputs.nextSpeakerKey++});
     clampTurnSpeakerIndices(inputs);
     return std::nullopt;
 }

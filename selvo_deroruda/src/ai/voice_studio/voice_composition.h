@@ -22,10 +22,13 @@ inline constexpr int kMaxSpeakerRows = 2;
 inline constexpr int kMaxDialogueTurns = 24;
 inline constexpr int kMaxStyleInstructionUnits = 4000;
 
+// One speaker of a dialogue; `key` stays with the speaker while it lives (what
+// a voice picked for it is applied to), it is not part of its content.
 struct SpeakerRow final {
     QString alias;
     QString voiceName;
-    bool operator==(const SpeakerRow&) const = default;
+    quint64 key = 0;
+    bool operator==(const SpeakerRow& other) const { return alias == other.alias && voiceName == other.voiceName; }
 };
 
 // One line of a dialogue; `key` stays with the line through reorders.
@@ -51,6 +54,7 @@ struct VoiceStudioInputs final {
     std::vector<DialogueTurn> dialogueTurns;
     std::vector<Attachment> attachments;
     quint64 nextTurnKey = 1;
+    quint64 nextSpeakerKey = 1;
     bool operator==(const VoiceStudioInputs&) const = default;
 };
 

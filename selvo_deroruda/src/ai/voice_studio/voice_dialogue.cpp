@@ -350,16 +350,29 @@ void SpeakerMenuContent::render()
     m_switch->setChecked(m_state->inputs().multiSpeakerEnabled);
     m_rowsTitle->setText(t.multiSpeakerDialogue());
     m_addSpeaker->setText(t.addSpeaker());
-    const int count = static_cast<int>(m_state->inputs().speakerRows.size());
-    if (count != m_rowCount) {
+    const auto& speakers = m_state->inputs().speakerRows;
+    const int count = static_cast<int>(speakers.size());
+    // Rows made anew only when the speakers are others (added, removed, a restored
+    // dialogue's), so an alias being typed keeps its field.
+    std::vector<quint64> keys;
+    for (const SpeakerRow& speaker : speakers)
+        keys.push_back(speaker.key);
+    if (m_rowCount < 0 || keys != m_rowKeys) {
         m_rowCount = count;
+        m_rowKeys = std::move(keys);
         rebuildRows();
     }
-    // The voice buttons follow the rows' voices.
+    // The voice buttons and the aliases follow the rows.
     const bool arabic = arabicUi(this);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        const SpeakerRow& speaker = speakers[static_cast<std::size_t>(i)];
         for (auto* voice : findChildren<QPushButton*>(QStringLiteral("voiceSpeakerVoice_%1").arg(i)))
-            voice->setText(elidedInOwnDirection(QFontMetricsF(voice->fontMetrics()), voiceDisplayName(m_state->inputs().speakerRows[static_cast<std::size_t>(i)].voiceName, arabic), 90));
+            voice->setText(elidedInOwnDirection(QFontMetricsF(voice->fontMetrics()),
+                                                voiceDisplayName(speaker.voiceName, arabic), 90));
+        for (auto* alias : findChildren<QLineEdit*>(QStringLiteral("voiceSpeakerAlias_%1").arg(i)))
+            if (alias->text() != speaker.alias)
+                alias->setText(speaker.alias);
+    }
     adjustSize();
 }
 
@@ -377,11 +390,14 @@ void SpeakerMenuContent::rebuildRows()
             const auto& rows = m_state->inputs().speakerRows;
             if (i >= static_cast<int>(rows.size()))
                 return;
-            m_pickVoice(voice, rows[static_cast<std::size_t>(i)].voiceName, [state = QPointer(m_state), i](QString name) {
+            // The pick goes to this speaker wherever it stands by then, and nowhere once it is gone.
+            const SpeakerRow& speaker = rows[static_cast<std::size_t>(i)];
+            m_pickVoice(voice, speaker.voiceName, [state = QPointer(m_state), key = speaker.key](QString name) {
                 if (state)
                     state->edit([&](VoiceStudioInputs& in) {
-                        if (i < static_cast<int>(in.speakerRows.size()))
-                            in.speakerRows[static_cast<std::size_t>(i)].voiceName = name;
+                        for (SpeakerRow& row : in.speakerRows)
+                            if (row.key == key)
+                                row.voiceName = name;
                     });
             });
         });

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -72,6 +73,7 @@ private:
     QPushButton* m_addSpeaker = nullptr;
     QVBoxLayout* m_rows = nullptr;
     int m_rowCount = -1;
+    std::vector<quint64> m_rowKeys;
 };
 
 }  // namespace selvo::ui::voice

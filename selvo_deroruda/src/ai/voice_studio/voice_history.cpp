@@ -214,7 +214,8 @@ void applySnapshot(VoiceStudioInputs& in, const OrderedJson& s, const QString& t
                 continue;
             const QString alias = textOf(element, "alias").value_or(QString());
             in.speakerRows.push_back({alias.isEmpty() ? QStringLiteral("Speaker") : alias,
-                                      textOf(element, "voiceName").value_or(QStringLiteral("Leda"))});
+                                      textOf(element, "voiceName").value_or(QStringLiteral("Leda")),
+                                      in.nextSpeakerKey++});
         }
 
     if (const auto it = s.find("dialogueTurns"); it != s.end() && it->is_array())

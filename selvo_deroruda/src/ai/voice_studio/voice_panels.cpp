@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai/ai_kit/audio_player.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,6 +202,10 @@ public:
     {
         setObjectName(QStringLiteral("voiceGrid"));
         setMouseTracking(true);
+        // The arrows walk the cards, Enter or Space picks one; the Tab stop is its
+        // scroll area, which hands the focus on (VoicePickerContent).
+        setFocusPolicy(Qt::TabFocus);
+        setProperty("ownFocusMark", true);
     }
     void ensurePlayer()
     {
@@ -227,6 +233,10 @@ public:
     void setTab(int tab)
     {
         m_voices = voicesForTab(tab);
+        m_keyIndex = 0;
+        for (int i = 0; i < static_cast<int>(m_voices.size()); ++i)
+            if (m_current && *m_current == m_voices[static_cast<std::size_t>(i)].name)
+                m_keyIndex = i;
         setMinimumHeight(heightForWidth(width()));
         updateGeometry();
         update();
@@ -332,7 +342,62 @@ protected:
             painter.drawText(QRectF(inner.left(), inner.bottom() - 40, inner.width(), 40),
                              Qt::AlignBottom | Qt::TextWordWrap | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                              shown);
+            if (i == m_keyIndex && showsFocusMark(this)) {
+                painter.setPen(QPen(focusRingColor(this), 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), 11, 11);
+            }
         }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int count = static_cast<int>(m_voices.size());
+        if (count == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        // Left and Right as seen: the columns are mirrored right to left.
+        const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+        int next = m_keyIndex;
+        switch (event->key()) {
+        case Qt::Key_Right: next += forward; break;
+        case Qt::Key_Left: next -= forward; break;
+        case Qt::Key_Down: next += 2; break;
+        case Qt::Key_Up: next -= 2; break;
+        case Qt::Key_Home: next = 0; break;
+        case Qt::Key_End: next = count - 1; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            event->accept();
+            if (!event->isAutoRepeat())
+                pick(m_keyIndex);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (next < 0 || next >= count)
+            return;
+        m_keyIndex = next;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                const QRect card = cardRect(m_keyIndex).toAlignedRect();
+                area->ensureVisible(card.center().x(), card.center().y(), card.width() / 2 + 4, card.height() / 2 + 4);
+                break;
+            }
+        update();
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -343,9 +408,7 @@ protected:
                 return;
             }
             if (cardRect(i).contains(event->position())) {
-                if (m_player)
-                    m_player->stop();
-                m_onPick(name);
+                pick(i);
                 return;
             }
         }
@@ -361,8 +424,19 @@ protected:
     }
 
 private:
+    void pick(int index)
+    {
+        if (index < 0 || index >= static_cast<int>(m_voices.size()))
+            return;
+        if (m_player)
+            m_player->stop();
+        const QString name = m_voices[static_cast<std::size_t>(index)].name;
+        m_onPick(name);
+    }
+
     std::optional<QString> m_current;
     std::function<void(const QString&)> m_onPick;
+    int m_keyIndex = 0;
     std::vector<VoiceInfo> m_voices;
     std::unique_ptr<AudioPlayer> m_player;
     QString m_lastDemo;
@@ -394,6 +468,7 @@ public:
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(m_grid);
+        scroll->setFocusProxy(m_grid);
         column->addWidget(m_title);
         column->addWidget(m_subtitle);
         column->addWidget(m_tabs);
@@ -415,6 +490,19 @@ protected:
         m_tabs->setTabText(0, p.all());
         m_tabs->setTabText(1, p.female());
         m_tabs->setTabText(2, p.male());
+        // The cards are what the panel is for: they take the focus the route holds
+        // once it has opened (it keeps it for want of a field). Shown again, the focus stays.
+        if (!m_focused) {
+            m_focused = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    Route* route = Route::of(this);
+                    if (route && !route->isCompleted() && window()->focusWidget() == route)
+                        m_grid->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
     }
 
 private:
@@ -422,6 +510,7 @@ private:
     QLabel* m_subtitle;
     QTabBar* m_tabs;
     VoiceGrid* m_grid;
+    bool m_focused = false;
 };
 
 StandardPanelContent* frame(QWidget* content, QList<QWidget*> actions = {})

@@ -125,11 +125,6 @@ ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, ShippingCalls
     });
     m_editor->setTrailingAction(m_menuButton);
     column->addWidget(m_editor, 1);
-    if (stores)
-        connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] {
-            m_copying = false;
-            m_menuButton->setBusy(false);
-        });
     retranslate();
     rebuildMenu();
 }
@@ -162,7 +157,8 @@ void ShippingMethodForm::rebuildMenu()
 
 QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
 {
-    if (!m_stores || !m_stores->state().store)
+    // One copy at a time: the running one keeps its busy mark until it ends.
+    if (m_copying || !m_stores || !m_stores->state().store)
         co_return;
     const Store store = *m_stores->state().store;
     const std::vector<const CourierDescriptor*> copyable = copyableCarriers(registeredCouriers(this), store.integrations);

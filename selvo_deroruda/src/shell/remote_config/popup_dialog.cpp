@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/remote_config/popup_rules.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -28,6 +29,16 @@ namespace {
 // The picture's room: 20 from the sides, 50 from the top, 100 from the bottom.
 constexpr QMargins kPopupPictureMargins(20, 50, 20, 100);
 constexpr int kPopupCloseBottom = 30;
+
+// The shown picture as a control over it, so Tab reaches it and Enter runs the
+// action like a tap; the dialog paints the picture.
+class PictureButton final : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 
 }  // namespace
 
@@ -51,6 +62,15 @@ PopupDialog::PopupDialog(PopupConfig popup, QHash<QString, QString> pathParamete
             route->dismiss();
     });
 
+    m_picture = new PictureButton(this);
+    m_picture->setObjectName(QStringLiteral("popupPicture"));
+    m_picture->setCursor(Qt::PointingHandCursor);
+    m_picture->setFocusPolicy(Qt::StrongFocus);
+    m_picture->setProperty("focusRadius", 0.0);
+    m_picture->hide();
+    markMainAction(m_picture);
+    connect(m_picture, &QAbstractButton::clicked, this, [this] { runAction(); });
+
     m_spinTimer = startTimer(50);
     const QUrl url(QString::fromStdString(m_popup.imageUrl));
     QNetworkReply* reply = m_network->get(QNetworkRequest(url));
@@ -63,6 +83,8 @@ PopupDialog::PopupDialog(PopupConfig popup, QHash<QString, QString> pathParamete
         m_state = image.isNull() ? Picture::failed : Picture::shown;
         killTimer(m_spinTimer);
         m_spinTimer = 0;
+        m_picture->setGeometry(pictureRect());
+        m_picture->setVisible(m_state == Picture::shown);
         update();
     });
 }
@@ -172,6 +194,7 @@ void PopupDialog::resizeEvent(QResizeEvent*)
     const QSize size = m_close->sizeHint();
     m_close->setGeometry((width() - size.width()) / 2, height() - kPopupCloseBottom - size.height(), size.width(),
                          size.height());
+    m_picture->setGeometry(pictureRect());
 }
 
 Route* showPopupDialog(QWidget* context, PopupConfig popup, QHash<QString, QString> pathParameters,

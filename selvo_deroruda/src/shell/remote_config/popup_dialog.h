@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QNetworkAccessManager;
 class QPushButton;
 
@@ -20,7 +21,8 @@ class Route;
 // circle while it loads, a broken-picture glyph when it cannot), and "Close"
 // at the bottom. A tap on the picture runs the action (a route through
 // Navigation, a link only through openOutside), calls `onInteracted` and
-// closes the route with the PopupAction; "Close" closes it with nothing.
+// closes the route with the PopupAction; "Close" closes it with nothing. The
+// shown picture is the dialog's main action: Enter runs it, Tab reaches it.
 class PopupDialog final : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,7 @@ private:
     QImage m_image;
     Picture m_state = Picture::loading;
     QPushButton* m_close;
+    QAbstractButton* m_picture;
     int m_spin = 0;
     int m_spinTimer = 0;
     bool m_acted = false;

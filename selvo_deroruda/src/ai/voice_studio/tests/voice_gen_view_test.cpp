@@ -170,6 +170,84 @@ TEST_F(VoiceGenViewTest, TheSpeakerMenuTurnsTheDialogueOnAndAOneVoiceModelHidesI
     EXPECT_NE(find<QPushButton>(QStringLiteral("voiceVoiceButton")), nullptr);
 }
 
+// A voice picked for a speaker lands on that speaker wherever it stands when
+// the pick comes, on none once the speakers were replaced meanwhile (a dialogue
+// restored from the history); the menu's aliases follow the restored speakers.
+TEST_F(VoiceGenViewTest, AVoicePickedForASpeakerGoesToThatSpeakerOnly)
+{
+    VoiceStudioInputs talk;
+    talk.selectedModelId = QStringLiteral("gemini-2.5-flash-preview-tts");
+    setMultiSpeakerEnabled(talk, true);
+    talk.speakerRows[0].alias = QStringLiteral("Ali");
+    talk.speakerRows[0].voiceName = QStringLiteral("Puck");
+    talk.speakerRows[1].alias = QStringLiteral("Sara");
+    talk.speakerRows[1].voiceName = QStringLiteral("Zephyr");
+    const VoiceHistoryEntry restored{.audioUrl = QString::fromStdString(StoresTestEnv::server().origin() + "/__voice/audio/1.wav"),
+                                     .text = QStringLiteral("Ali: hello"),
+                                     .voiceName = QStringLiteral("Puck+Zephyr"),
+                                     .createdAt = QDateTime::currentDateTime(),
+                                     .snapshot = captureSnapshot(talk)};
+    openStudio(1280, 800);
+    prefs->setString(kVoiceHistoryKey,
+                     QString::fromStdString(ordered_json::array({entryToJson(restored).value()}).dump()));
+    delete screen.data();
+    show(createVoiceGenView({}, sdkVoiceCalls()));
+    settle();
+    ASSERT_EQ(state()->history().entries().size(), 1u);
+    state()->setMultiSpeakerEnabled(true);
+    settle();
+    ASSERT_TRUE(state()->isDialogue());
+
+    // Opens the picker from the speaker menu's voice button of `row`.
+    const auto pickFor = [&](int row) {
+        const QString name = QStringLiteral("voiceSpeakerVoice_%1").arg(row);
+        if (!find<QPushButton>(name)->isVisible())
+            click(find<QToolButton>(QStringLiteral("voiceSpeakerMode")));
+        advance(300);
+        ASSERT_TRUE(find<QPushButton>(name)->isVisible());
+        click(find<QPushButton>(name));
+        advance(400);
+    };
+    const auto chooseAoede = [&] {
+        auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->isVisible());
+        const double w = (grid->width() - 10.0) / 2;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(w + 10 + w / 2), int(2 * (w / 2 + 10) + w / 2 - 12)));
+        settle();
+    };
+    const auto voices = [&] {
+        QStringList names;
+        for (const SpeakerRow& row : state()->inputs().speakerRows)
+            names << row.voiceName;
+        return names;
+    };
+
+    // The second speaker gets the voice, the first keeps its own.
+    pickFor(1);
+    chooseAoede();
+    EXPECT_EQ(voices(), (QStringList{"Kore", "Aoede"}));
+
+    // Picking for the second speaker while a restored dialogue replaces both: nobody gets it.
+    pickFor(1);
+    state()->restoreHistoryEntry(0);
+    settle();
+    EXPECT_EQ(voices(), (QStringList{"Puck", "Zephyr"}));
+    chooseAoede();
+    EXPECT_EQ(voices(), (QStringList{"Puck", "Zephyr"}));
+
+    // The menu shows the restored speakers, and an alias typed there edits the right one.
+    auto* alias = find<QLineEdit>(QStringLiteral("voiceSpeakerAlias_1"));
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->text(), "Sara");
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("voiceSpeakerAlias_0"))->text(), "Ali");
+    alias->setFocus();
+    alias->end(false);
+    QTest::keyClicks(alias, "h");
+    EXPECT_EQ(state()->inputs().speakerRows[1].alias, "Sarah");
+    EXPECT_EQ(state()->inputs().speakerRows[0].alias, "Ali");
+}
+
 TEST_F(VoiceGenViewTest, TheProfilePanelShownAgainKeepsOneSearchMarkAndItsPlace)
 {
     openStudio(1280, 800);
@@ -322,6 +400,43 @@ TEST_F(VoiceGenViewTest, VoicePickerTabsDemosAndArabicNames)
         }
         settle();
     }
+}
+
+// The voice cards from the keyboard: the grid has the focus once the panel
+// opens, on the current voice; the arrows walk the cards as they stand (mirrored
+// right to left), Enter picks; Escape closes with nothing.
+TEST_F(VoiceGenViewTest, TheVoicePickerWorksFromTheKeyboard)
+{
+    const std::vector<VoiceInfo> all = voicesForTab(0);
+    const auto leda = std::find_if(all.begin(), all.end(), [](const VoiceInfo& v) { return v.name == "Leda"; }) - all.begin();
+    ASSERT_LT(leda + 3, static_cast<long>(all.size()));
+    const struct {
+        Language language;
+        Qt::Key forward;  // the key towards the next card
+    } cases[] = {{Language::en, Qt::Key_Right}, {Language::ar, Qt::Key_Left}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        openStudio(1280, 800, c.language);
+        auto picking = openVoicePickerPanel(screen, QStringLiteral("Leda"));
+        advance(400);
+        auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->window()->focusWidget(), grid);
+        QTest::keyClick(grid, c.forward);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        advance(400);
+        EXPECT_EQ(selvo::testing::runTask(std::move(picking)), all[static_cast<std::size_t>(leda + 3)].name);
+        settle();
+    }
+    auto dismissed = openVoicePickerPanel(screen, std::nullopt);
+    advance(400);
+    QWidget* focus = window->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), "voiceGrid");
+    QTest::keyClick(focus, Qt::Key_Escape);
+    advance(400);
+    EXPECT_FALSE(selvo::testing::runTask(std::move(dismissed)).has_value());
 }
 
 TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)

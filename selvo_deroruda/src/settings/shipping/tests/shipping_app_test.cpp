@@ -13,7 +13,9 @@
 #include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <simdjson.h>
 
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -373,6 +376,57 @@ TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
     EXPECT_EQ(calls.back().queryValues("baseUrl"), std::vector<std::string>{"https://ecotrack.example"});
     EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
     closeRoutes();
+}
+
+// A carrier copy stays busy through changes of the store (another screen's
+// write, a realtime update), so a second copy cannot start over it; its fees
+// land once it answers.
+TEST_F(AppFixture, MethodFormKeepsOneCarrierCopyBusyThroughStoreChanges)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/orders"));
+    closeRoutes();
+    ShippingMethodForm* form = openForm(QStringLiteral("s1"));
+    ASSERT_NE(form, nullptr);
+    auto* stores = ReraviriStoresBloc::of(window.get());
+    ASSERT_TRUE(stores->state().store);
+    ordered_json fees = ordered_json::array();
+    for (int i = 0; i < 58; ++i)
+        fees.push_back(ordered_json::array({i == 0 ? 450 : 500, 700}));
+    selvo::testing::AnswerGate gate;
+    Answer held = Answer::json(200, fees);
+    held.held = gate.held();
+    const std::string path = "/stores/s1/integrations/ecotrack/fees";
+    server->clearLog();
+    server->script("GET", path, held, 1);
+    SnackTexts snacks;
+    triggerEntry(form, QStringLiteral("copyFrom-ecotrack"));
+    ASSERT_TRUE(waitUntil([&] { return server->requests("GET", path).size() == 1; }));
+    auto* menuButton = form->findChild<BusyButton*>(QStringLiteral("carrierMenuButton"));
+    ASSERT_NE(menuButton, nullptr);
+    EXPECT_TRUE(form->isCopying());
+
+    const Store original = *stores->state().store;
+    Store renamed = original;
+    renamed.name += " (renamed)";
+    QSignalSpy changes(stores, &ReraviriStoresBloc::stateChanged);
+    stores->add(reraviri_stores_event::Set{renamed});
+    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_TRUE(form->isCopying());
+    EXPECT_TRUE(menuButton->isBusy());
+    triggerEntry(form, QStringLiteral("copyFrom-ecotrack"));
+    spinEventLoop(200);
+    EXPECT_EQ(server->requests("GET", path).size(), 1u);
+
+    gate.open();
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("تم نسخ الأسعار من ecotrack")));
+    EXPECT_FALSE(form->isCopying());
+    EXPECT_FALSE(menuButton->isBusy());
+    EXPECT_EQ(form->editor()->model()->texts()[0][0], QStringLiteral("450"));
+    EXPECT_EQ(server->requests("GET", path).size(), 1u);
+    closeRoutes();
+    stores->add(reraviri_stores_event::Set{original});
+    EXPECT_TRUE(waitUntil([&] { return stores->state().store && stores->state().store->name == original.name; }));
 }
 
 TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/tests/recording_navigation.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPainter>
@@ -254,6 +255,48 @@ TEST_F(ConfigHandlerTest, ExternalAddressesOpenOnlyWithSafeSchemes)
         EXPECT_EQ(prefs->getBool(QStringLiteral("popup_interacted_") + id(url)), true) << c.value;
         EXPECT_EQ(dialog(), nullptr) << c.value;
         EXPECT_TRUE(navigation->visited.empty());
+    }
+}
+
+// The picture is the pop-up's action from the keyboard too: Enter runs it once
+// it shows, Tab reaches it before Close; Close or Escape end it with nothing.
+TEST_F(ConfigHandlerTest, TheKeyboardRunsThePicturesActionOrClosesWithNothing)
+{
+    const struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        const char* focusedBeforeLast;  // the control the last key reaches, or nullptr
+        bool acts;
+    } cases[] = {
+        {"enter", {Qt::Key_Return}, nullptr, true},
+        {"tab, enter", {Qt::Key_Tab, Qt::Key_Return}, "popupPicture", true},
+        {"tab, space", {Qt::Key_Tab, Qt::Key_Space}, "popupPicture", true},
+        {"tab twice, enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "popupClose", false},
+        {"escape", {Qt::Key_Escape}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->visited.clear();
+        const std::string url = popupPictureUrl(c.name, Qt::darkMagenta);
+        publish({popupJson(url, "always", "route", "/offers/:storeId")});
+        mount();
+        PopupDialog* shown = dialog();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return shown->picture() == PopupDialog::Picture::shown; }, 3000));
+        advance(300);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (i + 1 == c.keys.size() && c.focusedBeforeLast) {
+                EXPECT_EQ(focus->objectName(), QLatin1String(c.focusedBeforeLast));
+            }
+            QTest::keyClick(focus, c.keys[i]);
+            advance(0);
+        }
+        advance(300);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(navigation->visited, c.acts ? std::vector<QString>{QStringLiteral("/offers/s3")} : std::vector<QString>{});
+        EXPECT_EQ(handler->interacted().value(id(url)), c.acts);
     }
 }
 
