@@ -43,6 +43,10 @@ constexpr char kReadingBlock[] = "selvoReadingBlock";
 // setReadingBlock.
 QWidget* outerBlockOf(const QWidget* w, const QWidget* part)
 {
+    // The part itself a stop (a scroll area's content taking the keys): a plain
+    // stop, not the block around it, which would walk the part again.
+    if (w == part)
+        return nullptr;
     QWidget* outer = nullptr;
     for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget()) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->viewport()->isAncestorOf(w))

@@ -1177,6 +1177,32 @@ TEST_F(KitKeysTest, PaintedControlsTapWithTheKeys)
     EXPECT_TRUE(field->hasFocus());  // a click leaves the focus where it was
 }
 
+// A scroll area whose content is a Tab stop itself (a painted grid taking the
+// keys) walks as that stop, in its place.
+TEST_F(KitKeysTest, AScrolledContentThatTakesTheKeysIsOneStop)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    before->setObjectName(QStringLiteral("before"));
+    column->addWidget(before);
+    auto* scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setFocusPolicy(Qt::StrongFocus);
+    scroll->setWidget(grid);
+    column->addWidget(scroll);
+    auto* after = new QPushButton(QStringLiteral("After"));
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(after);
+    settle();
+    QStringList names;
+    for (QWidget* w : controlsInReadingOrder(window.get()))
+        names << w->objectName();
+    EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(), "before grid after");
+}
+
 // The wizards' choice cards and template tiles are Tab stops that Space and
 // Enter pick; a card with nothing to pick is no stop.
 TEST_F(KitKeysTest, WizardCardsArePickedWithTheKeys)
