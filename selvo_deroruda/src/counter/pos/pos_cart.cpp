@@ -540,7 +540,7 @@ void POSView::renderCart()
     m_checkout->setEnabled(!empty && !m_processing);
     m_clearCart->setVisible(!empty);
     m_cartBar->setVisible(m_narrow);
-    m_cartBar->setCart(m_cart.lines(), empty ? QStringLiteral("Cart") : amountText(m_cart.subtotalCentimes(), 2, currency),
+    m_cartBar->setCart(m_cart.lines(), empty ? tr.pos().cart().cart() : amountText(m_cart.subtotalCentimes(), 2, currency),
                        !m_processing);
     placeCartBar();
 }
@@ -611,7 +611,7 @@ void POSView::showCartSheet()
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 16, 0, 16);
     column->setSpacing(8);
-    auto* title = new QLabel(QStringLiteral("Cart Items"), sheet);
+    auto* title = new QLabel(tr.pos().cart().cartItems(), sheet);
     title->setObjectName(QStringLiteral("posCartSheetTitle"));
     title->setFont(theme.text.titleLarge.font());
     title->setContentsMargins(16, 0, 16, 0);

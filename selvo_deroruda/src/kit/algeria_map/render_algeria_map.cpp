@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -84,11 +86,10 @@ RenderAlgeriaMap::RenderAlgeriaMap(Options options, QWidget* parent)
     grabGesture(Qt::PinchGesture);
     m_logo = new SelvoAnimatedLogo(this);
     m_logo->setObjectName(QStringLiteral("mapLoading"));
-    m_zoomIn = new MapZoomButton(icons::rounded("add"), QStringLiteral("Zoom In"), QStringLiteral("zoomInButton"), this);
-    m_zoomOut =
-        new MapZoomButton(icons::rounded("remove"), QStringLiteral("Zoom Out"), QStringLiteral("zoomOutButton"), this);
-    m_reset = new MapZoomButton(icons::rounded("fit_screen"), QStringLiteral("Reset View"),
-                                QStringLiteral("resetViewButton"), this);
+    m_zoomIn = new MapZoomButton(icons::rounded("add"), QString(), QStringLiteral("zoomInButton"), this);
+    m_zoomOut = new MapZoomButton(icons::rounded("remove"), QString(), QStringLiteral("zoomOutButton"), this);
+    m_reset = new MapZoomButton(icons::rounded("fit_screen"), QString(), QStringLiteral("resetViewButton"), this);
+    applyTexts();
     connect(m_zoomIn, &QAbstractButton::clicked, this, &RenderAlgeriaMap::zoomIn);
     connect(m_zoomOut, &QAbstractButton::clicked, this, &RenderAlgeriaMap::zoomOut);
     connect(m_reset, &QAbstractButton::clicked, this, &RenderAlgeriaMap::resetView);
@@ -184,8 +185,8 @@ void RenderAlgeriaMap::paintEvent(QPaintEvent*)
         painter.setFont(theme.text.bodyMedium.font());
         const QRectF line(0, degenerate ? height() / 2.0 + 4 : 0, width(), degenerate ? 24 : height());
         painter.drawText(line, Qt::AlignHCenter | (degenerate ? Qt::AlignTop : Qt::AlignVCenter),
-                         degenerate ? QStringLiteral("Calculating map boundaries...")
-                                    : QStringLiteral("Map container has zero size."));
+                         degenerate ? RootScope::translationsOf(this).g().map().calculatingBoundaries()
+                                    : RootScope::translationsOf(this).g().map().noRoom());
         return;
     }
     if (m_phase != Phase::ready)
@@ -312,8 +313,18 @@ void RenderAlgeriaMap::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void RenderAlgeriaMap::applyTexts()
+{
+    const auto& t = RootScope::translationsOf(this).g().map();
+    m_zoomIn->setToolTip(t.zoomIn());
+    m_zoomOut->setToolTip(t.zoomOut());
+    m_reset->setToolTip(t.resetView());
+}
+
 bool RenderAlgeriaMap::event(QEvent* event)
 {
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::Show)
+        applyTexts();
     if (event->type() == QEvent::NativeGesture && m_phase == Phase::ready) {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {

@@ -78,6 +78,7 @@ private:
     enum class Phase { loading, degenerate, zeroSize, ready };
 
     QCoro::Task<> loadStates();
+    void applyTexts();
     void relayout();
     void handleHover(QPointF viewPosition);
     void handleTap(QPointF viewPosition);

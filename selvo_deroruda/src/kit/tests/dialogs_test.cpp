@@ -69,13 +69,14 @@ TEST_F(Dialogs, onlyTheFilledButtonCallsTheConfirmCallbackOnce)
     }
 }
 
-TEST_F(Dialogs, successAlertSaysDoneInEveryLanguage)
+TEST_F(Dialogs, successAlertSaysDoneInTheWindowsLanguage)
 {
-    for (Language language : {Language::ar, Language::fr, Language::en}) {
+    for (const auto& [language, done] : {std::pair{Language::ar, QStringLiteral("تم")}, {Language::fr, QStringLiteral("Terminé")},
+                                         {Language::en, QStringLiteral("Done")}}) {
         open(800, 600, language, language == Language::fr ? Brightness::dark : Brightness::light);
         showSuccessAlertDialog(window.get(), QStringLiteral("OK"));
         advance(200);
-        EXPECT_EQ(find<QLabel>("dialogTitle")->text(), QStringLiteral("Done"));
+        EXPECT_EQ(find<QLabel>("dialogTitle")->text(), done);
         EXPECT_EQ(find<QPushButton>("confirmDialogConfirm"), nullptr);
         if (language == Language::fr)
             shot(QStringLiteral("success_alert_fr_dark"));

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
@@ -105,7 +107,7 @@ Route* showConfirmDialog(QWidget* context, const QString& message, std::function
 Route* showSuccessAlertDialog(QWidget* context, QWidget* message)
 {
     return showIconDialog(context,
-                          makeTitleRow(icons::done(), QStringLiteral("Done"), QColor::fromRgba(kGreen),
+                          makeTitleRow(icons::done(), RootScope::translationsOf(context).g().done(), QColor::fromRgba(kGreen),
                                        QStringLiteral("dialogTitle")),
                           message);
 }

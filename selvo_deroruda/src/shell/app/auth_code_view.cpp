@@ -2,6 +2,10 @@
 
 #include "selvo/core/http_client.h"
 #include "selvo/core/json.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_auth.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -11,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -90,7 +95,7 @@ public:
         QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
         if (m_authCode.isEmpty() || attemptedCodes().contains(m_authCode)) {
             m_loading = false;
-            m_error = QStringLiteral("This login code is invalid or has already been used.");
+            m_error = CodeError::used;
         }
         render();
     }
@@ -126,7 +131,7 @@ private:
             if (!guard)
                 co_return;
             m_loading = false;
-            m_error = QString::fromLatin1("Invalid or expired login code.");
+            m_error = CodeError::invalid;
         }
         render();
     }
@@ -169,8 +174,18 @@ private:
             Qt::QueuedConnection);
     }
 
+    enum class CodeError { used, invalid };
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            render();
+    }
+
     void render()
     {
+        const auto& t = RootScope::translationsOf(this).app();
         delete m_body->layout();
         for (QWidget* child : m_body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             delete child;
@@ -183,12 +198,14 @@ private:
         }
         if (m_error) {
             column->addWidget(logo, 0, Qt::AlignHCenter);
-            auto* error = new QLabel(*m_error, m_body);
+            auto* error = new QLabel(*m_error == CodeError::used ? t.auth().authCode().invalidOrUsed()
+                                                                : t.auth().authCode().invalidOrExpired(),
+                                     m_body);
             error->setObjectName(QStringLiteral("authCodeError"));
             error->setAlignment(Qt::AlignCenter);
             error->setWordWrap(true);
             column->addWidget(error);
-            auto* back = new QPushButton(QStringLiteral("Go to sign in"), m_body);
+            auto* back = new QPushButton(t.auth().authCode().goToSignIn(), m_body);
             back->setObjectName(QStringLiteral("authCodeGoToSignIn"));
             back->setProperty("variant", QStringLiteral("filled"));
             connect(back, &QPushButton::clicked, this, [this] { navigate(signInLocation(m_redirectTarget)); });
@@ -201,6 +218,7 @@ private:
 
     void renderConfirmPanel(QVBoxLayout* column)
     {
+        const auto& t = RootScope::translationsOf(this).app();
         auto* card = new QFrame(m_body);
         card->setObjectName(QStringLiteral("authCodeConfirmPanel"));
         card->setProperty("card", QStringLiteral("flat"));
@@ -226,17 +244,17 @@ private:
             }
             lines->addWidget(label);
         };
-        addLine(name.isEmpty() ? QStringLiteral("Selvo account") : name, "authCodeName", true);
+        addLine(name.isEmpty() ? t.auth().authCode().account() : name, "authCodeName", true);
         if (!email.isEmpty())
             addLine(email, "authCodeEmail", false);
         if (!phone.isEmpty())
             addLine(phone, "authCodePhone", false);
-        addLine(QStringLiteral("Confirm login with this account?"), "authCodeQuestion", false);
+        addLine(t.auth().authCode().confirmQuestion(), "authCodeQuestion", false);
         auto* buttons = new QHBoxLayout;
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
+        auto* cancel = new QPushButton(t.general().cancel(), card);
         cancel->setObjectName(QStringLiteral("authCodeCancel"));
         cancel->setProperty("variant", QStringLiteral("outlined"));
-        auto* confirmButton = new QPushButton(QStringLiteral("Confirm"), card);
+        auto* confirmButton = new QPushButton(t.general().confirm(), card);
         confirmButton->setObjectName(QStringLiteral("authCodeConfirm"));
         confirmButton->setProperty("variant", QStringLiteral("filled"));
         confirmButton->setEnabled(!m_submitting);
@@ -255,7 +273,7 @@ private:
     QString m_redirectTarget;
     std::optional<Json> m_user;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    std::optional<CodeError> m_error;
     bool m_submitting = false;
     AuthState::Kind m_lastKind = AuthState::Kind::initial;
     QWidget* m_body;

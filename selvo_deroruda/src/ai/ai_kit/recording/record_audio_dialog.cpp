@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_audio_dialog.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
+
 #include "selvo_deroruda/src/ai/ai_kit/recording/microphone_recorder.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_overlay.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_parts.h"
@@ -13,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +33,11 @@ namespace selvo::ui {
 namespace {
 
 constexpr int kRoundSize = 120;
+
+const auto& dialogTexts(const QObject* object)
+{
+    return RootScope::translationsOf(object).app().stores().views().aiTools().recordAudioDialog();
+}
 constexpr milliseconds kPulsePeriod{1200};
 
 }  // namespace
@@ -45,7 +54,8 @@ public:
     void setRecording(bool recording)
     {
         m_recording = recording;
-        setAccessibleName(recording ? QStringLiteral("Stop") : QStringLiteral("Record"));
+        const auto& t = dialogTexts(this);
+        setAccessibleName(recording ? t.stop() : t.record());
         update();
     }
     void setPulse(double pulse)
@@ -106,7 +116,7 @@ RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* paren
     column->setSpacing(16);
 
     auto* header = new QHBoxLayout;
-    auto* title = m_title = new QLabel(QStringLiteral("Record audio"), this);
+    auto* title = m_title = new QLabel(this);
     title->setObjectName(QStringLiteral("recordTitle"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(20);
@@ -115,7 +125,6 @@ RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* paren
     header->addWidget(title, 1);
     m_close = new QPushButton(glyphIcon(icons::close(), colors.onSurfaceVariant, 22), QString(), this);
     m_close->setObjectName(QStringLiteral("recordClose"));
-    m_close->setAccessibleName(QStringLiteral("Close"));
     m_close->setFlat(true);
     connect(m_close, &QPushButton::clicked, this, &RecordAudioDialog::cancel);
     header->addWidget(m_close);
@@ -134,7 +143,7 @@ RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* paren
     recordColumn->setSpacing(12);
     auto* badgeRow = new QHBoxLayout;
     badgeRow->addStretch();
-    m_rec = new QLabel(QStringLiteral("\u25CF REC"), m_recordArea);
+    m_rec = new QLabel(m_recordArea);
     m_rec->setObjectName(QStringLiteral("recordBadge"));
     m_rec->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 10px;"
                                         " font-weight: 600;")
@@ -176,9 +185,9 @@ RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* paren
         actions->addWidget(button);
         return button;
     };
-    m_remove = action("recordRemove", "delete", QStringLiteral("Remove"));
-    m_download = action("recordDownload", "download", QStringLiteral("Download"));
-    m_save = action("recordSave", "check", QStringLiteral("Save"));
+    m_remove = action("recordRemove", "delete", QString());
+    m_download = action("recordDownload", "download", QString());
+    m_save = action("recordSave", "check", QString());
     m_save->setDefault(true);
     connect(m_remove, &QPushButton::clicked, this, &RecordAudioDialog::remove);
     connect(m_download, &QPushButton::clicked, this, &RecordAudioDialog::saveToDevice);
@@ -212,11 +221,24 @@ void RecordAudioDialog::releaseMicrophone()
     }
 }
 
+void RecordAudioDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
 void RecordAudioDialog::rebuild()
 {
     const bool recording = m_phase == Phase::recording;
     m_close->setVisible(!recording);
-    // The texts are English; in a right-to-left window they still start at the right.
+    const auto& t = dialogTexts(this);
+    m_title->setText(t.title());
+    m_close->setAccessibleName(RootScope::textsOf(this).close);
+    m_rec->setText(t.recordBadge());
+    m_remove->setText(t.remove());
+    m_download->setText(t.download());
+    // A text in a left-to-right script still starts at the right in a right-to-left window.
     const Qt::Alignment start = Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     m_title->setAlignment(start);
     m_previewLabel->setAlignment(start);
@@ -228,15 +250,15 @@ void RecordAudioDialog::rebuild()
     m_clockLabel->setVisible(recording);
     m_clockLabel->setText(recordingClockText(m_elapsed));
     m_round->setRecording(recording);
-    m_hint->setText(recording ? QStringLiteral("Tap to stop") : QStringLiteral("Tap to start recording"));
+    m_hint->setText(recording ? t.tapToStop() : t.tapToStart());
     const bool playing = m_player && m_player->isPlaying();
     m_play->setEnabled(m_player != nullptr);
     m_play->setPlaying(playing);
-    m_play->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-    m_previewLabel->setText(QStringLiteral("Preview  %1").arg(recordingClockText(m_recorded)));
+    m_play->setAccessibleName(playing ? t.pause() : t.play());
+    m_previewLabel->setText(t.preview(recordingClockText(m_recorded)));
     for (QPushButton* button : {m_remove, m_download, m_save})
         button->setEnabled(!m_uploading);
-    m_save->setText(m_uploading ? QStringLiteral("Uploading\u2026") : QStringLiteral("Save"));
+    m_save->setText(m_uploading ? t.uploading() : RootScope::textsOf(this).save);
     if (Route* route = Route::of(this))
         route->relayout();
 }
@@ -263,7 +285,7 @@ void RecordAudioDialog::toggleRecording()
 void RecordAudioDialog::startRecording()
 {
     if (!m_recorder->requestPermission()) {
-        fail(QStringLiteral("Microphone permission is required to record."), true);
+        fail(dialogTexts(this).microphonePermission(), true);
         return;
     }
     m_error.clear();
@@ -292,7 +314,7 @@ void RecordAudioDialog::startRecording()
         if (m_path)
             QFile::remove(*m_path);
         m_path.reset();
-        fail(QStringLiteral("Failed to start recording: ") + QString::fromUtf8(e.what()), true);
+        fail(dialogTexts(this).failedToStart(QString::fromUtf8(e.what())), true);
     }
 }
 
@@ -305,7 +327,7 @@ QCoro::Task<> RecordAudioDialog::stopRecording()
     const milliseconds duration = m_startedAt ? m_clock->now() - *m_startedAt : milliseconds(0);
     if (!m_path) {
         m_stopping = false;
-        fail(QStringLiteral("Recording path not set."), false);
+        fail(dialogTexts(this).pathNotSet(), false);
         co_return;
     }
     std::exception_ptr error;
@@ -326,16 +348,16 @@ QCoro::Task<> RecordAudioDialog::stopRecording()
     if (error) {
         if (m_path)
             QFile::remove(*std::exchange(m_path, std::nullopt));
-        fail(QStringLiteral("Failed to stop recording: ") + failureText(error), true);
+        fail(dialogTexts(this).failedToStop(failureText(error)), true);
         co_return;
     }
     if (!raw || raw->isEmpty()) {
-        fail(QStringLiteral("Recording produced no file."), false);
+        fail(dialogTexts(this).noFile(), false);
         co_return;
     }
     std::optional<QByteArray> wav = ensurePcm16WavBytes(*raw);
     if (!wav || wav->isEmpty()) {
-        fail(QStringLiteral("Recording could not be prepared."), false);
+        fail(dialogTexts(this).notPrepared(), false);
         co_return;
     }
     m_bytes = *wav;
@@ -378,7 +400,7 @@ void RecordAudioDialog::saveToDevice()
     if (m_uploading)
         return;
     if (!m_bytes || m_bytes->isEmpty()) {
-        showErrorSnackBar(this, QStringLiteral("No recording to save."));
+        showErrorSnackBar(this, dialogTexts(this).nothingToSave());
         return;
     }
     saveBytesToDevice(*m_bytes);
@@ -391,9 +413,10 @@ void RecordAudioDialog::saveBytesToDevice(const QByteArray& bytes)
     try {
         const QString where =
             FileSaver::of(this)->saveToDownloads(bytes, QStringLiteral("recording_") + recordingStamp() + QStringLiteral(".wav"));
-        showSnackBar(this, where.isEmpty() ? QStringLiteral("Recording saved.") : QStringLiteral("Saved to ") + where);
+        const auto& saved = RootScope::translationsOf(this).app().stores().views().aiTools().recordAudioPreview();
+        showSnackBar(this, where.isEmpty() ? saved.recordingSaved() : saved.savedTo(where));
     } catch (const std::exception& e) {
-        showErrorSnackBar(this, QStringLiteral("Failed to save: ") + QString::fromUtf8(e.what()));
+        showErrorSnackBar(this, dialogTexts(this).failedToSave(QString::fromUtf8(e.what())));
     }
 }
 
@@ -402,7 +425,7 @@ QCoro::Task<> RecordAudioDialog::save()
     if (m_uploading)
         co_return;
     if (!m_bytes || m_bytes->isEmpty()) {
-        showErrorSnackBar(this, QStringLiteral("No recording to save."));
+        showErrorSnackBar(this, dialogTexts(this).nothingToSave());
         co_return;
     }
     QPointer<RecordAudioDialog> self(this);
@@ -429,7 +452,7 @@ QCoro::Task<> RecordAudioDialog::save()
         co_return;
     }
     m_uploading = false;
-    m_error = QStringLiteral("Upload failed: ") + failure;
+    m_error = dialogTexts(this).uploadFailed(failure);
     rebuild();
     showErrorSnackBar(this, m_error);
 }

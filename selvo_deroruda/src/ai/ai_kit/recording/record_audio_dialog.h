@@ -28,7 +28,7 @@ struct RecordDialogOptions {
 };
 
 // Records a voice sample, keeps a copy in Downloads and uploads it to
-// "/ai/audio". Its texts are fixed English. The microphone and the
+// "/ai/audio". The microphone and the
 // recording file never outlive it.
 class RecordAudioDialog final : public QWidget {
     Q_OBJECT
@@ -53,6 +53,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void startRecording();

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_post_sheet.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -85,6 +88,7 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
 {
     const Theme& theme = RootScope::themeOf(context);
     const ColorScheme& c = theme.colors;
+    const auto& t = RootScope::translationsOf(context).app().stores().views().aiTools().gallery();
     auto* sheet = new QScrollArea;
     sheet->setObjectName(QStringLiteral("galleryPostSheet"));
     sheet->setWidgetResizable(true);
@@ -117,7 +121,7 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     bold.setBold(true);
     name->setFont(bold);
     header->addWidget(name, 1);
-    auto* close = iconButton(QStringLiteral("galleryPostClose"), QStringLiteral("Close"));
+    auto* close = iconButton(QStringLiteral("galleryPostClose"), RootScope::textsOf(context).close);
     close->setIcon(glyphIcon(icons::rounded("close"), c.onSurfaceVariant, 22));
     header->addWidget(close);
     column->addLayout(header);
@@ -130,7 +134,7 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     column->addWidget(picture);
 
     auto* actionsRow = new QHBoxLayout;
-    auto* like = iconButton(QStringLiteral("galleryPostLike"), QStringLiteral("Like"));
+    auto* like = iconButton(QStringLiteral("galleryPostLike"), t.like());
     const auto paintLike = [like, actions, c] {
         const bool liked = actions.isLiked && actions.isLiked();
         like->setIcon(glyphIcon(icons::rounded(liked ? "favorite" : "favorite_border"),
@@ -144,21 +148,21 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
         paintLike();
     });
     actionsRow->addWidget(like);
-    auto* copy = iconButton(QStringLiteral("galleryPostCopy"), QStringLiteral("Copy prompt"));
+    auto* copy = iconButton(QStringLiteral("galleryPostCopy"), t.copyPrompt());
     copy->setIcon(glyphIcon(icons::rounded("content_copy"), c.onSurface, 22));
     copy->setEnabled(!item.prompt.isEmpty());
     QPointer<Route> open(route);
     QPointer<QWidget> where(context);
     const QString prompt = item.prompt;
-    QObject::connect(copy, &QToolButton::clicked, copy, [prompt, open, where] {
+    QObject::connect(copy, &QToolButton::clicked, copy, [prompt, open, where, copied = t.copied()] {
         QGuiApplication::clipboard()->setText(prompt);
         if (open && !open->isCompleted() && where)
-            showSnackBar(where, QStringLiteral("Copied"), {.duration = milliseconds(4000)});
+            showSnackBar(where, copied, {.duration = milliseconds(4000)});
     });
     actionsRow->addWidget(copy);
     actionsRow->addStretch(1);
     auto* remix = new QPushButton(glyphIcon(icons::rounded("auto_awesome"), c.onSecondaryContainer, 18),
-                                  QStringLiteral("Remix"));
+                                  t.remix());
     remix->setObjectName(QStringLiteral("galleryPostRemix"));
     remix->setProperty("variant", QStringLiteral("tonal"));
     QObject::connect(remix, &QPushButton::clicked, remix, [open, actions] {
@@ -170,7 +174,7 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     actionsRow->addWidget(remix);
     column->addLayout(actionsRow);
 
-    auto* heading = new QLabel(QStringLiteral("Prompt"));
+    auto* heading = new QLabel(t.prompt());
     heading->setFont(theme.text.titleSmall.font());
     column->addWidget(heading);
     auto* text = new QLabel(prompt.isEmpty() ? QStringLiteral("—") : prompt);

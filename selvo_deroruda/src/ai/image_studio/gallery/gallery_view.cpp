@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -75,14 +76,14 @@ public:
         column->setSpacing(8);
         auto* bar = new QHBoxLayout;
         bar->setContentsMargins(0, 8, 0, 0);
-        m_back = barButton(QStringLiteral("galleryBack"), QStringLiteral("Back"));
+        m_back = barButton(QStringLiteral("galleryBack"), QString());
         connect(m_back, &QToolButton::clicked, this, [this] { goBack(); });
         bar->addWidget(m_back);
         m_title = new QLabel;
         m_title->setObjectName(QStringLiteral("galleryTitle"));
         bar->addWidget(m_title);
         bar->addStretch(1);
-        m_refresh = barButton(QStringLiteral("galleryRefresh"), QStringLiteral("Refresh"));
+        m_refresh = barButton(QStringLiteral("galleryRefresh"), QString());
         connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
         bar->addWidget(m_refresh);
         m_create = new QPushButton;
@@ -97,12 +98,11 @@ public:
         bar->addWidget(new ProfileIconButton);
         column->addLayout(bar);
 
-        m_explore = new QLabel(QStringLiteral("Explore"));
+        m_explore = new QLabel;
         m_explore->setObjectName(QStringLiteral("galleryExplore"));
         column->addWidget(m_explore);
         m_search = new QLineEdit;
         m_search->setObjectName(QStringLiteral("gallerySearch"));
-        m_search->setPlaceholderText(QStringLiteral("Search prompts or users"));
         m_search->setClearButtonEnabled(true);
         connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
             m_posts->setQuery(text);
@@ -168,7 +168,6 @@ public:
 
         m_top = new QPushButton(this);
         m_top->setObjectName(QStringLiteral("galleryTop"));
-        m_top->setText(QStringLiteral("Top"));
         m_top->setProperty("variant", QStringLiteral("filled"));
         connect(m_top, &QPushButton::clicked, this, [this] { scrollToTop(); });
 
@@ -228,20 +227,20 @@ private:
         return button;
     }
 
-    [[nodiscard]] bool arabic() const
-    {
-        const RootScope* scope = RootScope::of(this);
-        return scope && scope->language() == Language::ar;
-    }
-
     void render()
     {
         const Theme& theme = RootScope::themeOf(this);
         const ColorScheme& c = theme.colors;
-        const bool ar = arabic();
-        m_title->setText(ar ? QStringLiteral("معرض الصور") : QStringLiteral("AI Gallery"));
+        const i18n::Translations& texts = i18n::translationsOf(this);
+        const auto& t = texts.app().stores().views().aiTools().gallery();
+        m_title->setText(t.title());
         m_title->setFont(theme.text.titleLarge.font());
-        m_create->setText(ar ? QStringLiteral("إنشاء") : QStringLiteral("Create"));
+        m_create->setText(t.create());
+        m_back->setToolTip(texts.g().back());
+        m_refresh->setToolTip(t.refresh());
+        m_explore->setText(t.explore());
+        m_search->setPlaceholderText(t.searchPromptsOrUsers());
+        m_top->setText(t.top());
         m_create->setIcon(glyphIcon(icons::rounded("auto_awesome"), c.onSecondaryContainer, 18));
         m_back->setIcon(glyphIcon(icons::rounded("arrow_back", true), c.onSurface, 22, isRightToLeft()));
         m_refresh->setIcon(glyphIcon(icons::rounded("refresh"), c.onSurface, 22));
@@ -249,7 +248,7 @@ private:
         if (!m_searchIcon)
             m_searchIcon = m_search->addAction(glyphIcon(icons::rounded("search"), c.onSurfaceVariant, 18),
                                                QLineEdit::LeadingPosition);
-        m_galleryTitle->setText(i18n::translationsOf(this).app().stores().views().aiTools().myImageGallery());
+        m_galleryTitle->setText(texts.app().stores().views().aiTools().myImageGallery());
         m_galleryTitle->setFont(theme.text.titleMedium.font());
         QPalette palette = m_galleryTitle->palette();
         palette.setColor(QPalette::WindowText, c.primary);

@@ -390,6 +390,38 @@ TEST_F(PosApp, WidthsChooseTheLayoutAndTheColumns)
     EXPECT_EQ(bar->moreText(), QStringLiteral("+2"));
 }
 
+TEST_F(PosApp, TheCartBarAndTheCartSheetReadTheirTextsInTheLanguageShown)
+{
+    struct Case {
+        const char* language;
+        QString emptyCart;
+        QString sheetTitle;
+    } cases[] = {{"ar", QStringLiteral("السلة"), QStringLiteral("عناصر السلة")},
+                 {"fr", QStringLiteral("Panier"), QStringLiteral("Articles du panier")},
+                 {"en", QStringLiteral("Cart"), QStringLiteral("Cart Items")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(c.language);
+        place(420, 760);
+        spinEventLoop(30);
+        EXPECT_EQ(child<pos::CartBar>("posCartBar")->button()->text(), c.emptyCart);
+        m_view->addToCart(*pos::findByCode(m_view->products(), QStringLiteral("t1")));
+        m_view->showCartSheet();
+        QLabel* title = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("posCartSheetTitle")))
+                if (label->isVisible())
+                    title = label;
+            return title != nullptr;
+        }));
+        EXPECT_EQ(title->text(), c.sheetTitle);
+        dismissRoutes();
+        delete m_view;
+        spinEventLoop(50);
+    }
+    useLanguage("en");
+}
+
 TEST_F(PosApp, CheckoutSendsTheStoreSaleThenEmptiesTheCartAndPreviewsTheTicket)
 {
     place();

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_time_button.h"
@@ -77,11 +79,19 @@ QString dayText(const std::optional<QDate>& day, const QString& unset)
     return day ? day->toString(QStringLiteral("yyyy/MM/dd")) : unset;
 }
 
-DateRangePickerContent::Options::Texts kitRangeTexts()
+// The kit's own texts, with a label per preset of `datePresetRange` in its order.
+DateRangePickerContent::Options::Texts kitRangeTexts(const QWidget* view)
 {
-    return {QStringLiteral("From - Date"), QStringLiteral("To - Date"), QStringLiteral("Time"),
-            QStringLiteral("Select Date"), QStringLiteral("Quick Options"), QStringLiteral("Clear"),
-            QStringLiteral("Apply"), {}};
+    const auto& g = RootScope::translationsOf(view).g();
+    const auto& d = g.dateRange();
+    return {d.fromDate(),
+            d.toDate(),
+            d.time(),
+            d.chooseDate(),
+            d.quickOptions(),
+            g.clear(),
+            g.apply(),
+            {d.today(), d.lastTwoHours(), d.yesterday(), d.last24Hours(), d.last7Days(), d.thisWeek(), d.thisMonth()}};
 }
 
 }  // namespace
@@ -286,7 +296,7 @@ QString DateRangePickerContent::timeText(const std::optional<QTime>& time, const
 
 void DateRangePickerContent::render()
 {
-    const Options::Texts t = m_options.texts ? m_options.texts(this) : kitRangeTexts();
+    const Options::Texts t = m_options.texts ? m_options.texts(this) : kitRangeTexts(this);
     m_startDateButton->setLabel(t.fromDate);
     m_endDateButton->setLabel(t.toDate);
     m_startTimeButton->setLabel(t.time);
@@ -303,7 +313,7 @@ void DateRangePickerContent::render()
         if (i < int(t.presetLabels.size()))
             m_presetButtons[i]->setLabel(t.presetLabels[i]);
     }
-    // A label aligns by its text's direction; the English title keeps to the start edge.
+    // A label aligns by its text's direction; a title in a left-to-right script keeps to the start edge.
     m_title->setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 

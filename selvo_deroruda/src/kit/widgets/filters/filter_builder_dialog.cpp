@@ -157,7 +157,7 @@ void FilterBuilderDialog::applyTexts()
     const i18n::Translations& texts = builderTranslations(this);
     m_texts = &texts;
     m_title->setText(texts.filterBuilder().createAdvancedFilter());
-    m_cancel->setText(QStringLiteral("Cancel"));
+    m_cancel->setText(RootScope::textsOf(this).cancel);
     m_save->setText(texts.filterBuilder().save());
     if (m_errorKind != ErrorKind::thrown)
         setError(m_errorKind);

@@ -2,7 +2,10 @@
 
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_filter_builder.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
@@ -189,7 +192,7 @@ QWidget* severalOptionsInput(const ValueInputHost& host, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
     const bool everything = chosen.size() == qsizetype(options.size());
-    auto* all = new QPushButton(everything ? QStringLiteral("Clear") : QStringLiteral("All"), box);
+    auto* all = new QPushButton(everything ? host.texts.g().clear() : host.texts.app().general().all(), box);
     all->setObjectName(QStringLiteral("chipsAllButton"));
     all->setProperty("variant", QStringLiteral("text"));
     all->setIcon(glyphIcon(everything ? icons::rounded("deselect") : icons::rounded("select_all"),

@@ -91,7 +91,6 @@ private:
         lines->addWidget(m_subtitle);
         row->addLayout(lines, 1);
         m_verify = presenceIconButton(QStringLiteral("domainVerify"), icons::rounded("refresh"), theme.colors.primary, card);
-        m_verify->setToolTip(QStringLiteral("Check verification"));
         connect(m_verify, &QToolButton::clicked, this, [this] { verify(this); });
         row->addWidget(m_verify);
         m_verifying = new SelvoAnimatedLogo(card);
@@ -121,6 +120,7 @@ private:
         showTextOrFlag(m_name, QStringLiteral("domainName"), name, t.domainName());
         m_verifiedMark->setVisible(verified);
         m_verifiedMark->setToolTip(t.verified());
+        m_verify->setToolTip(t.checkVerification());
         m_verify->setVisible(hasDomain && !verified && !m_isVerifying);
         m_verifying->setVisible(hasDomain && !verified && m_isVerifying);
         m_delete->setVisible(hasDomain);

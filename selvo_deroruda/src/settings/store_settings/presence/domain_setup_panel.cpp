@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_setup_panel.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
@@ -36,24 +37,6 @@
 namespace selvo::ui::store_settings {
 
 namespace {
-
-const QString kPanelAddDomain = QStringLiteral("Add domain");
-const QString kPanelChooseMethod = QStringLiteral("Choose method & add DNS records");
-const QString kPanelVerifyDns = QStringLiteral("Verify DNS & complete");
-const QString kPanelSaveDomain = QStringLiteral("Save domain");
-const QString kPanelDomainAdded = QStringLiteral("Domain added. Choose method and add DNS records in step 2.");
-const QString kPanelNoRecords = QStringLiteral("No records yet. Save the domain above first.");
-const QString kPanelNext = QStringLiteral("Next");
-const QString kPanelCheckHint = QStringLiteral("Check that DNS records are live. Fix any missing values, then tap Check again.");
-const QString kPanelCheckDns = QStringLiteral("Check DNS");
-const QString kPanelCheckAgain = QStringLiteral("Check again");
-const QString kPanelFound = QStringLiteral("Found");
-const QString kPanelMissing = QStringLiteral("Missing");
-const QString kPanelDomainLive = QStringLiteral("Domain is live");
-const QString kPanelOpenStore = QStringLiteral("Open store");
-// A check that found every record but did not verify the domain says only that.
-const QString kPanelAllFound = QStringLiteral("All DNS records found.");
-const QString kPanelSomeMissing = QStringLiteral("Some records are missing or incorrect. Fix them and check again.");
 
 QFont dnsMonospace(int pixelSize)
 {
@@ -288,12 +271,12 @@ public:
         connect(m_field, &SettingsTextField::edited, this, [this] { render(); });
         connect(m_field, &SettingsTextField::submitted, this, [this] { submitDomain(); });
         firstBox->addWidget(m_field);
-        m_save = new BusyButton(kPanelSaveDomain, icons::rounded("save"), first);
+        m_save = new BusyButton(m_texts->settingsView().domain().saveDomain(), icons::rounded("save"), first);
         m_save->setObjectName(QStringLiteral("domainSave"));
         m_save->setProperty("variant", QStringLiteral("filled"));
         connect(m_save, &QPushButton::clicked, this, [this] { submitDomain(); });
         firstBox->addWidget(m_save);
-        m_stepper->addStep(kPanelAddDomain, first);
+        m_stepper->addStep(m_texts->settingsView().domain().addDomain(), first);
 
         // Step 2: the method and its records.
         auto* second = new QWidget;
@@ -314,16 +297,16 @@ public:
         recordsBox->setContentsMargins(0, 0, 0, 0);
         recordsBox->setSpacing(8);
         secondBox->addWidget(m_records);
-        m_noRecords = settingsLabel(kPanelNoRecords, 13, 400, second);
+        m_noRecords = settingsLabel(m_texts->settingsView().domain().noRecordsYet(), 13, 400, second);
         m_noRecords->setObjectName(QStringLiteral("domainNoRecords"));
         m_noRecords->setWordWrap(true);
         secondBox->addWidget(m_noRecords);
-        m_next = new QPushButton(kPanelNext, second);
+        m_next = new QPushButton(m_texts->g().next(), second);
         m_next->setObjectName(QStringLiteral("domainNext"));
         m_next->setProperty("variant", QStringLiteral("filled"));
         connect(m_next, &QPushButton::clicked, this, [this] { setCurrentStep(2); });
         secondBox->addWidget(m_next, 0, Qt::AlignLeading);
-        m_stepper->addStep(kPanelChooseMethod, second);
+        m_stepper->addStep(m_texts->settingsView().domain().chooseMethodAndAddRecords(), second);
 
         // Step 3: the checks, or the live domain.
         m_third = new QStackedWidget;
@@ -331,7 +314,7 @@ public:
         auto* checkingBox = new QVBoxLayout(checking);
         checkingBox->setContentsMargins(0, 0, 0, 0);
         checkingBox->setSpacing(10);
-        auto* hint = settingsLabel(kPanelCheckHint, 13, 400, checking);
+        auto* hint = settingsLabel(m_texts->settingsView().domain().checkRecordsHint(), 13, 400, checking);
         hint->setWordWrap(true);
         checkingBox->addWidget(hint);
         m_checks = new QWidget(checking);
@@ -341,7 +324,7 @@ public:
         checksBox->setSpacing(6);
         checkingBox->addWidget(m_checks);
         auto* buttons = new QHBoxLayout;
-        m_check = new BusyButton(kPanelCheckDns, icons::rounded("dns"), checking);
+        m_check = new BusyButton(m_texts->settingsView().domain().checkDns(), icons::rounded("dns"), checking);
         m_check->setObjectName(QStringLiteral("domainCheck"));
         m_check->setProperty("variant", QStringLiteral("filled"));
         connect(m_check, &QPushButton::clicked, this, [this] { checkDns(); });
@@ -360,7 +343,7 @@ public:
         liveBox->setContentsMargins(0, 0, 0, 0);
         liveBox->setSpacing(8);
         liveBox->addWidget(new GlyphView(icons::rounded("check_circle"), QColor(0xFF2E7D32), 40, live), 0, Qt::AlignLeading);
-        auto* liveTitle = settingsLabel(kPanelDomainLive, 16, 700, live);
+        auto* liveTitle = settingsLabel(m_texts->settingsView().domain().domainIsLive(), 16, 700, live);
         liveTitle->setObjectName(QStringLiteral("domainLiveTitle"));
         liveBox->addWidget(liveTitle);
         m_liveAddress = settingsLabel(QString(), 13, 400, live);
@@ -368,7 +351,7 @@ public:
         m_liveAddress->setFont(dnsMonospace(13));
         liveBox->addWidget(m_liveAddress);
         auto* liveButtons = new QHBoxLayout;
-        auto* open = new QPushButton(kPanelOpenStore, live);
+        auto* open = new QPushButton(m_texts->settingsView().domain().openStore(), live);
         open->setObjectName(QStringLiteral("domainOpenStore"));
         open->setProperty("variant", QStringLiteral("filled"));
         connect(open, &QPushButton::clicked, this, [this] {
@@ -383,7 +366,7 @@ public:
         liveButtons->addWidget(liveClose, 1);
         liveBox->addLayout(liveButtons);
         m_third->addWidget(live);
-        m_stepper->addStep(kPanelVerifyDns, m_third);
+        m_stepper->addStep(m_texts->settingsView().domain().verifyDnsAndComplete(), m_third);
         m_stepper->finish();
 
         if (m_stores)
@@ -481,7 +464,7 @@ private:
             self->takeStore(answer, true);
             self->m_state = withInstructions(self->m_state, answer);
             self->m_step = 1;
-            showSuccessSnackBar(self, kPanelDomainAdded);
+            showSuccessSnackBar(self, self->m_texts->settingsView().domain().domainAddedChooseMethod());
         } catch (...) {
             if (!guard)
                 co_return;
@@ -518,10 +501,10 @@ private:
                 showSuccessSnackBar(self, self->m_texts->settingsView().domain().verified());
                 break;
             case DnsCheckOutcome::allFound:
-                showSuccessSnackBar(self, kPanelAllFound);
+                showSuccessSnackBar(self, self->m_texts->settingsView().domain().allRecordsFound());
                 break;
             case DnsCheckOutcome::missing:
-                showErrorSnackBar(self, kPanelSomeMissing);
+                showErrorSnackBar(self, self->m_texts->settingsView().domain().someRecordsMissing());
                 break;
             }
         } catch (...) {
@@ -628,7 +611,8 @@ private:
 
         m_third->setCurrentIndex(m_state.allResolved ? 1 : 0);
         m_liveAddress->setText(QStringLiteral("https://") + liveDomain());
-        m_check->setText(m_state.checks.empty() ? kPanelCheckDns : kPanelCheckAgain);
+        const auto& d = m_texts->settingsView().domain();
+        m_check->setText(m_state.checks.empty() ? d.checkDns() : d.checkAgain());
         m_check->setBusy(m_checking);
         m_check->setEnabled(!m_checking);
         if (m_state.checks != m_shownChecks) {
@@ -645,7 +629,7 @@ private:
                 const QColor color = check.found ? QColor(0xFF2E7D32) : theme.colors.error;
                 row->addWidget(new GlyphView(icons::rounded(check.found ? "check_circle" : "cancel"), color, 18, line), 0,
                                Qt::AlignTop);
-                auto* status = settingsLabel(check.found ? kPanelFound : kPanelMissing, 13, 600, line);
+                auto* status = settingsLabel(check.found ? d.found() : d.missing(), 13, 600, line);
                 status->setObjectName(QStringLiteral("domainCheckStatus"));
                 if (!check.found)
                     status->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));

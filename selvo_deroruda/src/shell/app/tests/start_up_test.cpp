@@ -152,7 +152,7 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
     ASSERT_TRUE(landsOn("/auth?form=signin&redirect=%2Fstores"));
     application->router()->go("/?auth_code=abc");
     ASSERT_TRUE(selvo::testing::waitUntil([] { return window->findChild<QLabel*>("authCodeError") != nullptr; }));
-    EXPECT_EQ(window->findChild<QLabel*>("authCodeError")->text(), "This login code is invalid or has already been used.");
+    EXPECT_EQ(window->findChild<QLabel*>("authCodeError")->text(), QStringLiteral("رمز تسجيل الدخول هذا غير صالح أو سبق استخدامه."));
     EXPECT_EQ(server->requests("POST", "/users/auth/code/consume").size(), 1u);
     EXPECT_FALSE(console().join('\n').contains("auth_code=abc"));
 }
@@ -162,6 +162,59 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
 
 namespace selvo::ui::testing {
 namespace {
+
+// The auth code screen, signed out: its question, buttons and refusal in each language.
+TEST_F(AppFixture, TheAuthCodeScreenSpeaksTheWindowsLanguage)
+{
+    auto* settings = application->scope()->holder<SettingsBloc>();
+    ASSERT_NE(settings, nullptr);
+    const Language before = application->scope()->language();
+    struct Case {
+        const char* code;
+        QStringList confirmPanel;  // question, cancel, confirm
+        QString refused;
+    } cases[] = {
+        {"ar",
+         {QStringLiteral("تأكيد تسجيل الدخول بهذا الحساب؟"), QStringLiteral("إلغاء"), QStringLiteral("تأكيد")},
+         QStringLiteral("رمز تسجيل الدخول هذا غير صالح أو سبق استخدامه.")},
+        {"fr",
+         {QStringLiteral("Confirmer la connexion avec ce compte ?"), QStringLiteral("Annuler"), QStringLiteral("Confirmer")},
+         QStringLiteral("Ce code de connexion est invalide ou a déjà été utilisé.")},
+        {"en",
+         {QStringLiteral("Confirm login with this account?"), QStringLiteral("Cancel"), QStringLiteral("Confirm")},
+         QStringLiteral("This login code is invalid or has already been used.")},
+    };
+    if (auth().state()->signedIn()) {
+        auth().add(AuthSignout{});
+        ASSERT_TRUE(selvo::testing::waitUntil([] { return !auth().state()->signedIn(); }));
+    }
+    const auto shown = [](const char* name) {
+        for (auto* widget : window->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (widget->isVisible())
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        settings->add(settings_event::SetLocale{QString::fromLatin1(c.code)});
+        ASSERT_TRUE(selvo::testing::waitUntil(
+            [&] { return application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(c.code)); }));
+        resetAttemptedAuthCodes();
+        server->script("POST", "/users/auth/code/inspect", selvo::testing::Answer::json(200, {{"user", {{"email", "demo@selvo.dz"}}}}));
+        application->router()->go("/?auth_code=abc");
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return shown("authCodeConfirm") != nullptr; }));
+        EXPECT_EQ((QStringList{static_cast<QLabel*>(shown("authCodeQuestion"))->text(),
+                               static_cast<QPushButton*>(shown("authCodeCancel"))->text(),
+                               static_cast<QPushButton*>(shown("authCodeConfirm"))->text()}),
+                  c.confirmPanel);
+        application->router()->go("/auth/code");  // no code
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return shown("authCodeError") != nullptr; }));
+        EXPECT_EQ(static_cast<QLabel*>(shown("authCodeError"))->text(), c.refused);
+    }
+    // The next tests find the language this one found.
+    settings->add(settings_event::SetLocale{i18n::languageCode(before)});
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return application->scope()->language() == before; }));
+}
 
 // The first screens of the running application in the three languages, for
 // SCREENSHOT_DIR; signing in leads to the stores home in each.

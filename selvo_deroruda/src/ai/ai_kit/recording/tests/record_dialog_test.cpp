@@ -287,6 +287,41 @@ TEST_F(RecordDialogTest, TheKitsRecordKindOpensTheDialog)
     installRecordingKit({}, {});
 }
 
+TEST_F(RecordDialogTest, ItsTextsAreOfTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QStringList idle;     // title, hint
+        QStringList stopped;  // preview, remove, download, save
+    } cases[] = {
+        {Language::ar,
+         {QStringLiteral("تسجيل صوتي"), QStringLiteral("اضغط لبدء التسجيل")},
+         {QStringLiteral("معاينة  00:01"), QStringLiteral("إزالة"), QStringLiteral("تنزيل"), QStringLiteral("حفظ")}},
+        {Language::fr,
+         {QStringLiteral("Enregistrer un audio"), QStringLiteral("Appuyez pour commencer l'enregistrement")},
+         {QStringLiteral("Aperçu  00:01"), QStringLiteral("Supprimer"), QStringLiteral("Télécharger"), QStringLiteral("Enregistrer")}},
+        {Language::en,
+         {QStringLiteral("Record audio"), QStringLiteral("Tap to start recording")},
+         {QStringLiteral("Preview  00:01"), QStringLiteral("Remove"), QStringLiteral("Download"), QStringLiteral("Save")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        open(800, 600, c.language);
+        install();
+        RecordAudioDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ((QStringList{label("recordTitle"), label("recordHint")}), c.idle);
+        record(dialog, QByteArray(4096, '\0'));
+        advance(400);  // the read after the stop
+        ASSERT_EQ(dialog->phase(), RecordAudioDialog::Phase::stopped);
+        EXPECT_EQ((QStringList{label("recordPreviewLabel"), button("recordRemove")->text(), button("recordDownload")->text(),
+                               button("recordSave")->text()}),
+                  c.stopped);
+        click(button("recordRemove"));
+        ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
+    }
+}
+
 TEST_F(RecordDialogTest, Screenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -223,14 +224,34 @@ TEST_F(GalleryViewTest, ColumnsSearchPostSheetLikeAndRemix)
 
 TEST_F(GalleryViewTest, TheDemoGalleryInThreeLanguages)
 {
-    for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::ar, "ar"}, {Language::fr, "fr"}}) {
+    struct Case {
+        Language language;
+        const char* code;
+        QStringList texts;  // title, create, explore, search, refresh
+    } cases[] = {
+        {Language::en, "en",
+         {QStringLiteral("AI Gallery"), QStringLiteral("Create"), QStringLiteral("Explore"), QStringLiteral("Search prompts or users"),
+          QStringLiteral("Refresh")}},
+        {Language::ar, "ar",
+         {QStringLiteral("معرض الصور"), QStringLiteral("إنشاء"), QStringLiteral("استكشاف"),
+          QStringLiteral("ابحث في الأوصاف أو المستخدمين"), QStringLiteral("تحديث")}},
+        {Language::fr, "fr",
+         {QStringLiteral("Galerie IA"), QStringLiteral("Créer"), QStringLiteral("Explorer"),
+          QStringLiteral("Rechercher des prompts ou des utilisateurs"), QStringLiteral("Actualiser")}},
+    };
+    for (const auto& [language, code, shownTexts] : cases) {
         openGallery(1280, 820, language);
         ASSERT_TRUE(waitFor([&] { return model()->items().size() >= 24u; }));
         // The demo posts name their authors and show their pictures.
         EXPECT_FALSE(model()->items().front().userName.isEmpty());
         EXPECT_TRUE(model()->items().front().imageUrl.startsWith("http"));
-        EXPECT_EQ(find<QPushButton>(QStringLiteral("galleryCreate"))->text(),
-                  code == std::string("ar") ? QStringLiteral("إنشاء") : QStringLiteral("Create"));
+        EXPECT_EQ((QStringList{find<QLabel>(QStringLiteral("galleryTitle"))->text(),
+                               find<QPushButton>(QStringLiteral("galleryCreate"))->text(),
+                               find<QLabel>(QStringLiteral("galleryExplore"))->text(),
+                               find<QLineEdit>(QStringLiteral("gallerySearch"))->placeholderText(),
+                               find<QToolButton>(QStringLiteral("galleryRefresh"))->toolTip()}),
+                  shownTexts)
+            << code;
         ASSERT_TRUE(picturesDecoded());
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_gallery_grid_%1").arg(code));
         find<QToolButton>(QStringLiteral("galleryFeedMode"))->click();

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/widgets/date_range/preset_button.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -111,6 +112,43 @@ TEST_F(DateRangePickerTest, WithoutRangeShowsPlaceholdersAndAppliesNothing)
     press("applyRangeButton");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0]);
+}
+
+// Without texts of its host the picker shows the kit's own, in the window's language.
+TEST_F(DateRangePickerTest, TheKitsOwnTextsFollowTheLanguage)
+{
+    struct Case {
+        Language language;
+        QStringList texts;  // from, to, time, unset day, quick options, clear, apply, first and last preset
+    } cases[] = {
+        {Language::ar,
+         {QStringLiteral("من - التاريخ"), QStringLiteral("إلى - التاريخ"), QStringLiteral("الوقت"), QStringLiteral("اختر التاريخ"),
+          QStringLiteral("خيارات سريعة"), QStringLiteral("مسح"), QStringLiteral("تطبيق"), QStringLiteral("اليوم"),
+          QStringLiteral("هذا الشهر")}},
+        {Language::fr,
+         {QStringLiteral("Du - Date"), QStringLiteral("Au - Date"), QStringLiteral("Heure"), QStringLiteral("Choisir une date"),
+          QStringLiteral("Options rapides"), QStringLiteral("Effacer"), QStringLiteral("Appliquer"), QStringLiteral("Aujourd'hui"),
+          QStringLiteral("Ce mois-ci")}},
+        {Language::en,
+         {QStringLiteral("From - Date"), QStringLiteral("To - Date"), QStringLiteral("Time"), QStringLiteral("Select Date"),
+          QStringLiteral("Quick Options"), QStringLiteral("Clear"), QStringLiteral("Apply"), QStringLiteral("Today"),
+          QStringLiteral("This Month")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        open(800, 600, c.language);
+        openContent();
+        const QStringList texts{find<DateTimeButton>(QStringLiteral("startDateButton"))->label(),
+                                find<DateTimeButton>(QStringLiteral("endDateButton"))->label(),
+                                find<DateTimeButton>(QStringLiteral("startTimeButton"))->label(),
+                                shown("startDateButton"),
+                                find<QLabel>(QStringLiteral("quickOptionsTitle"))->text(),
+                                find<QPushButton>(QStringLiteral("clearRangeButton"))->text(),
+                                find<QPushButton>(QStringLiteral("applyRangeButton"))->text(),
+                                find<PresetButton>(QStringLiteral("presetButton0"))->label(),
+                                find<PresetButton>(QStringLiteral("presetButton%1").arg(datePresetCount - 1))->label()};
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 TEST_F(DateRangePickerTest, DayPickerBoundsAndStartingDays)

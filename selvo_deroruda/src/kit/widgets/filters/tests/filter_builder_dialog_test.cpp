@@ -288,7 +288,8 @@ TEST_F(FilterBuilderViewTest, GalleryScreenshots)
 
 // The row's 1:1:2 shares ignore the drop-downs' own sizes: their captions
 // ("Select Operation", "Sélectionner l'opération") must still be whole, and
-// the dialog, in a window tall enough, holds its rows without scrolling.
+// the dialog, in a window tall enough, holds its rows without scrolling; its
+// texts are of the window's language.
 TEST_F(FilterBuilderDialogTest, DropDownCaptionsStayWholeAndTheDialogHoldsItsRowsAt1280x720)
 {
     for (const Language language : {Language::en, Language::fr, Language::ar}) {
@@ -296,6 +297,11 @@ TEST_F(FilterBuilderDialogTest, DropDownCaptionsStayWholeAndTheDialogHoldsItsRow
         open(1280, 720, language);
         FilterBuilderDialog* dialog = openBuilder();
         ASSERT_NE(dialog, nullptr);
+        // Cancel reads the window's language like the rest of the dialog.
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("filterBuilderCancel"))->text(),
+                  language == Language::en   ? QStringLiteral("Cancel")
+                  : language == Language::fr ? QStringLiteral("Annuler")
+                                             : QStringLiteral("إلغاء"));
         for (int i = 0; i < 2; ++i)
             click(find<QPushButton>(QStringLiteral("addConditionButton")));
         advance(300);

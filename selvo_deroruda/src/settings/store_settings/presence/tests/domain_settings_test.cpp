@@ -257,6 +257,36 @@ TEST_F(DomainSettingsTest, RemovalAsksFirst)
     }));
 }
 
+TEST_F(DomainSettingsTest, ThePageAndThePanelReadTheirTextsInTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QStringList texts;  // verify's tip, save, next, check
+    } cases[] = {
+        {Language::ar,
+         {QStringLiteral("التحقق من التوثيق"), QStringLiteral("حفظ النطاق"), QStringLiteral("التالي"), QStringLiteral("تحقق من DNS")}},
+        {Language::fr,
+         {QStringLiteral("Vérifier la validation"), QStringLiteral("Enregistrer le domaine"), QStringLiteral("Suivant"),
+          QStringLiteral("Vérifier le DNS")}},
+        {Language::en,
+         {QStringLiteral("Check verification"), QStringLiteral("Save domain"), QStringLiteral("Next"), QStringLiteral("Check DNS")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openScreen(1100, 760, c.language);
+        withDomain({{"name", "shop.dz"}, {"verifiedAt", nullptr}});
+        openPage();
+        const QString verifyTip = find<QToolButton>(QStringLiteral("domainVerify"))->toolTip();
+        openSetup();
+        EXPECT_EQ((QStringList{verifyTip, find<QPushButton>(QStringLiteral("domainSave"))->text(),
+                               find<QPushButton>(QStringLiteral("domainNext"))->text(),
+                               find<QPushButton>(QStringLiteral("domainCheck"))->text()}),
+                  c.texts);
+        topRoute()->dismiss();
+        advance(400);
+    }
+}
+
 TEST_F(DomainSettingsTest, Pictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
