@@ -2,6 +2,7 @@
 // stand-in server, with screenshots in Arabic, French and English.
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/tests/yalidine_test_env.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination.h"
@@ -22,6 +23,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace selvo::ui::testing {
@@ -153,6 +155,41 @@ TEST_F(YalidineDialogsTest, SendPanelKeepsRefusalsInThePanel)
     EXPECT_TRUE(waitUntil([this] { return formCard() == QStringLiteral("Commune non desservie"); })) << formCard().toStdString();
     EXPECT_NE(find<QWidget>(QStringLiteral("yalidineSendPanel")), nullptr);
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "s-1"), 0);
+}
+
+// A failure that is no refusal of the fields (the order cannot be read again,
+// nothing reaches Yalidine) keeps the panel and what was typed; sending again
+// hands the order over once and records it.
+TEST_F(YalidineDialogsTest, SendPanelKeepsWhatWasTypedWhenTheSendFails)
+{
+    YalidineDestination* d = openSend({{"shippingCity", "2"}});
+    ASSERT_NE(d, nullptr);
+    typeInto(QStringLiteral("customerName"), QStringLiteral("Amina Haddad"));
+    find<QPlainTextEdit>(QStringLiteral("address"))->setPlainText(QStringLiteral("7 rue Didouche"));
+    selvo::testing::Answer down;
+    down.status = 503;
+    down.body = "<html>Service Unavailable</html>";
+    down.contentType = "text/html";
+    sharedServer().script("GET", "/orders/s-1", down, 1);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitUntil([this] { return !formCard().isEmpty(); }));
+    EXPECT_NE(find<QWidget>(QStringLiteral("yalidineSendPanel")), nullptr);
+    EXPECT_FALSE(find<BusyButton>(QStringLiteral("formDialogSubmit"))->isBusy());
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("customerName"))->text(), QStringLiteral("Amina Haddad"));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("address"))->toPlainText(), QStringLiteral("7 rue Didouche"));
+    EXPECT_TRUE(sentBodies().empty());
+
+    // Pressed twice before the answer: one hand-over.
+    auto* submit = find<QPushButton>(QStringLiteral("formDialogSubmit"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return find<QWidget>(QStringLiteral("yalidineSendPanel")) == nullptr || !topRoute(); }))
+        << formCard().toStdString();
+    settle();
+    ASSERT_EQ(sentBodies().size(), 1u);
+    EXPECT_EQ(sentBodies().front()[0]["firstname"], "Amina Haddad");
+    EXPECT_EQ(sentBodies().front()[0]["address"], "7 rue Didouche");
+    EXPECT_TRUE(yalidineTrackingId(YalidineTestEnv::serverOrder("s-1")).has_value());
 }
 
 TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
