@@ -231,13 +231,15 @@ QWidget* makeLorKpiCard(const LiteOrdersReport& report, QWidget* parent)
             return;
         }
         p.setClipPath(track);
-        double x = r.left();
+        // From the start side, in the order of the tiles under it.
+        const bool rtl = p.layoutDirection() == Qt::RightToLeft;
+        double x = rtl ? r.right() : r.left();
         for (int part = 0; part < 3; ++part) {
             if (sums[std::size_t(part)] <= 0)
                 continue;
             const double w = r.width() * double(sums[std::size_t(part)]) / all;
-            p.fillRect(QRectF(x, r.top(), w, r.height()), lorStatusColor(part));
-            x += w;
+            p.fillRect(QRectF(rtl ? x - w : x, r.top(), w, r.height()), lorStatusColor(part));
+            x += rtl ? -w : w;
         }
     }, card);
     mix->setObjectName(QStringLiteral("lorMixBar"));

@@ -6,11 +6,14 @@
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace selvo::ui {
 
@@ -41,6 +44,53 @@ void tieResourceRoute(Route* route, QWidget* context)
             route->dismiss();
     });
 }
+
+// The keys of a choice list: arrows walk the choices (Qt's own walk clicks the
+// next one, which would answer at once), Enter answers the focused one.
+class ChoiceKeys final : public QObject {
+public:
+    ChoiceKeys(QList<QRadioButton*> buttons, std::function<void(int)> answer, QObject* parent)
+        : QObject(parent), m_buttons(std::move(buttons)), m_answer(std::move(answer))
+    {
+        for (QRadioButton* button : m_buttons)
+            button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int at = m_buttons.indexOf(static_cast<QRadioButton*>(watched));
+        if (at < 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return QObject::eventFilter(watched, event);
+        const bool rtl = m_buttons[at]->isRightToLeft();
+        int step = 0;
+        switch (key->key()) {
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_Left: step = rtl ? 1 : -1; break;
+        case Qt::Key_Right: step = rtl ? -1 : 1; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_answer(at);
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+        const int next = at + step;
+        if (next >= 0 && next < m_buttons.size()) {
+            m_buttons[next]->setChecked(true);
+            m_buttons[next]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        }
+        return true;
+    }
+
+private:
+    QList<QRadioButton*> m_buttons;
+    std::function<void(int)> m_answer;
+};
 
 }  // namespace
 
@@ -112,12 +162,20 @@ QCoro::Task<std::optional<int>> askResourceChoice(QWidget* context, QString titl
     Route* route = showIconDialog(context, resourceDialogTitle(title, context), list, actions);
     route->setObjectName(QStringLiteral("resourceChoiceDialog"));
     tieResourceRoute(route, context);
+    auto answer = [route](int i) {
+        if (!route->isCompleted())
+            route->close(i);
+    };
     for (int i = 0; i < buttons.size(); ++i)
-        QObject::connect(buttons[i], &QRadioButton::clicked, route, [route, i] { if (!route->isCompleted()) route->close(i); });
+        QObject::connect(buttons[i], &QRadioButton::clicked, route, [answer, i] { answer(i); });
+    new ChoiceKeys(buttons, answer, list);
+    // The focus starts on the current choice, so the arrows walk from it.
+    if (current && *current >= 0 && *current < buttons.size())
+        buttons[*current]->setFocus(Qt::TabFocusReason);
     if (cancelButton)
         QObject::connect(cancelButton, &QPushButton::clicked, route, [route] { if (!route->isCompleted()) route->dismiss(); });
-    auto answer = route->result<int>();
-    co_return co_await answer;
+    auto result = route->result<int>();
+    co_return co_await result;
 }
 
 }  // namespace selvo::ui

@@ -5,16 +5,22 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
+class QLabel;
 class QVBoxLayout;
 
 namespace selvo::ui {
 
 struct CommuneEntry;
+class YalidineCenterSelect;
 class YalidineDestination;
+class YalidinePickerField;
 
-// The destination pickers of a Yalidine form over one YalidineDestination, drawn
-// again on every change: the wilaya and commune pickers (side by side in the send
-// panel), "Load communes", and in the send panel the pickup-centre block.
+// The destination pickers of a Yalidine form over one YalidineDestination: the
+// wilaya and commune pickers (side by side in the send panel), kept and brought up
+// to date on every change, so one that has the focus keeps it; below them in the
+// send panel "Load communes" and the pickup-centre block, made again only when
+// what they show changes.
 class YalidineDestinationView final : public QWidget {
     Q_OBJECT
 public:
@@ -35,10 +41,15 @@ private:
     YalidineDestination* m_destination;
     Options m_options;
     QVBoxLayout* m_column;
-    QWidget* m_content = nullptr;
+    YalidinePickerField* m_wilaya;
+    YalidinePickerField* m_commune;
+    QWidget* m_content = nullptr;  // the block below the pickers
+    QString m_contentKey;          // what it shows
+    YalidineCenterSelect* m_centerSelect = nullptr;
 };
 
-// The pickup-centre selector alone (the edit dialog's), or the loading box.
+// The pickup-centre selector (alone in the edit dialog), or the loading box;
+// its drop-down is kept and refilled, so it keeps the focus.
 class YalidineCenterSelect final : public QWidget {
     Q_OBJECT
 public:
@@ -51,8 +62,10 @@ public:
 private:
     YalidineDestination* m_destination;
     std::function<std::optional<QString>(const char*)> m_serverMessage;
-    QVBoxLayout* m_column;
-    QWidget* m_content = nullptr;
+    QWidget* m_loading;
+    QLabel* m_label;
+    QComboBox* m_combo;
+    QLabel* m_message;
     std::optional<QString> m_ruleMessage;
 };
 

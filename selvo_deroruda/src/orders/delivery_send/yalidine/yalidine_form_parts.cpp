@@ -271,6 +271,12 @@ YalidinePickerField::YalidinePickerField(QString name, QString label, QWidget* p
     setCursor(Qt::PointingHandCursor);
 }
 
+void YalidinePickerField::setLabel(const QString& label)
+{
+    m_label->setText(label);
+    m_box->setAccessibleName(label);
+}
+
 void YalidinePickerField::setShown(const QString& badge, const QString& text, bool isHint)
 {
     const Theme& theme = RootScope::themeOf(this);

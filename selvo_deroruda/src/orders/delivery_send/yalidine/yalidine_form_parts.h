@@ -100,6 +100,7 @@ public:
     };
     YalidinePickerField(QString name, QString label, QWidget* parent = nullptr);
 
+    void setLabel(const QString& label);
     void setShown(const QString& badge, const QString& text, bool isHint);
     void setRows(std::vector<Row> rows);
     void setServerMessage(std::optional<QString> message);

@@ -17,8 +17,9 @@ namespace selvo::ui {
 // last message.
 [[nodiscard]] LaravelValidationError laravelErrorOfValidation(const SelvoValidationException& error);
 
-// What the send panel shows after a send: nothing on success; an inline error kept
-// in the open panel; or a snack-bar text after which the panel closes.
+// What the send panel shows after a send: nothing on success; an inline error with
+// the fields it names; or the text of another failure, without fields. The
+// order is unsent after either, and the panel stays open.
 struct YalidineSendOutcome final {
     std::optional<LaravelValidationError> inlineError;
     std::optional<QString> snackError;

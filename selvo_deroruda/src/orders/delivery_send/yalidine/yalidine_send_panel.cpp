@@ -322,12 +322,11 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
                 formGuard->setInline(outcome.inlineError);
             throw inlineErrorForForm(*outcome.inlineError);
         }
-        if (guard) {
-            if (outcome.snackError)
-                showErrorSnackBar(guard, *outcome.snackError);
-            else
-                showSuccessSnackBar(guard, sentText);
-        }
+        // Any other failure left the order unsent too: the panel stays with what was typed.
+        if (outcome.snackError)
+            throw inlineErrorForForm(LaravelValidationError(outcome.snackError->toStdString(), {}));
+        if (guard)
+            showSuccessSnackBar(guard, sentText);
         co_return std::any(true);
     };
     auto* dialog = new FormDialog(std::move(o));

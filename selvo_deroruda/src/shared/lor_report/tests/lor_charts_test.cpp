@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/shared/lor_report/lor_report_rules.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_chart.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_panel.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
@@ -146,6 +147,14 @@ TEST_F(LorChartsTest, PanelScreenshotsInEachLanguage)
         tap(chart);
         ASSERT_TRUE(waitFor([&] { return body() && !body()->isLoading() && body()->report(); }));
         advance(400);
+        // The mix bar starts with "done" on the start side, as its tiles do.
+        auto* mix = find<QWidget>(QStringLiteral("lorMixBar"));
+        ASSERT_NE(mix, nullptr);
+        const QImage mixImage = mix->grab().toImage();
+        const int startX = language == Language::ar ? mixImage.width() - 6 : 5;
+        const int endX = language == Language::ar ? 5 : mixImage.width() - 6;
+        EXPECT_EQ(mixImage.pixelColor(startX, mixImage.height() / 2).rgb(), lorStatusColor(0).rgb());
+        EXPECT_NE(mixImage.pixelColor(endX, mixImage.height() / 2).rgb(), lorStatusColor(0).rgb());
         auto* bars = find<QWidget>(QStringLiteral("lorStackedBars"));
         ASSERT_NE(bars, nullptr);
         QTest::mouseMove(bars, QPoint(bars->width() * 7 / 16 + 11, bars->height() - 60));

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -184,6 +186,68 @@ TEST_F(ResourceFilterBarTest, UnreadableSavedFiltersAreKeptAndSavedFilterApplies
     view->filterBar()->loadSavedFilter({"s2", "Bad", Json::parse(R"({"filtering":{"filters":[{"field":"x","operation":"nope"}]}})")});
     settle();
     EXPECT_EQ(repository.calls.size(), calls);
+}
+
+// The choice dialog of a chip: the arrows walk the choices and leave it open;
+// Enter or Space answers the one reached, Escape keeps the chip's value.
+TEST_F(ResourceFilterBarTest, ChoiceDialogWalksWithTheArrowsAndAnswersOnEnterOrSpace)
+{
+    struct Case {
+        Language language;
+        const char* start;  // the chip's value as the dialog opens
+        std::vector<Qt::Key> walk;
+        std::vector<int> checked;  // the choice checked after each key of the walk
+        Qt::Key answer;
+        const char* applied;
+    };
+    const Case cases[] = {
+        {Language::en, "a", {Qt::Key_Down}, {1}, Qt::Key_Return, "d"},
+        {Language::en, "a", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, {1, 1, 0}, Qt::Key_Space, "a"},
+        {Language::en, "a", {Qt::Key_Right}, {1}, Qt::Key_Enter, "d"},
+        {Language::en, "d", {Qt::Key_Up}, {0}, Qt::Key_Return, "a"},
+        {Language::ar, "a", {Qt::Key_Left}, {1}, Qt::Key_Return, "d"},
+        {Language::ar, "a", {Qt::Key_Down, Qt::Key_Right}, {1, 0}, Qt::Key_Space, "a"},
+        {Language::en, "a", {Qt::Key_Down}, {1}, Qt::Key_Escape, "a"},
+        {Language::en, "d", {Qt::Key_Up}, {0}, Qt::Key_Escape, "d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language == Language::ar ? "ar " : "en ") + std::to_string(int(c.answer)));
+        open(900, 600, c.language);
+        prefs = scope->addHolder(new PreferencesStore(dir.filePath(QStringLiteral("preferences.json"))));
+        const std::size_t first = repository.calls.size();
+        makeView();
+        repository.answer(first, 3, 3);
+        settle();
+        window->activateWindow();
+        ResourceFilterBar* bar = view->filterBar();
+        bar->applyFilter(QStringLiteral("status"), QString::fromLatin1(c.start));
+        settle();
+        bar->editFilter(QStringLiteral("braxo_status"));
+        settle();
+        ASSERT_NE(topRoute(), nullptr);
+        ASSERT_EQ(topRoute()->objectName(), QStringLiteral("resourceChoiceDialog"));
+        QPointer<Route> route = topRoute();
+        auto choice = [&](int i) { return find<QRadioButton>(QStringLiteral("resourceChoice%1").arg(i)); };
+        ASSERT_NE(choice(1), nullptr);
+        const int current = c.start == std::string("d") ? 1 : 0;
+        EXPECT_TRUE(choice(current)->hasFocus());  // the current value, checked
+        EXPECT_TRUE(choice(current)->isChecked());
+        for (std::size_t k = 0; k < c.walk.size(); ++k) {
+            QTest::keyClick(QApplication::focusWidget(), c.walk[k]);
+            settle();
+            ASSERT_TRUE(route && !route->isCompleted()) << "closed by arrow " << k;
+            EXPECT_TRUE(choice(c.checked[k])->isChecked()) << k;
+            EXPECT_TRUE(choice(c.checked[k])->hasFocus()) << k;
+        }
+        EXPECT_NE(lastBraxo().find(std::string(R"("value":")") + c.start + "\""), std::string::npos);  // nothing applied while walking
+        QTest::keyClick(QApplication::focusWidget(), c.answer);
+        advance(400);
+        EXPECT_TRUE(!route || route->isCompleted());
+        EXPECT_NE(lastBraxo().find(std::string(R"({"field":"status","operation":"equals","value":")") + c.applied + "\""),
+                  std::string::npos)
+            << lastBraxo();
+        EXPECT_EQ(bar->chips().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stand-in server, with screenshots in Arabic, French and English.
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/tests/yalidine_test_env.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination.h"
@@ -18,10 +19,13 @@
 #include "testing/stand_in/shared_server.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace selvo::ui::testing {
@@ -155,6 +159,41 @@ TEST_F(YalidineDialogsTest, SendPanelKeepsRefusalsInThePanel)
     EXPECT_EQ(courierBook().parcelsFor("yalidine", "s-1"), 0);
 }
 
+// A failure that is no refusal of the fields (the order cannot be read again,
+// nothing reaches Yalidine) keeps the panel and what was typed; sending again
+// hands the order over once and records it.
+TEST_F(YalidineDialogsTest, SendPanelKeepsWhatWasTypedWhenTheSendFails)
+{
+    YalidineDestination* d = openSend({{"shippingCity", "2"}});
+    ASSERT_NE(d, nullptr);
+    typeInto(QStringLiteral("customerName"), QStringLiteral("Amina Haddad"));
+    find<QPlainTextEdit>(QStringLiteral("address"))->setPlainText(QStringLiteral("7 rue Didouche"));
+    selvo::testing::Answer down;
+    down.status = 503;
+    down.body = "<html>Service Unavailable</html>";
+    down.contentType = "text/html";
+    sharedServer().script("GET", "/orders/s-1", down, 1);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitUntil([this] { return !formCard().isEmpty(); }));
+    EXPECT_NE(find<QWidget>(QStringLiteral("yalidineSendPanel")), nullptr);
+    EXPECT_FALSE(find<BusyButton>(QStringLiteral("formDialogSubmit"))->isBusy());
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("customerName"))->text(), QStringLiteral("Amina Haddad"));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("address"))->toPlainText(), QStringLiteral("7 rue Didouche"));
+    EXPECT_TRUE(sentBodies().empty());
+
+    // Pressed twice before the answer: one hand-over.
+    auto* submit = find<QPushButton>(QStringLiteral("formDialogSubmit"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return find<QWidget>(QStringLiteral("yalidineSendPanel")) == nullptr || !topRoute(); }))
+        << formCard().toStdString();
+    settle();
+    ASSERT_EQ(sentBodies().size(), 1u);
+    EXPECT_EQ(sentBodies().front()[0]["firstname"], "Amina Haddad");
+    EXPECT_EQ(sentBodies().front()[0]["address"], "7 rue Didouche");
+    EXPECT_TRUE(yalidineTrackingId(YalidineTestEnv::serverOrder("s-1")).has_value());
+}
+
 TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
 {
     const Order order = YalidineTestEnv::seedOrder("e-1", {{"shippingState", nullptr}, {"shippingCity", nullptr}});
@@ -199,6 +238,146 @@ TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
     EXPECT_EQ(result->firstName, "Amina B.");
     EXPECT_TRUE(result->doInsurance);
     EXPECT_EQ(result->stateCode, "00");  // unchanged until a wilaya is chosen
+}
+
+// Both forms opened from the keys: the first field has the focus, Tab walks the
+// fields in reading order to the buttons, Escape closes and the focus goes back
+// to the opener, in both directions.
+TEST_F(YalidineDialogsTest, FormsFromTheKeys)
+{
+    const auto walk = [] {
+        QStringList walked;
+        for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            if (walked.back() == QStringLiteral("formDialogSubmit"))
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return walked.join(QLatin1Char(' ')).toStdString();
+    };
+    const QString name = QStringLiteral("yalidineSendPanel");
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(1280, 800, language);
+        auto* opener = new QPushButton(QStringLiteral("Send"), window.get());
+        opener->setObjectName(QStringLiteral("opener"));
+        opener->show();
+        window->activateWindow();
+        opener->setFocus(Qt::TabFocusReason);
+        std::function<QCoro::Task<>()> opening;
+        std::vector<QCoro::Task<>> running;
+        QObject::connect(opener, &QPushButton::clicked, opener, [&] { running.push_back(opening()); });
+
+        const Order order = YalidineTestEnv::seedOrder("s-1", {{"shippingCity", "2"}});
+        opening = [&]() { return showSendToYalidineDialog(window.get(), order, YalidineTestEnv::store(), sdkDeliveryCalls()); };
+        QTest::keyClick(opener, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return find<QWidget>(name) && find<QWidget>(name)->isVisible(); }));
+        auto* d = window->findChild<YalidineDestination*>();
+        ASSERT_TRUE(waitUntil([&] { return d && d->communesLoaded() && !d->loadingCenters(); }));
+        advance(400);
+        EXPECT_EQ(walk(), "customerName contactPhone address yalidineWilayaBox yalidineCommuneBox productList "
+                          "weight price length width height declaredValue freeShipping pickup exchange "
+                          "formDialogCancel formDialogSubmit");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !topRoute(); }));
+        EXPECT_EQ(QApplication::focusWidget(), opener);
+
+        const Order edited = YalidineTestEnv::seedOrder("e-3", {{"shippingState", "09"}});
+        YalidineOrderCreateRequest request;
+        request.orderId = "e-3";
+        request.firstName = "Amina";
+        request.stateCode = "09";
+        std::optional<YalidineOrderCreateRequest> result;
+        bool done = false;
+        opening = [&]() -> QCoro::Task<> {
+            result = co_await showEditYalidineOrder(window.get(), icons::save(), QStringLiteral("Save"), request, std::nullopt,
+                                                    edited, YalidineTestEnv::store(), QStringLiteral("Edit"), sdkDeliveryCalls());
+            done = true;
+        };
+        QTest::keyClick(opener, Qt::Key_Space);
+        d = window->findChild<YalidineDestination*>();
+        ASSERT_TRUE(waitUntil([&] { return d && d->communesLoaded(); }));
+        advance(400);
+        EXPECT_EQ(walk(), "customerName contactPhone address yalidineWilayaBox yalidineCommuneBox productList "
+                          "price length width height weight insurance freeShipping pickup "
+                          "formDialogCancel formDialogSubmit");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return done && !topRoute(); }));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(QApplication::focusWidget(), opener);
+    }
+}
+
+// The wilaya, commune and centre chosen from the keys: the control chosen in
+// keeps the focus while the destination redraws and loads, so Tab goes on
+// from it (the pickers were made again on every change and the focus fell
+// back to the first field).
+TEST_F(YalidineDialogsTest, DestinationChosenFromTheKeysKeepsTheFocus)
+{
+    const auto pick = [this](const QString& picker, const QString& startsWith) {
+        auto* box = find<QWidget>(picker + QStringLiteral("Box"));
+        QTest::keyClick(box, Qt::Key_Space);
+        auto* menu = find<QMenu>(picker + QStringLiteral("Menu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+        QAction* wanted = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(startsWith))
+                wanted = action;
+        ASSERT_NE(wanted, nullptr) << startsWith.toStdString();
+        for (int i = 0; i < 80 && menu->activeAction() != wanted; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), wanted);
+        QTest::keyClick(menu, Qt::Key_Return);
+        settle();
+        window->activateWindow();
+    };
+    // The window's own focus: the menu's window closing may leave it inactive here.
+    const auto focusName = [this] {
+        QWidget* f = window->focusWidget();
+        return (f ? f->objectName() + QLatin1Char('/') + QString::fromLatin1(f->metaObject()->className()) : QStringLiteral("none"))
+            .toStdString();
+    };
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(1280, 800, language);
+        window->activateWindow();
+        YalidineDestination* d = openSend({{"shippingCity", "2"}});
+        ASSERT_NE(d, nullptr);
+        find<QWidget>(QStringLiteral("address"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(focusName(), "yalidineWilayaBox/QWidget");
+
+        pick(QStringLiteral("yalidineWilaya"), QStringLiteral("09"));
+        ASSERT_TRUE(waitUntil([&] { return d->selectedStateCode() == QStringLiteral("09") && d->communesLoaded() && !d->loadingCommunes(); }));
+        advance(400);
+        EXPECT_EQ(focusName(), "yalidineWilayaBox/QWidget");
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(focusName(), "yalidineCommuneBox/QWidget");
+        pick(QStringLiteral("yalidineCommune"), language == Language::ar ? QString() : QStringLiteral("Boufarik"));
+        advance(400);
+        EXPECT_FALSE(d->request().toCommuneName.empty());
+        EXPECT_EQ(focusName(), "yalidineCommuneBox/QWidget");
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focusName(), "productList/QPlainTextEdit");
+        topRoute()->dismiss();
+        advance(400);
+
+        // A centre picked with the arrows in its drop-down.
+        d = openSend({{"shippingType", "pickup"}, {"shippingCity", "2"}});
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->request().stopDeskId, "160201");
+        auto* centre = find<QComboBox>(QStringLiteral("yalidineCenter"));
+        ASSERT_NE(centre, nullptr);
+        centre->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(centre, Qt::Key_Down);
+        advance(400);
+        EXPECT_EQ(d->request().stopDeskId, "160202");
+        EXPECT_EQ(window->focusWidget(), centre);
+        EXPECT_EQ(find<QComboBox>(QStringLiteral("yalidineCenter")), centre);
+        topRoute()->dismiss();
+        advance(400);
+    }
 }
 
 // Screenshots of the three forms in each language.
