@@ -378,6 +378,11 @@ void handleBulkAction(const OrderListActionsHost& host, const QString& action)
 
 void fillBulkActionsMenu(QMenu& menu, const OrderListActionsHost& host)
 {
+    // clear() leaves the submenus of the last filling behind as children: they go too.
+    for (QMenu* sub : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        sub->setObjectName(QString());  // a lookup by name right after finds the new one
+        sub->deleteLater();
+    }
     menu.clear();
     if (!host.screen)
         return;

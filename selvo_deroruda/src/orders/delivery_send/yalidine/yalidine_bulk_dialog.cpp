@@ -77,10 +77,14 @@ public:
         const YalidineBulkRow row = m_bulk->rows()[std::size_t(index)];
         const QString id = QString::fromStdString(row.order.id);
         QPointer<YalidineBulkDialog> guard(this);
-        std::optional<YalidineOrderCreateRequest> edited =
-            co_await showEditYalidineOrder(this, icons::rounded("send"), resend ? e.confirmAndSend() : e.saveChanges(),
-                                           row.request, row.error, row.order, m_bulk->store(),
-                                           resend ? e.editAndSendOrder(id) : e.editOrder(id), m_calls);
+        // Named values and the task in a statement of its own: GCC 12 destroys
+        // the temporaries of a co_await expression twice.
+        const Glyph glyph = icons::rounded("send");
+        const QString action = resend ? e.confirmAndSend() : e.saveChanges();
+        const QString title = resend ? e.editAndSendOrder(id) : e.editOrder(id);
+        auto editing = showEditYalidineOrder(this, glyph, action, row.request, row.error, row.order, m_bulk->store(),
+                                             title, m_calls);
+        std::optional<YalidineOrderCreateRequest> edited = co_await std::move(editing);
         if (!guard || !edited)
             co_return;
         if (resend)

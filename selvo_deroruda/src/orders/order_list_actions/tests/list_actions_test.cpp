@@ -342,6 +342,9 @@ TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
             listOrderJson("o3502", "pending")});
     QMenu menu;
     fillBulkActionsMenu(menu, host);
+    fillBulkActionsMenu(menu, host);  // filled anew at each opening
+    settle();
+    EXPECT_EQ(menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 1);
     QMenu* status = menu.findChild<QMenu*>(QStringLiteral("changeStatusMenu"));
     ASSERT_TRUE(status);
     entry(*status, "status_completed")->trigger();
