@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/shared/media/uploader_cards.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -20,12 +23,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace selvo::ui {
 namespace {
 
 constexpr double kCardRadius = 24;
+// The uploaded card's buttons: a row this far in from the card's top and sides.
+constexpr int kOverlayMargin = 16;
+constexpr int kOverlayButtonHeight = 32;
 
 // A rounded surface holding an aspect ratio; a click anywhere calls onTap.
 class GlassContainer final : public QWidget {
@@ -79,7 +87,7 @@ QPushButton* glassButton(const QString& text, std::function<void()> onTap, QWidg
 {
     auto* button = new QPushButton(text, parent);
     button->setStyleSheet(QString::fromLatin1(kGlassStyle));
-    button->setFixedHeight(32);
+    button->setFixedHeight(kOverlayButtonHeight);
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QPushButton::clicked, parent, [onTap = std::move(onTap)] {
         if (onTap)
@@ -185,9 +193,11 @@ protected:
             p.drawImage(target, *image);
         } else if (m_cache && m_cache->hasFailed(m_url)) {
             p.fillRect(rect(), colors.errorContainer);
-            paintGlyph(p, rect(), icons::rounded("broken_image"), colors.onErrorContainer, 48);
+            const auto [area, size] = markPlace(48);
+            paintGlyph(p, area, icons::rounded("broken_image"), colors.onErrorContainer, size);
         } else {
-            paintGlyph(p, rect(), icons::rounded("progress_activity"), colors.primary, 36);
+            const auto [area, size] = markPlace(36);
+            paintGlyph(p, area, icons::rounded("progress_activity"), colors.primary, size);
         }
         QLinearGradient shade(0, 0, 0, 100);
         shade.setColorAt(0, QColor(0, 0, 0, 89));
@@ -196,6 +206,17 @@ protected:
     }
 
 private:
+    // Where a mark of `size` goes: the card's middle, or below the buttons'
+    // row when the card is too low for both (a wide logo), smaller if need be.
+    [[nodiscard]] std::pair<QRect, int> markPlace(int size) const
+    {
+        const int rowBottom = kOverlayMargin + kOverlayButtonHeight;
+        if (height() / 2 - size / 2 >= rowBottom + 4)
+            return {rect(), size};
+        const QRect below = rect().adjusted(0, rowBottom, 0, 0);
+        return {below, std::max(16, std::min(size, below.height() - 8))};
+    }
+
     QString m_url;
     QPointer<ImageCache> m_cache;
 };
@@ -291,14 +312,15 @@ QWidget* buildUploadedCard(QWidget* parent, std::optional<int> maxHeight, std::o
     auto* picture = new UploadedPicture(first, maxWidth, maxHeight, parent);
     picture->setObjectName(QStringLiteral("uploader-uploaded-") + first);
     auto* column = new QVBoxLayout(picture);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(kOverlayMargin, kOverlayMargin, kOverlayMargin, kOverlayMargin);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    auto* edit = glassButton(QStringLiteral("تعديل"), std::move(onEdit), picture);
+    const auto& texts = RootScope::translationsOf(parent).app().media().imageField();
+    auto* edit = glassButton(texts.edit(), std::move(onEdit), picture);
     edit->setObjectName(QStringLiteral("uploaderEdit"));
-    auto* replace = glassButton(QStringLiteral("استبدال"), std::move(onReplace), picture);
+    auto* replace = glassButton(texts.replace(), std::move(onReplace), picture);
     replace->setObjectName(QStringLiteral("uploaderReplace"));
-    auto* remove = glassIconButton(icons::rounded("delete"), QStringLiteral("إزالة الصورة"), std::move(onRemove), picture);
+    auto* remove = glassIconButton(icons::rounded("delete"), texts.removeImage(), std::move(onRemove), picture);
     remove->setObjectName(QStringLiteral("uploaderRemove"));
     row->addWidget(edit);
     row->addWidget(replace);
