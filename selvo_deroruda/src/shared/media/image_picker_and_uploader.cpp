@@ -16,7 +16,6 @@
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -173,7 +172,9 @@ void ImagePickerAndUploader::showCard()
     } else {
         card = buildErrorCard(m_cards, [this] { dismissError(); }, pick, std::get<UploaderErrorState>(state), aspect);
     }
-    m_cards->layout()->addWidget(card);
+    // A picture of a fixed height (a wide logo) sits at the top of a taller field, under its title.
+    const bool fixedHeight = card->minimumHeight() == card->maximumHeight();
+    static_cast<QVBoxLayout*>(m_cards->layout())->addWidget(card, 0, fixedHeight ? Qt::AlignTop : Qt::Alignment());
     card->show();
     crossFade(previous, card, RootScope::clockOf(this), std::chrono::milliseconds(280));
     m_card = card;
@@ -195,13 +196,6 @@ void ImagePickerAndUploader::uploadStopped(const QString& failure)
     emit uploadEnded(failed);
     if (guard)
         m_work->end(failed);
-}
-
-void ImagePickerAndUploader::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && m_cards)
-        showCard();
 }
 
 void ImagePickerAndUploader::onStateChanged()

@@ -87,9 +87,6 @@ signals:
     // picture was stored or the upload given up.
     void uploadEnded(const QString& failure);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QCoro::Task<> selectFromLibrary();
     QCoro::Task<> openEditor(QString url);

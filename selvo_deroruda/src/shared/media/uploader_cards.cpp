@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,6 +97,16 @@ QPushButton* glassButton(const QString& text, std::function<void()> onTap, QWidg
     return button;
 }
 
+// The glass style of a square icon button `side` pixels wide.
+QString glassIconStyle(int side)
+{
+    const int padding = side >= 32 ? 6 : 4;
+    return QString::fromLatin1(kGlassStyle) +
+           QStringLiteral(" padding: %1px; min-width: %2px; max-width: %2px; min-height: %2px; max-height: %2px;")
+               .arg(padding)
+               .arg(side - 2 * padding);
+}
+
 QToolButton* glassIconButton(const Glyph& glyph, const QString& tooltip, std::function<void()> onTap,
                              QWidget* parent)
 {
@@ -104,8 +115,7 @@ QToolButton* glassIconButton(const Glyph& glyph, const QString& tooltip, std::fu
     button->setIconSize({20, 20});
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setStyleSheet(QString::fromLatin1(kGlassStyle) +
-                          QStringLiteral(" padding: 6px; min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px;"));
+    button->setStyleSheet(glassIconStyle(32));
     button->setFixedSize(32, 32);
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QToolButton::clicked, parent, [onTap = std::move(onTap)] {
@@ -175,6 +185,40 @@ public:
         cache->load(m_url);
     }
 
+    // Its buttons, named in the language of the window it is shown in, and
+    // their row: labelled where they fit, icons with tooltips in a narrow card.
+    void setButtons(QPushButton* edit, QPushButton* replace, QToolButton* remove, QBoxLayout* column, QBoxLayout* row)
+    {
+        m_edit = edit;
+        m_replace = replace;
+        m_remove = remove;
+        m_column = column;
+        m_row = row;
+        retranslate();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // Built before the field is placed: its texts are read again once it is.
+        if (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange)
+            retranslate();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        fitButtons(false);
+    }
+
+public:
+    // Room for the labelled buttons, whichever form they have now.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize laid = QWidget::sizeHint();
+        return {std::max(laid.width(), labelledWidth()), laid.height()};
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -206,11 +250,64 @@ protected:
     }
 
 private:
+    void retranslate()
+    {
+        if (!m_edit)
+            return;
+        const auto& texts = RootScope::translationsOf(this).app().media().imageField();
+        m_edit->setProperty("label", texts.edit());
+        m_replace->setProperty("label", texts.replace());
+        m_remove->setToolTip(texts.removeImage());
+        m_remove->setAccessibleName(texts.removeImage());
+        fitButtons(true);
+    }
+    void fitButtons(bool relabel)
+    {
+        if (!m_edit)
+            return;
+        const bool compact = width() < labelledWidth();
+        if (compact == m_compact && !relabel)
+            return;
+        m_compact = compact;
+        const int side = buttonSide();
+        const int margin = compact ? 6 : kOverlayMargin;
+        m_column->setContentsMargins(margin, margin, margin, margin);
+        m_row->setSpacing(compact ? 4 : 6);
+        const std::pair<QPushButton*, const char*> labelledButtons[] = {{m_edit, "edit"}, {m_replace, "swap_horiz"}};
+        for (const auto& [button, glyph] : labelledButtons) {
+            const QString label = button->property("label").toString();
+            button->setText(compact ? QString() : label);
+            button->setToolTip(compact ? label : QString());
+            button->setAccessibleName(label);
+            button->setIcon(compact ? glyphIcon(icons::rounded(glyph), Qt::white, 16) : QIcon());
+            button->setIconSize({16, 16});
+            button->setStyleSheet(compact ? glassIconStyle(side) : QString::fromLatin1(kGlassStyle));
+            button->setMinimumWidth(compact ? side : 0);
+            button->setMaximumWidth(compact ? side : QWIDGETSIZE_MAX);
+            button->setFixedHeight(side);
+        }
+        m_remove->setStyleSheet(glassIconStyle(side));
+        m_remove->setIconSize(compact ? QSize(16, 16) : QSize(20, 20));
+        m_remove->setFixedSize(side, side);
+        update();
+    }
+    [[nodiscard]] int buttonSide() const { return m_compact ? 26 : kOverlayButtonHeight; }
+    // The width the row needs with its buttons labelled.
+    [[nodiscard]] int labelledWidth() const
+    {
+        if (!m_edit)
+            return 0;
+        const QFontMetrics metrics(m_edit->font());
+        auto labelled = [&](const QPushButton* button) {
+            return metrics.horizontalAdvance(button->property("label").toString()) + 24;
+        };
+        return 2 * kOverlayMargin + labelled(m_edit) + labelled(m_replace) + kOverlayButtonHeight + 2 * 6;
+    }
     // Where a mark of `size` goes: the card's middle, or below the buttons'
     // row when the card is too low for both (a wide logo), smaller if need be.
     [[nodiscard]] std::pair<QRect, int> markPlace(int size) const
     {
-        const int rowBottom = kOverlayMargin + kOverlayButtonHeight;
+        const int rowBottom = (m_compact ? 6 : kOverlayMargin) + buttonSide();
         if (height() / 2 - size / 2 >= rowBottom + 4)
             return {rect(), size};
         const QRect below = rect().adjusted(0, rowBottom, 0, 0);
@@ -219,6 +316,12 @@ private:
 
     QString m_url;
     QPointer<ImageCache> m_cache;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_replace = nullptr;
+    QToolButton* m_remove = nullptr;
+    QBoxLayout* m_column = nullptr;
+    QBoxLayout* m_row = nullptr;
+    bool m_compact = false;
 };
 
 }  // namespace
@@ -315,13 +418,13 @@ QWidget* buildUploadedCard(QWidget* parent, std::optional<int> maxHeight, std::o
     column->setContentsMargins(kOverlayMargin, kOverlayMargin, kOverlayMargin, kOverlayMargin);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    const auto& texts = RootScope::translationsOf(parent).app().media().imageField();
-    auto* edit = glassButton(texts.edit(), std::move(onEdit), picture);
+    auto* edit = glassButton(QString(), std::move(onEdit), picture);
     edit->setObjectName(QStringLiteral("uploaderEdit"));
-    auto* replace = glassButton(texts.replace(), std::move(onReplace), picture);
+    auto* replace = glassButton(QString(), std::move(onReplace), picture);
     replace->setObjectName(QStringLiteral("uploaderReplace"));
-    auto* remove = glassIconButton(icons::rounded("delete"), texts.removeImage(), std::move(onRemove), picture);
+    auto* remove = glassIconButton(icons::rounded("delete"), QString(), std::move(onRemove), picture);
     remove->setObjectName(QStringLiteral("uploaderRemove"));
+    picture->setButtons(edit, replace, remove, column, row);
     row->addWidget(edit);
     row->addWidget(replace);
     row->addStretch();

@@ -294,6 +294,8 @@ TEST_F(ImageField, UploadingCardShowsClampedProgressAndRunsForAnUnknownTotal)
 // The uploaded card's buttons read the window's language.
 TEST_F(ImageField, FourCardsInThreeLanguages)
 {
+    // Its label, or its tooltip where a narrow card shows an icon.
+    auto named = [](const QPushButton* button) { return button->text().isEmpty() ? button->toolTip() : button->text(); };
     struct Case {
         Language language;
         const char* edit;
@@ -322,9 +324,34 @@ TEST_F(ImageField, FourCardsInThreeLanguages)
         settle();
         for (QWidget* card : window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^uploader-"))))
             EXPECT_GT(card->width(), 200) << card->objectName().toStdString();
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("uploaderEdit"))->text(), QString::fromUtf8(edit));
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("uploaderReplace"))->text(), QString::fromUtf8(replace));
+        EXPECT_EQ(named(window->findChild<QPushButton*>(QStringLiteral("uploaderEdit"))), QString::fromUtf8(edit));
+        EXPECT_EQ(named(window->findChild<QPushButton*>(QStringLiteral("uploaderReplace"))), QString::fromUtf8(replace));
         shot(QStringLiteral("image-field-cards-") + i18n::languageCode(language));
+
+        // A field built before it is placed (every form's) names them once shown.
+        ImageFieldOptions options;
+        options.initialUrl = kInitialUrl;
+        auto* placed = new ImagePickerAndUploader(options);
+        placed->setParent(window.get());
+        placed->setGeometry(0, 0, 420, 300);
+        placed->show();
+        settle();
+        EXPECT_EQ(named(placed->card()->findChild<QPushButton*>(QStringLiteral("uploaderEdit"))), QString::fromUtf8(edit));
+        delete placed;
+
+        // In a thumbnail they become icons named by their tooltips, all inside the card.
+        QWidget* small = buildUploadedCard(window.get(), 100, 100, {}, {}, {}, UploaderUploadedState{{kInitialUrl}, 2});
+        small->setGeometry(0, 0, 100, 100);
+        small->show();
+        settle();
+        auto* smallEdit = small->findChild<QPushButton*>(QStringLiteral("uploaderEdit"));
+        EXPECT_TRUE(smallEdit->text().isEmpty());
+        EXPECT_EQ(smallEdit->toolTip(), QString::fromUtf8(edit));
+        for (const char* name : {"uploaderEdit", "uploaderReplace", "uploaderRemove"}) {
+            const QWidget* button = small->findChild<QWidget*>(QString::fromLatin1(name));
+            EXPECT_TRUE(small->rect().contains(button->geometry())) << name;
+        }
+        delete small;
     }
 }
 
