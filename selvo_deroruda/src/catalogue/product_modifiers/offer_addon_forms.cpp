@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/modifier_rules.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
@@ -426,8 +427,19 @@ QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, st
         description->setMessage(messages.description);
         price->setMessage(messages.price);
         maximum->setMessage(messages.maximum);
-        if (messages.ok())
-            route->close(std::any(modifiers::addonOf(input, *photoUrl)));
+        if (!messages.ok())
+            return;
+        if (fieldWorkRunning(frame.root)) {
+            // The photo on its way first: the addon leaves with its address.
+            frame.submit->setEnabled(false);
+            afterFieldWork(frame.root, [submit = frame.submit](std::optional<QString> failure) {
+                submit->setEnabled(true);
+                if (!failure)
+                    submit->click();
+            });
+            return;
+        }
+        route->close(std::any(modifiers::addonOf(input, *photoUrl)));
     });
     co_return co_await route->result<ProductAddon>();
 }

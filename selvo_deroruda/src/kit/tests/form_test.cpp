@@ -192,6 +192,65 @@ TEST_F(Forms, theDialogKeepsTheOldMessagesDuringARetryWhileThePanelClearsThem)
     EXPECT_EQ(topRoute(), nullptr);
 }
 
+// A Save pressed while a field's own work runs (a picture on its way) waits,
+// busy, for it and for work started meanwhile, then runs once; a failed one
+// sends nothing and says why, and the next Save goes.
+TEST_F(Forms, aSaveWaitsForItsFieldsWorkAndAFailedOneSendsNothing)
+{
+    struct Case {
+        const char* name;
+        QString failure;
+        int calls;
+    };
+    const Case cases[] = {{"ended well", QString(), 1}, {"failed", QStringLiteral("disk full"), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(900, 700);
+        ManualSubmit submit;
+        FormDialog* dialog = openDialog(submit);
+        auto* field = find<QLineEdit>("nameField");
+        auto* work = new FieldWork(field);
+        work->start();
+        auto* button = find<BusyButton>("formDialogSubmit");
+        click(button);
+        click(button);
+        EXPECT_TRUE(button->isBusy());
+        EXPECT_EQ(submit.calls, 0);
+        auto* second = new FieldWork(field);
+        second->start();
+        work->end(c.failure);
+        settle();
+        EXPECT_EQ(submit.calls, 0);
+        EXPECT_TRUE(button->isBusy());
+        second->end();
+        settle();
+        EXPECT_EQ(submit.calls, c.calls);
+        if (c.calls == 0) {
+            EXPECT_FALSE(button->isBusy());
+            EXPECT_EQ(dialog->status(), FutureStatus::error);
+            EXPECT_EQ(alertText(), c.failure);
+            EXPECT_NE(topRoute(), nullptr);
+            click(button);
+            EXPECT_EQ(submit.calls, 1);
+        }
+        submit.finish();
+        advance(300);
+        EXPECT_EQ(topRoute(), nullptr);
+    }
+
+    // A field that goes while its work runs lets the Save go on.
+    ManualSubmit submit;
+    openDialog(submit);
+    auto* work = new FieldWork(find<QLineEdit>("nameField"));
+    work->start();
+    click(find<BusyButton>("formDialogSubmit"));
+    delete work;
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return submit.calls == 1; }));
+    submit.finish();
+    advance(300);
+    EXPECT_EQ(topRoute(), nullptr);
+}
+
 TEST_F(Forms, invalidFieldsNeverReachTheAction)
 {
     ManualSubmit submit;

@@ -8,7 +8,78 @@
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace selvo::ui {
+
+void FieldWork::end(const QString& failure)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    emit ended(failure);
+}
+
+bool fieldWorkRunning(const QWidget* form)
+{
+    if (!form)
+        return false;
+    const QList<FieldWork*> works = form->findChildren<FieldWork*>();
+    return std::any_of(works.begin(), works.end(), [](const FieldWork* work) { return work->isRunning(); });
+}
+
+namespace {
+
+// One afterFieldWork: follows the work of every field under its form until none runs.
+struct FieldWorkWait {
+    QPointer<QWidget> form;
+    std::function<void(std::optional<QString>)> then;
+    std::optional<QString> failure;
+    std::vector<QPointer<FieldWork>> followed;
+    std::vector<QMetaObject::Connection> connections;
+    bool done = false;
+};
+
+void checkFieldWork(const std::shared_ptr<FieldWorkWait>& wait)
+{
+    if (wait->done || !wait->form)
+        return;
+    // Work a field started meanwhile is followed too.
+    for (FieldWork* work : wait->form->findChildren<FieldWork*>()) {
+        if (std::find(wait->followed.begin(), wait->followed.end(), work) != wait->followed.end())
+            continue;
+        wait->followed.emplace_back(work);
+        wait->connections.push_back(
+            QObject::connect(work, &FieldWork::ended, wait->form, [wait](const QString& failure) {
+                if (!failure.isEmpty() && !wait->failure)
+                    wait->failure = failure;
+                checkFieldWork(wait);
+            }));
+        // A field that went while its work ran: looked at once it is gone.
+        wait->connections.push_back(QObject::connect(
+            work, &QObject::destroyed, wait->form, [wait] { checkFieldWork(wait); }, Qt::QueuedConnection));
+    }
+    if (fieldWorkRunning(wait->form))
+        return;
+    wait->done = true;
+    for (const QMetaObject::Connection& connection : wait->connections)
+        QObject::disconnect(connection);
+    const auto then = std::move(wait->then);
+    if (then)
+        then(wait->failure);
+}
+
+}  // namespace
+
+void afterFieldWork(QWidget* form, std::function<void(std::optional<QString> failure)> then)
+{
+    auto wait = std::make_shared<FieldWorkWait>();
+    wait->form = form;
+    wait->then = std::move(then);
+    checkFieldWork(wait);
+}
 
 FormSubmit::FormSubmit(QWidget* owner, Options options) : m_owner(owner), m_options(std::move(options)) {}
 
@@ -27,7 +98,30 @@ void FormSubmit::submit()
         return;
     if (m_status == FutureStatus::inProgress)
         return;
+    if (fieldWorkRunning(m_owner)) {
+        waitForFields();
+        return;
+    }
     run();
+}
+
+void FormSubmit::waitForFields()
+{
+    // Busy meanwhile: a second Save waits with this one.
+    m_status = FutureStatus::inProgress;
+    if (m_options.clearErrorOnRetry)
+        m_error.reset();
+    render();
+    afterFieldWork(m_owner, [this](std::optional<QString> failure) {
+        if (!failure) {
+            run();
+            return;
+        }
+        // Nothing is sent; the field shows what went wrong, the form says it too.
+        m_error = SelvoValidationException({SelvoViolation{.message = failure->toStdString()}});
+        m_status = FutureStatus::error;
+        render();
+    });
 }
 
 QCoro::Task<> FormSubmit::run()

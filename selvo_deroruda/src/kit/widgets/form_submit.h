@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,13 +21,41 @@ struct Theme;
 enum class FutureStatus { initial, inProgress, success, error };
 enum class FetchStatus { initial, loading, loaded, error };
 
+// Work a field runs on its own that a save must wait for (a picture on its
+// way to storage): a child object of the field. A form's submit finds it
+// under its owner, waits while it runs, then sends what the field holds; a
+// failure sends nothing and keeps the form open with the field's message.
+class FieldWork final : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldWork(QObject* parent) : QObject(parent) {}
+
+    [[nodiscard]] bool isRunning() const { return m_running; }
+    void start() { m_running = true; }
+    // `failure` empty: the work ended well or was given up.
+    void end(const QString& failure = {});
+
+signals:
+    void ended(const QString& failure);
+
+private:
+    bool m_running = false;
+};
+
+// Whether a field under `form` still runs its work.
+[[nodiscard]] bool fieldWorkRunning(const QWidget* form);
+// Calls `then` once no field under `form` runs its work (at once when none
+// does) with the first failure among the work that ended meanwhile, none when
+// all went well; never when `form` goes first.
+void afterFieldWork(QWidget* form, std::function<void(std::optional<QString> failure)> then);
+
 // The save action of a form; its value becomes the dialog's result.
 using SubmitAction = std::function<QCoro::Task<std::any>()>;
 
-// The submit cycle of a form frame: validates, runs the action once at a
-// time, marks the submit button busy, and shows any failure as the messages
-// of a red alert card above the fields. Work that ends after the owner was
-// destroyed is dropped.
+// The submit cycle of a form frame: validates, waits for its fields' own
+// work (FieldWork), runs the action once at a time, marks the submit button
+// busy, and shows any failure as the messages of a red alert card above the
+// fields. Work that ends after the owner was destroyed is dropped.
 class FormSubmit final {
 public:
     struct Options {
@@ -50,6 +79,7 @@ public:
     [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_error; }
 
 private:
+    void waitForFields();
     QCoro::Task<> run();
     void render();
 

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -711,11 +712,23 @@ bool CreateOrUpdateOrderForm::validateOpenSections()
 
 void CreateOrUpdateOrderForm::saveAction()
 {
-    if (m_state->saveStatus() == SaveStatus::inProgress)
+    if (m_state->saveStatus() == SaveStatus::inProgress || m_waitingForFields)
         return;
     // A refused Save shows its first field.
     if (!checkShowingFirstProblem(this, [this] { return validateOpenSections(); }))
         return;
+    if (fieldWorkRunning(this)) {
+        // A custom field's picture on its way first: the order is saved with its address.
+        m_waitingForFields = true;
+        m_saveButton->setEnabled(false);
+        afterFieldWork(this, [this](std::optional<QString> failure) {
+            m_waitingForFields = false;
+            m_saveButton->setEnabled(true);
+            if (!failure)
+                saveAction();
+        });
+        return;
+    }
     m_validated = false;
     m_state->save();
 }

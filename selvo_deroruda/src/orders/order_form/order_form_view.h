@@ -89,6 +89,7 @@ private:
     OrderItemsView* m_items = nullptr;
     QWidget* m_saveButton = nullptr;
     bool m_validated = false;
+    bool m_waitingForFields = false;  // Save pressed while a field's picture is on its way
     bool m_customFieldsOpenDecided = false;
     bool m_rendering = false;
 };

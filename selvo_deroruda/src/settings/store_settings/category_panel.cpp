@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -160,6 +161,18 @@ private:
     {
         if (m_saving || !m_name->validate() || !m_description->validate())
             return;
+        if (fieldWorkRunning(this)) {
+            // The photo on its way first: the category is saved with its address.
+            setSaving(true);
+            afterFieldWork(this, [this](std::optional<QString> failure) {
+                setSaving(false);
+                if (failure)
+                    showError(SelvoValidationException({SelvoViolation{.message = failure->toStdString()}}));
+                else
+                    submit();
+            });
+            return;
+        }
         save();
     }
 

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/cross_fade.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -71,7 +72,11 @@ struct ImagePickerAndUploader::EditRun {
 };
 
 ImagePickerAndUploader::ImagePickerAndUploader(ImageFieldOptions options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_cubit(new UploaderCubit(this)), m_picker(pickFromMediaLibrary)
+    : QWidget(parent),
+      m_options(std::move(options)),
+      m_cubit(new UploaderCubit(this)),
+      m_picker(pickFromMediaLibrary),
+      m_work(new FieldWork(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,15 +119,30 @@ void ImagePickerAndUploader::makeDropZone()
         return box;
     };
     QPointer<ImagePickerAndUploader> guard(this);
+    // The zone stores what was dropped right after handing it here.
+    m_zone->onFilesDropped = [guard](std::vector<DroppedFile>) -> QCoro::Task<> {
+        if (guard) {
+            guard->m_dropUploading = true;
+            guard->m_work->start();
+        }
+        co_return;
+    };
     m_zone->onUploaded = [guard](QStringList urls) -> QCoro::Task<> {
         if (guard && !urls.isEmpty()) {
             guard->m_edit.reset();
             guard->m_cubit->setUploaded({urls.first()});
         }
+        if (guard) {
+            guard->m_dropUploading = false;
+            guard->uploadStopped({});
+        }
         co_return;
     };
-    connect(m_zone, &UploadZone::uploadFailed, this,
-            [this](const QString& message) { showErrorSnackBar(this, message); });
+    connect(m_zone, &UploadZone::uploadFailed, this, [this](const QString& message) {
+        showErrorSnackBar(this, message);
+        m_dropUploading = false;
+        uploadStopped(message);
+    });
     layout()->addWidget(m_zone);
 }
 
@@ -152,28 +172,59 @@ void ImagePickerAndUploader::showCard()
     } else {
         card = buildErrorCard(m_cards, [this] { dismissError(); }, pick, std::get<UploaderErrorState>(state), aspect);
     }
-    m_cards->layout()->addWidget(card);
+    // A picture of a fixed height (a wide logo) sits at the top of a taller field, under its title.
+    const bool fixedHeight = card->minimumHeight() == card->maximumHeight();
+    static_cast<QVBoxLayout*>(m_cards->layout())->addWidget(card, 0, fixedHeight ? Qt::AlignTop : Qt::Alignment());
     card->show();
     crossFade(previous, card, RootScope::clockOf(this), std::chrono::milliseconds(280));
     m_card = card;
 }
 
+bool ImagePickerAndUploader::isUploading() const
+{
+    return m_cubit->isUploading() || m_dropUploading;
+}
+
+void ImagePickerAndUploader::uploadStopped(const QString& failure)
+{
+    if (m_failure.isEmpty())
+        m_failure = failure;
+    if (isUploading())
+        return;
+    const QString failed = std::exchange(m_failure, QString());
+    QPointer<ImagePickerAndUploader> guard(this);
+    emit uploadEnded(failed);
+    if (guard)
+        m_work->end(failed);
+}
+
 void ImagePickerAndUploader::onStateChanged()
 {
     showCard();
-    if (m_quiet)
-        return;
-    const UploaderState& state = m_cubit->state();
-    if (const auto* stored = std::get_if<UploaderUploadedState>(&state)) {
+    const UploaderState state = m_cubit->state();
+    const bool wasUploading = std::exchange(m_cardsUploading, m_cubit->isUploading());
+    if (m_cardsUploading)
+        m_work->start();
+    QPointer<ImagePickerAndUploader> guard(this);
+    if (m_quiet) {
+        // a state put back: no reaction
+    } else if (const auto* stored = std::get_if<UploaderUploadedState>(&state)) {
         m_edit.reset();
         if (!stored->urls.isEmpty())
             emit uploaded(stored->urls.first());
-        showSuccessSnackBar(this, QStringLiteral("تم الرفع بنجاح"));
+        if (guard)
+            showSuccessSnackBar(this, QStringLiteral("تم الرفع بنجاح"));
     } else if (const auto* error = std::get_if<UploaderErrorState>(&state)) {
         showErrorSnackBar(this, error->message);
     } else if (std::holds_alternative<UploaderInitialState>(state)) {
         emit removed();
-        showWarningSnackBar(this, QStringLiteral("تم الغاء الرفع"));
+        if (guard)
+            showWarningSnackBar(this, QStringLiteral("تم الغاء الرفع"));
+    }
+    // After `uploaded`: a form waiting for the picture sends its address.
+    if (guard && wasUploading && !m_cardsUploading) {
+        const auto* error = std::get_if<UploaderErrorState>(&state);
+        uploadStopped(error ? error->message : QString());
     }
 }
 

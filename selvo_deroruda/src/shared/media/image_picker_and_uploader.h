@@ -13,6 +13,7 @@
 
 namespace selvo::ui {
 
+class FieldWork;
 class UploaderCubit;
 class UploadZone;
 
@@ -53,7 +54,9 @@ QCoro::Task<std::optional<std::vector<PickedStoredFile>>> pickFromMediaLibrary(Q
 // own UploaderCubit. `uploaded` carries the first URL of each new image the user
 // chose or stored; `removed` fires when the user removed the image or
 // cancelled a fresh upload. Giving up the upload of an edited picture returns
-// to the picture before, with neither signal.
+// to the picture before, with neither signal. While a picture is on its way
+// (an edit or a drop being stored) `isUploading` holds and the forms around
+// wait for it on Save (its FieldWork); `uploadEnded` follows, after `uploaded`.
 class ImagePickerAndUploader final : public QWidget {
     Q_OBJECT
 public:
@@ -74,9 +77,15 @@ public:
     void chooseImage();
     void editImage();
 
+    // A picture is being stored (through the cards or dropped).
+    [[nodiscard]] bool isUploading() const;
+
 signals:
     void uploaded(const QString& url);
     void removed();
+    // The upload under way ended: `failure` is its message, empty when the
+    // picture was stored or the upload given up.
+    void uploadEnded(const QString& failure);
 
 private:
     QCoro::Task<> selectFromLibrary();
@@ -86,6 +95,8 @@ private:
     void cancelUpload();
     void dismissError();
     void makeDropZone();
+    // Ends the field's work once neither the cards nor the drop zone upload.
+    void uploadStopped(const QString& failure);
 
     ImageFieldOptions m_options;
     UploaderCubit* m_cubit = nullptr;
@@ -96,6 +107,10 @@ private:
     struct EditRun;
     std::unique_ptr<EditRun> m_edit;  // the picture before an edit being uploaded
     bool m_quiet = false;             // a state put back: no reaction
+    FieldWork* m_work = nullptr;      // what a form's Save waits for
+    bool m_cardsUploading = false;    // the cubit stores a chosen or edited picture
+    bool m_dropUploading = false;     // the drop zone stores a dropped picture
+    QString m_failure;                // the first failure of the uploads under way
 };
 
 }  // namespace selvo::ui

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/shared/media/uploader_cards.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -16,16 +19,22 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace selvo::ui {
 namespace {
 
 constexpr double kCardRadius = 24;
+// The uploaded card's buttons: a row this far in from the card's top and sides.
+constexpr int kOverlayMargin = 16;
+constexpr int kOverlayButtonHeight = 32;
 
 // A rounded surface holding an aspect ratio; a click anywhere calls onTap.
 class GlassContainer final : public QWidget {
@@ -79,13 +88,23 @@ QPushButton* glassButton(const QString& text, std::function<void()> onTap, QWidg
 {
     auto* button = new QPushButton(text, parent);
     button->setStyleSheet(QString::fromLatin1(kGlassStyle));
-    button->setFixedHeight(32);
+    button->setFixedHeight(kOverlayButtonHeight);
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QPushButton::clicked, parent, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
     });
     return button;
+}
+
+// The glass style of a square icon button `side` pixels wide.
+QString glassIconStyle(int side)
+{
+    const int padding = side >= 32 ? 6 : 4;
+    return QString::fromLatin1(kGlassStyle) +
+           QStringLiteral(" padding: %1px; min-width: %2px; max-width: %2px; min-height: %2px; max-height: %2px;")
+               .arg(padding)
+               .arg(side - 2 * padding);
 }
 
 QToolButton* glassIconButton(const Glyph& glyph, const QString& tooltip, std::function<void()> onTap,
@@ -96,8 +115,7 @@ QToolButton* glassIconButton(const Glyph& glyph, const QString& tooltip, std::fu
     button->setIconSize({20, 20});
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setStyleSheet(QString::fromLatin1(kGlassStyle) +
-                          QStringLiteral(" padding: 6px; min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px;"));
+    button->setStyleSheet(glassIconStyle(32));
     button->setFixedSize(32, 32);
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QToolButton::clicked, parent, [onTap = std::move(onTap)] {
@@ -167,6 +185,40 @@ public:
         cache->load(m_url);
     }
 
+    // Its buttons, named in the language of the window it is shown in, and
+    // their row: labelled where they fit, icons with tooltips in a narrow card.
+    void setButtons(QPushButton* edit, QPushButton* replace, QToolButton* remove, QBoxLayout* column, QBoxLayout* row)
+    {
+        m_edit = edit;
+        m_replace = replace;
+        m_remove = remove;
+        m_column = column;
+        m_row = row;
+        retranslate();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // Built before the field is placed: its texts are read again once it is.
+        if (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange)
+            retranslate();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        fitButtons(false);
+    }
+
+public:
+    // Room for the labelled buttons, whichever form they have now.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize laid = QWidget::sizeHint();
+        return {std::max(laid.width(), labelledWidth()), laid.height()};
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -185,9 +237,11 @@ protected:
             p.drawImage(target, *image);
         } else if (m_cache && m_cache->hasFailed(m_url)) {
             p.fillRect(rect(), colors.errorContainer);
-            paintGlyph(p, rect(), icons::rounded("broken_image"), colors.onErrorContainer, 48);
+            const auto [area, size] = markPlace(48);
+            paintGlyph(p, area, icons::rounded("broken_image"), colors.onErrorContainer, size);
         } else {
-            paintGlyph(p, rect(), icons::rounded("progress_activity"), colors.primary, 36);
+            const auto [area, size] = markPlace(36);
+            paintGlyph(p, area, icons::rounded("progress_activity"), colors.primary, size);
         }
         QLinearGradient shade(0, 0, 0, 100);
         shade.setColorAt(0, QColor(0, 0, 0, 89));
@@ -196,8 +250,78 @@ protected:
     }
 
 private:
+    void retranslate()
+    {
+        if (!m_edit)
+            return;
+        const auto& texts = RootScope::translationsOf(this).app().media().imageField();
+        m_edit->setProperty("label", texts.edit());
+        m_replace->setProperty("label", texts.replace());
+        m_remove->setToolTip(texts.removeImage());
+        m_remove->setAccessibleName(texts.removeImage());
+        fitButtons(true);
+    }
+    void fitButtons(bool relabel)
+    {
+        if (!m_edit)
+            return;
+        const bool compact = width() < labelledWidth();
+        if (compact == m_compact && !relabel)
+            return;
+        m_compact = compact;
+        const int side = buttonSide();
+        const int margin = compact ? 6 : kOverlayMargin;
+        m_column->setContentsMargins(margin, margin, margin, margin);
+        m_row->setSpacing(compact ? 4 : 6);
+        const std::pair<QPushButton*, const char*> labelledButtons[] = {{m_edit, "edit"}, {m_replace, "swap_horiz"}};
+        for (const auto& [button, glyph] : labelledButtons) {
+            const QString label = button->property("label").toString();
+            button->setText(compact ? QString() : label);
+            button->setToolTip(compact ? label : QString());
+            button->setAccessibleName(label);
+            button->setIcon(compact ? glyphIcon(icons::rounded(glyph), Qt::white, 16) : QIcon());
+            button->setIconSize({16, 16});
+            button->setStyleSheet(compact ? glassIconStyle(side) : QString::fromLatin1(kGlassStyle));
+            button->setMinimumWidth(compact ? side : 0);
+            button->setMaximumWidth(compact ? side : QWIDGETSIZE_MAX);
+            button->setFixedHeight(side);
+        }
+        m_remove->setStyleSheet(glassIconStyle(side));
+        m_remove->setIconSize(compact ? QSize(16, 16) : QSize(20, 20));
+        m_remove->setFixedSize(side, side);
+        update();
+    }
+    [[nodiscard]] int buttonSide() const { return m_compact ? 26 : kOverlayButtonHeight; }
+    // The width the row needs with its buttons labelled.
+    [[nodiscard]] int labelledWidth() const
+    {
+        if (!m_edit)
+            return 0;
+        const QFontMetrics metrics(m_edit->font());
+        auto labelled = [&](const QPushButton* button) {
+            return metrics.horizontalAdvance(button->property("label").toString()) + 24;
+        };
+        return 2 * kOverlayMargin + labelled(m_edit) + labelled(m_replace) + kOverlayButtonHeight + 2 * 6;
+    }
+    // Where a mark of `size` goes: the card's middle, or below the buttons'
+    // row when the card is too low for both (a wide logo), smaller if need be.
+    [[nodiscard]] std::pair<QRect, int> markPlace(int size) const
+    {
+        const int rowBottom = (m_compact ? 6 : kOverlayMargin) + buttonSide();
+        if (height() / 2 - size / 2 >= rowBottom + 4)
+            return {rect(), size};
+        const QRect below = rect().adjusted(0, rowBottom, 0, 0);
+        return {below, std::max(16, std::min(size, below.height() - 8))};
+    }
+
     QString m_url;
     QPointer<ImageCache> m_cache;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_replace = nullptr;
+    QToolButton* m_remove = nullptr;
+    QBoxLayout* m_column = nullptr;
+    QBoxLayout* m_row = nullptr;
+    bool m_compact = false;
 };
 
 }  // namespace
@@ -291,15 +415,16 @@ QWidget* buildUploadedCard(QWidget* parent, std::optional<int> maxHeight, std::o
     auto* picture = new UploadedPicture(first, maxWidth, maxHeight, parent);
     picture->setObjectName(QStringLiteral("uploader-uploaded-") + first);
     auto* column = new QVBoxLayout(picture);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(kOverlayMargin, kOverlayMargin, kOverlayMargin, kOverlayMargin);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    auto* edit = glassButton(QStringLiteral("تعديل"), std::move(onEdit), picture);
+    auto* edit = glassButton(QString(), std::move(onEdit), picture);
     edit->setObjectName(QStringLiteral("uploaderEdit"));
-    auto* replace = glassButton(QStringLiteral("استبدال"), std::move(onReplace), picture);
+    auto* replace = glassButton(QString(), std::move(onReplace), picture);
     replace->setObjectName(QStringLiteral("uploaderReplace"));
-    auto* remove = glassIconButton(icons::rounded("delete"), QStringLiteral("إزالة الصورة"), std::move(onRemove), picture);
+    auto* remove = glassIconButton(icons::rounded("delete"), QString(), std::move(onRemove), picture);
     remove->setObjectName(QStringLiteral("uploaderRemove"));
+    picture->setButtons(edit, replace, remove, column, row);
     row->addWidget(edit);
     row->addWidget(replace);
     row->addStretch();

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shared/media/media_picker.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -482,8 +483,22 @@ private:
 
     void submit()
     {
-        if (!validateListing())
+        if (m_waitingForCover || !validateListing())
             return;
+        if (fieldWorkRunning(this)) {
+            // The cover on its way first: the listing leaves with its address.
+            m_waitingForCover = true;
+            m_next->setEnabled(false);
+            afterFieldWork(this, [this](std::optional<QString> failure) {
+                m_waitingForCover = false;
+                m_next->setEnabled(true);
+                if (!failure)
+                    submit();
+                else if (m_step != PublishStep::media)
+                    goStep(PublishStep::media, false);  // where the cover shows what went wrong
+            });
+            return;
+        }
         PublishStoreTemplateResult result;
         result.title = m_titleCtrl->text().trimmed().toStdString();
         result.subtitle = trimmedNonEmpty(m_subtitleCtrl->text());
@@ -515,6 +530,7 @@ private:
     std::vector<QString> m_screenshots;
     PublishStep m_step = PublishStep::listing;
     bool m_forward = true;
+    bool m_waitingForCover = false;
 
     QLabel* m_stepIcon = nullptr;
     QLabel* m_stepTitle = nullptr;

@@ -7,6 +7,9 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_overlay.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/tests/fake_recorder.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/shared/media/upload_zone.h"
+#include "testing/stand_in/answer_gate.h"
+#include "testing/stand_in/logged_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/shell/app/product_tools_entries.h"
@@ -17,7 +20,10 @@
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_modifiers.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
+#include <QMimeData>
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
@@ -294,6 +300,49 @@ TEST_F(ProductModifiers, AddonImagesGoToTheProductsFolder)
         EXPECT_FALSE(model().values().addons->at(0).stock);
         EXPECT_EQ(model().values().addons->at(0).price, Number(250));
     }
+}
+
+// Add pressed while the addon's photo is on its way waits for it: the addon
+// carries the new address, once.
+TEST_F(ProductModifiers, AnAddonAddedDuringItsPhotosUploadCarriesItsAddress)
+{
+    selvo::testing::AnswerGate gate;
+    // Only this test's drop is held (the server and its routes outlive the test).
+    AppFixture::server->route("POST", "/services/files",
+                              [held = gate.held()](const selvo::testing::LoggedRequest& request) -> std::optional<selvo::testing::Answer> {
+        if (!selvo::testing::loggedPart(request.body, "file").fileName.starts_with("dropped_"))
+            return std::nullopt;
+        held.wait_for(std::chrono::seconds(60));
+        return selvo::testing::Answer::json(200, {{"name", "box.png"}, {"path", "products/draft/addons/box.png"}});
+    });
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    openModifiers();
+    click(QStringLiteral("addonsSwitch"));
+    click(QStringLiteral("addonsEmptyAdd"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("addonForm")) != nullptr; }));
+    pause(300);
+    type(QStringLiteral("addonTitle"), QStringLiteral("Box"));
+    type(QStringLiteral("addonPrice"), QStringLiteral("250"));
+    auto* image = visible<ImagePickerAndUploader>(QStringLiteral("addonImage"));
+    ASSERT_NE(image, nullptr);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), png);
+    auto dropping = image->dropZone()->drop(data);
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/services/files").empty(); }));
+    click(QStringLiteral("addonFormSubmit"));
+    click(QStringLiteral("addonFormSubmit"));
+    pause(200);
+    EXPECT_TRUE(!model().values().addons || model().values().addons->empty());
+    gate.open();
+    ASSERT_TRUE(waitUntil([] { return model().values().addons && !model().values().addons->empty(); }));
+    pause(300);
+    ASSERT_EQ(model().values().addons->size(), 1u);
+    const std::string photo = model().values().addons->at(0).photoUrl.value_or("");
+    EXPECT_TRUE(photo.ends_with("products/draft/addons/box.png")) << photo;
 }
 
 TEST_F(ProductModifiers, IntegrationsRowsSummaryAndTheirSave)

@@ -77,17 +77,24 @@ QString text(const std::optional<std::string>& value)
     return value ? QString::fromStdString(*value) : QString();
 }
 
-// The centred 200-px box of one image field, its title and line above it.
+// The centred box of one image field, its title and line above it: a square
+// of 200 px, or the width of a wide picture with the height of its card, so
+// the picture sits right under its line.
 ImagePickerAndUploader* imageField(QVBoxLayout* column, const QString& title, const QString& line, const QString& name,
                                    ImageFieldOptions options, QWidget* parent)
 {
+    const bool wide = options.aspectRatio > 1;
+    const int width = wide ? options.maxWidth.value_or(300) : 200;
     column->addWidget(settingsLabel(title, 15, 600, parent));
     auto* hint = settingsLabel(line, 12, 400, parent);
     hint->setWordWrap(true);
     hint->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(hint);
     auto* box = new QWidget(parent);
-    box->setFixedSize(200, 200);
+    if (wide)
+        box->setFixedWidth(width);
+    else
+        box->setFixedSize(width, width);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     auto* field = new ImagePickerAndUploader(std::move(options), box);

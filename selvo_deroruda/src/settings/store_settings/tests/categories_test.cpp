@@ -1,13 +1,18 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/settings/store_settings/category_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QImage>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -138,6 +143,42 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     EXPECT_TRUE(body["photoUrl"].is_null());
     EXPECT_FALSE(body.contains("description"));  // it had none
     EXPECT_EQ(body["name"], "Maison");
+}
+
+// Save pressed while a dropped picture is on its way waits for it and saves
+// the category with the new address, once.
+TEST_F(CategoriesTest, ASaveDuringThePicturesUploadSavesItsAddress)
+{
+    selvo::testing::AnswerGate gate;
+    StoresTestEnv::server().route("POST", "/services/files", [held = gate.held()](const LoggedRequest&) {
+        held.wait_for(std::chrono::seconds(60));
+        return std::optional(Answer::json(200, {{"name", "new.png"}, {"path", "categories/new.png"}}));
+    });
+    openStore(QStringLiteral("s1"));
+    openView();
+    click(rows(QStringLiteral("categoryRow-"))[1]);  // "Maison", with a picture
+    auto* image = find<ImagePickerAndUploader>(QStringLiteral("categoryImageField"));
+    ASSERT_NE(image, nullptr);
+    QMimeData data;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    data.setData(QStringLiteral("image/png"), png);
+    auto dropping = image->dropZone()->drop(data);
+    ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("POST", "/services/files").empty(); }));
+    auto* save = find<BusyButton>(QStringLiteral("categorySave"));
+    click(save);
+    click(save);
+    EXPECT_TRUE(save->isBusy());
+    settle();
+    EXPECT_TRUE(bodies("PUT", "/categories/c2").empty());
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/categories/c2").empty(); }));
+    advance(400);
+    ASSERT_EQ(bodies("PUT", "/categories/c2").size(), 1u);
+    const std::string photo = bodies("PUT", "/categories/c2")[0].value("photoUrl", std::string());
+    EXPECT_TRUE(photo.ends_with("/categories/new.png")) << photo;
 }
 
 TEST_F(CategoriesTest, ARefusedSaveShowsTheMessagesAndAFailedDeleteKeepsTheRow)

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/shared/media/uploader_cards.h"
 #include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
 #include "selvo_deroruda/src/shared/media/uploader_cubit.h"
@@ -8,7 +9,9 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,7 +19,9 @@
 #include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace selvo::ui::testing {
@@ -180,6 +185,80 @@ TEST_F(ImageField, GivingUpAnEditedPictureKeepsThePreviousImage)
     }
 }
 
+// A picture on its way, dropped or edited, is told until its upload ends: the
+// field is uploading and its work holds a form's Save; the end comes after
+// the new address, carrying the failure's message when it was refused.
+TEST_F(ImageField, APictureOnItsWayIsToldUntilItsUploadEnds)
+{
+    struct Case {
+        const char* name;
+        bool dropped;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"dropped and stored", true, true},
+        {"dropped and refused", true, false},
+        {"edited and stored", false, true},
+        {"edited and refused", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto* stores = scope->addHolder(new ReraviriStoresBloc);
+        Store store;
+        store.id = "s1";
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
+        auto* editor = new FakeImageEditor;
+        scope->addHolder<ImageEditor>(editor);
+        editor->answers.push_back(smallPngBytes(Qt::blue));
+        const std::string path = c.dropped ? "/services/files" : "/services/storage/upload";
+        const selvo::testing::Answer answer =
+            !c.stored      ? selvo::testing::Answer::json(500, {{"message", "disk full"}})
+            : c.dropped    ? selvo::testing::Answer::json(200, {{"name", "d.png"}, {"path", "uploads/d.png"}})
+                           : selvo::testing::Answer::json(200, {{"url", "http://files.test/new.png"}});
+        selvo::testing::AnswerGate gate;
+        server->route("POST", path, [held = gate.held(), answer](const selvo::testing::LoggedRequest&) {
+            held.wait_for(std::chrono::seconds(60));
+            return std::optional(answer);
+        });
+
+        ImageFieldOptions options;
+        options.initialUrl = kInitialUrl;
+        makeField(options);
+        QStringList told;
+        QString failure;
+        QObject::connect(field, &ImagePickerAndUploader::uploaded, field, [&] { told << QStringLiteral("uploaded"); });
+        QObject::connect(field, &ImagePickerAndUploader::uploadEnded, field, [&](const QString& message) {
+            told << QStringLiteral("ended");
+            failure = message;
+        });
+        if (c.dropped) {
+            QMimeData data;
+            data.setData(QStringLiteral("image/png"), smallPngBytes());
+            auto dropping = field->dropZone()->drop(data);
+        } else {
+            click(inCard<QWidget>("uploaderEdit"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", path).empty(); }));
+        settle();
+        EXPECT_TRUE(field->isUploading());
+        EXPECT_TRUE(fieldWorkRunning(window.get()));
+        EXPECT_TRUE(told.isEmpty());
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return told.contains(QStringLiteral("ended")); }));
+        EXPECT_FALSE(field->isUploading());
+        EXPECT_FALSE(fieldWorkRunning(window.get()));
+        if (c.stored) {
+            EXPECT_EQ(told, (QStringList{QStringLiteral("uploaded"), QStringLiteral("ended")}));
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        } else {
+            EXPECT_EQ(told, QStringList{QStringLiteral("ended")});
+            EXPECT_FALSE(failure.isEmpty());
+        }
+        TearDown();
+    }
+}
+
 TEST_F(ImageField, UploadingCardShowsClampedProgressAndRunsForAnUnknownTotal)
 {
     struct Case {
@@ -212,9 +291,19 @@ TEST_F(ImageField, UploadingCardShowsClampedProgressAndRunsForAnUnknownTotal)
     EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
 }
 
+// The uploaded card's buttons read the window's language.
 TEST_F(ImageField, FourCardsInThreeLanguages)
 {
-    for (Language language : {Language::ar, Language::fr, Language::en}) {
+    // Its label, or its tooltip where a narrow card shows an icon.
+    auto named = [](const QPushButton* button) { return button->text().isEmpty() ? button->toolTip() : button->text(); };
+    struct Case {
+        Language language;
+        const char* edit;
+        const char* replace;
+    };
+    const Case cases[] = {{Language::ar, "تعديل", "استبدال"}, {Language::fr, "Modifier", "Remplacer"},
+                          {Language::en, "Edit", "Replace"}};
+    for (const auto& [language, edit, replace] : cases) {
         SCOPED_TRACE(int(language));
         open(1280, 420, language);
         auto* images = new FakeImageCache;
@@ -235,7 +324,34 @@ TEST_F(ImageField, FourCardsInThreeLanguages)
         settle();
         for (QWidget* card : window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^uploader-"))))
             EXPECT_GT(card->width(), 200) << card->objectName().toStdString();
+        EXPECT_EQ(named(window->findChild<QPushButton*>(QStringLiteral("uploaderEdit"))), QString::fromUtf8(edit));
+        EXPECT_EQ(named(window->findChild<QPushButton*>(QStringLiteral("uploaderReplace"))), QString::fromUtf8(replace));
         shot(QStringLiteral("image-field-cards-") + i18n::languageCode(language));
+
+        // A field built before it is placed (every form's) names them once shown.
+        ImageFieldOptions options;
+        options.initialUrl = kInitialUrl;
+        auto* placed = new ImagePickerAndUploader(options);
+        placed->setParent(window.get());
+        placed->setGeometry(0, 0, 420, 300);
+        placed->show();
+        settle();
+        EXPECT_EQ(named(placed->card()->findChild<QPushButton*>(QStringLiteral("uploaderEdit"))), QString::fromUtf8(edit));
+        delete placed;
+
+        // In a thumbnail they become icons named by their tooltips, all inside the card.
+        QWidget* small = buildUploadedCard(window.get(), 100, 100, {}, {}, {}, UploaderUploadedState{{kInitialUrl}, 2});
+        small->setGeometry(0, 0, 100, 100);
+        small->show();
+        settle();
+        auto* smallEdit = small->findChild<QPushButton*>(QStringLiteral("uploaderEdit"));
+        EXPECT_TRUE(smallEdit->text().isEmpty());
+        EXPECT_EQ(smallEdit->toolTip(), QString::fromUtf8(edit));
+        for (const char* name : {"uploaderEdit", "uploaderReplace", "uploaderRemove"}) {
+            const QWidget* button = small->findChild<QWidget*>(QString::fromLatin1(name));
+            EXPECT_TRUE(small->rect().contains(button->geometry())) << name;
+        }
+        delete small;
     }
 }
 

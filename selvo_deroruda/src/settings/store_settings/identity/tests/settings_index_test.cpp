@@ -1,13 +1,19 @@
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
+#include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/form_panel.h"
 #include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/text_badges.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -256,6 +263,60 @@ TEST_F(SettingsIndexTest, TheImagesPanelSendsBothAddressesAndCancelSendsNothing)
     window->findChild<FormPanel*>()->submit();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     EXPECT_EQ(storeWrites()[0].dump(), R"({"logoUrl":null,"iconUrl":"I"})");
+}
+
+// Save pressed while a dropped logo is on its way waits for it, busy: a
+// refused upload sends nothing and keeps the panel open with its message; a
+// stored one sends its address, not the old one.
+TEST_F(SettingsIndexTest, AnImagesSaveDuringTheLogosUploadSendsTheNewAddress)
+{
+    selvo::testing::AnswerGate refused;
+    selvo::testing::AnswerGate stored;
+    auto uploads = std::make_shared<std::atomic<int>>(0);
+    StoresTestEnv::server().route(
+        "POST", "/services/files",
+        [uploads, first = refused.held(), second = stored.held()](const selvo::testing::LoggedRequest&) {
+            if ((*uploads)++ == 0) {
+                first.wait_for(std::chrono::seconds(60));
+                return std::optional(Answer::json(500, {{"message", "disk full"}}));
+            }
+            second.wait_for(std::chrono::seconds(60));
+            return std::optional(Answer::json(200, {{"name", "new.png"}, {"path", "stores/s1/settings/new.png"}}));
+        });
+    openIndex();
+    click(find<QPushButton>(QStringLiteral("changeImagesButton")));
+    advance(400);
+    auto* logo = find<ImagePickerAndUploader>(QStringLiteral("storeLogoField"));
+    auto* save = find<BusyButton>(QStringLiteral("formPanelSubmit"));
+    auto dropLogo = [&](int upload) {
+        QMimeData data;
+        data.setData(QStringLiteral("image/png"), QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="));
+        auto dropping = logo->dropZone()->drop(data);
+        ASSERT_TRUE(waitFor([&] { return *uploads == upload; }));
+        ASSERT_TRUE(logo->isUploading());
+        click(save);
+        click(save);
+        EXPECT_TRUE(save->isBusy());
+    };
+
+    dropLogo(1);
+    refused.open();
+    ASSERT_TRUE(waitFor([&] { return !save->isBusy(); }));
+    settle();
+    EXPECT_TRUE(storeWrites().empty());
+    ASSERT_NE(window->findChild<FormPanel*>(), nullptr);
+    EXPECT_TRUE(find<AlertCard>(QStringLiteral("formErrorCard"))->isVisible());
+
+    dropLogo(2);
+    EXPECT_TRUE(storeWrites().empty());
+    stored.open();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    const std::string sent = storeWrites()[0].dump();
+    EXPECT_NE(sent.find("stores/s1/settings/new.png"), std::string::npos) << sent;
+    EXPECT_NE(sent.find(R"("iconUrl":"I")"), std::string::npos) << sent;
+    advance(400);
+    EXPECT_EQ(storeWrites().size(), 1u);
 }
 
 TEST_F(SettingsIndexTest, TheDomainIsRemovedOnlyOnDelete)
