@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit_texts.h"
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
@@ -284,7 +285,8 @@ public:
     {
         const Theme& theme = RootScope::themeOf(this);
         m_play->setIcon(glyphIcon(icons::rounded(isActive() ? "pause" : "play_arrow"), theme.colors.primary, 22));
-        m_play->setToolTip(isActive() ? QStringLiteral("pause") : QStringLiteral("play"));
+        const auto& recording = aiKitTranslations(this).app().stores().views().aiTools().recordAudioDialog();
+        m_play->setToolTip(isActive() ? recording.pause() : recording.play());
         update();
     }
 
@@ -644,7 +646,7 @@ void AttachmentStrip::attachAudioListeners()
     connect(player, &AudioPlayer::completed, this, [this] { resetAudio(true); });
     connect(player, &AudioPlayer::errorOccurred, this, [this](const QString& message) {
         resetAudio();
-        showErrorSnackBar(this, QStringLiteral("Playback error: ") + message);
+        showErrorSnackBar(this, aiKitTranslations(this).app().stores().views().aiTools().recordAudioDialog().playbackError(message));
     });
 }
 
@@ -715,7 +717,8 @@ QCoro::Task<> AttachmentStrip::toggleAudioPlayPause(QString url)
         if (!guard)
             co_return;
         resetAudio();
-        showErrorSnackBar(this, QStringLiteral("Playback failed: ") + QString::fromUtf8(error.what()));
+        showErrorSnackBar(this, aiKitTranslations(this).app().stores().views().aiTools().recordAudioDialog().playbackFailed(
+                                    QString::fromUtf8(error.what())));
     }
 }
 

@@ -167,12 +167,6 @@ private:
             navigation->go(QStringLiteral("/stores"));
     }
 
-    [[nodiscard]] bool arabicUi() const
-    {
-        const RootScope* scope = RootScope::of(this);
-        return scope && scope->language() == Language::ar;
-    }
-
     [[nodiscard]] bool isWide() const { return window()->width() >= kWideFrom; }
 
     void buildSidebar()
@@ -359,7 +353,7 @@ private:
         QFont font = RootScope::themeOf(this).text.titleLarge.font();
         m_title->setFont(font);
         m_export->setVisible(m_state->generatedImageUrl() || m_state->sourceImageUrl());
-        m_export->setText(arabicUi() ? QStringLiteral("تصدير") : QStringLiteral("Export"));
+        m_export->setText(i18n::translationsOf(this).app().general().exportLabel());
         m_export->setIcon(glyphIcon(icons::rounded("ios_share"), c.onSecondaryContainer, 18));
         m_undo->setVisible(!m_state->history().entries().empty());
         m_undo->setEnabled(m_state->canUndo());

@@ -385,10 +385,9 @@ void ImageStudioState::clearImage()
 
 // --- snack bars and texts
 
-bool ImageStudioState::arabic() const
+const i18n::Translations& ImageStudioState::texts() const
 {
-    const RootScope* scope = mounted() ? RootScope::of(m_context) : nullptr;
-    return scope && scope->language() == Language::ar;
+    return RootScope::translationsOf(mounted() ? m_context : nullptr);
 }
 
 void ImageStudioState::showError(const QString& text)
@@ -716,7 +715,7 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
         m_currentGenerationStatus = status;
     const Json configs = record["configs"].isObject() ? record["configs"] : Json::object();
     const std::optional<QString> runId = jsonMemberText(configs, "runId");
-    bool changedNow = m_history.merge(record["generations"], arabic());
+    bool changedNow = m_history.merge(record["generations"], texts().app().aiImageStudio().sidebar().generateEntry());
     if (const int i = findStudioTask(m_tasks, *id, runId); i >= 0) {
         m_tasks[std::size_t(i)].status = studioTaskStatusOf(status);
         changedNow = true;
@@ -856,7 +855,7 @@ QCoro::Task<> ImageStudioState::openGenerationById(QString id)
             if (const auto url = jsonMemberText(record, "generatedImageUrl"); url && !url->isEmpty())
                 m_announcedResult = studioResultKey(
                     id, jsonMemberText(record["configs"].isObject() ? record["configs"] : Json::object(), "runId"), *url);
-            m_history.merge(record["generations"], arabic());
+            m_history.merge(record["generations"], texts().app().aiImageStudio().sidebar().generateEntry());
             pointToLatest(record);
             emitChanged();
             const int pointer = m_history.pointer();

@@ -28,6 +28,10 @@ namespace selvo {
 class ImagePromptTemplateRepository;
 }
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 class ImageModelConfigController;
@@ -219,7 +223,8 @@ private:
     void applyRecordFrom(const Json& record, bool fetched);
     void pointToLatest(const Json& record);
     QCoro::Task<> loadGeneratedImageBytes();
-    [[nodiscard]] bool arabic() const;
+    // The translation tree of the screen's window (Arabic while not mounted).
+    [[nodiscard]] const i18n::Translations& texts() const;
     void pullUiFromImageModelConfig();
     // Makes the model configuration on first need and attaches the screen.
     void makeImageModelConfig(const QString& modelId);

@@ -59,7 +59,7 @@ QCoro::Task<> ImageStudioState::exportDownload(QString typedName)
         if (!guard || !mounted())
             co_return;
         if (saved)
-            showSuccess(arabic() ? QStringLiteral("✅ تم الحفظ") : QStringLiteral("✅ Saved"));
+            showSuccess(texts().app().aiImageStudio().success().saved());
         else
             showError(failed);
     });
@@ -80,13 +80,12 @@ QCoro::Task<> ImageStudioState::setPublished(bool published)
         m_currentGenerationStatus = jsonMemberText(answer, "status");
         emitChanged();
         if (published)
-            showSuccess(arabic() ? QStringLiteral("تم النشر") : QStringLiteral("Published"));
+            showSuccess(texts().app().aiImageStudio().success().published());
         else
-            showSuccess(arabic() ? QStringLiteral("تم إلغاء النشر") : QStringLiteral("Unpublished"));
+            showSuccess(texts().app().aiImageStudio().success().unpublished());
     } catch (const std::exception&) {
         if (guard && mounted())
-            showError((arabic() ? QStringLiteral("فشل") : QStringLiteral("Failed")) + QStringLiteral(": ")
-                      + generateFailureMessage(std::current_exception()));
+            showError(texts().app().aiImageStudio().errors().failedWith(generateFailureMessage(std::current_exception())));
     }
 }
 

@@ -47,7 +47,7 @@ std::vector<FileObject> refsOf(const OrderedJson& configs)
 
 }  // namespace
 
-bool StudioHistory::merge(const Json& images, bool arabic)
+bool StudioHistory::merge(const Json& images, const QString& blankPrompt)
 {
     if (!images.isArray())
         return false;
@@ -76,7 +76,7 @@ bool StudioHistory::merge(const Json& images, bool arabic)
                 entry.referenceImageLabels[QString::fromStdString(key)] =
                     QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
         if (entry.prompt.isEmpty())
-            entry.prompt = arabic ? QStringLiteral("إنشاء") : QStringLiteral("Generate");
+            entry.prompt = blankPrompt;
         m_seen.insert(id);
         m_entries.push_back(std::move(entry));
         appended = true;

@@ -31,9 +31,8 @@ struct StudioHistoryEntry final {
 class StudioHistory final {
 public:
     // Appends the image records of a generation's list not seen before (by id),
-    // in order; true when any was appended. A blank prompt reads "إنشاء" in
-    // Arabic, "Generate" otherwise.
-    bool merge(const Json& images, bool arabic);
+    // in order; true when any was appended. A blank prompt reads `blankPrompt`.
+    bool merge(const Json& images, const QString& blankPrompt);
     // Points at the record's last image: its entry by id, else the last entry
     // with its address. True when the pointer moved.
     bool pointToLatest(const Json& record);

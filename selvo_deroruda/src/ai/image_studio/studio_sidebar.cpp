@@ -47,12 +47,6 @@ constexpr int kThumb = 38;
 
 const auto& sidebarTexts(const QObject* context) { return i18n::translationsOf(context).app().aiImageStudio(); }
 
-bool arabicUi(const QWidget* widget)
-{
-    const RootScope* scope = RootScope::of(widget);
-    return scope && scope->language() == Language::ar;
-}
-
 void paintThumbnail(QPainter& p, const QRectF& box, const std::optional<QImage>& picture, const ColorScheme& c)
 {
     p.save();
@@ -364,12 +358,12 @@ std::vector<Json> generationVersions(const Json& record)
     return versions;
 }
 
-QString generationVersionLabel(const Json& version, bool arabic)
+QString generationVersionLabel(const Json& version, const QString& blankLabel)
 {
     const QString prompt = jsonMemberText(version["configs"], "prompt").value_or(QString()).trimmed();
     if (!prompt.isEmpty())
         return prompt;
-    return arabic ? QStringLiteral("إنشاء") : QStringLiteral("Generate");
+    return blankLabel;
 }
 
 HistoryItemWidget::HistoryItemWidget(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
@@ -487,15 +481,16 @@ void HistoryItemWidget::mouseReleaseEvent(QMouseEvent* event)
         QMetaObject::invokeMethod(this, m_options.onTap, Qt::QueuedConnection);
 }
 
-GenerationHistoryMenuContent::GenerationHistoryMenuContent(QString recordId, ImageStudioCallsRef calls, bool arabic,
+GenerationHistoryMenuContent::GenerationHistoryMenuContent(QString recordId, ImageStudioCallsRef calls,
+                                                           const i18n::Translations& texts,
                                                            std::function<void(QString)> onSelected, QWidget* parent)
-    : QWidget(parent), m_arabic(arabic), m_onSelected(std::move(onSelected))
+    : QWidget(parent), m_texts(&texts), m_onSelected(std::move(onSelected))
 {
     setObjectName(QStringLiteral("studioVersions"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(0);
-    auto* loading = new QLabel(arabic ? QStringLiteral("جاري التحميل…") : QStringLiteral("Loading…"));
+    auto* loading = new QLabel(texts.app().aiImageStudio().sidebar().loading());
     loading->setObjectName(QStringLiteral("studioVersionsState"));
     loading->setContentsMargins(8, 8, 8, 8);
     column->addWidget(loading);
@@ -519,8 +514,8 @@ void GenerationHistoryMenuContent::showVersions(const std::optional<std::vector<
     QLayout* column = layout();
     retireLayoutItems(column);
     if (!versions || versions->empty()) {
-        auto* text = new QLabel(!versions ? (m_arabic ? QStringLiteral("فشل التحميل") : QStringLiteral("Failed to load"))
-                                          : (m_arabic ? QStringLiteral("لا يوجد سجل") : QStringLiteral("No history")));
+        const auto& sidebar = m_texts->app().aiImageStudio().sidebar();
+        auto* text = new QLabel(!versions ? sidebar.failedToLoad() : sidebar.noHistory());
         text->setObjectName(QStringLiteral("studioVersionsState"));
         text->setContentsMargins(8, 8, 8, 8);
         text->setForegroundRole(QPalette::PlaceholderText);
@@ -529,13 +524,13 @@ void GenerationHistoryMenuContent::showVersions(const std::optional<std::vector<
         int index = 0;
         for (const Json& version : *versions) {
             const QString id = jsonMemberText(version, "id").value_or(QString());
-            auto* entry = new VersionEntry(generationVersionLabel(version, m_arabic),
+            auto* entry = new VersionEntry(generationVersionLabel(version, m_texts->app().aiImageStudio().sidebar().generateEntry()),
                                            jsonMemberText(version, "generatedImageUrl"), [this, id] {
                                                if (!id.isEmpty() && m_onSelected)
                                                    m_onSelected(id);
                                            });
             entry->setObjectName(QStringLiteral("studioVersion_%1").arg(index++));
-            entry->setToolTip(generationVersionLabel(version, m_arabic));
+            entry->setToolTip(generationVersionLabel(version, m_texts->app().aiImageStudio().sidebar().generateEntry()));
             column->addWidget(entry);
         }
     }
@@ -564,7 +559,7 @@ QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString&
         auto* action = new QWidgetAction(menu);
         QPointer<QMenu> open(menu);
         action->setDefaultWidget(new GenerationHistoryMenuContent(
-            generationId, guard->calls(), arabicUi(qobject_cast<QWidget*>(guard->parent())), [open, guard, generationId](QString id) {
+            generationId, guard->calls(), RootScope::translationsOf(guard->parent()), [open, guard, generationId](QString id) {
                 if (open)
                     open->close();
                 if (guard)

@@ -11,6 +11,10 @@
 
 class QToolButton;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 class ImageStudioState;
@@ -18,8 +22,8 @@ class ImageStudioState;
 // The versions of a generation record: the object items of its
 // "generations" list, in order; none when it has no such list.
 [[nodiscard]] std::vector<Json> generationVersions(const Json& record);
-// A version's menu label: its trimmed prompt, else "Generate" ("إنشاء").
-[[nodiscard]] QString generationVersionLabel(const Json& version, bool arabic);
+// A version's menu label: its trimmed prompt, else `blankLabel`.
+[[nodiscard]] QString generationVersionLabel(const Json& version, const QString& blankLabel);
 
 // A row of the studio's generations list: a 38 × 38 picture (the image
 // address through the window's cache, a placeholder otherwise; a progress
@@ -62,11 +66,11 @@ private:
 // The versions menu of one generation: "Loading…" while the record is read,
 // then one entry per version (thumbnail and label), "No history" without any,
 // "Failed to load" when the read fails. A chosen version with an id reaches
-// `onSelected`. Texts are Arabic and English pairs.
+// `onSelected`. Texts come from `texts`.
 class GenerationHistoryMenuContent final : public QWidget {
     Q_OBJECT
 public:
-    GenerationHistoryMenuContent(QString recordId, ImageStudioCallsRef calls, bool arabic,
+    GenerationHistoryMenuContent(QString recordId, ImageStudioCallsRef calls, const i18n::Translations& texts,
                                  std::function<void(QString)> onSelected, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
@@ -74,7 +78,7 @@ public:
 private:
     void showVersions(const std::optional<std::vector<Json>>& versions);
 
-    bool m_arabic;
+    const i18n::Translations* m_texts;
     std::function<void(QString)> m_onSelected;
     bool m_loading = true;
 };

@@ -140,7 +140,7 @@ LogoRecordReading readLogoRecord(const Json& record)
     using Kind = LogoRecordReading::Kind;
     const QString status = textOf(record, "status").value_or(QString());
     if (status == QLatin1String("failed"))
-        return {Kind::failed, textOf(record, "error").value_or(QStringLiteral("Generation failed"))};
+        return {Kind::failed, textOf(record, "error").value_or(QString())};
     if (status != QLatin1String("completed") && status != QLatin1String("published"))
         return {Kind::running, {}};
     std::optional<QString> url = textOf(record, "generatedImageUrl");

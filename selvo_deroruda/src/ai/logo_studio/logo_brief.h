@@ -73,7 +73,7 @@ struct LogoBriefAnswers final {
 struct LogoRecordReading final {
     enum class Kind { running, completedWithoutUrl, finished, failed };
     Kind kind = Kind::running;
-    QString text;  // the image address (finished) or the failure text (failed)
+    QString text;  // the image address (finished) or the server's failure text, if any (failed)
     bool operator==(const LogoRecordReading&) const = default;
 };
 [[nodiscard]] LogoRecordReading readLogoRecord(const Json& record);

@@ -2,6 +2,7 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
+#include "selvo_deroruda/src/ai/logo_studio/logo_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(logoLog, "selvo.ui.logoStudio")
 
-const QString kGenerationFailed = QStringLiteral("Generation failed");
 
 // The server's own message when the answer carries one.
 QString errorTextOf(const HttpException& error)
@@ -166,7 +166,7 @@ void LogoStudioGenerationController::startPolling()
     m_completedReads = 0;
     m_runTimer = m_clock->start(m_limits.runLimit, false, this, [this, follow] {
         if (follow)
-            finish(std::nullopt, kGenerationFailed);
+            finish(std::nullopt, logoTexts(this).generationFailed());
     });
     pollNow(follow);
 }
@@ -211,11 +211,11 @@ QCoro::Task<> LogoStudioGenerationController::pollOnce(ScopedRequest follow, QSt
             finish(reading.text, std::nullopt);
             co_return;
         case LogoRecordReading::Kind::failed:
-            finish(std::nullopt, reading.text);
+            finish(std::nullopt, reading.text.isEmpty() ? logoTexts(this).generationFailed() : reading.text);
             co_return;
         case LogoRecordReading::Kind::completedWithoutUrl:
             if (++m_completedReads >= m_limits.completedReadsMax) {
-                finish(std::nullopt, kGenerationFailed);
+                finish(std::nullopt, logoTexts(this).generationFailed());
                 co_return;
             }
             break;

@@ -260,10 +260,10 @@ protected:
                 const bool current = entry.audioUrl == m_state->currentAudioUrl();
                 if (playRect(row).contains(help->pos()))
                     tip = current && m_state->isBuffering() ? vg(this).player().buffering()
-                          : current && m_state->playerState() == AudioPlayer::State::playing ? QStringLiteral("Pause")
-                                                                                             : QStringLiteral("Play");
+                          : current && m_state->playerState() == AudioPlayer::State::playing ? vg(this).player().pause()
+                                                                                             : vg(this).player().play();
                 else if (actionRect(row, 0).contains(help->pos()))
-                    tip = QStringLiteral("Share");
+                    tip = vg(this).player().share();
                 else if (actionRect(row, 1).contains(help->pos()))
                     tip = vg(this).actions().save();
                 else if (actionRect(row, 2).contains(help->pos()))

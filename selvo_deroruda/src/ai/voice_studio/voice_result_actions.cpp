@@ -127,7 +127,7 @@ QCoro::Task<> shareVoiceAudio(QWidget* context, QString audioUrl, QString text)
     if (error)
         showErrorSnackBar(guard, *error);
     else
-        showSuccessSnackBar(guard, QStringLiteral("Shared successfully"));
+        showSuccessSnackBar(guard, vg(guard).success().sharedSuccessfully());
 }
 
 void launchVoiceAudioUrl(QWidget* context, const QString& audioUrl)

@@ -2,6 +2,10 @@
 
 #include "selvo/products/product_report.h"
 #include "selvo/products/product_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_products.h"
 #include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_rules.h"
 #include "selvo_deroruda/src/analytics/analytics/analytics_screens.h"
@@ -15,6 +19,7 @@
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -374,7 +379,8 @@ QCoro::Task<> ProductReportView::fetchReport()
     if (!fetched)
         co_return;
     if (fetched->error) {
-        m_error = QStringLiteral("Failed to load report: ") + *fetched->error;
+        m_failure = *fetched->error;
+        m_error = RootScope::translationsOf(this).app().products().productReport().failedToLoad(m_failure);
     } else {
         m_held->report = std::move(*fetched->answer);
         m_held->tapped.clear();
@@ -413,6 +419,13 @@ void ProductReportView::stopPlayback()
     render();
 }
 
+void ProductReportView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
+}
+
 void ProductReportView::render()
 {
     if (!m_built)
@@ -420,7 +433,10 @@ void ProductReportView::render()
     retireLayoutItems(m_body);
     QWidget* content = m_body->parentWidget();
     const bool showReport = !m_loading && !m_error && m_held->report;
-    m_title->setText(showReport ? QStringLiteral("تقرير المنتج ") + m_productId : QStringLiteral("Product Report"));
+    const auto& t = RootScope::translationsOf(this).app();
+    if (m_error)
+        m_error = t.products().productReport().failedToLoad(m_failure);
+    m_title->setText(showReport ? QStringLiteral("تقرير المنتج ") + m_productId : t.products().productReport().title());
     m_refresh->setVisible(showReport);
     if (m_loading) {
         auto* logo = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, content);
@@ -439,7 +455,7 @@ void ProductReportView::render()
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
         m_body->addWidget(message);
-        auto* retry = new QPushButton(glyphIcon(icons::rounded("refresh"), Qt::white, 18), QStringLiteral("Retry"), content);
+        auto* retry = new QPushButton(glyphIcon(icons::rounded("refresh"), Qt::white, 18), t.general().retry(), content);
         retry->setObjectName(QStringLiteral("reportRetry"));
         retry->setProperty("variant", QStringLiteral("filled"));
         connect(retry, &QPushButton::clicked, this, [this] { fetchReport(); });

@@ -38,6 +38,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
@@ -48,7 +49,8 @@ private:
     AnalyticsCallsRef m_calls;
     bool m_built = false;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    std::optional<QString> m_error;  // the failure as shown
+    QString m_failure;               // its own words (the server's or the SDK's)
     struct Held;
     std::unique_ptr<Held> m_held;
     QString m_range = QStringLiteral("today");

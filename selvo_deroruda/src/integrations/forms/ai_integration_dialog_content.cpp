@@ -74,7 +74,7 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     QAction* getKey =
         m_key->addAction(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18), QLineEdit::TrailingPosition);
     getKey->setObjectName(QStringLiteral("aiGetApiKey"));
-    getKey->setToolTip(QStringLiteral("Get API Key"));
+    getKey->setToolTip(ai.getApiKey());
     connect(getKey, &QAction::triggered, this, [this] { openKeyPage(); });
     connect(m_key, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_values.apiKey = text;
@@ -90,8 +90,8 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegrati
     link->setObjectName(QStringLiteral("aiKeyPageLink"));
     link->setTextFormat(Qt::RichText);
     link->setWordWrap(true);
-    link->setText(QStringLiteral("Get your API key from <a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
-                      .arg(page.toHtmlEscaped(), theme.colors.primary.name(), page.toHtmlEscaped()));
+    link->setText(ai.getYourApiKeyFrom(QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
+                                           .arg(page.toHtmlEscaped(), theme.colors.primary.name(), page.toHtmlEscaped())));
     link->setFont(theme.text.bodySmall.font());
     connect(link, &QLabel::linkActivated, this, [this] { openKeyPage(); });
     column->addWidget(link);
@@ -152,7 +152,7 @@ QWidget* AiIntegrationDialogContent::modelControl(Value value)
     const auto& ai = RootScope::translationsOf(this).app().integrations().ai();
     const bool image = value == Value::image;
     const Glyph icon = icons::rounded(image ? "image" : value == Value::planning ? "psychology" : "text_fields");
-    const QString label = image ? ai.imageModel() : value == Value::planning ? QStringLiteral("Planning Model") : ai.textModel();
+    const QString label = image ? ai.imageModel() : value == Value::planning ? ai.planningModel() : ai.textModel();
     const QString noModels = fixedText(image ? "لا توجد نماذج صور متاحة"
                                              : value == Value::planning ? "لا توجد نماذج تخطيط متاحة"
                                                                         : "لا توجد نماذج نصية متاحة");

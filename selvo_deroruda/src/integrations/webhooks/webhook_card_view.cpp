@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhook_card_view.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -173,7 +176,12 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
         auto* secretRow = new QHBoxLayout;
         secretRow->setSpacing(8);
         secretRow->addWidget(new GlyphView(icons::rounded("shield"), theme.colors.onSurfaceVariant, 18, card));
-        auto* secret = new QLabel(QStringLiteral("Secret Key: ") + QString(12, QChar(0x2022)), card);
+        auto* secret = new QLabel((state.texts ? *state.texts : RootScope::translationsOf(card))
+                                      .app()
+                                      .integrations()
+                                      .webhooks()
+                                      .secretKeyMasked(QString(12, QChar(0x2022))),
+                                  card);
         secret->setObjectName(QStringLiteral("webhookSecret-") + id);
         secretRow->addWidget(secret, 1);
         column->addLayout(secretRow);

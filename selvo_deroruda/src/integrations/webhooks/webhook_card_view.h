@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::webhooks {
 
 struct WebhookCardState final {
@@ -18,6 +22,7 @@ struct WebhookCardState final {
     bool busy = false;
     bool underTest = false;  // this webhook's test runs
     bool expanded = false;
+    const i18n::Translations* texts = nullptr;  // the window's; the card may be built outside it
 };
 
 struct WebhookCardActions final {

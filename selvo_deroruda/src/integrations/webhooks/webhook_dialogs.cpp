@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -219,10 +222,11 @@ Route* showWebhookTestResult(QWidget* context, const QString& name, const Webhoo
         column->addWidget(label);
         return label;
     };
-    line(QStringLiteral("Webhook: ") + name, QStringLiteral("webhookResultName"));
-    line(QStringLiteral("Status Code: ") + (result.status ? QString::number(*result.status) : style::ar("غير محدد")),
+    const auto& t = RootScope::translationsOf(context).app().integrations().webhooks();
+    line(t.resultWebhook(name), QStringLiteral("webhookResultName"));
+    line(t.resultStatusCode(result.status ? QString::number(*result.status) : style::ar("غير محدد")),
          QStringLiteral("webhookResultStatus"));
-    line(QStringLiteral("Response Time: %1ms").arg(result.responseTime), QStringLiteral("webhookResultTime"));
+    line(t.resultResponseTime(result.responseTime), QStringLiteral("webhookResultTime"));
     if (!result.success) {
         QLabel* error = line(style::ar("خطأ: ") + result.message, QStringLiteral("webhookResultError"), false);
         error->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));

@@ -2,6 +2,9 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 
 #include <nlohmann/json.hpp>
@@ -137,7 +140,7 @@ int wholeNumber(const nlohmann::ordered_json& value, const char* name)
 
 }  // namespace
 
-WebhookTestResult readTestAnswer(const Json& answer)
+WebhookTestResult readTestAnswer(const Json& answer, const i18n::Translations& texts)
 {
     const nlohmann::ordered_json& value = answer.value();
     if (!value.is_object())
@@ -148,7 +151,7 @@ WebhookTestResult readTestAnswer(const Json& answer)
             throw JsonReadError("`success` is not a boolean");
         result.success = it->get<bool>();
     }
-    result.message = QStringLiteral("Test completed");
+    result.message = texts.app().integrations().webhooks().testCompleted();
     if (auto it = value.find("message"); it != value.end() && !it->is_null()) {
         if (!it->is_string())
             throw JsonReadError("`message` is not a text");
@@ -165,29 +168,30 @@ WebhookTestResult readTestAnswer(const Json& answer)
     return result;
 }
 
-WebhookTestResult testFailureResult(const std::exception_ptr& error)
+WebhookTestResult testFailureResult(const std::exception_ptr& error, const i18n::Translations& texts)
 {
+    const auto& t = texts.app().integrations().webhooks();
     WebhookTestResult result;
     try {
         std::rethrow_exception(error);
     } catch (const HttpException& e) {
         switch (e.kind()) {
         case HttpException::Kind::Timeout:
-            result.message = QStringLiteral("Request timeout - webhook endpoint did not respond");
+            result.message = t.testTimedOut();
             break;
         case HttpException::Kind::Transport:
-            result.message = QStringLiteral("Connection failed - check webhook URL");
+            result.message = t.testConnectionFailed();
             break;
         case HttpException::Kind::BadResponse:
-            result.message = QStringLiteral("Network error: ") + integrations::describeSaveFailure(error);
+            result.message = t.testNetworkError(integrations::describeSaveFailure(error));
             break;
         }
     } catch (const RequestCancelled& e) {
-        result.message = QStringLiteral("Network error: ") + QString::fromUtf8(e.what());
+        result.message = t.testNetworkError(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        result.message = QStringLiteral("Test failed: ") + QString::fromUtf8(e.what());
+        result.message = t.testFailed(QString::fromUtf8(e.what()));
     } catch (...) {
-        result.message = QStringLiteral("Test failed: unknown error");
+        result.message = t.testFailedUnknown();
     }
     return result;
 }

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::webhooks {
 
 // The boxes of the dialogs, always in this order.
@@ -63,8 +67,8 @@ struct WebhookTestResult final {
 // {webhookId, url, secret (null when none), events as wire strings}.
 [[nodiscard]] Json testRequestBody(const WebhookConfig& webhook);
 // The answer with its defaults; throws JsonReadError when a field has the wrong type.
-[[nodiscard]] WebhookTestResult readTestAnswer(const Json& answer);
+[[nodiscard]] WebhookTestResult readTestAnswer(const Json& answer, const i18n::Translations& texts);
 // A failed request or an unreadable answer: never the body or the address.
-[[nodiscard]] WebhookTestResult testFailureResult(const std::exception_ptr& error);
+[[nodiscard]] WebhookTestResult testFailureResult(const std::exception_ptr& error, const i18n::Translations& texts);
 
 }  // namespace selvo::ui::webhooks

@@ -4,7 +4,8 @@
 namespace selvo::ui::webhooks {
 
 QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(integrations::IntegrationsCallsRef calls, QString storeId,
-                                                            WebhookConfig webhook, std::chrono::milliseconds timeout)
+                                                            WebhookConfig webhook, const i18n::Translations& texts,
+                                                            std::chrono::milliseconds timeout)
 {
     try {
         HttpRequest request;
@@ -14,9 +15,9 @@ QCoro::Task<WebhookTestResult> WebhooksService::testWebhook(integrations::Integr
         request.timeout = timeout;
         auto sending = calls->send(std::move(request));
         HttpResponse response = co_await std::move(sending);
-        co_return readTestAnswer(response.json());
+        co_return readTestAnswer(response.json(), texts);
     } catch (...) {
-        co_return testFailureResult(std::current_exception());
+        co_return testFailureResult(std::current_exception(), texts);
     }
 }
 

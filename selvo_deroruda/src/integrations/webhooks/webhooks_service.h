@@ -9,6 +9,10 @@
 
 #include <chrono>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::webhooks {
 
 class WebhooksService final {
@@ -18,9 +22,10 @@ public:
 
     // POST /stores/<storeId>/integrations/webhooks/test through `calls`;
     // never fails: every failure is a result with `success` false.
-    // The body (the secret) is never logged.
+    // The body (the secret) is never logged. The fixed messages come from
+    // `texts`, a root of the translation tree (which outlives the request).
     static QCoro::Task<WebhookTestResult> testWebhook(integrations::IntegrationsCallsRef calls, QString storeId,
-                                                      WebhookConfig webhook,
+                                                      WebhookConfig webhook, const i18n::Translations& texts,
                                                       std::chrono::milliseconds timeout = kDefaultTimeout);
 };
 

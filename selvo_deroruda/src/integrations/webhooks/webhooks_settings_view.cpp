@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
@@ -172,7 +175,7 @@ private:
         row->setSpacing(16);
         row->addWidget(new GlyphView(icons::rounded("webhook"), integrationActive(integration) ? style::purple() : style::grey(), 32, card));
         auto* texts = new QVBoxLayout;
-        auto* title = plainLabel(QStringLiteral("Webhooks Integration"), card);
+        auto* title = plainLabel(RootScope::translationsOf(this).app().integrations().webhooks().webhooksIntegration(), card);
         title->setFont(theme.text.titleLarge.withWeight(600).font());
         texts->addWidget(title);
         auto* line = plainLabel(style::ar("ربط متجرك بخدمات خارجية للحصول على إشعارات فورية"), card);
@@ -301,7 +304,8 @@ private:
                                  .integrationActive = integrationOn,
                                  .busy = m_busy,
                                  .underTest = m_testing && m_testingId == webhook.id,
-                                 .expanded = m_expanded.contains(webhook.id)},
+                                 .expanded = m_expanded.contains(webhook.id),
+                                 .texts = &RootScope::translationsOf(this)},
                                 std::move(actions));
     }
 
@@ -458,7 +462,7 @@ private:
         const QString name = QString::fromStdString(webhook.name);
         std::optional<WebhookTestResult> result;
         try {
-            auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook);
+            auto asking = WebhooksService::testWebhook(m_calls, storeId(), webhook, RootScope::translationsOf(this));
             result = co_await std::move(asking);
         } catch (const std::exception& e) {
             if (guard)

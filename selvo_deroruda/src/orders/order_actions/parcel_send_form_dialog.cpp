@@ -10,6 +10,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -257,10 +258,8 @@ private:
 
     void renderNotesHint()
     {
-        // A fixed English text: keep it on the start edge right to left too.
         m_notesHint->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignAbsolute);
-        m_notesHint->setText(QStringLiteral("Between 2 and 250 characters  ·  ") +
-                             QString::number(m_notes->text().size()) + QStringLiteral("/250"));
+        m_notesHint->setText(storesTexts(this).ordersView().dialogs().notesLengthHint(int(m_notes->text().size())));
     }
 
     // The whole of the wilaya, commune and office part from the state.

@@ -231,14 +231,16 @@ private:
             return;
         }
         if (m_status == Status::failed) {
-            auto* text = new QLabel(QStringLiteral("Error: ") + m_error);
+            auto* text = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().items().loadError(m_error));
             text->setObjectName(QStringLiteral("itemEditError"));
             text->setWordWrap(true);
             m_bodyLayout->addWidget(text);
             return;
         }
         if (!m_product) {
-            m_bodyLayout->addWidget(new QLabel(QStringLiteral("Product not found")));
+            auto* missing = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().items().productNotFound());
+            missing->setObjectName(QStringLiteral("itemEditNotFound"));
+            m_bodyLayout->addWidget(missing);
             return;
         }
         const Product& product = *m_product;

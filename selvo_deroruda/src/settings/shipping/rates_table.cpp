@@ -2,6 +2,8 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 
@@ -206,8 +208,9 @@ std::optional<QString> cellError(const std::optional<SelvoValidationException>& 
     return std::nullopt;
 }
 
-QString shippingErrorText(const std::exception_ptr& error)
+QString shippingErrorText(const std::exception_ptr& error, const i18n::Translations& texts)
 {
+    const auto& t = texts.shippingPrices();
     if (const auto validation = validationOf(error)) {
         QStringList messages;
         for (const auto& message : validation->messages())
@@ -218,9 +221,9 @@ QString shippingErrorText(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const HttpException& e) {
         if (e.kind() == HttpException::Kind::Timeout)
-            return QStringLiteral("Request timed out");
+            return t.requestTimedOut();
         if (!e.statusCode())
-            return QStringLiteral("No connection to the server");
+            return t.noConnectionToServer();
         QString text = QStringLiteral("HTTP ") + QString::number(*e.statusCode());
         const Json body = e.body();
         if (body.isObject() && body["message"].isString())
@@ -229,7 +232,7 @@ QString shippingErrorText(const std::exception_ptr& error)
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return t.unknownError();
     }
 }
 

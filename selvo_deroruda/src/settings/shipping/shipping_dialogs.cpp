@@ -65,7 +65,7 @@ QCoro::Task<> runDelete(QPointer<QWidget> context, QPointer<Route> route, QPoint
         auto task = confirmation.remove();
         co_await std::move(task);
     } catch (...) {
-        const QString text = shippingErrorText(std::current_exception());
+        const QString text = shippingErrorText(std::current_exception(), RootScope::translationsOf(context.data()));
         if (button)
             button->setBusy(false);
         if (confirmation.onFailure)

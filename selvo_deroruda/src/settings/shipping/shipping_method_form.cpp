@@ -184,7 +184,7 @@ QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
     m_menuButton->setBusy(false);
     if (failure) {
         const auto& t = i18n::translationsOf(this);
-        showErrorSnackBar(this, t.app().general().error() + u'\n' + shippingErrorText(failure));
+        showErrorSnackBar(this, t.app().general().error() + u'\n' + shippingErrorText(failure, t));
         co_return;
     }
     RatesTableModel* model = m_editor->model();
@@ -256,7 +256,7 @@ void ShippingMethodForm::showFailure(const std::exception_ptr& failure)
 {
     const auto& t = i18n::translationsOf(this);
     m_status = FutureStatus::error;
-    const QString text = shippingErrorText(failure);
+    const QString text = shippingErrorText(failure, t);
     m_editor->model()->setServerError(validationOf(failure));
     m_alertText->setText(text);
     m_alert->show();

@@ -130,7 +130,7 @@ QCoro::Task<> StoreShippingRatesView::save()
         co_return;
     m_status = FutureStatus::error;
     model->setServerError(validationOf(failure));
-    showErrorSnackBar(this, s.errorOccurredWhileUpdatingPrices() + u'\n' + shippingErrorText(failure));
+    showErrorSnackBar(this, s.errorOccurredWhileUpdatingPrices() + u'\n' + shippingErrorText(failure, RootScope::translationsOf(this)));
 }
 
 void StoreShippingRatesView::retranslate()

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
 
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 
 namespace selvo::ui {
@@ -67,7 +68,7 @@ QCoro::Task<> ShippingPricesListCubit::load()
             emitState(ShippingPricesListLoadedState{{std::move(page)}});
     } catch (...) {
         if (*alive)
-            emitState(ShippingPricesListErrorState{before, shippingErrorText(std::current_exception()).toStdString()});
+            emitState(ShippingPricesListErrorState{before, shippingErrorText(std::current_exception(), RootScope::translationsOf(this)).toStdString()});
     }
 }
 

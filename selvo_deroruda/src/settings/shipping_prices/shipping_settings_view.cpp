@@ -346,7 +346,7 @@ QCoro::Task<> ShippingSettingsView::select(ShippingPrice price)
                                        QString::fromStdString(price.name)));
         }
     } catch (...) {
-        const QString text = shippingErrorText(std::current_exception());
+        const QString text = shippingErrorText(std::current_exception(), RootScope::translationsOf(guard.data()));
         if (guard)
             showInfoSnackBar(this, i18n::translationsOf(this).shippingPrices().errorDuringUpdate(text));
     }

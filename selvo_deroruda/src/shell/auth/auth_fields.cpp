@@ -1,9 +1,12 @@
 #include "selvo_deroruda/src/shell/auth/auth_fields.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,9 +82,19 @@ void AuthTextField::setHelper(const QString& helper)
 
 bool AuthTextField::validate()
 {
-    m_ruleMessage = m_options.validate ? m_options.validate(m_edit->text()) : std::nullopt;
+    m_ruleMessage = m_options.validate
+                        ? m_options.validate(m_edit->text(), RootScope::translationsOf(this).g().validators())
+                        : std::nullopt;
     refreshMessage();
     return !m_ruleMessage;
+}
+
+void AuthTextField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A rule's text shown reads again in the new language.
+    if (event->type() == QEvent::LanguageChange && m_ruleMessage)
+        validate();
 }
 
 void AuthTextField::setServerMessage(std::optional<QString> message)

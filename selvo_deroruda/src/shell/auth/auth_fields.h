@@ -10,6 +10,10 @@
 class QLabel;
 class QLineEdit;
 
+namespace selvo::i18n {
+class TranslationsGValidatorsAr;
+}
+
 namespace selvo::ui {
 
 // A labelled text input of the auth forms: a leading icon, the rule checked
@@ -18,7 +22,7 @@ namespace selvo::ui {
 class AuthTextField final : public QWidget {
     Q_OBJECT
 public:
-    using Validator = std::function<std::optional<QString>(const QString&)>;
+    using Validator = std::function<std::optional<QString>(const QString&, const i18n::TranslationsGValidatorsAr&)>;
     struct Options {
         QString name;        // object name of the input
         Glyph icon;
@@ -43,6 +47,7 @@ public:
     [[nodiscard]] QString shownMessage() const;
 
 private:
+    void changeEvent(QEvent* event) override;
     void refreshMessage();
 
     Options m_options;

@@ -1,10 +1,14 @@
 #include "selvo_deroruda/src/shell/dashboard/store_error_state.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -61,7 +65,8 @@ void StoreErrorState::refreshTexts()
     const Theme& theme = RootScope::themeOf(this);
     m_icon->setPixmap(glyphIcon(icons::errorOutline(), theme.colors.error, 48).pixmap(48, 48));
     m_text->setFont(theme.text.titleMedium.font());
-    m_text->setText(m_message.value_or(QStringLiteral("Failed to load store")));
+    m_text->setText(m_message ? shownStoresError(this, *m_message)
+                              : storesTexts(this).app().stores().views().failedToLoadStore());
     m_retry->setText(dashboardText(this, DashboardText::retry));
     m_retry->setIcon(glyphIcon(icons::rounded("refresh"), theme.colors.onPrimary, 18));
 }

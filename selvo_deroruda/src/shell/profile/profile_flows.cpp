@@ -178,7 +178,8 @@ QWidget* ProfileView::buildPasskeys(QWidget* parent)
     card->setObjectName(QStringLiteral("profilePasskeys"));
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 8, 8, 8);
-    auto* title = new QLabel(QStringLiteral("Passkeys"), card);
+    auto* title = new QLabel(profileTexts(this).app().auth().user().profile().passkeys(), card);
+    title->setObjectName(QStringLiteral("profilePasskeysTitle"));
     title->setFont(theme.text.titleSmall.withWeight(700).font());
     header->addWidget(title, 1);
     auto* add = profile_parts::iconButton("add", QStringLiteral("profileAddPasskey"), card, QStringLiteral("إضافة Passkey جديد"));

@@ -160,7 +160,7 @@ QWidget* ProfileView::buildContent()
     column->addWidget(edit, 0, Qt::AlignHCenter);
     auto* nameRow = new QHBoxLayout;
     nameRow->addStretch(1);
-    auto* name = new QLabel(shown && shown->name ? QString::fromStdString(*shown->name) : QStringLiteral("Guest"), columnWidget);
+    auto* name = new QLabel(shown && shown->name ? QString::fromStdString(*shown->name) : t.auth().user().profile().guest(), columnWidget);
     name->setObjectName(QStringLiteral("profileName"));
     name->setFont(theme.text.titleLarge.withWeight(700).withSize(20).font());
     nameRow->addWidget(name);

@@ -1,9 +1,13 @@
 #include "selvo_deroruda/src/shell/stores/background_panel.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/stores/flappy_bird_game.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 
 #include <QPainter>
@@ -81,7 +85,7 @@ void BackgroundPanel::paintEvent(QPaintEvent*)
     shade.setColorAt(1, QColor(0, 0, 0, 140));
     p.fillRect(QRectF(0, h - 90, card.width(), 90), shade);
     const QString credit = m_photo.photographer + QStringLiteral(" · ") + m_photo.location;
-    const QString published = QStringLiteral("Published on ") + m_photo.publishedOn;
+    const QString published = storesTexts(this).app().stores().views().backgroundPublishedOn(m_photo.publishedOn);
     QFont strong = theme.text.labelLarge.withWeight(600).font();
     QFont small = theme.text.labelSmall.font();
     const double strongHeight = QFontMetricsF(strong).height();

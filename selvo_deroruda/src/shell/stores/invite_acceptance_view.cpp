@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -306,7 +307,7 @@ void InviteAcceptanceView::buildLoaded(QVBoxLayout* column)
             picture = qtext(*invite.store->logoUrl);
     }
     column->addWidget(new StorePicture(picture, middle));
-    const QString storeName = invite.store ? qtext(invite.store->name) : QStringLiteral("Store");
+    const QString storeName = invite.store ? qtext(invite.store->name) : storesTexts(this).app().stores().views().storeFallbackName();
     auto* heading = new QLabel(texts.invitationToJoinStore(storeName), middle);
     heading->setObjectName(QStringLiteral("invitationHeading"));
     heading->setWordWrap(true);

@@ -23,9 +23,9 @@ namespace {
 
 namespace ev = reraviri_stores_event;
 
-const QString kLoadFailed = QStringLiteral("Failed to load stores. Please try again.");
-const QString kFindFailed = QStringLiteral("Failed to load store. Please try again.");
-const QString kRefreshFailed = QStringLiteral("Failed to refresh store. Please try again.");
+const QString kLoadFailed = kStoresLoadFailed.toString();
+const QString kFindFailed = kStoreFindFailed.toString();
+const QString kRefreshFailed = kStoreRefreshFailed.toString();
 
 QString describe(const std::exception_ptr& error)
 {

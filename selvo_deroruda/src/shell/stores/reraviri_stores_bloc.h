@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -113,6 +114,12 @@ private:
 // The validation error of a failure: a SelvoValidationException, or the body
 // of an HTTP 422 answer; none otherwise.
 [[nodiscard]] std::optional<SelvoValidationException> validationOf(const std::exception_ptr& error);
+
+// The holder's own failure texts, kept in its state when the server gave no
+// message; views show them in the window's language (shownStoresError).
+inline constexpr QStringView kStoresLoadFailed = u"Failed to load stores. Please try again.";
+inline constexpr QStringView kStoreFindFailed = u"Failed to load store. Please try again.";
+inline constexpr QStringView kStoreRefreshFailed = u"Failed to refresh store. Please try again.";
 
 // The failure text of a handler: a validation error's messages joined with
 // ", ", else `fallback`.

@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/shell/stores/store_list_view.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
@@ -412,7 +414,7 @@ bool StoreListView::event(QEvent* event)
         const auto target = hit(help->pos());
         QString tip;
         if (target && target->second == Part::qr)
-            tip = QStringLiteral("Show Store QR Code");
+            tip = storesTexts(this).app().stores().views().showStoreQrCode();
         else if (target && target->second == Part::chart)
             tip = storesTexts(this).productsView().lorPanel().open8DayOrderActivityChart();
         if (tip.isEmpty())

@@ -478,7 +478,7 @@ void ReraviriStores::showStoreQrCode(const Store& store)
     showQRCodeDialog(this, QrCodeDialogOptions{.valueIcon = icons::rounded("link"),
                                                .valueText = address,
                                                .data = address,
-                                               .subtitle = QStringLiteral("Store Link QR Code"),
+                                               .subtitle = storesTexts(this).app().stores().views().storeLinkQrCode(),
                                                .title = qtext(store.name)});
 }
 

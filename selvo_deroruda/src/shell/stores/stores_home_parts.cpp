@@ -331,7 +331,7 @@ void PendingInviteCard::refreshTexts()
 {
     const auto& t = storesTexts(this);
     const Theme& theme = RootScope::themeOf(this);
-    m_name->setText(m_invite.store ? qtext(m_invite.store->name) : QStringLiteral("Store"));
+    m_name->setText(m_invite.store ? qtext(m_invite.store->name) : t.app().stores().views().storeFallbackName());
     m_name->setFont(theme.text.titleSmall.withWeight(600).font());
     m_role->setText(t.app().stores().views().role(roleName(m_invite.role)));
     m_role->setFont(theme.text.bodySmall.font());
@@ -550,7 +550,7 @@ void StoresErrorState::refreshTexts()
 {
     const auto& t = storesTexts(this);
     const Theme& theme = RootScope::themeOf(this);
-    m_text->setText(m_message ? *m_message : t.app().stores().views().errorOccurredWhileLoadingStoresPlease());
+    m_text->setText(m_message ? shownStoresError(this, *m_message) : t.app().stores().views().errorOccurredWhileLoadingStoresPlease());
     m_text->setFont(theme.text.bodyLarge.font());
     m_retry->setText(t.app().stores().views().retry());
     m_retry->setIcon(glyphIcon(icons::rounded("refresh"), theme.colors.onPrimary, 18));

@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -17,16 +20,19 @@ const i18n::Translations& storesTexts(const QObject* object)
 
 QString requiredFieldMessage(const QObject* object)
 {
-    const RootScope* scope = RootScope::of(object);
-    switch (scope ? scope->language() : Language::ar) {
-    case Language::en:
-        return QStringLiteral("This field cannot be empty.");
-    case Language::fr:
-        return QStringLiteral("Ce champ ne peut pas être vide.");
-    case Language::ar:
-        break;
-    }
-    return QStringLiteral("هذا الحقل يجب ملؤه.");
+    return storesTexts(object).g().validators().required();
+}
+
+QString shownStoresError(const QObject* view, const QString& message)
+{
+    const auto& t = storesTexts(view).app().stores().views();
+    if (message == kStoresLoadFailed)
+        return t.failedToLoadStoresTryAgain();
+    if (message == kStoreFindFailed)
+        return t.failedToLoadStoreTryAgain();
+    if (message == kStoreRefreshFailed)
+        return t.failedToRefreshStoreTryAgain();
+    return message;
 }
 
 QString firstMessageOr(const std::exception_ptr& error, const QString& fallback)

@@ -23,6 +23,10 @@ namespace selvo::ui {
 // language of the scope above `object`.
 [[nodiscard]] QString requiredFieldMessage(const QObject* object);
 
+// A failure text of the stores holder as shown: its own fallback texts in the
+// window's language, a server's message as it came.
+[[nodiscard]] QString shownStoresError(const QObject* view, const QString& message);
+
 // A model's text as shown.
 [[nodiscard]] inline QString qtext(const std::string& value)
 {

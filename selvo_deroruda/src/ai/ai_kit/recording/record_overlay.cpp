@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_overlay.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/microphone_recorder.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/record_preview_dialog.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording/recording_parts.h"
@@ -23,6 +26,11 @@
 namespace selvo::ui {
 
 namespace {
+
+const auto& recordTexts(const QObject* context)
+{
+    return RootScope::translationsOf(context).app().stores().views().aiTools().recordAudioDialog();
+}
 
 constexpr int kCircle = 96;
 constexpr int kButton = 52;
@@ -80,7 +88,7 @@ RecordOverlay::RecordOverlay(QSize anchorSize, QWidget* anchor, RecordingCallsRe
       m_recorder(MicrophoneRecorder::of(anchor))
 {
     setObjectName(QStringLiteral("recordOverlay"));
-    setAccessibleName(QStringLiteral("Recording"));
+    setAccessibleName(recordTexts(anchor).recording());
     setCursor(Qt::PointingHandCursor);
     m_born = m_clock->now();
     m_frames = m_clock->start(milliseconds(16), true, this, [this] { frame(); });
@@ -176,7 +184,7 @@ void RecordOverlay::startRecording()
         return;
     }
     if (!m_recorder->requestPermission()) {
-        completeWithError(QStringLiteral("Microphone permission is required to record."));
+        completeWithError(recordTexts(this).microphonePermission());
         return;
     }
     try {
@@ -186,7 +194,7 @@ void RecordOverlay::startRecording()
         m_micLive = true;
     } catch (const std::exception& e) {
         m_recorder->stopDevice();  // a started device is not left open
-        completeWithError(QStringLiteral("Failed to start: ") + QString::fromUtf8(e.what()));
+        completeWithError(recordTexts(this).failedToStart(QString::fromUtf8(e.what())));
         return;
     }
     m_phase = Phase::recording;
@@ -224,11 +232,11 @@ QCoro::Task<> RecordOverlay::stopAndUpload()
     if (!self || m_phase == Phase::closed)
         co_return;
     if (!failure.isEmpty()) {
-        completeWithError(QStringLiteral("Stop failed: ") + failure);
+        completeWithError(recordTexts(this).failedToStop(failure));
         co_return;
     }
     if (!file || file->size < kShortest) {
-        completeWithError(QStringLiteral("Recording too short or failed. Try again."));
+        completeWithError(recordTexts(this).tooShort());
         co_return;
     }
     m_phase = Phase::preview;
@@ -256,7 +264,7 @@ QCoro::Task<> RecordOverlay::stopAndUpload()
     if (!self || m_phase == Phase::closed)
         co_return;
     if (!stored) {
-        completeWithError(QStringLiteral("Upload failed: ") + failure);
+        completeWithError(recordTexts(this).uploadFailed(failure));
         co_return;
     }
     closeWith(std::vector<Attachment>{
@@ -455,8 +463,7 @@ AnchoredRecordButton::AnchoredRecordButton(RecordingCallsRef calls, RecordOverla
     setObjectName(QStringLiteral("anchoredRecordButton"));
     setFixedSize(40, 40);
     setIconSize(QSize(22, 22));
-    setToolTip(QStringLiteral("Hold to record"));
-    setAccessibleName(QStringLiteral("Hold to record"));
+    retranslate();
     setCursor(Qt::PointingHandCursor);
     restyle();
     connect(this, &QToolButton::clicked, this, [this] {
@@ -479,6 +486,15 @@ void AnchoredRecordButton::changeEvent(QEvent* event)
     QToolButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         restyle();
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::ParentChange)
+        retranslate();
+}
+
+void AnchoredRecordButton::retranslate()
+{
+    const QString hint = recordTexts(this).holdToRecord();
+    setToolTip(hint);
+    setAccessibleName(hint);
 }
 
 void AnchoredRecordButton::restyle()

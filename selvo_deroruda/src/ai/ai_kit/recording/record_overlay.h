@@ -108,6 +108,7 @@ protected:
 
 private:
     void restyle();
+    void retranslate();
 
     RecordingCallsRef m_calls;
     RecordOverlayDone m_onResult;

@@ -26,6 +26,8 @@ public:
     ~ChipPlayer() override { std::erase(*m_all, this); }
     void setSource(const QUrl& url, const QString& mime) override
     {
+        if (refuse)
+            throw std::runtime_error("no device");
         source = url;
         mimeType = mime;
     }
@@ -64,6 +66,7 @@ public:
     bool done = false;
     int stops = 0;
     qint64 position = 0;
+    bool refuse = false;  // setSource throws
 
 private:
     std::vector<ChipPlayer*>* m_all;
@@ -105,7 +108,12 @@ public:
                                                        current->setAttachments(list);
                                                },
                                            .showRecordButton = recordButton,
-                                           .playerFactory = [this] { return std::make_unique<ChipPlayer>(&players); }},
+                                           .playerFactory =
+                                               [this] {
+                                                   auto player = std::make_unique<ChipPlayer>(&players);
+                                                   player->refuse = failingPlayer;
+                                                   return player;
+                                               }},
                                           window.get());
         strip->setGeometry(0, 0, 780, 36);
         strip->show();
@@ -116,6 +124,7 @@ public:
 
     std::vector<Attachment> list;
     std::vector<ChipPlayer*> players;
+    bool failingPlayer = false;  // the next players refuse their source
     QPointer<AttachmentStrip> current;
 };
 
@@ -281,6 +290,39 @@ TEST_F(StripAudioTest, FailedStartShowsTheError)
     selvo::testing::runTask(strip->toggleAudioPlayPause(QStringLiteral("ftp://cdn.example/x.wav")));
     EXPECT_TRUE(strip->activeAudioUrl().isEmpty());
     EXPECT_TRUE(selvo::testing::waitUntil([&] { return snackText().contains(QLatin1String("Playback failed: no device")); }));
+}
+
+// A chip's play tip and a failed playback read the window's language.
+TEST_F(StripAudioTest, TipsAndPlaybackErrorsSpeakTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString play;
+        QString pause;
+        QString failed;
+    } cases[] = {
+        {Language::ar, QStringLiteral("تشغيل"), QStringLiteral("إيقاف مؤقت"), QStringLiteral("فشل التشغيل: no device")},
+        {Language::fr, QStringLiteral("Lecture"), QStringLiteral("Pause"), QStringLiteral("Échec de la lecture : no device")},
+        {Language::en, QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Playback failed: no device")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        open(720, 120, c.language);
+        AttachmentStrip* strip = openStrip({audio("file:///tmp/a.wav"), audio("file:///tmp/b.wav")});
+        const auto firstTip = [&] {
+            auto* play = strip->findChild<QWidget*>(QStringLiteral("audioChipPlay"));
+            return play ? play->toolTip() : QString();
+        };
+        EXPECT_EQ(firstTip(), c.play);
+        selvo::testing::runTask(strip->toggleAudioPlayPause(QStringLiteral("file:///tmp/a.wav")));
+        settle();
+        EXPECT_EQ(firstTip(), c.pause);
+
+        failingPlayer = true;
+        selvo::testing::runTask(strip->toggleAudioPlayPause(QStringLiteral("file:///tmp/b.wav")));
+        failingPlayer = false;
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return snackText() == c.failed; })) << snackText().toStdString();
+    }
 }
 
 TEST(ReferenceImagesTest, AttachmentsResolveToAddressesAndLabels)

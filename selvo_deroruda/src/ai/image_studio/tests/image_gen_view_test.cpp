@@ -152,7 +152,9 @@ TEST_F(ImageGenViewTest, APromptRunsToItsPictureAndScreenshots)
         shot(QStringLiteral("image_studio_result_%1").arg(code));
         auto* exportButton = find<QPushButton>(QStringLiteral("studioExport"));
         ASSERT_TRUE(exportButton->isVisible());
-        EXPECT_EQ(exportButton->text(), code == std::string("ar") ? QStringLiteral("تصدير") : QStringLiteral("Export"));
+        EXPECT_EQ(exportButton->text(), code == std::string("ar")   ? QStringLiteral("تصدير")
+                                       : code == std::string("fr") ? QStringLiteral("Exporter")
+                                                                   : QStringLiteral("Export"));
         exportButton->click();
         advance(400);
         ASSERT_NE(find<QWidget>(QStringLiteral("studioExportSheet")), nullptr);
@@ -243,15 +245,31 @@ TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)
         ]})")));
     server().script("GET", "/image_generations/gGone", selvo::testing::Answer::json(404, {{"error", "missing"}}));
     server().script("GET", "/image_generations/gEmpty", selvo::testing::Answer::json(200, {{"id", "gEmpty"}, {"generations", "none"}}));
-    for (const bool arabic : {false, true}) {
-        openStudio(1300, 800, arabic ? Language::ar : Language::en);
+    struct Case {
+        Language language;
+        QString loading;
+        QString blank;
+        QString failed;
+        QString none;
+    } cases[] = {
+        {Language::en, QStringLiteral("Loading…"), QStringLiteral("Generate"), QStringLiteral("Failed to load"),
+         QStringLiteral("No history")},
+        {Language::fr, QStringLiteral("Chargement…"), QStringLiteral("Générer"), QStringLiteral("Échec du chargement"),
+         QStringLiteral("Aucun historique")},
+        {Language::ar, QStringLiteral("جاري التحميل…"), QStringLiteral("إنشاء"), QStringLiteral("فشل التحميل"),
+         QStringLiteral("لا يوجد سجل")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openStudio(1300, 800, c.language);
+        const i18n::Translations& texts = RootScope::translationsOf(screen);
         std::vector<QString> chosen;
-        auto* content = new GenerationHistoryMenuContent(QStringLiteral("gV"), sdkImageStudioCalls(), arabic, [&](QString id) { chosen.push_back(id); },
-                                                         screen);
+        auto* content = new GenerationHistoryMenuContent(QStringLiteral("gV"), sdkImageStudioCalls(), texts,
+                                                         [&](QString id) { chosen.push_back(id); }, screen);
         content->show();
         auto* state = content->findChild<QLabel*>(QStringLiteral("studioVersionsState"));
         ASSERT_NE(state, nullptr);
-        EXPECT_EQ(state->text(), arabic ? QStringLiteral("جاري التحميل…") : QStringLiteral("Loading…"));
+        EXPECT_EQ(state->text(), c.loading);
         ASSERT_TRUE(waitFor([&] { return !content->isLoading(); }));
         auto* first = content->findChild<QWidget*>(QStringLiteral("studioVersion_0"));
         auto* blank = content->findChild<QWidget*>(QStringLiteral("studioVersion_1"));
@@ -259,17 +277,15 @@ TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)
         ASSERT_TRUE(first && blank && noId);
         EXPECT_EQ(content->findChild<QWidget*>(QStringLiteral("studioVersion_3")), nullptr);
         EXPECT_EQ(first->toolTip(), "Blue mug");
-        EXPECT_EQ(blank->toolTip(), arabic ? QStringLiteral("إنشاء") : QStringLiteral("Generate"));
+        EXPECT_EQ(blank->toolTip(), c.blank);
         QTest::mouseClick(noId, Qt::LeftButton);
         QTest::mouseClick(blank, Qt::LeftButton);
         EXPECT_EQ(chosen, std::vector<QString>{QStringLiteral("v2")});
 
-        for (const auto& [id, english, arabicText] : {std::tuple{"gGone", "Failed to load", "فشل التحميل"},
-                                                      std::tuple{"gEmpty", "No history", "لا يوجد سجل"}}) {
-            auto* other = new GenerationHistoryMenuContent(QString::fromLatin1(id), sdkImageStudioCalls(), arabic, [](QString) {}, screen);
+        for (const auto& [id, shown] : {std::pair{"gGone", c.failed}, std::pair{"gEmpty", c.none}}) {
+            auto* other = new GenerationHistoryMenuContent(QString::fromLatin1(id), sdkImageStudioCalls(), texts, [](QString) {}, screen);
             ASSERT_TRUE(waitFor([&] { return !other->isLoading(); }));
-            EXPECT_EQ(other->findChild<QLabel*>(QStringLiteral("studioVersionsState"))->text(),
-                      arabic ? QString::fromUtf8(arabicText) : QString::fromUtf8(english));
+            EXPECT_EQ(other->findChild<QLabel*>(QStringLiteral("studioVersionsState"))->text(), shown);
         }
     }
 }

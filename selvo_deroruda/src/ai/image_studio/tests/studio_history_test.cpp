@@ -27,7 +27,7 @@ const char* kImages = R"([
 TEST(StudioHistoryTest, MergesEachImageOnceInOrder)
 {
     StudioHistory history;
-    EXPECT_TRUE(history.merge(Json::parse(kImages), false));
+    EXPECT_TRUE(history.merge(Json::parse(kImages), QStringLiteral("Generate")));
     ASSERT_EQ(history.entries().size(), 2u);
     const StudioHistoryEntry first = history.entries()[0];
     EXPECT_EQ(first.prompt, QStringLiteral("a mug"));
@@ -45,12 +45,12 @@ TEST(StudioHistoryTest, MergesEachImageOnceInOrder)
     EXPECT_EQ(second.resolution, ImageResolution::high);
 
     // The same records again add nothing; a new one is appended, its blank prompt in Arabic.
-    EXPECT_FALSE(history.merge(Json::parse(kImages), false));
+    EXPECT_FALSE(history.merge(Json::parse(kImages), QStringLiteral("Generate")));
     EXPECT_TRUE(history.merge(Json::parse(R"([{"id": "i4", "generatedImageUrl": "https://cdn.example/g/4.png",
-        "configs": {"prompt": " "}}])"), true));
+        "configs": {"prompt": " "}}])"), QStringLiteral("إنشاء")));
     ASSERT_EQ(history.entries().size(), 3u);
     EXPECT_EQ(history.entries()[2].prompt, QStringLiteral("إنشاء"));
-    EXPECT_FALSE(history.merge(Json::parse(R"({"id": "i5"})"), false));
+    EXPECT_FALSE(history.merge(Json::parse(R"({"id": "i5"})"), QStringLiteral("Generate")));
 
     // References come back as labelled image attachments at their public address.
     const std::vector<Attachment> refs = StudioHistory::refsToAttachments(first);
@@ -64,7 +64,7 @@ TEST(StudioHistoryTest, PointerFollowsTheLatestImageAndUndoStepsBack)
     StudioHistory history;
     history.merge(Json::parse(R"([{"id": "a", "generatedImageUrl": "https://x/a.png"},
         {"id": "b", "generatedImageUrl": "https://x/b.png"}, {"id": "c", "generatedImageUrl": "https://x/b.png"}])"),
-                  false);
+                  QStringLiteral("Generate"));
     EXPECT_EQ(history.pointer(), -1);
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.undo());

@@ -142,7 +142,7 @@ TEST(LogoBriefTest, RecordReadings)
     } cases[] = {
         {R"({"status":"processing"})", {Kind::running, {}}},
         {R"({"status":"pending","generatedImageUrl":"https://s/x.png"})", {Kind::running, {}}},
-        {R"({"status":"failed"})", {Kind::failed, QStringLiteral("Generation failed")}},
+        {R"({"status":"failed"})", {Kind::failed, QString()}},
         {R"({"status":"failed","error":"Content policy"})", {Kind::failed, QStringLiteral("Content policy")}},
         {R"({"status":"published","generatedImageUrl":"https://s/nour.png"})", {Kind::finished, QStringLiteral("https://s/nour.png")}},
         {R"({"status":"completed","generatedImageUrl":"","generations":[{"imageUrl":"https://s/1.png"},"text",

@@ -217,6 +217,29 @@ TEST_F(LogoControllerTest, CompletedWithoutPictureEndsAfterThirtyReads)
     EXPECT_EQ(controller->errorText(), QStringLiteral("Generation failed"));
 }
 
+// A failure the server does not explain reads the window's language.
+TEST_F(LogoControllerTest, AnUnexplainedFailureSpeaksTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString error;
+    } cases[] = {
+        {Language::ar, QStringLiteral("فشل الإنشاء")},
+        {Language::fr, QStringLiteral("Échec de la génération")},
+        {Language::en, QStringLiteral("Generation failed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openScreen(1280, 800, c.language);
+        controller = new LogoStudioGenerationController(sdkLogoCalls(), &clock, window.get());
+        answerSubmissionWith(R"({"success":true,"id":"lg1"})");
+        scriptRecord("lg1", {step(0, {{"status", "failed"}})});
+        submit();
+        ASSERT_TRUE(waitFor([&] { return result && !controller->busy(); }));
+        EXPECT_EQ(controller->errorText(), c.error);
+    }
+}
+
 TEST_F(LogoControllerTest, RunAndSubmissionEndAfterTenMinutes)
 {
     answerSubmissionWith(R"({"success":true,"id":"lg1"})");

@@ -284,6 +284,31 @@ TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)
     EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[3].createdAt, state()->now()), "3m");
 }
 
+// A shared voice-over says so in the window's language.
+TEST_F(VoiceGenViewTest, SharingSpeaksTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString shared;
+    } cases[] = {
+        {Language::ar, QStringLiteral("تمت المشاركة بنجاح")},
+        {Language::fr, QStringLiteral("Partagé avec succès")},
+        {Language::en, QStringLiteral("Shared successfully")},
+    };
+    const QString one = QString::fromStdString(StoresTestEnv::server().origin() + "/__voice/audio/1.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openStudio(1280, 800, c.language);
+        QCoro::Task<> task = shareVoiceAudio(screen, one, "Summer sale");
+        ASSERT_TRUE(waitFor([&] { return task.isReady(); }));
+        settle();
+        EXPECT_EQ(snackText(), c.shared);
+        advance(11000);
+        delete screen.data();
+        settle();
+    }
+}
+
 TEST_F(VoiceGenViewTest, SaveShareAndOpen)
 {
     openStudio(1280, 800);

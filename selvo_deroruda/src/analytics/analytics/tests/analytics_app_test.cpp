@@ -615,6 +615,38 @@ TEST_F(AnalyticsApp, LeaderboardPodiumErrorsAndEmpty)
     EXPECT_EQ(server->requests("GET", "/stores/s1/leaderboard").back().queryValues("period"), std::vector<std::string>{"today"});
 }
 
+// A report that fails to load says so, with its title and Retry, in the window's language.
+TEST_F(AnalyticsApp, ProductReportFailureSpeaksTheWindowsLanguage)
+{
+    struct Case {
+        const char* code;
+        QString title;
+        QString error;
+        QString retry;
+    } cases[] = {
+        {"ar", QStringLiteral("تقرير المنتج"), QStringLiteral("فشل تحميل التقرير: "), QStringLiteral("إعادة المحاولة")},
+        {"fr", QStringLiteral("Rapport produit"), QStringLiteral("Échec du chargement du rapport : "), QStringLiteral("Réessayer")},
+        {"en", QStringLiteral("Product Report"), QStringLiteral("Failed to load report: "), QStringLiteral("Retry")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        ASSERT_TRUE(open<analytics::StoreOverview>(QStringLiteral("/stores/s1")));  // a fresh report each time
+        server->script("GET", "/stores/s1/products/p1/report", Answer{.status = 200, .body = R"({"today":{}})"}, 1);
+        auto* view = open<analytics::ProductReportView>(QStringLiteral("/stores/s1/products/p1/report"));
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+        ASSERT_TRUE(view->error());
+        EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("reportTitle"))->text(), c.title);
+        auto* error = view->findChild<QLabel*>(QStringLiteral("reportError"));
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->text().startsWith(c.error)) << error->text().toStdString();
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("reportRetry"))->text(), c.retry);
+    }
+    useLanguage("en");
+    ASSERT_TRUE(open<analytics::StoreOverview>(QStringLiteral("/stores/s1")));
+}
+
 TEST_F(AnalyticsApp, ProductReportLoadsFailsAndPlaysOnTheScopeClock)
 {
     auto* view = open<analytics::ProductReportView>(QStringLiteral("/stores/s1/products/p1/report"));

@@ -16,7 +16,9 @@
 #include "selvo/selvo.h"
 #include "testing/screenshot.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -258,6 +260,35 @@ TEST_F(FormsApp, AiCatalogueMenusOfferProvidersAndMarkTheExactId)
 
 // The model menu hangs from the button's start edge: its left edge left to
 // right, its right edge right to left (so its provider submenus open inwards).
+// The key field's link and its tip read the window's language.
+TEST_F(FormsApp, AiKeyHintsSpeakTheWindowsLanguage)
+{
+    struct Case {
+        const char* code;
+        QString tip;
+        QString link;
+    } cases[] = {
+        {"ar", QStringLiteral("الحصول على مفتاح API"), QStringLiteral("احصل على مفتاح API الخاص بك من <a href=")},
+        {"fr", QStringLiteral("Obtenir une clé API"), QStringLiteral("Obtenez votre clé API depuis <a href=")},
+        {"en", QStringLiteral("Get API Key"), QStringLiteral("Get your API key from <a href=")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        dismissRoutes();
+        AiIntegrationDialogContent* form = openAi();
+        ASSERT_TRUE(form);
+        auto* tip = form->findChild<QAction*>(QStringLiteral("aiGetApiKey"));
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->toolTip(), c.tip);
+        auto* link = form->findChild<QLabel*>(QStringLiteral("aiKeyPageLink"));
+        ASSERT_TRUE(link);
+        EXPECT_TRUE(link->text().startsWith(c.link)) << link->text().toStdString();
+        dismissRoutes();
+    }
+    useLanguage("en");
+}
+
 TEST_F(FormsApp, AiModelMenusHangFromTheButtonsStartEdge)
 {
     ordered_json integrations = original()["integrations"];

@@ -3,6 +3,9 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
+#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -104,6 +107,14 @@ TEST(WebhookRules, TestBodyCarriesTheWebhookInOrder)
     EXPECT_TRUE(testRequestBody(webhook).value()["secret"].is_null());
 }
 
+// The English tree, as the messages below read.
+const i18n::Translations& english()
+{
+    static i18n::TranslationRoots roots;
+    static const i18n::Translations* en = selvo::testing::runTask(roots.load(i18n::AppLocale::en));
+    return *en;
+}
+
 TEST(WebhookRules, TestAnswersReadWithTheirDefaults)
 {
     struct Case {
@@ -118,18 +129,39 @@ TEST(WebhookRules, TestAnswersReadWithTheirDefaults)
         {R"({"success":true,"result":{"status":null}})", {true, std::nullopt, QStringLiteral("Test completed"), 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(readTestAnswer(Json::parse(c.answer)), c.expected) << c.answer;
+        EXPECT_EQ(readTestAnswer(Json::parse(c.answer), english()), c.expected) << c.answer;
     for (const char* wrong : {R"({"success":"yes"})", R"({"result":{"status":"200"}})", "[]", R"({"message":3})"}) {
         std::exception_ptr error;
         try {
-            (void)readTestAnswer(Json::parse(wrong));
+            (void)readTestAnswer(Json::parse(wrong), english());
         } catch (...) {
             error = std::current_exception();
         }
         ASSERT_TRUE(error) << wrong;
-        const WebhookTestResult failed = testFailureResult(error);
+        const WebhookTestResult failed = testFailureResult(error, english());
         EXPECT_FALSE(failed.success);
         EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Test failed: "))) << failed.message.toStdString();
+    }
+}
+
+TEST(WebhookRules, TheFixedMessagesReadEachLanguage)
+{
+    i18n::TranslationRoots roots;
+    const auto timeout = std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "Request timed out"));
+    struct Case {
+        i18n::AppLocale locale;
+        QString completed;
+        QString timedOut;
+    } cases[] = {
+        {i18n::AppLocale::ar, QStringLiteral("اكتمل الاختبار"), QStringLiteral("انتهت مهلة الطلب - لم يستجب عنوان الويب هوك")},
+        {i18n::AppLocale::fr, QStringLiteral("Test terminé"),
+         QStringLiteral("Délai dépassé - le point de terminaison du webhook n'a pas répondu")},
+        {i18n::AppLocale::en, QStringLiteral("Test completed"), QStringLiteral("Request timeout - webhook endpoint did not respond")},
+    };
+    for (const Case& c : cases) {
+        const i18n::Translations& texts = *selvo::testing::runTask(roots.load(c.locale));
+        EXPECT_EQ(readTestAnswer(Json::parse("{}"), texts).message, c.completed);
+        EXPECT_EQ(testFailureResult(timeout, texts).message, c.timedOut);
     }
 }
 
@@ -152,7 +184,7 @@ TEST(WebhookRules, FailuresChooseTheirMessageByKindAndNeverCarryTheBody)
         {std::make_exception_ptr(RequestCancelled()), QStringLiteral("Network error: Request cancelled")},
     };
     for (const Case& c : cases) {
-        const WebhookTestResult result = testFailureResult(c.error);
+        const WebhookTestResult result = testFailureResult(c.error, english());
         EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt, c.message, 0}));
         EXPECT_FALSE(result.message.contains(QStringLiteral("s-1")));
     }

@@ -47,6 +47,8 @@ protected:
         spinEventLoop(100);
         return view;
     }
+    // The translation tree of the window.
+    static const i18n::Translations& texts() { return RootScope::translationsOf(win()); }
     // The PUT bodies' webhooks member once `count` writes reached the server.
     static ordered_json sentWebhooks(std::size_t count = 1)
     {
@@ -356,15 +358,15 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
     const WebhookConfig webhook{.id = "a", .name = "A", .url = "https://hooks.example.net/a"};
     const auto calls = integrations::sdkIntegrationsCalls();
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer{.status = 200, .body = "{}", .delay = std::chrono::milliseconds(1500)}, 1);
-    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, std::chrono::milliseconds(200)));
+    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, texts(), std::chrono::milliseconds(200)));
     EXPECT_EQ(late.message, QStringLiteral("Request timeout - webhook endpoint did not respond"));
 
     server->script("POST", "/stores/s1/integrations/webhooks/test", Answer::json(502, {{"message", "Bad gateway"}}), 1);
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook)).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), webhook, texts())).message,
               QStringLiteral("Network error: HTTP 502: Bad gateway"));
 
     server->clearLog();
-    (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook));
+    (void)selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1/../x?y"), webhook, texts()));
     std::vector<std::string> paths;
     for (const auto& request : server->requests())
         if (request.path.find("integrations/webhooks/test") != std::string::npos)
@@ -374,7 +376,7 @@ TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
     // The stand-in's own answers, by the webhook's address.
     WebhookConfig refused = webhook;
     refused.url = "http://127.0.0.1:1/hook";
-    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), refused)).message,
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(calls, QStringLiteral("s1"), refused, texts())).message,
               QStringLiteral("connect ECONNREFUSED"));
 }
 

@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_places.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_states.h"
@@ -185,7 +188,7 @@ QCoro::Task<> YalidineDestination::loadCentersForCity(CommuneEntry commune)
                                           << ids.join(QStringLiteral(", "));
     m_centers.clear();
     for (const QString& id : ids)
-        m_centers.push_back(CenterEntry{id, id, m_centerName ? m_centerName(id) : QStringLiteral("Center ") + id});
+        m_centers.push_back(CenterEntry{id, id, m_centerName ? m_centerName(id) : RootScope::translationsOf(this).ordersView().dialogs().center(id)});
     qCInfo(yalidineSendLog).noquote() << logPrefix() << "Loaded" << m_centers.size() << "stop desks";
     if (!m_centers.empty() && m_request.isStopDesk && !m_request.stopDeskId) {
         const QString first = m_centers.front().centerId.isEmpty() ? m_centers.front().id : m_centers.front().centerId;

@@ -32,7 +32,7 @@ public:
         const i18n::Translations& tr = i18n::translationsOf(parent);
         m_destination = new YalidineDestination(YalidineLoaderMode::edit, std::move(order), m_store, std::move(request),
                                                 std::move(calls),
-                                                [&tr](const QString& id) { return tr.ordersView().dialogs().center(id); },
+                                                [this](const QString& id) { return i18n::translationsOf(this).ordersView().dialogs().center(id); },
                                                 this);
         build(tr);
         connect(m_destination, &YalidineDestination::changed, this, [this] { renderSwitches(); });

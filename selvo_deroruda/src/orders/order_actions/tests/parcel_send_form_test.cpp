@@ -140,6 +140,29 @@ TEST_F(ParcelSendFormTest, OpensOnTheOrdersCommuneAndSendsTheEditedRequest)
     }));
 }
 
+// The notes' length hint reads the window's language and counts what is typed.
+TEST_F(ParcelSendFormTest, TheNotesHintSpeaksTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString hint;
+    } cases[] = {
+        {Language::ar, QStringLiteral("بين 2 و250 حرفًا  ·  13/250")},
+        {Language::fr, QStringLiteral("Entre 2 et 250 caractères  ·  13/250")},
+        {Language::en, QStringLiteral("Between 2 and 250 characters  ·  13/250")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openScreen(1100, 800, c.language);
+        openForm(bindings(false), formOrder());  // the note "Appeler avant"
+        auto* hint = visible<QLabel>(QStringLiteral("notesHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->text(), c.hint);
+        Route::of(visible<QWidget>(QStringLiteral("parcelSendForm")))->dismiss();
+        advance(600);
+    }
+}
+
 TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
 {
     auto& server = StoresTestEnv::server();

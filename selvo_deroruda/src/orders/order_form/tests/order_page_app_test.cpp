@@ -514,5 +514,31 @@ TEST_F(AppFixture, AnItemWithoutOptionsOpensADialogThatSaysSo)
     EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
 }
 
+// An item whose product cannot be read says so in the window's language.
+TEST_F(AppFixture, AnItemWhoseProductFailsSaysSoInTheWindowsLanguage)
+{
+    server->script("GET", "/products/p63", {404, R"({"message":"gone"})"});  // also at the form's opening: nothing kept
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    struct Case {
+        const char* code;
+        QString prefix;
+    } cases[] = {{"ar", QStringLiteral("خطأ: ")}, {"fr", QStringLiteral("Erreur : ")}, {"en", QStringLiteral("Error: ")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+        ASSERT_NE(items, nullptr);
+        items->tapPart(1, OrderItemCardPart::chips);  // the belt
+        QLabel* error = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (error = visible<QLabel>(QStringLiteral("itemEditError"))) != nullptr; }, 5000));
+        EXPECT_TRUE(error->text().startsWith(c.prefix)) << error->text().toStdString();
+        QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditCancel")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+    }
+    server->clearScripts();
+    useLanguage("en");
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing

@@ -37,11 +37,11 @@ QString inviteStatusText(const i18n::Translations& texts, InviteStatusLabel labe
 {
     switch (label) {
     case InviteStatusLabel::pending:
-        return QStringLiteral("Pending");
+        return texts.settingsView().members().invitePending();
     case InviteStatusLabel::accepted:
-        return QStringLiteral("Accepted");
+        return texts.settingsView().members().inviteAccepted();
     case InviteStatusLabel::revoked:
-        return QStringLiteral("Revoked");
+        return texts.settingsView().members().inviteRevoked();
     case InviteStatusLabel::expired:
         break;
     }
@@ -203,7 +203,7 @@ private:
             return;
         }
         if (m_pendingInvites.list().empty()) {
-            auto* none = settingsLabel(QStringLiteral("No invites"), 13, 400, m_invites);
+            auto* none = settingsLabel(texts.settingsView().members().noInvites(), 13, 400, m_invites);
             none->setObjectName(QStringLiteral("invitesEmpty"));
             none->setContentsMargins(16, 4, 16, 8);
             m_invites->layout()->addWidget(none);

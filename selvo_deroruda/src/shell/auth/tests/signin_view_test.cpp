@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/shell/auth/tests/auth_view_fixture.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo_deroruda/src/shell/auth/auth_fields.h"
 #include "selvo_deroruda/src/shell/auth/auth_forms.h"
 #include "selvo_deroruda/src/shell/auth/auth_validators.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -59,7 +63,7 @@ TEST(AuthFormTest, FormComesFromTheQuery)
 TEST(AuthFormTest, FieldRules)
 {
     struct Case {
-        std::function<std::optional<QString>(const QString&)> rule;
+        AuthTextField::Validator rule;
         QString value;
         bool passes;
     };
@@ -82,8 +86,10 @@ TEST(AuthFormTest, FieldRules)
         {validatePhone, QString(11, QLatin1Char('0')), false},
         {validateRequired, QStringLiteral("  "), false},
     };
+    const i18n::TranslationRoots roots;
+    const auto& texts = roots.arabic().g().validators();
     for (const auto& c : cases)
-        EXPECT_EQ(!c.rule(c.value).has_value(), c.passes) << c.value.size() << " " << c.value.left(20).toStdString();
+        EXPECT_EQ(!c.rule(c.value, texts).has_value(), c.passes) << c.value.size() << " " << c.value.left(20).toStdString();
 }
 
 TEST_F(SigninView, SigningInLeavesForTheRedirectTarget)
@@ -170,6 +176,41 @@ TEST_F(SigninView, TheFormChecksItsFieldsBeforeAnyRequest)
         settle();
         EXPECT_EQ(authServer().requests("POST", "/users/auth/signin").empty(), !c.sent);
     }
+}
+
+// The rules' texts under the fields follow the window's language, also once shown.
+TEST_F(SigninView, TheFieldRulesSpeakTheWindowsLanguage)
+{
+    openScope(Language::ar);
+    showAuth(AuthForm::signin);
+    type(QStringLiteral("signinEmail"), QStringLiteral("not-an-address"));
+    click(find<QPushButton>(QStringLiteral("signinButton")));
+    settle();
+    const auto messageOf = [&](const QString& name) {
+        for (QWidget* w = find<QLineEdit>(name); w; w = w->parentWidget())
+            if (auto* field = qobject_cast<AuthTextField*>(w))
+                return field->shownMessage();
+        return QString();
+    };
+    struct Case {
+        Language language;
+        QString email;
+        QString password;
+    } cases[] = {
+        {Language::ar, QStringLiteral("هذا الحقل يتطلب بريدًا إلكترونيًا صالحًا."), QStringLiteral("هذا الحقل يجب ملؤه.")},
+        {Language::fr, QStringLiteral("Ce champ nécessite une adresse e-mail valide."),
+         QStringLiteral("Ce champ ne peut pas être vide.")},
+        {Language::en, QStringLiteral("This field requires a valid email address."),
+         QStringLiteral("This field cannot be empty.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        settle();
+        EXPECT_EQ(messageOf(QStringLiteral("signinEmail")), c.email);
+        EXPECT_EQ(messageOf(QStringLiteral("signinPassword")), c.password);
+    }
+    EXPECT_TRUE(authServer().requests("POST", "/users/auth/signin").empty());
 }
 
 TEST_F(SigninView, SwitchingFormsClearsTheStateAndDropsTheRedirect)

@@ -757,6 +757,33 @@ TEST_F(AppFixture, DashboardSwitcherBadgeKeepsItsGapInBothDirections)
     useDashboardLanguage("en");
 }
 
+// The error view of a store reads the holder's own failure texts and its own
+// fallback in the window's language; a server's message stays as it came.
+TEST_F(AppFixture, DashboardStoreErrorSpeaksTheWindowsLanguage)
+{
+    struct Case {
+        const char* code;
+        QString findFailed;
+        QString bare;
+    } cases[] = {
+        {"ar", QStringLiteral("فشل تحميل المتجر. يرجى المحاولة مرة أخرى."), QStringLiteral("فشل تحميل المتجر")},
+        {"fr", QStringLiteral("Échec du chargement de la boutique. Veuillez réessayer."),
+         QStringLiteral("Échec du chargement de la boutique")},
+        {"en", QStringLiteral("Failed to load store. Please try again."), QStringLiteral("Failed to load store")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useDashboardLanguage(c.code);
+        StoreErrorState found("s404", kStoreFindFailed.toString(), window.get());
+        EXPECT_EQ(found.findChild<QLabel*>("storeErrorMessage")->text(), c.findFailed);
+        StoreErrorState bare("s404", std::nullopt, window.get());
+        EXPECT_EQ(bare.findChild<QLabel*>("storeErrorMessage")->text(), c.bare);
+        StoreErrorState server("s404", QStringLiteral("name is required"), window.get());
+        EXPECT_EQ(server.findChild<QLabel*>("storeErrorMessage")->text(), QStringLiteral("name is required"));
+    }
+    useDashboardLanguage("en");
+}
+
 TEST_F(AppFixture, DashboardRedirectsAndErrors)
 {
     // A confirmer without scopes is held to the orders.

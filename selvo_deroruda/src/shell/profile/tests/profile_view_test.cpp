@@ -97,6 +97,31 @@ TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
     EXPECT_TRUE(shows(QStringLiteral("تم الإنشاء: 2023/11/5")));
 }
 
+// The passkeys card's title and a missing name read the window's language.
+TEST_F(ProfileViewTest, ItsOwnTextsSpeakTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString passkeys;
+        QString guest;
+    } cases[] = {
+        {Language::ar, QStringLiteral("مفاتيح المرور"), QStringLiteral("زائر")},
+        {Language::fr, QStringLiteral("Clés d'accès"), QStringLiteral("Invité")},
+        {Language::en, QStringLiteral("Passkeys"), QStringLiteral("Guest")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        signIn(QStringLiteral("demo@selvo.dz"));
+        reopen(900, 1400, c.language);
+        showProfile();
+        EXPECT_EQ(labelText(QStringLiteral("profilePasskeysTitle")), c.passkeys);
+        selvo::testing::runTask(sv.users->signout());
+        reopen(900, 1400, c.language);
+        showProfile();
+        EXPECT_EQ(labelText(QStringLiteral("profileName")), c.guest);
+    }
+}
+
 TEST_F(ProfileViewTest, UnlinkAsksThenRefreshesTheUser)
 {
     signIn(QStringLiteral("new@selvo.dz"));

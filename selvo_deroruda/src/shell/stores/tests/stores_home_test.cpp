@@ -20,10 +20,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolTip>
 
 namespace selvo::ui::testing {
 namespace {
@@ -186,6 +189,49 @@ TEST_F(StoresHomeTest, TheQrCodeOfAStoreEncodesItsSubdomain)
     image.fill(scope->theme().colors.surfaceContainerHigh);
     code->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(decodeQr(image), "https://nour.selvo.shop");
+}
+
+// The home's own texts in each language: the QR code's tip and dialog, and a failed load.
+TEST_F(StoresHomeTest, ItsOwnTextsSpeakTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString tip;
+        QString qrSubtitle;
+        QString loadFailed;
+    } cases[] = {
+        {Language::ar, QStringLiteral("عرض رمز QR للمتجر"), QStringLiteral("رمز QR لرابط المتجر"),
+         QStringLiteral("فشل تحميل المتاجر. يرجى المحاولة مرة أخرى.")},
+        {Language::fr, QStringLiteral("Afficher le code QR de la boutique"), QStringLiteral("Code QR du lien de la boutique"),
+         QStringLiteral("Échec du chargement des boutiques. Veuillez réessayer.")},
+        {Language::en, QStringLiteral("Show Store QR Code"), QStringLiteral("Store Link QR Code"),
+         QStringLiteral("Failed to load stores. Please try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StoresFixture::codeOf(c.language).toStdString());
+        openScreen(1280, 800, c.language);
+        auto* home = openHome();
+        waitLoaded();
+        StoreListView* list = home->storeList();
+        const QPoint qr = list->partRect(0, StoreListView::Part::qr).center();
+        QHelpEvent help(QEvent::ToolTip, qr, list->mapToGlobal(qr));
+        QApplication::sendEvent(list, &help);
+        EXPECT_EQ(QToolTip::text(), c.tip);
+        QToolTip::hideText();
+        QTest::mouseClick(list, Qt::LeftButton, {}, qr);
+        advance(300);
+        auto* subtitle = find<QLabel>(QStringLiteral("qrSubtitle"));
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_EQ(subtitle->text(), c.qrSubtitle);
+
+        StoresTestEnv::server().script("GET", "/stores", {500, R"({"message":"down"})"}, 1);
+        openScreen(1280, 800, c.language);
+        openHome();
+        waitLoaded();
+        auto* error = find<StoresErrorState>(QStringLiteral("storesErrorState"));
+        ASSERT_TRUE(error->isVisible());
+        EXPECT_EQ(error->message(), c.loadFailed);
+    }
 }
 
 TEST_F(StoresHomeTest, InvitationsAreAcceptedOneByOneWithTheirOwnToken)

@@ -206,7 +206,7 @@ TEST_F(RecordOverlayTest, FailuresCloseWithNoneAndUploadNothing)
     const Case cases[] = {
         {"permission refused", [](FakeRecorder& f) { f.granted = false; }, {},
          QStringLiteral("Microphone permission is required to record."), false},
-        {"device fails", [](FakeRecorder& f) { f.startError = "busy"; }, {}, QStringLiteral("Failed to start: busy"),
+        {"device fails", [](FakeRecorder& f) { f.startError = "busy"; }, {}, QStringLiteral("Failed to start recording: busy"),
          false},
         {"too short", [](FakeRecorder&) {}, QByteArray(300, '\0'),
          QStringLiteral("Recording too short or failed. Try again."), true},
@@ -233,6 +233,43 @@ TEST_F(RecordOverlayTest, FailuresCloseWithNoneAndUploadNothing)
         EXPECT_TRUE(server.requests("POST", "/services/files").empty());
         EXPECT_FALSE(fake->started);
         EXPECT_TRUE(leftoverRecordings().isEmpty());
+    }
+}
+
+// The anchor's hint and the overlay's refusals read the window's language.
+TEST_F(RecordOverlayTest, HintAndRefusalsSpeakTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString hint;
+        QString permission;
+        QString tooShort;
+    } cases[] = {
+        {Language::ar, QStringLiteral("اضغط مطولًا للتسجيل"), QStringLiteral("يلزم إذن الميكروفون للتسجيل."),
+         QStringLiteral("التسجيل قصير جدًا أو فشل. حاول مرة أخرى.")},
+        {Language::fr, QStringLiteral("Maintenez pour enregistrer"),
+         QStringLiteral("L'autorisation du microphone est nécessaire pour enregistrer."),
+         QStringLiteral("Enregistrement trop court ou échoué. Réessayez.")},
+        {Language::en, QStringLiteral("Hold to record"), QStringLiteral("Microphone permission is required to record."),
+         QStringLiteral("Recording too short or failed. Try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        open(800, 600, c.language);
+        install();
+        EXPECT_EQ(anchor->toolTip(), c.hint);
+        fake->granted = false;
+        startRecording();
+        EXPECT_EQ(snackText(), c.permission);
+        advance(5000);  // the snack bar goes
+
+        open(800, 600, c.language);
+        install();
+        RecordOverlay* entry = startRecording(QByteArray(300, '\0'));
+        ASSERT_NE(entry, nullptr);
+        releaseOnCircle(entry);
+        advance(600);
+        EXPECT_EQ(snackText(), c.tooShort);
     }
 }
 

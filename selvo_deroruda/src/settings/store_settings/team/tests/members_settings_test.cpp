@@ -100,6 +100,42 @@ TEST_F(MembersSettingsTest, AManagerSeesTheInvitationsAndRevokesAPendingOne)
     ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Error")); }));
 }
 
+// An invitation's status and the empty list read the window's language.
+TEST_F(MembersSettingsTest, InvitationTextsSpeakTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        QString pending;
+        QString none;
+    } cases[] = {
+        {Language::ar, QStringLiteral("قيد الانتظار"), QStringLiteral("لا توجد دعوات")},
+        {Language::fr, QStringLiteral("En attente"), QStringLiteral("Aucune invitation")},
+        {Language::en, QStringLiteral("Pending"), QStringLiteral("No invites")},
+    };
+    const auto moveInvites = [](const std::string& store) {
+        for (const char* id : {"inv2", "inv3"}) {
+            auto item = *server().find("__store_invites", id);
+            item["storeId"] = store;
+            server().put("__store_invites", item);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        moveInvites("s1");
+        delete page;
+        openPage(QStringLiteral("s1"));
+        ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("inviteRow-")).size() == 2; }));
+        EXPECT_EQ(find<QWidget>(QStringLiteral("inviteRow-inv2"))->findChild<QLabel*>(QStringLiteral("inviteStatus"))->text(),
+                  c.pending);
+        moveInvites("s9");
+        delete page;
+        page = show(createMembersSettingsView(QStringLiteral("s1"), sdkStoreSettingsCalls(), nullptr));
+        ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("invitesEmpty")) != nullptr; }));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("invitesEmpty"))->text(), c.none);
+    }
+}
+
 TEST_F(MembersSettingsTest, AMemberWhoIsNoManagerMayOnlyLeave)
 {
     openPage(QStringLiteral("s2"));
