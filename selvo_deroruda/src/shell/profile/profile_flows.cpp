@@ -75,7 +75,7 @@ QWidget* ProfileView::buildWallet(QWidget* parent)
     const QString currency = shown ? QString::fromStdString(shown->wallet.currency) : QString();
     auto* title = new QLabel(w.wallet());
     title->setFont(theme.text.bodyLarge.withWeight(600).font());
-    auto* topUp = new QPushButton(QStringLiteral("شحن رصيدي"));
+    auto* topUp = new QPushButton(w.topUpMyBalance());
     topUp->setObjectName(QStringLiteral("profileTopUp"));
     topUp->setProperty("variant", QStringLiteral("filled"));
     connect(topUp, &QPushButton::clicked, this, [this] { this->topUp(); });

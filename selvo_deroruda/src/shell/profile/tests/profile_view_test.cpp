@@ -104,10 +104,11 @@ TEST_F(ProfileViewTest, ItsOwnTextsSpeakTheWindowsLanguage)
         Language language;
         QString passkeys;
         QString guest;
+        QString topUp;
     } cases[] = {
-        {Language::ar, QStringLiteral("مفاتيح المرور"), QStringLiteral("زائر")},
-        {Language::fr, QStringLiteral("Clés d'accès"), QStringLiteral("Invité")},
-        {Language::en, QStringLiteral("Passkeys"), QStringLiteral("Guest")},
+        {Language::ar, QStringLiteral("مفاتيح المرور"), QStringLiteral("زائر"), QStringLiteral("شحن رصيدي")},
+        {Language::fr, QStringLiteral("Clés d'accès"), QStringLiteral("Invité"), QStringLiteral("Recharger mon solde")},
+        {Language::en, QStringLiteral("Passkeys"), QStringLiteral("Guest"), QStringLiteral("Top up my balance")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.language));
@@ -115,6 +116,7 @@ TEST_F(ProfileViewTest, ItsOwnTextsSpeakTheWindowsLanguage)
         reopen(900, 1400, c.language);
         showProfile();
         EXPECT_EQ(labelText(QStringLiteral("profilePasskeysTitle")), c.passkeys);
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("profileTopUp"))->text(), c.topUp);
         selvo::testing::runTask(sv.users->signout());
         reopen(900, 1400, c.language);
         showProfile();
