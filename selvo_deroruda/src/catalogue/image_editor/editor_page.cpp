@@ -240,7 +240,9 @@ void ImageEditorPage::closeEditor()
                 before->setFocus(Qt::OtherFocusReason);
             if (yes && !m_finished) {
                 m_finished = true;
-                emit closed();
+                // After the key or click that answered has been handled: the
+                // page (and the button pressed) may go as it closes.
+                QMetaObject::invokeMethod(this, [this] { emit closed(); }, Qt::QueuedConnection);
             }
         },
         this);
