@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -165,11 +166,6 @@ ReraviriCreateStore::ReraviriCreateStore(QWidget* parent) : QWidget(parent)
 
     m_logo = new LogoField(this);
     connect(m_logo, &LogoField::uploaded, this, [this](const QString& url) { m_logoUrl = url; });
-    // A creation asked for during the logo's upload goes once the upload ended, with its address.
-    connect(m_logo, &LogoField::uploadEnded, this, [this] {
-        if (std::exchange(m_waitingForLogo, false))
-            create();
-    });
     m_column->addWidget(m_logo, 0, Qt::AlignHCenter);
 
     m_nameLabel = new QLabel(this);
@@ -304,11 +300,12 @@ void ReraviriCreateStore::submit()
         render();
         return;
     }
-    if (m_logo->isUploading()) {
-        m_waitingForLogo = true;
+    if (fieldWorkRunning(this)) {
+        // A creation asked for during the logo's upload goes once the upload ended, with its address.
         m_status = FetchStatus::loading;
         m_error.reset();
         render();
+        afterFieldWork(this, [this](const std::optional<QString>&) { create(); });
         return;
     }
     create();

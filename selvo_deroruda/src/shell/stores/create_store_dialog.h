@@ -61,7 +61,6 @@ private:
     bool m_nameTouched = false;
     bool m_slugTouched = false;
     bool m_submitted = false;
-    bool m_waitingForLogo = false;  // Create pressed while the logo uploads
 
     QVBoxLayout* m_column;
     AlertCard* m_alert = nullptr;

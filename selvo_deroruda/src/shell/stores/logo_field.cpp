@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/shell/stores/stores_log.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ LogoField::Picker& picker()
 
 }  // namespace
 
-LogoField::LogoField(QWidget* parent) : QWidget(parent)
+LogoField::LogoField(QWidget* parent) : QWidget(parent), m_work(new FieldWork(this))
 {
     setObjectName(QStringLiteral("logoField"));
     setFixedSize(100, 100);
@@ -59,6 +60,11 @@ LogoField::LogoField(QWidget* parent) : QWidget(parent)
 LogoField::~LogoField()
 {
     m_cancel.cancel();
+}
+
+bool LogoField::isUploading() const
+{
+    return m_work->isRunning();
 }
 
 void LogoField::setPicker(Picker chosen)
@@ -76,9 +82,9 @@ void LogoField::setUrl(std::optional<QString> url)
 
 void LogoField::pick()
 {
-    if (m_uploading)
+    if (isUploading())
         return;
-    m_uploading = true;
+    m_work->start();
     QPointer<LogoField> guard(this);
     picker()(this, [guard](const QString& path) {
         if (!guard)
@@ -119,8 +125,7 @@ QCoro::Task<> LogoField::upload(QString path)
 
 void LogoField::endUpload()
 {
-    m_uploading = false;
-    emit uploadEnded();
+    m_work->end();  // a failed upload keeps the logo there was: the creation goes on
 }
 
 void LogoField::paintEvent(QPaintEvent*)

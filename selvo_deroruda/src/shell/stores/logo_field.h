@@ -10,6 +10,8 @@
 
 namespace selvo::ui {
 
+class FieldWork;
+
 // The least single-image field: a 100-unit circle showing the uploaded logo or
 // a placeholder. A tap picks one local image (a non-modal file dialog) and
 // uploads it through the stores holder's calls; the circle shows no progress,
@@ -25,7 +27,8 @@ public:
 
     [[nodiscard]] const std::optional<QString>& url() const { return m_url; }
     void setUrl(std::optional<QString> url);
-    [[nodiscard]] bool isUploading() const { return m_uploading; }
+    // A pick or upload on its way (the form's submit waits for it: FieldWork).
+    [[nodiscard]] bool isUploading() const;
     // Starts a pick and upload unless one runs.
     void pick();
 
@@ -36,8 +39,6 @@ public:
 
 signals:
     void uploaded(const QString& url);
-    // The pick and upload started by `pick` ended, whatever its outcome (after `uploaded`).
-    void uploadEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,7 +49,7 @@ private:
     void endUpload();
 
     std::optional<QString> m_url;
-    bool m_uploading = false;
+    FieldWork* m_work;
     CancelToken m_cancel;
 };
 
