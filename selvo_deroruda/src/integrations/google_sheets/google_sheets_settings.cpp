@@ -47,6 +47,20 @@ QVBoxLayout* titledCard(QWidget* parent, QVBoxLayout* into, const QString& headi
     return column;
 }
 
+// What the page edits laid over the member the store holds when the write's
+// turn comes: the grant and metadata stay the server's.
+IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration edited)
+{
+    return [edited = std::move(edited)](StoreIntegrations& record) {
+        GoogleSheetsIntegration sheet = record.googleSheet.value_or(edited);
+        sheet.id = edited.id;
+        sheet.name = edited.name;
+        sheet.active = edited.active;
+        sheet.columns = edited.columns;
+        record.googleSheet = std::move(sheet);
+    };
+}
+
 }  // namespace
 
 GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, ProductIntegrationsCallsRef calls,
@@ -153,6 +167,11 @@ void GoogleSheetsIntegrationSettings::edited()
 void GoogleSheetsIntegrationSettings::setStore(const Store& store)
 {
     m_store = store;
+    // A renewed grant is no edit of the page's.
+    if (const auto& sheet = m_store.integrations.googleSheet) {
+        m_copy.oauth2 = sheet->oauth2;
+        m_copy.metadata = sheet->metadata;
+    }
     edited();
 }
 
@@ -182,9 +201,7 @@ QCoro::Task<> GoogleSheetsIntegrationSettings::run()
     std::optional<Store> stored;
     try {
         // Awaited: a refused update shows the save path's error and writes no headers.
-        auto saving = saveIntegration(this, opener,
-                                      replaceMember(&StoreIntegrations::googleSheet, std::optional<GoogleSheetsIntegration>(record)),
-                                      {.publishAndClose = false});
+        auto saving = saveIntegration(this, opener, sheetSettingsEdit(record), {.publishAndClose = false});
         stored = co_await std::move(saving);
     } catch (...) {
     }

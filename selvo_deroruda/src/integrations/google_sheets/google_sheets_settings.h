@@ -28,7 +28,8 @@ class GoogleSheetsIntegrationSettings final : public QWidget {
 public:
     GoogleSheetsIntegrationSettings(Store store, ProductIntegrationsCallsRef calls, QWidget* parent = nullptr);
 
-    // A new stores state: the working copy stays, Save follows the new record.
+    // A new stores state: the working copy stays (its grant and metadata are the
+    // new record's), Save follows the new record.
     void setStore(const Store& store);
     void save();
     [[nodiscard]] const GoogleSheetsIntegration& workingCopy() const { return m_copy; }

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_settings.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/google_sheet_file_and_tab_selector.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/sheet_columns_view.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
@@ -220,6 +221,48 @@ TEST_F(SheetsApp, AFailedUpdateSyncsNothingAndExportOffSyncsNothing)
     spinEventLoop(300);
     EXPECT_EQ(lastPut("googleSheet")["active"], false);
     EXPECT_TRUE(server->requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").empty());
+}
+
+// The grant and metadata are the server's: a renewal that reaches the page
+// while it is open neither turns Save on nor is undone by the next save.
+TEST_F(SheetsApp, ASaveKeepsTheGrantRenewedWhileThePageWasOpen)
+{
+    link({{"id", "sheet4501"}, {"name", "Commandes"}, {"active", true}, {"oauth2", kGrant}, {"metadata", {{"linkedBy", "u1"}}}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+    ASSERT_FALSE(settings->canSave());
+
+    const ordered_json renewed = {{"access_token", "sheets-grant-2"}};
+    link({{"id", "sheet4501"}, {"name", "Commandes"}, {"active", true}, {"oauth2", renewed}, {"metadata", {{"linkedBy", "u2"}}}});
+    ASSERT_EQ(shown(QStringLiteral("googleSheetsIntegrationSettings")), settings) << "the page was built again";
+    EXPECT_FALSE(settings->canSave()) << "nothing was edited";
+
+    settings->findChild<SheetColumnsView*>()->moveColumn(21, 0);
+    ASSERT_TRUE(settings->canSave());
+    server->clearLog();
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    const ordered_json sent = lastPut("googleSheet");
+    EXPECT_EQ(sent["oauth2"], renewed);
+    EXPECT_EQ(sent["metadata"], (ordered_json{{"linkedBy", "u2"}}));
+    EXPECT_EQ(sent["columns"][0]["field"], "link");
+    ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").empty(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !settings->canSave(); }, 8000));
+
+    // Renewed again by the answer of a write the save waits behind: the save is built on that answer.
+    settings->findChild<SheetColumnsView*>()->moveColumn(0, 21);
+    ordered_json answered = *server->find("stores", "s1");
+    const ordered_json again = {{"access_token", "sheets-grant-3"}};
+    answered["integrations"]["googleSheet"]["oauth2"] = again;
+    server->clearLog();
+    server->script("PUT", "/stores/s1",
+                   selvo::testing::Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(400)}, 1);
+    auto before = integrations::saveIntegration(win(), current(), [](StoreIntegrations&) {}, {.publishAndClose = false});
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
+    EXPECT_EQ(lastPut("googleSheet")["oauth2"], again);
+    EXPECT_EQ(lastPut("googleSheet")["columns"][0]["field"], "id");
+    selvo::testing::runTask(std::move(before));
 }
 
 TEST_F(SheetsApp, OpenSheetInGoogleEncodesTheIdAsOneSegment)
