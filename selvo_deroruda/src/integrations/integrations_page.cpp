@@ -232,9 +232,15 @@ private:
         back->setAutoRaise(true);
         back->setFixedSize(40, 40);
         back->setIcon(glyphIcon(icons::rounded("arrow_back", true), theme.colors.onSurface, 20, isRightToLeft()));
+        // The sidebar opens the hub in place: with nothing to pop, back is the store's overview.
         connect(back, &QToolButton::clicked, this, [this] {
-            if (Navigation* navigation = Navigation::of(this))
+            Navigation* navigation = Navigation::of(this);
+            if (!navigation)
+                return;
+            if (navigation->canPop())
                 navigation->pop();
+            else
+                navigation->go(QStringLiteral("/stores/") + QString::fromStdString(m_store.id));
         });
         m_back = back;
         backCard->setChild(back);

@@ -80,6 +80,28 @@ TEST_F(IntegrationsApp, HubLinksToAnotherStoreShowItsCardsAndAWriteGoesToTheShow
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("noestCardDisconnect")); }, 8000));
 }
 
+// Back leaves the hub however it was opened: a hub pushed over a page pops to
+// it, one the sidebar opened in its place goes to the store's overview.
+TEST_F(IntegrationsApp, HubBackLeavesTheHubOpenedInPlaceOrPushed)
+{
+    const struct {
+        bool pushed;
+        const char* lands;
+    } cases[] = {{false, "/stores/s1"}, {true, "/stores/s1/orders"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pushed ? "pushed" : "in place");
+        auto* router = AppFixture::application->router();
+        router->go(QStringLiteral("/stores/s1/orders"));
+        ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+        const QString hub = QStringLiteral("/stores/s1/integrations");
+        c.pushed ? router->push(hub) : router->go(hub);
+        ASSERT_TRUE(landsOn(hub, 8000));
+        ASSERT_TRUE(hubShowsStore("s1"));
+        click(waitShown(QStringLiteral("integrationsBack")));
+        EXPECT_TRUE(landsOn(QString::fromLatin1(c.lands), 8000)) << router->location().toStdString();
+    }
+}
+
 // A link handed over by a second start of the program while a card's overview
 // is up: the overview goes with the hub it was opened from, wherever the link
 // leads (the same store, another store's hub, the stores list).
