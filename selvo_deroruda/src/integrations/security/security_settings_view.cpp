@@ -53,10 +53,28 @@ public:
         loadCountries();
     }
 
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        IntegrationScreenPage::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange && m_titled)
+            retranslate();
+    }
+
 private:
     [[nodiscard]] const auto& texts() const { return RootScope::translationsOf(this).app().integrations().security(); }
 
-private:
+    // The content reads its texts as it is built: the new language builds it again from the form.
+    void retranslate()
+    {
+        setTitle(texts().securityIntegration());
+        if (!m_filled)
+            return;
+        m_tiles.clear();
+        setContent(buildContent());
+        refresh();
+    }
+
     // The loading page until the path's store is current; the one fill on its first frame.
     void follow() override
     {

@@ -151,6 +151,40 @@ TEST_F(SecurityApp, TheProtectionSaveSendsTheRulesAndKeepsActiveAndMetadata)
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
 }
 
+// The menu's language choice reaches the open screen: its bar and its rules
+// read the new language, and what the merchant typed and opened stays.
+TEST_F(SecurityApp, ALanguageChangeRetitlesTheScreenAndKeepsWhatWasTyped)
+{
+    setIntegrations({{"security", {{"active", true}, {"options", nullptr}, {"metadata", ordered_json::object()}}}});
+    openScreen();
+    expand("phone");
+    switchOn("phone");
+    setText(QStringLiteral("securityTtl-phone"), QStringLiteral("6"));
+    const struct {
+        const char* code;
+        QString title;
+        QString save;
+    } cases[] = {{"fr", QStringLiteral("Intégration de sécurité"), QStringLiteral("Enregistrer la protection des commandes")},
+                 {"ar", QStringLiteral("تكامل الأمان"), QStringLiteral("حفظ حماية الطلبات")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        EXPECT_TRUE(waitUntil([&] { return waitShown<QLabel>(QStringLiteral("integrationScreenTitle"))->text() == c.title; }))
+            << shown<QLabel>(QStringLiteral("integrationScreenTitle"))->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] {
+            auto* save = shown<QPushButton>(QStringLiteral("securitySave"));
+            return save && save->text() == c.save;
+        }));
+        auto* ttl = waitShown<QLineEdit>(QStringLiteral("securityTtl-phone"));
+        ASSERT_TRUE(ttl);
+        EXPECT_EQ(ttl->text(), QStringLiteral("6"));
+        EXPECT_TRUE(shown<ToggleSwitch>(QStringLiteral("securitySwitch-phone"))->isChecked());
+    }
+    server->clearLog();
+    click(shown(QStringLiteral("securitySave")));
+    EXPECT_EQ(sentSecurity()["options"]["phone"]["ttl"], 6 * 24 * 3600);
+}
+
 TEST_F(SecurityApp, CountriesAndSourcesSaveTheirListsAndBadInputsSendNothing)
 {
     setIntegrations({{"security",
