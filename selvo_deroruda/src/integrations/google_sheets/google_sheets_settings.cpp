@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -69,20 +70,42 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, Pr
       m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{}))
 {
     setObjectName(QStringLiteral("googleSheetsIntegrationSettings"));
-    const Theme& theme = RootScope::themeOf(parent);
-    const auto& s = RootScope::translationsOf(parent).googleSheetsView().settings();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    build();
+}
 
-    auto* bar = new QWidget(this);
+void GoogleSheetsIntegrationSettings::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_body)
+        build();
+}
+
+// The bar and the cards read their texts as they are made: a new language makes them again from the working copy.
+void GoogleSheetsIntegrationSettings::build()
+{
+    if (m_body) {
+        layout()->removeWidget(m_body);
+        delete m_body;
+    }
+    m_body = new QWidget(this);
+    const Theme& theme = RootScope::themeOf(this);
+    const auto& s = RootScope::translationsOf(this).googleSheetsView().settings();
+    auto* outer = new QVBoxLayout(m_body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* bar = new QWidget(m_body);
     bar->setObjectName(QStringLiteral("googleSheetsTitleBar"));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(20, 12, 20, 12);
     auto* title = new QLabel(s.googleSheetsSettings(), bar);
+    title->setObjectName(QStringLiteral("googleSheetsTitle"));
     title->setFont(theme.text.titleLarge.withWeight(600).font());
     barRow->addWidget(title, 1);
-    m_save = new QPushButton(RootScope::textsOf(parent).save, bar);
+    m_save = new QPushButton(RootScope::textsOf(this).save, bar);
     m_save->setObjectName(QStringLiteral("googleSheetsSave"));
     m_save->setProperty("variant", QStringLiteral("filled"));
     m_save->setIcon(glyphIcon(icons::save(), theme.colors.onPrimary, 18));
@@ -91,7 +114,7 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, Pr
     barRow->addWidget(m_save);
     outer->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea(m_body);
     scroll->setObjectName(QStringLiteral("googleSheetsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -146,11 +169,12 @@ GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, Pr
                                          m_copy.columns = List<GoogleSheetsColumn>(columns);
                                          edited();
                                      },
-                                     parent, bodyBox);
+                                     this, bodyBox);
     columnsCard->addWidget(m_columns);
     body->addStretch(1);
     scroll->setWidget(inner);
     outer->addWidget(scroll, 1);
+    layout()->addWidget(m_body);
     edited();
 }
 

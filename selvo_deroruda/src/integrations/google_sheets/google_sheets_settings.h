@@ -37,14 +37,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void build();
     QCoro::Task<> run();
     void edited();
 
     Store m_store;
     ProductIntegrationsCallsRef m_calls;
     GoogleSheetsIntegration m_copy;
+    QWidget* m_body = nullptr;  // the bar and the cards
     QPushButton* m_save = nullptr;
     GoogleSheetFileAndTabSelector* m_selector = nullptr;
     SheetColumnsView* m_columns = nullptr;

@@ -265,6 +265,40 @@ TEST_F(SheetsApp, ASaveKeepsTheGrantRenewedWhileThePageWasOpen)
     selvo::testing::runTask(std::move(before));
 }
 
+// A language chosen while the page is open: the bar and the cards read it,
+// the unsaved columns stay and Save still sends them.
+TEST_F(SheetsApp, ALanguageChangeRetitlesThePageAndKeepsTheUnsavedColumns)
+{
+    link({{"id", "sheet4501"}, {"name", "Commandes"}, {"active", true}, {"oauth2", kGrant}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+    settings->findChild<SheetColumnsView*>()->moveColumn(21, 0);
+    const struct {
+        const char* code;
+        QString title;
+        QString save;
+        QString columns;
+    } cases[] = {{"fr", QStringLiteral("Paramètres Google Sheets"), QStringLiteral("Enregistrer"),
+                  QStringLiteral("Personnaliser les colonnes")},
+                 {"ar", QStringLiteral("إعدادات جداول Google Sheet"), QStringLiteral("حفظ"), QStringLiteral("تخصيص الأعمدة")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        auto* title = shown<QLabel>(QStringLiteral("googleSheetsTitle"));
+        auto* save = shown<QPushButton>(QStringLiteral("googleSheetsSave"));
+        ASSERT_TRUE(title && save);
+        EXPECT_EQ(title->text(), c.title);
+        EXPECT_EQ(save->text(), c.save);
+        EXPECT_TRUE(windowShows(c.columns));
+        ASSERT_TRUE(waitUntil([&] { return settings->canSave(); }, 8000));
+        EXPECT_EQ(settings->findChild<SheetColumnsView*>()->columns().front().name, "رابط");
+    }
+    server->clearLog();
+    click(shown(QStringLiteral("googleSheetsSave")));
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    EXPECT_EQ(lastPut("googleSheet")["columns"][0]["field"], "link");
+}
+
 TEST_F(SheetsApp, OpenSheetInGoogleEncodesTheIdAsOneSegment)
 {
     link({{"id", "a/b"}, {"name", "Orders"}, {"active", true}, {"oauth2", kGrant}});
