@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,19 @@ public:
         selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));
         selvo::testing::runTask(stores->run(reraviri_stores_event::Find{storeId}));
         ASSERT_TRUE(stores->state().store);
+        StoresTestEnv::server().clearLog();
+    }
+
+    // Another screen writes the current store's configs, changed by `change`,
+    // while the one under test is open; the log starts again after it.
+    void writeConfigsElsewhere(const std::function<void(StoreConfigs&)>& change)
+    {
+        StoreConfigs configs = stores->state().store->configs.value_or(StoreConfigs{});
+        change(configs);
+        StoreUpdate update;
+        update.configs = std::move(configs);
+        auto writing = StoreWriteQueue::of(window.get()).send(stores->state().store->id, std::move(update));
+        selvo::testing::runTask(std::move(writing));
         StoresTestEnv::server().clearLog();
     }
 
