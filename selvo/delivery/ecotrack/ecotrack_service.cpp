@@ -50,7 +50,14 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
             const std::string phone = *fresh.customerPhone;
             const QString storeId = QString::fromStdString(m_storeId);
             std::vector<std::string> phones{phone};
-            const auto scores = co_await getScoring(std::move(phones), storeId);
+            std::vector<std::pair<std::string, EcotrackScore>> scores;
+            // The parcel is sent: a failed scoring leaves the score out, never the link.
+            try {
+                scores = co_await getScoring(std::move(phones), storeId);
+            } catch (const std::exception&) {
+                qCDebug(deliveryLog) << "Ecotrack scoring failed:"
+                                     << QString::fromStdString(describeDeliveryError(std::current_exception()));
+            }
             EcotrackScore score;
             for (const auto& [key, value] : scores)
                 if (key == phone)
@@ -114,39 +121,28 @@ EcotrackDeliveryService::getScoring(std::vector<std::string> phones, QString sto
     std::vector<std::pair<std::string, EcotrackScore>> scores;
     const OrderedJson body = {{"phones", phones}};
     const QString path = courierPath(storeId.toStdString(), "ecotrack", "scoring");
-    Json answer;
-    bool failed = false;
-    try {
-        const Json bodyJson(body);
-        answer = co_await postCourierJson(client(), path, bodyJson, deliveryTimeouts().single);
-    } catch (...) {
-        qCDebug(deliveryLog) << "Ecotrack scoring failed:"
-                             << QString::fromStdString(describeDeliveryError(std::current_exception()));
-        failed = true;
-    }
-    if (failed)
+    const Json bodyJson(body);
+    auto posting = postCourierJson(client(), path, bodyJson, deliveryTimeouts().single);
+    const Json answer = co_await std::move(posting);
+    const Json result = answer["result"];
+    // An empty PHP map arrives as an empty list.
+    if (result.isArray() && result->empty())
         co_return scores;
-    try {
-        const Json result = answer["result"];
-        if (result.isObject()) {
-            for (const auto& phone : phones) {
-                const Json entry = result[phone];
-                if (entry.isNull())
-                    continue;
-                auto count = [&](const char* key) -> std::int64_t {
-                    const Json value = entry[key];
-                    if (value.isNull())
-                        return 0;
-                    if (!value->is_number_integer())
-                        throw JsonReadError("expected an integer");
-                    return value->get<std::int64_t>();
-                };
-                scores.emplace_back(phone, EcotrackScore{count("delivered"), count("failed")});
-            }
-        }
-    } catch (const std::exception&) {
-        qCDebug(deliveryLog) << "Ecotrack scoring answer unreadable";
-        scores.clear();
+    if (!result.isObject())
+        throw JsonReadError("Ecotrack scoring: expected a result object");
+    for (const auto& phone : phones) {
+        const Json entry = result[phone];
+        if (entry.isNull())
+            continue;
+        auto count = [&](const char* key) -> std::int64_t {
+            const Json value = entry[key];
+            if (value.isNull())
+                return 0;
+            if (!value->is_number_integer())
+                throw JsonReadError(std::string("Ecotrack scoring: expected an integer ") + key);
+            return value->get<std::int64_t>();
+        };
+        scores.emplace_back(phone, EcotrackScore{count("delivered"), count("failed")});
     }
     co_return scores;
 }

@@ -35,7 +35,8 @@ public:
     QCoro::Task<DeliveryBulkSendApiResult> sendMany(std::vector<Order> orders,
                                                     std::vector<EcotrackOrderCreateRequest> requests,
                                                     bool confirmUnknown = false);
-    // Never fails: a failure gives an empty map. At most 50 phones are asked for.
+    // The scores of the phones the answer holds (at most 50 are asked for); a failed
+    // request or an unreadable answer throws.
     QCoro::Task<std::vector<std::pair<std::string, EcotrackScore>>> getScoring(std::vector<std::string> phones,
                                                                                QString storeId);
     QCoro::Task<Json> deleteManyOrders(std::vector<std::string> trackings);

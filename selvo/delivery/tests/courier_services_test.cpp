@@ -82,6 +82,55 @@ TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate
     EXPECT_TRUE(DeliveryTestEnv::calls().empty());
 }
 
+// A scoring that failed is told as a failure, never as numbers without data;
+// a send goes on without the score.
+TEST(CourierServicesTest, EcotrackScoringThrowsOnAFailureAndAnswersOnlyARealAnswer)
+{
+    using Scores = std::vector<std::pair<std::string, EcotrackScore>>;
+    struct Case {
+        const char* name;
+        CourierScript script;
+        std::optional<Scores> scores;  // none: the call throws
+    };
+    const Case cases[] = {
+        {"the book's answer", {}, Scores{{"0555000001", EcotrackScore{3, 1}}}},
+        {"no number known", {.body = ordered_json{{"result", ordered_json::object()}}}, Scores{}},
+        {"no number known, as an empty list", {.body = ordered_json{{"result", ordered_json::array()}}}, Scores{}},
+        {"a refusal", {.status = 500, .body = ordered_json{{"message", "down"}}}, std::nullopt},
+        {"a dropped connection", {.dropConnection = true}, std::nullopt},
+        {"no result", {.body = ordered_json{{"data", ordered_json::object()}}}, std::nullopt},
+        {"a count that is no number",
+         {.body = ordered_json{{"result", {{"0555000001", {{"delivered", "3"}, {"failed", 1}}}}}}},
+         std::nullopt},
+    };
+    EcotrackDeliveryService service({}, sv.client, "s1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeliveryTestEnv::reset();
+        courierBook().setScore("0555000001", 3, 1);
+        courierBook().script("ecotrack", "scoring", c.script);
+        std::optional<Scores> scores;
+        try {
+            scores = runTask(service.getScoring({"0555000001", "0555000002"}, QStringLiteral("s1")));
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(scores, c.scores);
+    }
+
+    // A send whose scoring fails records the parcel, without a score.
+    DeliveryTestEnv::reset();
+    courierBook().setScore("0555123456", 3, 1);
+    courierBook().script("ecotrack", "scoring", CourierScript{.status = 500});
+    const Order order = DeliveryTestEnv::seedOrder("o3");
+    EXPECT_EQ(runTask(service.send(order, ecotrackRequest())).tracking, "ECO1");
+    const auto puts = sharedServer().requests("PUT", "/orders/o3");
+    ASSERT_EQ(puts.size(), 1u);
+    const ordered_json metadata = puts[0].json()["metadata"];
+    EXPECT_EQ(metadata["delivery"]["payload"]["tracking"], "ECO1");
+    EXPECT_FALSE(metadata.contains("riskOfReturnScoreInEcotrack"));
+    EXPECT_FALSE(metadata.contains("totalPreviousOrdersInEcotrack"));
+}
+
 TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSuccess)
 {
     DeliveryTestEnv::reset();

@@ -1,5 +1,6 @@
 // The Ecotrack return-risk panel: one scoring request for the customers' phones,
 // then a painted card per number.
+#include "selvo/core/http_types.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -11,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_return_risk.h"
+#include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -181,6 +183,22 @@ QWidget* messageBox(const QString& objectName, const QColor& tint, const char* g
     return box;
 }
 
+// Under the error's title: the courier's own message, else why no answer came
+// (already in the interface's language), else a plea to try later.
+QString failureDetail(const std::exception_ptr& failure, const QWidget* context)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpException& e) {
+        if (const Json message = e.body()["message"]; message.isString() && !message->get<std::string>().empty())
+            return QString::fromStdString(message->get<std::string>());
+        if (e.kind() != HttpException::Kind::BadResponse)
+            return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return RootScope::translationsOf(context).ordersView().returnRisk().pleaseTryAgainLater();
+}
+
 class ReturnRiskView final : public QWidget {
 public:
     explicit ReturnRiskView(std::vector<std::string> phones, QWidget* parent = nullptr)
@@ -203,16 +221,18 @@ public:
         column->addLayout(m_area, 1);
     }
 
-    // Until the answer is in, the no-data view.
+    // Until the answer is in, a progress ring.
     void showScores(std::vector<std::pair<std::string, EcotrackScore>> scores)
     {
         m_scores = std::move(scores);
-        m_error.reset();
+        m_failure = nullptr;
+        m_answered = true;
         render();
     }
-    void showError(const QString& error)
+    void showFailure(std::exception_ptr failure)
     {
-        m_error = error;
+        m_failure = std::move(failure);
+        m_answered = true;
         render();
     }
     // Texts are read once the view sits in the window.
@@ -222,9 +242,17 @@ public:
         const QString count = QString::number(m_phones.size());
         m_title->setText(i18n::fillTokens(r.returnRiskNumber(), {{u"count", count}}));
         retireLayoutItems(m_area);
-        if (m_error) {
+        if (!m_answered) {
+            auto* progress = new CircularProgress(this);
+            progress->setObjectName(QStringLiteral("returnRiskLoading"));
+            m_area->addStretch(1);
+            m_area->addWidget(progress, 0, Qt::AlignCenter);
+            m_area->addStretch(1);
+            return;
+        }
+        if (m_failure) {
             m_area->addWidget(messageBox(QStringLiteral("returnRiskError"), kRed, "error",
-                                         r.errorOccurredWhileCheckingReturnRisk(), *m_error, this));
+                                         r.errorOccurredWhileCheckingReturnRisk(), failureDetail(m_failure, this), this));
             m_area->addStretch(1);
             return;
         }
@@ -276,7 +304,8 @@ protected:
 private:
     std::vector<std::string> m_phones;
     std::vector<std::pair<std::string, EcotrackScore>> m_scores;
-    std::optional<QString> m_error;
+    std::exception_ptr m_failure;
+    bool m_answered = false;
     QLabel* m_title = nullptr;
     QVBoxLayout* m_area = nullptr;
 };
@@ -285,18 +314,18 @@ QCoro::Task<> loadScores(QPointer<ReturnRiskView> view, Store store, std::vector
                          DeliveryCallsRef calls)
 {
     std::vector<std::pair<std::string, EcotrackScore>> scores;
-    std::optional<QString> error;
+    std::exception_ptr failure;
     try {
         EcotrackDeliveryService service(*store.integrations.ecotrack, calls->client, store.id);
         scores = co_await service.getScoring(phones, QString::fromStdString(store.id));
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        failure = std::current_exception();
     }
     // An answer after the panel closed is dropped.
     if (!view)
         co_return;
-    if (error)
-        view->showError(*error);
+    if (failure)
+        view->showFailure(std::move(failure));
     else
         view->showScores(std::move(scores));
 }

@@ -414,6 +414,74 @@ TEST_F(DeliveryMenusTest, ReturnRiskPanel)
     EXPECT_TRUE(shown.contains("Ecotrack service is not available"));
 }
 
+// While the answer is on its way the panel shows its progress; a failed check
+// shows the error with why, and "No data" only answers a check that found none.
+TEST_F(DeliveryMenusTest, ReturnRiskPanelTellsAFailureFromNoData)
+{
+    setStore({{"ecotrack", courier("ecotrack")}});
+    const OrderRef row = makeOrder("r", {{"customerPhone", "0550000009"}, {"metadata", {{"delivery", {{"service", "ecotrack"}}}}}});
+    const auto shownBox = [&]() -> std::string {
+        for (const char* name : {"returnRiskError", "returnRiskNoData", "returnRiskChecked"})
+            if (QWidget* box = find<QWidget>(QString::fromLatin1(name)); box && box->isVisible())
+                return name;
+        return {};
+    };
+    const auto boxTexts = [&](const char* name) {
+        std::vector<std::string> texts;
+        for (QLabel* label : find<QWidget>(QString::fromLatin1(name))->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts.push_back(label->text().toStdString());
+        return texts;
+    };
+
+    selvo::testing::AnswerGate gate;
+    StoresTestEnv::server().route("POST", "/stores/s1/integrations/ecotrack/scoring",
+                                  [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+                                      held.wait_for(std::chrono::seconds(60));
+                                      return std::nullopt;
+                                  });
+    QMenu held;
+    fillRow(held, row);
+    trigger(held, "rowReturnRisk");
+    ASSERT_TRUE(waitFor([&] { return !requests("POST", "/stores/s1/integrations/ecotrack/scoring").empty(); }));
+    settle();
+    EXPECT_NE(find<QWidget>(QStringLiteral("returnRiskLoading")), nullptr);
+    EXPECT_EQ(shownBox(), "");
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return !shownBox().empty(); }));
+    EXPECT_EQ(shownBox(), "returnRiskNoData");
+    EXPECT_EQ(boxTexts("returnRiskNoData"),
+              (std::vector<std::string>{"No data available", "No return risk information found for the selected numbers"}));
+    topRoute()->dismiss();
+    advance(400);
+
+    const std::string title = "An error occurred while checking return risk";
+    struct Case {
+        const char* name;
+        CourierScript script;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"refused with the courier's message", {.status = 500, .body = ordered_json{{"message", "Service indisponible"}}},
+         "Service indisponible"},
+        {"refused without one", {.status = 502}, "Please try again later."},
+        {"the connection dropped", {.dropConnection = true}, "The platform cannot be reached. Try again in a moment."},
+        {"an answer that does not read", {.body = ordered_json{{"data", ordered_json::object()}}}, "Please try again later."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        courierBook().script("ecotrack", "scoring", c.script);
+        QMenu menu;
+        fillRow(menu, row);
+        trigger(menu, "rowReturnRisk");
+        ASSERT_TRUE(waitFor([&] { return !shownBox().empty(); }));
+        EXPECT_EQ(shownBox(), "returnRiskError");
+        EXPECT_EQ(boxTexts("returnRiskError"), (std::vector<std::string>{title, c.detail}));
+        topRoute()->dismiss();
+        advance(400);
+    }
+}
+
 TEST_F(DeliveryMenusTest, RowMenuAndRiskScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
