@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/catalogue/image_editor/edit_render.h"
 #include "selvo_deroruda/src/catalogue/image_editor/editor_canvas.h"
 #include "selvo_deroruda/src/catalogue/image_editor/tool_pages.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace selvo::ui::image_editor {
 
@@ -179,7 +181,10 @@ void ImageEditorPage::openTool(EditorTool tool, int layerId)
 {
     if (tool == EditorTool::none || !hasImage())
         return;
-    closeTool();
+    QWidget* focus = QApplication::focusWidget();
+    if (!m_toolPage)
+        m_toolOpener = focus && isAncestorOf(focus) ? focus : nullptr;
+    dropToolPage();
     m_tool = tool;
     m_toolPage = createToolPage(tool, this, layerId);
     layoutChildren();
@@ -189,6 +194,16 @@ void ImageEditorPage::openTool(EditorTool tool, int layerId)
 }
 
 void ImageEditorPage::closeTool()
+{
+    if (!m_toolPage)
+        return;
+    dropToolPage();
+    // The action that opened the tool shows again: the focus goes back to it.
+    if (QWidget* opener = std::exchange(m_toolOpener, nullptr); opener && opener->isVisible() && opener->isEnabled())
+        giveFocusBack(opener);
+}
+
+void ImageEditorPage::dropToolPage()
 {
     if (!m_toolPage)
         return;

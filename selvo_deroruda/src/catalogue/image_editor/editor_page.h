@@ -92,11 +92,13 @@ protected:
 
 private:
     void layoutChildren();
+    void dropToolPage();
 
     EditorConfig m_config;
     EditModel* m_model;
     EditorCanvas* m_canvas;
     QWidget* m_toolPage = nullptr;
+    QPointer<QWidget> m_toolOpener;  // had the focus as the tool opened
     EditorTool m_tool = EditorTool::none;
     QList<QPointer<QWidget>> m_mainLayers;
     QWidget* m_loading = nullptr;

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -175,6 +176,31 @@ void ProductLandingPageEditorScreen::render()
     }
 }
 
+void ProductLandingPageEditorScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void ProductLandingPageEditorScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    retranslate();  // the loading bar is built before the screen stands in its window
+}
+
+// The loading and error pages' texts, in the window's language.
+void ProductLandingPageEditorScreen::retranslate()
+{
+    if (!m_content || (m_shown != Shown::loading && m_shown != Shown::error))
+        return;
+    const auto& g = builderTranslations(this).g();
+    if (auto* title = m_content->findChild<QLabel*>(QStringLiteral("landingEditorTitle")))
+        title->setText(m_shown == Shown::loading ? g.loading() : g.error());
+    if (auto* back = m_content->findChild<QPushButton*>(QStringLiteral("landingEditorBack")))
+        back->setText(g.back());
+}
+
 void ProductLandingPageEditorScreen::setContent(QWidget* content)
 {
     delete m_content;  // never replaced from inside its own handlers
@@ -213,7 +239,7 @@ QWidget* ProductLandingPageEditorScreen::buildLoading()
     box->setObjectName(QStringLiteral("landingEditorLoading"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(buildAppBar(QStringLiteral("Loading..."), false));
+    column->addWidget(buildAppBar(builderTranslations(this).g().loading(), false));
     column->addStretch(1);
     column->addWidget(new CircularProgress(box), 0, Qt::AlignCenter);
     column->addStretch(1);

@@ -35,6 +35,10 @@ public:
     // document, then "Saved" or "Failed to save: …".
     QCoro::Task<> save(template_doc::TemplateData document);
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<> fetchPage();
     QCoro::Task<> loadEditor();
@@ -45,6 +49,7 @@ private:
     QWidget* buildError();
     QWidget* buildEditor();
     void goBack();
+    void retranslate();
 
     QString m_pageId;
     bool m_prefill;

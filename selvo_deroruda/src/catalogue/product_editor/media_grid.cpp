@@ -414,8 +414,10 @@ void MediaGrid::openTileMenu(int index)
         });
     const QModelIndex cell = m_cells->index(index + 1);
     const QRect rect = m_grid->visualRect(cell);
-    menu->popup(m_grid->viewport()->mapToGlobal(layoutDirection() == Qt::RightToLeft ? rect.topRight() : rect.topLeft())
-                + QPoint(4, 40));
+    // From the tile's start edge: Qt places a pop-up by its top-left corner in either direction.
+    menu->setLayoutDirection(layoutDirection());
+    const int x = layoutDirection() == Qt::RightToLeft ? rect.right() + 1 - 4 - menu->sizeHint().width() : rect.left() + 4;
+    menu->popup(m_grid->viewport()->mapToGlobal(QPoint(x, rect.top() + 40)));
 }
 
 QCoro::Task<std::optional<std::optional<QString>>> showImageUpdateDialog(QWidget* context, QString current, QString folder,

@@ -35,6 +35,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 namespace selvo::ui {
 
 namespace {
@@ -76,9 +79,8 @@ QCoro::Task<> changeProductStatus(QPointer<QWidget> context, ProductsCallsRef ca
         showErrorSnackBar(context, failure);
         co_return;
     }
-    const std::string_view wire = wireString(status);
     QString text = ordersTexts(context).productsView().statusUpdatedTo();
-    text.replace(QStringLiteral("{status}"), QString::fromLatin1(wire.data(), qsizetype(wire.size())));
+    text.replace(QStringLiteral("{status}"), statusLabel(context, status));
     showSuccessSnackBar(context, text);
 }
 
@@ -90,6 +92,17 @@ void openStorefrontPage(QWidget* context, const QUrl& url)
         return;
     }
     openOutside(context, url);
+}
+
+// The product as the list holds it now: the list may change while a menu opened on its row is open.
+std::optional<Product> listedProduct(const MerchantStoreProductsView* view, const std::string& id)
+{
+    if (!view || !view->products())
+        return std::nullopt;
+    for (const Product& product : *view->products())
+        if (product.id == id)
+            return product;
+    return std::nullopt;
 }
 
 QAction* addMenuEntry(QMenu* menu, const char* name, const Glyph& icon, const QString& text, const QColor& color)
@@ -124,7 +137,7 @@ void openProductStatusMenu(MerchantStoreProductsView* context, const Product& pr
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setLayoutDirection(context->layoutDirection());
     const ProductRowTexts texts = productRowTexts(context);
-    QPointer<QWidget> guard(context);
+    QPointer<MerchantStoreProductsView> guard(context);
     const ProductsCallsRef calls = context->calls();
     for (std::size_t i = 0; i < EnumTable<ProductStatus>::entries.size(); ++i) {
         const ProductStatus status = static_cast<ProductStatus>(i);
@@ -132,8 +145,9 @@ void openProductStatusMenu(MerchantStoreProductsView* context, const Product& pr
         const StatusLook look = statusLook(status);
         const std::string name = "status_" + std::string(entry.wire);
         QAction* action = addMenuEntry(menu, name.c_str(), look.icon, texts.statuses[std::size_t(status)], look.color);
-        QObject::connect(action, &QAction::triggered, context, [guard, calls, product, status] {
-            changeProductStatus(guard, calls, product, status);
+        QObject::connect(action, &QAction::triggered, context, [guard, calls, id = product.id, status] {
+            if (std::optional<Product> listed = listedProduct(guard, id))
+                changeProductStatus(guard.data(), calls, std::move(*listed), status);
         });
     }
     popupAt(menu, anchor, context->layoutDirection());
@@ -143,69 +157,63 @@ void openProductRowMenu(MerchantStoreProductsView* view, const Product& product,
 {
     const auto& t = ordersTexts(view).productsView();
     const Theme& theme = RootScope::themeOf(view);
-    const std::optional<Store> store = rowActionsStore(view);
     const QColor ink = theme.colors.onSurfaceVariant;
     auto* menu = new QMenu(view);
     menu->setObjectName(QStringLiteral("productRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setLayoutDirection(view->layoutDirection());
     QPointer<MerchantStoreProductsView> guard(view);
-    const QUrl page = store ? products_list::productPageUrl(*store, product.slug) : QUrl();
+    // Each entry acts on the product as listed when it is chosen, and on none once it left the list.
+    const auto entry = [&](const char* name, const Glyph& icon, const QString& text, const QColor& color,
+                           std::function<void(MerchantStoreProductsView*, const Product&)> act) {
+        QAction* action = addMenuEntry(menu, name, icon, text, color);
+        QObject::connect(action, &QAction::triggered, view, [guard, id = product.id, act = std::move(act)] {
+            if (const std::optional<Product> listed = listedProduct(guard, id))
+                act(guard, *listed);
+        });
+    };
+    const auto pageOf = [](MerchantStoreProductsView* on, const Product& listed) {
+        const std::optional<Store> store = rowActionsStore(on);
+        return store ? products_list::productPageUrl(*store, listed.slug) : QUrl();
+    };
 
-    QAction* open = addMenuEntry(menu, "menu_openProductPage", icons::rounded("open_in_new", true), t.menu().openProductPage(), ink);
-    QObject::connect(open, &QAction::triggered, view, [guard, page] {
-        if (guard)
-            openStorefrontPage(guard, page);
-    });
-    QAction* link = addMenuEntry(menu, "menu_copyProductLink", icons::copy(), t.menu().copyProductLink(), ink);
-    QObject::connect(link, &QAction::triggered, view, [guard, page] {
-        if (!guard || !page.isValid())
-            return;
-        UrlLauncher::of(guard)->copyText(page.toString(QUrl::FullyEncoded));
-        QPointer<QWidget> context(guard.data());
-        showSuccessSnackBar(guard, ordersTexts(guard).productsView().menu().productLinkCopied(),
-                            SnackBarAction{ordersTexts(guard).productsView().actions().open(), [context, page] {
-                                               if (context)
-                                                   openStorefrontPage(context, page);
-                                           }});
-    });
+    entry("menu_openProductPage", icons::rounded("open_in_new", true), t.menu().openProductPage(), ink,
+          [pageOf](MerchantStoreProductsView* on, const Product& listed) { openStorefrontPage(on, pageOf(on, listed)); });
+    entry("menu_copyProductLink", icons::copy(), t.menu().copyProductLink(), ink,
+          [pageOf](MerchantStoreProductsView* on, const Product& listed) {
+              const QUrl page = pageOf(on, listed);
+              if (!page.isValid())
+                  return;
+              UrlLauncher::of(on)->copyText(page.toString(QUrl::FullyEncoded));
+              QPointer<QWidget> context(on);
+              showSuccessSnackBar(on, ordersTexts(on).productsView().menu().productLinkCopied(),
+                                  SnackBarAction{ordersTexts(on).productsView().actions().open(), [context, page] {
+                                                     if (context)
+                                                         openStorefrontPage(context, page);
+                                                 }});
+          });
     menu->addSeparator();
-    QAction* copy = addMenuEntry(menu, "menu_copyProduct", icons::copy(), t.menu().copyProduct(), ink);
-    QObject::connect(copy, &QAction::triggered, view, [guard, product] {
-        if (guard)
-            showCopyProductDialog(guard, guard->calls(), product);
-    });
-    QAction* embed = addMenuEntry(menu, "menu_copyEmbedCode", icons::rounded("code"), t.menu().copyEmbedCode(), ink);
-    QObject::connect(embed, &QAction::triggered, view, [guard, id = QString::fromStdString(product.id)] {
-        if (guard)
-            showEmbedCodeSetupDialog(guard, id);
-    });
+    entry("menu_copyProduct", icons::copy(), t.menu().copyProduct(), ink,
+          [](MerchantStoreProductsView* on, const Product& listed) { showCopyProductDialog(on, on->calls(), listed); });
+    entry("menu_copyEmbedCode", icons::rounded("code"), t.menu().copyEmbedCode(), ink,
+          [](MerchantStoreProductsView* on, const Product& listed) {
+              showEmbedCodeSetupDialog(on, QString::fromStdString(listed.id));
+          });
     menu->addSeparator();
-    QAction* landing = addMenuEntry(menu, "menu_createImageLandingPage", icons::rounded("auto_awesome"),
-                                    t.menu().createImageLandingPage(), theme.colors.tertiary);
-    QObject::connect(landing, &QAction::triggered, view, [guard, product] {
-        if (guard)
-            generateImageLandingPageWithAttachments(guard, product);
-    });
-    QAction* voice = addMenuEntry(menu, "menu_createVoiceOver", icons::rounded("graphic_eq"), t.menu().createVoiceOver(),
-                                  theme.colors.tertiary);
-    QObject::connect(voice, &QAction::triggered, view, [guard, product] {
-        if (guard)
-            createVoiceOverForProduct(guard, product);
-    });
+    entry("menu_createImageLandingPage", icons::rounded("auto_awesome"), t.menu().createImageLandingPage(),
+          theme.colors.tertiary,
+          [](MerchantStoreProductsView* on, const Product& listed) { generateImageLandingPageWithAttachments(on, listed); });
+    entry("menu_createVoiceOver", icons::rounded("graphic_eq"), t.menu().createVoiceOver(), theme.colors.tertiary,
+          [](MerchantStoreProductsView* on, const Product& listed) { createVoiceOverForProduct(on, listed); });
     menu->addSeparator();
-    QAction* edit = addMenuEntry(menu, "menu_edit", statusLook(ProductStatus::draft).icon, t.menu().edit(), ink);
-    QObject::connect(edit, &QAction::triggered, view, [guard, id = QString::fromStdString(product.id)] {
-        if (!guard)
-            return;
-        if (Navigation* navigation = Navigation::of(guard))
-            navigation->go(QStringLiteral("/stores/") + guard->storeId() + QStringLiteral("/products/") + id);
-    });
-    QAction* remove = addMenuEntry(menu, "menu_delete", icons::rounded("delete"), t.menu().deleteLabel(), theme.colors.error);
-    QObject::connect(remove, &QAction::triggered, view, [guard, product] {
-        if (guard)
-            confirmDeleteProduct(guard, product);
-    });
+    entry("menu_edit", statusLook(ProductStatus::draft).icon, t.menu().edit(), ink,
+          [](MerchantStoreProductsView* on, const Product& listed) {
+              if (Navigation* navigation = Navigation::of(on))
+                  navigation->go(QStringLiteral("/stores/") + on->storeId() + QStringLiteral("/products/") +
+                                 QString::fromStdString(listed.id));
+          });
+    entry("menu_delete", icons::rounded("delete"), t.menu().deleteLabel(), theme.colors.error,
+          [](MerchantStoreProductsView* on, const Product& listed) { confirmDeleteProduct(on, listed); });
     popupAt(menu, anchor, view->layoutDirection());
 }
 

@@ -2,6 +2,8 @@
 
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -203,7 +205,7 @@ void PartnerPortalView::showEvent(QShowEvent* event)
 void PartnerPortalView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange)
         renderTexts();
 }
 
@@ -217,6 +219,9 @@ bool PartnerPortalView::eventFilter(QObject* watched, QEvent* event)
 void PartnerPortalView::renderTexts()
 {
     const auto& t = RootScope::translationsOf(this).partnersProgram();
+    // The back arrow points to the reading start, in the window's language.
+    m_back->setIcon(glyphIcon(icons::rounded("arrow_back", true), RootScope::themeOf(this).colors.onSurface, 24, isRightToLeft()));
+    m_back->setToolTip(RootScope::translationsOf(this).app().general().back());
     m_title->setText(t.partnerProgram());
     m_contact->setToolTip(t.whatsApp());
     m_depositCard->setTexts(t.actions().deposit().depositBalance(), t.actions().deposit().addFundsToYourWalletUsing(),

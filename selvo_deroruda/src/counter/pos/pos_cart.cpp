@@ -638,14 +638,19 @@ void POSView::showCartSheet()
         auto task = createOrder();
         (void)task;
     });
-    // Only the button follows the checkout; the lines stay as they were when it opened.
-    connect(this, &POSView::changed, checkout, [this, button = checkout] {
+    auto* route = new SheetRoute(Route::Options{}, sheet, 0.8);
+    route->setObjectName(QStringLiteral("posCartSheetRoute"));
+    // Only the button follows the checkout; the lines stay as they were when it
+    // opened, so the sheet goes once the cart they list is sold.
+    connect(this, &POSView::changed, checkout, [this, button = checkout, route] {
+        if (m_cart.isEmpty() && !route->isCompleted()) {
+            route->dismiss();
+            return;
+        }
         const auto& texts = RootScope::translationsOf(this).app();
         button->setText(m_processing ? texts.pos().cart().processing() : texts.pos().cart().checkout());
         button->setEnabled(!m_cart.isEmpty() && !m_processing);
     });
-    auto* route = new SheetRoute(Route::Options{}, sheet, 0.8);
-    route->setObjectName(QStringLiteral("posCartSheetRoute"));
     route->open(OverlayHost::of(this));
 }
 

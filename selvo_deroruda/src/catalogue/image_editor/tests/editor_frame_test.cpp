@@ -241,6 +241,39 @@ TEST_F(EditorFrame, TheBottomBarHoldsItsEightActionsAndFollowsTheHistory)
     EXPECT_FALSE(toolbar->isHidden());
 }
 
+// A tool page opened from the keyboard: Escape, Close and Done each close it and
+// give the focus back to the bottom bar's action that opened it.
+TEST_F(EditorFrame, AToolPageClosedGivesTheFocusBackToItsAction)
+{
+    openEditor();
+    const struct {
+        const char* action;
+        const char* closer;  // empty: Escape
+    } cases[] = {{"editorActionCrop", ""}, {"editorActionTune", "toolClose"}, {"editorActionFilter", "toolDone"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        auto* action = inPage<QToolButton>(QString::fromLatin1(c.action));
+        ASSERT_NE(action, nullptr);
+        action->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(action, Qt::Key_Space);
+        advance(200);
+        ASSERT_TRUE(page()->isToolOpen());
+        QWidget* focused = QApplication::focusWidget();
+        if (*c.closer) {
+            auto* closer = inPage<QToolButton>(QString::fromLatin1(c.closer));
+            ASSERT_NE(closer, nullptr);
+            closer->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(closer, Qt::Key_Space);
+        } else {
+            QTest::keyClick(focused ? focused : page(), Qt::Key_Escape);
+        }
+        advance(300);
+        EXPECT_FALSE(page()->isToolOpen());
+        ASSERT_TRUE(ui::testing::waitUntil([&] { return QApplication::focusWidget() == action; }, 1000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+}
+
 TEST_F(EditorFrame, TheAiToolbarTurnsCompactBelow520)
 {
     AiToolbarModel model;

@@ -435,7 +435,10 @@ TEST_F(LandingEditorTest, ScreensInEachLanguage)
         auto* loading = show(static_cast<ProductLandingPageEditorScreen*>(createProductLandingPageEditorScreen(
             QStringLiteral("lp6200"), fetched("lp6200"), QString::fromStdString(server().origin()), sdkLandingEditorCalls(),
             nullptr)));
-        EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorTitle"))->text(), QStringLiteral("Loading..."));
+        const QString loadingTitle = language == Language::ar   ? QStringLiteral("جاري التحميل...")
+                                     : language == Language::fr ? QStringLiteral("Chargement...")
+                                                                : QStringLiteral("Loading...");
+        EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorTitle"))->text(), loadingTitle);
         shoot(QStringLiteral("landing_editor_loading_") + code);
         ASSERT_TRUE(waitFor([&] { return loading->controller() != nullptr; }, 5000));
         selvo::testing::setTemplateHostAnswer(server(), "schema", std::nullopt);

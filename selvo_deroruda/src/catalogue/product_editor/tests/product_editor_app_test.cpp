@@ -47,6 +47,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cstring>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -585,6 +587,39 @@ TEST_F(AppFixture, MediaTileMenuActsOnItsPictureAfterTheListMoved)
         EXPECT_EQ(model.values().photoUrl, k.main) << k.entry;
         ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     }
+}
+
+// A tile's menu hangs from the tile's start edge: its right edge on the tile's
+// right in Arabic, its left edge on the tile's left in English.
+TEST_F(AppFixture, MediaTileMenuOpensFromTheTilesStartEdge)
+{
+    for (const char* language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+        auto* grid = visible<MediaGrid>(QStringLiteral("mediaSection"));
+        ASSERT_NE(grid, nullptr);
+        editor()->findChild<ProductEditorModel*>()->edit(
+            [](ProductEditorValues& v) { v.media = {"https://cdn.example/a.png", "https://cdn.example/b.png"}; }, true);
+        ASSERT_TRUE(waitUntil([&] { return grid->grid()->model()->rowCount() == 3; }));
+        settle(200);
+        grid->openTileMenu(1);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+        const QRect cell = grid->grid()->visualRect(grid->grid()->model()->index(2, 0));
+        const QRect tile(grid->grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        const QRect placed = menu->geometry();
+        if (std::strcmp(language, "ar") == 0) {
+            EXPECT_LE(placed.right(), tile.right()) << placed.right() << " " << tile.right();
+            EXPECT_GE(placed.right(), tile.right() - 8);
+        } else {
+            EXPECT_GE(placed.left(), tile.left());
+            EXPECT_LE(placed.left(), tile.left() + 8);
+        }
+        menu->close();
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+    useLanguage("en");
 }
 
 TEST_F(AppFixture, ModifiersAndIntegrationsOpenTheVariantsWizardAndTheProductPanels)

@@ -383,6 +383,82 @@ TEST_F(VariantsWizardTest, OptionSettingsDialogSavesTheValueByType)
     EXPECT_EQ(host.reports.size(), 2u);
 }
 
+// The tree's two settings dialogs from the keyboard: Enter in a field saves,
+// Escape cancels, and either way the focus goes back to the button that opened it.
+TEST_F(VariantsWizardTest, SettingsDialogsAnswerEnterAndEscapeAndGiveTheFocusBack)
+{
+    openWizard(twoLevelTree());
+    const struct {
+        const char* opener;
+        const char* field;
+        Qt::Key key;
+        std::size_t reports;
+    } cases[] = {{"variantLevelSettings", "variantSettingsName", Qt::Key_Escape, 0},
+                 {"variantLevelSettings", "variantSettingsName", Qt::Key_Return, 1},
+                 {"variantOptionEdit", "optionSettingsName", Qt::Key_Escape, 1},
+                 {"variantOptionEdit", "optionSettingsName", Qt::Key_Return, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.opener) + (c.key == Qt::Key_Escape ? " Escape" : " Enter"));
+        auto* opener = find<QToolButton>(QString::fromLatin1(c.opener));
+        ASSERT_NE(opener, nullptr);
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        advance(300);
+        auto* field = find<QLineEdit>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        if (c.key == Qt::Key_Return)
+            QTest::keyClicks(field, QStringLiteral("X"));
+        QTest::keyClick(field, c.key);
+        advance(400);
+        EXPECT_EQ(find<QLineEdit>(QString::fromLatin1(c.field)), nullptr);
+        EXPECT_EQ(host.reports.size(), c.reports);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus->objectName() == QString::fromLatin1(c.opener))
+            << (focus ? focus->objectName().toStdString() : "none");
+    }
+    // The field opened with its text selected: the typed letter replaced it.
+    EXPECT_EQ(host.reports[0]->name, "X");
+    EXPECT_EQ(host.reports.back()->options[0].name, "X");
+}
+
+// The image picker over the option settings: Escape closes it alone and gives
+// the focus back to its button; a tile chosen with Space becomes the value.
+TEST_F(VariantsWizardTest, ImagePickerClosesAloneOnEscapeAndTakesATileFromTheKeys)
+{
+    ProductVariant level;
+    level.name = "Finish";
+    level.options = {ProductVariantOption{.name = "Leaf", .type = VariantOptionType::image}};
+    const QStringList images{QStringLiteral("https://cdn.example/a.png"), QStringLiteral("https://cdn.example/b.png")};
+    openWizard(level, images);
+    wizard->tree()->rootTile()->optionTiles()[0]->edit();
+    advance(300);
+    auto* pick = find<QPushButton>(QStringLiteral("optionSettingsPickImage"));
+    ASSERT_TRUE(pick && pick->isVisible() && pick->isEnabled());
+    pick->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pick, Qt::Key_Space);
+    advance(300);
+    ASSERT_NE(find<QWidget>(QStringLiteral("imagePickerDialog")), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("imagePickerDialog")), nullptr);
+    ASSERT_NE(find<QWidget>(QStringLiteral("optionSettingsDialog")), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), pick);
+
+    QTest::keyClick(pick, Qt::Key_Space);
+    advance(300);
+    auto* tile = find<QPushButton>(QStringLiteral("imagePickerCell1"));
+    ASSERT_NE(tile, nullptr);
+    tile->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tile, Qt::Key_Space);
+    advance(400);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("imagePickerDialog")), nullptr);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("optionSettingsValue"))->text(), images[1]);
+    EXPECT_EQ(QApplication::focusWidget(), pick);
+    click(find<QPushButton>(QStringLiteral("optionSettingsCancel")));
+    advance(300);
+}
+
 TEST_F(VariantsWizardTest, GalleryScreenshots)
 {
     const struct {

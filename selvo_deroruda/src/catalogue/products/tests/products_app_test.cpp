@@ -429,7 +429,7 @@ TEST_F(AppFixture, ProductsStatusChangeSendsOnlyStoreAndStatus)
     choose(openMenu(), "status_unlisted");
     ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p24").size() == 1; }));
     EXPECT_EQ(server->requests("PUT", "/products/p24")[0].body, R"({"storeId":"s1","status":"unlisted"})");
-    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Status updated to unlisted")));
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Status updated to Unlisted")));
     // The repository's update reaches the row that the next click reads.
     ASSERT_TRUE(waitUntil([&] {
         return statusOf(view, "p24") == ProductStatus::unlisted && !view->rows()->isSyncScheduled();
@@ -439,6 +439,68 @@ TEST_F(AppFixture, ProductsStatusChangeSendsOnlyStoreAndStatus)
     ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p24").size() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::published; }));
     SnackTexts::skip();
+}
+
+// A row's menu stays open while the list changes under it: its entries act on
+// the product as listed when chosen, and on none once it left the list; the
+// snack bar names the status in the window's language.
+TEST_F(AppFixture, ProductsRowMenusActOnTheProductAsListedWhenChosen)
+{
+    const ordered_json kept24 = *server->find("products", "p24");
+    const ordered_json kept48 = *server->find("products", "p48");
+    useLanguage("ar");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(statusOf(view, "p24"), ProductStatus::published);
+    SnackTexts snacks;
+    server->clearLog();
+    clickPart(view, "p24", RowPart::status);
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ProductUpdate draft;
+    draft.storeId = "s1";
+    draft.status = ProductStatus::draft;
+    selvo::testing::runTask(sv.products.update(draft, QStringLiteral("p24")));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::draft; }));
+    server->clearLog();
+    choose(menu, "status_published");
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p24").size() == 1; }));
+    EXPECT_EQ(server->requests("PUT", "/products/p24")[0].body, R"({"storeId":"s1","status":"published"})");
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("تم تحديث الحالة إلى منشور")));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::published; }));
+    SnackTexts::skip();
+
+    // Renamed while the menu is open: the delete asks about the new name.
+    useLanguage("en");
+    clickPart(view, "p24", RowPart::actions);
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ProductUpdate renamed;
+    renamed.storeId = "s1";
+    renamed.name = "Plateau renommé";
+    selvo::testing::runTask(sv.products.update(renamed, QStringLiteral("p24")));
+    choose(menu, "menu_delete");
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteProductText")) != nullptr; }));
+    EXPECT_TRUE(visible<QLabel>(QStringLiteral("deleteProductText"))->text().contains(QStringLiteral("Plateau renommé")));
+    closeRoutes();
+
+    // Gone from the list while the menu is open: no entry acts on it.
+    for (const char* action : {"menu_delete", "menu_copyProduct", "menu_edit"}) {
+        SCOPED_TRACE(action);
+        clickPart(view, "p48", RowPart::actions);
+        menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        view->removeProduct("p48");
+        choose(menu, action);
+        spinEventLoop(300);
+        EXPECT_EQ(openRoute(), nullptr);
+        EXPECT_EQ(application->router()->location(), QStringLiteral("/stores/s1/products"));
+        closeRoutes();
+        server->put("products", kept48);
+        view = openProducts();
+        ASSERT_NE(view, nullptr);
+    }
+    server->put("products", kept24);
 }
 
 TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)

@@ -2,6 +2,9 @@
 // show, the columns by width, the contact link and the deposit flow's busy
 // state.
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/partner/partner_portal_view.h"
 #include "selvo_deroruda/src/counter/partner/portal_parts.h"
 #include "selvo_deroruda/src/counter/partner/tests/partner_fixture.h"
@@ -178,6 +181,30 @@ TEST_F(PartnerPortalTest, TheDepositFlowDisablesTheCardsUntilTheRefreshEnds)
     advance(1000);
     ASSERT_TRUE(waitFor([&] { return !view->isBusy(); }));
     EXPECT_TRUE(floatingText().startsWith(QStringLiteral("An error occurred: "))) << floatingText().toStdString();
+}
+
+// The bar's back arrow says what it does and points to the reading start,
+// also after the language changed under the open portal.
+TEST_F(PartnerPortalTest, TheBackArrowFollowsTheLanguageShown)
+{
+    publish(kFull);
+    openPortal();
+    auto* back = find<QToolButton>(QStringLiteral("partnerPortalBack"));
+    ASSERT_NE(back, nullptr);
+    const QColor ink = RootScope::themeOf(back).colors.onSurface;
+    const auto arrow = [&](bool mirrored) {
+        return glyphIcon(icons::rounded("arrow_back", true), ink, 24, mirrored).pixmap(24, 24).toImage();
+    };
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
+    EXPECT_EQ(back->icon().pixmap(24, 24).toImage(), arrow(false));
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    settle();
+    ASSERT_TRUE(back->isRightToLeft());
+    EXPECT_EQ(back->toolTip(), QStringLiteral("رجوع"));
+    EXPECT_EQ(back->icon().pixmap(24, 24).toImage(), arrow(true));
+    EXPECT_NE(arrow(true), arrow(false));
+    click(back);
+    EXPECT_EQ(navigation->gone.back(), QStringLiteral("/"));
 }
 
 TEST_F(PartnerPortalTest, Screenshots)

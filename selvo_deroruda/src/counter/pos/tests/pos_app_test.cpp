@@ -536,6 +536,34 @@ TEST_F(PosApp, AFailedCheckoutKeepsTheCartAndRepeatsTheSameOrderId)
     EXPECT_NE(orderPosts()[3]["id"], posts[2]["id"]);
 }
 
+// The narrow window's cart sheet: a refused checkout keeps it with its lines,
+// Enter checks out, and the sheet goes with the cart it listed.
+TEST_F(PosApp, TheCartSheetStaysThroughARefusalAndGoesWithTheSoldCart)
+{
+    place(420, 760);
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), false}});
+    fillCart();
+    server->clearLog();
+    server->script("POST", "/orders", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Store is closed"}}})}}), 1);
+    m_view->showCartSheet();
+    QPushButton* checkout = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        checkout = window->findChild<QPushButton*>(QStringLiteral("posSheetCheckout"));
+        return checkout && checkout->isVisible() && openRoute(QStringLiteral("posCartSheetRoute"));
+    }));
+    QTest::mouseClick(checkout, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return snackText().contains(QStringLiteral("Store is closed")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return checkout->isEnabled(); }));
+    EXPECT_NE(openRoute(QStringLiteral("posCartSheetRoute")), nullptr);
+    EXPECT_EQ(m_view->cart().size(), 2);
+
+    QTest::keyClick(openRoute(QStringLiteral("posCartSheetRoute")), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 5000));
+    EXPECT_TRUE(waitUntil([] { return openRoute(QStringLiteral("posCartSheetRoute")) == nullptr; }));
+}
+
 TEST_F(PosApp, TheSkipSwitchPrintsOnTheDefaultPrinterElseTheFirstAndReportsPrintErrors)
 {
     place();
