@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
@@ -512,6 +513,9 @@ private:
     void submit()
     {
         if (m_busy || (m_priceId && !m_loaded))
+            return;
+        // The name is required: a refused check focuses it and sends nothing.
+        if (!checkShowingFirstProblem(this, [this] { return m_name->validate(); }))
             return;
         m_busy = true;
         m_errorText.clear();

@@ -1,5 +1,10 @@
 #include "selvo_deroruda/src/shared/media/media_browser_controller.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
@@ -204,6 +209,10 @@ void MediaBrowserController::clearSelection()
 QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
 {
     QPointer<MediaBrowserController> guard(this);
+    const QPointer<QWidget> asker(context);  // its texts, while it lasts
+    const auto texts = [this, asker]() -> const auto& {
+        return storesTexts(asker ? static_cast<const QObject*>(asker.data()) : this).app().media().browser();
+    };
     FileChooserOptions options;
     options.multiple = true;
     std::optional<std::vector<ChosenFile>> picked;
@@ -211,7 +220,7 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
         picked = co_await FileChooser::of(context)->choose(context, options);
     } catch (const std::exception& e) {
         if (guard) {
-            m_error = QStringLiteral("Failed to pick files: ") + QString::fromUtf8(e.what());
+            m_error = texts().failedToPickFiles(QString::fromUtf8(e.what()));
             emit changed();
         }
         co_return;
@@ -266,7 +275,7 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
             const std::exception_ptr error = std::current_exception();
             if (!guard || cancel.isCancelled())
                 co_return;
-            m_error = QStringLiteral("Failed to upload ") + name + QStringLiteral(": ") + media::failureText(error);
+            m_error = texts().failedToUpload(name, media::failureText(error));
             for (std::size_t j = i; j < ids.size(); ++j)
                 m_uploads.erase(ids[j]);
             m_uploadCancel.reset();

@@ -1,4 +1,8 @@
 #include "selvo_deroruda/src/shared/media/media_entries_view.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
@@ -233,9 +237,9 @@ void paintListRow(QPainter& p, const QRect& row, const FileObject& entry, const 
     p.drawText(titleRect, align, elidedInOwnDirection(QFontMetricsF(titleFont), qtextOf(entry.niceName()), text.width()));
     QString subtitle;
     if (entry.isDirectory())
-        subtitle = QStringLiteral("Folder");
+        subtitle = look.folderWord;
     else
-        subtitle = (entry.mimeType() ? qtextOf(*entry.mimeType()) : QStringLiteral("File")) + QStringLiteral(" • ")
+        subtitle = (entry.mimeType() ? qtextOf(*entry.mimeType()) : look.fileWord) + QStringLiteral(" • ")
                    + media::browserSizeText(entry.size) + QStringLiteral(" • ")
                    + media::browserDateText(entry.lastModified);
     const QFont subFont = theme.text.bodySmall.font();
@@ -265,6 +269,9 @@ public:
         look.grid = m_view->isGridView();
         look.hovered = option.state & QStyle::State_MouseOver;
         look.rtl = option.direction == Qt::RightToLeft;
+        const auto& browser = storesTexts(m_view).app().media().browser();
+        look.folderWord = browser.folder();
+        look.fileWord = browser.file();
         if (entry) {
             look.selectionPosition = m_controller->selectionPosition(*entry);
             look.selectable = m_controller->isSelectable(*entry);

@@ -49,6 +49,8 @@ struct MediaCellLook {
     bool selectable = true;
     double shimmer = 0;         // placeholder shimmer phase, 0..1
     bool rtl = false;
+    QString folderWord;  // a list row's kind, in the view's language
+    QString fileWord;
 };
 void paintMediaCell(QPainter& painter, const QRect& rect, MediaCellKind kind, const FileObject* entry,
                     const MediaCellLook& look, const Theme& theme, ImageCache* images);

@@ -1,5 +1,10 @@
 #include "selvo_deroruda/src/shared/media/media_picker_session.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
@@ -26,6 +31,11 @@ namespace selvo::ui {
 
 namespace {
 
+const auto& browserTexts(const QObject* object)
+{
+    return storesTexts(object).app().media().browser();
+}
+
 // Ends an upload run when it goes out of scope, unless the session is gone.
 struct PickerRunScope {
     QPointer<MediaPickerSession> session;
@@ -46,21 +56,22 @@ QWidget* pickerSaveChangesBody(const QString& name, qsizetype byteCount, QWidget
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(QStringLiteral("How would you like to save the edited image?"), body));
+    const auto& texts = storesTexts(context).app().media().editedImage();
+    column->addWidget(new QLabel(texts.howToSaveEditedImage(), body));
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(body);
     icon->setPixmap(glyphIcon(icons::rounded("image"), theme.colors.primary, 24).pixmap(24, 24));
     row->addWidget(icon);
-    auto* texts = new QVBoxLayout;
+    auto* lines = new QVBoxLayout;
     auto* title = new QLabel(name, body);
     title->setObjectName(QStringLiteral("mediaSaveChangesName"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    texts->addWidget(title);
+    lines->addWidget(title);
     if (byteCount > 0)
-        texts->addWidget(new QLabel(QStringLiteral("New size: ") + media::pickerSizeText(byteCount), body));
-    row->addLayout(texts, 1);
+        lines->addWidget(new QLabel(texts.newSize(media::pickerSizeText(byteCount)), body));
+    row->addLayout(lines, 1);
     column->addLayout(row);
     return body;
 }
@@ -190,7 +201,7 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
     } catch (const std::exception& e) {
         qCWarning(lcMediaPicker) << "File chooser failed:" << e.what();
         if (guard && context)
-            showErrorSnackBar(context, QStringLiteral("Failed to pick files: ") + QString::fromUtf8(e.what()));
+            showErrorSnackBar(context, storesTexts(context).app().media().browser().failedToPickFiles(QString::fromUtf8(e.what())));
         co_return;
     }
     if (!guard || !chosen || chosen->empty())
@@ -199,7 +210,7 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
     for (ChosenFile& file : *chosen) {
         file.name = media::safeBaseName(file.name);
         if (!media::isAllowedFileType(file.name, m_options.allowedFileTypes)) {
-            showFailure(file.name + QStringLiteral(" is not an allowed file type"));
+            showFailure(browserTexts(this).notAllowedFileType(file.name));
             continue;
         }
         files.push_back(std::move(file));
@@ -227,8 +238,7 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
             m_uploaded.push_back(*record);
             select(*record);
         } else {
-            showFailure(QStringLiteral("Failed to upload ") + file.name + QStringLiteral(": ") +
-                        media::failureText(failure));
+            showFailure(browserTexts(this).failedToUpload(file.name, media::failureText(failure)));
         }
         emit changed();
     }
@@ -272,9 +282,9 @@ QCoro::Task<> MediaPickerSession::uploadDroppedOne(QString name, QByteArray byte
         m_uploaded.push_back(*record);
         select(*record);
         if (m_context)
-            showSuccessSnackBar(m_context, name + QStringLiteral(" uploaded successfully"));
+            showSuccessSnackBar(m_context, browserTexts(this).uploadedSuccessfully(name));
     } else {
-        showFailure(QStringLiteral("Failed to upload ") + name + QStringLiteral(": ") + media::failureText(failure));
+        showFailure(browserTexts(this).failedToUpload(name, media::failureText(failure)));
     }
     emit changed();
 }
@@ -310,14 +320,13 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     m_deleting.remove(path);
     if (failure) {
         if (m_context)
-            showErrorSnackBar(m_context, QStringLiteral("Failed to delete ") + name + QStringLiteral(": ") +
-                                             media::failureText(failure));
+            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, media::failureText(failure)));
     } else {
         auto samePath = [&path](const FileObject& f) { return QString::fromStdString(f.path) == path; };
         std::erase_if(m_uploaded, samePath);
         std::erase_if(*m_selection, samePath);
         if (m_context)
-            showSuccessSnackBar(m_context, name + QStringLiteral(" deleted successfully"));
+            showSuccessSnackBar(m_context, browserTexts(this).deletedSuccessfully(name));
     }
     emit changed();
 }
@@ -346,16 +355,17 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     if (!guard || !context)
         co_return;
     if (openFailure) {
-        showErrorSnackBar(context, QStringLiteral("Failed to open image editor: ") + media::failureText(openFailure));
+        showErrorSnackBar(context, storesTexts(context).app().media().editedImage().failedToOpenImageEditor(
+                                       media::failureText(openFailure)));
         co_return;
     }
     if (!edited)
         co_return;
     const QString name = QString::fromStdString(file.name);
     QWidget* body = pickerSaveChangesBody(name, edited->size(), context);
-    const QStringList buttons{QStringLiteral("Discard Changes"), QStringLiteral("Save as Copy"),
-                              QStringLiteral("Replace Original")};
-    const QString title = QStringLiteral("Save Changes");
+    const auto& texts = storesTexts(context).app().media().editedImage();
+    const QStringList buttons{texts.discardChanges(), texts.saveAsCopy(), texts.replaceOriginal()};
+    const QString title = texts.saveChanges();
     const QString dialogName = QStringLiteral("mediaSaveChangesDialog");
     const int answer = co_await media::askWithButtons(context, title, body, buttons, false, dialogName);
     if (answer < 1 || !guard)

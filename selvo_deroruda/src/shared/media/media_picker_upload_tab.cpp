@@ -133,7 +133,8 @@ public:
         title->setText(elidedInOwnDirection(QFontMetricsF(title->fontMetrics()), name, 260));
         title->setToolTip(name);
         texts->addWidget(title);
-        const QString mime = m_file.mimeType() ? QString::fromStdString(*m_file.mimeType()) : QStringLiteral("File");
+        const QString mime = m_file.mimeType() ? QString::fromStdString(*m_file.mimeType())
+                                               : storesTexts(parent).app().media().browser().file();
         auto* subtitle = new QLabel(mime + QStringLiteral(" • ") + media::pickerSizeText(m_file.size), this);
         subtitle->setObjectName(QStringLiteral("mediaPickerFileSubtitle"));
         subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
@@ -359,7 +360,7 @@ void MediaPickerUploadTab::retranslate()
     const Theme& theme = RootScope::themeOf(this);
     const Glyph glyph = m_dragging ? icons::rounded("file_download") : icons::rounded("cloud_upload");
     m_icon->setPixmap(glyphIcon(glyph, theme.colors.primary, 64).pixmap(64, 64));
-    m_title->setText(m_dragging ? QStringLiteral("Release to upload") : browser.dragAndDropFilesHere());
+    m_title->setText(m_dragging ? browser.releaseToUpload() : browser.dragAndDropFilesHere());
     const auto& types = m_session->options().allowedFileTypes;
     m_types->setVisible(types.has_value());
     if (types)

@@ -2,9 +2,11 @@
 
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 
 #include <QFontMetricsF>
 #include <QAbstractListModel>
@@ -63,7 +65,9 @@ public:
         const Qt::LayoutDirection direction = option.direction;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        if (option.state & QStyle::State_MouseOver)
+        // The entry under the mouse, and the current one while the keys move it.
+        const auto* list = static_cast<const QAbstractItemView*>(m_view);
+        if ((option.state & QStyle::State_MouseOver) || (index == list->currentIndex() && showsFocusMark(list)))
             painter->fillRect(row, theme.colors.surfaceContainerHigh);
         const QRectF inner = row.adjusted(12, 0, -12, 0);
         const QRectF avatarLtr(inner.left(), row.center().y() - kAvatarRadius, 2 * kAvatarRadius, 2 * kAvatarRadius);
@@ -129,6 +133,10 @@ TemplateTile::TemplateTile(QString name, QString imageUrl, std::function<void(QW
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    tapOnKeys(this, [this] {
+        if (m_onTap)
+            m_onTap(this);
+    });
 }
 
 void TemplateTile::showEvent(QShowEvent*)

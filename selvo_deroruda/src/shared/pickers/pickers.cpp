@@ -2,6 +2,10 @@
 
 #include "selvo/product_landing_pages/product_landing_page_template_repository.h"
 #include "selvo/products/product_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/scope_calls.h"
 #include "selvo_deroruda/src/shared/pickers/picker_calls.h"
@@ -39,10 +43,18 @@ void closeWith(QWidget* widget, const T& value)
         route->close(std::any(value));
 }
 
-QWidget* storesBody(const std::vector<Store>& stores)
+// A click or Enter on an entry chooses it.
+template <typename Choose>
+void onEntryChosen(PickerList* list, Choose choose)
+{
+    QObject::connect(list, &QListView::clicked, list, choose);
+    QObject::connect(list, &QListView::activated, list, choose);
+}
+
+QWidget* storesBody(const std::vector<Store>& stores, const QWidget* context)
 {
     if (stores.empty()) {
-        auto* empty = new QLabel(QStringLiteral("No stores"));
+        auto* empty = new QLabel(i18n::translationsOf(context).app().stores().views().noStores());
         empty->setObjectName(QStringLiteral("noStoresText"));
         empty->setAlignment(Qt::AlignCenter);
         return empty;
@@ -51,8 +63,7 @@ QWidget* storesBody(const std::vector<Store>& stores)
     for (const Store& store : stores)
         entries.push_back({pickerText(store.name), pickerText(store.logoUrl.value_or("")), icons::rounded("store")});
     auto* list = new PickerList(std::move(entries), {});
-    QObject::connect(list, &QListView::clicked, list,
-                     [list, stores](const QModelIndex& index) { closeWith(list, stores.at(std::size_t(index.row()))); });
+    onEntryChosen(list, [list, stores](const QModelIndex& index) { closeWith(list, stores.at(std::size_t(index.row()))); });
     return list;
 }
 
@@ -63,9 +74,7 @@ QWidget* productsList(const ProductsController& controller, QWidget* context)
     for (const Product& product : products)
         entries.push_back({pickerText(product.name), pickerText(product.photoUrl.value_or("")), icons::rounded("image")});
     auto* list = new PickerList(std::move(entries), {}, context);
-    QObject::connect(list, &QListView::clicked, list, [list, products](const QModelIndex& index) {
-        closeWith(list, products.at(std::size_t(index.row())));
-    });
+    onEntryChosen(list, [list, products](const QModelIndex& index) { closeWith(list, products.at(std::size_t(index.row()))); });
     return list;
 }
 
@@ -124,7 +133,7 @@ QCoro::Task<std::optional<Store>> showStorePicker(QWidget* context)
 {
     ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context);
     const std::vector<Store> list = stores ? stores->state().stores : std::vector<Store>{};
-    QWidget* body = storesBody(list);
+    QWidget* body = storesBody(list, context);
     auto pending = openPicker<Store>(context, body);
     co_return co_await pending;
 }

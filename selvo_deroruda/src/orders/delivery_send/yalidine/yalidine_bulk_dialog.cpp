@@ -63,6 +63,15 @@ public:
     [[nodiscard]] YalidineBulkSend* bulk() const { return m_bulk; }
     [[nodiscard]] YalidineBulkRowsView* rowsView() const { return m_rows; }
 
+    // Not while a send runs: its outcome shows here.
+    void dismiss()
+    {
+        if (m_bulk->isSending())
+            return;
+        if (Route* route = Route::of(this))
+            route->dismiss();
+    }
+
     void startSending()
     {
         if (m_bulk->sendingAll())
@@ -130,11 +139,11 @@ private:
         m_title = bulkLabel(QStringLiteral("yalidineBulkTitle"));
         m_title->setFont(theme.text.titleMedium.withWeight(600).font());
         header->addWidget(m_title, 1);
-        auto* close = new QToolButton;
-        close->setObjectName(QStringLiteral("yalidineBulkClose"));
-        close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
-        connect(close, &QToolButton::clicked, this, [this] { dismiss(); });
-        header->addWidget(close);
+        m_close = new QToolButton;
+        m_close->setObjectName(QStringLiteral("yalidineBulkClose"));
+        m_close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
+        connect(m_close, &QToolButton::clicked, this, [this] { dismiss(); });
+        header->addWidget(m_close);
         column->addLayout(header);
 
         auto* top = new QVBoxLayout;
@@ -199,11 +208,6 @@ private:
         column->addLayout(buttons);
     }
 
-    void dismiss()
-    {
-        if (Route* route = Route::of(this))
-            route->dismiss();
-    }
 
     void render()
     {
@@ -258,6 +262,8 @@ private:
             m_errors->setText(shown.join(QLatin1Char('\n')));
         }
         m_cancel->setText(tr.app().general().cancel());
+        m_cancel->setEnabled(!b.isSending());
+        m_close->setEnabled(!b.isSending());
         m_start->setText(sending ? e.sending2() : e.startSending());
         m_start->setBusy(sending);
     }
@@ -273,6 +279,7 @@ private:
     QProgressBar* m_progressBar = nullptr;
     YalidineBulkRowsView* m_rows = nullptr;
     QLabel* m_errors = nullptr;
+    QToolButton* m_close = nullptr;
     QPushButton* m_cancel = nullptr;
     BusyButton* m_start = nullptr;
 };
@@ -353,8 +360,14 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
     QWidget* window = context->window();
     auto* dialog = new YalidineBulkDialog(bulk, calls, guard, window);
     OverlayHost* host = OverlayHost::rootOf(context);
-    auto* route = new DialogRoute(Route::Options{}, dialog, QMargins(16, 16, 16, 16));
+    Route::Options options;
+    options.barrierDismissible = false;
+    auto* route = new DialogRoute(options, dialog, QMargins(16, 16, 16, 16));
     route->setObjectName(QStringLiteral("yalidineBulkRoute"));
+    route->setEscapeHandler([dialog = QPointer<YalidineBulkDialog>(dialog)] {
+        if (dialog)
+            dialog->dismiss();
+    });
     route->open(host);
     broadcastLanguageChange(dialog);
     yalidineBackgroundPass(QPointer<YalidineBulkSend>(bulk), std::move(orders), std::move(store), texts, calls,

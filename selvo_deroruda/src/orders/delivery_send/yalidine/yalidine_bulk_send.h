@@ -101,6 +101,8 @@ public:
     [[nodiscard]] int failedCount() const { return m_failedCount; }
     [[nodiscard]] bool sendingAll() const { return m_sendingAll; }
     [[nodiscard]] bool startQueued() const { return m_startQueued; }
+    // A batch or a single resend on its way.
+    [[nodiscard]] bool isSending() const { return m_sendingAll || m_resends > 0; }
     [[nodiscard]] int batchSize() const { return m_batchSize; }
     [[nodiscard]] const QStringList& errorLines() const { return m_errorLines; }
     [[nodiscard]] bool forceFree() const;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,30 @@ TEST_F(ShippingPriceEditorTest, ACreateSendsTheNewPriceAndCloses)
         return navigation->pops == 1;
     }));
     EXPECT_NE(std::find(snacks->begin(), snacks->end(), QStringLiteral("تم إنشاء سعر الشحن")), snacks->end());
+}
+
+// Without a name nothing is sent: the field says why and takes the focus;
+// once named, Enter in it saves.
+TEST_F(ShippingPriceEditorTest, ACreateWithoutANameSendsNothing)
+{
+    openEditor(std::nullopt);
+    ASSERT_TRUE(waitLoaded());
+    auto* name = find<QLineEdit>(QStringLiteral("shippingPriceName"));
+    ASSERT_NE(name, nullptr);
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    QTest::keyClick(name, Qt::Key_Return);
+    advance(300);
+    EXPECT_TRUE(bodies("POST", "/shipping_prices").empty());
+    auto* message = find<QLabel>(QStringLiteral("shippingPriceNameMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(message->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    QTest::keyClicks(name, QStringLiteral("Relais"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !bodies("POST", "/shipping_prices").empty(); }));
+    EXPECT_EQ(bodies("POST", "/shipping_prices")[0]["name"], "Relais");
 }
 
 TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)

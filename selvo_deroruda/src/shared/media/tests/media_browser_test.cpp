@@ -140,7 +140,7 @@ TEST(MediaBrowserController, UploadStopsAtTheFirstFailureAndDeleteClearsTheSelec
     EXPECT_EQ(parts[0].fileName, "a.txt");
     EXPECT_EQ(parts[1].data, "docs/");
     ASSERT_TRUE(controller.error());
-    EXPECT_TRUE(controller.error()->startsWith(QStringLiteral("Failed to upload b.txt: "))) << controller.error()->toStdString();
+    EXPECT_TRUE(controller.error()->startsWith(QStringLiteral("فشل رفع b.txt: "))) << controller.error()->toStdString();
     EXPECT_TRUE(controller.uploadProgress().empty());
     // No reload of docs/. A listing of the root an earlier test's controller sent
     // can still reach the server late, so only this folder's listings count.

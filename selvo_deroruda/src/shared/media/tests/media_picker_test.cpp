@@ -482,6 +482,60 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
     }
 }
 
+// A failed upload and the question after an edit speak the window's language.
+TEST_F(MediaPicker, FailuresAndTheEditQuestionInTheWindowsLanguage)
+{
+    struct Case {
+        Language language;
+        const char* failed;
+        QStringList buttons;
+        const char* question;
+    };
+    const Case cases[] = {
+        {Language::ar, "فشل رفع bad.png: ", {"تجاهل التعديلات", "حفظ كنسخة", "استبدال الأصل"}, "كيف تريد حفظ الصورة المعدّلة؟"},
+        {Language::fr, "Échec du téléversement de bad.png : ",
+         {"Abandonner les modifications", "Enregistrer une copie", "Remplacer l’original"},
+         "Comment voulez-vous enregistrer l’image modifiée ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failed);
+        finished = false;
+        prepare(1280, 720, c.language);
+        server->route("POST", "/services/files", [](const LoggedRequest& request) -> std::optional<Answer> {
+            if (selvo::testing::loggedPart(request.body, "file").fileName == "bad.png")
+                return Answer::json(500, {{"message", "disk full"}});
+            return std::nullopt;
+        });
+        chooser->answers.push_back(std::vector<ChosenFile>{{"photo.png", 10, smallPngBytes(Qt::red), {}},
+                                                           {"bad.png", 10, smallPngBytes(Qt::green), {}}});
+        MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"));
+        ASSERT_NE(picker, nullptr);
+        MediaPickerSession* session = picker->session();
+        selvo::testing::runTask(session->chooseAndUpload());
+        ASSERT_EQ(session->uploadedFiles().size(), 1u);
+        const auto shown = [this](const QString& start) {
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->isVisible() && label->text().startsWith(start))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(waitUntil([&] { return shown(QString::fromUtf8(c.failed)); }));
+
+        editor->answers.push_back(smallPngBytes(Qt::blue));
+        auto editing = session->editImage(session->uploadedFiles()[0]);
+        ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("mediaSaveChangesDialog-button-0")); }));
+        QStringList buttons;
+        for (int i = 0; i < 3; ++i)
+            buttons << find<QPushButton>(QStringLiteral("mediaSaveChangesDialog-button-%1").arg(i))->text();
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_TRUE(shown(QString::fromUtf8(c.question)));
+        click(find<QPushButton>(QStringLiteral("mediaSaveChangesDialog-button-0")));
+        ASSERT_TRUE(waitUntil([&] { return editing.isReady(); }));
+        click(find<QPushButton>("mediaPickerCancel"));
+        finish();
+    }
+}
+
 // The single-image field chooses through the media library: a single image
 // into its folder with its limits, and the saved file becomes its picture.
 TEST_F(MediaPicker, ImageFieldTakesThePictureSavedInTheMediaPicker)

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -174,6 +175,55 @@ TEST_F(PickersTest, TemplatesShowInTwoColumns)
     advance(600);
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->id, "t2");
+}
+
+// The keys alone: the empty list says so in the window's language, Escape
+// closes, arrows and Enter choose a store, Tab and Enter a template.
+TEST_F(PickersTest, PickedFromTheKeys)
+{
+    const auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
+    openScreen(1280, 800, Language::ar);
+    std::optional<std::optional<Store>> none;
+    openPicker([&]() -> QCoro::Task<> { none = co_await showStorePicker(window.get()); });
+    auto* empty = find<QLabel>(QStringLiteral("noStoresText"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), QStringLiteral("لا توجد متاجر"));
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return none.has_value(); }));
+    EXPECT_FALSE(*none);
+
+    loadStores();
+    ASSERT_GE(stores->state().stores.size(), 2u);
+    std::optional<std::optional<Store>> store;
+    openPicker([&]() -> QCoro::Task<> { store = co_await showStorePicker(window.get()); });
+    ASSERT_NE(pickerList(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return pickerList()->hasFocus(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    const int row = pickerList()->currentIndex().row();
+    ASSERT_GE(row, 0);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return store.has_value(); }));
+    ASSERT_TRUE(*store);
+    EXPECT_EQ((*store)->id, stores->state().stores.at(std::size_t(row)).id);
+
+    selvo::testing::runTask(stores->run(ev::Set{stores->state().stores.at(0)}));
+    std::optional<std::optional<ProductLandingPageTemplate>> chosen;
+    openPicker([&]() -> QCoro::Task<> { chosen = co_await showTemplatePicker(window.get()); });
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templateGrid")) != nullptr; }));
+    const auto tiles = find<QWidget>(QStringLiteral("templateGrid"))->findChildren<TemplateTile*>();
+    ASSERT_GE(tiles.size(), 2);
+    for (int i = 0; i < 6 && QApplication::focusWidget() != tiles[1]; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tiles[1]);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return chosen.has_value(); }));
+    ASSERT_TRUE(*chosen);
+    EXPECT_EQ((*chosen)->id, "t2");
 }
 
 // The three pickers in the three languages (only when screenshots are asked for).

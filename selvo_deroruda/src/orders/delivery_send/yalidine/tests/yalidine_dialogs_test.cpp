@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -381,6 +382,45 @@ TEST_F(YalidineDialogsTest, DestinationChosenFromTheKeysKeepsTheFocus)
 }
 
 // Screenshots of the three forms in each language.
+// While its batch is on its way the bulk dialog stays open: Escape, a click
+// on the backdrop and its close and cancel buttons wait for the outcome (a
+// dialog closed then hid which parcels were made); after it, Escape closes.
+TEST_F(YalidineDialogsTest, BulkDialogStaysOpenWhileItsBatchRuns)
+{
+    std::vector<Order> orders{YalidineTestEnv::seedOrder("q1", {{"shippingState", "16"}, {"shippingCity", "Hydra"}}),
+                              YalidineTestEnv::seedOrder("q2", {{"shippingState", "16"}, {"shippingCity", "Hydra"}})};
+    CourierScript slow;
+    slow.delay = std::chrono::milliseconds(500);  // under the courier time-out
+    courierBook().script("yalidine", "sendMany", slow);
+    bool ended = false;
+    std::function<QCoro::Task<>()> opening = [&]() -> QCoro::Task<> {
+        co_await showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store(), sdkDeliveryCalls());
+        ended = true;
+    };
+    auto running = opening();
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineBulkSend*>() != nullptr; }));
+    QPointer<YalidineBulkSend> bulk = window->findChild<YalidineBulkSend*>();
+    advance(400);
+    ASSERT_TRUE(bulk->validateAllOrders() == std::nullopt) << bulk->validateAllOrders()->toStdString();
+    click(find<QPushButton>(QStringLiteral("yalidineStartSending")));
+    ASSERT_TRUE(waitUntil([&] { return bulk && bulk->sendingAll(); }));
+
+    Route* route = topRoute();
+    ASSERT_NE(route, nullptr);
+    QTest::keyClick(route, Qt::Key_Escape);
+    QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(4, 4));
+    click(find<QToolButton>(QStringLiteral("yalidineBulkClose")));
+    click(find<QPushButton>(QStringLiteral("yalidineBulkCancel")));
+    settle();
+    EXPECT_FALSE(route->isCompleted());
+    ASSERT_TRUE(waitUntil([&] { return bulk && !bulk->sendingAll(); }));
+    EXPECT_EQ(bulk->successCount(), 2);
+    EXPECT_FALSE(ended);
+
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return ended && !topRoute(); }));
+}
+
 class YalidineScreenshots : public YalidineDialogsTest, public ::testing::WithParamInterface<Language> {};
 
 TEST_P(YalidineScreenshots, SendEditAndBulk)
