@@ -307,6 +307,8 @@ TEST_F(AppFixture, ProductsRowsWalkedByTheKeys)
     QTest::keyClick(rows, Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] { return view->products()->size() == 40 && !view->isLoading(); }));
     EXPECT_EQ(productLists().back().queryValues("page"), std::vector<std::string>{"2"});
+    // The list shows the new page once its scheduled synchronisation has run.
+    ASSERT_TRUE(waitUntil([&] { return rows->displayedIds().size() == 40; }));
     QTest::keyClick(rows, Qt::Key_Down);
     const std::string opened = rows->currentId();
     EXPECT_NE(opened, ids.back());

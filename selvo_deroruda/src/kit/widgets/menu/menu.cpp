@@ -1,8 +1,10 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 
 #include "selvo_deroruda/src/kit/core/animation.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace selvo::ui {
 
@@ -220,6 +223,11 @@ protected:
             !testAttribute(Qt::WA_TransparentForMouseEvents) &&
             static_cast<QWidget*>(watched)->window() == window()) {
             auto* key = static_cast<QKeyEvent*>(event);
+            // Qt moves the focus as the Tab says; the menu then keeps it in the panel.
+            if (type == QEvent::KeyPress && m_menu && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                m_menu->m_tabPending = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1;
+                QMetaObject::invokeMethod(m_menu, [menu = m_menu] { menu->m_tabPending = 0; }, Qt::QueuedConnection);
+            }
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
                 key->accept();  // an override taken: the key comes back as a press
                 if (type == QEvent::KeyPress)
@@ -263,6 +271,10 @@ Menu::Menu(QWidget* child, QWidget* content, MenuController* controller, QWidget
 
 Menu::~Menu()
 {
+    disconnect(m_focusConnection);
+    // The opener may go with this menu: the focus is not handed to it now.
+    m_opener = nullptr;
+    m_child = nullptr;
     removeOverlay();
 }
 
@@ -346,14 +358,71 @@ void Menu::showOverlay()
     m_content->show();
     built->show();
     m_overlay = overlay;
+    QWidget* focus = QApplication::focusWidget();
+    m_opener = focus && !overlay->isAncestorOf(focus) ? focus : nullptr;
+    m_focusInside = false;
+    if (!m_focusConnection)
+        m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &Menu::followFocus);
     watchAnchor();
     host->insert(overlay);
     m_animation->forward();
 }
 
+namespace {
+
+// Whether `widget` can take the focus given back to it.
+bool takesFocus(const QWidget* widget)
+{
+    return widget && isTabStop(widget);
+}
+
+}  // namespace
+
+void Menu::followFocus(QWidget* old, QWidget* now)
+{
+    if (!m_overlay || state() == State::closing)
+        return;
+    MenuPanel* panel = m_overlay->panel();
+    const auto inPanel = [panel](const QWidget* w) { return w && panel->isAncestorOf(w); };
+    if (now)
+        m_focusInside = inPanel(now);
+    const int tab = std::exchange(m_tabPending, 0);
+    if (!tab || !now || inPanel(now))
+        return;
+    // A Tab from the opener enters the panel; one that walked out of it comes round again.
+    const bool fromOpener = old && (old == m_opener || (m_child && m_child->isAncestorOf(old)));
+    if (!inPanel(old) && !(fromOpener && tab > 0))
+        return;
+    const QList<QWidget*> stops = controlsInReadingOrder(panel);
+    if (stops.isEmpty())
+        return;
+    QWidget* next = tab > 0 ? stops.first() : stops.last();
+    next->setFocus(tab > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void Menu::giveFocusBackFromPanel()
+{
+    if (!m_overlay)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool inside = focus ? m_overlay->isAncestorOf(focus) || focus == m_overlay : m_focusInside;
+    m_focusInside = false;
+    if (!inside)
+        return;
+    QWidget* back = m_opener.data();
+    if (!takesFocus(back) && m_child) {
+        back = takesFocus(m_child) ? m_child.data() : nullptr;
+        if (!back)
+            back = controlsInReadingOrder(m_child).value(0);
+    }
+    if (takesFocus(back))
+        giveFocusBack(back);
+}
+
 void Menu::hideOverlay()
 {
     if (m_overlay && state() != State::closing) {
+        giveFocusBackFromPanel();
         m_overlay->setClosing(true);
         m_animation->reverse();
     }
@@ -364,6 +433,7 @@ void Menu::removeOverlay()
     unwatchAnchor();
     if (!m_overlay)
         return;
+    giveFocusBackFromPanel();
     MenuOverlay* overlay = m_overlay;
     m_overlay = nullptr;
     m_animation->setRaw(0);

@@ -17,7 +17,9 @@ class MenuOverlay;
 // Shows `child` in place and, while its controller is open, a floating panel
 // with `content` attached to it in the overlay of the anchor's window. The
 // panel scales and fades in, follows the anchor, mirrors for right to left and
-// closes the controller on any press outside it.
+// closes the controller on any press outside it. While it is open, Tab from
+// the control that had the focus goes into the panel and walks round inside
+// it; a close with the focus inside gives it back to that control.
 class Menu final : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +70,8 @@ private:
     void unwatchAnchor();
     void place();
     void applyAnimation();
+    void followFocus(QWidget* old, QWidget* now);
+    void giveFocusBackFromPanel();
 
     QPointer<QWidget> m_child;
     QPointer<QWidget> m_content;
@@ -78,6 +82,12 @@ private:
     Animation* m_animation = nullptr;
     QPointer<MenuOverlay> m_overlay;
     QList<QPointer<QWidget>> m_watched;
+    // The control that had the focus as the panel opened, and whether the
+    // focus has been inside the panel since it last moved there.
+    QPointer<QWidget> m_opener;
+    bool m_focusInside = false;
+    int m_tabPending = 0;  // a Tab (1) or Backtab (-1) being handled
+    QMetaObject::Connection m_focusConnection;
 };
 
 }  // namespace selvo::ui

@@ -3,11 +3,13 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -361,6 +363,55 @@ TEST_F(MenuTest, OpaqueContentShowsInWhatTheWindowShows)
         EXPECT_TRUE(selvo::testing::waitUntil([&] { return shown(QPoint(490, 270)) == page; }, 2000)) << "gone when closed";
         EXPECT_TRUE(content->autoFillBackground()) << "the content is the caller's as it was";
     }
+}
+
+// The keys walk into an open menu from its opener and round inside it, and a
+// close with the focus inside gives it back to the opener: by Escape, and by a
+// row chosen from the keys, in both reading directions.
+TEST_F(MenuTest, TabEntersTheOpenPanelAndAClosingGivesTheFocusBack)
+{
+    enum class Close { escape, rowChosen };
+    for (Language language : {Language::en, Language::ar})
+        for (Close how : {Close::escape, Close::rowChosen}) {
+            SCOPED_TRACE(::testing::Message() << (language == Language::ar ? "ar " : "en ") << int(how));
+            open(800, 600, language);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            auto* after = new QPushButton(QStringLiteral("After"), window.get());
+            after->setGeometry(300, 400, 120, 40);
+            after->show();
+            MenuController controller;
+            auto* rows = new QWidget;
+            auto* column = new QVBoxLayout(rows);
+            QList<QPushButton*> row;
+            for (const char* text : {"First", "Second"}) {
+                row.append(new QPushButton(QString::fromLatin1(text)));
+                column->addWidget(row.back());
+                QObject::connect(row.back(), &QPushButton::clicked, &controller, &MenuController::close);
+            }
+            Menu* menu = makeMenu(&controller, rows);
+            auto* anchor = menu->child();
+            anchor->setFocus(Qt::TabFocusReason);
+            controller.open();
+            advance(200);
+            const auto tab = [&](Qt::Key key) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                settle();
+                return QApplication::focusWidget();
+            };
+            EXPECT_EQ(tab(Qt::Key_Tab), row[0]) << "from the opener into the panel, not to the page behind";
+            EXPECT_EQ(tab(Qt::Key_Tab), row[1]);
+            EXPECT_EQ(tab(Qt::Key_Tab), row[0]) << "round inside the panel";
+            EXPECT_EQ(tab(Qt::Key_Backtab), row[1]);
+            if (how == Close::escape)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                QTest::keyClick(row[1], Qt::Key_Space);
+            advance(300);
+            EXPECT_FALSE(controller.isOpen());
+            EXPECT_EQ(QApplication::focusWidget(), anchor) << "back on the opener, not the page's first control";
+            EXPECT_EQ(tab(Qt::Key_Tab), after) << "closed: Tab walks the page again";
+        }
 }
 
 TEST_F(MenuTest, GalleryScreenshots)
