@@ -44,8 +44,6 @@ LorAnalyticsPanelBody::LorAnalyticsPanelBody(QString title, std::optional<LiteOr
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    m_header = makeLorPanelHeader(m_title, [this] { refresh(); }, inner);
-    column->addWidget(m_header);
     m_column = new QVBoxLayout;
     m_column->setSpacing(12);
     column->addLayout(m_column);
@@ -117,6 +115,11 @@ void LorAnalyticsPanelBody::render()
                                                          QDateTime::currentDateTimeUtc(), lorIcuLocale(this))
                                      : QStringLiteral("—");
     const QString subtitle = t.n8DaysUtc() + QStringLiteral(" · ") + t.updated() + QStringLiteral(": ") + updated;
+    if (!m_header) {
+        // Made under the scope, in its theme; kept from then on.
+        m_header = makeLorPanelHeader(m_title, [this] { refresh(); }, host);
+        static_cast<QBoxLayout*>(host->layout())->insertWidget(0, m_header);
+    }
     showLorPanelHeader(m_header, subtitle, m_loading);
     const Theme& theme = RootScope::themeOf(this);
     switch (shown()) {
