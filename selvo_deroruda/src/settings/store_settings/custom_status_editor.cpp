@@ -21,6 +21,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <stdexcept>
 
 namespace selvo::ui::store_settings {
 
@@ -212,7 +213,9 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
         auto task = writerGuard->write(
             [position, start, edited](const Store& store) { return editorWrite(store, position, start, edited); },
             feedback);
-        co_await std::move(task);
+        // Nothing sent (another store became current): the panel stays with what was typed.
+        if (!co_await std::move(task))
+            throw std::runtime_error("the store update was not sent");
         co_return std::any(true);
     };
     auto* panel = new FormPanel(std::move(options));

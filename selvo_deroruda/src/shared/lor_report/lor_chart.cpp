@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/charts/sparkline_painter.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_panel.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_report_rules.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -36,7 +37,7 @@ LorChart::LorChart(LorTarget target, std::optional<LiteOrdersReport> lor, QWidge
 {
     setObjectName(QStringLiteral("lorChart"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    tapOnKeys(this, [this] { emit tapped(); });
     connect(m_cache, &LorReportCache::changed, this, qOverload<>(&QWidget::update));
     connect(this, &LorChart::tapped, this, [this] { openLorPanel(this, m_target, shown().report, m_cache->fetcher()); });
 }

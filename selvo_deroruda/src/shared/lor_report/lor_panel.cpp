@@ -41,9 +41,13 @@ LorAnalyticsPanelBody::LorAnalyticsPanelBody(QString title, std::optional<LiteOr
     auto* inner = new QWidget(scroll);
     inner->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    m_column = new QVBoxLayout(inner);
-    m_column->setContentsMargins(16, 16, 16, 16);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    m_column = new QVBoxLayout;
     m_column->setSpacing(12);
+    column->addLayout(m_column);
+    column->addStretch(1);
     scroll->setWidget(inner);
     outer->addWidget(scroll);
 }
@@ -111,7 +115,12 @@ void LorAnalyticsPanelBody::render()
                                                          QDateTime::currentDateTimeUtc(), lorIcuLocale(this))
                                      : QStringLiteral("—");
     const QString subtitle = t.n8DaysUtc() + QStringLiteral(" · ") + t.updated() + QStringLiteral(": ") + updated;
-    m_column->addWidget(makeLorPanelHeader(m_title, subtitle, m_loading, [this] { refresh(); }, host));
+    if (!m_header) {
+        // Made under the scope, in its theme; kept from then on.
+        m_header = makeLorPanelHeader(m_title, [this] { refresh(); }, host);
+        static_cast<QBoxLayout*>(host->layout())->insertWidget(0, m_header);
+    }
+    showLorPanelHeader(m_header, subtitle, m_loading);
     const Theme& theme = RootScope::themeOf(this);
     switch (shown()) {
     case Shown::spinner: {
@@ -144,7 +153,6 @@ void LorAnalyticsPanelBody::render()
         cached->setPalette(palette);
         m_column->addWidget(cached);
     }
-    m_column->addStretch(1);
 }
 
 }  // namespace selvo::ui

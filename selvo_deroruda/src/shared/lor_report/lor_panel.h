@@ -51,8 +51,7 @@ private:
     bool m_failed = false;
     bool m_started = false;
     QWidget* m_header = nullptr;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_column = nullptr;  // what follows the header, made again by render()
 };
 
 }  // namespace selvo::ui

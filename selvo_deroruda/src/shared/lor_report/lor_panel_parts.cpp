@@ -153,8 +153,7 @@ const char* lorIcuLocale(const QObject* object)
     return "ar";
 }
 
-QWidget* makeLorPanelHeader(const QString& title, const QString& subtitle, bool loading,
-                            std::function<void()> onRefresh, QWidget* parent)
+QWidget* makeLorPanelHeader(const QString& title, std::function<void()> onRefresh, QWidget* parent)
 {
     const Theme& theme = RootScope::themeOf(parent);
     auto* header = new QWidget(parent);
@@ -174,28 +173,38 @@ QWidget* makeLorPanelHeader(const QString& title, const QString& subtitle, bool 
     heading->setObjectName(QStringLiteral("lorPanelTitle"));
     heading->setWordWrap(true);
     texts->addWidget(heading);
-    auto* sub = lorLabel(subtitle, 12, false, header, theme.colors.onSurfaceVariant);
+    auto* sub = lorLabel(QString(), 12, false, header, theme.colors.onSurfaceVariant);
     sub->setObjectName(QStringLiteral("lorPanelSubtitle"));
     sub->setWordWrap(true);
     texts->addWidget(sub);
     row->addLayout(texts, 1);
-    if (loading) {
-        auto* spinner = new SelvoAnimatedLogo(header);
-        spinner->setObjectName(QStringLiteral("lorPanelSpinner"));
-        spinner->setFixedSize(24, 24);
-        row->addWidget(spinner);
-    } else {
-        auto* refresh = new QToolButton(header);
-        refresh->setObjectName(QStringLiteral("lorPanelRefresh"));
-        refresh->setAutoRaise(true);
-        refresh->setToolTip(lorTranslations(parent).leaderboard().refresh());
-        refresh->setIcon(glyphIcon(icons::rounded("refresh"), theme.colors.onSurfaceVariant, 20));
-        refresh->setIconSize(QSize(20, 20));
-        refresh->setFixedSize(36, 36);
-        QObject::connect(refresh, &QToolButton::clicked, header, [onRefresh = std::move(onRefresh)] { onRefresh(); });
-        row->addWidget(refresh);
-    }
+    auto* refresh = new QToolButton(header);
+    refresh->setObjectName(QStringLiteral("lorPanelRefresh"));
+    refresh->setAutoRaise(true);
+    refresh->setIconSize(QSize(20, 20));
+    refresh->setFixedSize(36, 36);
+    auto* spinner = new SelvoAnimatedLogo(refresh);
+    spinner->setObjectName(QStringLiteral("lorPanelSpinner"));
+    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    spinner->setGeometry(6, 6, 24, 24);
+    spinner->hide();
+    QObject::connect(refresh, &QToolButton::clicked, header, [onRefresh = std::move(onRefresh)] { onRefresh(); });
+    row->addWidget(refresh);
     return header;
+}
+
+void showLorPanelHeader(QWidget* header, const QString& subtitle, bool loading)
+{
+    if (auto* sub = header->findChild<QLabel*>(QStringLiteral("lorPanelSubtitle")))
+        sub->setText(subtitle);
+    auto* refresh = header->findChild<QToolButton*>(QStringLiteral("lorPanelRefresh"));
+    if (!refresh)
+        return;
+    refresh->setToolTip(lorTranslations(header).leaderboard().refresh());
+    refresh->setIcon(loading ? QIcon()
+                             : glyphIcon(icons::rounded("refresh"), RootScope::themeOf(header).colors.onSurfaceVariant, 20));
+    if (auto* spinner = refresh->findChild<QWidget*>(QStringLiteral("lorPanelSpinner")))
+        spinner->setVisible(loading);
 }
 
 QWidget* makeLorKpiCard(const LiteOrdersReport& report, QWidget* parent)

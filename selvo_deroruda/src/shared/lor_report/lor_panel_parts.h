@@ -21,9 +21,10 @@ namespace selvo::ui {
 [[nodiscard]] const char* lorIcuLocale(const QObject* object);
 
 // The panel header: chart icon in a tinted circle, title, subtitle and the
-// refresh button (a spinner while loading).
-[[nodiscard]] QWidget* makeLorPanelHeader(const QString& title, const QString& subtitle, bool loading,
-                                          std::function<void()> onRefresh, QWidget* parent);
+// refresh button. Made once: a reload keeps the button, and the focus on it.
+[[nodiscard]] QWidget* makeLorPanelHeader(const QString& title, std::function<void()> onRefresh, QWidget* parent);
+// Its subtitle, and the spinner in the refresh button while loading.
+void showLorPanelHeader(QWidget* header, const QString& subtitle, bool loading);
 // Three headline figures, the window mix bar and the three breakdown tiles.
 [[nodiscard]] QWidget* makeLorKpiCard(const LiteOrdersReport& report, QWidget* parent);
 // The card of the stacked bars, legend and caption.

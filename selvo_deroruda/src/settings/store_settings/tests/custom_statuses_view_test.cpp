@@ -92,6 +92,24 @@ TEST_F(CustomStatusesViewTest, AddingTrimsTheNameAndAppendsEveryKey)
     ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("statusRow-")).size() == 5; }));
 }
 
+// A save after another store became current sends nothing and keeps the panel
+// with what was typed (it closed as if saved).
+TEST_F(CustomStatusesViewTest, ASaveAfterTheStoreChangedKeepsThePanel)
+{
+    openView();
+    click(find<QPushButton>(QStringLiteral("customStatusAdd")));
+    ASSERT_NE(find<QWidget>(QStringLiteral("statusEditorPanel")), nullptr);
+    type(QStringLiteral("statusNameField"), QStringLiteral("Waiting"));
+    selvo::testing::runTask(stores->run(reraviri_stores_event::Find{QStringLiteral("s6")}));
+    ASSERT_EQ(stores->state().store->id, "s6");
+    click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+    advance(1500);
+    ASSERT_NE(find<QWidget>(QStringLiteral("statusEditorPanel")), nullptr);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("statusNameField"))->text(), QStringLiteral("Waiting"));
+    EXPECT_TRUE(storeWrites("s1").empty());
+    EXPECT_TRUE(storeWrites("s6").empty());
+}
+
 TEST_F(CustomStatusesViewTest, DeletingANameRemovesEveryStatusOfThatName)
 {
     openView();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -101,7 +102,8 @@ TEST_F(LorChartsTest, PanelShowsTheChartReportAtOnceThenReloadsOnce)
     EXPECT_EQ(body()->shown(), LorAnalyticsPanelBody::Shown::report);
     EXPECT_EQ(body()->report()->totalOrders, 5);
     EXPECT_TRUE(body()->isLoading());
-    EXPECT_NE(find<QWidget>(QStringLiteral("lorPanelSpinner")), nullptr);
+    ASSERT_NE(find<QWidget>(QStringLiteral("lorPanelSpinner")), nullptr);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("lorPanelSpinner"))->isVisible());
     body()->refresh();  // a second press while loading does nothing
     gate.open();
     ASSERT_TRUE(waitFor([&] { return !body()->isLoading(); }));
@@ -118,6 +120,44 @@ TEST_F(LorChartsTest, PanelShowsTheChartReportAtOnceThenReloadsOnce)
     auto* cached = find<QLabel>(QStringLiteral("lorCachedLine"));
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->text(), QStringLiteral("Showing cached data; refresh failed."));
+}
+
+// From the keys: Space on the chart opens the panel, Escape closes it with the
+// focus back on the chart, Enter opens it again; its refresh keeps the focus
+// through the reload.
+TEST_F(LorChartsTest, PanelFromTheKeys)
+{
+    const auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
+    // The panel's own reload after it opened has ended.
+    const auto loaded = [&](std::size_t requests) {
+        return waitFor([&] { return body() && lorRequests() == requests && !body()->isLoading(); });
+    };
+    LorChart* chart = chartOf(embeddedReport());
+    window->activateWindow();
+    chart->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return chart->hasFocus(); }));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(loaded(1));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), chart);
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(loaded(2));
+    advance(400);
+    const auto refresh = [&] { return find<QToolButton>(QStringLiteral("lorPanelRefresh")); };
+    ASSERT_NE(refresh(), nullptr);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != refresh(); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), refresh());
+    press(Qt::Key_Space);
+    ASSERT_TRUE(loaded(3));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), refresh()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 TEST_F(LorChartsTest, FailedFirstLoadOffersRetry)
