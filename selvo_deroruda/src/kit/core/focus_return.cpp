@@ -210,6 +210,7 @@ public:
         if (control)
             m_gone = connect(control, &QObject::destroyed, this, [this] { queueCheck(); });
         m_target = control;
+        m_placeRoute = control ? Route::of(control) : nullptr;
         m_place = std::move(place);
         m_active = true;
         m_armed = false;
@@ -226,8 +227,10 @@ public:
     {
         const Route* route = Route::of(focused);
         // A closed route's content: the route followed its opener's place itself.
-        if (!(route && route->isCompleted()) && !focused->objectName().isEmpty())
+        if (!(route && route->isCompleted()) && !focused->objectName().isEmpty()) {
             follow(nullptr, placeOf(focused));
+            m_placeRoute = const_cast<Route*>(route);
+        }
         m_handOnWindow = focused->window();
         m_handedTo = nullptr;
         m_handOnPending = true;
@@ -344,8 +347,8 @@ private:
         QWidget* focus = m_place.window->focusWidget();
         if (const Route* route = focus ? Route::of(focus) : nullptr; route && !route->isCompleted()) {
             // A route opened over the page has the focus now, unless it is the
-            // route the control stands in.
-            if (!m_target || Route::of(m_target) != route) {
+            // route the control stands in (holding the keys until the new one shows).
+            if (route != (m_target ? Route::of(m_target) : m_placeRoute.data())) {
                 m_active = false;
                 return;
             }
@@ -408,6 +411,7 @@ private:
     }
 
     QPointer<QWidget> m_target;
+    QPointer<Route> m_placeRoute;  // the route the followed place stands in, if any
     QMetaObject::Connection m_gone;
     ControlPlace m_place;
     QPointer<QWidget> m_hidingFocus;   // the focus inside a widget being hidden now

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -510,6 +511,39 @@ TEST_F(AppFixture, AnItemWithoutOptionsOpensADialogThatSaysSo)
     auto* save = visible<QPushButton>(QStringLiteral("itemEditSave"));
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(card->isAncestorOf(none) && card->isAncestorOf(save));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditCancel")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+}
+
+// The item's options chosen from the keys: the chip pressed keeps the focus
+// while the dialog draws the choice again, so Tab goes on from it.
+TEST_F(AppFixture, AnItemsOptionChosenFromTheKeysKeepsTheFocus)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    items->tapPart(0, OrderItemCardPart::chips);  // the evening dress: variants, offers, add-ons
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("variantOption_0_1")) != nullptr; }, 5000));
+    auto* card = visible<QWidget>(QStringLiteral("orderItemEditCard"));
+    ASSERT_NE(card, nullptr);
+    // The dialog holds the keys.
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && Route::of(focus) && Route::of(focus) == Route::of(card);
+    }));
+    const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    for (int i = 0; i < 12 && focusName() != QLatin1String("variantOption_0_1"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("variantOption_0_1"));
+    const QPointer<QWidget> pressed = QApplication::focusWidget();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    // The choice is drawn with new chips: the new one of that name takes the focus.
+    EXPECT_TRUE(waitUntil([&] {
+        QWidget* focus = QApplication::focusWidget();
+        const auto* chip = qobject_cast<QPushButton*>(focus);
+        return chip && focus != pressed && chip->objectName() == QLatin1String("variantOption_0_1") && chip->isChecked();
+    })) << focusName().toStdString();
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditCancel")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
 }
