@@ -23,7 +23,7 @@ public:
 private:
     [[nodiscard]] Look look() const override { return Look::countries; }
     [[nodiscard]] QString title() const override { return QStringLiteral("الدول"); }
-    void takeFrom(const StoreConfigs& configs) override { m_choice = countryChoiceOf(configs); }
+    [[nodiscard]] CodeChoice choiceOf(const StoreConfigs& configs) const override { return countryChoiceOf(configs); }
     QCoro::Task<> fetchReference() override
     {
         QPointer<CountriesSettingsPage> self(this);
@@ -48,7 +48,8 @@ private:
     }
     [[nodiscard]] StoreUpdate update(const Store& store) const override
     {
-        return countriesUpdate(store.configs, storeCountries(m_reference, m_choice.codes), m_choice.defaultCode);
+        const CodeChoice sent = choiceSentOver(store);
+        return countriesUpdate(store.configs, storeCountries(m_reference, sent.codes), sent.defaultCode);
     }
 
     StoreSettingsCallsRef m_calls;

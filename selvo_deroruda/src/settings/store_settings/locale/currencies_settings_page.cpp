@@ -23,8 +23,8 @@ QString currencyRefusal(const QObject* view, std::optional<CurrencySaveError> er
 
 namespace {
 
-// The store's currencies over the platform's list: a working set taken once,
-// saved with Save and at once after a confirmed removal.
+// The store's currencies over the platform's list: a working set following
+// the store, saved with Save and at once after a confirmed removal.
 class CurrenciesSettingsPage final : public ReferenceLocalePage<Currency> {
 public:
     CurrenciesSettingsPage(QString storeId, StoreSettingsCallsRef calls, QWidget* parent)
@@ -39,7 +39,7 @@ private:
     {
         return RootScope::translationsOf(this).settingsView().currencies().currencies();
     }
-    void takeFrom(const StoreConfigs& configs) override { m_choice = currencyChoiceOf(configs); }
+    [[nodiscard]] CodeChoice choiceOf(const StoreConfigs& configs) const override { return currencyChoiceOf(configs); }
     QCoro::Task<> fetchReference() override
     {
         QPointer<CurrenciesSettingsPage> self(this);
@@ -80,7 +80,8 @@ private:
     }
     [[nodiscard]] StoreUpdate update(const Store& store) const override
     {
-        return currenciesUpdate(store.configs, storeCurrencies(m_reference, m_choice.codes), m_choice.defaultCode);
+        const CodeChoice sent = choiceSentOver(store);
+        return currenciesUpdate(store.configs, storeCurrencies(m_reference, sent.codes), sent.defaultCode);
     }
     // The configs only: the store's text form carries its integrations.
     void saved(const Store& store) override

@@ -31,7 +31,7 @@ LocaleRow languageRow(const StoreLanguageConfig& language)
                                                                                    QStringLiteral(" ") + native};
 }
 
-// The store's languages: a working list taken once, saved with Save.
+// The store's languages: a working list following the store, saved with Save.
 class LanguagesSettingsPage final : public LocaleSettingsPage {
 public:
     LanguagesSettingsPage(QString storeId, QWidget* parent)
@@ -46,11 +46,12 @@ private:
     {
         return RootScope::translationsOf(this).settingsView().languages().languages();
     }
-    void takeFrom(const StoreConfigs& configs) override
+    [[nodiscard]] static LanguageChoice choiceOf(const StoreConfigs& configs)
     {
-        m_choice = {std::vector<StoreLanguageConfig>(configs.languages.begin(), configs.languages.end()),
-                    configs.defaultLanguage};
+        return {std::vector<StoreLanguageConfig>(configs.languages.begin(), configs.languages.end()),
+                configs.defaultLanguage};
     }
+    void takeFrom(const StoreConfigs& configs) override { followStore(m_choice, m_taken, choiceOf(configs)); }
     [[nodiscard]] std::vector<LocaleRow> rows() const override
     {
         std::vector<LocaleRow> out;
@@ -71,7 +72,10 @@ private:
         return canSaveLanguages(m_choice) ? QString()
                                           : RootScope::translationsOf(this).settingsView().languages().selectDefaultLanguage();
     }
-    [[nodiscard]] StoreUpdate update(const Store& store) const override { return languagesUpdate(store.configs, m_choice); }
+    [[nodiscard]] StoreUpdate update(const Store& store) const override
+    {
+        return languagesUpdate(store.configs, store.configs ? choiceOver(m_choice, m_taken, choiceOf(*store.configs)) : m_choice);
+    }
 
     void openAdd() override
     {
@@ -180,6 +184,7 @@ private:
     }
 
     LanguageChoice m_choice;
+    std::optional<LanguageChoice> m_taken;  // the store's list when last seen
 };
 
 }  // namespace

@@ -93,10 +93,8 @@ void LocaleSettingsPage::retranslate()
 void LocaleSettingsPage::onState()
 {
     const Store* store = m_stores ? routeStore(m_stores->state(), m_storeId) : nullptr;
-    if (store && !m_initialized && store->configs) {
+    if (store && store->configs)
         takeFrom(*store->configs);
-        m_initialized = true;
-    }
     render();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The frame of the languages, currencies and countries pages: a working copy
-// taken once from the route's store, the list card with its rows, the
+// of the route's store that follows it (what was changed here stays over what
+// was written elsewhere meanwhile), the list card with its rows, the
 // confirmed removal, the save card and, for the currencies and countries, the
 // reference list with its progress, error and retry.
 
@@ -53,7 +54,8 @@ protected:
     enum class Look { languages, currencies, countries };
     [[nodiscard]] virtual Look look() const = 0;
     [[nodiscard]] virtual QString title() const = 0;
-    // Takes the working copy from the store's configs (once).
+    // The route's store's configs, at every state: the working copy follows
+    // them (followStore).
     virtual void takeFrom(const StoreConfigs& configs) = 0;
     virtual QCoro::Task<> fetchReference() { co_return; }
     // The rows of the working copy that resolve, in its order.
@@ -99,7 +101,6 @@ private:
     bool m_needsReference;
     QPointer<ReraviriStoresBloc> m_stores;
     StoreSettingsWriter* m_writer = nullptr;
-    bool m_initialized = false;
     bool m_saving = false;
     enum class Reference { pending, failed, ready } m_reference = Reference::ready;
     RequestScope m_referenceLoad;
@@ -122,6 +123,7 @@ public:
     using LocaleSettingsPage::LocaleSettingsPage;
 
 protected:
+    [[nodiscard]] virtual CodeChoice choiceOf(const StoreConfigs& configs) const = 0;
     [[nodiscard]] virtual LocaleRow rowOf(const Item& item) const = 0;
     // The candidate of the sheet (the row by default).
     [[nodiscard]] virtual LocaleRow candidateOf(const Item& item) const { return rowOf(item); }
@@ -136,6 +138,12 @@ protected:
                 if (item.code == code)
                     out.push_back(rowOf(item));
         return out;
+    }
+    void takeFrom(const StoreConfigs& configs) override { followStore(m_choice, m_taken, choiceOf(configs)); }
+    // The working set over `store` as it is when the write leaves.
+    [[nodiscard]] CodeChoice choiceSentOver(const Store& store) const
+    {
+        return store.configs ? choiceOver(m_choice, m_taken, choiceOf(*store.configs)) : m_choice;
     }
     [[nodiscard]] bool hasSelection() const override { return !m_choice.codes.empty(); }
     [[nodiscard]] std::optional<std::string> defaultCode() const override { return m_choice.defaultCode; }
@@ -166,6 +174,7 @@ protected:
 
     std::vector<Item> m_reference;
     CodeChoice m_choice;
+    std::optional<CodeChoice> m_taken;  // the store's set when last seen
 };
 
 }  // namespace selvo::ui::store_settings

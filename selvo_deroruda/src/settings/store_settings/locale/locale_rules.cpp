@@ -78,6 +78,52 @@ LanguageChoice withLanguageRemoved(LanguageChoice choice, const std::string& cod
     return choice;
 }
 
+namespace {
+
+// `theirs` without the entries `mine` dropped from `base`, then those `mine` added.
+template <typename Entry, typename Code>
+std::vector<Entry> mergedEntries(const std::vector<Entry>& base, const std::vector<Entry>& mine,
+                                 const std::vector<Entry>& theirs, Code code)
+{
+    const auto has = [&code](const std::vector<Entry>& list, const std::string& c) {
+        return std::any_of(list.begin(), list.end(), [&](const Entry& e) { return code(e) == c; });
+    };
+    std::vector<Entry> out;
+    for (const Entry& entry : theirs)
+        if (!has(base, code(entry)) || has(mine, code(entry)))
+            out.push_back(entry);
+    for (const Entry& entry : mine)
+        if (!has(base, code(entry)) && !has(out, code(entry)))
+            out.push_back(entry);
+    return out;
+}
+
+// The default chosen here, else theirs; the first code when it is not listed.
+template <typename Entry, typename Code>
+std::optional<std::string> mergedDefault(const std::optional<std::string>& base, const std::optional<std::string>& mine,
+                                         const std::optional<std::string>& theirs, const std::vector<Entry>& merged,
+                                         Code code)
+{
+    std::optional<std::string> chosen = mine != base ? mine : theirs;
+    const bool listed = chosen && std::any_of(merged.begin(), merged.end(), [&](const Entry& e) { return code(e) == *chosen; });
+    if (!listed)
+        chosen = merged.empty() ? std::nullopt : std::optional(code(merged.front()));
+    return chosen;
+}
+
+}  // namespace
+
+LanguageChoice mergedChoice(const LanguageChoice& base, const LanguageChoice& mine, const LanguageChoice& theirs)
+{
+    if (mine == base)
+        return theirs;
+    const auto code = [](const StoreLanguageConfig& language) { return language.code; };
+    LanguageChoice out;
+    out.languages = mergedEntries(base.languages, mine.languages, theirs.languages, code);
+    out.defaultLanguage = mergedDefault(base.defaultLanguage, mine.defaultLanguage, theirs.defaultLanguage, out.languages, code);
+    return out;
+}
+
 bool canSaveLanguages(const LanguageChoice& choice)
 {
     return choice.languages.empty() || choice.defaultLanguage.has_value();
@@ -149,6 +195,17 @@ CodeChoice withCodeRemoved(CodeChoice choice, const std::string& code)
     if (choice.defaultCode == code)
         choice.defaultCode = choice.codes.empty() ? std::nullopt : std::optional(choice.codes.front());
     return choice;
+}
+
+CodeChoice mergedChoice(const CodeChoice& base, const CodeChoice& mine, const CodeChoice& theirs)
+{
+    if (mine == base)
+        return theirs;
+    const auto code = [](const std::string& c) { return c; };
+    CodeChoice out;
+    out.codes = mergedEntries(base.codes, mine.codes, theirs.codes, code);
+    out.defaultCode = mergedDefault(base.defaultCode, mine.defaultCode, theirs.defaultCode, out.codes, code);
+    return out;
 }
 
 std::size_t resolvedCount(const std::vector<std::string>& codes, const std::vector<std::string>& reference)

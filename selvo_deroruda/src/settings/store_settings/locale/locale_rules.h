@@ -39,6 +39,10 @@ struct LanguageChoice {
 [[nodiscard]] LanguageChoice withLanguageRemoved(LanguageChoice choice, const std::string& code);
 // False when languages are listed without a default ("Please select a default language").
 [[nodiscard]] bool canSaveLanguages(const LanguageChoice& choice);
+// The working list once the store's own list went from `base` (what it was
+// taken from) to `theirs`: see mergedChoice below.
+[[nodiscard]] LanguageChoice mergedChoice(const LanguageChoice& base, const LanguageChoice& mine,
+                                          const LanguageChoice& theirs);
 // The update: the base configs (the empty record without any) with the
 // languages and default replaced; every other key as stored.
 [[nodiscard]] StoreUpdate languagesUpdate(const std::optional<StoreConfigs>& base, const LanguageChoice& choice);
@@ -67,6 +71,28 @@ struct CodeChoice {
 [[nodiscard]] CodeChoice withCodeAdded(CodeChoice choice, const std::string& code);
 // The code leaves; a removed default passes to the first remaining code, or to none.
 [[nodiscard]] CodeChoice withCodeRemoved(CodeChoice choice, const std::string& code);
+// The working set once the store's own set went from `base` (what it was taken
+// from) to `theirs`, written elsewhere: `theirs` without the codes removed here
+// and with those added here at the end; the default chosen here, else theirs
+// (the first code when it left). Unchanged here: `theirs` as it is.
+[[nodiscard]] CodeChoice mergedChoice(const CodeChoice& base, const CodeChoice& mine, const CodeChoice& theirs);
+// A working choice that follows its store: `theirs` as it is the first time
+// (`taken` none), later merged with what was changed here since (mergedChoice);
+// `taken` becomes `theirs`.
+template <typename Choice>
+void followStore(Choice& working, std::optional<Choice>& taken, const Choice& theirs)
+{
+    if (taken && *taken == theirs)
+        return;
+    working = taken ? mergedChoice(*taken, working, theirs) : theirs;
+    taken = theirs;
+}
+// What a save sends over the store's `theirs` as it is when the write leaves.
+template <typename Choice>
+[[nodiscard]] Choice choiceOver(const Choice& working, const std::optional<Choice>& taken, const Choice& theirs)
+{
+    return taken ? mergedChoice(*taken, working, theirs) : working;
+}
 // How many of the codes name an entry of the reference codes: an editor offers
 // Delete only while at least two do, so the last shown entry never goes.
 [[nodiscard]] std::size_t resolvedCount(const std::vector<std::string>& codes, const std::vector<std::string>& reference);

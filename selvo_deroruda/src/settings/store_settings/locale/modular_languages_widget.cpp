@@ -37,12 +37,12 @@ private:
                 choice.codes.push_back(language.code);
         return choice;
     }
+    // Records of languages picked here stay: a change still on its way keeps them.
     void took(const std::optional<StoreConfigs>& configs) override
     {
-        m_records.clear();
         if (configs)
             for (const StoreLanguageConfig& language : configs->languages)
-                m_records.emplace(language.code, language);
+                m_records.insert_or_assign(language.code, language);
     }
     void picked(const LocaleEntry& entry) override
     {

@@ -83,21 +83,19 @@ const Store* ModularLocaleEditor::current() const
     return m_stores && m_stores->state().store ? &*m_stores->state().store : nullptr;
 }
 
-// Takes the store's values when their count or default differ from the ones
-// last seen, and whenever another store became current (the previous store's
-// list is never saved into the next one).
+// Takes the store's values whenever they differ from the ones last seen, with
+// a change of its own still on its way laid over them (mergedChoice), and as
+// they are whenever another store became current (the previous store's list is
+// never saved into the next one).
 void ModularLocaleEditor::follow()
 {
     const Store* store = current();
     const std::optional<std::string> id = store ? std::optional(store->id) : std::nullopt;
     const std::optional<StoreConfigs> configs = store ? store->configs : std::nullopt;
     const bool otherStore = id != m_storeId;
-    bool react = otherStore || configs.has_value() != m_configs.has_value();
-    if (!react && configs && m_configs) {
-        const CodeChoice now = choiceOf(configs);
-        const CodeChoice before = choiceOf(m_configs);
-        react = now.codes.size() != before.codes.size() || now.defaultCode != before.defaultCode;
-    }
+    const CodeChoice before = choiceOf(m_configs);
+    const CodeChoice now = choiceOf(configs);
+    const bool react = otherStore || configs.has_value() != m_configs.has_value() || now != before;
     m_configs = configs;
     if (otherStore) {
         m_storeId = id;
@@ -105,7 +103,7 @@ void ModularLocaleEditor::follow()
         m_writer = id ? new StoreSettingsWriter(this, m_stores, QString::fromStdString(*id)) : nullptr;
     }
     if (react) {
-        m_choice = choiceOf(configs);
+        m_choice = otherStore ? now : mergedChoice(before, m_choice, now);
         took(configs);
     }
     render();
@@ -279,7 +277,8 @@ void ModularLocaleEditor::remove(const std::string& code)
 }
 
 // Sends the working choice, built on the current store when the write leaves
-// (after the previous write was answered and taken).
+// (after the previous write was answered and taken): what changed here since
+// the store's list was last seen, laid over that store's list.
 void ModularLocaleEditor::save()
 {
     render();
@@ -291,13 +290,14 @@ void ModularLocaleEditor::save()
     }
     m_saving = true;
     render();
-    [](QPointer<ModularLocaleEditor> self, QPointer<StoreSettingsWriter> writer, CodeChoice choice) -> QCoro::Task<> {
+    [](QPointer<ModularLocaleEditor> self, QPointer<StoreSettingsWriter> writer, CodeChoice base,
+       CodeChoice choice) -> QCoro::Task<> {
         bool sent = false;
         try {
-            auto task = writer->write([self, choice](const Store& store) -> std::optional<StoreUpdate> {
+            auto task = writer->write([self, base, choice](const Store& store) -> std::optional<StoreUpdate> {
                 if (!self)
                     return std::nullopt;
-                return self->update(store, choice);
+                return self->update(store, mergedChoice(base, choice, self->choiceOf(store.configs)));
             });
             sent = co_await std::move(task);
         } catch (...) {
@@ -308,7 +308,7 @@ void ModularLocaleEditor::save()
             showErrorSnackBar(self, RootScope::translationsOf(self).app().general().error());
         self->m_saving = false;
         self->render();
-    }(this, m_writer, m_choice);
+    }(this, m_writer, choiceOf(m_configs), m_choice);
 }
 
 }  // namespace selvo::ui::store_settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,28 @@ public:
         selvo::testing::runTask(stores->run(reraviri_stores_event::Find{storeId}));
         ASSERT_TRUE(stores->state().store);
         StoresTestEnv::server().clearLog();
+    }
+
+    // Another screen writes the current store's configs, changed by `change`,
+    // while the one under test is open; the log starts again after it.
+    void writeConfigsElsewhere(const std::function<void(StoreConfigs&)>& change)
+    {
+        StoreConfigs configs = stores->state().store->configs.value_or(StoreConfigs{});
+        change(configs);
+        StoreUpdate update;
+        update.configs = std::move(configs);
+        auto writing = StoreWriteQueue::of(window.get()).send(stores->state().store->id, std::move(update));
+        selvo::testing::runTask(std::move(writing));
+        StoresTestEnv::server().clearLog();
+    }
+
+    // The "code" of each entry of a written list, in its order.
+    [[nodiscard]] static std::vector<std::string> codesOf(const nlohmann::ordered_json& list)
+    {
+        std::vector<std::string> codes;
+        for (const auto& entry : list)
+            codes.push_back(entry["code"]);
+        return codes;
     }
 
     [[nodiscard]] static std::vector<nlohmann::ordered_json> bodies(const std::string& method, const std::string& path)

@@ -206,6 +206,48 @@ TEST_F(LocalePagesTest, CurrenciesRetryTheReferenceListAndRemoveWithASaveAtOnce)
     EXPECT_NE(find<QWidget>(QStringLiteral("currenciesEmpty")), nullptr);
 }
 
+// A page open while another screen writes the same list shows what was
+// written, and its save keeps it beside the changes made on the page.
+TEST_F(LocalePagesTest, AListWrittenElsewhereStaysBesideTheChangesMadeHere)
+{
+    open(&createLanguagesSettingsPage, QStringLiteral("languages"), {{"languages", kThreeLanguages}});
+    press("en", QStringLiteral("languagesDelete"));
+    confirm();  // not saved yet
+    writeConfigsElsewhere([](StoreConfigs& configs) {
+        std::vector<StoreLanguageConfig> languages(configs.languages.begin(), configs.languages.end());
+        languages.push_back({"de", "German", "Deutsch", false});
+        configs.languages = List<StoreLanguageConfig>(std::move(languages));
+    });
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        return row("de") != nullptr;
+    }));
+    EXPECT_EQ(row("en"), nullptr);
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(codesOf(storeWrites()[0]["configs"]["languages"]), (std::vector<std::string>{"ar", "fr", "de"}));
+
+    // The currencies: a removal saved at once keeps a currency added meanwhile.
+    delete page;
+    open(&currenciesPage, QStringLiteral("currencies"),
+         {{"currencies", R"([{"code":"USD","symbol":"$","precision":2,"rate":1},{"code":"DZD","symbol":"DA","precision":2,"rate":1}])"},
+          {"selectedCurrency", R"("DZD")"}});
+    writeConfigsElsewhere([](StoreConfigs& configs) {
+        std::vector<StoreCurrencyConfig> currencies(configs.currencies.begin(), configs.currencies.end());
+        currencies.push_back({"EUR", "€", 2, 1});
+        configs.currencies = List<StoreCurrencyConfig>(std::move(currencies));
+    });
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        return row("EUR") != nullptr;
+    }));
+    press("USD", QStringLiteral("currenciesDelete"));
+    confirm();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(codesOf(storeWrites()[0]["configs"]["currencies"]), (std::vector<std::string>{"DZD", "EUR"}));
+    EXPECT_EQ(storeWrites()[0]["configs"]["selectedCurrency"], "DZD");
+}
+
 TEST_F(LocalePagesTest, CurrenciesAllAddedAndTheSheetAddsWithoutSaving)
 {
     open(&currenciesPage, QStringLiteral("currencies"), {});

@@ -167,6 +167,45 @@ TEST(LocaleRules, CodesFollowAddingAndRemoving)
     EXPECT_EQ(resolvedCount({"DZD", "EUR"}, {"DZD", "EUR"}), 2u);
 }
 
+// What was changed here laid over a set written elsewhere since it was taken.
+TEST(LocaleRules, ChangesMadeHereLieOverWhatWasWrittenElsewhere)
+{
+    struct Case {
+        const char* what;
+        CodeChoice base, mine, theirs, merged;
+    };
+    const Case cases[] = {
+        {"unchanged here: theirs as it is", {{"A", "B"}, "A"}, {{"A", "B"}, "A"}, {{"C", "B"}, "X"}, {{"C", "B"}, "X"}},
+        {"added both sides", {{"A"}, "A"}, {{"A", "B"}, "A"}, {{"A", "C"}, "A"}, {{"A", "C", "B"}, "A"}},
+        {"removed here, added there", {{"A", "B"}, "A"}, {{"A"}, "A"}, {{"A", "B", "C"}, "A"}, {{"A", "C"}, "A"}},
+        {"the default set here removed there", {{"A", "B"}, "A"}, {{"A", "B"}, "B"}, {{"A", "C"}, "A"}, {{"A", "C"}, "A"}},
+        {"default set here and there", {{"A", "B"}, "A"}, {{"A", "B"}, "B"}, {{"A", "B", "C"}, "C"}, {{"A", "B", "C"}, "B"}},
+        {"added here twice over", {{"A"}, "A"}, {{"A", "B"}, "A"}, {{"A", "B"}, "A"}, {{"A", "B"}, "A"}},
+        {"their default removed here", {{"A", "B"}, "A"}, {{"B"}, "B"}, {{"A", "B", "C"}, "C"}, {{"B", "C"}, "B"}},
+        {"everything removed here", {{"A"}, "A"}, {{}, std::nullopt}, {{"A", "C"}, "A"}, {{"C"}, "C"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mergedChoice(c.base, c.mine, c.theirs), c.merged) << c.what;
+
+    const LanguageChoice base{{offered("ar"), offered("fr")}, "ar"};
+    const LanguageChoice mine = withLanguageAdded(withLanguageRemoved(base, "fr"), offered("de"));
+    const LanguageChoice theirs{{offered("ar"), offered("fr"), offered("en")}, "en"};
+    const LanguageChoice merged = mergedChoice(base, mine, theirs);
+    EXPECT_EQ(codes(merged.languages), (std::vector<std::string>{"ar", "en", "de"}));
+    EXPECT_EQ(merged.defaultLanguage, "en");
+    EXPECT_EQ(mergedChoice(base, base, theirs), theirs);
+
+    // A working copy follows its store; a save goes over the store as it is then.
+    CodeChoice working;
+    std::optional<CodeChoice> taken;
+    followStore(working, taken, CodeChoice{{"A"}, "A"});
+    EXPECT_EQ(working, (CodeChoice{{"A"}, "A"}));
+    working = withCodeAdded(working, "B");
+    followStore(working, taken, CodeChoice{{"A", "C"}, "A"});
+    EXPECT_EQ(working, (CodeChoice{{"A", "C", "B"}, "A"}));
+    EXPECT_EQ(choiceOver(working, taken, CodeChoice{{"C"}, "C"}), (CodeChoice{{"C", "B"}, "C"}));
+}
+
 TEST(LocaleRules, CurrenciesAreRebuiltFromTheReferenceList)
 {
     const std::vector<Currency> reference = {currency("A", "a$", 2, 1.5), currency("B", std::nullopt, 3, 2),

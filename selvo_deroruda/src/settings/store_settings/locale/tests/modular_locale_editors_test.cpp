@@ -184,6 +184,28 @@ TEST_F(ModularLocaleEditorsTest, CurrenciesSetAsDefaultAndEveryCurrencyAdded)
     }));
 }
 
+// A list written elsewhere with as many entries and the same default is taken
+// too, so the next change here keeps it.
+TEST_F(ModularLocaleEditorsTest, AListWrittenElsewhereIsTheOneTheNextChangeBuildsOn)
+{
+    open(&currenciesWidget, "currency",
+         {{"currencies", R"([{"code":"DZD","symbol":"DA","precision":2,"rate":1.0},{"code":"USD","symbol":"$","precision":2,"rate":1.0}])"},
+          {"selectedCurrency", R"("DZD")"}});
+    ASSERT_NE(tile("USD"), nullptr);
+    writeConfigsElsewhere([](StoreConfigs& configs) {
+        configs.currencies = List<StoreCurrencyConfig>({{"DZD", "DA", 2, 1}, {"EUR", "€", 2, 1}});
+    });
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        return tile("EUR") != nullptr;
+    }));
+    EXPECT_EQ(tile("USD"), nullptr);
+    trigger("EUR", QStringLiteral("SetDefault"));
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(codesOf(storeWrites()[0]["configs"]["currencies"]), (std::vector<std::string>{"DZD", "EUR"}));
+    EXPECT_EQ(storeWrites()[0]["configs"]["selectedCurrency"], "EUR");
+}
+
 TEST_F(ModularLocaleEditorsTest, ACodeTheReferenceLacksDoesNotCountForDelete)
 {
     open(&currenciesWidget, "currency",
