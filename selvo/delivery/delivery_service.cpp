@@ -2,6 +2,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/core/model/parse.h"
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/orders/order_repository.h"
@@ -46,6 +47,13 @@ JsonMap metadataWithHistoryEntry(const Order& order, std::string_view member, co
     return order.metadata.with(member, value).with("history", Json(std::move(entries)));
 }
 
+QCoro::Task<Order> readOrderAgain(std::string orderId)
+{
+    const QString path = QStringLiteral("/orders/") + pathSegment(QString::fromStdString(orderId));
+    const HttpResponse response = co_await sv.client.get(path);
+    co_return parseModel<Order>(std::string_view(response.body.constData(), static_cast<size_t>(response.body.size())));
+}
+
 DeliveryTimeouts& deliveryTimeouts()
 {
     static DeliveryTimeouts timeouts;
@@ -86,8 +94,13 @@ QCoro::Task<> DeliveryServiceBase::detach(Order order) { co_await detachRecord(s
 
 QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
 {
-    OrderUpdate update = detachUpdate(order, name(), signedInUserIdForDelivery());
-    const QString id = QString::fromStdString(order.id);
+    const std::string userId = signedInUserIdForDelivery();
+    // Built on the order as it stands now: metadata written since the caller's
+    // copy was taken (a tag, a note, history) stays.
+    auto reading = readOrderAgain(order.id);
+    const Order fresh = co_await std::move(reading);
+    OrderUpdate update = detachUpdate(fresh, name(), userId);
+    const QString id = QString::fromStdString(fresh.id);
     co_await sv.orders.update(std::move(update), id);
 }
 

@@ -42,6 +42,8 @@ struct DeliveryTimeouts final {
                                                const std::string& message, const std::string& code,
                                                const std::string& userId);
 [[nodiscard]] OrderUpdate detachUpdate(const Order& order, std::string_view service, const std::string& userId);
+// GET /orders/<id>: the order as the platform has it now.
+QCoro::Task<Order> readOrderAgain(std::string orderId);
 
 // The part every courier service shares: its wire key and the recording of a
 // hand-over on the order (attach) and its removal (detach).
@@ -55,7 +57,8 @@ public:
     // One PUT /orders/<id> recording the hand-over; fails before any request when
     // nobody is signed in.
     QCoro::Task<> attach(Order order, Json payload);
-    // One PUT /orders/<id> removing the link; the delivery status stays.
+    // One PUT /orders/<id> removing the link, built on the order read again;
+    // the delivery status stays.
     virtual QCoro::Task<> detach(Order order);
 
     [[nodiscard]] HttpClient& client() const { return m_client; }

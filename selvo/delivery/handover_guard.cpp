@@ -6,6 +6,7 @@
 #include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/delivery_service.h"
 #include "selvo/selvo.h"
 
 #include <nlohmann/json.hpp>
@@ -38,13 +39,6 @@ private:
     std::set<std::string>& m_marks;
     std::vector<std::string> m_ids;
 };
-
-QCoro::Task<Order> readOrderAgain(std::string orderId)
-{
-    const QString path = QStringLiteral("/orders/") + pathSegment(QString::fromStdString(orderId));
-    const HttpResponse response = co_await sv.client.get(path);
-    co_return parseModel<Order>(std::string_view(response.body.constData(), static_cast<size_t>(response.body.size())));
-}
 
 std::string unknownMessage(const std::string& orderId, const std::string& courier)
 {

@@ -44,8 +44,12 @@ TEST(DeliveryBaseTest, AttachSendsOnePutWithTheDeliveryAndTheNewHistoryFirst)
     EXPECT_EQ(history[0]["createdAt"].get<std::string>().find('Z'), std::string::npos);
     EXPECT_EQ(history[1], earlier);
 
-    // Detach: delivery null, no delivery status, a detach entry first.
+    // Detach: delivery null, no delivery status, a detach entry first, on the
+    // order read again: a tag written after the caller took its copy stays.
     const Order attached = DeliveryTestEnv::serverOrder("o1");
+    ordered_json tagged = *sharedServer().find("orders", "o1");
+    tagged["metadata"]["customOrderTagHistories"] = ordered_json::array({{{"name", "VIP"}}});
+    sharedServer().put("orders", tagged);
     sharedServer().clearLog();
     runTask(service.DeliveryServiceBase::detach(attached));
     const ordered_json detached = sharedServer().requests("PUT", "/orders/o1").at(0).json();
@@ -53,6 +57,9 @@ TEST(DeliveryBaseTest, AttachSendsOnePutWithTheDeliveryAndTheNewHistoryFirst)
     EXPECT_TRUE(detached["metadata"]["delivery"].is_null());
     EXPECT_EQ(detached["metadata"]["history"][0]["code"], "order.detach:zrexpress");
     EXPECT_EQ(detached["metadata"]["history"].size(), 3u);
+    ASSERT_TRUE(detached["metadata"].contains("customOrderTagHistories"));
+    EXPECT_EQ(detached["metadata"]["customOrderTagHistories"][0]["name"], "VIP");
+    EXPECT_EQ(detached["metadata"]["note"], "keep me");
 }
 
 TEST(DeliveryBaseTest, NoSignedInUserOrAMalformedHistoryFailsBeforeAnyRequest)

@@ -47,14 +47,19 @@ std::function<std::optional<QString>(const std::exception_ptr&)> noestUnlinkFail
     };
 }
 
-// Removes the order's Ecomanager link as the signed-in user.
+// Removes the order's Ecomanager link as the signed-in user, on the order as it
+// stands now: metadata written since the row drew it (a tag, a note) stays.
 QCoro::Task<> unlinkEcomanager(DeliveryCallsRef calls, Order order, std::string message)
 {
     const std::optional<std::string> userId = calls->signedInUserId();
     if (!userId)
         throw SelvoError("No signed-in user");
-    OrderUpdate update = ecomanagerUnlinkUpdate(order, message, *userId);
-    co_await calls->updateOrder(std::move(update), QString::fromStdString(order.id));
+    const QString id = QString::fromStdString(order.id);
+    auto finding = calls->findOrder(id);
+    const Order fresh = co_await std::move(finding);
+    OrderUpdate update = ecomanagerUnlinkUpdate(fresh, message, *userId);
+    auto updating = calls->updateOrder(std::move(update), id);
+    co_await std::move(updating);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct DeliveryCalls final {
     // GET /cities and GET /states with `query` as their parameters.
     std::function<QCoro::Task<ListResponse<City>>(Json query)> listCities;
     std::function<QCoro::Task<ListResponse<State>>(Json query)> listStates;
+    // GET /orders/<id> (the order as it stands now) and PUT /orders/<id>.
+    std::function<QCoro::Task<Order>(QString orderId)> findOrder;
     std::function<QCoro::Task<Order>(OrderUpdate update, QString orderId)> updateOrder;
     // The signed-in user's id; none when no one is signed in.
     std::function<std::optional<std::string>()> signedInUserId;

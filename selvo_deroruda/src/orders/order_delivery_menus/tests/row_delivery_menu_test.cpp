@@ -141,6 +141,45 @@ TEST_F(DeliveryMenusTest, EcomanagerCancelWritesItsHistoryEntry)
     EXPECT_EQ(metadata["history"][0]["message"], "Ecomanager link cancelled successfully");
 }
 
+// A cancel confirmed after the order changed elsewhere (a tag added from its
+// card, a note) removes the link from the order as it is then: what was
+// written meanwhile stays.
+TEST_F(DeliveryMenusTest, ACancelConfirmedLaterKeepsWhatWasWrittenMeanwhile)
+{
+    struct Case {
+        const char* courier;
+        const char* action;
+        ordered_json link;
+        const char* linkKey;
+    };
+    const Case cases[] = {
+        {"procolis", "rowCancelProcolis", linked("procolis", {{"tracking", "PC-2"}})["metadata"], "delivery"},
+        {"ecomanager", "rowCancelEcomanager", {{"ecomanager", {{"id", 89}}}}, "ecomanager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.courier);
+        setStore({{c.courier, courier(c.courier)}});
+        const std::string id = std::string("o3620-") + c.courier;
+        const OrderRef order = serverOrder(id, {{"metadata", c.link}});
+        QMenu menu;
+        fillRow(menu, order);
+        trigger(menu, QString::fromLatin1(c.action));
+        auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+        ASSERT_NE(dialog, nullptr);
+        ordered_json tagged = *StoresTestEnv::server().find("orders", id);
+        tagged["metadata"]["customOrderTagHistories"] = ordered_json::array({{{"name", "VIP"}}});
+        StoresTestEnv::server().put("orders", tagged);
+        StoresTestEnv::server().clearLog();
+        dialog->submit();
+        ASSERT_TRUE(waitFor([&] { return !requests("PUT", "/orders/" + id).empty(); }));
+        const ordered_json metadata = requests("PUT", "/orders/" + id)[0].json()["metadata"];
+        EXPECT_TRUE(metadata[c.linkKey].is_null());
+        ASSERT_TRUE(metadata.contains("customOrderTagHistories"));
+        EXPECT_EQ(metadata["customOrderTagHistories"][0]["name"], "VIP");
+        ASSERT_TRUE(waitFor([&] { return find<FormDialog>(QStringLiteral("rowUnlinkDialog")) == nullptr; }));
+    }
+}
+
 // What the platform records of a hand-over decides the row: once Ecomanager has
 // the order the row offers its follow-ups instead of the sends; once OrderDZ has
 // it the order carries OrderDZ's mark and a second send is refused unsent.

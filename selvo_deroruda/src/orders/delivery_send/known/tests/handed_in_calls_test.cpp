@@ -40,6 +40,7 @@ public:
         return {.client = *client,
                 .listCities = [](Json) -> QCoro::Task<ListResponse<City>> { throw std::logic_error("listCities"); },
                 .listStates = [](Json) -> QCoro::Task<ListResponse<State>> { throw std::logic_error("listStates"); },
+                .findOrder = [](QString) -> QCoro::Task<Order> { throw std::logic_error("findOrder"); },
                 .updateOrder = [](OrderUpdate, QString) -> QCoro::Task<Order> { throw std::logic_error("updateOrder"); },
                 .signedInUserId = []() -> std::optional<std::string> { throw std::logic_error("signedInUserId"); }};
     }
@@ -119,13 +120,18 @@ TEST_F(HandedInCallsTest, EachCourierSendsThroughTheHandedInClient)
     }
 }
 
-// Ecomanager's cancel is an order update as the signed-in user, both asked of
-// the handed-in calls.
+// Ecomanager's cancel is an order update as the signed-in user on the order
+// read again, all asked of the handed-in calls.
 TEST_F(HandedInCallsTest, EcomanagerCancelsThroughTheHandedInUpdate)
 {
     std::vector<std::pair<QString, OrderUpdate>> updates;
+    std::vector<QString> found;
     DeliveryCalls handed = clientCalls();
     handed.signedInUserId = [] { return std::optional<std::string>("u-handed"); };
+    handed.findOrder = [&found](QString orderId) -> QCoro::Task<Order> {
+        found.push_back(orderId);
+        co_return parseModel<Order>(orderJson("h9", {{"metadata", {{"note", "read again"}}}}).dump());
+    };
     handed.updateOrder = [&updates](OrderUpdate update, QString orderId) -> QCoro::Task<Order> {
         updates.emplace_back(orderId, update);
         co_return Order{};
@@ -135,10 +141,12 @@ TEST_F(HandedInCallsTest, EcomanagerCancelsThroughTheHandedInUpdate)
         orderJson("h9", {{"metadata", courierDelivery("ecomanager", {{"tracking", "EM-1"}})}}).dump());
     StoresTestEnv::server().clearLog();
     runTask(courier(known, "ecomanager").unlink(window.get(), order, everyCourierStore()));
+    EXPECT_EQ(found, std::vector<QString>{QStringLiteral("h9")});
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0].first, QStringLiteral("h9"));
     ASSERT_TRUE(updates[0].second.metadata);
     EXPECT_NE(updates[0].second.metadata->dump().find("u-handed"), std::string::npos);
+    EXPECT_NE(updates[0].second.metadata->dump().find("read again"), std::string::npos);
     EXPECT_TRUE(StoresTestEnv::server().requests("PUT", "/orders/h9").empty());
 
     handed.signedInUserId = [] { return std::optional<std::string>(); };

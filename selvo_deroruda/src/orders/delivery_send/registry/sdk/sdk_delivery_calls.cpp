@@ -16,6 +16,7 @@ DeliveryCallsRef sdkDeliveryCalls()
         .client = sv.client,
         .listCities = [](Json query) { return sv.cities.list(std::nullopt, std::nullopt, std::move(query)); },
         .listStates = [](Json query) { return sv.states.list(std::nullopt, std::nullopt, std::move(query)); },
+        .findOrder = [](QString orderId) { return sv.orders.find(std::move(orderId)); },
         .updateOrder = [](OrderUpdate update,
                           QString orderId) { return sv.orders.update(std::move(update), std::move(orderId)); },
         .signedInUserId = []() -> std::optional<std::string> {
