@@ -29,13 +29,17 @@ namespace {
 
 using product_template::PreparedTemplate;
 
-// What the editor holds of its template while it lives (a child of the model).
+// What the editor holds of its template while it lives (a child of the model):
+// the storefront's template, fetched once. The document comes from the form at
+// each opening, so one written since (a fresh copy of the product, the
+// assistant, a reset) is the one shown and saved again.
 class HeldTemplate final : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
     bool loading = false;
-    std::optional<PreparedTemplate> prepared;
+    std::optional<template_doc::TemplateFetchResult> fetched;
+    std::optional<std::string> pageId;  // the page of the last preparation
 
     static HeldTemplate& of(ProductEditorModel& model)
     {
@@ -107,10 +111,10 @@ QCoro::Task<> resetProductTemplate(QWidget* context, ProductEditorModel& model, 
         const template_doc::TemplateFetchResult fetched = co_await service.fetchTemplateData();
         if (!alive)
             co_return;
-        const std::optional<std::string> pageId = held.prepared ? std::optional(held.prepared->pageId) : std::nullopt;
-        PreparedTemplate prepared = product_template::prepareReset(fetched, pageId);
+        const PreparedTemplate prepared = product_template::prepareReset(fetched, held.pageId);
         storeTemplate(model, prepared.document);
-        held.prepared = std::move(prepared);
+        held.pageId = prepared.pageId;
+        held.fetched = fetched;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -131,23 +135,23 @@ QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& mo
     QPointer<HeldTemplate> heldGuard(&held);
     std::optional<QString> failure;
     try {
-        if (!held.prepared) {
+        if (!held.fetched) {
             template_doc::TemplateService service(templateHost);
-            const template_doc::TemplateFetchResult fetched = co_await service.fetchTemplateData();
+            template_doc::TemplateFetchResult fetched = co_await service.fetchTemplateData();
             if (!alive)
                 co_return;
-            held.prepared = product_template::prepareOpening(fetched, model.values().metadata["templateData"]);
+            held.fetched = std::move(fetched);
         }
+        const PreparedTemplate prepared = product_template::prepareOpening(*held.fetched, model.values().metadata["templateData"]);
+        held.pageId = prepared.pageId;
         if (guard) {
-            auto onSave = [alive, heldGuard](const Json& document) {
-                if (!alive || !heldGuard)
-                    return;
-                storeTemplate(*alive, document);
-                heldGuard->prepared->document = document;
+            auto onSave = [alive](const Json& document) {
+                if (alive)
+                    storeTemplate(*alive, document);
             };
             Route::Options options;
             options.barrierDismissible = false;
-            auto* route = new DialogRoute(options, new ProductTemplateEditor(*held.prepared, onSave), QMargins());
+            auto* route = new DialogRoute(options, new ProductTemplateEditor(prepared, onSave), QMargins());
             route->open(OverlayHost::of(guard));
             co_await route->result<bool>();
         }

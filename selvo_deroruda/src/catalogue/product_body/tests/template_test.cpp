@@ -126,11 +126,19 @@ TEST_F(TemplateHostTest, EditOpensTheSavedPageOverTheDefaultsAndFetchesOnce)
     EXPECT_EQ(saved["props"]["fontFamily"], Json("Alexandria"));
     EXPECT_EQ(templateRequests().size(), 2u);
 
-    // A second opening uses what is held; closing keeps nothing.
+    // A second opening uses the template held, on the document the form holds
+    // now: one written since (a fresh copy of the product) is the one saved.
+    model.edit([](ProductEditorValues& v) {
+        v.metadata = v.metadata.with("templateData", Json::parse(R"({"pages":{"all_products":{"sections":{"theirs":{}}}},"props":{}})"));
+    });
     openProductTemplateEditor(window.get(), model, host());
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return find<QWidget>(QStringLiteral("templateEditorPlaceholder")) != nullptr; }, 5000));
     advance(300);
     EXPECT_EQ(templateRequests().size(), 2u);
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    advance(300);
+    EXPECT_EQ(model.values().metadata["templateData"]["pages"]["all_products"]["sections"],
+              Json::parse(R"({"theirs":{"components":[]}})"));
 }
 
 TEST_F(TemplateHostTest, FailuresAreReported)
