@@ -4,9 +4,11 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -192,23 +194,49 @@ protected:
     }
 
 private:
+    // The product's pages; again whenever a landing page of the store changes
+    // (a write of another screen, the hub), so the open page and its Save hold
+    // the page as it is.
     QCoro::Task<> load()
     {
-        QPointer<LandingPageTabs> guard(this);
         // The editor's own store: the holder's current one can still be on its way when the editor first shows.
         if (!m_model || m_model->mode() != ProductEditorMode::update || m_model->storeId().isEmpty())
             co_return;
-        const Json query = Json::object({{"store_id", m_model->storeId().toStdString()}, {"product_id", m_model->id()}});
+        const ScopedRequest request = m_listing.start();
+        const QString storeId = m_model->storeId();
+        const Json query = Json::object({{"store_id", storeId.toStdString()}, {"product_id", m_model->id()}});
         try {
             auto listing = m_calls->listPages(query);
             auto response = co_await std::move(listing);
-            if (!guard)
+            if (!request)
                 co_return;
-            m_pages.assign(response.data.begin(), response.data.end());
-            renderChips();
+            takePages(std::vector<ProductLandingPage>(response.data.begin(), response.data.end()));
         } catch (const std::exception&) {
             // no tabs, no message
         }
+        if (!request || m_changes.isFollowing())
+            co_return;
+        m_changes.follow(ChangeFilter{.resource = QStringLiteral("product_landing_pages"), .storeId = storeId},
+                         [this](const std::vector<ChangeNotice>&) { load(); });
+    }
+
+    // The open page is built again when its copy changed; gone, the details show.
+    void takePages(std::vector<ProductLandingPage> pages)
+    {
+        const std::optional<ProductLandingPage> before =
+            m_selected && page(*m_selected) ? std::optional(*page(*m_selected)) : std::nullopt;
+        m_pages = std::move(pages);
+        if (!m_selected || m_creating) {
+            renderChips();
+            return;
+        }
+        const ProductLandingPage* now = page(*m_selected);
+        if (!now && before)
+            showDetails();
+        else if (now && before != *now)
+            select(*m_selected);
+        else
+            renderChips();
     }
 
     void setContent(QWidget* content)
@@ -487,6 +515,8 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QMenu> m_menu;
     std::map<QString, QPointer<SchemaFetch>> m_fetches;
+    RequestScope m_listing;
+    ChangeFollow m_changes;  // last: its handler reads the members above
 };
 
 }  // namespace

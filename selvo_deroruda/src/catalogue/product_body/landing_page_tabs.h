@@ -1,7 +1,8 @@
 #pragma once
 
 // The product editor's landing-page tabs: one tab per landing page of the
-// product (loaded once in edit mode), each with a menu (rename, preview,
+// product (loaded in edit mode, and again whenever one of the store's landing
+// pages changes, so the open page is the one saved), each with a menu (rename, preview,
 // delete) and, when selected, the page's template document in the template
 // editor, saved straight to the server. The storefront schema is fetched once
 // per page for the editor's life. Its requests and the new-page wizard's go

@@ -396,10 +396,11 @@ QWidget* POSView::buildCartPanel()
         .productLookup = [calls = m_options.calls](QString id) { return calls->findProduct(std::move(id)); },
         .errorLookup = [](const QString&) -> std::optional<QString> { return std::nullopt; },
         .openProduct = [self](const QString& productId) {
-            if (!self || !self->m_stores || !self->m_stores->state().store)
+            const Store* current = self ? self->store() : nullptr;
+            if (!current)
                 return;
             if (auto* navigation = Navigation::of(self))
-                navigation->push(QStringLiteral("/stores/") + QString::fromStdString(self->m_stores->state().store->id) +
+                navigation->push(QStringLiteral("/stores/") + QString::fromStdString(current->id) +
                                  QStringLiteral("/products/") + productId);
         }};
     m_items = new OrderItemsView(std::move(host));
@@ -670,9 +671,9 @@ QCoro::Task<> POSView::createOrder()
     std::optional<Store> store;
     QString failure;
     try {
-        if (!m_stores || !m_stores->state().store)
+        if (!this->store())
             throw std::runtime_error("No store selected");
-        store = *m_stores->state().store;
+        store = *this->store();
         const PosCustomer who = customer();
         const std::string id = m_checkoutId.idFor(m_cart.revision(), who);
         auto task = m_options.calls->createOrder(posOrderCreate(m_cart, who, store->id, id));
@@ -718,12 +719,13 @@ QCoro::Task<> POSView::createOrder()
 QCoro::Task<> POSView::printOrderTicket(Order order)
 {
     try {
-        if (!m_stores || !m_stores->state().store)
+        const Store* current = store();
+        if (!current)
             throw std::runtime_error("No store selected");
         const std::optional<QString> family = registerTicketFont(m_fontData);
         if (!family)
             throw std::runtime_error("the ticket font is not loaded");
-        const TicketData data = ticketData(order, *m_stores->state().store);
+        const TicketData data = ticketData(order, *current);
         const QString thankYou = RootScope::translationsOf(this).app().pos().ticket().thankYouForShoppingWithUs();
         const QPageLayout page = ticketPageLayout(data, *family, thankYou);
         TicketPainter paint = ticketPainter(data, *family, thankYou);

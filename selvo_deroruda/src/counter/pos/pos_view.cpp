@@ -74,19 +74,28 @@ POSView::POSView(ReraviriStoresBloc* stores, PosOptions options, QWidget* parent
         m_options.printers = systemPrinters();
     if (m_options.fontPath.isEmpty())
         m_options.fontPath = ticketFontPath();
+    if (m_options.storeId.isEmpty() && m_stores && m_stores->state().store)
+        m_options.storeId = QString::fromStdString(m_stores->state().store->id);
     build();
     loadArabicFont();
-    if (m_stores && !m_stores->state().store) {
-        // Opened from a link before the frame has chosen the store: the loads
-        // wait for it (a bounded wait; without one they report it as usual).
+    if (m_stores && !store()) {
+        // Opened from a link before the frame has chosen the store, or on a
+        // switch the holder has not taken yet: the loads wait for this screen's
+        // store (a bounded wait; without it they report it as usual).
         m_loading = true;
         [](QPointer<POSView> guard) -> QCoro::Task<> {
-            auto wait = waitForState(guard->m_stores, [](const ReraviriStoresState& state) { return state.store.has_value(); },
+            const std::string wanted = guard->m_options.storeId.toStdString();
+            auto wait = waitForState(guard->m_stores,
+                                     [wanted](const ReraviriStoresState& state) {
+                                         return state.store && (wanted.empty() || state.store->id == wanted);
+                                     },
                                      RootScope::clockOf(guard), milliseconds(15000));
             co_await std::move(wait);
             if (!guard)
                 co_return;
             guard->m_loading = false;
+            if (guard->m_options.storeId.isEmpty() && guard->m_stores && guard->m_stores->state().store)
+                guard->m_options.storeId = QString::fromStdString(guard->m_stores->state().store->id);
             guard->loadProducts();
             guard->loadRecentProducts();
         }(QPointer<POSView>(this));
@@ -119,11 +128,18 @@ int POSView::gridColumns() const
     return m_grid->columns();
 }
 
-QString POSView::symbol() const
+const Store* POSView::store() const
 {
     if (!m_stores || !m_stores->state().store)
-        return {};
-    return QString::fromStdString(getCurrencySymbol(*m_stores->state().store));
+        return nullptr;
+    const Store& current = *m_stores->state().store;
+    return m_options.storeId.isEmpty() || current.id == m_options.storeId.toStdString() ? &current : nullptr;
+}
+
+QString POSView::symbol() const
+{
+    const Store* current = store();
+    return current ? QString::fromStdString(getCurrencySymbol(*current)) : QString();
 }
 
 void POSView::build()
@@ -252,9 +268,10 @@ void POSView::loadProducts()
     QPointer<POSView> guard(this);
     [](QPointer<POSView> guard, QString text) -> QCoro::Task<> {
         try {
-            if (!guard->m_stores || !guard->m_stores->state().store)
+            const Store* current = guard->store();
+            if (!current)
                 throw std::runtime_error("No store selected");
-            const QString storeId = QString::fromStdString(guard->m_stores->state().store->id);
+            const QString storeId = QString::fromStdString(current->id);
             Json params = Json::object();
             if (!text.isEmpty())
                 params = Json::object({{"q", Json(text.toStdString())}});
@@ -280,9 +297,10 @@ void POSView::loadRecentProducts()
     QPointer<POSView> guard(this);
     [](QPointer<POSView> guard) -> QCoro::Task<> {
         try {
-            if (!guard->m_stores || !guard->m_stores->state().store)
+            const Store* current = guard->store();
+            if (!current)
                 throw std::runtime_error("No store selected");
-            const QString storeId = QString::fromStdString(guard->m_stores->state().store->id);
+            const QString storeId = QString::fromStdString(current->id);
             auto task = guard->m_options.calls->listProducts(5, Json::object({{"sort", Json("-updatedAt")}}), storeId);
             ListResponse<Product> answer = co_await std::move(task);
             if (!guard)
@@ -414,19 +432,19 @@ void POSView::retranslate()
 
 void POSView::renderChips()
 {
-    const Store* store = m_stores && m_stores->state().store ? &*m_stores->state().store : nullptr;
-    const bool any = store && !store->categories.empty();
+    const Store* shown = store();
+    const bool any = shown && !shown->categories.empty();
     m_chipScroll->setVisible(any);
     m_chipDivider->setVisible(any);
     if (!any)
         return;
     QString key = m_selectedCategory + QLatin1Char('|');
-    for (const EmbaddedCategory& category : store->categories)
+    for (const EmbaddedCategory& category : shown->categories)
         key += QString::fromStdString(category.name) + QLatin1Char('|');
     if (key == m_chipsFor)
         return;
     m_chipsFor = key;
-    m_chipRow = buildChips(store->categories, m_selectedCategory, RootScope::translationsOf(this).app().general().all(),
+    m_chipRow = buildChips(shown->categories, m_selectedCategory, RootScope::translationsOf(this).app().general().all(),
                            [this](const QString& name) { selectCategory(name); });
     // The pressed chip's own row is replaced: let it finish its click first.
     if (QWidget* old = m_chipScroll->takeWidget())
@@ -472,10 +490,11 @@ void POSView::notify(const QString& text, int kind, std::optional<std::pair<QStr
     showPosSnackBar(this, text, PosSnack(kind), std::move(action));
 }
 
-QWidget* createPosView(PosCallsRef calls, QWidget* parent)
+QWidget* createPosView(const QString& storeId, PosCallsRef calls, QWidget* parent)
 {
     RootScope* scope = RootScope::of(parent);
-    return new POSView(scope ? scope->holder<ReraviriStoresBloc>() : nullptr, {.calls = std::move(calls)}, parent);
+    return new POSView(scope ? scope->holder<ReraviriStoresBloc>() : nullptr, {.calls = std::move(calls), .storeId = storeId},
+                       parent);
 }
 
 }  // namespace selvo::ui::pos

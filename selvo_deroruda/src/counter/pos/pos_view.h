@@ -37,14 +37,18 @@ struct PosOptions {
     PosCallsRef calls;                         // required: the catalogue's and the checkout's requests
     std::shared_ptr<TicketPrinters> printers;  // none: the machine's
     QString fontPath;                          // empty: the bundled ticket font
+    QString storeId;                           // the route's store; empty: the first current one
 };
 
 // The file the ticket font is read from.
 [[nodiscard]] QString ticketFontPath();
 
-// The point of sale of the current store: catalogue with search, chips and
-// the recent strip, one entry field for codes, the cart and its checkout,
-// then the ticket. Nothing of it is kept when it closes.
+// The point of sale of one store: catalogue with search, chips and the recent
+// strip, one entry field for codes, the cart and its checkout, then the
+// ticket. It works on the holder's current store only while that is its store
+// (a switch to another store reaches the holder a moment after the route), so
+// no other store's catalogue is shown and no order lands in another store.
+// Nothing of it is kept when it closes.
 class POSView final : public QWidget {
     Q_OBJECT
 public:
@@ -106,6 +110,8 @@ private:
     void scanBarcode();
     void notify(const QString& text, int kind, std::optional<std::pair<QString, std::function<void()>>> action = {});
     [[nodiscard]] QString symbol() const;
+    // The holder's current store while it is this screen's, else none.
+    [[nodiscard]] const Store* store() const;
 
     QPointer<ReraviriStoresBloc> m_stores;
     PosOptions m_options;
@@ -158,6 +164,6 @@ private:
 };
 
 // The screen of /stores/:storeId/pos on the scope's stores holder.
-[[nodiscard]] QWidget* createPosView(PosCallsRef calls, QWidget* parent);
+[[nodiscard]] QWidget* createPosView(const QString& storeId, PosCallsRef calls, QWidget* parent);
 
 }  // namespace selvo::ui::pos

@@ -56,6 +56,28 @@ StoreUpdate metadataUpdate(const Store& store, std::string_view key, Json value)
     return update;
 }
 
+StoreImages storeImagesOf(const Store& store)
+{
+    const auto text = [](const std::optional<std::string>& url) {
+        return url ? std::optional(QString::fromStdString(*url)) : std::nullopt;
+    };
+    return {text(store.iconUrl), text(store.logoUrl)};
+}
+
+StoreUpdate storeImagesUpdate(const Store& store, const StoreImages& opened, const StoreImages& working)
+{
+    const StoreImages now = storeImagesOf(store);
+    const std::optional<QString> icon = working.icon != opened.icon ? working.icon : now.icon;
+    const std::optional<QString> logo = working.logo != opened.logo ? working.logo : now.logo;
+    StoreUpdate update;
+    if (icon)
+        update.iconUrl = icon->toStdString();
+    if (logo)
+        update.logoUrl = logo->toStdString();
+    update.setToNull = {"iconUrl", "logoUrl"};
+    return update;
+}
+
 WriteFeedback standardFeedback(const QObject* view)
 {
     const auto& t = RootScope::translationsOf(view);

@@ -39,6 +39,18 @@ enum class ConfigsBase { empty, withDzd };
 // keys as the store has them.
 [[nodiscard]] StoreUpdate metadataUpdate(const Store& store, std::string_view key, Json value);
 
+// The store's icon and logo as an images form holds them (none: no image).
+struct StoreImages {
+    std::optional<QString> icon;
+    std::optional<QString> logo;
+    bool operator==(const StoreImages&) const = default;
+};
+[[nodiscard]] StoreImages storeImagesOf(const Store& store);
+// Both keys always (an empty slot as null): a slot the form changed since
+// `opened` as `working` holds it, the other as `store` has it when the write
+// leaves, so an image written elsewhere meanwhile stays.
+[[nodiscard]] StoreUpdate storeImagesUpdate(const Store& store, const StoreImages& opened, const StoreImages& working);
+
 // The snack bars around a write; an empty text shows nothing.
 struct WriteFeedback {
     QString loading;

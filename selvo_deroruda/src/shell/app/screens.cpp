@@ -85,7 +85,9 @@ ScreenBuilder storeOverview()
 
 ScreenBuilder posView()
 {
-    return [](const RouterState&, QWidget* parent) { return pos::createPosView(pos::sdkPosCalls(), parent); };
+    return [](const RouterState& state, QWidget* parent) {
+        return pos::createPosView(state.param(QStringLiteral("storeId")), pos::sdkPosCalls(), parent);
+    };
 }
 
 ScreenBuilder analyticsView()

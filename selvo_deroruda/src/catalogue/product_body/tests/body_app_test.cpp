@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -226,6 +227,17 @@ void renameThroughMenu(const QString& pageId, const QString& text)
     settleFor(600);
 }
 
+// The editor of p4900 with its landing-page tabs, on the tab of `pageId`.
+void openLandingPageTab(const QString& pageId)
+{
+    installLandingPageTabs(*AppFixture::application->scope()->holder<ProductEditorExtensions>(),
+                           QString::fromStdString(AppFixture::server->origin()), sdkLandingPageTabsCalls());
+    openProduct("en", true);
+    ASSERT_TRUE(waitUntil([&] { return shown<TabChip>(QStringLiteral("landingPageTab_") + pageId) != nullptr; }, 5000));
+    tapChip(QStringLiteral("landingPageTab_") + pageId);
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000));
+}
+
 TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
 {
     installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
@@ -290,16 +302,37 @@ TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
     }
 }
 
+// The open page follows a write of another screen: it shows the document
+// written there, and its Save sends that one, not the copy it opened on.
+TEST_F(AppFixture, ALandingPageWrittenElsewhereIsTheOneTheTabShowsAndSaves)
+{
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
+    const Json before = Json(*server->find("product_landing_pages", "lp4900"))["defaults"];
+    const Json written = Json::parse(R"({"pages":{"landing_page":{"props":{},"sections":{"elsewhere":{}},"layout":{}}},"props":{}})");
+    const LandingPageTabsCallsRef other = sdkLandingPageTabsCalls();
+    selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(written)}, QStringLiteral("lp4900")));
+    ASSERT_TRUE(waitUntil([] {
+        auto* document = shown<QPlainTextEdit>(QStringLiteral("landingPageDocument"));
+        return document && document->toPlainText().contains(QStringLiteral("elsewhere"));
+    }, 5000));
+
+    server->clearLog();
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/product_landing_pages/lp4900").empty(); }, 5000));
+    EXPECT_EQ(Json(server->requests("PUT", "/product_landing_pages/lp4900").front().json()["defaults"]), written);
+    tapChip(QStringLiteral("tabProductDetails"));
+    selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(before)}, QStringLiteral("lp4900")));
+}
+
 // A refused rename keeps the dialog open with what was typed and its message;
 // the accepted one renames the chip and the open page's heading.
 TEST_F(AppFixture, LandingPageRenameRefusedKeepsTheTypedName)
 {
-    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
-                           QString::fromStdString(server->origin()), sdkLandingPageTabsCalls());
-    openProduct("en", true);
-    ASSERT_TRUE(waitUntil([] { return shown<TabChip>(QStringLiteral("landingPageTab_lp4900")) != nullptr; }, 5000));
-    tapChip(QStringLiteral("landingPageTab_lp4900"));
-    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000));
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
     const QString before = shown<TabChip>(QStringLiteral("landingPageTab_lp4900"))->options().label;
 
     server->clearLog();

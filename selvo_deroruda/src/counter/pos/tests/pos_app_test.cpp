@@ -229,6 +229,31 @@ TEST_F(PosApp, TheRouteOpensTheScreenOnTheCurrentStoreAndAsksForTheCatalogueAndT
            }() << ", window active " << routed->window()->isActiveWindow();
 }
 
+// A store switch opens the point of sale of the other store: its catalogue and
+// strip are the new store's, never those of the store the holder still had
+// current when the page was built.
+TEST_F(PosApp, AStoreSwitchOpensTheOtherStoresCatalogue)
+{
+    server->clearLog();
+    auto& router = *application->router();
+    router.go(QStringLiteral("/stores/s6/pos"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s6/pos"), 8000));
+    POSView* routed = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* view : window->findChildren<POSView*>())
+            if (view->isVisible())
+                routed = view;
+        return routed && !routed->isLoading() && routed->recentProducts().size() == 5;
+    }, 8000));
+    std::vector<std::string> stores;
+    for (const auto& r : server->requests("GET", "/products"))
+        for (const std::string& id : r.queryValues("store_id"))
+            stores.push_back(id);
+    EXPECT_EQ(stores, (std::vector<std::string>{"s6", "s6"}));
+    for (const Product& product : routed->recentProducts())
+        EXPECT_EQ(product.storeId, "s6") << product.id;
+}
+
 TEST_F(PosApp, TheEntryFieldFiltersLocallyAddsByCodeAndRefreshesWithItsText)
 {
     place();

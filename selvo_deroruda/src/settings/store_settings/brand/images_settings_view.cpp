@@ -51,10 +51,7 @@ QWidget* describe(const char* icon, const QString& text, const QString& name, QW
 // The two slots, stacked below 500 px, side by side from 500 px.
 class ImagesDialogBody final : public QWidget {
 public:
-    struct Working {
-        std::optional<QString> icon;
-        std::optional<QString> logo;
-    };
+    using Working = StoreImages;
 
     ImagesDialogBody(std::shared_ptr<Working> working, QWidget* context) : m_working(std::move(working))
     {
@@ -142,27 +139,21 @@ private:
 
 void openImagesDialog(QWidget* context, StoreSettingsWriter* writer, const Store& store)
 {
-    auto working = std::make_shared<ImagesDialogBody::Working>();
-    if (store.iconUrl)
-        working->icon = QString::fromStdString(*store.iconUrl);
-    if (store.logoUrl)
-        working->logo = QString::fromStdString(*store.logoUrl);
+    const StoreImages opened = storeImagesOf(store);
+    auto working = std::make_shared<StoreImages>(opened);
     FormDialog::Options options;
     options.title = RootScope::translationsOf(context).settingsView().images().updateImages();
     options.fields = new ImagesDialogBody(working, context);
     options.showCancelButton = true;
     QPointer<StoreSettingsWriter> guard(writer);
     const WriteFeedback feedback = standardFeedback(context);
-    options.onSubmit = [guard, feedback, working]() -> QCoro::Task<std::any> {
-        StoreUpdate update;
-        if (working->icon)
-            update.iconUrl = working->icon->toStdString();
-        if (working->logo)
-            update.logoUrl = working->logo->toStdString();
-        update.setToNull = {"iconUrl", "logoUrl"};  // both keys always; an empty slot as null
+    options.onSubmit = [guard, feedback, opened, working]() -> QCoro::Task<std::any> {
         if (!guard)
             throw std::runtime_error("the images page is gone");
-        auto task = guard->write([update](const Store&) { return std::optional(update); }, feedback);
+        const StoreImages chosen = *working;
+        auto task = guard->write(
+            [opened, chosen](const Store& store) { return std::optional(storeImagesUpdate(store, opened, chosen)); },
+            feedback);
         if (!co_await std::move(task))
             throw std::runtime_error("the images were not sent");
         co_return std::any(true);

@@ -229,15 +229,8 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
 void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& store)
 {
     const auto& t = RootScope::translationsOf(context).settingsView().images();
-    struct Working {
-        std::optional<QString> icon;
-        std::optional<QString> logo;
-    };
-    auto working = std::make_shared<Working>();
-    if (store.iconUrl)
-        working->icon = QString::fromStdString(*store.iconUrl);
-    if (store.logoUrl)
-        working->logo = QString::fromStdString(*store.logoUrl);
+    const StoreImages opened = storeImagesOf(store);
+    auto working = std::make_shared<StoreImages>(opened);
     const QString folder = QStringLiteral("stores/%1/settings").arg(QString::fromStdString(store.id));
 
     QVBoxLayout* column = nullptr;
@@ -276,14 +269,10 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
     options.fields = fields;
     options.onSubmit = submitWrite(
         writer,
-        [working]() -> Build {
-            StoreUpdate update;
-            if (working->logo)
-                update.logoUrl = working->logo->toStdString();
-            if (working->icon)
-                update.iconUrl = working->icon->toStdString();
-            update.setToNull = {"iconUrl", "logoUrl"};  // both keys always; a removed image as null
-            return [update](const Store&) { return std::optional(update); };
+        [opened, working]() -> Build {
+            return [opened, chosen = *working](const Store& store) {
+                return std::optional(storeImagesUpdate(store, opened, chosen));
+            };
         },
         standardFeedback(context));
     auto* panel = new FormPanel(std::move(options));

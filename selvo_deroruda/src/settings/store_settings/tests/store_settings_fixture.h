@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/run_task.h"
@@ -51,17 +52,32 @@ public:
         StoresTestEnv::server().clearLog();
     }
 
-    // Another screen writes the current store's configs, changed by `change`,
-    // while the one under test is open; the log starts again after it.
+    // Another screen writes `update` to the current store while the one under
+    // test is open; once the holder has it, the log starts again.
+    void writeElsewhere(const StoreUpdate& update)
+    {
+        auto writing = StoreWriteQueue::of(window.get()).send(stores->state().store->id, update);
+        selvo::testing::runTask(std::move(writing));
+        ASSERT_TRUE(waitFor([&] { return store_settings::holdsUpdate(*stores->state().store, update); }));
+        StoresTestEnv::server().clearLog();
+    }
+    // The same with the current store's configs changed by `change`.
     void writeConfigsElsewhere(const std::function<void(StoreConfigs&)>& change)
     {
         StoreConfigs configs = stores->state().store->configs.value_or(StoreConfigs{});
         change(configs);
         StoreUpdate update;
         update.configs = std::move(configs);
-        auto writing = StoreWriteQueue::of(window.get()).send(stores->state().store->id, std::move(update));
-        selvo::testing::runTask(std::move(writing));
-        StoresTestEnv::server().clearLog();
+        writeElsewhere(update);
+    }
+
+    // The "code" of each entry of a written list, in its order.
+    [[nodiscard]] static std::vector<std::string> codesOf(const nlohmann::ordered_json& list)
+    {
+        std::vector<std::string> codes;
+        for (const auto& entry : list)
+            codes.push_back(entry["code"]);
+        return codes;
     }
 
     [[nodiscard]] static std::vector<nlohmann::ordered_json> bodies(const std::string& method, const std::string& path)

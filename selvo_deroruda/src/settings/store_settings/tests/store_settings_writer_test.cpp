@@ -189,6 +189,16 @@ TEST(StoreSettingsWriterRules, UpdatesCarryOneKeyAndTheWholeMetadata)
     EXPECT_FALSE(holdsUpdate(store, update));
     EXPECT_TRUE(holdsUpdate(overlayStoreUpdate(store, update), update));
 
+    // Images: the slots changed in the form, the others as stored when the write leaves.
+    store.iconUrl = "icon-now";
+    store.logoUrl = "logo-now";
+    const StoreImages opened{QStringLiteral("icon-then"), QStringLiteral("logo-then")};
+    const StoreUpdate images = storeImagesUpdate(store, opened, {QStringLiteral("icon-then"), std::nullopt});
+    EXPECT_EQ(images.iconUrl, "icon-now");
+    EXPECT_EQ(images.logoUrl, std::nullopt);  // removed in the form: sent as null
+    EXPECT_EQ(images.setToNull, (std::vector<std::string>{"iconUrl", "logoUrl"}));
+    EXPECT_EQ(storeImagesUpdate(store, opened, {QStringLiteral("icon-new"), QStringLiteral("logo-then")}).iconUrl, "icon-new");
+
     EXPECT_EQ(configsOf(store).selectedCurrency, std::nullopt);
     EXPECT_EQ(configsOf(store, ConfigsBase::withDzd).selectedCurrency, "DZD");
     store.configs = StoreConfigs{.selectedCurrency = "EUR"};

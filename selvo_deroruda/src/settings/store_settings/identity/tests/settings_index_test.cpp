@@ -265,6 +265,22 @@ TEST_F(SettingsIndexTest, TheImagesPanelSendsBothAddressesAndCancelSendsNothing)
     EXPECT_EQ(storeWrites()[0].dump(), R"({"logoUrl":null,"iconUrl":"I"})");
 }
 
+// An image written elsewhere while the panel is open (a teammate, the logo
+// studio) stays: the panel sends the slot it changed and the other as stored.
+TEST_F(SettingsIndexTest, AnImageWrittenElsewhereWhileThePanelIsOpenStays)
+{
+    openIndex();
+    click(find<QPushButton>(QStringLiteral("changeImagesButton")));
+    advance(400);
+    StoreUpdate elsewhere;
+    elsewhere.iconUrl = "https://cdn/elsewhere.png";
+    writeElsewhere(elsewhere);
+    emit find<ImagePickerAndUploader>(QStringLiteral("storeLogoField"))->uploaded(QStringLiteral("https://cdn/new.png"));
+    window->findChild<FormPanel*>()->submit();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"logoUrl":"https://cdn/new.png","iconUrl":"https://cdn/elsewhere.png"})");
+}
+
 // Save pressed while a dropped logo is on its way waits for it, busy: a
 // refused upload sends nothing and keeps the panel open with its message; a
 // stored one sends its address, not the old one.

@@ -225,11 +225,7 @@ TEST_F(LocalePagesTest, AListWrittenElsewhereStaysBesideTheChangesMadeHere)
     EXPECT_EQ(row("en"), nullptr);
     save();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
-    const ordered_json languages = storeWrites()[0]["configs"]["languages"];
-    std::vector<std::string> codes;
-    for (const auto& language : languages)
-        codes.push_back(language["code"]);
-    EXPECT_EQ(codes, (std::vector<std::string>{"ar", "fr", "de"}));
+    EXPECT_EQ(codesOf(storeWrites()[0]["configs"]["languages"]), (std::vector<std::string>{"ar", "fr", "de"}));
 
     // The currencies: a removal saved at once keeps a currency added meanwhile.
     delete page;
@@ -248,11 +244,7 @@ TEST_F(LocalePagesTest, AListWrittenElsewhereStaysBesideTheChangesMadeHere)
     press("USD", QStringLiteral("currenciesDelete"));
     confirm();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
-    const ordered_json currencies = storeWrites()[0]["configs"]["currencies"];
-    std::vector<std::string> kept;
-    for (const auto& currency : currencies)
-        kept.push_back(currency["code"]);
-    EXPECT_EQ(kept, (std::vector<std::string>{"DZD", "EUR"}));
+    EXPECT_EQ(codesOf(storeWrites()[0]["configs"]["currencies"]), (std::vector<std::string>{"DZD", "EUR"}));
     EXPECT_EQ(storeWrites()[0]["configs"]["selectedCurrency"], "DZD");
 }
 

@@ -202,11 +202,7 @@ TEST_F(ModularLocaleEditorsTest, AListWrittenElsewhereIsTheOneTheNextChangeBuild
     EXPECT_EQ(tile("USD"), nullptr);
     trigger("EUR", QStringLiteral("SetDefault"));
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
-    const ordered_json currencies = storeWrites()[0]["configs"]["currencies"];
-    std::vector<std::string> codes;
-    for (const auto& currency : currencies)
-        codes.push_back(currency["code"]);
-    EXPECT_EQ(codes, (std::vector<std::string>{"DZD", "EUR"}));
+    EXPECT_EQ(codesOf(storeWrites()[0]["configs"]["currencies"]), (std::vector<std::string>{"DZD", "EUR"}));
     EXPECT_EQ(storeWrites()[0]["configs"]["selectedCurrency"], "EUR");
 }
 
