@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -15,11 +16,13 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui::landing_wizard {
@@ -48,6 +51,8 @@ CuratedImageGrid::CuratedImageGrid(std::vector<Attachment> images, Callbacks cal
     setObjectName(QStringLiteral("curatedImageGrid"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusMark", true);
     for (const Attachment& image : m_images) {
         if (isPendingImageUrl(image.value)) {
             auto* spinner = new CircularProgress(this);
@@ -62,6 +67,17 @@ CuratedImageGrid::CuratedImageGrid(std::vector<Attachment> images, Callbacks cal
 }
 
 CuratedImageGrid::~CuratedImageGrid() = default;
+
+void CuratedImageGrid::setCurrent(int index)
+{
+    index = std::clamp(index, 0, count());
+    if (index == m_current)
+        return;
+    m_current = index;
+    update();
+    if (m_callbacks.currentChanged)
+        m_callbacks.currentChanged(index);
+}
 
 int CuratedImageGrid::columns() const
 {
@@ -130,6 +146,11 @@ void CuratedImageGrid::paintEvent(QPaintEvent*)
     p.drawText(QRectF(add.left() + 4, glyph.bottom() + 4, add.width() - 8, 32),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                i18n::translationsOf(this).productLandingPageWizard().stepImages().addImages());
+    if (showsFocusMark(this)) {
+        p.setPen(QPen(c.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRect(cellRect(m_current).adjusted(1, 1, -1, -1), 13));
+    }
     if (m_dragging && m_pressed >= 0) {
         const double cell = gridCellSize(width());
         p.setOpacity(0.85);
@@ -235,6 +256,55 @@ void CuratedImageGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (index >= 0 && index < count() && !isPending(index) && !removeButtonRect(index).contains(event->position())
         && m_callbacks.relabel)
         m_callbacks.relabel(index);
+}
+
+void CuratedImageGrid::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    if (key == Qt::Key_Left || key == Qt::Key_Right)
+        step = (key == Qt::Key_Right) != rtl ? 1 : -1;
+    else if (key == Qt::Key_Up || key == Qt::Key_Down)
+        step = key == Qt::Key_Down ? columns() : -columns();
+    const bool tile = m_current < count() && !isPending(m_current);
+    if (step != 0 && modifiers == Qt::NoModifier) {
+        setCurrent(m_current + step);
+    } else if (step != 0 && modifiers == Qt::ControlModifier) {
+        const int to = m_current + step;
+        if (!tile || to < 0 || to >= count() || !m_callbacks.reorder)
+            return;
+        const int from = m_current;
+        setCurrent(to);
+        m_callbacks.reorder(from, to > from ? to + 1 : to);
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && modifiers == Qt::NoModifier) {
+        if (m_current == count()) {
+            if (m_callbacks.pick)
+                m_callbacks.pick();
+        } else if (tile && m_callbacks.relabel) {
+            m_callbacks.relabel(m_current);
+        }
+    } else if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && modifiers == Qt::NoModifier) {
+        if (tile && m_callbacks.remove)
+            m_callbacks.remove(m_current);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CuratedImageGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CuratedImageGrid::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool CuratedImageGrid::event(QEvent* event)
