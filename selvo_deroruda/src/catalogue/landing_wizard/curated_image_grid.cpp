@@ -92,10 +92,19 @@ QRectF CuratedImageGrid::cellRect(int index) const
     return mirrored(plain, QRectF(0, 0, width(), height()), layoutDirection());
 }
 
+namespace {
+
+// A tile's remove button at its top end corner, its number at its bottom start corner.
+QRectF removeButtonIn(const QRectF& cell, Qt::LayoutDirection direction)
+{
+    return mirrored(QRectF(cell.right() - 4 - 24, cell.top() + 4, 24, 24), cell, direction);
+}
+
+}  // namespace
+
 QRectF CuratedImageGrid::removeButtonRect(int index) const
 {
-    const QRectF cell = cellRect(index);
-    return {cell.right() - 4 - 24, cell.top() + 4, 24, 24};
+    return removeButtonIn(cellRect(index), layoutDirection());
 }
 
 int CuratedImageGrid::heightForWidth(int width) const
@@ -175,7 +184,7 @@ void CuratedImageGrid::paintTile(QPainter& p, const QRectF& cell, int index) con
     }
     p.restore();
     const QColor veil(0, 0, 0, 140);
-    const QRectF close(cell.right() - 28, cell.top() + 4, 24, 24);
+    const QRectF close = removeButtonIn(cell, layoutDirection());
     p.setPen(Qt::NoPen);
     p.setBrush(pending ? QColor(0, 0, 0, 70) : veil);
     p.drawEllipse(close);
@@ -184,7 +193,7 @@ void CuratedImageGrid::paintTile(QPainter& p, const QRectF& cell, int index) con
     p.setFont(badgeFont);
     const QString badge = QStringLiteral("#%1").arg(index + 1);
     const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12;
-    const QRectF badgeBox(cell.left() + 4, cell.bottom() - 4 - 20, badgeWidth, 20);
+    const QRectF badgeBox = mirrored(QRectF(cell.left() + 4, cell.bottom() - 4 - 20, badgeWidth, 20), cell, layoutDirection());
     p.setBrush(veil);
     p.drawPath(roundedRect(badgeBox, 8));
     p.setPen(Qt::white);

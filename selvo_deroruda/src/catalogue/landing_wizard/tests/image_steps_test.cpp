@@ -333,6 +333,24 @@ TEST_F(ImagesStepTest, TheGridAnswersTheKeysInReadingOrder)
     EXPECT_NE(find<MediaPickerDialog>(QStringLiteral("mediaPicker")), nullptr);
 }
 
+// Right to left a tile's remove button stands at its top left, the end corner.
+TEST_F(ImagesStepTest, TheRemoveButtonStandsAtTheTilesEndCorner)
+{
+    for (const Language language : {Language::ar, Language::en}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openWizard(900, 640, language);
+        state().curatedImages = {image("https://cdn.example/a.jpg"), image("https://cdn.example/b.jpg")};
+        openImagesStep();
+        ASSERT_NE(grid(), nullptr);
+        const QRectF cell = grid()->cellRect(0);
+        const QRectF remove = grid()->removeButtonRect(0);
+        EXPECT_TRUE(cell.contains(remove));
+        EXPECT_EQ(remove.center().x() < cell.center().x(), language == Language::ar);
+        clickAt(grid(), remove.center());
+        EXPECT_EQ(urlsOf(state().curatedImages), Urls{"https://cdn.example/b.jpg"});
+    }
+}
+
 TEST_F(ImagesStepTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
