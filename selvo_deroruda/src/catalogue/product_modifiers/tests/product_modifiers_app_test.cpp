@@ -379,6 +379,25 @@ TEST_F(ProductModifiers, IntegrationsRowsSummaryAndTheirSave)
         EXPECT_TRUE(record[key].is_null()) << key;
 }
 
+// A set integration's row opens its settings from the keys too (its button
+// removes it, so the row is the only way in).
+TEST_F(ProductModifiers, ASetIntegrationsRowOpensFromTheKeys)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    model().edit([](ProductEditorValues& v) {
+        v.integrationsData = IntegrationsData{.metaPixelData = MetaPixelData{.ids = List<std::string>{"px1"}}};
+    });
+    runEditorExtension(editor(), model(), &ProductEditorExtensions::integrationsPanel);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("metaPixelRow")) != nullptr; }));
+    pause(300);
+    QWidget* row = visible(QStringLiteral("metaPixelRow"));
+    EXPECT_TRUE(row->focusPolicy() & Qt::TabFocus);
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return labelText(QStringLiteral("metaPixelSubtitle")) == QStringLiteral("px1 | px2"); }));
+    EXPECT_EQ(model().values().integrationsData->metaPixelData->ids, (List<std::string>{"px1", "px2"}));
+}
+
 TEST_F(ProductModifiers, DeletingAPixelKeepsTheOtherMembers)
 {
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
