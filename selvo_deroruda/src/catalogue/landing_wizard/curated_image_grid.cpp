@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -15,11 +16,13 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui::landing_wizard {
@@ -48,6 +51,8 @@ CuratedImageGrid::CuratedImageGrid(std::vector<Attachment> images, Callbacks cal
     setObjectName(QStringLiteral("curatedImageGrid"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusMark", true);
     for (const Attachment& image : m_images) {
         if (isPendingImageUrl(image.value)) {
             auto* spinner = new CircularProgress(this);
@@ -63,6 +68,17 @@ CuratedImageGrid::CuratedImageGrid(std::vector<Attachment> images, Callbacks cal
 
 CuratedImageGrid::~CuratedImageGrid() = default;
 
+void CuratedImageGrid::setCurrent(int index)
+{
+    index = std::clamp(index, 0, count());
+    if (index == m_current)
+        return;
+    m_current = index;
+    update();
+    if (m_callbacks.currentChanged)
+        m_callbacks.currentChanged(index);
+}
+
 int CuratedImageGrid::columns() const
 {
     return gridColumnsFor(width());
@@ -76,10 +92,19 @@ QRectF CuratedImageGrid::cellRect(int index) const
     return mirrored(plain, QRectF(0, 0, width(), height()), layoutDirection());
 }
 
+namespace {
+
+// A tile's remove button at its top end corner, its number at its bottom start corner.
+QRectF removeButtonIn(const QRectF& cell, Qt::LayoutDirection direction)
+{
+    return mirrored(QRectF(cell.right() - 4 - 24, cell.top() + 4, 24, 24), cell, direction);
+}
+
+}  // namespace
+
 QRectF CuratedImageGrid::removeButtonRect(int index) const
 {
-    const QRectF cell = cellRect(index);
-    return {cell.right() - 4 - 24, cell.top() + 4, 24, 24};
+    return removeButtonIn(cellRect(index), layoutDirection());
 }
 
 int CuratedImageGrid::heightForWidth(int width) const
@@ -130,6 +155,11 @@ void CuratedImageGrid::paintEvent(QPaintEvent*)
     p.drawText(QRectF(add.left() + 4, glyph.bottom() + 4, add.width() - 8, 32),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                i18n::translationsOf(this).productLandingPageWizard().stepImages().addImages());
+    if (showsFocusMark(this)) {
+        p.setPen(QPen(c.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRect(cellRect(m_current).adjusted(1, 1, -1, -1), 13));
+    }
     if (m_dragging && m_pressed >= 0) {
         const double cell = gridCellSize(width());
         p.setOpacity(0.85);
@@ -154,7 +184,7 @@ void CuratedImageGrid::paintTile(QPainter& p, const QRectF& cell, int index) con
     }
     p.restore();
     const QColor veil(0, 0, 0, 140);
-    const QRectF close(cell.right() - 28, cell.top() + 4, 24, 24);
+    const QRectF close = removeButtonIn(cell, layoutDirection());
     p.setPen(Qt::NoPen);
     p.setBrush(pending ? QColor(0, 0, 0, 70) : veil);
     p.drawEllipse(close);
@@ -163,7 +193,7 @@ void CuratedImageGrid::paintTile(QPainter& p, const QRectF& cell, int index) con
     p.setFont(badgeFont);
     const QString badge = QStringLiteral("#%1").arg(index + 1);
     const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 12;
-    const QRectF badgeBox(cell.left() + 4, cell.bottom() - 4 - 20, badgeWidth, 20);
+    const QRectF badgeBox = mirrored(QRectF(cell.left() + 4, cell.bottom() - 4 - 20, badgeWidth, 20), cell, layoutDirection());
     p.setBrush(veil);
     p.drawPath(roundedRect(badgeBox, 8));
     p.setPen(Qt::white);
@@ -235,6 +265,55 @@ void CuratedImageGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (index >= 0 && index < count() && !isPending(index) && !removeButtonRect(index).contains(event->position())
         && m_callbacks.relabel)
         m_callbacks.relabel(index);
+}
+
+void CuratedImageGrid::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    if (key == Qt::Key_Left || key == Qt::Key_Right)
+        step = (key == Qt::Key_Right) != rtl ? 1 : -1;
+    else if (key == Qt::Key_Up || key == Qt::Key_Down)
+        step = key == Qt::Key_Down ? columns() : -columns();
+    const bool tile = m_current < count() && !isPending(m_current);
+    if (step != 0 && modifiers == Qt::NoModifier) {
+        setCurrent(m_current + step);
+    } else if (step != 0 && modifiers == Qt::ControlModifier) {
+        const int to = m_current + step;
+        if (!tile || to < 0 || to >= count() || !m_callbacks.reorder)
+            return;
+        const int from = m_current;
+        setCurrent(to);
+        m_callbacks.reorder(from, to > from ? to + 1 : to);
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && modifiers == Qt::NoModifier) {
+        if (m_current == count()) {
+            if (m_callbacks.pick)
+                m_callbacks.pick();
+        } else if (tile && m_callbacks.relabel) {
+            m_callbacks.relabel(m_current);
+        }
+    } else if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && modifiers == Qt::NoModifier) {
+        if (tile && m_callbacks.remove)
+            m_callbacks.remove(m_current);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CuratedImageGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CuratedImageGrid::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool CuratedImageGrid::event(QEvent* event)

@@ -20,7 +20,9 @@ namespace selvo::ui::landing_wizard {
 // The tiles of the curated images and the add tile, in rows of 3 to 7 square
 // cells by its width. A tile's round button removes it (not while it
 // uploads), a double click relabels it, a drag moves it; the add tile picks
-// from the library on a tap and pastes on a long press.
+// from the library on a tap and pastes on a long press. From the keys it is one
+// Tab stop: the arrows walk its cells in reading order, Enter or Space picks on
+// the add tile and relabels a tile, Delete removes it, Ctrl with an arrow moves it.
 class CuratedImageGrid final : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
         std::function<void(int)> relabel;
         std::function<void()> pick;
         std::function<void()> paste;
+        std::function<void(int)> currentChanged;  // the keys' cell, kept by the step across rebuilds
     };
 
     CuratedImageGrid(std::vector<Attachment> images, Callbacks callbacks, QWidget* parent);
@@ -40,6 +43,9 @@ public:
     // Cell `index` (the add tile is at count()), mirrored right to left.
     [[nodiscard]] QRectF cellRect(int index) const;
     [[nodiscard]] QRectF removeButtonRect(int index) const;
+    // The cell the keys act on (0 to count()).
+    [[nodiscard]] int current() const { return m_current; }
+    void setCurrent(int index);
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -52,6 +58,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -63,6 +72,7 @@ private:
     Callbacks m_callbacks;
     std::vector<CircularProgress*> m_spinners;
     std::unique_ptr<ClockTimer> m_longPress;
+    int m_current = 0;
     int m_pressed = -1;
     QPointF m_pressAt;
     QPointF m_dragAt;

@@ -140,7 +140,10 @@ QWidget* buildImagesStep(WizardContext& wizard, QWidget* parent)
         callbacks.relabel = [w](int i) { later(*w, [w, i] { (void)openRelabelDialog(*w, i); }); };
         callbacks.pick = [w] { later(*w, [w] { (void)pickCuratedImagesFromLibrary(*w); }); };
         callbacks.paste = [w] { later(*w, [w] { (void)pasteCuratedImageFromClipboard(*w); }); };
-        column->addWidget(new CuratedImageGrid(images, std::move(callbacks), box));
+        callbacks.currentChanged = [w](int i) { w->state().curatedImageCursor = i; };
+        auto* grid = new CuratedImageGrid(images, std::move(callbacks), box);
+        grid->setCurrent(wizard.state().curatedImageCursor);
+        column->addWidget(grid);
         column->addWidget(secondaryLabel(t.firstImageIsMainProductPhoto(), box, true));
     }
     column->addStretch(1);

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/frame_steps.h"
@@ -111,6 +112,11 @@ public:
     {
         setObjectName(QStringLiteral("wizardTypeCard_%1").arg(int(m_option.type)));
         setCursor(Qt::PointingHandCursor);
+        setProperty("focusRadius", 18);
+        tapOnKeys(this, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);

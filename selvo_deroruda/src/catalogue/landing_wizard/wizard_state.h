@@ -83,6 +83,7 @@ struct WizardState final {
     ImageOutputSize outputSize = ImageOutputSize::k2;
     ImageResolution resolution = ImageResolution::high;
     std::vector<Attachment> curatedImages;  // image attachments
+    int curatedImageCursor = 0;             // the images grid's cell of the keys, across its rebuilds
     std::optional<QString> seededImagesProductId;
     int sectionsCount = 5;
     QPointer<ImageModelConfigController> imageConfigController;  // owned by the frame

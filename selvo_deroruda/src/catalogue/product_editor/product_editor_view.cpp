@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
@@ -54,8 +55,9 @@ constexpr int kMaxContentWidth = 1000;
 // A side card with a title and a subtitle that runs `onTap`.
 SelvoCard* sideCard(QWidget* parent, const QString& name, std::function<void()> onTap)
 {
-    auto* card = new SelvoCard({.onTap = std::move(onTap)}, parent);
+    auto* card = new SelvoCard({.onTap = onTap}, parent);
     card->setObjectName(name);
+    tapOnKeys(card, std::move(onTap));  // a Tab stop: Space and Enter open what a click opens
     card->setCursor(Qt::PointingHandCursor);
     card->contentLayout()->setContentsMargins(16, 12, 16, 12);
     card->contentLayout()->setSpacing(2);

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -354,6 +355,8 @@ private:
             co_await runWithResult(session, snackContext, options);
             co_return;
         }
+        // Generate pressed from the keys takes the focus back once the run ends with the box still open.
+        const bool fromGenerate = m_generate->hasFocus();
         if (QWidget* focus = window()->focusWidget())
             focus->clearFocus();
         const bool popOnSuccess = m_options.popOnSuccess;
@@ -376,6 +379,11 @@ private:
                     route->dismiss();
         }
         session->notify();
+        if (fromGenerate && self && self->m_generate->isEnabled() && self->isVisible()) {
+            const Route* route = Route::of(self);
+            if (!route || !route->isCompleted())
+                giveFocusBack(self->m_generate);
+        }
     }
 
     static QCoro::Task<> runWithResult(QPointer<ProductAiSession> session, QPointer<QWidget> context,

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
@@ -133,6 +134,7 @@ private:
         const QString key = keyOf(row);
         auto* card = new SelvoCard(SelvoCard::Options{.onTap = [this, row] { open(row); }}, this);
         card->setObjectName(key + QStringLiteral("Row"));
+        tapOnKeys(card, [this, row] { open(row); });  // a set integration opens only here: its button removes it
         card->setCursor(Qt::PointingHandCursor);
         card->contentLayout()->setContentsMargins(12, 10, 8, 10);
         auto* line = new QHBoxLayout;

@@ -283,6 +283,24 @@ TEST_F(WizardFrameTest, FromTheRouteNextWaitsForAKindAndConfigWaitsForNameAndPro
     EXPECT_EQ(wizard->state().wizardType, Type::ai);
 }
 
+// The kinds are Tab stops: Space or Enter chooses one as a click does, so the
+// keyboard gets past the first step, whose Next waits for a kind.
+TEST_F(WizardFrameTest, AKindIsChosenFromTheKeys)
+{
+    openWizard();
+    ASSERT_FALSE(next()->isEnabled());
+    for (const auto& [type, key] : {std::pair{Type::ai, Qt::Key_Space}, std::pair{Type::image, Qt::Key_Return}}) {
+        auto* card = find<QWidget>(QStringLiteral("wizardTypeCard_%1").arg(int(type)));
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
+        card->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card, key);
+        settle();
+        EXPECT_EQ(wizard->state().wizardType, type);
+        EXPECT_TRUE(next()->isEnabled());
+    }
+}
+
 TEST_F(WizardFrameTest, APresetProductCreatesFromTheTypeStepAndSkipsConfiguration)
 {
     openWizard({.product = shoe()});

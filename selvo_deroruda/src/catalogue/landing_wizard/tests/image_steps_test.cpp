@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <map>
 
@@ -281,6 +282,73 @@ TEST_F(ImagesStepTest, DoubleClickRelabelsTheTile)
     advance(400);
     EXPECT_EQ(state().curatedImages[1].label, std::optional<std::string>("Sole"));
     EXPECT_EQ(state().curatedImages[0].label, std::optional<std::string>("Shoe"));
+}
+
+// The grid from the keys, right to left: the arrows walk its cells in reading
+// order, Ctrl with an arrow moves a tile, Delete removes it, Enter relabels a
+// tile and picks on the add tile; the cell stays where it was across rebuilds.
+TEST_F(ImagesStepTest, TheGridAnswersTheKeysInReadingOrder)
+{
+    openWizard(900, 640, Language::ar);
+    state().curatedImages = {image("https://cdn.example/a.jpg"), image("https://cdn.example/b.jpg"),
+                             image("https://cdn.example/c.jpg")};
+    openImagesStep();
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_NE(grid(), nullptr);
+        grid()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid(), k, modifiers);
+        settle();
+    };
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(grid()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    const struct {
+        Qt::Key key;
+        int current;
+    } walk[] = {{Qt::Key_Left, 1}, {Qt::Key_Right, 0}, {Qt::Key_Right, 0}, {Qt::Key_Left, 1},
+                {Qt::Key_Left, 2}, {Qt::Key_Left, 3}, {Qt::Key_Left, 3}, {Qt::Key_Right, 2}};
+    for (const auto& step : walk) {
+        key(step.key);
+        EXPECT_EQ(grid()->current(), step.current) << step.key;
+    }
+    // Ctrl with the reading start's arrow moves the third picture before the second.
+    key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(urlsOf(state().curatedImages),
+              (Urls{"https://cdn.example/a.jpg", "https://cdn.example/c.jpg", "https://cdn.example/b.jpg"}));
+    EXPECT_EQ(grid()->current(), 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(urlsOf(state().curatedImages), (Urls{"https://cdn.example/a.jpg", "https://cdn.example/b.jpg"}));
+    EXPECT_EQ(grid()->current(), 1);
+
+    key(Qt::Key_Return);
+    auto* field = find<QLineEdit>(QStringLiteral("imageLabelField"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("Sole"));
+    QTest::keyClick(field, Qt::Key_Return);
+    advance(400);
+    EXPECT_EQ(state().curatedImages[1].label, std::optional<std::string>("Sole"));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid()->current(), 2);  // the add tile, the last cell
+    key(Qt::Key_Space);
+    EXPECT_NE(find<MediaPickerDialog>(QStringLiteral("mediaPicker")), nullptr);
+}
+
+// Right to left a tile's remove button stands at its top left, the end corner.
+TEST_F(ImagesStepTest, TheRemoveButtonStandsAtTheTilesEndCorner)
+{
+    for (const Language language : {Language::ar, Language::en}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openWizard(900, 640, language);
+        state().curatedImages = {image("https://cdn.example/a.jpg"), image("https://cdn.example/b.jpg")};
+        openImagesStep();
+        ASSERT_NE(grid(), nullptr);
+        const QRectF cell = grid()->cellRect(0);
+        const QRectF remove = grid()->removeButtonRect(0);
+        EXPECT_TRUE(cell.contains(remove));
+        EXPECT_EQ(remove.center().x() < cell.center().x(), language == Language::ar);
+        clickAt(grid(), remove.center());
+        EXPECT_EQ(urlsOf(state().curatedImages), Urls{"https://cdn.example/b.jpg"});
+    }
 }
 
 TEST_F(ImagesStepTest, GalleryScreenshots)

@@ -622,6 +622,30 @@ TEST_F(AppFixture, MediaTileMenuOpensFromTheTilesStartEdge)
     useLanguage("en");
 }
 
+// The side column's cards are Tab stops: Enter or Space opens what a click opens.
+TEST_F(AppFixture, TheSideCardsOpenFromTheKeys)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    const struct {
+        const char* card;
+        Qt::Key key;
+        const char* opened;
+    } cases[] = {{"advancedSettingsCard", Qt::Key_Return, "advancedSettingsPanel"},
+                 {"modifiersCard", Qt::Key_Space, "modifiersPanel"},
+                 {"aiAssistantCard", Qt::Key_Return, "aiAssistantBox"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        QWidget* card = visible(QString::fromLatin1(c.card));
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
+        card->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card, c.key);
+        EXPECT_TRUE(waitUntil([&] { return visible(QString::fromLatin1(c.opened)) != nullptr; }, 3000));
+        closeRoutes();
+    }
+}
+
 TEST_F(AppFixture, ModifiersAndIntegrationsOpenTheVariantsWizardAndTheProductPanels)
 {
     useLanguage("en");

@@ -20,15 +20,18 @@
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_session.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_modifiers.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -376,6 +379,25 @@ TEST_F(ProductModifiers, IntegrationsRowsSummaryAndTheirSave)
         EXPECT_TRUE(record[key].is_null()) << key;
 }
 
+// A set integration's row opens its settings from the keys too (its button
+// removes it, so the row is the only way in).
+TEST_F(ProductModifiers, ASetIntegrationsRowOpensFromTheKeys)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    model().edit([](ProductEditorValues& v) {
+        v.integrationsData = IntegrationsData{.metaPixelData = MetaPixelData{.ids = List<std::string>{"px1"}}};
+    });
+    runEditorExtension(editor(), model(), &ProductEditorExtensions::integrationsPanel);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("metaPixelRow")) != nullptr; }));
+    pause(300);
+    QWidget* row = visible(QStringLiteral("metaPixelRow"));
+    EXPECT_TRUE(row->focusPolicy() & Qt::TabFocus);
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return labelText(QStringLiteral("metaPixelSubtitle")) == QStringLiteral("px1 | px2"); }));
+    EXPECT_EQ(model().values().integrationsData->metaPixelData->ids, (List<std::string>{"px1", "px2"}));
+}
+
 TEST_F(ProductModifiers, DeletingAPixelKeepsTheOtherMembers)
 {
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
@@ -486,6 +508,38 @@ TEST_F(ProductModifiers, AnEmptyCatalogueSendsNoModelAndAsksForGrounding)
     EXPECT_EQ(keysOf(body), (std::vector<std::string>{"storeId", "input", "mode", "useSearchGrounding"}));
     EXPECT_EQ(body["mode"], "create");
     EXPECT_NE(body["input"].get<std::string>().find("\"id\":"), std::string::npos);
+}
+
+// Generate pressed from the keys and refused by the server: the dialog stays
+// with the typed instructions, says why, and the focus stays on Generate; Escape
+// then closes it and gives the focus back to the card that opened it.
+TEST_F(ProductModifiers, ARefusedAssistantRunKeepsTheFocusAndTheInstructions)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    auto* card = visible(QStringLiteral("aiAssistantCard"));
+    ASSERT_NE(card, nullptr);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("aiAssistantBox")) != nullptr; }, 3000));
+    pause(300);
+    typePrompt(QStringLiteral("Archive it"));
+    server->script("POST", kAiPath, Answer::json(500, {{"error", "Quota exceeded"}}), 1);
+    SnackTexts snacks;
+    auto* generate = visible<PriceLabelButton>(QStringLiteral("aiAssistantGenerate"));
+    ASSERT_NE(generate, nullptr);
+    generate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(generate, Qt::Key_Space);
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Quota exceeded")));
+    ASSERT_TRUE(waitUntil([&] { return generate->isEnabled(); }));
+    ASSERT_NE(visible(QStringLiteral("aiAssistantBox")), nullptr);
+    EXPECT_EQ(visible<QPlainTextEdit>(QStringLiteral("composerText"))->toPlainText(), QStringLiteral("Archive it"));
+    EXPECT_EQ(QApplication::focusWidget(), generate)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : generate, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("aiAssistantBox")) == nullptr; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == card; }, 2000));
+    SnackTexts::skip();
 }
 
 EnhanceButton* fieldButton(const QString& input)
