@@ -195,6 +195,15 @@ Route* openRouteOf(QWidget* window)
     return nullptr;
 }
 
+// A popup holding the application's focus (a menu's own field, a drop-down's
+// list) keeps it while open; the window's focus is settled once it closes.
+bool popupHoldsFocus()
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* focus = QApplication::focusWidget();
+    return popup && focus && focus->window() == popup;
+}
+
 // Follows the control given the focus back until the user's next key or click,
 // and takes the focus off a control Qt handed it to by itself.
 class FocusReturnWatch final : public QObject {
@@ -251,10 +260,12 @@ public:
             [[fallthrough]];
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            // The user goes on from here; a Tab never closed what gave the focus back.
-            if (m_active && (m_armed || (event->type() == QEvent::KeyPress &&
-                                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
-                                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))))
+            // The user goes on from here; a Tab never closed what gave the focus back,
+            // nor does a key or click in a popup, which gives the focus back to the window.
+            if (m_active && !QApplication::activePopupWidget() &&
+                (m_armed || (event->type() == QEvent::KeyPress &&
+                             (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
+                              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))))
                 m_active = false;
             m_waitingShown = nullptr;
             break;
@@ -281,6 +292,8 @@ public:
             break;
         case QEvent::Hide:
             if (m_active && watched == m_target)
+                queueCheck();
+            if (m_afterPopup && watched->isWidgetType() && static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
                 queueCheck();
             // Qt passes the focus on right after it has told the hidden widget.
             if (watched->isWidgetType())
@@ -334,6 +347,9 @@ private:
             [this] {
                 m_checkQueued = false;
                 settleHiddenFocus();
+                m_afterPopup = popupHoldsFocus();
+                if (m_afterPopup)
+                    return;
                 check();
                 settleHandOn();
             },
@@ -426,6 +442,7 @@ private:
     bool m_armed = false;
     bool m_tabbing = false;  // a Tab or Backtab is being delivered
     bool m_checkQueued = false;
+    bool m_afterPopup = false;  // the check waits for the popup holding the focus to close
 };
 
 NotedPlace* notedUnder(const QObject* owner)

@@ -10,13 +10,23 @@ namespace selvo::ui {
 
 namespace {
 
+// The control inside `widget` that has the focus of its window. While a popup
+// is open (a menu, a drop-down's list) the application's focus is in the
+// popup, and the window keeps its own for the popup to give back on closing.
+QWidget* windowFocusInside(QWidget* widget)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != widget->window())
+        focus = widget->window()->focusWidget();
+    return focus && (focus == widget || widget->isAncestorOf(focus)) ? focus : nullptr;
+}
+
 // Hiding a widget that holds the focus would pass it on to the next control
 // in the chain. The focus goes instead to the new control of its name once
 // the rebuild shows it, unless the rebuild gives it a home of its own.
 void dropFocusInside(QWidget* widget)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == widget || widget->isAncestorOf(focus))) {
+    if (QWidget* focus = windowFocusInside(widget)) {
         handFocusOnFrom(focus);
         focus->clearFocus();
     }

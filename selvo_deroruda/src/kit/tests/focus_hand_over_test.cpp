@@ -8,13 +8,16 @@
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace selvo::ui::testing {
 namespace {
@@ -64,16 +67,25 @@ public:
             auto* revoke = new QPushButton(QStringLiteral("Revoke"), row);
             revoke->setObjectName(QStringLiteral("revoke"));
             line->addWidget(revoke);
+            if (withRoles) {
+                auto* role = new QComboBox(row);
+                role->setObjectName(QStringLiteral("role"));
+                role->addItems({QStringLiteral("Owner"), QStringLiteral("Staff")});
+                line->addWidget(role);
+            }
             list->addWidget(row);
             row->show();
         }
     }
 
-    [[nodiscard]] QPushButton* revokeOf(const QString& key) const
+    [[nodiscard]] QPushButton* revokeOf(const QString& key) const { return shownOf<QPushButton>("revoke", key); }
+    [[nodiscard]] QComboBox* roleOf(const QString& key) const { return shownOf<QComboBox>("role", key); }
+    template <typename T>
+    [[nodiscard]] T* shownOf(const char* name, const QString& key) const
     {
-        for (auto* button : page->findChildren<QPushButton*>(QStringLiteral("revoke")))
-            if (button->isVisible() && button->parentWidget()->findChild<QLabel*>()->text() == key)
-                return button;
+        for (auto* control : page->findChildren<T*>(QString::fromLatin1(name)))
+            if (control->isVisible() && control->parentWidget()->template findChild<QLabel*>()->text() == key)
+                return control;
         return nullptr;
     }
 
@@ -82,6 +94,7 @@ public:
     QLineEdit* search = nullptr;
     QVBoxLayout* list = nullptr;
     QPushButton* save = nullptr;
+    bool withRoles = false;  // each row has a drop-down after its button
 };
 
 class FocusHandOverTest : public KitFixture {};
@@ -210,6 +223,81 @@ TEST_F(FocusHandOverTest, AfterADialogClosesTheFocusGoesToTheOpenerOrItsStandInE
             EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(expected));
             EXPECT_EQ(QApplication::focusWidget(), expected);
             EXPECT_NE(focusRingTarget(), page->header);
+            page.reset();
+            settle();
+        }
+    }
+}
+
+// A popup open over the page (a menu, a drop-down's list) holds the
+// application's focus while the window's stays on its control: a rebuild
+// retiring that control meanwhile hands it to the control's stand-in, which
+// has the focus once the popup closes.
+TEST_F(FocusHandOverTest, ARebuildUnderAnOpenPopupHandsTheFocusToTheStandIn)
+{
+    enum class Popup { menu, menuWithField, roleList };
+    struct Case {
+        const char* name;
+        Popup popup;  // a menu over the focused button (with a field of its own), or the focused drop-down's list
+    };
+    const Case cases[] = {
+        {"a menu open over the focused button", Popup::menu},
+        {"a menu with a field of its own, which keeps the focus while open", Popup::menuWithField},
+        {"the focused drop-down's list open", Popup::roleList},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            auto page = std::make_unique<HandOverPage>(window.get(), true);
+            page->withRoles = true;
+            page->render({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+            settle();
+            const bool roleList = c.popup == Popup::roleList;
+            const auto control = [&] {
+                return roleList ? static_cast<QWidget*>(page->roleOf(QStringLiteral("a"))) : page->revokeOf(QStringLiteral("a"));
+            };
+            QWidget* focused = control();
+            focused->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(focused, Qt::Key_Shift);
+            QMenu menu(window.get());
+            menu.addAction(QStringLiteral("Copy"));
+            QLineEdit* field = nullptr;
+            if (c.popup == Popup::menuWithField) {
+                field = new QLineEdit;
+                auto* action = new QWidgetAction(&menu);
+                action->setDefaultWidget(field);
+                menu.addAction(action);
+            }
+            if (roleList)
+                page->roleOf(QStringLiteral("a"))->showPopup();
+            else
+                menu.popup(window->mapToGlobal(QPoint(20, 20)));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            if (c.popup == Popup::menuWithField) {
+                field->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), field);
+            }
+
+            page->render({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+            QWidget* standIn = control();
+            settle();
+            if (c.popup == Popup::menuWithField) {
+                EXPECT_EQ(QApplication::focusWidget(), field);  // typing in it goes on
+            }
+            if (QWidget* popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            // The offscreen platform activates a popup it shows, and leaves no window
+            // active when one goes while shown (the drop-down's list, with its row).
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(standIn));
+            EXPECT_EQ(QApplication::focusWidget(), standIn);
+            EXPECT_EQ(window->focusWidget(), standIn);
             page.reset();
             settle();
         }
