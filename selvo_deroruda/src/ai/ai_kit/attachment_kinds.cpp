@@ -62,12 +62,25 @@ QCoro::Task<std::vector<Attachment>> recordAudio(QWidget* context)
     co_return recorded ? std::move(*recorded) : std::vector<Attachment>{};
 }
 
-AttachmentKindOption addressKind(QString id, QString label, QString icon, QString title, QString hint)
+using AttachmentsTexts = i18n::TranslationsAppAiImageStudioAttachmentsAr;
+using KindText = const QString& (AttachmentsTexts::*)() const;
+
+const AttachmentsTexts& attachmentTexts(const QObject* context)
 {
-    AttachmentKindOption kind{.id = std::move(id), .label = std::move(label), .icon = std::move(icon)};
-    kind.onPick = [title = std::move(title), hint = std::move(hint)](QWidget* context)
-        -> QCoro::Task<std::vector<Attachment>> {
-        const QString dialogTitle = title;
+    return aiKitTranslations(context).app().aiImageStudio().attachments();
+}
+
+// A kind's menu text, read from the tables of the window it shows in.
+std::function<QString(const QObject*)> kindText(KindText text)
+{
+    return [text](const QObject* context) { return (attachmentTexts(context).*text)(); };
+}
+
+AttachmentKindOption addressKind(QString id, QString label, KindText text, QString icon, KindText title, QString hint)
+{
+    AttachmentKindOption kind{.id = std::move(id), .label = std::move(label), .icon = std::move(icon), .text = kindText(text)};
+    kind.onPick = [title, hint = std::move(hint)](QWidget* context) -> QCoro::Task<std::vector<Attachment>> {
+        const QString dialogTitle = (attachmentTexts(context).*title)();
         const QString dialogHint = hint;
         auto asking = showAttachmentUrlDialog(context, dialogTitle, dialogHint);
         const std::optional<QString> address = co_await std::move(asking);
@@ -89,11 +102,6 @@ QCoro::Task<std::vector<Attachment>> pickedRecord(QCoro::Task<std::optional<Reco
     if (record)
         out.push_back(Attachment{.kind = kind, .value = record->id, .label = record->name});
     co_return out;
-}
-
-const i18n::TranslationsAppAiImageStudioAttachmentsAr& attachmentTexts(const QObject* context)
-{
-    return aiKitTranslations(context).app().aiImageStudio().attachments();
 }
 
 // A form dialog over `options.fields` that closes with `input`'s trimmed text
@@ -124,35 +132,44 @@ AttachmentKindOption imageKind()
     return {.id = QStringLiteral("image"),
             .label = QStringLiteral("Image"),
             .icon = QStringLiteral("add_photo_alternate"),
+            .text = kindText(&AttachmentsTexts::kindImage),
             .onPick = pickImages};
 }
 
-AttachmentKindOption audioFileKind(QString label)
+AttachmentKindOption audioFileKind(QString label, KindText text)
 {
-    return {.id = QStringLiteral("audio"), .label = std::move(label), .icon = QStringLiteral("audiotrack"), .onPick = pickAudio};
+    return {.id = QStringLiteral("audio"),
+            .label = std::move(label),
+            .icon = QStringLiteral("audiotrack"),
+            .text = kindText(text),
+            .onPick = pickAudio};
 }
 
 AttachmentKindOption audioAddressKind()
 {
-    return addressKind(QStringLiteral("audio"), QStringLiteral("Audio (URL)"), QStringLiteral("audiotrack"),
-                       QStringLiteral("Add audio URL"), QStringLiteral("https://.../audio.mp3"));
+    return addressKind(QStringLiteral("audio"), QStringLiteral("Audio (URL)"), &AttachmentsTexts::kindAudioUrl,
+                       QStringLiteral("audiotrack"), &AttachmentsTexts::addAudioUrl, QStringLiteral("https://.../audio.mp3"));
 }
 
 AttachmentKindOption recordKind()
 {
-    return {.id = QStringLiteral("audio"), .label = QStringLiteral("Record"), .icon = QStringLiteral("mic"), .onPick = recordAudio};
+    return {.id = QStringLiteral("audio"),
+            .label = QStringLiteral("Record"),
+            .icon = QStringLiteral("mic"),
+            .text = kindText(&AttachmentsTexts::kindRecord),
+            .onPick = recordAudio};
 }
 
 AttachmentKindOption urlKind()
 {
-    return addressKind(QStringLiteral("url"), QStringLiteral("URL"), QStringLiteral("link"), QStringLiteral("Add URL"),
-                       QStringLiteral("https://..."));
+    return addressKind(QStringLiteral("url"), QStringLiteral("URL"), &AttachmentsTexts::kindUrl, QStringLiteral("link"),
+                       &AttachmentsTexts::addUrl, QStringLiteral("https://..."));
 }
 
 AttachmentKindOption websiteKind()
 {
-    return addressKind(QStringLiteral("Website"), QStringLiteral("Website"), QStringLiteral("language"),
-                       QStringLiteral("Add Website"), QStringLiteral("https://..."));
+    return addressKind(QStringLiteral("Website"), QStringLiteral("Website"), &AttachmentsTexts::kindWebsite,
+                       QStringLiteral("language"), &AttachmentsTexts::addWebsite, QStringLiteral("https://..."));
 }
 
 AttachmentKindOption storeKind()
@@ -160,6 +177,7 @@ AttachmentKindOption storeKind()
     return {.id = QStringLiteral("store"),
             .label = QStringLiteral("Store"),
             .icon = QStringLiteral("store"),
+            .text = kindText(&AttachmentsTexts::kindStore),
             .onPick = [](QWidget* context) { return pickedRecord(showStorePicker(context), AttachmentKind::store); }};
 }
 
@@ -168,6 +186,7 @@ AttachmentKindOption productKind()
     return {.id = QStringLiteral("product"),
             .label = QStringLiteral("Product"),
             .icon = QStringLiteral("shopping_bag"),
+            .text = kindText(&AttachmentsTexts::kindProduct),
             .onPick = [](QWidget* context) { return pickedRecord(showProductPicker(context), AttachmentKind::product); }};
 }
 
@@ -175,19 +194,19 @@ AttachmentKindOption productKind()
 
 std::vector<AttachmentKindOption> AttachmentPresets::productAssistant()
 {
-    return {imageKind(), audioFileKind(QStringLiteral("Audio (File)")), audioAddressKind(), recordKind(), urlKind(),
+    return {imageKind(), audioFileKind(QStringLiteral("Audio (File)"), &AttachmentsTexts::kindAudioFile), audioAddressKind(), recordKind(), urlKind(),
             storeKind(), productKind()};
 }
 
 std::vector<AttachmentKindOption> AttachmentPresets::imageGen()
 {
-    return {imageKind(), audioFileKind(QStringLiteral("Audio")), recordKind(), audioAddressKind(), urlKind(),
+    return {imageKind(), audioFileKind(QStringLiteral("Audio"), &AttachmentsTexts::kindAudio), recordKind(), audioAddressKind(), urlKind(),
             storeKind(), productKind()};
 }
 
 std::vector<AttachmentKindOption> AttachmentPresets::voiceGen()
 {
-    return {audioAddressKind(), audioFileKind(QStringLiteral("Audio (File)")), websiteKind(), recordKind(),
+    return {audioAddressKind(), audioFileKind(QStringLiteral("Audio (File)"), &AttachmentsTexts::kindAudioFile), websiteKind(), recordKind(),
             imageKind(), storeKind(), productKind()};
 }
 

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit_texts.h"
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
+#include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording_seams.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
@@ -15,8 +16,8 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
-#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QFontMetricsF>
 #include <QDateTime>
@@ -163,6 +164,10 @@ public:
         setObjectName(suggestion ? QStringLiteral("suggestionChip") : QStringLiteral("attachmentChip"));
         setFixedHeight(size);
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, [this] {
+            if (m_onTap)
+                QMetaObject::invokeMethod(this, m_onTap, Qt::QueuedConnection);
+        });
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 8, 0);
         row->setSpacing(0);
@@ -271,6 +276,10 @@ public:
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
         m_onLabel = std::move(onLabel);
+        tapOnKeys(label, [this] {
+            if (m_onLabel)
+                QMetaObject::invokeMethod(this, m_onLabel, Qt::QueuedConnection);
+        });
         row->addWidget(label);
         row->addSpacing(4);
         auto* remove = chipRemoveButton(this, strip);
@@ -412,6 +421,7 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
                                                       theme.colors.onSurfaceVariant, 20),
                                             kind.label);
         action->setObjectName(QStringLiteral("attachmentKind_") + kind.id);
+        action->setData(qulonglong(i));  // its kind, whose text render() reads in the window's language
         connect(
             action, &QAction::triggered, this,
             [this, i] {
@@ -420,13 +430,7 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
             },
             Qt::QueuedConnection);
     }
-    connect(m_addButton, &QToolButton::clicked, this, [this] {
-        if (m_menu->isVisible()) {
-            m_menu->close();
-            return;
-        }
-        popupUnder(m_menu, m_addButton, 4);
-    });
+    opensMenuUnder(m_addButton, m_menu, {}, 4);
     if (m_options.showRecordButton) {
         m_recordButton = new QToolButton(m_row);
         m_recordButton->setObjectName(QStringLiteral("attachmentRecordButton"));
@@ -480,6 +484,9 @@ void AttachmentStrip::render()
     const Theme& theme = RootScope::themeOf(this);
     m_addButton->setIcon(glyphIcon(icons::rounded("add"), theme.colors.onSurfaceVariant, 22));
     m_addButton->setToolTip(aiKitTranslations(this).app().aiImageStudio().attachments().addAttachment());
+    for (QAction* action : m_menu->actions())
+        if (const std::size_t i = action->data().toULongLong(); i < m_options.types.size() && m_options.types[i].text)
+            action->setText(m_options.types[i].text(this));
     m_rowLayout->addWidget(m_addButton);
     if (m_recordButton) {
         m_recordButton->setIcon(glyphIcon(icons::rounded("mic"), QColor(Qt::white), 20));

@@ -30,8 +30,10 @@ namespace selvo::ui {
 // One kind of attachment an AI composer offers in its add menu.
 struct AttachmentKindOption final {
     QString id;     // "image", "url", "Website", "store", "product", "audio"
-    QString label;  // menu text
+    QString label;  // its English name ("Record" for the recording)
     QString icon;   // icon name of the kit's icon font
+    // The menu text in the language of the window above `context`; the label when none.
+    std::function<QString(const QObject* context)> text;
     // Asks the merchant for attachments of this kind (a media picker, an
     // address dialog, a store or product picker); empty when cancelled.
     std::function<QCoro::Task<std::vector<Attachment>>(QWidget* context)> onPick;

@@ -82,15 +82,15 @@ QString aspectRatioDisplayName(ImageAspectRatio ratio, const QObject* context)
 {
     const auto& words = aiKitTranslations(context).app().aiImageStudio().aspectRatios();
     switch (ratio) {
-    case ImageAspectRatio::auto_: return QStringLiteral("Auto");
+    case ImageAspectRatio::auto_: return words.automatic();
     case ImageAspectRatio::square: return words.square();
     case ImageAspectRatio::portrait3x4: return words.portrait() + QStringLiteral(" (3:4)");
     case ImageAspectRatio::portrait4x5: return words.portrait() + QStringLiteral(" (4:5)");
     case ImageAspectRatio::story: return words.story();
-    case ImageAspectRatio::landingPage: return QStringLiteral("Landing Page (1:8)");
-    case ImageAspectRatio::landingPage8x1: return QStringLiteral("Landing Page (8:1)");
-    case ImageAspectRatio::landingPage4x1: return QStringLiteral("Landing Page (4:1)");
-    case ImageAspectRatio::landingPage1x4: return QStringLiteral("Landing Page (1:4)");
+    case ImageAspectRatio::landingPage: return words.landingPage() + QStringLiteral(" (1:8)");
+    case ImageAspectRatio::landingPage8x1: return words.landingPage() + QStringLiteral(" (8:1)");
+    case ImageAspectRatio::landingPage4x1: return words.landingPage() + QStringLiteral(" (4:1)");
+    case ImageAspectRatio::landingPage1x4: return words.landingPage() + QStringLiteral(" (1:4)");
     case ImageAspectRatio::landscape4x3: return words.landscape() + QStringLiteral(" (4:3)");
     case ImageAspectRatio::landscape16x9: return words.landscape() + QStringLiteral(" (16:9)");
     default: return aspectRatioLabel(ratio);

@@ -2,7 +2,12 @@
 
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
+#include "selvo_deroruda/src/ai/ai_kit/ai_kit_texts.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -11,6 +16,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QMenu>
@@ -57,6 +63,9 @@ public:
         setMinimumWidth(240);
         setMaximumWidth(320);
         setFixedHeight(40);
+        // The menu's arrows make a row current and focus it; Enter or Space chooses it.
+        setFocusPolicy(Qt::StrongFocus);
+        setProperty("ownFocusMark", true);
     }
 
     void setSelected(bool selected)
@@ -81,7 +90,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const ColorScheme& colors = RootScope::themeOf(this).colors;
         const QRectF area(rect());
-        if (underMouse())
+        if (underMouse() || showsFocusMark(this))
             p.fillPath(roundedRect(area.adjusted(4, 2, -4, -2), 8), withOpacity(colors.onSurface, 0.06));
         const Qt::LayoutDirection direction = layoutDirection();
         const auto place = [&](double x, double w) { return mirrored(QRectF(x, 0, w, height()), area, direction); };
@@ -132,6 +141,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onChoose)
+            m_onChoose();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) {
+            QWidget::keyPressEvent(event);  // the menu walks its rows
+            return;
+        }
+        if (!event->isAutoRepeat() && m_onChoose)
             m_onChoose();
     }
 
@@ -202,14 +221,7 @@ QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip,
     button->setFixedHeight(40);
     if (!tooltip.trimmed().isEmpty())
         button->setToolTip(tooltip);
-    QObject::connect(button, &QToolButton::clicked, owner, [button, menu, fill] {
-        if (menu->isVisible()) {
-            menu->close();
-            return;
-        }
-        fill();
-        popupUnder(menu, button, 4);
-    });
+    opensMenuUnder(button, menu, fill, 4);
     return button;
 }
 
@@ -337,6 +349,17 @@ QString imageResolutionShortLabel(ImageResolution resolution)
     return {};
 }
 
+QString imageResolutionShortLabel(ImageResolution resolution, const QObject* context)
+{
+    const auto& words = aiKitTranslations(context).app().aiImageStudio().outputSettings();
+    switch (resolution) {
+    case ImageResolution::low: return words.low();
+    case ImageResolution::medium: return words.medium();
+    case ImageResolution::high: return words.high();
+    }
+    return {};
+}
+
 namespace {
 
 QAction* heading(QMenu* menu, const QString& text)
@@ -378,6 +401,7 @@ QAction* choice(QMenu* menu, const QIcon& icon, const QString& text, bool chosen
 void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettingsMenuOptions& options)
 {
     const ColorScheme& colors = RootScope::themeOf(menu).colors;
+    const auto& words = aiKitTranslations(menu).app().aiImageStudio().outputSettings();
     const ImageOutputSize size = imageOutputSizeFromValue(options.imageSize).value_or(ImageOutputSize::k1);
     const ImageResolution resolution = imageResolutionFromValue(options.resolution).value_or(ImageResolution::high);
     const QMap<QString, double> costs = options.resolutionCosts.value_or(
@@ -385,7 +409,7 @@ void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettin
                               {QStringLiteral("MEDIA_RESOLUTION_MEDIUM"), 5.0},
                               {QStringLiteral("MEDIA_RESOLUTION_HIGH"), 10.0}});
     if (options.showImageSize) {
-        heading(menu, QStringLiteral("Output size"));
+        heading(menu, words.outputSize());
         for (const ImageOutputSize each : {ImageOutputSize::k1, ImageOutputSize::k2, ImageOutputSize::k4}) {
             const QString value = imageOutputSizeValue(each);
             const QIcon icon = glyphIcon(icons::rounded(each == ImageOutputSize::k4 ? "high_quality" : "image"),
@@ -396,11 +420,11 @@ void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettin
         }
         menu->addSeparator();
     }
-    heading(menu, QStringLiteral("Reference resolution"));
+    heading(menu, words.referenceResolution());
     for (const ImageResolution each : {ImageResolution::low, ImageResolution::medium, ImageResolution::high}) {
         const QString value = imageResolutionValue(each);
         const QString text =
-            imageResolutionShortLabel(each) + QStringLiteral(" (+%1)").arg(std::llround(costs.value(value, 0.0)));
+            imageResolutionShortLabel(each, menu) + QStringLiteral(" (+%1)").arg(std::llround(costs.value(value, 0.0)));
         choice(menu, QIcon(), text, each == resolution,
                [callback = options.onResolution, value] { if (callback) callback(value); },
                QStringLiteral("outputResolution_") + value);
@@ -410,7 +434,7 @@ void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettin
                                      ? *options.background
                                      : options.backgroundOptions.front();
         menu->addSeparator();
-        heading(menu, QStringLiteral("Background"));
+        heading(menu, words.background());
         for (const QString& option : options.backgroundOptions)
             choice(menu, QIcon(), option, option == selected,
                    [callback = options.onBackground, option] { if (callback) callback(option); },
@@ -418,17 +442,30 @@ void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettin
     }
     if (options.showGrounding) {
         menu->addSeparator();
-        heading(menu, QStringLiteral("Search (Gemini)"));
+        heading(menu, words.search());
         const bool web = options.googleSearch;
         const bool images = options.imageSearch;
-        choice(menu, QIcon(), QStringLiteral("Web search grounding"), web,
+        choice(menu, QIcon(), words.webSearchGrounding(), web,
                [callback = options.onGoogleSearch, web] { if (callback) callback(!web); },
                QStringLiteral("outputGoogleSearch"));
-        QAction* imageRow = choice(menu, QIcon(), QStringLiteral("Image search grounding"), images,
+        QAction* imageRow = choice(menu, QIcon(), words.imageSearchGrounding(), images,
                                    [callback = options.onImageSearch, images] { if (callback) callback(!images); },
                                    QStringLiteral("outputImageSearch"));
         imageRow->setEnabled(web);
     }
+}
+
+void opensMenuUnder(QToolButton* button, QMenu* menu, std::function<void()> fill, int gap)
+{
+    QObject::connect(button, &QToolButton::clicked, menu, [button, menu, fill = std::move(fill), gap] {
+        if (menu->isVisible()) {
+            menu->close();
+            return;
+        }
+        if (fill)
+            fill();
+        popupUnder(menu, button, gap);
+    });
 }
 
 AspectRatioIconWidget::AspectRatioIconWidget(ImageAspectRatio ratio, bool selected, QWidget* parent)

@@ -84,8 +84,8 @@ private:
 };
 
 // The rows of the studio's output settings menu: output size, reference
-// resolution with its cost, background and search grounding. Headings and
-// grounding rows are fixed English texts.
+// resolution with its cost, background and search grounding, in the language
+// of the menu's window.
 struct OutputSettingsMenuOptions final {
     QString imageSize;
     QString resolution;
@@ -104,9 +104,17 @@ struct OutputSettingsMenuOptions final {
 };
 void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettingsMenuOptions& options);
 
-// The short labels of the output menu and the studio's settings tooltip.
+// The short labels of the output menu and the studio's settings tooltip; the
+// resolution's in English, or in the language of the window above `context`.
 [[nodiscard]] QString imageOutputSizeShortLabel(ImageOutputSize size);
 [[nodiscard]] QString imageResolutionShortLabel(ImageResolution resolution);
+[[nodiscard]] QString imageResolutionShortLabel(ImageResolution resolution, const QObject* context);
+
+// Opens `menu` under `button` on its click, from the button's start edge and
+// without a nested event loop (as a tool button's own menu runs): `fill` makes
+// the menu's rows first, so the menu is measured with them. A click while it
+// shows closes it.
+void opensMenuUnder(QToolButton* button, QMenu* menu, std::function<void()> fill = {}, int gap = 0);
 
 // A ratio drawn as an outline rectangle in a 20 × 20 square.
 class AspectRatioIconWidget final : public QWidget {

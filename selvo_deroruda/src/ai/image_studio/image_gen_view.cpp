@@ -224,17 +224,15 @@ private:
         m_ratios = new QToolButton;
         m_ratios->setObjectName(QStringLiteral("studioAspectRatio"));
         m_ratios->setFixedSize(40, 40);
-        m_ratios->setPopupMode(QToolButton::InstantPopup);
-        m_ratios->setMenu(new QMenu(m_ratios));
-        connect(m_ratios->menu(), &QMenu::aboutToShow, this, [this] { fillRatioMenu(); });
+        m_ratioMenu = new QMenu(m_ratios);
+        m_ratioMenu->setObjectName(QStringLiteral("studioAspectRatioMenu"));
+        opensMenuUnder(m_ratios, m_ratioMenu, [this] { fillRatioMenu(); });
         m_output = new QToolButton;
         m_output->setObjectName(QStringLiteral("studioOutputSettings"));
         m_output->setFixedSize(40, 40);
-        m_output->setPopupMode(QToolButton::InstantPopup);
-        m_output->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-        m_output->setMenu(new QMenu(m_output));
-        connect(m_output->menu(), &QMenu::aboutToShow, this,
-                [this] { fillStudioOutputSettingsMenu(m_output->menu(), m_state, this); });
+        m_outputMenu = new QMenu(m_output);
+        m_outputMenu->setObjectName(QStringLiteral("studioOutputSettingsMenu"));
+        opensMenuUnder(m_output, m_outputMenu, [this] { fillStudioOutputSettingsMenu(m_outputMenu, m_state, this); });
         options.leadingActions = {m_templateControl, m_models, m_ratios, m_output};
 
         m_generate = new QPushButton;
@@ -261,7 +259,7 @@ private:
     // The ratios the selected model offers, the current one bold and checked.
     void fillRatioMenu()
     {
-        QMenu* menu = m_ratios->menu();
+        QMenu* menu = m_ratioMenu;
         menu->clear();
         for (ImageAspectRatio ratio : m_state->aspectRatiosForSelectedModel()) {
             QAction* action = menu->addAction(aspectRatioDisplayName(ratio, this));
@@ -388,7 +386,9 @@ private:
     QWidget* m_templateControl = nullptr;
     ModelSelector* m_models = nullptr;
     QToolButton* m_ratios = nullptr;
+    QMenu* m_ratioMenu = nullptr;
     QToolButton* m_output = nullptr;
+    QMenu* m_outputMenu = nullptr;
     QPushButton* m_generate = nullptr;
     std::optional<std::optional<std::string>> m_templateShown;
     bool m_editingShown = false;

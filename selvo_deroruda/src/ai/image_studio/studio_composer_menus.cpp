@@ -35,7 +35,7 @@ QString studioOutputSettingsTooltip(ImageStudioState* state, const QWidget* cont
     QString text = profile.showGeminiDedicatedUi ? QStringLiteral("Gemini · ") : QString();
     if (profile.supportsOutputSizeTiers)
         text += imageOutputSizeShortLabel(state->imageSize()) + QStringLiteral(" • ");
-    return text + imageResolutionShortLabel(state->resolution());
+    return text + imageResolutionShortLabel(state->resolution(), context);
 }
 
 void fillStudioOutputSettingsMenu(QMenu* menu, ImageStudioState* state, const QWidget* context)

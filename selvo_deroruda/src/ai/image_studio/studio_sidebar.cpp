@@ -14,16 +14,21 @@
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_tasks.h"
+#include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
 #include "selvo_deroruda/src/shared/resources/resource_states.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QActionEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -67,15 +72,21 @@ QRectF fromStart(const QWidget* w, double x, double y, double width, double heig
     return w->isRightToLeft() ? QRectF(w->width() - x - width, y, width, height) : QRectF(x, y, width, height);
 }
 
-// One version of the menu: thumbnail and label on one line.
+constexpr int kVersionWidth = 260;
+constexpr int kVersionsMargin = 6;
+
+// One version of the menu: thumbnail and label on one line. A Tab stop of the
+// menu: Enter or Space picks it, the arrows and Tab walk to the next one.
 class VersionEntry final : public QWidget {
 public:
     VersionEntry(QString label, std::optional<QString> url, std::function<void()> onTap)
         : m_label(std::move(label)), m_url(std::move(url)), m_onTap(std::move(onTap))
     {
-        setFixedSize(260, 44);
+        setFixedSize(kVersionWidth, 44);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+        setProperty("ownFocusMark", true);
         if (m_url && !m_url->isEmpty()) {
             ImageCache* cache = ImageCache::of(this);
             connect(cache, &ImageCache::loaded, this, [this](const QString& done) {
@@ -93,7 +104,7 @@ protected:
         const ColorScheme& c = RootScope::themeOf(this).colors;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse())
+        if (underMouse() || showsFocusMark(this))
             p.fillPath(roundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), 8), c.surfaceContainerHighest);
         const QRectF thumb = fromStart(this, 8, 6, 32, 32);
         if (m_url && !m_url->isEmpty())
@@ -110,8 +121,39 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
             m_onTap();
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (!event->isAutoRepeat() && m_onTap)
+                m_onTap();
+            return;
+        }
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && walk(key == Qt::Key_Down))
+            return;
+        QWidget::keyPressEvent(event);
+    }
+    bool focusNextPrevChild(bool next) override { return walk(next); }
 
 private:
+    // The focus to the next or previous version, round from the last to the first.
+    bool walk(bool next)
+    {
+        QWidget* column = parentWidget();
+        if (!column)
+            return false;
+        QList<VersionEntry*> entries;
+        for (QObject* child : column->children())
+            if (auto* entry = dynamic_cast<VersionEntry*>(child); entry && entry->isVisible())
+                entries << entry;
+        const qsizetype at = entries.indexOf(this);
+        if (at < 0 || entries.size() < 2)
+            return at >= 0;
+        entries[(at + (next ? 1 : entries.size() - 1)) % entries.size()]->setFocus(next ? Qt::TabFocusReason
+                                                                                         : Qt::BacktabFocusReason);
+        return true;
+    }
+
     QString m_label;
     std::optional<QString> m_url;
     std::function<void()> m_onTap;
@@ -372,6 +414,10 @@ HistoryItemWidget::HistoryItemWidget(Options options, QWidget* parent) : QWidget
     setCursor(Qt::PointingHandCursor);
     if (m_options.trailing)
         m_options.trailing->setParent(this);
+    tapOnKeys(this, [this] {
+        if (m_options.onTap)
+            QMetaObject::invokeMethod(this, m_options.onTap, Qt::QueuedConnection);
+    });
 }
 
 void HistoryItemWidget::setOptions(Options options)
@@ -487,12 +533,17 @@ GenerationHistoryMenuContent::GenerationHistoryMenuContent(QString recordId, Ima
     : QWidget(parent), m_texts(&texts), m_onSelected(std::move(onSelected))
 {
     setObjectName(QStringLiteral("studioVersions"));
+    // One width in every state, so a menu hung from its button's start edge keeps it once the versions come.
+    setFixedWidth(kVersionWidth + 2 * kVersionsMargin);
+    // Made current in its menu by the keys, it hands the focus to its first version.
+    setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 6, 6, 6);
+    column->setContentsMargins(kVersionsMargin, kVersionsMargin, kVersionsMargin, kVersionsMargin);
     column->setSpacing(0);
     auto* loading = new QLabel(texts.app().aiImageStudio().sidebar().loading());
     loading->setObjectName(QStringLiteral("studioVersionsState"));
     loading->setContentsMargins(8, 8, 8, 8);
+    loading->setWordWrap(true);
     column->addWidget(loading);
     QPointer<GenerationHistoryMenuContent> guard(this);
     [](QPointer<GenerationHistoryMenuContent> guard, ImageStudioCallsRef calls, QString id) -> QCoro::Task<> {
@@ -512,14 +563,18 @@ void GenerationHistoryMenuContent::showVersions(const std::optional<std::vector<
 {
     m_loading = false;
     QLayout* column = layout();
+    const bool focused = hasFocus();
     retireLayoutItems(column);
+    VersionEntry* first = nullptr;
     if (!versions || versions->empty()) {
         const auto& sidebar = m_texts->app().aiImageStudio().sidebar();
         auto* text = new QLabel(!versions ? sidebar.failedToLoad() : sidebar.noHistory());
         text->setObjectName(QStringLiteral("studioVersionsState"));
         text->setContentsMargins(8, 8, 8, 8);
+        text->setWordWrap(true);
         text->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(text);
+        text->show();
     } else {
         int index = 0;
         for (const Json& version : *versions) {
@@ -532,11 +587,22 @@ void GenerationHistoryMenuContent::showVersions(const std::optional<std::vector<
             entry->setObjectName(QStringLiteral("studioVersion_%1").arg(index++));
             entry->setToolTip(generationVersionLabel(version, m_texts->app().aiImageStudio().sidebar().generateEntry()));
             column->addWidget(entry);
+            entry->show();  // measured below: a layout counts no widget that has not shown yet
+            if (!first)
+                first = entry;
         }
     }
+    setFocusProxy(first);
     adjustSize();
+    // A menu measures its widget entries when they change: tell it this one did.
     if (auto* menu = qobject_cast<QMenu*>(parentWidget()))
-        menu->adjustSize();
+        for (QAction* action : menu->actions())
+            if (auto* holder = qobject_cast<QWidgetAction*>(action); holder && holder->defaultWidget() == this) {
+                QActionEvent changed(QEvent::ActionChanged, holder);
+                QCoreApplication::sendEvent(menu, &changed);
+            }
+    if (first && focused)
+        first->setFocus(Qt::TabFocusReason);
 }
 
 QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString& generationId, QWidget* parent)
@@ -546,18 +612,17 @@ QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString&
     button->setAutoRaise(true);
     button->setFixedSize(28, 28);
     button->setIcon(glyphIcon(icons::rounded("history"), RootScope::themeOf(state->parent()).colors.onSurfaceVariant, 18));
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    button->setToolTip(sidebarTexts(state->parent()).sidebar().history());
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("studioVersionsMenu"));
-    button->setMenu(menu);
     QPointer<ImageStudioState> guard(state);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, guard, generationId] {
+    QPointer<QMenu> open(menu);
+    // Made once an opening, before the menu is measured.
+    auto fill = [menu, guard, generationId, open] {
         menu->clear();
         if (!guard)
             return;
         auto* action = new QWidgetAction(menu);
-        QPointer<QMenu> open(menu);
         action->setDefaultWidget(new GenerationHistoryMenuContent(
             generationId, guard->calls(), RootScope::translationsOf(guard->parent()), [open, guard, generationId](QString id) {
                 if (open)
@@ -566,7 +631,8 @@ QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString&
                     guard->openHistoryImage(generationId, id);
             }));
         menu->addAction(action);
-    });
+    };
+    opensMenuUnder(button, menu, fill);
     return button;
 }
 

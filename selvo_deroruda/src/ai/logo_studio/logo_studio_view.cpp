@@ -34,9 +34,15 @@ public:
         m_back = new QToolButton(bar);
         m_back->setObjectName(QStringLiteral("logoStudioBack"));
         m_back->setAutoRaise(true);
+        // Opened by a link or the tools' routes, the studio has nothing below it to pop back to.
         connect(m_back, &QToolButton::clicked, this, [this] {
-            if (Navigation* navigation = Navigation::of(this))
+            Navigation* navigation = Navigation::of(this);
+            if (!navigation)
+                return;
+            if (navigation->canPop())
                 navigation->pop();
+            else
+                navigation->go(QStringLiteral("/stores"));
         });
         row->addWidget(m_back);
         m_title = new QLabel(bar);

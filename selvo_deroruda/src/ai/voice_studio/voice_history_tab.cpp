@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,7 +63,14 @@ public:
     {
         setObjectName(QStringLiteral("voiceHistoryList"));
         setMouseTracking(true);
+        // One Tab stop: Up and Down walk the stored rows, Left and Right (as seen) a row's
+        // play, text, share, save and open; Enter or Space runs the marked one.
+        setFocusPolicy(Qt::StrongFocus);
+        setProperty("ownFocusMark", true);
     }
+
+    // A row's parts in reading order; the text restores the entry.
+    enum Part { play, text, share, save, open, partCount };
 
     struct Row {
         std::optional<VoiceTask> task;
@@ -95,6 +104,17 @@ public:
     {
         setFixedHeight(static_cast<int>(rows().size()) * kRowHeight);
         update();
+    }
+
+    [[nodiscard]] QRect partRect(int row, int part) const
+    {
+        switch (part) {
+        case play: return playRect(row);
+        case share: return actionRect(row, 0);
+        case save: return actionRect(row, 1);
+        case open: return actionRect(row, 2);
+        default: return visual(QRect(60, rowRect(row).top() + 6, std::max(0, width() - 60 - 8 - 120 - 4), kRowHeight - 12));
+        }
     }
 
 protected:
@@ -195,6 +215,57 @@ protected:
             for (int a = 0; a < 3; ++a)
                 paintGlyph(painter, actionRect(i, a), icons::rounded(glyphs[a], a == 2), c.onSurfaceVariant, 22, rtl);
         }
+        if (const int row = markedRow(list); row >= 0 && showsFocusMark(this)) {
+            painter.setPen(QPen(focusRingColor(this), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(partRect(row, m_keyPart)).adjusted(1, 1, -1, -1), 10, 10);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const auto list = rows();
+        int row = markedRow(list);
+        if (row < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+        int part = m_keyPart;
+        switch (event->key()) {
+        case Qt::Key_Right: part += forward; break;
+        case Qt::Key_Left: part -= forward; break;
+        case Qt::Key_Down:
+        case Qt::Key_Up: {
+            const int step = event->key() == Qt::Key_Down ? 1 : -1;
+            int next = row + step;
+            while (next >= 0 && next < static_cast<int>(list.size()) && list[next].task)
+                next += step;
+            if (next >= 0 && next < static_cast<int>(list.size()))
+                row = next;
+            break;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            event->accept();
+            if (!event->isAutoRepeat())
+                run(list, row, Part(m_keyPart));
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        m_keyEntry = list[row].entryIndex;
+        m_keyPart = std::clamp(part, 0, partCount - 1);
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                const QRect marked = rowRect(row);
+                area->ensureVisible(marked.center().x(), marked.center().y(), 0, kRowHeight / 2 + 4);
+                break;
+            }
+        update();
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -227,26 +298,11 @@ protected:
         const auto list = rows();
         if (row < 0 || row >= static_cast<int>(list.size()) || list[row].task)
             return;
-        const int index = list[row].entryIndex;
-        const VoiceHistoryEntry entry = m_state->history().entries()[static_cast<std::size_t>(index)];
-        QWidget* context = window();
-        if (playRect(row).contains(p)) {
-            const bool current = entry.audioUrl == m_state->currentAudioUrl();
-            if (current && m_state->isBuffering())
-                return;
-            if (current && m_state->playerState() == AudioPlayer::State::playing)
-                m_state->pauseAudio();
-            else
-                m_state->playAudio(entry.audioUrl);
-        } else if (actionRect(row, 0).contains(p)) {
-            shareVoiceAudio(context, entry.audioUrl, entry.text);
-        } else if (actionRect(row, 1).contains(p)) {
-            downloadVoiceAudio(context, entry.audioUrl, entry.text);
-        } else if (actionRect(row, 2).contains(p)) {
-            launchVoiceAudioUrl(context, entry.audioUrl);
-        } else {
-            m_state->restoreHistoryEntry(index);
-        }
+        Part part = text;
+        for (const Part each : {play, share, save, open})
+            if (partRect(row, each).contains(p))
+                part = each;
+        run(list, row, part);
     }
     bool event(QEvent* event) override
     {
@@ -279,6 +335,44 @@ protected:
     }
 
 private:
+    // The row of the entry the keys marked, else the first stored one; -1 without any.
+    [[nodiscard]] int markedRow(const std::vector<Row>& list) const
+    {
+        int first = -1;
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            if (list[i].task)
+                continue;
+            if (list[i].entryIndex == m_keyEntry)
+                return i;
+            if (first < 0)
+                first = i;
+        }
+        return first;
+    }
+
+    void run(const std::vector<Row>& list, int row, Part part)
+    {
+        const int index = list[row].entryIndex;
+        const VoiceHistoryEntry entry = m_state->history().entries()[static_cast<std::size_t>(index)];
+        QWidget* context = window();
+        switch (part) {
+        case play: {
+            const bool current = entry.audioUrl == m_state->currentAudioUrl();
+            if (current && m_state->isBuffering())
+                return;
+            if (current && m_state->playerState() == AudioPlayer::State::playing)
+                m_state->pauseAudio();
+            else
+                m_state->playAudio(entry.audioUrl);
+            return;
+        }
+        case share: shareVoiceAudio(context, entry.audioUrl, entry.text); return;
+        case save: downloadVoiceAudio(context, entry.audioUrl, entry.text); return;
+        case open: launchVoiceAudioUrl(context, entry.audioUrl); return;
+        default: m_state->restoreHistoryEntry(index); return;
+        }
+    }
+
     void seekTo(int row, int x)
     {
         const QRect slider = sliderRect(row);
@@ -292,6 +386,8 @@ private:
 
     VoiceStudioState* m_state;
     int m_seeking = -1;
+    int m_keyEntry = -1;  // the entry the keys marked, by its index in the history
+    int m_keyPart = play;
 };
 
 class HistoryTab final : public QWidget {

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
 
@@ -33,9 +34,13 @@ ImageFetchLimits audioLimits()
     return limits;
 }
 
-QString errorText(const std::exception& error)
+Q_LOGGING_CATEGORY(lcVoiceActions, "selvo.ui.voiceStudio.actions")
+
+// A fetch that failed on the way: the window's failure text; the network's own words go to the log.
+QString errorText(const std::exception& error, const QString& failed)
 {
-    return QStringLiteral("Error: ") + QString::fromUtf8(error.what());
+    qCWarning(lcVoiceActions).noquote() << "audio fetch failed:" << error.what();
+    return failed;
 }
 
 }  // namespace
@@ -83,7 +88,7 @@ QCoro::Task<> downloadVoiceAudio(QWidget* context, QString audioUrl, QString tex
                 message = ok ? saved : failed;
             }
         } catch (const std::exception& error) {
-            message = errorText(error);
+            message = errorText(error, failed);
         }
     }
     if (!guard || !message)
@@ -119,7 +124,7 @@ QCoro::Task<> shareVoiceAudio(QWidget* context, QString audioUrl, QString text)
                 co_await std::move(sharing);
             }
         } catch (const std::exception& failure) {
-            error = errorText(failure);
+            error = errorText(failure, failed);
         }
     }
     if (!guard)

@@ -418,6 +418,35 @@ TEST_F(ComposerTest, StripReportsWholeListsForAddSuggestionAndRemove)
     EXPECT_EQ(reports.size(), 3u);
 }
 
+// The chips answer the keys as the mouse: Enter or Space on a suggestion adds
+// it, on an attachment opens its label dialog.
+TEST_F(ComposerTest, ChipsAreTabStopsThatTheKeysTap)
+{
+    const Attachment logo = attachment(AttachmentKind::image, "https://cdn.example/logo.png", "Logo");
+    const Attachment store = attachment(AttachmentKind::store, "s1", "Main store");
+    openStrip({logo}, {store});
+    QWidget* suggestion = chips(QStringLiteral("suggestionChip")).value(0);
+    ASSERT_NE(suggestion, nullptr);
+    EXPECT_TRUE(suggestion->focusPolicy() & Qt::TabFocus);
+    suggestion->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(suggestion, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.back(), (std::vector<Attachment>{logo, store}));
+
+    QWidget* chip = chips(QStringLiteral("attachmentChip")).value(0);
+    ASSERT_NE(chip, nullptr);
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Return);
+    advance(400);
+    auto* field = find<QLineEdit>(QStringLiteral("attachmentLabelField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Logo"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(ComposerTest, StripRelabelsThroughTheLabelDialog)
 {
     const Attachment logo = attachment(AttachmentKind::image, "https://cdn.example/logo.png", "Logo");

@@ -10,6 +10,7 @@
 #include "testing/run_task.h"
 
 #include <QLabel>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -95,6 +96,37 @@ TEST_F(ControlsTest, ModelSelectorHighlightsAndReportsChoices)
     click(selector->button());
     click(selector->button());
     EXPECT_FALSE(selector->menu()->isVisible());
+}
+
+// The model menu from the keys: Space on the button opens it, the arrows walk
+// the rows, Enter chooses the marked one, Escape closes it back to the button.
+TEST_F(ControlsTest, ModelMenuRowsAnswerTheKeys)
+{
+    window->activateWindow();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return window->isActiveWindow(); }));
+    std::vector<QString> reported;
+    auto* selector = new ModelSelector({.models = {model("a", "Alpha", {"image"}), model("b", "Beta", {"image"})},
+                                        .selectedId = QStringLiteral("a"),
+                                        .onChanged = [&](const QString& id) { reported.push_back(id); }},
+                                       window.get());
+    selector->show();
+    settle();
+    QMenu* menu = selector->menu();
+    const auto focused = [&] { return menu->focusWidget() ? menu->focusWidget() : static_cast<QWidget*>(menu); };
+    selector->button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(selector->button(), Qt::Key_Space);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(focused()->objectName(), "modelMenuItem_b");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(reported, (std::vector<QString>{QStringLiteral("b")}));
+    EXPECT_FALSE(menu->isVisible());
+    QTest::keyClick(selector->button(), Qt::Key_Space);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), selector->button());
 }
 
 TEST_F(ControlsTest, DualSelectorSectionsAndStaysOpen)

@@ -5,11 +5,14 @@
 #include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/recording_seams.h"
 #include "selvo_deroruda/src/ai/ai_kit/reference_images.h"
+#include "selvo_deroruda/src/ai/ai_kit/tests/menu_checks.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -183,6 +186,49 @@ TEST_F(StripAudioTest, TheRoundButtonsStandWholeInTheRow)
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_EQ(button->size(), QSize(36, 36));
         EXPECT_TRUE(viewport->rect().contains(QRect(button->mapTo(viewport, QPoint()), button->size())));
+    }
+}
+
+// The add menu and the address dialogs it opens speak the window's language;
+// the menu opens from the keys under the add button's start edge, and Escape
+// gives the focus back to the button.
+TEST_F(StripAudioTest, TheAddMenuSpeaksTheWindowsLanguageAndOpensFromTheKeys)
+{
+    const struct {
+        Language language;
+        QStringList entries;
+        const char* addAudio;
+    } cases[] = {
+        {Language::en, {"Audio (URL)", "Audio (File)", "Website", "Image", "Store", "Product"}, "Add audio URL"},
+        {Language::fr, {"Audio (URL)", "Audio (fichier)", "Site web", "Image", "Boutique", "Produit"}, "Ajouter une URL audio"},
+        {Language::ar, {"صوت (رابط)", "صوت (ملف)", "موقع إلكتروني", "صورة", "متجر", "منتج"}, "إضافة رابط صوتي"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        open(800, 600, c.language);
+        window->activateWindow();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return window->isActiveWindow(); }));
+        AttachmentStrip* strip = openStrip({}, AttachmentPresets::voiceGen(), true);
+        QMenu* menu = strip->addMenu();
+        EXPECT_EQ(menuTexts(menu), c.entries);
+        auto* add = strip->findChild<QToolButton*>(QStringLiteral("attachmentAddButton"));
+        ASSERT_NE(add, nullptr);
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Space);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_TRUE(testing::opensFromStartEdge(menu, add));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), add);
+
+        menu->actions().at(0)->trigger();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return find<QLineEdit>(QStringLiteral("attachmentUrlField")) != nullptr; }));
+        auto* title = find<QLabel>(QStringLiteral("formDialogTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QString::fromUtf8(c.addAudio));
+        QTest::keyClick(find<QLineEdit>(QStringLiteral("attachmentUrlField")), Qt::Key_Escape);
+        advance(400);
+        EXPECT_TRUE(list.empty());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/ai/image_studio/studio_sidebar.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/ai/ai_kit/tests/menu_checks.h"
 #include "testing/stand_in/stand_in_server.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/screenshot.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -105,11 +108,15 @@ TEST_F(ImageGenViewTest, WideShowsTheSidebarNarrowDoesNot)
     // The ratio menu sets the studio's ratio.
     auto* ratios = find<QToolButton>(QStringLiteral("studioAspectRatio"));
     ASSERT_NE(ratios, nullptr);
-    emit ratios->menu()->aboutToShow();
-    QAction* square = ratios->menu()->findChild<QAction*>(QStringLiteral("studioRatio_1:1"));
+    auto* ratioMenu = ratios->findChild<QMenu*>(QStringLiteral("studioAspectRatioMenu"));
+    ASSERT_NE(ratioMenu, nullptr);
+    ratios->click();
+    EXPECT_TRUE(ratioMenu->isVisible());
+    QAction* square = ratioMenu->findChild<QAction*>(QStringLiteral("studioRatio_1:1"));
     ASSERT_NE(square, nullptr);
-    EXPECT_TRUE(ratios->menu()->findChild<QAction*>(QStringLiteral("studioRatio_auto"))->isChecked());
+    EXPECT_TRUE(ratioMenu->findChild<QAction*>(QStringLiteral("studioRatio_auto"))->isChecked());
     square->trigger();
+    ratioMenu->close();
     EXPECT_EQ(screen->findChild<ImageStudioState*>()->aspectRatio(), ImageAspectRatio::square);
 
     // Back goes to the stores when nothing can be popped.
@@ -204,6 +211,26 @@ TEST_F(ImageGenViewTest, NarrowWindowsUseTheDrawer)
     EXPECT_NE(find<QWidget>(QStringLiteral("studioDrawer")), nullptr);
     find<QPushButton>(QStringLiteral("studioDrawerHome"))->click();
     EXPECT_EQ(navigation->gone.back(), "/");
+}
+
+// The sidebar's rows are Tab stops that Enter and Space open.
+TEST_F(ImageGenViewTest, SidebarRowsOpenFromTheKeys)
+{
+    seedGenerations();
+    openStudio(1300, 800);
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("studioGeneration_ig4602")) != nullptr; }));
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    for (const auto& [key, row, current] : {std::tuple{Qt::Key_Return, "studioGeneration_ig4602", "ig4602"},
+                                            std::tuple{Qt::Key_Space, "studioCreateNew", ""},
+                                            std::tuple{Qt::Key_Enter, "studioGeneration_ig4600", "ig4600"}}) {
+        SCOPED_TRACE(row);
+        QWidget* widget = find<QWidget>(QString::fromLatin1(row));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus);
+        widget->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(widget, key);
+        ASSERT_TRUE(waitFor([&] { return state->currentGenerationId().value_or(QString()) == QLatin1String(current); }));
+    }
 }
 
 TEST_F(ImageGenViewTest, ThePreviewZoomsWithinItsLimitsAndResets)
@@ -306,9 +333,10 @@ TEST_F(ImageGenViewTest, PickingAVersionOfAnotherGenerationMakesItCurrent)
         auto* button = find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600"));
         if (!button)
             return false;
-        auto* action = qobject_cast<QWidgetAction*>(button->menu()->actions().value(0));
+        auto* menu = button->findChild<QMenu*>(QStringLiteral("studioVersionsMenu"));
+        auto* action = qobject_cast<QWidgetAction*>(menu->actions().value(0));
         if (!action) {
-            emit button->menu()->aboutToShow();
+            button->click();
             return false;
         }
         QWidget* version = action->defaultWidget()->findChild<QWidget*>(QStringLiteral("studioVersion_0"));
@@ -320,6 +348,74 @@ TEST_F(ImageGenViewTest, PickingAVersionOfAnotherGenerationMakesItCurrent)
     ASSERT_TRUE(waitFor([&] { return state->generatedImageUrl() == QString::fromStdString(origin + "/__ai/generated/ig4600-1.png"); }));
     EXPECT_EQ(state->currentGenerationId(), "ig4600");
     EXPECT_EQ(state->history().pointer(), 0);
+}
+
+// The versions menu from the keys: Space on its button opens it under the
+// button from its start edge (no nested loop of a tool button's own menu), it
+// keeps that edge once the versions came, the arrows walk them, Enter picks
+// one, and Escape gives the focus back to the button.
+TEST_F(ImageGenViewTest, TheVersionsMenuHangsFromItsButtonAndWalksByKeys)
+{
+    const std::string origin = server().origin();
+    for (const auto& [language, tip] : {std::pair{Language::en, "History"}, std::pair{Language::ar, "السجل"}}) {
+        SCOPED_TRACE(int(language));
+        testing::StoresTestEnv::reset();
+        testing::StoresTestEnv::signInDemo();
+        server().seed("image_generations", ordered_json::parse(R"([
+            {"id": "ig4600", "userId": "u1", "status": "completed", "generatedImageUrl": ")" + origin
+                                                                   + R"(/__ai/generated/ig4600-2.png", "configs": {"prompt": "Blue mug"}, "generations": [
+                {"id": "v1", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-1.png", "configs": {"prompt": "Blue mug"}},
+                {"id": "v2", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-2.png", "configs": {"prompt": "Blue mug, darker"}}]}
+        ])"));
+        // The drawer's list in a window the test screen holds, so Qt moves no menu to keep it on the screen.
+        openStudio(800, 600, language);
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        find<QToolButton>(QStringLiteral("studioMenu"))->click();
+        advance(400);
+        QWidget* drawer = find<QWidget>(QStringLiteral("studioDrawer"));
+        ASSERT_NE(drawer, nullptr);
+        const auto versionsButton = [&] { return drawer->findChild<QToolButton*>(QStringLiteral("studioVersionsButton_ig4600")); };
+        ASSERT_TRUE(waitFor([&] { return versionsButton() != nullptr; }));
+        auto* button = versionsButton();
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(tip));
+        QPointer<QMenu> menu(button->findChild<QMenu*>(QStringLiteral("studioVersionsMenu")));
+        ASSERT_TRUE(menu);
+        // A tool button's own menu would hold the key here until it closed.
+        QTimer::singleShot(4000, menu, [menu] { menu->close(); });
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(menu->isVisible());
+        auto* action = qobject_cast<QWidgetAction*>(menu->actions().value(0));
+        ASSERT_NE(action, nullptr);
+        auto* content = static_cast<GenerationHistoryMenuContent*>(action->defaultWidget());
+        ASSERT_TRUE(waitFor([&] { return !content->isLoading(); }));
+        settle();
+        // The menu holds both versions whole.
+        QWidget* second = content->findChild<QWidget*>(QStringLiteral("studioVersion_1"));
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(menu->rect().contains(QRect(second->mapTo(menu.data(), QPoint(0, 0)), second->size())));
+        EXPECT_TRUE(testing::opensFromStartEdge(menu, button));
+        const auto focused = [&] { return menu->focusWidget() ? menu->focusWidget() : menu.data(); };
+        QTest::keyClick(focused(), Qt::Key_Down);
+        EXPECT_EQ(focused()->objectName(), "studioVersion_0");
+        QTest::keyClick(focused(), Qt::Key_Down);
+        ASSERT_EQ(focused()->objectName(), "studioVersion_1");
+        QTest::keyClick(focused(), Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible());
+        ImageStudioState* state = screen->findChild<ImageStudioState*>();
+        ASSERT_TRUE(waitFor([&] { return state->history().pointer() == 1; }));
+        EXPECT_EQ(state->generatedImageUrl(), QString::fromStdString(origin + "/__ai/generated/ig4600-2.png"));
+
+        button = versionsButton();
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(menu->isVisible());
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        delete screen.data();
+    }
 }
 
 TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
@@ -334,8 +430,8 @@ TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
     ASSERT_TRUE(done && running);
     EXPECT_TRUE(running->isRunning());
     auto* button = find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600"));
-    QPointer<QMenu> menu(button->menu());
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    QPointer<QMenu> menu(button->findChild<QMenu*>(QStringLiteral("studioVersionsMenu")));
+    button->click();
     ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
     auto* action = qobject_cast<QWidgetAction*>(menu->actions().value(0));
     ASSERT_NE(action, nullptr);
@@ -365,6 +461,45 @@ TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
     menu->close();
 }
 
+// The composer's ratio and output menus from the keys: Space opens each under
+// its button from the start edge (no nested loop), in the window's language;
+// Escape closes it and gives the focus back to its button.
+TEST_F(ImageGenViewTest, TheComposerMenusOpenUnderTheirButtonsFromTheKeys)
+{
+    const struct {
+        Language language;
+        const char* automatic;
+        const char* resolution;
+    } cases[] = {{Language::en, "Auto", "Reference resolution"}, {Language::ar, "تلقائي", "دقة الصور المرجعية"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openStudio(800, 600, c.language);
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        for (const char* name : {"studioAspectRatio", "studioOutputSettings"}) {
+            SCOPED_TRACE(name);
+            auto* button = find<QToolButton>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            QPointer<QMenu> menu(button->findChild<QMenu*>(QString::fromLatin1(name) + QStringLiteral("Menu")));
+            ASSERT_TRUE(menu);
+            QTimer::singleShot(4000, menu, [menu] { menu->close(); });  // a nested loop would hold the key till then
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            ASSERT_TRUE(menu->isVisible());
+            EXPECT_TRUE(testing::opensFromStartEdge(menu, button));
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(std::string(name) == "studioAspectRatio" ? c.automatic : c.resolution)))
+                << texts.join(QLatin1Char('|')).toStdString();
+            QTest::keyClick(menu, Qt::Key_Escape);
+            EXPECT_FALSE(menu->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), button);
+        }
+        delete screen.data();
+    }
+}
+
 TEST_F(ImageGenViewTest, OutputSettingsMenuChangesTheStudioOptions)
 {
     openStudio(1300, 800);
@@ -372,15 +507,18 @@ TEST_F(ImageGenViewTest, OutputSettingsMenuChangesTheStudioOptions)
     auto* output = find<QToolButton>(QStringLiteral("studioOutputSettings"));
     ASSERT_NE(output, nullptr);
     const auto choose = [&](const char* name) {
-        emit output->menu()->aboutToShow();
-        QAction* action = output->menu()->findChild<QAction*>(QString::fromLatin1(name));
+        auto* menu = output->findChild<QMenu*>(QStringLiteral("studioOutputSettingsMenu"));
+        output->click();
+        ASSERT_TRUE(menu->isVisible());
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
+        menu->close();
         settle();
     };
     choose("outputResolution_MEDIA_RESOLUTION_LOW");
     EXPECT_EQ(state->resolution(), ImageResolution::low);
-    EXPECT_TRUE(output->toolTip().endsWith(imageResolutionShortLabel(ImageResolution::low))) << output->toolTip().toStdString();
+    EXPECT_TRUE(output->toolTip().endsWith(imageResolutionShortLabel(ImageResolution::low, screen))) << output->toolTip().toStdString();
     if (imageModelGenerationProfileFor(state->selectedModelId(), screen).supportsOutputSizeTiers) {
         choose("outputSize_4K");
         EXPECT_EQ(state->imageSize(), ImageOutputSize::k4);

@@ -446,6 +446,43 @@ QImage demoLogo(QColor colour)
     return image;
 }
 
+// The app bar: Back pops what opened the studio and, when nothing did (a link
+// or a tool's route), goes to the stores; from the mouse or the keys, the bar
+// mirrored in Arabic with its texts in the window's language.
+TEST_F(LogoWizardTest, TheAppBarGoesBackFromTheMouseOrTheKeys)
+{
+    const struct {
+        Language language;
+        const char* title;
+        const char* back;
+    } cases[] = {{Language::en, "Logo Studio", "Back"}, {Language::ar, "استوديو الشعار", "رجوع"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        openScreen(1100, 780, c.language);
+        setUpScope();
+        useConfig(configWith({"1:1"}));
+        openStudio();
+        auto* bar = child<QWidget>("logoStudioAppBar");
+        auto* back = child<QToolButton>("logoStudioBack");
+        ASSERT_TRUE(bar && back);
+        EXPECT_EQ(child<QLabel>("logoStudioTitle")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(back->toolTip(), QString::fromUtf8(c.back));
+        const bool atRight = back->mapTo(bar, QPoint(0, 0)).x() > bar->width() / 2;
+        EXPECT_EQ(atRight, c.language == Language::ar);
+
+        click(back);
+        ASSERT_EQ(navigation->gone, std::vector<QString>{QStringLiteral("/stores")});
+        EXPECT_EQ(navigation->pops, 0);
+        navigation->poppable = true;
+        EXPECT_TRUE(back->focusPolicy() & Qt::TabFocus);
+        back->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(back, Qt::Key_Space);
+        settle();
+        EXPECT_EQ(navigation->pops, 1);
+        EXPECT_EQ(navigation->gone.size(), 1u);
+    }
+}
+
 TEST_F(LogoWizardTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))

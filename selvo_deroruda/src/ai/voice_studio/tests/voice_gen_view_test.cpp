@@ -284,26 +284,34 @@ TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)
     EXPECT_EQ(formatTimeAgo(i18n::translationsOf(screen), entries[3].createdAt, state()->now()), "3m");
 }
 
-// A shared voice-over says so in the window's language.
+// A shared voice-over says so in the window's language, and so does a save or
+// share whose audio host cannot be reached (not the network's English words).
 TEST_F(VoiceGenViewTest, SharingSpeaksTheWindowsLanguage)
 {
     struct Case {
         Language language;
         QString shared;
+        QString failed;
     } cases[] = {
-        {Language::ar, QStringLiteral("تمت المشاركة بنجاح")},
-        {Language::fr, QStringLiteral("Partagé avec succès")},
-        {Language::en, QStringLiteral("Shared successfully")},
+        {Language::ar, QStringLiteral("تمت المشاركة بنجاح"), QStringLiteral("فشل تحميل الصوت")},
+        {Language::fr, QStringLiteral("Partagé avec succès"), QStringLiteral("Impossible de charger l’audio")},
+        {Language::en, QStringLiteral("Shared successfully"), QStringLiteral("Failed to load audio")},
     };
     const QString one = QString::fromStdString(StoresTestEnv::server().origin() + "/__voice/audio/1.wav");
+    const QString unreachable = QStringLiteral("http://127.0.0.1:9/a.wav");  // nothing listens: refused
+    const auto shown = [&](QCoro::Task<> task) {
+        EXPECT_TRUE(waitFor([&] { return task.isReady(); }));
+        settle();
+        const QString text = snackText();
+        advance(11000);
+        return text;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.language));
         openStudio(1280, 800, c.language);
-        QCoro::Task<> task = shareVoiceAudio(screen, one, "Summer sale");
-        ASSERT_TRUE(waitFor([&] { return task.isReady(); }));
-        settle();
-        EXPECT_EQ(snackText(), c.shared);
-        advance(11000);
+        EXPECT_EQ(shown(shareVoiceAudio(screen, one, "Summer sale")), c.shared);
+        EXPECT_EQ(shown(shareVoiceAudio(screen, unreachable, "Summer sale")), c.failed);
+        EXPECT_EQ(shown(downloadVoiceAudio(screen, unreachable, "Summer sale")), c.failed);
         delete screen.data();
         settle();
     }
@@ -482,6 +490,54 @@ TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(state()->inputs().script, "Hi\nBye");
     EXPECT_EQ(state()->lastGeneratedAudioUrl(), state()->history().entries()[2].audioUrl);
+}
+
+// The history list is one Tab stop: Up and Down walk the stored rows, Left and
+// Right as seen (mirrored in Arabic) walk a row's play, text, share, save and
+// open, and Enter or Space runs the marked one, as a click there does.
+TEST_F(VoiceGenViewTest, HistoryRowsWorkFromTheKeys)
+{
+    for (const auto& [language, forward] : {std::pair{Language::en, Qt::Key_Right}, std::pair{Language::ar, Qt::Key_Left}}) {
+        SCOPED_TRACE(int(language));
+        openStudio(1280, 800, language);
+        seedHistory(QDateTime::currentDateTime());
+        delete screen.data();
+        show(createVoiceGenView({}, sdkVoiceCalls()));
+        settle();
+        auto* tabs = find<QTabBar>(QStringLiteral("voiceTabs"));
+        tabs->setCurrentIndex(0);
+        settle();
+        QWidget* list = find<QWidget>(QStringLiteral("voiceHistoryList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->focusPolicy() & Qt::TabFocus);
+        list->setFocus(Qt::TabFocusReason);
+        const auto& entries = state()->history().entries();
+        // The first row's play, then its text restores it.
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(state()->currentAudioUrl(), entries[3].audioUrl);
+        EXPECT_EQ(state()->playerState(), AudioPlayer::State::playing);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_EQ(state()->playerState(), AudioPlayer::State::paused);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, forward);
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        EXPECT_EQ(state()->inputs().script, "Hi\nBye");
+        // Back on the list, the second row's last part opens its address.
+        tabs->setCurrentIndex(0);
+        settle();
+        list->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(list, forward);
+        QTest::keyClick(list, Qt::Key_Enter);
+        ASSERT_EQ(launcher->launchedExternally.size(), 1u);
+        EXPECT_EQ(launcher->launchedExternally.back(), QUrl(entries[2].audioUrl));
+        launcher->launchedExternally.clear();
+        advance(11000);
+        delete screen.data();
+        settle();
+    }
 }
 
 TEST_F(VoiceGenViewTest, APlaybackThatFailsReturnsTheRowToPlayAndTellsTheError)
