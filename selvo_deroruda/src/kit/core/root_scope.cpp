@@ -50,6 +50,23 @@ void setScopeOf(QObject* window, RootScope* scope)
         windows.push_back({window, scope});
 }
 
+// The scope a widget not placed yet reads its texts from: the active window's,
+// else the one installed last (the application has one).
+RootScope* applicationScope()
+{
+    const auto& windows = scopedWindows();
+    const QWidget* active = QApplication::activeWindow();
+    RootScope* last = nullptr;
+    for (const ScopedWindow& e : windows) {
+        if (!e.window || !e.scope)
+            continue;
+        if (e.window == active)
+            return e.scope;
+        last = e.scope;
+    }
+    return last;
+}
+
 // The app's theme of a brightness, worked out once: solving its tones takes
 // some milliseconds, and every scope and the scope-less lookups share it.
 const Theme& appTheme(Brightness brightness)
@@ -154,7 +171,10 @@ KitTexts RootScope::textsOf(const QObject* object)
 
 const i18n::Translations& RootScope::translationsOf(const QObject* object)
 {
-    if (RootScope* scope = of(object); scope && scope->translations())
+    RootScope* scope = of(object);
+    if (!scope)
+        scope = applicationScope();
+    if (scope && scope->translations())
         return scope->translations()->current();
     static const i18n::TranslationRoots fallback;
     return fallback.arabic();

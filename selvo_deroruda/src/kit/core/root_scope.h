@@ -56,8 +56,9 @@ public:
     // Convenience lookups with fallbacks for widgets shown outside any scope.
     [[nodiscard]] static const Theme& themeOf(const QObject* object);
     [[nodiscard]] static KitTexts textsOf(const QObject* object);
-    // The translations of the scope above `object`; Arabic outside one (a
-    // widget built before it is placed).
+    // The translations of the scope above `object`; for a widget built before
+    // it is placed, the application's (the active window's scope, else the one
+    // installed last); Arabic without any.
     [[nodiscard]] static const i18n::Translations& translationsOf(const QObject* object);
     [[nodiscard]] static Clock* clockOf(const QObject* object);
 

@@ -30,8 +30,12 @@ TEST_F(Frame, widgetsFindTheScopeThroughTheirParentChainOnly)
 
     QWidget stray;
     EXPECT_EQ(RootScope::of(&stray), nullptr);
-    // Outside any scope the views still get a theme and the base language.
+    // Outside any scope the views still get a theme; a widget not placed yet
+    // reads the application's language, and with no window at all the base one.
     EXPECT_EQ(RootScope::themeOf(&stray).colors.primary, QColor::fromRgba(kAppSeed));
+    EXPECT_EQ(RootScope::textsOf(&stray).confirm, QStringLiteral("Confirm"));
+    window.reset();
+    scope.reset();
     EXPECT_EQ(RootScope::textsOf(&stray).confirm, QStringLiteral("تأكيد"));
 }
 

@@ -265,5 +265,34 @@ TEST_F(Panels, informationPanelShowsTheActiveBadgeOrTheTrailingIcon)
     shot(QStringLiteral("panel_content_fr_light"));
 }
 
+// The information panel is made before it opens: its close button, read then,
+// speaks the window's language.
+TEST_F(Panels, informationPanelMadeBeforeItOpensSpeaksTheWindowsLanguage)
+{
+    const struct {
+        Language language;
+        QString close;
+        QString active;
+    } cases[] = {
+        {Language::ar, QStringLiteral("إغلاق"), QStringLiteral("مثبت")},
+        {Language::fr, QStringLiteral("Fermer"), QStringLiteral("Actif")},
+        {Language::en, QStringLiteral("Close"), QStringLiteral("Active")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        open(900, 600, c.language);
+        PanelContent::Options o;
+        o.title = QStringLiteral("Yalidine");
+        o.isActive = true;
+        auto* content = new PanelContent(o);
+        openPanel(window.get(), content);
+        advance(400);
+        auto* close = content->findChild<QToolButton*>(QStringLiteral("panelCloseButton"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->toolTip().toStdString(), c.close.toStdString());
+        EXPECT_EQ(find<QLabel>("activeBadge")->text().toStdString(), c.active.toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing

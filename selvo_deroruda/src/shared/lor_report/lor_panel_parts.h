@@ -15,7 +15,7 @@ class Translations;
 
 namespace selvo::ui {
 
-// The translation tree above `object` (the Arabic root outside a scope).
+// The translation tree above `object` (the application's outside a scope).
 [[nodiscard]] const i18n::Translations& lorTranslations(const QObject* object);
 // The ICU locale of the interface language above `object`.
 [[nodiscard]] const char* lorIcuLocale(const QObject* object);

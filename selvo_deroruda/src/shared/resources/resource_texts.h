@@ -10,7 +10,7 @@ class TranslationsProductLandingPageLandingPagesAr;
 namespace selvo::ui {
 
 // The resource list's texts in the language of the scope above `object`
-// (Arabic outside a scope).
+// (the application's outside a scope).
 [[nodiscard]] const i18n::TranslationsProductLandingPageResourceListAr& resourceTexts(const QObject* object);
 [[nodiscard]] const i18n::TranslationsProductLandingPageLandingPagesAr& landingPagesTexts(const QObject* object);
 

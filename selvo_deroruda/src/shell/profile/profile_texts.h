@@ -12,7 +12,7 @@ class Translations;
 
 namespace selvo::ui {
 
-// The translation tree of the scope above `object` (Arabic outside a scope).
+// The translation tree of the scope above `object` (the application's outside a scope).
 [[nodiscard]] const i18n::Translations& profileTexts(const QObject* object);
 // The user of a state's session, whatever the state's kind; none without one.
 [[nodiscard]] std::optional<User> sessionUserOf(const AuthStatePtr& state);
