@@ -174,6 +174,7 @@ void ProductLandingPageEditorScreen::render()
     case Shown::none:
         break;
     }
+    retranslate();
 }
 
 void ProductLandingPageEditorScreen::changeEvent(QEvent* event)
@@ -199,6 +200,8 @@ void ProductLandingPageEditorScreen::retranslate()
         title->setText(m_shown == Shown::loading ? g.loading() : g.error());
     if (auto* back = m_content->findChild<QPushButton*>(QStringLiteral("landingEditorBack")))
         back->setText(g.back());
+    if (auto* arrow = m_content->findChild<QToolButton*>(QStringLiteral("landingEditorBackArrow")))
+        arrow->setToolTip(g.back());
 }
 
 void ProductLandingPageEditorScreen::setContent(QWidget* content)

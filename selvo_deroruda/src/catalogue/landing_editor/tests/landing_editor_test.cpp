@@ -414,6 +414,7 @@ TEST_F(LandingEditorTest, FailuresShowTheErrorScreenAndBackPops)
         EXPECT_TRUE(editor->errorText()->startsWith(c.errorStart)) << editor->errorText()->toStdString();
         EXPECT_EQ(requestLines(), c.requests);
         EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorTitle"))->text(), QStringLiteral("Error"));
+        EXPECT_EQ(find<QToolButton>(QStringLiteral("landingEditorBackArrow"))->toolTip(), QStringLiteral("Back"));
         EXPECT_EQ(find<QLabel>(QStringLiteral("landingEditorErrorText"))->text(), *editor->errorText());
         click(find<QPushButton>(QStringLiteral("landingEditorBack")));
         click(find<QToolButton>(QStringLiteral("landingEditorBackArrow")));

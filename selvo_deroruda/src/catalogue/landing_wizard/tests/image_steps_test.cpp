@@ -37,6 +37,15 @@ public:
         settle();
     }
     static void putOnClipboard(QMimeData* data) { QGuiApplication::clipboard()->setMimeData(data); }
+    // Types `label` into the open label dialog and confirms it with Enter.
+    void answerLabelDialog(const QString& label)
+    {
+        auto* field = find<QLineEdit>(QStringLiteral("imageLabelField"));
+        ASSERT_NE(field, nullptr);
+        field->setText(label);
+        QTest::keyClick(field, Qt::Key_Return);
+        advance(400);
+    }
     static std::vector<selvo::testing::LoggedRequest> uploads() { return server().requests("POST", "/services/files"); }
     // A stored file's answer, sent after `delayMs`.
     static void scriptUpload(const std::string& path, int delayMs)
@@ -275,11 +284,7 @@ TEST_F(ImagesStepTest, DoubleClickRelabelsTheTile)
     openImagesStep();
     QTest::mouseDClick(grid(), Qt::LeftButton, {}, grid()->cellRect(1).center().toPoint());
     settle();
-    auto* field = find<QLineEdit>(QStringLiteral("imageLabelField"));
-    ASSERT_NE(field, nullptr);
-    field->setText(QStringLiteral("Sole"));
-    QTest::keyClick(field, Qt::Key_Return);
-    advance(400);
+    answerLabelDialog(QStringLiteral("Sole"));
     EXPECT_EQ(state().curatedImages[1].label, std::optional<std::string>("Sole"));
     EXPECT_EQ(state().curatedImages[0].label, std::optional<std::string>("Shoe"));
 }
@@ -320,11 +325,7 @@ TEST_F(ImagesStepTest, TheGridAnswersTheKeysInReadingOrder)
     EXPECT_EQ(grid()->current(), 1);
 
     key(Qt::Key_Return);
-    auto* field = find<QLineEdit>(QStringLiteral("imageLabelField"));
-    ASSERT_NE(field, nullptr);
-    field->setText(QStringLiteral("Sole"));
-    QTest::keyClick(field, Qt::Key_Return);
-    advance(400);
+    answerLabelDialog(QStringLiteral("Sole"));
     EXPECT_EQ(state().curatedImages[1].label, std::optional<std::string>("Sole"));
 
     key(Qt::Key_Down);
