@@ -88,8 +88,24 @@ SelfUpdater::SelfUpdater(SelfUpdaterOptions options, QObject* parent)
 
 SelfUpdater::~SelfUpdater()
 {
-    if (m_current)
-        m_current->disconnect(this);
+    // What awaits a reply resumes when it finishes, never if the reply goes
+    // with the manager: each reply on its way stops writing to this updater
+    // and is aborted once the updater has gone, its request ending without
+    // it; the manager, which its replies read to their end, goes after them.
+    const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    if (replies.isEmpty())
+        return;
+    QNetworkAccessManager* network = m_network;
+    network->setParent(nullptr);
+    auto left = std::make_shared<qsizetype>(replies.size());
+    for (QNetworkReply* reply : replies) {
+        QObject::disconnect(reply, &QNetworkReply::readyRead, nullptr, nullptr);
+        connect(reply, &QObject::destroyed, network, [network, left] {
+            if (--*left == 0)
+                network->deleteLater();
+        });
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
 }
 
 double SelfUpdater::progress() const
@@ -250,11 +266,11 @@ QCoro::Task<> SelfUpdater::downloadFile(const UpdateFile& file)
     };
     connect(reply, &QNetworkReply::readyRead, reply, drain);
     co_await reply;
+    reply->deleteLater();
     if (!guard)
         co_return;
     if (m_cancelReason.isEmpty() && answeredOk(reply))
         drain();
-    reply->deleteLater();
     m_current = nullptr;
     out.close();
     if (!m_cancelReason.isEmpty())

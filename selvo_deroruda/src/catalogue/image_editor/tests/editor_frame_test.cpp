@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSlider>
 #include <QToolButton>
 
@@ -87,8 +88,9 @@ TEST_F(EditorFrame, TheCloseQuestionAnswersEscapeAndEnter)
     close->setFocus(Qt::TabFocusReason);
     QTest::keyClick(close, Qt::Key_Space);
     advance(200);
-    auto* question = inPage<QWidget>(QStringLiteral("editorCloseQuestion"));
-    ASSERT_NE(question, nullptr);
+    // Guarded: the answered question deletes itself.
+    const QPointer<QWidget> question = inPage<QWidget>(QStringLiteral("editorCloseQuestion"));
+    ASSERT_NE(question.data(), nullptr);
     ASSERT_TRUE(question->isVisible());
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);

@@ -2,8 +2,12 @@
 #include "selvo_deroruda/src/shell/update/desktop_update_coordinator.h"
 #include "selvo_deroruda/src/shell/update/self_updater.h"
 #include "selvo_deroruda/src/shell/update/tests/update_test_env.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace selvo::ui {
 namespace {
@@ -117,6 +121,38 @@ TEST_F(SelfUpdaterTest, UnsafePathsAndForeignHostsAreRefusedBeforeAnyDownload)
     options.allowedOrigin = QUrl(QStringLiteral("https://storage.example"));
     SelfUpdater elsewhere(options);
     EXPECT_NE(failureOf(elsewhere.checkVersion()).find("not on the storage host"), std::string::npos);
+}
+
+// An updater deleted while a file it asked for is on its way (the program
+// closing mid-check or mid-download): what awaited it ends, its folder
+// untouched.
+TEST_F(SelfUpdaterTest, AnUpdaterDeletedMidRequestEndsWhatAwaitsIt)
+{
+    const struct {
+        const char* held;
+        bool download;
+    } cases[] = {{"/storage/deroruda/app-archive.json", false}, {"/storage/deroruda/builds/windows-310/selvo.exe", true}};
+    for (const auto& c : cases) {
+        UpdateEnv local;
+        selvo::testing::AnswerGate gate;
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        local.server().route("GET", c.held, [held = gate.held(), arrived](const selvo::testing::LoggedRequest&)
+                                                -> std::optional<selvo::testing::Answer> {
+            *arrived = true;
+            held.wait_for(std::chrono::seconds(60));
+            return std::nullopt;
+        });
+        auto* updater = new SelfUpdater(local.options());
+        if (c.download)
+            runTask(updater->checkVersion());
+        selvo::testing::TaskOutcome<void> outcome;
+        auto running = selvo::testing::awaitInto(c.download ? updater->downloadUpdate() : updater->checkVersion(), &outcome);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return arrived->load(); })) << c.held;
+        delete updater;
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return outcome.done; })) << c.held;
+        gate.open();
+        EXPECT_EQ(local.installedFile("selvo.exe"), "program 303");
+    }
 }
 
 TEST_F(SelfUpdaterTest, CoordinatorReportsMissingUpdatesHashListsAndTimeouts)

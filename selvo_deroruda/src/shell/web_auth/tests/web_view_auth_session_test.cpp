@@ -123,7 +123,8 @@ TEST_F(WebViewAuth, RefusesASchemeItDoesNotCatchWithoutAWindow)
 {
     WebViewAuthSession session;
     Outcome other;
-    auto refused = [&]() -> QCoro::Task<> {
+    // Named first: the coroutine reads its captures through the closure.
+    auto refuse = [&]() -> QCoro::Task<> {
         try {
             const QString scheme = QStringLiteral("other");
             auto running = session.authenticate(nullptr, address(QStringLiteral("/missing")), scheme);
@@ -132,7 +133,8 @@ TEST_F(WebViewAuth, RefusesASchemeItDoesNotCatchWithoutAWindow)
             other.failure = QString::fromUtf8(failure.what());
         }
         other.done = true;
-    }();
+    };
+    auto refused = refuse();
     ASSERT_TRUE(waitUntil([&] { return other.done; }));
     EXPECT_EQ(other.failure, "The callback scheme is not registered");
     EXPECT_EQ(authWindow(), nullptr);
