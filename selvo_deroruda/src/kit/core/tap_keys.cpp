@@ -17,6 +17,8 @@ public:
         setObjectName(QStringLiteral("tapKeys"));
     }
 
+    void setTap(std::function<void()> tap) { m_tap = std::move(tap); }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress || watched != parent())
@@ -47,6 +49,11 @@ void tapOnKeys(QWidget* control, std::function<void()> tap)
     if (!control)
         return;
     control->setFocusPolicy(Qt::TabFocus);
+    // Once per control: a second call gives the keys its tap instead.
+    if (auto* keys = control->findChild<TapKeys*>(QStringLiteral("tapKeys"), Qt::FindDirectChildrenOnly)) {
+        keys->setTap(std::move(tap));
+        return;
+    }
     control->installEventFilter(new TapKeys(control, std::move(tap)));
 }
 

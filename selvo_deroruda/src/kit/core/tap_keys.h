@@ -9,7 +9,8 @@ namespace selvo::ui {
 // Makes a painted control that answers a click reachable by the keyboard: a
 // Tab stop (a click leaves the focus where it was), Space and Enter run `tap`.
 // When the tap rebuilds the control (a sidebar marking the entry chosen), the
-// control of its name at its place keeps the focus.
+// control of its name at its place keeps the focus. Called again for the same
+// control, the keys run the new `tap` (never both).
 void tapOnKeys(QWidget* control, std::function<void()> tap);
 
 }  // namespace selvo::ui

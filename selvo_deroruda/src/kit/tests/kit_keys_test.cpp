@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
@@ -1203,8 +1204,10 @@ TEST_F(KitKeysTest, AScrolledContentThatTakesTheKeysIsOneStop)
     EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(), "before grid after");
 }
 
-// The wizards' choice cards and template tiles are Tab stops that Space and
-// Enter pick; a card with nothing to pick is no stop.
+// The wizards' choice cards, template tiles and any card one can click are
+// Tab stops that Space and Enter pick, once each (a caller giving the card its
+// own keys replaces the card's); a card with nothing to pick is no stop, nor is
+// one holding controls of its own.
 TEST_F(KitKeysTest, WizardCardsArePickedWithTheKeys)
 {
     auto* column = new QVBoxLayout(window.get());
@@ -1215,8 +1218,16 @@ TEST_F(KitKeysTest, WizardCardsArePickedWithTheKeys)
                                          .onTap = [&] { picked << QStringLiteral("choice"); }});
     auto* tile = new LandingPageTemplateCard({.name = QStringLiteral("Bold"), .onTap = [&] { picked << QStringLiteral("tile"); }});
     auto* shownOnly = new WizardChoiceCard({.title = QStringLiteral("Shown only")});
+    auto* card = new SelvoCard({.onTap = [&] { picked << QStringLiteral("card"); }});
+    card->setFixedHeight(40);
+    tapOnKeys(card, [&] { picked << QStringLiteral("card's own keys"); });
+    auto* plainCard = new SelvoCard;
+    plainCard->setFixedHeight(40);
+    auto* holding = new SelvoCard({.onTap = [&] { picked << QStringLiteral("holding"); }});
+    auto* inside = new QPushButton(QStringLiteral("Edit"));
+    holding->contentLayout()->addWidget(inside);
     auto* after = new QLineEdit;
-    for (QWidget* w : std::initializer_list<QWidget*>{choice, tile, shownOnly, after})
+    for (QWidget* w : std::initializer_list<QWidget*>{choice, tile, shownOnly, card, plainCard, holding, after})
         column->addWidget(w);
     settle();
 
@@ -1228,8 +1239,13 @@ TEST_F(KitKeysTest, WizardCardsArePickedWithTheKeys)
     ASSERT_TRUE(tile->hasFocus());
     QTest::keyClick(tile, Qt::Key_Return);
     QTest::keyClick(tile, Qt::Key_Tab);
+    ASSERT_TRUE(card->hasFocus());
+    QTest::keyClick(card, Qt::Key_Space);
+    QTest::keyClick(card, Qt::Key_Tab);
+    EXPECT_TRUE(inside->hasFocus()) << "a card holding a control leaves the stop to it";
+    QTest::keyClick(inside, Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus());
-    EXPECT_EQ(picked, (QStringList{QStringLiteral("choice"), QStringLiteral("tile")}));
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("choice"), QStringLiteral("tile"), QStringLiteral("card's own keys")}));
 }
 
 // A list painting its own mark in its viewport, as the product rows do; it

@@ -2,11 +2,14 @@
 
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvo::ui {
 
@@ -22,6 +25,25 @@ SelvoCard::SelvoCard(Options options, QWidget* parent) : QWidget(parent), m_opti
     setProperty("focusRadius", m_options.radius);  // the focus ring follows the card's corners
 }
 
+void SelvoCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_options.onTap || findChild<QObject*>(QStringLiteral("tapKeys"), Qt::FindDirectChildrenOnly))
+        return;
+    // A card one can click is one the keys reach and press, unless it holds
+    // controls of its own: the keys go to them.
+    const QList<QWidget*> inside = findChildren<QWidget*>();
+    if (std::any_of(inside.begin(), inside.end(), [this](QWidget* w) {
+            return !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this);
+        }))
+        return;
+    tapOnKeys(this, [this] {
+        const std::function<void()> tap = m_options.onTap;  // the tap may delete the card
+        if (tap)
+            tap();
+    });
+}
+
 void SelvoCard::setChild(QWidget* child)
 {
     m_layout->addWidget(child);
@@ -30,6 +52,8 @@ void SelvoCard::setChild(QWidget* child)
 void SelvoCard::setOptions(Options options)
 {
     m_options = std::move(options);
+    if (m_options.onTap)
+        setCursor(Qt::PointingHandCursor);
     update();
 }
 
