@@ -1,10 +1,60 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include <QEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
+
+namespace {
+
+// Keeps a right-to-left menu's right edge on the anchor's it opened under
+// while it shows: a menu filled as it shows, or grown while open, has another
+// width than the one it was placed by.
+class EndEdgeKeeper final : public QObject {
+public:
+    explicit EndEdgeKeeper(QMenu* menu) : QObject(menu), m_menu(menu)
+    {
+        setObjectName(QStringLiteral("popupUnderEdge"));
+        menu->installEventFilter(this);
+    }
+
+    void follow(const QWidget* anchor) { m_anchor = anchor; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_menu)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Resize: keepEdge(); break;
+        case QEvent::Hide: m_anchor = nullptr; break;  // opened otherwise next time
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void keepEdge()
+    {
+        if (!m_anchor || !m_anchor->isRightToLeft() || !m_menu->isVisible())
+            return;
+        int left = m_anchor->mapToGlobal(QPoint(m_anchor->width(), 0)).x() - m_menu->width();
+        if (const QScreen* screen = m_anchor->screen())
+            left = std::max(left, screen->availableGeometry().left());
+        if (left != m_menu->x())
+            m_menu->move(left, m_menu->y());
+    }
+
+    QMenu* m_menu;
+    QPointer<const QWidget> m_anchor;
+};
+
+}  // namespace
 
 void MenuController::open()
 {
@@ -76,6 +126,8 @@ QRect keptInside(QRect placed, const QSize& window)
 
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
 {
+    auto* keeper = menu->findChild<EndEdgeKeeper*>(QStringLiteral("popupUnderEdge"), Qt::FindDirectChildrenOnly);
+    (keeper ? keeper : new EndEdgeKeeper(menu))->follow(anchor);
     const int x = anchor->isRightToLeft() ? anchor->width() - menu->sizeHint().width() : 0;
     menu->popup(anchor->mapToGlobal(QPoint(x, anchor->height() + gap)));
 }

@@ -60,7 +60,8 @@ struct MenuAnchoring final {
 // Opens `menu` under `anchor` from the anchor's start edge: its left edges on
 // the anchor's in left to right, its right edge on the anchor's in right to
 // left (Qt puts a pop-up's top-left corner on the point it is given, in
-// either direction). `gap` lies between the anchor and the menu.
+// either direction). `gap` lies between the anchor and the menu. A menu
+// filled as it shows, or grown while open, keeps its edge there.
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
 
 }  // namespace selvo::ui

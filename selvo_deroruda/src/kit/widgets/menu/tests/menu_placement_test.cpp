@@ -63,29 +63,43 @@ TEST(MenuPlacement, KeptInsideTheWindow)
 
 // A menu opened under a control hangs from the control's start edge, a gap
 // below it: Qt grows a pop-up rightwards from its point in either direction.
+// So does a menu filled as it shows or grown while open.
 TEST(MenuPlacement, PopupUnderHangsFromTheStartEdge)
 {
+    enum class Rows { before, asItShows, grownWhileOpen };
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-        SCOPED_TRACE(int(direction));
-        QWidget window;
-        window.setLayoutDirection(direction);
-        window.setGeometry(0, 0, 700, 400);
-        auto* anchor = new QPushButton(QStringLiteral("Period"), &window);
-        anchor->setGeometry(300, 40, 60, 30);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QMenu menu(anchor);
-        menu.addAction(QStringLiteral("An entry much longer than its anchor"));
-        popupUnder(&menu, anchor, 4);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
-        const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-        ASSERT_GT(menu.width(), under.width());
-        EXPECT_EQ(menu.geometry().top(), under.bottom() + 1 + 4);
-        if (direction == Qt::LeftToRight)
-            EXPECT_EQ(menu.geometry().left(), under.left());
-        else
-            EXPECT_EQ(menu.geometry().right(), under.right());
-        menu.close();
+        for (const Rows rows : {Rows::before, Rows::asItShows, Rows::grownWhileOpen}) {
+            SCOPED_TRACE(::testing::Message() << int(direction) << " rows " << int(rows));
+            QWidget window;
+            window.setLayoutDirection(direction);
+            window.setGeometry(0, 0, 700, 400);
+            auto* anchor = new QPushButton(QStringLiteral("Period"), &window);
+            anchor->setGeometry(300, 40, 60, 30);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QMenu menu(anchor);
+            const QString longRow = QStringLiteral("An entry much longer than its anchor");
+            if (rows == Rows::asItShows)
+                QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] { menu.addAction(longRow); });
+            else
+                menu.addAction(rows == Rows::before ? longRow : QStringLiteral("Short"));
+            popupUnder(&menu, anchor, 4);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+            if (rows == Rows::grownWhileOpen) {
+                const int before = menu.width();
+                menu.addAction(longRow);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return menu.width() > before; }));
+            }
+            const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+            ASSERT_GT(menu.width(), under.width());
+            EXPECT_EQ(menu.geometry().top(), under.bottom() + 1 + 4);
+            if (direction == Qt::LeftToRight)
+                EXPECT_EQ(menu.geometry().left(), under.left());
+            else
+                EXPECT_TRUE(QTest::qWaitFor([&] { return menu.geometry().right() == under.right(); }))
+                    << menu.geometry().right() << " against " << under.right();
+            menu.close();
+        }
     }
 }
 
