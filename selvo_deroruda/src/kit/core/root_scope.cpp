@@ -50,8 +50,8 @@ void setScopeOf(QObject* window, RootScope* scope)
         windows.push_back({window, scope});
 }
 
-// The scope a widget not placed yet reads its texts from: the active window's,
-// else the one installed last (the application has one).
+// The scope a widget not placed yet reads its texts and theme from: the
+// active window's, else the one installed last (the application has one).
 RootScope* applicationScope()
 {
     const auto& windows = scopedWindows();
@@ -157,7 +157,10 @@ RootScope* RootScope::of(const QObject* object)
 
 const Theme& RootScope::themeOf(const QObject* object)
 {
-    if (RootScope* scope = of(object))
+    RootScope* scope = of(object);
+    if (!scope)
+        scope = applicationScope();
+    if (scope)
         return scope->theme();
     return appTheme(Brightness::light);
 }

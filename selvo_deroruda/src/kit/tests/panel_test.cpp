@@ -294,5 +294,26 @@ TEST_F(Panels, informationPanelMadeBeforeItOpensSpeaksTheWindowsLanguage)
     }
 }
 
+// Made before it opens, its action chips take the window's theme: in a dark
+// window an icon in the light theme's ink was dark on dark.
+TEST_F(Panels, informationPanelMadeBeforeItOpensTakesTheWindowsTheme)
+{
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(static_cast<int>(brightness));
+        open(900, 600, Language::en, brightness);
+        const Glyph settings = icons::rounded("settings");
+        PanelContent::Options o;
+        o.title = QStringLiteral("Yalidine");
+        o.actions = {{QStringLiteral("Settings"), settings, [] {}, false}};
+        auto* content = new PanelContent(o);
+        openPanel(window.get(), content);
+        advance(400);
+        auto* chip = find<QPushButton>("panelAction0");
+        ASSERT_NE(chip, nullptr);
+        const QColor ink = RootScope::themeOf(window.get()).colors.onSurface;
+        EXPECT_EQ(chip->icon().pixmap(16).toImage(), glyphIcon(settings, ink, 16).pixmap(16).toImage());
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
