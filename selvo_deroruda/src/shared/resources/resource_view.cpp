@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_states.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -144,15 +145,14 @@ void ResourceView::buildSearchRow()
 
     m_menuButton = rowButton("resourceListMenu", icons::rounded("more_vert"), m_searchRow);
     auto* menu = new QMenu(m_menuButton);
+    menu->setObjectName(QStringLiteral("resourceListMenuItems"));
     m_refreshAction = menu->addAction(glyphIcon(icons::rounded("refresh"), theme.colors.onSurface, 18), QString());
     m_refreshAction->setObjectName(QStringLiteral("resourceRefreshAction"));
     connect(m_refreshAction, &QAction::triggered, this, [this] {
         if (m_controller)
             m_controller->startRefresh();
     });
-    m_menuButton->setMenu(menu);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    connect(m_menuButton, &QToolButton::clicked, menu, [this, menu] { popupUnder(menu, m_menuButton); });
     row->addWidget(m_menuButton);
     stack->addWidget(m_searchRow);
 
