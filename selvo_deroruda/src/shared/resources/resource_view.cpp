@@ -18,7 +18,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,12 +137,9 @@ void ResourceView::buildSearchRow()
     connect(m_searchButton, &QToolButton::clicked, this, [this] { setSearchExpanded(true); });
     row->addWidget(m_searchButton);
     m_closeSearch = rowButton("resourceSearchClose", icons::close(), m_searchRow);
-    connect(m_closeSearch, &QToolButton::clicked, this, [this] {
-        setSearchExpanded(false);
-        m_searchField->clear();
-        if (m_controller)
-            m_controller->setSearch(std::nullopt);
-    });
+    connect(m_closeSearch, &QToolButton::clicked, this, &ResourceView::closeSearch);
+    m_escapeSearch = new QShortcut(QKeySequence(Qt::Key_Escape), m_searchField, this, &ResourceView::closeSearch,
+                                   Qt::WidgetShortcut);
     row->addWidget(m_closeSearch);
 
     m_menuButton = rowButton("resourceListMenu", icons::rounded("more_vert"), m_searchRow);
@@ -209,6 +208,7 @@ void ResourceView::layoutSearchRow()
     m_searchField->setSizePolicy(fieldAlone ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_searchButton->setVisible(m_compact && !m_searchExpanded);
     m_closeSearch->setVisible(fieldAlone);
+    m_escapeSearch->setEnabled(fieldAlone);  // a field always shown keeps its Escape
 }
 
 void ResourceView::setSearchExpanded(bool expanded)
@@ -217,6 +217,17 @@ void ResourceView::setSearchExpanded(bool expanded)
     layoutSearchRow();
     if (expanded)
         m_searchField->setFocus();
+}
+
+void ResourceView::closeSearch()
+{
+    const bool focused = m_searchField->hasFocus() || m_closeSearch->hasFocus();
+    setSearchExpanded(false);
+    m_searchField->clear();
+    if (m_controller)
+        m_controller->setSearch(std::nullopt);
+    if (focused)
+        m_searchButton->setFocus(Qt::OtherFocusReason);
 }
 
 void ResourceView::onSearchChanged(const QString& text)

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace selvo::ui {
 namespace {
 
@@ -212,6 +214,52 @@ TEST_F(ResourceViewTest, TheListMenuOpensFromTheKeysAndRefreshes)
         repository.answer(before + 1, 3, 3);
         settle();
     }
+}
+
+// The folded search from the keys: Space on its button opens the field with
+// the focus in it; Escape there or Space on the close button folds it away,
+// cleared, and the focus goes back to the search button (it was lost with the
+// close button it was on). A field always shown keeps its Escape.
+TEST_F(ResourceViewTest, TheFoldedSearchClosesByTheKeysAndGivesTheFocusBack)
+{
+    makeView({.filterFields = std::vector<FilterFieldConfig>{}});
+    repository.answer(0, 3, 3);
+    settle();
+    window->activateWindow();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return window->isActiveWindow(); }));
+    auto* search = find<QToolButton>(QStringLiteral("resourceSearchButton"));
+    auto* close = find<QToolButton>(QStringLiteral("resourceSearchClose"));
+    auto* field = find<QLineEdit>(QStringLiteral("resourceSearchField"));
+    ASSERT_TRUE(search && close && field);
+    for (const char* how : {"close", "Escape"}) {
+        SCOPED_TRACE(how);
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(search, Qt::Key_Space);
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("ro"));
+        const std::size_t calls = repository.calls.size();
+        if (std::string_view(how) == "Escape") {
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            close->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(close, Qt::Key_Space);
+        }
+        EXPECT_FALSE(field->isVisible());
+        EXPECT_TRUE(field->text().isEmpty());
+        ASSERT_GT(repository.calls.size(), calls);
+        EXPECT_FALSE(repository.calls.back()->params.contains("q"));
+        EXPECT_EQ(QApplication::focusWidget(), search);
+    }
+
+    window->resize(800, 600);
+    settle();
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, QStringLiteral("ro"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("ro"));
 }
 
 }  // namespace
