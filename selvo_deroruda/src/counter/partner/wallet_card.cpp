@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
@@ -56,8 +57,10 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
                                  "QFrame#walletCard QPushButton:hover { background: %3; border-radius: 8px; }")
                       .arg(theme.colors.primary.name(), on.name(), on.name().replace(QLatin1Char('#'), QStringLiteral("#22"))));
     setProperty("focusRingColor", on);  // a primary mark would not show on the card
-    if (m_onTap)
+    if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, [this] { m_onTap(); });
+    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 16, 16);
     column->setSpacing(6);

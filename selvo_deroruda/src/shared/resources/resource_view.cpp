@@ -11,13 +11,16 @@
 #include "selvo_deroruda/src/shared/resources/resource_states.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -134,25 +137,21 @@ void ResourceView::buildSearchRow()
     connect(m_searchButton, &QToolButton::clicked, this, [this] { setSearchExpanded(true); });
     row->addWidget(m_searchButton);
     m_closeSearch = rowButton("resourceSearchClose", icons::close(), m_searchRow);
-    connect(m_closeSearch, &QToolButton::clicked, this, [this] {
-        setSearchExpanded(false);
-        m_searchField->clear();
-        if (m_controller)
-            m_controller->setSearch(std::nullopt);
-    });
+    connect(m_closeSearch, &QToolButton::clicked, this, &ResourceView::closeSearch);
+    m_escapeSearch = new QShortcut(QKeySequence(Qt::Key_Escape), m_searchField, this, &ResourceView::closeSearch,
+                                   Qt::WidgetShortcut);
     row->addWidget(m_closeSearch);
 
     m_menuButton = rowButton("resourceListMenu", icons::rounded("more_vert"), m_searchRow);
     auto* menu = new QMenu(m_menuButton);
+    menu->setObjectName(QStringLiteral("resourceListMenuItems"));
     m_refreshAction = menu->addAction(glyphIcon(icons::rounded("refresh"), theme.colors.onSurface, 18), QString());
     m_refreshAction->setObjectName(QStringLiteral("resourceRefreshAction"));
     connect(m_refreshAction, &QAction::triggered, this, [this] {
         if (m_controller)
             m_controller->startRefresh();
     });
-    m_menuButton->setMenu(menu);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    connect(m_menuButton, &QToolButton::clicked, menu, [this, menu] { popupUnder(menu, m_menuButton); });
     row->addWidget(m_menuButton);
     stack->addWidget(m_searchRow);
 
@@ -209,6 +208,7 @@ void ResourceView::layoutSearchRow()
     m_searchField->setSizePolicy(fieldAlone ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_searchButton->setVisible(m_compact && !m_searchExpanded);
     m_closeSearch->setVisible(fieldAlone);
+    m_escapeSearch->setEnabled(fieldAlone);  // a field always shown keeps its Escape
 }
 
 void ResourceView::setSearchExpanded(bool expanded)
@@ -217,6 +217,17 @@ void ResourceView::setSearchExpanded(bool expanded)
     layoutSearchRow();
     if (expanded)
         m_searchField->setFocus();
+}
+
+void ResourceView::closeSearch()
+{
+    const bool focused = m_searchField->hasFocus() || m_closeSearch->hasFocus();
+    setSearchExpanded(false);
+    m_searchField->clear();
+    if (m_controller)
+        m_controller->setSearch(std::nullopt);
+    if (focused)
+        m_searchButton->setFocus(Qt::OtherFocusReason);
 }
 
 void ResourceView::onSearchChanged(const QString& text)

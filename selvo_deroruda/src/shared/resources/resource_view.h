@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLineEdit;
+class QShortcut;
 class QToolButton;
 class QVBoxLayout;
 
@@ -86,6 +87,8 @@ private:
     void layoutSearchRow();
     void retranslate();
     void setSearchExpanded(bool expanded);
+    // Folds the search field away, cleared; the focus it held goes to the search button.
+    void closeSearch();
     void onSearchChanged(const QString& text);
     void onQuery(const std::optional<braxo::ApiQuery>& query);
     void onSavedFiltersChanged(std::vector<SavedFilter> filters);
@@ -112,6 +115,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QToolButton* m_searchButton = nullptr;
     QToolButton* m_closeSearch = nullptr;
+    QShortcut* m_escapeSearch = nullptr;
     QToolButton* m_menuButton = nullptr;
     QAction* m_refreshAction = nullptr;
     QVBoxLayout* m_area = nullptr;

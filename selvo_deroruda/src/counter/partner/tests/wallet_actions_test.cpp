@@ -109,6 +109,12 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
     EXPECT_EQ(card->nameText(), QStringLiteral("Amina Demo"));
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(taps, 1);
+    // The keys reach the card's tap too: a Tab stop that Space and Enter tap.
+    EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Space);
+    QTest::keyClick(card, Qt::Key_Return);
+    EXPECT_EQ(taps, 3);
 
     for (auto user : server().items("users"))
         if (user["id"] == "u1") {

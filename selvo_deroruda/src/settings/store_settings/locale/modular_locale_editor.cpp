@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/language/flag_text.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -212,25 +213,28 @@ QWidget* ModularLocaleEditor::tile(const LocaleEntry& entry, bool removable)
         mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(mark, 0, Qt::AlignVCenter);
     }
-    auto* more = new QToolButton(box);
-    more->setObjectName(m_prefix + QStringLiteral("Menu"));
-    more->setAutoRaise(true);
-    more->setIcon(glyphIcon(icons::rounded("more_vert"), theme.colors.onSurfaceVariant, 20));
-    more->setEnabled(!m_saving);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-    auto* menu = new QMenu(more);
-    const std::string code = entry.code;
-    if (!isDefault)
-        menu->addAction(glyphIcon(icons::rounded("star_outline"), theme.colors.onSurface, 18), texts().setAsDefault, this,
-                        [this, code] { setDefault(code); })
-            ->setObjectName(m_prefix + QStringLiteral("SetDefault"));
-    if (removable)
-        menu->addAction(glyphIcon(icons::rounded("delete_outline"), theme.colors.error, 18),
-                        strings.app().general().deleteLabel(), this, [this, code] { remove(code); })
-            ->setObjectName(m_prefix + QStringLiteral("Delete"));
-    more->setMenu(menu);
-    more->setPopupMode(QToolButton::InstantPopup);
-    row->addWidget(more);
+    // The default that cannot go has nothing to offer: no button.
+    if (!isDefault || removable) {
+        auto* more = new QToolButton(box);
+        more->setObjectName(m_prefix + QStringLiteral("Menu"));
+        more->setAutoRaise(true);
+        more->setToolTip(strings.app().general().more());
+        more->setIcon(glyphIcon(icons::rounded("more_vert"), theme.colors.onSurfaceVariant, 20));
+        more->setEnabled(!m_saving);
+        auto* menu = new QMenu(more);
+        menu->setObjectName(m_prefix + QStringLiteral("MenuItems"));
+        const std::string code = entry.code;
+        if (!isDefault)
+            menu->addAction(glyphIcon(icons::rounded("star_outline"), theme.colors.onSurface, 18), texts().setAsDefault, this,
+                            [this, code] { setDefault(code); })
+                ->setObjectName(m_prefix + QStringLiteral("SetDefault"));
+        if (removable)
+            menu->addAction(glyphIcon(icons::rounded("delete_outline"), theme.colors.error, 18),
+                            strings.app().general().deleteLabel(), this, [this, code] { remove(code); })
+                ->setObjectName(m_prefix + QStringLiteral("Delete"));
+        connect(more, &QToolButton::clicked, menu, [more, menu] { popupUnder(menu, more); });
+        row->addWidget(more);
+    }
     if (isDefault)
         box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1.5px solid %3; border-radius: 12px; }")
                                .arg(box->objectName(), withOpacity(theme.colors.primaryContainer, 0.3).name(QColor::HexArgb),

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QHBoxLayout>
@@ -238,16 +239,16 @@ private:
         if (manager) {
             auto* more = presenceIconButton(QStringLiteral("modularMemberMore"), icons::rounded("more_vert"),
                                             theme.colors.onSurfaceVariant, row);
-            more->setPopupMode(QToolButton::InstantPopup);
-            more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+            more->setToolTip(texts.app().general().more());
             auto* menu = new QMenu(more);
+            menu->setObjectName(QStringLiteral("modularMemberMenu"));
             auto* edit = menu->addAction(glyphIcon(icons::rounded("edit"), theme.colors.onSurface, 18), m.editMember());
             edit->setData(QStringLiteral("edit"));
             connect(edit, &QAction::triggered, this, [this, storeId, shown] { showEditMemberDialog(this, m_calls, storeId, shown); });
             auto* remove = menu->addAction(glyphIcon(icons::rounded("delete"), theme.colors.error, 18), m.deleteMember());
             remove->setData(QStringLiteral("delete"));
             connect(remove, &QAction::triggered, this, [this, storeId, shown] { showDeleteMemberDialog(this, shown, storeId); });
-            more->setMenu(menu);
+            connect(more, &QToolButton::clicked, menu, [more, menu] { popupUnder(menu, more); });
             line->addWidget(more, 0, Qt::AlignTop);
         } else if (me && *me == member.userId) {
             line->addWidget(leaveStoreButton(QStringLiteral("modularMemberLeave"), shown, storeId, this, row), 0, Qt::AlignTop);

@@ -4,12 +4,18 @@
 #include "selvo_deroruda/src/shared/resources/tests/fake_list_repository.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "testing/run_task.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 namespace selvo::ui {
 namespace {
@@ -155,6 +161,105 @@ TEST_F(ResourceViewTest, SearchFieldHoldsALongHintWholeBesideTheFilters)
         settle();
         EXPECT_LE(field->width(), view->width() / 2) << "the filters keep half the row";
     }
+}
+
+// The list menu from the keys, in each language: Space opens it under its
+// button from the start edge and gives the key back at once (a tool button's
+// own menu held it in a nested loop till the menu closed), Escape gives the
+// focus back to the button, Enter on Refresh loads page one again.
+TEST_F(ResourceViewTest, TheListMenuOpensFromTheKeysAndRefreshes)
+{
+    const std::pair<Language, const char*> cases[] = {
+        {Language::en, "Refresh"},
+        {Language::fr, "Actualiser"},
+        {Language::ar, "تحديث"},
+    };
+    for (const auto& [language, refresh] : cases) {
+        SCOPED_TRACE(refresh);
+        open(800, 600, language);
+        const std::size_t before = repository.calls.size();
+        makeView({.filterFields = std::vector<FilterFieldConfig>{}});
+        window->layout()->setContentsMargins(200, 0, 200, 0);  // room for the menu on either side of its button
+        ASSERT_EQ(repository.calls.size(), before + 1);
+        repository.answer(before, 3, 3);
+        settle();
+        window->activateWindow();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return window->isActiveWindow(); }));
+        auto* button = find<QToolButton>(QStringLiteral("resourceListMenu"));
+        ASSERT_NE(button, nullptr);
+        QPointer<QMenu> menu(button->findChild<QMenu*>());
+        ASSERT_TRUE(menu);
+        QTimer::singleShot(4000, menu, [menu] { menu->close(); });  // a nested loop would hold the key till then
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(menu && menu->isVisible());
+        const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (language == Language::ar)
+            EXPECT_EQ(menu->geometry().right(), under.right());
+        else
+            EXPECT_EQ(menu->geometry().left(), under.left());
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), QString::fromUtf8(refresh));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), button);
+
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible());
+        ASSERT_EQ(repository.calls.size(), before + 2);
+        EXPECT_EQ(repository.calls.back()->page, 1);
+        repository.answer(before + 1, 3, 3);
+        settle();
+    }
+}
+
+// The folded search from the keys: Space on its button opens the field with
+// the focus in it; Escape there or Space on the close button folds it away,
+// cleared, and the focus goes back to the search button (it was lost with the
+// close button it was on). A field always shown keeps its Escape.
+TEST_F(ResourceViewTest, TheFoldedSearchClosesByTheKeysAndGivesTheFocusBack)
+{
+    makeView({.filterFields = std::vector<FilterFieldConfig>{}});
+    repository.answer(0, 3, 3);
+    settle();
+    window->activateWindow();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return window->isActiveWindow(); }));
+    auto* search = find<QToolButton>(QStringLiteral("resourceSearchButton"));
+    auto* close = find<QToolButton>(QStringLiteral("resourceSearchClose"));
+    auto* field = find<QLineEdit>(QStringLiteral("resourceSearchField"));
+    ASSERT_TRUE(search && close && field);
+    for (const char* how : {"close", "Escape"}) {
+        SCOPED_TRACE(how);
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(search, Qt::Key_Space);
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("ro"));
+        const std::size_t calls = repository.calls.size();
+        if (std::string_view(how) == "Escape") {
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            close->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(close, Qt::Key_Space);
+        }
+        EXPECT_FALSE(field->isVisible());
+        EXPECT_TRUE(field->text().isEmpty());
+        ASSERT_GT(repository.calls.size(), calls);
+        EXPECT_FALSE(repository.calls.back()->params.contains("q"));
+        EXPECT_EQ(QApplication::focusWidget(), search);
+    }
+
+    window->resize(800, 600);
+    settle();
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, QStringLiteral("ro"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("ro"));
 }
 
 }  // namespace

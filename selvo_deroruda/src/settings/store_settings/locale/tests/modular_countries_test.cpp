@@ -36,14 +36,15 @@ protected:
     {
         auto* tile = find<QWidget>(QStringLiteral("countryTile-") + QLatin1String(code));
         QStringList names;
-        for (QAction* action : tile->findChild<QToolButton*>(QStringLiteral("countryMenu"))->menu()->actions())
-            names << action->objectName();
+        if (auto* menu = tile->findChild<QMenu*>())
+            for (QAction* action : menu->actions())
+                names << action->objectName();
         return names;
     }
     void trigger(const char* code, const char* action)
     {
         auto* tile = find<QWidget>(QStringLiteral("countryTile-") + QLatin1String(code));
-        for (QAction* a : tile->findChild<QToolButton*>(QStringLiteral("countryMenu"))->menu()->actions())
+        for (QAction* a : tile->findChild<QMenu*>()->actions())
             if (a->objectName() == QLatin1String(action))
                 a->trigger();
         settle();
@@ -55,7 +56,8 @@ TEST_F(ModularCountriesTest, ASingleCountryCannotGoAndAddingFindsAlgeriaBySearch
 {
     withCountries(R"([{"code":"FR","name":"France","nativeName":"France"}])", "FR");
     shot(QStringLiteral("locale_countries_en"));
-    EXPECT_TRUE(menuOf("FR").isEmpty());  // the only country, the default
+    // The only country, the default: nothing to offer, no button.
+    EXPECT_EQ(find<QWidget>(QStringLiteral("countryTile-FR"))->findChild<QToolButton*>(QStringLiteral("countryMenu")), nullptr);
     click(find<SettingsAddButton>(QStringLiteral("settingsAddButton")));
     advance(400);
     auto* list = window->findChild<SettingsSearchableListContent*>();

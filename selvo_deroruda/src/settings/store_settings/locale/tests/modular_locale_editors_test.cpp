@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace selvo::ui::store_settings {
@@ -57,16 +60,24 @@ protected:
     {
         return find<QWidget>(m_prefix + QStringLiteral("Tile-") + QLatin1String(code));
     }
+    [[nodiscard]] QToolButton* menuButton(const char* code) const
+    {
+        return tile(code)->findChild<QToolButton*>(m_prefix + QStringLiteral("Menu"));
+    }
+    [[nodiscard]] QMenu* menu(const char* code) const
+    {
+        return menuButton(code)->findChild<QMenu*>();
+    }
     [[nodiscard]] QStringList menuOf(const char* code) const
     {
         QStringList names;
-        for (QAction* action : tile(code)->findChild<QToolButton*>(m_prefix + QStringLiteral("Menu"))->menu()->actions())
+        for (QAction* action : menu(code)->actions())
             names << action->objectName();
         return names;
     }
     void trigger(const char* code, const QString& action)
     {
-        for (QAction* a : tile(code)->findChild<QToolButton*>(m_prefix + QStringLiteral("Menu"))->menu()->actions())
+        for (QAction* a : menu(code)->actions())
             if (a->objectName() == m_prefix + action)
                 a->trigger();
         settle();
@@ -86,7 +97,7 @@ protected:
 TEST_F(ModularLocaleEditorsTest, LanguagesMenusAndAnImmediateSaveOfTheOtherKeysAsRead)
 {
     open(&createModularLanguagesWidget, "language", {{"languages", R"([{"code":"ar","name":"Arabic","nativeName":"العربية","rtl":true}])"}});
-    EXPECT_TRUE(menuOf("ar").isEmpty());  // the only language, the default
+    EXPECT_EQ(menuButton("ar"), nullptr);  // the only language, the default: nothing to offer, no button
     EXPECT_NE(tile("ar")->findChild<QWidget*>(QStringLiteral("rtlBadge")), nullptr);
 
     open(&createModularLanguagesWidget, "language", {});  // the seed: ar (default) and fr
@@ -232,6 +243,57 @@ TEST_F(ModularLocaleEditorsTest, AFailedSaveShowsError)
     }));
     waitShown();
     EXPECT_EQ(tile("DZD"), nullptr);  // the change stays on screen
+}
+
+// A row's menu from the keys, in each language: Space opens it under its
+// button from the start edge and gives the key back at once (a tool button's
+// own menu held it in a nested loop till the menu closed), Enter sets the
+// language as the default, Escape gives the focus back to the button.
+TEST_F(ModularLocaleEditorsTest, ARowMenuOpensFromTheKeysAndSetsTheDefault)
+{
+    const std::tuple<Language, const char*, const char*> cases[] = {
+        {Language::en, "More", "Set as Default"},
+        {Language::fr, "Plus", "Définir par défaut"},
+        {Language::ar, "المزيد", "تعيين كافتراضية"},
+    };
+    for (const auto& [language, more, setAsDefault] : cases) {
+        SCOPED_TRACE(setAsDefault);
+        openScreen(800, 600, language);
+        window->layout()->setContentsMargins(200, 0, 200, 0);  // room for the menu on either side of its button
+        open(&createModularLanguagesWidget, "language", {});  // ar (default) and fr
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        const std::size_t writes = storeWrites().size();
+        QToolButton* button = menuButton("fr");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(more));
+        QPointer<QMenu> shown(menu("fr"));
+        ASSERT_TRUE(shown);
+        QTimer::singleShot(4000, shown, [shown] { shown->close(); });  // a nested loop would hold the key till then
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(shown && shown->isVisible());
+        const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (language == Language::ar)
+            EXPECT_EQ(shown->geometry().right(), under.right());
+        else
+            EXPECT_EQ(shown->geometry().left(), under.left());
+        QTest::keyClick(shown, Qt::Key_Escape);
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), button);
+
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(shown->isVisible());
+        ASSERT_FALSE(shown->actions().isEmpty());
+        EXPECT_EQ(shown->actions()[0]->text(), QString::fromUtf8(setAsDefault));
+        QTest::keyClick(shown, Qt::Key_Down);
+        QTest::keyClick(shown, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return storeWrites().size() == writes + 1; }));
+        EXPECT_EQ(storeWrites().back()["configs"]["defaultLanguage"], "fr");
+        waitShown();
+        delete editor;
+        settle();
+    }
 }
 
 TEST_F(ModularLocaleEditorsTest, GalleryScreenshots)

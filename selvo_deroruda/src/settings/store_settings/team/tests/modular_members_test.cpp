@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace selvo::ui::store_settings {
@@ -118,6 +122,66 @@ TEST_F(ModularMembersTest, WithoutMembersOnlyTheEmptyState)
     ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("settingsEmptyMessage")) != nullptr; }));
     EXPECT_EQ(find<QLabel>(QStringLiteral("settingsEmptyMessage"))->text(), QStringLiteral("No team members added yet"));
     EXPECT_EQ(find<QWidget>(QStringLiteral("modularInviteRow-inv2")), nullptr);
+}
+
+// A member's menu from the keys, in each language: Space opens it under its
+// button from the start edge and gives the key back at once (a tool button's
+// own menu held it in a nested loop till the menu closed), Escape gives the
+// focus back to the button, Enter on Edit opens that member's editor.
+TEST_F(ModularMembersTest, AMemberMenuOpensFromTheKeys)
+{
+    const std::tuple<Language, const char*, const char*, const char*> cases[] = {
+        {Language::en, "More", "Edit Member", "Delete Member"},
+        {Language::fr, "Plus", "Modifier le membre", "Supprimer le membre"},
+        {Language::ar, "المزيد", "تعديل العضو", "حذف العضو"},
+    };
+    for (const auto& [language, more, edit, remove] : cases) {
+        SCOPED_TRACE(edit);
+        openScreen(800, 600, language);
+        window->layout()->setContentsMargins(200, 0, 200, 0);  // room for the menu on either side of its button
+        openStore(QStringLiteral("s1"));
+        show(createModularMembersWidget(sdkStoreSettingsCalls(), nullptr));
+        ASSERT_TRUE(waitFor([&] {
+            auto* row = find<QWidget>(QStringLiteral("modularMemberRow-u4"));
+            return row && row->isVisible();
+        }));
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        auto* button = find<QWidget>(QStringLiteral("modularMemberRow-u4"))->findChild<QToolButton*>(QStringLiteral("modularMemberMore"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(more));
+        QPointer<QMenu> menu(button->findChild<QMenu*>());
+        ASSERT_TRUE(menu);
+        QTimer::singleShot(4000, menu, [menu] { menu->close(); });  // a nested loop would hold the key till then
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(menu && menu->isVisible());
+        const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (language == Language::ar)
+            EXPECT_EQ(menu->geometry().right(), under.right());
+        else
+            EXPECT_EQ(menu->geometry().left(), under.left());
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts << action->text();
+        EXPECT_EQ(texts, (QStringList{QString::fromUtf8(edit), QString::fromUtf8(remove)}));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), button);
+
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible());
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) != nullptr; }));
+        auto* name = find<QWidget>(QStringLiteral("editMemberDialog"))->findChild<QLineEdit*>();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("Sofia Merchant"));
+        for (Route* route : window->findChildren<Route*>())
+            route->dismiss();
+        advance(400);
+    }
 }
 
 TEST_F(ModularMembersTest, Pictures)
