@@ -84,6 +84,9 @@ public:
     using QObject::QObject;
     QPointer<QWidget> last;
     QPointer<QWidget> lastPressed;  // by the mouse only
+    // The control a pop-up (a row's menu) was opened from: a route opened
+    // from the pop-up's row has it as its opener.
+    QPointer<QWidget> popupOpener;
     // The control the user or the code put the focus on; not one Qt picked
     // when the window became active with nothing focused.
     QPointer<QWidget> chosenFocus;
@@ -106,6 +109,9 @@ public:
             if (auto* w = static_cast<QWidget*>(watched);
                 !w->isWindow() && !w->objectName().isEmpty() && (w->focusPolicy() & Qt::TabFocus))
                 notePlaceOf(this, w);
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            if (auto* w = static_cast<QWidget*>(watched); w->windowType() == Qt::Popup && last && !last->isWindow())
+                popupOpener = last;
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -331,6 +337,8 @@ void Route::open(OverlayHost* host)
     // showing its progress): whether it takes the focus back is asked on close.
     OpenerTracker* tracker = openerTracker();
     QWidget* pressed = tracker ? tracker->last.data() : nullptr;
+    if (pressed && pressed->windowType() == Qt::Popup)
+        pressed = tracker->popupOpener.data();  // a menu's row: the menu has gone, its button stays
     const Route* pressedIn = pressed ? Route::of(pressed) : nullptr;
     if (pressed && !pressed->isWindow() && pressed->window() == host->window() &&
         !(pressedIn && pressedIn->isCompleted())) {
@@ -340,7 +348,8 @@ void Route::open(OverlayHost* host)
         copyNotedPlace(tracker, this);  // it went already (a Test button rebuilt while it works)
     }
     // The window's own focus when the application's is none (an inactive window keeps it).
-    m_focusBefore = QApplication::focusWidget() ? QApplication::focusWidget() : host->window()->focusWidget();
+    QWidget* focused = QApplication::focusWidget();
+    m_focusBefore = focused && focused->window() == host->window() ? focused : host->window()->focusWidget();
     host->insert(this);
     // Tab walks a dialog's controls as they stand: rows from the top, each from its start side.
     setReadingTabOrder(this, {{m_content}});

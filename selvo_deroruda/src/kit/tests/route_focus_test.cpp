@@ -4,12 +4,14 @@
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,6 +88,42 @@ TEST_F(RouteFocusTest, AnEscapeHandlerRunsInPlaceOfTheDismiss)
     route->dismiss();
     advance(200);
     EXPECT_TRUE(opener->hasFocus());
+}
+
+// A dialog opened from a menu's row gives the focus back to the control the
+// menu opened from, by the mouse or by the keys: the row's menu is a window
+// of its own, gone by then.
+TEST_F(RouteFocusTest, ADialogOpenedFromAMenuRowGivesTheFocusToTheMenusButton)
+{
+    auto* more = new QToolButton(window.get());
+    more->setObjectName(QStringLiteral("rowMore"));
+    more->setFocusPolicy(Qt::TabFocus);
+    more->move(300, 100);
+    more->show();
+    auto* menu = new QMenu(window.get());
+    menu->addAction(QStringLiteral("Edit"), window.get(), [this] { opener->click(); });
+    QObject::connect(more, &QToolButton::clicked, menu, [more, menu] { popupUnder(menu, more); });
+    for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "by the keys" : "by the mouse");
+        header->setFocus(Qt::TabFocusReason);
+        settle();
+        if (byKeys) {
+            more->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(more, Qt::Key_Space);
+        } else {
+            click(more);
+        }
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return menu->isVisible(); }));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        advance(200);
+        ASSERT_TRUE(route);
+        // The window's focus: offscreen, no window is active again once a pop-up closed.
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+        advance(400);
+        EXPECT_FALSE(route);
+        EXPECT_EQ(window->focusWidget(), more) << (window->focusWidget() ? window->focusWidget()->metaObject()->className() : "none");
+    }
 }
 
 // A panel opened before anything had the focus (at start, over a page still
