@@ -32,11 +32,11 @@ CategoryCreate categoryCreate(const QString& storeId, const CategoryInputs& inpu
 
 CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs)
 {
+    // The metadata is not the panel's to edit: it stays as the server has it.
     CategoryUpdate update{.parentId = category.parentId,
                           .name = inputs.name.toStdString(),
                           .description = described(inputs.description),
-                          .photoUrl = photo(inputs),
-                          .metadata = inputs.metadata};
+                          .photoUrl = photo(inputs)};
     if (!update.description && category.description)
         update.setToNull.emplace_back("description");
     if (!update.photoUrl && category.photoUrl)

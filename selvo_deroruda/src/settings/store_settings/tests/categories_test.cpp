@@ -39,6 +39,7 @@ TEST(CategoryRules, PicturesAndClearedValues)
     const CategoryUpdate cleared = categoryUpdate(had, {.name = QStringLiteral(" A "), .metadata = had.metadata});
     EXPECT_EQ(cleared.setToNull, (std::vector<std::string>{"description", "photoUrl"}));
     EXPECT_EQ(cleared.parentId, "c1");
+    EXPECT_FALSE(cleared.metadata);
     EXPECT_EQ(cleared.name, " A ");  // sent as typed
     const Category bare{.id = "c9", .name = "A"};
     EXPECT_TRUE(categoryUpdate(bare, {.name = QStringLiteral("A")}).setToNull.empty());
@@ -135,6 +136,10 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     click(list[1]);  // "Maison", with a picture
     auto* image = find<ImagePickerAndUploader>(QStringLiteral("categoryImageField"));
     ASSERT_NE(image, nullptr);
+    // Metadata written elsewhere while the panel is open stays.
+    ordered_json stored = *StoresTestEnv::server().find("categories", "c2");
+    stored["metadata"]["featured"] = true;
+    StoresTestEnv::server().put("categories", stored);
     emit image->removed();
     click(find<QPushButton>(QStringLiteral("categorySave")));
     ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/categories/c2").empty(); }));
@@ -142,7 +147,9 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     ASSERT_TRUE(body.contains("photoUrl"));
     EXPECT_TRUE(body["photoUrl"].is_null());
     EXPECT_FALSE(body.contains("description"));  // it had none
+    EXPECT_FALSE(body.contains("metadata"));
     EXPECT_EQ(body["name"], "Maison");
+    EXPECT_EQ((*StoresTestEnv::server().find("categories", "c2"))["metadata"]["featured"], true);
 }
 
 // Save pressed while a dropped picture is on its way waits for it and saves
