@@ -41,6 +41,13 @@ CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& in
         update.setToNull.emplace_back("description");
     if (!update.photoUrl && category.photoUrl)
         update.setToNull.emplace_back("photoUrl");
+    // What the panel left as it opened stays as the server has it now.
+    if (update.name == category.name)
+        update.name.reset();
+    if (update.description && update.description == category.description)
+        update.description.reset();
+    if (update.photoUrl && update.photoUrl == category.photoUrl)
+        update.photoUrl.reset();
     return update;
 }
 

@@ -18,8 +18,9 @@ struct CategoryInputs {
 };
 
 [[nodiscard]] CategoryCreate categoryCreate(const QString& storeId, const CategoryInputs& inputs);
-// The category's own parent, no metadata; a description or picture it had and
-// that was cleared is named in setToNull so the server drops it too.
+// The category's own parent and what the panel changed from `category` (the
+// copy it opened with), no metadata; a description or picture it had and that
+// was cleared is named in setToNull so the server drops it too.
 [[nodiscard]] CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs);
 // A new list entry's metadata (categories, branches, contacts): an 8-character
 // collision-resistant "id".
