@@ -244,10 +244,22 @@ private:
             action->setObjectName(QString::fromLatin1(name));
             connect(action, &QAction::triggered, this, run);
         };
-        add("landingPageEdit", "edit", t.edit(), iconColor, [this, page] { editPage(page); });
-        add("landingPageDuplicate", "content_copy", t.duplicate(), iconColor, [this, page] { duplicatePage(page); });
-        add("landingPagePreview", "visibility", t.preview(), iconColor, [this, page] { previewPage(page); });
-        add("landingPageDelete", "delete", t.deleteAction(), theme.colors.error, [this, page] { deletePage(page); });
+        // Each entry acts on the page as the list holds it when chosen (the hub may
+        // have changed or removed it while the menu was open).
+        const std::string id = page.id;
+        const auto onPage = [this, id](auto run) {
+            return [this, id, run] {
+                if (std::optional<ProductLandingPage> now = m_controller->itemById(id))
+                    run(*now);
+            };
+        };
+        add("landingPageEdit", "edit", t.edit(), iconColor, onPage([this](const ProductLandingPage& p) { editPage(p); }));
+        add("landingPageDuplicate", "content_copy", t.duplicate(), iconColor,
+            onPage([this](const ProductLandingPage& p) { duplicatePage(p); }));
+        add("landingPagePreview", "visibility", t.preview(), iconColor,
+            onPage([this](const ProductLandingPage& p) { previewPage(p); }));
+        add("landingPageDelete", "delete", t.deleteAction(), theme.colors.error,
+            onPage([this](const ProductLandingPage& p) { deletePage(p); }));
         m_lastMenu = menu;
         menu->popup(at);
     }

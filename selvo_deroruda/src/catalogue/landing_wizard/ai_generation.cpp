@@ -135,7 +135,8 @@ QCoro::Task<> AiLandingGeneration::Impl::requestStart()
     const Product product = *s.selectedProduct;
     const QString storeId = wizard->currentStoreId().value_or(QString());
     std::string storeName;
-    if (auto* stores = ReraviriStoresBloc::of(wizard->widget()); stores && stores->state().store)
+    if (auto* stores = ReraviriStoresBloc::of(wizard->widget());
+        stores && stores->state().store && QString::fromStdString(stores->state().store->id) == storeId)
         storeName = stores->state().store->name;
     AiLandingPageRequest request;
     request.attachments = aiLandingAttachments(product, storeId.toStdString(), storeName, s.composerAttachments);

@@ -315,6 +315,8 @@ void ProductLandingPageWizardView::onPrimaryAction()
 
 std::optional<QString> ProductLandingPageWizardView::currentStoreId() const
 {
+    if (!m_options.storeId.isEmpty())
+        return m_options.storeId;
     const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
     if (!stores || !stores->state().store)
         return std::nullopt;

@@ -30,6 +30,8 @@ public:
         std::optional<Product> product;  // preset: the configuration step is left out
         std::function<void(const ProductLandingPage&)> onCreated;
         std::function<void()> onClose;  // absent: the close button pops the route
+        // The store the page is made in (the route's); empty: the holder's current one.
+        QString storeId;
     };
 
     ProductLandingPageWizardView(LandingWizardCallsRef calls, Options options, QWidget* parent = nullptr);

@@ -151,8 +151,10 @@ public:
         m_selected.reset();
         renderChips();
         landing_wizard::ProductLandingPageWizardView::Options options;
-        if (m_model)
+        if (m_model) {
             options.product = m_model->product();
+            options.storeId = m_model->storeId();
+        }
         QPointer<LandingPageTabs> guard(this);
         options.onCreated = [guard](const ProductLandingPage& page) {
             if (!guard)

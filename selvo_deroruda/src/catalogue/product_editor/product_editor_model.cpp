@@ -177,6 +177,36 @@ JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& 
 
 namespace {
 
+// Sets on `out` each integration that differs between `base` and `mine`.
+struct TakeChangedIntegrations {
+    IntegrationsData& out;
+    const IntegrationsData& base;
+    const IntegrationsData& mine;
+
+    template <class T, class... Options>
+    void operator()(std::string_view, T IntegrationsData::*member, Options...)
+    {
+        if (!(base.*member == mine.*member))
+            out.*member = mine.*member;
+    }
+};
+
+}  // namespace
+
+std::optional<IntegrationsData> mergedIntegrations(const std::optional<IntegrationsData>& base,
+                                                   const std::optional<IntegrationsData>& mine,
+                                                   const std::optional<IntegrationsData>& theirs)
+{
+    if (!base && !mine && !theirs)
+        return std::nullopt;
+    IntegrationsData merged = theirs.value_or(IntegrationsData{});
+    TakeChangedIntegrations take{merged, base.value_or(IntegrationsData{}), mine.value_or(IntegrationsData{})};
+    IntegrationsData::fields(take);
+    return merged;
+}
+
+namespace {
+
 // Each field of the values, by name.
 template <typename F>
 void forEachField(F&& f)
@@ -229,6 +259,7 @@ ProductEditorValues refreshedValues(const ProductEditorValues& base, const Produ
             next.*member = mine.*member;
     });
     next.metadata = mergedMetadata(base.metadata, mine.metadata, theirs.metadata);
+    next.integrationsData = mergedIntegrations(base.integrationsData, mine.integrationsData, theirs.integrationsData);
     return next;
 }
 
@@ -527,13 +558,17 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
             const Product product = co_await std::move(creating);
             result.createdId = product.id;
         } else {
-            if (updated->metadata) {
-                // The metadata is replaced whole: the keys edited here go onto the server's current copy.
+            if (updated->metadata || updated->integrationsData) {
+                // Both are replaced whole: what was edited here goes onto the server's current copy.
                 auto finding = m_calls->findProduct(id);
                 const Product fresh = co_await std::move(finding);
                 if (!guard)
                     co_return result;
-                updated->metadata = mergedMetadata(m_loadedValues.metadata, sent.metadata, fresh.metadata);
+                if (updated->metadata)
+                    updated->metadata = mergedMetadata(m_loadedValues.metadata, sent.metadata, fresh.metadata);
+                if (updated->integrationsData)
+                    updated->integrationsData = mergedIntegrations(m_loadedValues.integrationsData, sent.integrationsData,
+                                                                   fresh.integrationsData.value_or(IntegrationsData{}));
             }
             auto updating = m_calls->updateProduct(std::move(*updated), id);
             co_await std::move(updating);

@@ -71,11 +71,16 @@ struct ProductEditorValues final {
                                              const std::string& storeId);
 // `theirs` with the keys changed from `base` to `mine` set, and those `mine` removed taken out.
 [[nodiscard]] JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
+// `theirs` with each integration (Meta pixel, sheet, payment...) changed from
+// `base` to `mine` taken from `mine`; none when all three have none.
+[[nodiscard]] std::optional<IntegrationsData> mergedIntegrations(const std::optional<IntegrationsData>& base,
+                                                                 const std::optional<IntegrationsData>& mine,
+                                                                 const std::optional<IntegrationsData>& theirs);
 // The names of the fields ("price", "stock"...) whose values differ.
 [[nodiscard]] std::set<std::string> differingFields(const ProductEditorValues& a, const ProductEditorValues& b);
 // The form once a fresh copy of the product (`theirs`) came: a field in
 // `edited` keeps the form's value (`mine`), any other takes the server's; the
-// metadata is the server's with the keys the form changed from `base` set.
+// metadata and the integrations are the server's with what the form changed from `base` set.
 [[nodiscard]] ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
                                                   const ProductEditorValues& theirs, const std::set<std::string>& edited);
 

@@ -16,7 +16,8 @@ DeliveryMenusEnv deliveryMenusEnvFor(const OrdersListAccess& access, DeliveryPla
                             .visible = access.visible,
                             .clearSelection = access.clearSelection,
                             .reload = access.reload,
-                            .platform = std::move(platform)};
+                            .platform = std::move(platform),
+                            .storeId = access.storeId};
 }
 
 BulkDeliveryMenus makeBulkDeliveryMenus(DeliveryMenusEnv env)
@@ -25,13 +26,13 @@ BulkDeliveryMenus makeBulkDeliveryMenus(DeliveryMenusEnv env)
     BulkDeliveryMenus menus;
     menus.sendToDelivery = [host](QMenu& menu, const OrderRefs&, QWidget* context) {
         host->setContext(context);
-        if (const std::optional<Store> store = currentStore(context))
+        if (const std::optional<Store> store = host->store())
             addEntries(menu, context, host, selectionEntries(context, registeredCouriers(context), *store));
     };
     menus.printLabels = [host](QMenu& menu, const OrderRefs&, QWidget* context) {
         host->setContext(context);
         const auto entries = labelEntries(context, registeredCouriers(context), host->selected(), host->visible(),
-                                          currentStore(context));
+                                          host->store());
         if (!entries)
             showInfoSnackBar(context, menuTexts(context).ordersView().labels().noOrdersLinkedToDeliveryService());
         else

@@ -75,6 +75,14 @@ std::optional<Store> currentStore(const QWidget* context)
     return stores ? stores->state().store : std::nullopt;
 }
 
+std::optional<Store> MenusHost::store() const
+{
+    std::optional<Store> current = currentStore(m_context);
+    if (current && !m_env.storeId.isEmpty() && current->id != m_env.storeId.toStdString())
+        return std::nullopt;
+    return current;
+}
+
 const i18n::Translations& menuTexts(const QWidget* context) { return ordersTexts(context); }
 
 QIcon courierLogo(const QWidget* context, std::string_view key)

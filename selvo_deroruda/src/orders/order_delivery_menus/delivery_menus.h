@@ -18,6 +18,9 @@ struct DeliveryMenusEnv {
     std::function<void()> clearSelection;
     std::function<void()> reload;  // page 1 with the current filters
     DeliveryPlatform platform;
+    // The screen's store: the entries are its couriers', and none while the
+    // stores holder has another store current (a switch on its way).
+    QString storeId;
 };
 
 // The environment of the orders screen that `access` reads.

@@ -26,6 +26,8 @@ public:
 
     // The screen of the menu being filled.
     void setContext(QWidget* context) { m_context = context; }
+    // The holder's current store while it is the screen's; none otherwise.
+    [[nodiscard]] std::optional<Store> store() const;
 
     [[nodiscard]] QWidget* context() const override { return m_context; }
     [[nodiscard]] OrderRefs selected() const override { return m_env.selected ? m_env.selected() : OrderRefs{}; }

@@ -14,7 +14,7 @@ RowDeliveryEntries makeRowDeliveryEntries(DeliveryMenusEnv env)
         if (!order)
             return;
         host->setContext(context);
-        const std::optional<Store> store = currentStore(context);
+        const std::optional<Store> store = host->store();
         addEntries(menu, context, host, rowEntries(context, registeredCouriers(context), *order, store ? &*store : nullptr));
     };
 }

@@ -223,6 +223,34 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValue
     return body;
 }
 
+OrderFormValues typedOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,
+                                const OrderFormValues& now)
+{
+    OrderFormValues out = answered;
+    const auto keep = [](auto& field, const auto& sentField, const auto& nowField) {
+        if (!(nowField == sentField))
+            field = nowField;
+    };
+    keep(out.customerName, sent.customerName, now.customerName);
+    keep(out.customerPhone, sent.customerPhone, now.customerPhone);
+    keep(out.customerEmail, sent.customerEmail, now.customerEmail);
+    keep(out.customerNote, sent.customerNote, now.customerNote);
+    keep(out.shippingAddress, sent.shippingAddress, now.shippingAddress);
+    keep(out.shippingCity, sent.shippingCity, now.shippingCity);
+    keep(out.shippingState, sent.shippingState, now.shippingState);
+    keep(out.shippingCountry, sent.shippingCountry, now.shippingCountry);
+    keep(out.shippingNote, sent.shippingNote, now.shippingNote);
+    keep(out.internalNote, sent.internalNote, now.internalNote);
+    keep(out.manualTotal, sent.manualTotal, now.manualTotal);
+    keep(out.orderStatus, sent.orderStatus, now.orderStatus);
+    keep(out.paymentStatus, sent.paymentStatus, now.paymentStatus);
+    keep(out.deliveryStatus, sent.deliveryStatus, now.deliveryStatus);
+    keep(out.shippingType, sent.shippingType, now.shippingType);
+    keep(out.items, sent.items, now.items);
+    keep(out.customFields, sent.customFields, now.customFields);
+    return out;
+}
+
 std::optional<std::string> fieldMessageOf(const SelvoValidationException& error, const std::string& key)
 {
     if (auto message = error.getFieldMessage(key))

@@ -69,6 +69,10 @@ struct ManualTotal final {
 // `fresh`'s metadata, so entries written meanwhile survive.
 [[nodiscard]] OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValues& values,
                                            const Order& fresh, const QString& storeId);
+// The values after a save's answer: `answered`, the saved order's, with each
+// field typed since the save left (`now` differs from `sent`) kept as typed.
+[[nodiscard]] OrderFormValues typedOverAnswer(const OrderFormValues& answered, const OrderFormValues& sent,
+                                              const OrderFormValues& now);
 
 // The server's message for a form key (see the form's error lookup).
 [[nodiscard]] std::optional<std::string> fieldMessageOf(const SelvoValidationException& error, const std::string& key);

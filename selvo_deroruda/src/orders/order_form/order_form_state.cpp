@@ -693,13 +693,19 @@ QCoro::Task<> OrderFormState::runUpdate()
     Order updated = co_await m_options.calls->updateOrder(std::move(body), id);
     if (!guard)
         co_return;
-    setOrder(updated);
+    takeOrder(updated, &values);
     if (m_options.onSaved)
         m_options.onSaved(updated, false);
 }
 
 void OrderFormState::setOrder(const Order& order)
 {
+    takeOrder(order, nullptr);
+}
+
+void OrderFormState::takeOrder(const Order& order, const OrderFormValues* sent)
+{
+    const OrderFormValues typed = m_values;
     m_order = order;
     OrderFormValues& v = m_values;
     v.orderStatus = order.status;
@@ -726,6 +732,12 @@ void OrderFormState::setOrder(const Order& order)
     v.items = order.items.vector();
     v.customFields = order.customFields.empty() ? Json::object() : order.customFields.json();
     m_loadedValues = v;
+    if (sent) {
+        m_values = typedOverAnswer(m_loadedValues, *sent, typed);
+        if (m_values.shippingCountry != m_loadedValues.shippingCountry
+            || m_values.shippingState != m_loadedValues.shippingState)
+            applyCountryRule(false);
+    }
     emit changed();
 }
 

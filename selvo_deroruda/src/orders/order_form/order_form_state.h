@@ -142,6 +142,8 @@ signals:
     void validateRequested();
 
 private:
+    // The order into the form; with `sent` (what a save sent), fields typed since keep their text.
+    void takeOrder(const Order& order, const OrderFormValues* sent);
     void applyCountryRule(bool requestCountries);
     QCoro::Task<> afterFirstFrame();
     // Reads the lines' shipping tables again into the price list and gives

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/orders/state/order_list_filters.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -27,6 +29,7 @@ struct OrdersListAccess {
     std::function<std::optional<OrderRefs>()> visible;
     std::function<void()> clearSelection;
     std::function<void()> reload;  // page 1 with the current filters
+    QString storeId;                // the screen's store
 };
 
 // The delivery menus the route gives the screen.

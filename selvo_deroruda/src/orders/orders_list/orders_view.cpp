@@ -401,6 +401,7 @@ OrdersListAccess OrdersView::listAccess()
 {
     const QPointer<OrdersView> guard(this);
     OrdersListAccess access;
+    access.storeId = m_storeId;
     access.selected = [guard] { return guard ? guard->selectedOrders() : OrderRefs{}; };
     access.visible = [guard] { return guard ? guard->visibleOrders() : std::nullopt; };
     access.clearSelection = [guard] {

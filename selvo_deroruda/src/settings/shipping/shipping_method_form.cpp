@@ -59,14 +59,13 @@ ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name,
     return create;
 }
 
-ShippingMethodUpdate methodUpdateOf(const ShippingMethod& method, const QString& name, ShippingRatesTable rates)
+ShippingMethodUpdate methodUpdateOf(const QString& name, ShippingRatesTable rates)
 {
+    // Only what this form edits: the logos and the policy stay as the server has them.
     ShippingMethodUpdate update;
     update.name = name.toStdString();
-    update.logoUrl = method.logoUrl;
     update.rates = std::move(rates);
     update.status = ShippingMethodStatus::published;
-    update.policy = method.policy;
     return update;
 }
 
@@ -223,7 +222,7 @@ QCoro::Task<> ShippingMethodForm::save()
     std::optional<ShippingMethod> saved;
     try {
         if (m_method) {
-            auto task = m_calls->updateMethod(methodUpdateOf(*m_method, name, rows), QString::fromStdString(m_method->id));
+            auto task = m_calls->updateMethod(methodUpdateOf(name, rows), QString::fromStdString(m_method->id));
             saved = co_await std::move(task);
         } else {
             auto task = m_calls->createMethod(methodCreateOf(m_storeId, name, rows));

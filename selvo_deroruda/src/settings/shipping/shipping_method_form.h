@@ -37,10 +37,8 @@ struct CourierDescriptor;
 
 // The body of a new method: every key, the rates as given, published and private.
 [[nodiscard]] ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name, ShippingRatesTable rates);
-// The change of an existing method: name, its logo when it has one, the rates,
-// published, and its policy.
-[[nodiscard]] ShippingMethodUpdate methodUpdateOf(const ShippingMethod& method, const QString& name,
-                                                  ShippingRatesTable rates);
+// The change of an existing method: the name and rates this form edits, published.
+[[nodiscard]] ShippingMethodUpdate methodUpdateOf(const QString& name, ShippingRatesTable rates);
 
 // Adds a legacy shipping method, or edits the given one: its name and per-wilaya
 // rates, filled by hand, from a file or from a connected carrier's fees.

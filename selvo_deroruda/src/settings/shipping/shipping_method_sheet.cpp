@@ -94,9 +94,22 @@ Body withSheetValues(Body body, const SheetValues& values)
 
 }  // namespace
 
-ShippingMethodUpdate sheetUpdateOf(const SheetValues& values)
+ShippingMethodUpdate sheetUpdateOf(const SheetValues& opened, const SheetValues& values)
 {
-    return withSheetValues(ShippingMethodUpdate{}, values);
+    ShippingMethodUpdate body = withSheetValues(ShippingMethodUpdate{}, values);
+    if (values.name == opened.name)
+        body.name.reset();
+    if (values.status == opened.status)
+        body.status.reset();
+    if (values.policy == opened.policy)
+        body.policy.reset();
+    if (values.logoUrl == opened.logoUrl)
+        body.logoUrl.reset();
+    if (values.ondarkLogoUrl == opened.ondarkLogoUrl)
+        body.ondarkLogoUrl.reset();
+    if (values.rates == opened.rates)
+        body.rates.reset();
+    return body;
 }
 
 ShippingMethodCreate sheetCreateOf(const QString& storeId, const SheetValues& values)
@@ -272,16 +285,18 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
         showMessage(form->nameMessage, sheetNameError(i18n::translationsOf(form->name), form->name->text()));
     });
 
+    // What an update compares with: fields left as they opened are not sent.
+    const SheetValues opened = form->values();
     QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(context);
     FormDialog::Options options;
     options.asDialog = false;
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [form, fields] { return form->validate(i18n::translationsOf(fields)); };
-    options.onSubmit = [form, calls, method, storeId, stores]() -> QCoro::Task<std::any> {
+    options.onSubmit = [form, calls, method, storeId, stores, opened]() -> QCoro::Task<std::any> {
         const SheetValues values = form->values();
         if (method) {
-            auto task = calls->updateMethod(sheetUpdateOf(values), QString::fromStdString(method->id));
+            auto task = calls->updateMethod(sheetUpdateOf(opened, values), QString::fromStdString(method->id));
             ShippingMethod saved = co_await std::move(task);
             if (stores)
                 stores->add(reraviri_stores_event::EditShippingMethod{saved});

@@ -39,7 +39,9 @@ struct SheetValues final {
 // A number from 0 to 100000.
 [[nodiscard]] std::optional<QString> sheetRateError(const i18n::Translations& t, const QString& text);
 [[nodiscard]] ShippingMethodCreate sheetCreateOf(const QString& storeId, const SheetValues& values);
-// name, status, policy, rates, and the images only when set.
-[[nodiscard]] ShippingMethodUpdate sheetUpdateOf(const SheetValues& values);
+// What the sheet changed from the values it opened with (`opened`): name,
+// status, policy, rates, and the images only when set. The rest stays as the
+// server has it.
+[[nodiscard]] ShippingMethodUpdate sheetUpdateOf(const SheetValues& opened, const SheetValues& values);
 
 }  // namespace selvo::ui

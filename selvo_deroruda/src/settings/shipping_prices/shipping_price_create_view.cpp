@@ -244,6 +244,7 @@ private:
             if (price) {
                 self->m_loaded = true;
                 self->m_draft = draftFromPrice(*price);
+                self->m_opened = self->m_draft;
                 self->m_name->setText(self->m_draft.name);
                 for (const DraftCountry& country : self->m_draft.countries)
                     self->addCountryCard(country.code);
@@ -520,12 +521,12 @@ private:
         m_busy = true;
         m_errorText.clear();
         refresh();
-        [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls, PriceDraft draft, std::string storeId,
-           std::optional<QString> id) -> QCoro::Task<> {
+        [](QPointer<ShippingPriceCreateView> self, ShippingPricesCallsRef calls, PriceDraft opened, PriceDraft draft,
+           std::string storeId, std::optional<QString> id) -> QCoro::Task<> {
             std::exception_ptr failure;
             try {
                 if (id) {
-                    auto task = calls->updatePrice(updateBody(draft), *id);
+                    auto task = calls->updatePrice(updateBody(opened, draft), *id);
                     co_await std::move(task);
                 } else {
                     auto task = calls->createPrice(createBody(draft, storeId));
@@ -547,13 +548,14 @@ private:
             showSuccessSnackBar(self, id ? QStringLiteral("تم تحديث سعر الشحن") : QStringLiteral("تم إنشاء سعر الشحن"));
             if (Navigation* navigation = Navigation::of(self))
                 navigation->pop();
-        }(this, m_calls, m_draft, m_storeId.toStdString(), m_priceId);
+        }(this, m_calls, m_opened, m_draft, m_storeId.toStdString(), m_priceId);
     }
 
     ShippingPricesCallsRef m_calls;
     QString m_storeId;
     std::optional<QString> m_priceId;
     PriceDraft m_draft;
+    PriceDraft m_opened;  // as loaded: an update sends what changed from it
     bool m_busy = false;
     bool m_loaded = false;
     QString m_errorText;

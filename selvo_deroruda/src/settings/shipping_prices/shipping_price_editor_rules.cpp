@@ -143,12 +143,15 @@ ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& store
     return body;
 }
 
-ShippingPriceUpdate updateBody(const PriceDraft& draft)
+ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft)
 {
     ShippingPriceUpdate body;
-    body.name = draft.name.toStdString();
-    body.logoUrl = draft.logoUrl;
-    body.status = draft.status;
+    if (draft.name != opened.name)
+        body.name = draft.name.toStdString();
+    if (draft.logoUrl != opened.logoUrl)
+        body.logoUrl = draft.logoUrl;
+    if (draft.status != opened.status)
+        body.status = draft.status;
     body.prices = pricesOf(draft);
     return body;
 }

@@ -65,8 +65,10 @@ struct PriceDraft {
 [[nodiscard]] ShippingPriceTable pricesOf(const PriceDraft& draft);
 // A new price: the name as typed, no logo, published, empty metadata.
 [[nodiscard]] ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& storeId);
-// An edit: name as typed, the kept logo and status, the whole table.
-[[nodiscard]] ShippingPriceUpdate updateBody(const PriceDraft& draft);
+// An edit: the whole table, and the name as typed when it changed from the
+// draft the editor loaded (`opened`); the logo and status it does not edit, and
+// a name left as it opened, stay as the server has them.
+[[nodiscard]] ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft);
 
 // The add-states sheet: the states offered (those not held, server order),
 // the query and the codes chosen in the order chosen.

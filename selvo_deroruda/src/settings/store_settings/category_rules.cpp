@@ -32,15 +32,22 @@ CategoryCreate categoryCreate(const QString& storeId, const CategoryInputs& inpu
 
 CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs)
 {
+    // The metadata is not the panel's to edit: it stays as the server has it.
     CategoryUpdate update{.parentId = category.parentId,
                           .name = inputs.name.toStdString(),
                           .description = described(inputs.description),
-                          .photoUrl = photo(inputs),
-                          .metadata = inputs.metadata};
+                          .photoUrl = photo(inputs)};
     if (!update.description && category.description)
         update.setToNull.emplace_back("description");
     if (!update.photoUrl && category.photoUrl)
         update.setToNull.emplace_back("photoUrl");
+    // What the panel left as it opened stays as the server has it now.
+    if (update.name == category.name)
+        update.name.reset();
+    if (update.description && update.description == category.description)
+        update.description.reset();
+    if (update.photoUrl && update.photoUrl == category.photoUrl)
+        update.photoUrl.reset();
     return update;
 }
 

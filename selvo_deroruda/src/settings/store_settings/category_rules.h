@@ -14,12 +14,13 @@ struct CategoryInputs {
     QString name;         // sent as typed
     QString description;  // empty: none
     std::optional<QString> photoUrl;
-    JsonMap metadata;
+    JsonMap metadata;  // a new category's
 };
 
 [[nodiscard]] CategoryCreate categoryCreate(const QString& storeId, const CategoryInputs& inputs);
-// The category's own parent; a description or picture it had and that was
-// cleared is named in setToNull so the server drops it too.
+// The category's own parent and what the panel changed from `category` (the
+// copy it opened with), no metadata; a description or picture it had and that
+// was cleared is named in setToNull so the server drops it too.
 [[nodiscard]] CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs);
 // A new list entry's metadata (categories, branches, contacts): an 8-character
 // collision-resistant "id".

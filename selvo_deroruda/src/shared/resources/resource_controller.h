@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,16 @@ public:
 
     [[nodiscard]] R& repository() const { return m_repository; }
     [[nodiscard]] const std::optional<std::vector<T>>& items() const { return m_items; }
+    // The loaded item with this id as the list holds it now; none once it left the list.
+    [[nodiscard]] std::optional<T> itemById(const std::string& id) const
+    {
+        if (!m_items)
+            return std::nullopt;
+        const auto found = std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == id; });
+        if (found == m_items->end())
+            return std::nullopt;
+        return *found;
+    }
 
     QCoro::Task<> load() override
     {

@@ -240,8 +240,11 @@ ScreenBuilder templatesView()
 
 ScreenBuilder landingPageWizard()
 {
-    return [](const RouterState&, QWidget* parent) -> QWidget* {
-        return new landing_wizard::ProductLandingPageWizardView(landing_wizard::sdkLandingWizardCalls(), {}, parent);
+    return [](const RouterState& state, QWidget* parent) -> QWidget* {
+        landing_wizard::ProductLandingPageWizardView::Options options;
+        options.storeId = state.param(QStringLiteral("storeId"));
+        return new landing_wizard::ProductLandingPageWizardView(landing_wizard::sdkLandingWizardCalls(),
+                                                                std::move(options), parent);
     };
 }
 

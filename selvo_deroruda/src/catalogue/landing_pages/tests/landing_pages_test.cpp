@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
+#include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
 #include "selvo_deroruda/src/shared/resources/resource_filter_bar.h"
 #include "selvo_deroruda/src/shared/resources/resource_saved_filters.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -203,6 +205,70 @@ TEST_F(LandingPagesTest, DuplicateSendsTheCopyOnceAndReloadsPageOne)
     EXPECT_EQ(body["schema"], (ordered_json{{"version", 1}}));
     EXPECT_EQ(body["productId"], "p3");
     EXPECT_EQ(queryValue(server().requests("GET", "/product_landing_pages").front(), "page"), "1");
+}
+
+// A card's menu acts on the page as the list holds it when an entry is chosen:
+// one the hub changed while the menu was open is duplicated as it is now, one
+// it removed is not acted on.
+TEST_F(LandingPagesTest, TheCardMenuActsOnThePageAsItIsWhenChosen)
+{
+    QWidget* page = openPage();
+    followed();
+    auto* controller = page->findChild<ResourceControllerBase*>();
+    ASSERT_NE(controller, nullptr);
+    const auto channel = std::string("stores/s1/product_landing_pages");
+    const auto menuEntry = [&](const char* name) -> QAction* {
+        grid()->activate(0, LandingPageCardPart::menu);
+        settle();
+        auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+        return menu ? menu->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
+    };
+
+    QAction* duplicate = menuEntry("landingPageDuplicate");
+    ASSERT_NE(duplicate, nullptr);
+    ordered_json changed = *server().find("product_landing_pages", "lp14");
+    changed["name"] = "Robe kabyle — Été";
+    changed["schema"] = {{"version", 2}};
+    server().broadcast(channel, {{"event", "updated"}, {"data", changed}});
+    ASSERT_TRUE(waitFor([&] { return controller->itemTitle(0).contains(QStringLiteral("Été")); }));
+    server().clearLog();
+    duplicate->trigger();
+    ASSERT_TRUE(waitFor([] { return !server().requests("POST", "/product_landing_pages").empty(); }));
+    const ordered_json body = server().requests("POST", "/product_landing_pages").front().json();
+    EXPECT_EQ(body["name"], "Robe kabyle — Été (Copy)");
+    EXPECT_EQ(body["schema"], (ordered_json{{"version", 2}}));
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    QPointer<QMenu> first = qobject_cast<QMenu*>(duplicate->parent());
+    ASSERT_TRUE(first);
+    first->close();
+    ASSERT_TRUE(waitFor([&] { return !first; }));
+    settle();
+
+    const auto indexOf = [&](const QString& name) -> std::optional<int> {
+        for (std::size_t i = 0; i < controller->itemCount().value_or(0); ++i)
+            if (controller->itemTitle(i).contains(name))
+                return int(i);
+        return std::nullopt;
+    };
+    // The reload after the copy brings the server's page back.
+    const QString original = QStringLiteral("Nouvelle collection");
+    ASSERT_TRUE(waitFor([&] { return indexOf(original).has_value(); }));
+    const std::optional<int> at = indexOf(original);
+    grid()->activate(*at, LandingPageCardPart::menu);
+    settle();
+    auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* again = menu->findChild<QAction*>(QStringLiteral("landingPageDuplicate"));
+    QAction* remove = menu->findChild<QAction*>(QStringLiteral("landingPageDelete"));
+    ASSERT_TRUE(again && remove);
+    server().broadcast(channel, {{"event", "deleted"}, {"data", {{"id", "lp14"}}}});
+    ASSERT_TRUE(waitFor([&] { return !indexOf(original); }));
+    server().clearLog();
+    again->trigger();
+    remove->trigger();
+    settle();
+    EXPECT_TRUE(server().requests("POST", "/product_landing_pages").empty());
+    EXPECT_EQ(dialogTitle(), QString());
 }
 
 TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)

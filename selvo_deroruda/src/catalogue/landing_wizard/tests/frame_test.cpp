@@ -368,6 +368,28 @@ TEST_F(WizardFrameTest, TheEmptyPageSendsTheSevenKeysAndReplacesTheWizardByTheEd
     EXPECT_FALSE(next()->isEnabled());  // stays busy after a success
 }
 
+// Opened for a store the holder has not made current yet (a link, a store
+// switch on its way): its templates, its page and the editor are that store's.
+TEST_F(WizardFrameTest, TheRoutesStoreIsTheOneThePageIsMadeIn)
+{
+    Product product = shoe();
+    product.storeId = "s11";
+    openWizard({.product = product, .storeId = QStringLiteral("s11")});
+    tapCard(Type::template_);
+    pressNext();
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_page_templates").empty(); }));
+    EXPECT_EQ(server().requests("GET", "/product_landing_page_templates")[0].queryValues("store_id"),
+              std::vector<std::string>{"s11"});
+    click(back());
+    advance(400);
+    tapCard(Type::empty);
+    click(next());
+    ASSERT_TRUE(waitFor([&] { return !nav->pushed.empty(); }));
+    ASSERT_EQ(creates().size(), 1u);
+    EXPECT_EQ(creates()[0].json()["storeId"], "s11");
+    EXPECT_TRUE(nav->pushed.front().first.startsWith(QStringLiteral("/stores/s11/productLandingPages/")));
+}
+
 TEST_F(WizardFrameTest, ARejectedCreateSaysSoAndGivesTheButtonBack)
 {
     server().script("POST", "/product_landing_pages",

@@ -178,6 +178,25 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     saved = *server->find("products", "p1");
     EXPECT_EQ(saved["metadata"], (ordered_json{{"note", "old"}, {"channel", "ads"}, {"productTemplateEnabled", true}}));
     EXPECT_EQ(saved["name"], "Renamed shoe");
+
+    // A teammate's sheet settings stay beside the pixel set here.
+    stored = *server->find("products", "p1");
+    stored["integrationsData"] = {{"googleSheetsData", {{"enabled", true}, {"sheetId", "tab2"}}}};
+    server->put("products", stored);
+    server->clearLog();
+    model->edit([](ProductEditorValues& v) {
+        IntegrationsData next = v.integrationsData.value_or(IntegrationsData{});
+        next.metaPixelData = MetaPixelData{.ids = List<std::string>(std::vector<std::string>{"px1"})};
+        v.integrationsData = next;
+    });
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
+    ASSERT_TRUE(waitUntil([] {
+        return server->find("products", "p1")->at("integrationsData").contains("metaPixelData");
+    }));
+    saved = *server->find("products", "p1");
+    EXPECT_EQ(saved["integrationsData"]["googleSheetsData"]["sheetId"], "tab2");
+    EXPECT_EQ(saved["integrationsData"]["metaPixelData"]["ids"], (ordered_json{"px1"}));
 }
 
 // The product changed elsewhere while its editor is open, written through the

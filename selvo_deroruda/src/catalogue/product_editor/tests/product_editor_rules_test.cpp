@@ -202,6 +202,7 @@ TEST(ProductEditorRulesTest, AFreshCopyFillsOnlyTheFieldsTheUserLeft)
     base.price = Number(900);
     base.stock = Number(5);
     base.metadata = JsonMap{{"a", Json(1)}};
+    base.integrationsData = IntegrationsData{.paymentMethodData = PaymentMethodData{.enabled = true}};
     using Change = std::function<void(ProductEditorValues&)>;
     struct Case {
         const char* what;
@@ -227,6 +228,14 @@ TEST(ProductEditorRulesTest, AFreshCopyFillsOnlyTheFieldsTheUserLeft)
         {"a metadata key each", [](auto& v) { v.metadata = v.metadata.with("mine", Json(2)); }, {},
          [](auto& v) { v.metadata = v.metadata.with("theirs", Json(3)); },
          [](auto& v) { v.metadata = v.metadata.with("theirs", Json(3)); }, {"metadata"}},
+        {"an integration each", [](auto& v) { v.integrationsData->metaPixelData = MetaPixelData{}; }, {},
+         [](auto& v) { v.integrationsData->googleSheetsData = GoogleSheetsData{.sheetId = "tab2"}; },
+         [](auto& v) { v.integrationsData->googleSheetsData = GoogleSheetsData{.sheetId = "tab2"}; },
+         {"integrationsData"}},
+        {"an integration removed here, another set elsewhere",
+         [](auto& v) { v.integrationsData->paymentMethodData.reset(); }, {},
+         [](auto& v) { v.integrationsData->metaPixelData = MetaPixelData{}; },
+         [](auto& v) { v.integrationsData->metaPixelData = MetaPixelData{}; }, {"integrationsData"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

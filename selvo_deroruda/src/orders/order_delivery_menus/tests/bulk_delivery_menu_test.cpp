@@ -33,6 +33,31 @@ TEST_F(DeliveryMenusTest, SendMenuListsTheStoresSwitchedOnCouriers)
     EXPECT_TRUE(empty.isEmpty());
 }
 
+// The orders shown are s1's: while the holder has another store current (a
+// switch on its way), no menu offers that store's couriers for them.
+TEST_F(DeliveryMenusTest, MenusOfferOnlyTheScreensStoresCouriers)
+{
+    const OrderRef unsent = makeOrder("u1");
+    selected = {unsent};
+    visible = selected;
+    const struct Case {
+        const char* store;
+        bool entries;
+    } cases[] = {{"s2", false}, {"s1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        setStore(kDemoCouriers, c.store);
+        ASSERT_EQ(stores->state().store->id, c.store);
+        QMenu send;
+        fillSend(send);
+        EXPECT_EQ(send.isEmpty(), !c.entries);
+        QMenu rowMenu;
+        fillRow(rowMenu, unsent);
+        EXPECT_EQ(rowMenu.isEmpty(), !c.entries);
+    }
+    EXPECT_TRUE(dialogs->calls.empty());
+}
+
 TEST_F(DeliveryMenusTest, LinkedCourierSendsSkipWhatIsAlreadyLinked)
 {
     setStore(kDemoCouriers);

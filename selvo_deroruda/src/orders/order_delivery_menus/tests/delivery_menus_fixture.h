@@ -183,14 +183,15 @@ public:
         };
         env.reload = [this] { ++reloads; };
         env.platform.dialogs = dialogs;
+        env.storeId = QStringLiteral("s1");
         bulk = makeBulkDeliveryMenus(env);
         row = makeRowDeliveryEntries(env);
     }
 
-    // Store s1 of the seed with exactly these integrations, made current.
-    void setStore(const ordered_json& integrations)
+    // Store s1 of the seed (or `id`) with exactly these integrations, made current.
+    void setStore(const ordered_json& integrations, const std::string& id = "s1")
     {
-        ordered_json store = StoresTestEnv::server().find("stores", "s1").value();
+        ordered_json store = StoresTestEnv::server().find("stores", id).value();
         store["integrations"] = integrations;
         const Store parsed = parseModel<Store>(store.dump());
         stores->add(reraviri_stores_event::Set{parsed});

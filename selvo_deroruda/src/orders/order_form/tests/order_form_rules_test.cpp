@@ -163,6 +163,48 @@ TEST(OrderFormRules, TheInternalNoteLivesInTheMetadataAlone)
     }
 }
 
+TEST(OrderFormRules, AnAnswerKeepsWhatWasTypedSinceTheSaveLeft)
+{
+    OrderFormValues sent;
+    sent.customerName = QStringLiteral("Nadia");
+    sent.customerPhone = QStringLiteral("0550000000");
+    sent.shippingState = QStringLiteral("16");
+    OrderFormValues answered = sent;
+    answered.customerName = QStringLiteral("NADIA");  // the server's form of it
+    answered.orderStatus = OrderStatus::accepted;     // changed elsewhere
+    answered.shippingAddress = QStringLiteral("Bab Ezzouar");
+    const struct Case {
+        const char* name;
+        std::function<void(OrderFormValues&)> typed;
+        std::function<void(OrderFormValues&)> expected;
+    } cases[] = {
+        {"nothing typed", [](OrderFormValues&) {}, [](OrderFormValues&) {}},
+        {"a text field", [](OrderFormValues& v) { v.customerPhone = QStringLiteral("0661"); },
+         [](OrderFormValues& v) { v.customerPhone = QStringLiteral("0661"); }},
+        {"a field the answer changed too", [](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia B."); },
+         [](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia B."); }},
+        {"a status", [](OrderFormValues& v) { v.paymentStatus = PaymentStatus::paid; },
+         [](OrderFormValues& v) { v.paymentStatus = PaymentStatus::paid; }},
+        {"a state and a custom field",
+         [](OrderFormValues& v) {
+             v.shippingState = QStringLiteral("31");
+             v.customFields = Json::parse(R"({"color":"red"})");
+         },
+         [](OrderFormValues& v) {
+             v.shippingState = QStringLiteral("31");
+             v.customFields = Json::parse(R"({"color":"red"})");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderFormValues now = sent;
+        c.typed(now);
+        OrderFormValues expected = answered;
+        c.expected(expected);
+        EXPECT_EQ(typedOverAnswer(answered, sent, now), expected);
+    }
+}
+
 TEST(OrderFormRules, FinalAmountReading)
 {
     struct Case {

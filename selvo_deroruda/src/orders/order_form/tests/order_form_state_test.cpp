@@ -403,6 +403,48 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
     EXPECT_EQ(saved["items"][0]["quantity"], 5);
 }
 
+// What is typed while an update is on its way stays when its answer comes,
+// and the next save sends it.
+TEST_F(OrderFormStateTest, TypingWhileAnUpdateIsOnItsWayIsKept)
+{
+    auto state = open(order("o-review"), store("s9"));
+    settle();
+    selvo::testing::AnswerGate gate;
+    std::atomic<int> held{0};
+    server().route("PUT", "/orders/o-review", [&held, wait = gate.held()](const selvo::testing::LoggedRequest&)
+                                                  -> std::optional<selvo::testing::Answer> {
+        ++held;
+        wait.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    state->edit([](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); });
+    auto saving = state->save();
+    ASSERT_TRUE(waitUntil([&] { return held == 1; }));
+    OrderItem line = state->values().items[0];
+    line.quantity = 7;
+    state->updateOrderItem(line, 0);
+    state->edit([](OrderFormValues& v) {
+        v.customerPhone = QStringLiteral("0550123456");
+        v.internalNote = QStringLiteral("Rappeler");
+    });
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return state->saveStatus() == SaveStatus::success; }));
+    EXPECT_EQ(state->values().customerName, QStringLiteral("Nadia Belkacem"));
+    EXPECT_EQ(state->values().customerPhone, QStringLiteral("0550123456"));
+    EXPECT_EQ(state->values().internalNote, QStringLiteral("Rappeler"));
+    EXPECT_EQ(state->values().items[0].quantity, 7);
+
+    server().clearLog();
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+    const auto body = server().requests("PUT", "/orders/o-review")[0].json();
+    EXPECT_FALSE(body.contains("customerName"));
+    EXPECT_EQ(body["customerPhone"], "0550123456");
+    EXPECT_EQ(body["metadata"]["note"], "Rappeler");
+    ASSERT_TRUE(body.contains("items"));
+    EXPECT_EQ(body["items"][0]["quantity"], 7);
+}
+
 TEST_F(OrderFormStateTest, RemovingOneOfTwoEqualLinesRemovesThatLine)
 {
     auto state = open(orderWithLines({{"p1", 1}, {"p1", 1}, {"p2", 1}}), store("s1"));

@@ -293,14 +293,9 @@ TEST(ShippingMethodPayloads, CreateSendsEveryKeyAndUpdateOnlyWhatItCarries)
     EXPECT_EQ(create["policy"]->get<std::string>(), "private");
     EXPECT_EQ(create["rates"]->size(), 58u);
 
-    ShippingMethod draft;
-    draft.id = "sm9";
-    draft.status = ShippingMethodStatus::draft;
-    draft.policy = ShippingMethodPolicy::public_;
-    draft.description = "kept";
-    const ShippingMethodUpdate update = methodUpdateOf(draft, QStringLiteral("N"), rates);
+    const ShippingMethodUpdate update = methodUpdateOf(QStringLiteral("N"), rates);
     EXPECT_EQ(update.status, ShippingMethodStatus::published);
-    EXPECT_EQ(update.policy, ShippingMethodPolicy::public_);
+    EXPECT_FALSE(update.policy);
     EXPECT_FALSE(update.logoUrl);
     EXPECT_FALSE(update.description);
 
@@ -357,11 +352,19 @@ TEST(ShippingMethodsList, TheSheetChecksAndTheSupportLink)
 
     SheetValues values{QStringLiteral("N"), ShippingMethodStatus::draft, ShippingMethodPolicy::public_, {}, {},
                        sheetRatesOf({}, ShippingRatesTable({prices(300, 350)}))};
-    const Json update = toUpdateJson(sheetUpdateOf(values));
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : update->items())
-        keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "rates", "status", "policy"}));
+    const Json update = toUpdateJson(sheetUpdateOf(SheetValues{}, values));
+    const auto keysOf = [](const Json& body) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : body->items())
+            keys.push_back(key);
+        return keys;
+    };
+    EXPECT_EQ(keysOf(update), (std::vector<std::string>{"name", "rates", "status", "policy"}));
+    // Only what the sheet changed since it opened: a logo or policy changed elsewhere stays.
+    EXPECT_TRUE(keysOf(toUpdateJson(sheetUpdateOf(values, values))).empty());
+    SheetValues renamed = values;
+    renamed.name = QStringLiteral("M");
+    EXPECT_EQ(keysOf(toUpdateJson(sheetUpdateOf(values, renamed))), std::vector<std::string>{"name"});
     EXPECT_EQ(update["rates"]->size(), 58u);
     EXPECT_EQ(update["rates"]->at(0).dump(), "[300,350]");
     EXPECT_EQ(sheetCreateOf(QStringLiteral("s1"), values).toJson()["rates"]->size(), 58u);

@@ -328,12 +328,22 @@ TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->editor()->model()->texts()[47][0], QStringLiteral("400"));
     EXPECT_EQ(form->editor()->model()->texts()[48][0], QString());
+    // A logo and the policy changed elsewhere while the form is open stay.
+    ordered_json stored = *server->find("shipping_methods", "sm4");
+    stored["logoUrl"] = "https://cdn.example.dz/new-logo.png";
+    stored["policy"] = "public";
+    server->put("shipping_methods", stored);
     server->clearLog();
     click(QStringLiteral("methodSave"));
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm4").empty(); }));
     const ordered_json put = server->requests("PUT", "/shipping_methods/sm4")[0].json();
     EXPECT_EQ(put["status"], "published");
     EXPECT_FALSE(put.contains("description"));
+    EXPECT_FALSE(put.contains("logoUrl"));
+    EXPECT_FALSE(put.contains("policy"));
+    stored = *server->find("shipping_methods", "sm4");
+    EXPECT_EQ(stored["logoUrl"], "https://cdn.example.dz/new-logo.png");
+    EXPECT_EQ(stored["policy"], "public");
     EXPECT_EQ(put["rates"].size(), 58u);
     EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
     EXPECT_NE(visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm")), nullptr);  // an edit stays open
@@ -475,11 +485,22 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     EXPECT_EQ(labelText(QStringLiteral("sheetRateMessage-05")), QStringLiteral("Value must be greater than or equal to 0."));
     EXPECT_TRUE(server->requests("PUT", "/shipping_methods/sm1").empty());
     type(QStringLiteral("sheetRate-05"), QStringLiteral("100000"));
+    // The policy and the logo changed elsewhere while the sheet is open stay.
+    ordered_json stored = *server->find("shipping_methods", "sm1");
+    stored["policy"] = stored["policy"] == "public" ? "private" : "public";
+    stored["logoUrl"] = "https://cdn.example.dz/elsewhere.png";
+    server->put("shipping_methods", stored);
     form->submit();
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm1").empty(); }));
     const ordered_json put = server->requests("PUT", "/shipping_methods/sm1")[0].json();
-    EXPECT_EQ(keysOf(put), (std::vector<std::string>{"name", "rates", "status", "policy"}));
-    EXPECT_EQ(put["name"], "Livraison standard");
+    EXPECT_EQ(keysOf(put), std::vector<std::string>{"rates"});
+    ASSERT_TRUE(waitUntil([] {
+        return AppFixture::server->find("shipping_methods", "sm1")->at("rates")[4] == ordered_json::array({100000, 100000});
+    }));
+    const ordered_json kept = *server->find("shipping_methods", "sm1");
+    EXPECT_EQ(kept["policy"], stored["policy"]);
+    EXPECT_EQ(kept["logoUrl"], "https://cdn.example.dz/elsewhere.png");
+    EXPECT_EQ(kept["name"], "Livraison standard");
     ASSERT_EQ(put["rates"].size(), 58u);
     EXPECT_EQ(put["rates"][4], ordered_json::array({100000, 100000}));
     EXPECT_EQ(put["rates"][3], nullptr);

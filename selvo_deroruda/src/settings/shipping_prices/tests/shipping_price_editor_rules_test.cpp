@@ -70,7 +70,8 @@ ShippingPrice storedPrice()
 
 TEST(ShippingPriceDraft, ReadChangedAndWrittenBack)
 {
-    PriceDraft draft = draftFromPrice(storedPrice());
+    const PriceDraft opened = draftFromPrice(storedPrice());
+    PriceDraft draft = opened;
     ASSERT_EQ(draft.countries.size(), 2u);
     EXPECT_EQ(draft.countries[0].states[0], (DraftState{"16", "600", "450.5", ""}));
     draft = withCountry(draft, QStringLiteral("DZ"));  // held: ignored
@@ -79,10 +80,14 @@ TEST(ShippingPriceDraft, ReadChangedAndWrittenBack)
     draft = withoutCountry(draft, QStringLiteral("FR"));
     draft.countries[0].states[1].home = QStringLiteral(" 400 ");
     draft.countries[0].states[1].desk = QStringLiteral("nan");
-    const ShippingPriceUpdate update = updateBody(draft);
-    EXPECT_EQ(update.name, "Express");
-    EXPECT_EQ(update.logoUrl, "https://x.dz/l.png");
-    EXPECT_EQ(update.status, ShippingPriceStatus::draft);
+    const ShippingPriceUpdate update = updateBody(opened, draft);
+    // Left as loaded: not sent, so a rename, logo or status written elsewhere meanwhile stays.
+    EXPECT_FALSE(update.name || update.logoUrl || update.status);
+    PriceDraft renamed = opened;
+    renamed.name = QStringLiteral("Express 24h");
+    const ShippingPriceUpdate onlyName = updateBody(opened, renamed);
+    EXPECT_EQ(onlyName.name, "Express 24h");
+    EXPECT_FALSE(onlyName.logoUrl || onlyName.status);
     Json written = Json::object();
     for (const auto& [country, states] : update.prices) {
         Json table = Json::object();

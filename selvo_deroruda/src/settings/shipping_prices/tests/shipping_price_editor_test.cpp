@@ -75,14 +75,24 @@ TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKey
     rate("16", "pickup")->clear();
     QTest::keyClicks(rate("16", "pickup"), QStringLiteral(" 350 "));
     QTest::keyClicks(rate("16", "desk"), QStringLiteral("nan"));  // "600nan": not a number
+    // A logo and a status written elsewhere while the editor is open stay.
+    ordered_json stored = *StoresTestEnv::server().find("shipping_prices", "sp-express");
+    stored["logoUrl"] = "https://cdn.example.dz/express-new.png";
+    stored["status"] = "draft";
+    StoresTestEnv::server().put("shipping_prices", stored);
     click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
     ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/shipping_prices/sp-express").empty(); }));
     const ordered_json body = bodies("PUT", "/shipping_prices/sp-express")[0];
     std::vector<std::string> keys;
     for (const auto& [key, value] : body.items())
         keys.push_back(key);
-    std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"logoUrl", "name", "prices", "status"}));
+    EXPECT_EQ(keys, std::vector<std::string>{"prices"});
+    ASSERT_TRUE(waitFor([&] {
+        return StoresTestEnv::server().find("shipping_prices", "sp-express")->at("prices")["DZ"]["16"]["pickup"] == 350;
+    }));
+    const ordered_json kept = *StoresTestEnv::server().find("shipping_prices", "sp-express");
+    EXPECT_EQ(kept["logoUrl"], "https://cdn.example.dz/express-new.png");
+    EXPECT_EQ(kept["status"], "draft");
     EXPECT_EQ(body["prices"]["DZ"]["16"].dump(), R"({"home":900,"desk":null,"pickup":350})");
     EXPECT_EQ(body["prices"]["FR"]["75"]["pickup"], 1800.5);
     ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));

@@ -39,9 +39,16 @@ TEST(CategoryRules, PicturesAndClearedValues)
     const CategoryUpdate cleared = categoryUpdate(had, {.name = QStringLiteral(" A "), .metadata = had.metadata});
     EXPECT_EQ(cleared.setToNull, (std::vector<std::string>{"description", "photoUrl"}));
     EXPECT_EQ(cleared.parentId, "c1");
+    EXPECT_FALSE(cleared.metadata);
     EXPECT_EQ(cleared.name, " A ");  // sent as typed
     const Category bare{.id = "c9", .name = "A"};
-    EXPECT_TRUE(categoryUpdate(bare, {.name = QStringLiteral("A")}).setToNull.empty());
+    const CategoryUpdate unchanged = categoryUpdate(bare, {.name = QStringLiteral("A")});
+    EXPECT_TRUE(unchanged.setToNull.empty());
+    EXPECT_FALSE(unchanged.name);  // left as it opened
+    const CategoryUpdate kept = categoryUpdate(had, {.name = QStringLiteral("A"), .description = QStringLiteral("d"),
+                                                     .photoUrl = QStringLiteral("https://x/p.png")});
+    EXPECT_FALSE(kept.name || kept.description || kept.photoUrl);
+    EXPECT_TRUE(kept.setToNull.empty());
     EXPECT_EQ(newEntryMetadata()["id"]->get<std::string>().size(), 8u);
 }
 
@@ -135,6 +142,11 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     click(list[1]);  // "Maison", with a picture
     auto* image = find<ImagePickerAndUploader>(QStringLiteral("categoryImageField"));
     ASSERT_NE(image, nullptr);
+    // Metadata and a name written elsewhere while the panel is open stay.
+    ordered_json stored = *StoresTestEnv::server().find("categories", "c2");
+    stored["metadata"]["featured"] = true;
+    stored["name"] = "Maison et jardin";
+    StoresTestEnv::server().put("categories", stored);
     emit image->removed();
     click(find<QPushButton>(QStringLiteral("categorySave")));
     ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/categories/c2").empty(); }));
@@ -142,7 +154,11 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     ASSERT_TRUE(body.contains("photoUrl"));
     EXPECT_TRUE(body["photoUrl"].is_null());
     EXPECT_FALSE(body.contains("description"));  // it had none
-    EXPECT_EQ(body["name"], "Maison");
+    EXPECT_FALSE(body.contains("metadata"));
+    EXPECT_FALSE(body.contains("name"));
+    const ordered_json saved = *StoresTestEnv::server().find("categories", "c2");
+    EXPECT_EQ(saved["metadata"]["featured"], true);
+    EXPECT_EQ(saved["name"], "Maison et jardin");
 }
 
 // Save pressed while a dropped picture is on its way waits for it and saves
