@@ -18,6 +18,9 @@
 #ifdef SELVO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -28,9 +31,8 @@ struct HostState {
     bool exitAfterFirstFrame = false;  // start-up measurements end at the first frame
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The whole run: everything it made is gone when it returns.
+int runHost(int argc, char** argv)
 {
     HostState state;
     state.sinceStart.start();
@@ -104,4 +106,21 @@ int main(int argc, char** argv)
         window.activateWindow();
     });
     return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int code = runHost(argc, argv);
+#ifdef _WIN32
+    // The application and its window are gone, their files written. The
+    // libraries' detach at exit is skipped: with MinGW a worker thread that
+    // ended (Qt's pools end theirs) may have faulted in its thread-local
+    // destructors and left the runtime's key lock taken, and the C++
+    // runtime's detach then waits on that lock for ever.
+    std::fflush(nullptr);
+    ::TerminateProcess(::GetCurrentProcess(), UINT(code));
+#endif
+    return code;
 }
