@@ -15,9 +15,8 @@ class BeforeEachTest final : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { selvo::testing::runBeforeEachTest(); }
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The whole run: everything it made is gone when it returns.
+int runTests(int argc, char** argv)
 {
     const std::string program = selvo::testing::takeTestProgram(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -30,4 +29,11 @@ int main(int argc, char** argv)
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();
     return failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return selvo::testing::endTestProgram(runTests(argc, argv));
 }

@@ -7,6 +7,10 @@
 #include <map>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace selvo::testing {
 
 namespace {
@@ -99,6 +103,15 @@ bool keepTestProgram(const std::string& program)
         GTEST_FLAG_SET(filter, filter + others);
     }
     return true;
+}
+
+int endTestProgram(int code)
+{
+#ifdef _WIN32
+    std::fflush(nullptr);
+    ::TerminateProcess(::GetCurrentProcess(), UINT(code));
+#endif
+    return code;
 }
 
 }  // namespace selvo::testing

@@ -22,4 +22,11 @@ std::string takeTestProgram(int& argc, char** argv);
 // with a message, when the program is unknown or none of its tests is found.
 bool keepTestProgram(const std::string& program);
 
+// The end of a test program's main, once all it made is gone: returns `code`.
+// On Windows it ends the process there, output flushed, without the
+// libraries' detach (as the host does): with MinGW a worker thread that ended
+// may have left the runtime's key lock taken, and the detach then waits on it
+// for ever.
+int endTestProgram(int code);
+
 }  // namespace selvo::testing
