@@ -60,6 +60,13 @@ namespace {
 using selvo::testing::waitUntil;
 
 constexpr const char* kChildLocation = "SELVO_ROUTE_CHILD_LOCATION";
+// A route's child ends within this; the product editor's takes some 50 s in
+// the optimised build, and the sanitizers run it several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kChildSeconds = 400;
+#else
+constexpr int kChildSeconds = 90;
+#endif
 
 // The demo store, and for each other path parameter the resource whose first
 // record of that store gives its id.
@@ -233,7 +240,7 @@ public:
                     results()[key].timedOut = true;
                     child->kill();
                 });
-                watchdog->start(90000);
+                watchdog->start(kChildSeconds * 1000);
                 child->start(QCoreApplication::applicationFilePath(),
                              {QStringLiteral("--gtest_filter=RouteChild.OpensFirstAfterSignIn")});
             }
@@ -262,7 +269,7 @@ TEST_P(EveryRoute, Opens)
     const auto found = results().find(c.location);
     ASSERT_NE(found, results().end());
     const ChildResult& result = found->second;
-    EXPECT_FALSE(result.timedOut) << "no answer within 90 s";
+    EXPECT_FALSE(result.timedOut) << "no answer within " << kChildSeconds << " s";
     EXPECT_FALSE(result.crashed) << "the program ended abnormally";
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));

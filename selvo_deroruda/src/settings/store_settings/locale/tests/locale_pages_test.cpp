@@ -179,9 +179,10 @@ TEST_F(LocalePagesTest, CurrenciesRetryTheReferenceListAndRemoveWithASaveAtOnce)
     ASSERT_TRUE(waitFor([&] { return find<SettingsErrorState>(QStringLiteral("currenciesReferenceFailed")) != nullptr; }));
     EXPECT_TRUE(StoresTestEnv::server().requests("GET", "/currencies")[0].query.empty());
     click(find<SettingsErrorState>(QStringLiteral("currenciesReferenceFailed"))->retryButton());
+    // Both rows shown: a row is made before the list shows it.
     ASSERT_TRUE(waitFor([&] {
         settle();
-        return row("DZD") != nullptr;
+        return row("DZD") != nullptr && rows(QStringLiteral("currenciesRow-")).size() == 2;
     }));
     EXPECT_EQ(StoresTestEnv::server().requests("GET", "/currencies").size(), 2u);
     EXPECT_NE(rows(QStringLiteral("currenciesRow-"))[0], row("DZD"));  // the stored order: USD first
@@ -330,6 +331,7 @@ TEST_F(LocalePagesTest, CountriesSaveInReferenceOrderAndTheLastRemovalClearsTheD
         list->choose(at);
         advance(400);
     }
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("countriesRow-")).size() == 2; }));
     EXPECT_NE(rows(QStringLiteral("countriesRow-"))[0], row("DZ"));  // France shown first
     EXPECT_TRUE(isDefault("FR"));
     save();
