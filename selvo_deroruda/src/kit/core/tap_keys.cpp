@@ -50,8 +50,9 @@ void tapOnKeys(QWidget* control, std::function<void()> tap)
         return;
     control->setFocusPolicy(Qt::TabFocus);
     // Once per control: a second call gives the keys its tap instead.
-    if (auto* keys = control->findChild<TapKeys*>(QStringLiteral("tapKeys"), Qt::FindDirectChildrenOnly)) {
-        keys->setTap(std::move(tap));
+    // Found by its name: it has no meta-object of its own to look it up by.
+    if (QObject* keys = control->findChild<QObject*>(QStringLiteral("tapKeys"), Qt::FindDirectChildrenOnly)) {
+        static_cast<TapKeys*>(keys)->setTap(std::move(tap));
         return;
     }
     control->installEventFilter(new TapKeys(control, std::move(tap)));

@@ -126,8 +126,9 @@ QRect keptInside(QRect placed, const QSize& window)
 
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
 {
-    auto* keeper = menu->findChild<EndEdgeKeeper*>(QStringLiteral("popupUnderEdge"), Qt::FindDirectChildrenOnly);
-    (keeper ? keeper : new EndEdgeKeeper(menu))->follow(anchor);
+    // Found by its name: it has no meta-object of its own to look it up by.
+    QObject* kept = menu->findChild<QObject*>(QStringLiteral("popupUnderEdge"), Qt::FindDirectChildrenOnly);
+    (kept ? static_cast<EndEdgeKeeper*>(kept) : new EndEdgeKeeper(menu))->follow(anchor);
     const int x = anchor->isRightToLeft() ? anchor->width() - menu->sizeHint().width() : 0;
     menu->popup(anchor->mapToGlobal(QPoint(x, anchor->height() + gap)));
 }
