@@ -9,8 +9,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace selvo::ui {
@@ -62,6 +65,25 @@ protected:
                 return widget;
         return nullptr;
     }
+    // What the window's page went through, for a run that never reaches the callback.
+    static std::shared_ptr<QStringList> pageEvents(QWidget* window)
+    {
+        auto events = std::make_shared<QStringList>();
+        auto* view = window->findChild<QWebEngineView*>();
+        if (!view)
+            return events;
+        QWebEnginePage* page = view->page();
+        QObject::connect(page, &QWebEnginePage::loadStarted, page, [events] { *events << QStringLiteral("started"); });
+        QObject::connect(page, &QWebEnginePage::urlChanged, page,
+                         [events](const QUrl& url) { *events << QStringLiteral("at ") + url.toString(); });
+        QObject::connect(page, &QWebEnginePage::loadFinished, page,
+                         [events](bool ok) { *events << (ok ? QStringLiteral("loaded") : QStringLiteral("load failed")); });
+        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page,
+                         [events](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                             *events << QStringLiteral("renderer ended (%1, %2)").arg(int(status)).arg(code);
+                         });
+        return events;
+    }
     static inline selvo::testing::StandInServer* server = nullptr;
 };
 
@@ -99,7 +121,9 @@ TEST_F(WebViewAuth, EndsAtTheRedirectToTheCallbackAndClosesItsWindow)
     ASSERT_TRUE(waitUntil([] { return authWindow() != nullptr; }, 10000));
     EXPECT_EQ(authWindow()->windowTitle(), "Authenticate");
     EXPECT_EQ(authWindow()->size(), QSize(1280, 720));
-    ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 30000)) << "no callback reached";
+    const auto events = pageEvents(authWindow());
+    ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 30000))
+        << "no callback reached; the page: " << events->join(QStringLiteral(", ")).toStdString();
     ASSERT_TRUE(outcome.url) << outcome.failure.toStdString();
     EXPECT_EQ(outcome.url->scheme(), "selvo");
     EXPECT_TRUE(outcome.url->query().startsWith("nonce=")) << outcome.url->toString().toStdString();
