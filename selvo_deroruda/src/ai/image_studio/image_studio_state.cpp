@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_export.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_loader.h"
@@ -83,6 +84,9 @@ struct ImageStudioState::Impl {
     std::unique_ptr<StudioTemplatesController> templates;
     std::unique_ptr<ThrottledRefresh> refresh;
     ChannelFollow follow;
+    // The generate request of the session on screen; leaving the session
+    // (a new one, the image cleared, another generation opened) ends it.
+    RequestScope submission;
     // Records of the channel may have been sent while it was not held (before
     // the follow joined, while the hub was away): the run is read once it is.
     bool missed = true;
@@ -350,8 +354,15 @@ QCoro::Task<> ImageStudioState::openImageEditor()
     showSuccess(studio.success().editsSavedYouCanContinueEditing());
 }
 
+void ImageStudioState::leaveSession()
+{
+    m_impl->submission.cancel();
+    m_isSubmitting = false;
+}
+
 void ImageStudioState::startNewGeneration()
 {
+    leaveSession();
     m_sourceImageBytes.reset();
     m_sourceImageUrl.reset();
     m_generatedImageUrl.reset();
@@ -370,6 +381,7 @@ void ImageStudioState::startNewGeneration()
 
 void ImageStudioState::clearImage()
 {
+    leaveSession();
     m_sourceImageBytes.reset();
     m_sourceImageUrl.reset();
     m_generatedImageUrl.reset();
@@ -515,6 +527,7 @@ QCoro::Task<> ImageStudioState::generate()
     const QString localId = QString::number(QDateTime::currentMSecsSinceEpoch() * 1000);
     m_tasks.push_back(StudioTask{localId, target, std::nullopt, StudioTaskStatus::sending});
     m_isSubmitting = true;
+    const ScopedRequest submission = m_impl->submission.start();
     emitChanged();
 
     const auto taskIndex = [this, &localId] {
@@ -535,6 +548,13 @@ QCoro::Task<> ImageStudioState::generate()
             sourceSize = co_await reading;
             if (!guard || !mounted())
                 co_return;
+            if (!submission) {
+                // The session was left before anything was sent.
+                if (const int i = taskIndex(); i >= 0)
+                    m_tasks.erase(m_tasks.begin() + i);
+                emitChanged();
+                co_return;
+            }
         }
         request.aspectRatio = aspectRatioToSend(m_aspectRatio, sourceSize);
         const ImageModelGenerationProfile profile = imageModelGenerationProfileFor(m_selectedModelId, m_context);
@@ -574,6 +594,12 @@ QCoro::Task<> ImageStudioState::generate()
             task.runId = runId;
             task.status = studioTaskStatusOf(status);
         }
+        if (!submission) {
+            // The session it was sent from was left: its run is a task of the
+            // list, not what the screen now shows.
+            emitChanged();
+            co_return;
+        }
         if (id)
             m_currentGenerationId = id;
         m_currentRunId = runId;
@@ -588,7 +614,7 @@ QCoro::Task<> ImageStudioState::generate()
             showError(message);
         }
     }
-    if (!guard || !mounted())
+    if (!guard || !mounted() || !submission)
         co_return;
     m_isSubmitting = false;
     emitChanged();
@@ -848,6 +874,7 @@ QCoro::Task<> ImageStudioState::openGenerationById(QString id)
             const Json record = co_await std::move(pending);
             if (!guard || !mounted())
                 co_return;
+            leaveSession();
             m_currentGenerationId = id;
             m_currentRunId.reset();
             m_currentGenerationStatus = jsonMemberText(record, "status");

@@ -209,6 +209,8 @@ private:
     struct Impl;
 
     [[nodiscard]] bool mounted() const { return !m_context.isNull(); }
+    // Drops the generate request on its way: its answer no longer takes over the screen.
+    void leaveSession();
     void emitChanged() { emit changed(); }
     void showError(const QString& text);
     void showSuccess(const QString& text);

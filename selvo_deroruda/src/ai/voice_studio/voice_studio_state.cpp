@@ -212,7 +212,8 @@ QCoro::Task<> VoiceStudioState::generate()
         timedOut.error = i18n::translationsOf(m_context).voiceGen().errors().failedToGenerateVoiceover().toStdString();
         finishRun(runId, timedOut);
     });
-    m_pending = PendingRun{run.text, run.voiceLabel, captureSnapshot(m_inputs)};
+    m_pending = PendingRun{run.text, run.voiceLabel, captureSnapshot(m_inputs), m_inputs.script,
+                           m_inputs.selectedModelId, m_inputs.enhanceScript};
     emit changed();
 
     QPointer<VoiceStudioState> guard(this);
@@ -257,12 +258,14 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
         m_player->stop();
     m_history.append({.audioUrl = audioUrl,
                       .text = pending.text,
-                      .modelId = m_inputs.selectedModelId,
+                      .modelId = pending.modelId,
                       .voiceName = pending.voiceLabel,
-                      .enhancedScript = m_inputs.enhanceScript,
+                      .enhancedScript = pending.enhanceScript,
                       .createdAt = now(),
                       .snapshot = pending.snapshot});
-    m_inputs.script.clear();
+    // A script typed on while the run was out is the next one's.
+    if (m_inputs.script == pending.script)
+        m_inputs.script.clear();
     m_lastGeneratedAudioUrl = audioUrl;
     m_isGenerating = false;
     saveHistory();

@@ -141,10 +141,14 @@ private:
     std::chrono::milliseconds m_elapsed{0};
     std::unique_ptr<ClockTimer> m_ticker;
     std::unique_ptr<ClockTimer> m_deadline;
+    // What a run sent, apart from the inputs typed on meanwhile.
     struct PendingRun {
         QString text;
         QString voiceLabel;
         Json snapshot;
+        QString script;
+        std::optional<QString> modelId;
+        bool enhanceScript = false;
     };
     std::optional<PendingRun> m_pending;
 

@@ -122,6 +122,17 @@ QWidget* summaryTile(const char* glyph, const QString& label, const QString& val
     return tile;
 }
 
+
+// The holder's current store while it is the screen's (`storeId`, none for
+// whichever is current); none while another is still current.
+std::optional<Store> screenStore(const ReraviriStoresBloc* stores, const QString& storeId)
+{
+    const std::optional<Store> store = stores ? stores->state().store : std::nullopt;
+    if (store && !storeId.isEmpty() && store->id != storeId.toStdString())
+        return std::nullopt;
+    return store;
+}
+
 }  // namespace
 
 struct AnalyticsView::Held {
@@ -386,7 +397,8 @@ void AnalyticsView::removeFilter(const QString& key)
 QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
 {
     QPointer<AnalyticsView> guard(this);
-    const std::optional<Store>& store = m_stores ? m_stores->state().store : std::nullopt;
+    // The tags and members offered are this screen's store's, never another one still current.
+    const std::optional<Store> store = screenStore(m_stores, m_storeId);
     switch (kind) {
     case FilterType::dateRange: {
         std::vector<ChoiceRow> rows;
@@ -456,12 +468,12 @@ QCoro::Task<> AnalyticsView::addFilter(FilterType kind)
 
 QCoro::Task<> AnalyticsView::showProductFilter()
 {
-    const std::optional<Store>& store = m_stores ? m_stores->state().store : std::nullopt;
-    if (!store) {
+    const std::optional<Store> store = screenStore(m_stores, m_storeId);
+    const QString storeId = !m_storeId.isEmpty() ? m_storeId : store ? QString::fromStdString(store->id) : QString();
+    if (storeId.isEmpty()) {
         showSnackBar(this, QStringLiteral("لا يمكن العثور على بيانات المتجر"));
         co_return;
     }
-    const QString storeId = QString::fromStdString(store->id);
     QPointer<AnalyticsView> guard(this);
     std::vector<Product> products;
     try {

@@ -105,8 +105,12 @@ ShippingMethodUpdate sheetUpdateOf(const SheetValues& opened, const SheetValues&
         body.policy.reset();
     if (values.logoUrl == opened.logoUrl)
         body.logoUrl.reset();
+    else if (!values.logoUrl)
+        body.setToNull.emplace_back("logoUrl");  // removed in the sheet
     if (values.ondarkLogoUrl == opened.ondarkLogoUrl)
         body.ondarkLogoUrl.reset();
+    else if (!values.ondarkLogoUrl)
+        body.setToNull.emplace_back("ondarkLogoUrl");
     if (values.rates == opened.rates)
         body.rates.reset();
     return body;

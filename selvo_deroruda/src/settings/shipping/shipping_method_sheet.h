@@ -40,8 +40,8 @@ struct SheetValues final {
 [[nodiscard]] std::optional<QString> sheetRateError(const i18n::Translations& t, const QString& text);
 [[nodiscard]] ShippingMethodCreate sheetCreateOf(const QString& storeId, const SheetValues& values);
 // What the sheet changed from the values it opened with (`opened`): name,
-// status, policy, rates, and the images only when set. The rest stays as the
-// server has it.
+// status, policy, rates and the images, a removed image as null. The rest
+// stays as the server has it.
 [[nodiscard]] ShippingMethodUpdate sheetUpdateOf(const SheetValues& opened, const SheetValues& values);
 
 }  // namespace selvo::ui

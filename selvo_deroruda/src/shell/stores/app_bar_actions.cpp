@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -34,11 +35,6 @@
 namespace selvo::ui {
 
 namespace {
-
-bool walletActive(const QObject* context)
-{
-    return storesCallsOf(context)->featureActive("wallet");
-}
 
 // The round avatar of the signed-in user: the photo, or a user icon.
 class Avatar final : public QWidget {
@@ -99,6 +95,14 @@ private:
 
 }  // namespace
 
+bool remoteFeatureActive(const QObject* context, std::string_view name)
+{
+    // The scope's configuration when there is one (the SDK's, published as it comes), else the SDK's cache.
+    if (const ConfigProvider* provider = ConfigProvider::of(context))
+        return provider->isFeatureActive(name);
+    return storesCallsOf(context)->featureActive(name);
+}
+
 QString walletAmountText(double balance)
 {
     if (balance >= 1000000)
@@ -112,7 +116,6 @@ WalletBadge::WalletBadge(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("walletBadge"));
     setCursor(Qt::PointingHandCursor);
-    setVisible(walletActive(this));
     tapOnKeys(this, [this] { showWalletSheet(this); });
     setProperty("focusRadius", 999);  // round ends at any height: the mark keeps to half its height
 }
@@ -147,9 +150,15 @@ void WalletBadge::refresh()
         if (auto* auth = AuthBloc::of(this)) {
             connect(auth, &AuthBloc::currentUserChanged, this, [this] { refresh(); });
             connect(auth, &AuthBloc::stateChanged, this, [this] { refresh(); });
+            if (auto* provider = ConfigProvider::of(this))
+                connect(provider, &ConfigProvider::configChanged, this, [this] { refresh(); });
             m_connected = true;
         }
     }
+    // Decided under the scope and again as its configuration comes: one made
+    // before it came kept the badge away for the session.
+    if (parentWidget())
+        setVisible(remoteFeatureActive(this, "wallet"));
     updateGeometry();
     update();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string_view>
 
 class QAbstractButton;
 class QToolButton;
@@ -18,6 +19,8 @@ class ProfileMenuPanel;
 
 // "3.5M" from 1,000,000 on (one decimal), else the whole amount ("999999").
 [[nodiscard]] QString walletAmountText(double balance);
+// A remote switch as the screens see it: the scope's configuration, else the SDK's cache.
+[[nodiscard]] bool remoteFeatureActive(const QObject* context, std::string_view name);
 
 // The wallet pill of the app bars: the signed-in user's balance under
 // "Wallet"; takes no space without the remote feature "wallet". A tap opens

@@ -29,6 +29,7 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/shell/stores/utility_bar.h"
 #include "selvo_deroruda/src/shell/stores/wait_for.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/shell/stores/wallet_card.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
@@ -63,7 +64,7 @@ const QColor kGreen700(0x38, 0x8E, 0x3C);
 
 bool featureActive(const QObject* context, const char* name)
 {
-    return storesCallsOf(context)->featureActive(name);
+    return remoteFeatureActive(context, name);
 }
 
 }  // namespace
@@ -239,6 +240,9 @@ void ReraviriStores::connectHolders()
     }
     if (auto* navigation = Navigation::of(this))
         connect(navigation, &Navigation::locationChanged, this, &ReraviriStores::maybeLoadStores);
+    // The AI tools and the partner card follow the remote switches as they come.
+    if (auto* provider = ConfigProvider::of(this))
+        connect(provider, &ConfigProvider::configChanged, this, &ReraviriStores::render);
     connect(scope, &RootScope::themeChanged, this, [this] {
         refreshTexts();
         maybeLoadStores();

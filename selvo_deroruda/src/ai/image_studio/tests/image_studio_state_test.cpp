@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <functional>
 #include <thread>
 
 namespace selvo::ui {
@@ -491,6 +492,54 @@ TEST_F(StudioStateTest, PublishingTheGeneration)
     selvo::testing::runTask(state->setPublished(true));
     EXPECT_EQ(snackText(), "Failed: down");
     EXPECT_FALSE(state->isPublished());
+}
+
+// A run whose answer comes after its session was left (a new one, the picture
+// cleared, another generation opened) stays a task of the list: neither its
+// answer nor its picture takes over what the screen shows now.
+TEST_F(StudioStateTest, ARunAnsweredAfterItsSessionWasLeftDoesNotTakeOver)
+{
+    openFollowing();
+    server().script("GET", "/image_generations/gB", Answer::json(200, {{"id", "gB"}, {"status", "completed"}}));
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        std::optional<QString> current;
+    } cases[] = {
+        {"new", [&] { state->startNewGeneration(); }, std::nullopt},
+        {"clear", [&] { state->clearImage(); }, std::nullopt},
+        {"open", [&] { selvo::testing::runTask(state->openGenerationById(QStringLiteral("gB"))); }, QStringLiteral("gB")},
+    };
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        ++sent;
+        const std::string id = "gL" + std::to_string(sent);
+        const std::string run = "rL" + std::to_string(sent);
+        selvo::testing::AnswerGate answering;
+        Answer answer = Answer::json(200, {{"id", id}, {"status", "pending"}, {"configs", {{"runId", run}}}});
+        answer.held = answering.held();
+        server().script("POST", "/image_generations/generate", answer, 1);
+        state->prompt()->setPlainText(QStringLiteral("a mug"));
+        state->generate();
+        ASSERT_TRUE(waitFor([&] { return posts().size() == sent; })) << c.how;
+        c.leave();
+        EXPECT_FALSE(state->isSubmitting()) << c.how;
+        answering.open();
+        ASSERT_TRUE(waitFor([&] { return state->tasks().back().id == QString::fromStdString(id); })) << c.how;
+        EXPECT_EQ(state->currentGenerationId(), c.current) << c.how;
+        EXPECT_FALSE(state->currentRunId()) << c.how;
+        EXPECT_FALSE(state->isGenerating()) << c.how;
+        EXPECT_FALSE(state->isSubmitting()) << c.how;
+
+        const std::string picture = server().origin() + "/__ai/generated/ig7.png";
+        record({{"id", id}, {"status", "completed"}, {"generatedImageUrl", picture}, {"configs", {{"runId", run}}}});
+        ASSERT_TRUE(waitFor([&] { return state->tasks().back().status == StudioTaskStatus::completed; })) << c.how;
+        EXPECT_FALSE(state->generatedImageUrl()) << c.how;
+        EXPECT_FALSE(state->sourceImageBytes()) << c.how;
+        EXPECT_EQ(state->mode(), StudioMode::generate) << c.how;
+        clearSnacks();
+        state->startNewGeneration();
+    }
 }
 
 TEST_F(StudioStateTest, ARefusedRunCanBeSentAgain)

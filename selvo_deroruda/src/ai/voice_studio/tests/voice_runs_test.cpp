@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/json_keys.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -148,6 +149,32 @@ TEST_F(VoiceRunsTest, NarratorSuccessClearsTheScriptAndSurvivesARestart)
     EXPECT_EQ(selvo::testing::keysOf(stored[0]), (std::vector<std::string>{"audioUrl", "text", "modelId", "voiceName", "enhancedScript",
                                               "createdAt", "snapshot"}));
     EXPECT_EQ(stored[0]["createdAt"], "2026-12-16T09:30:00.000");
+}
+
+// Typed while the run is out: the next script stays, and the entry is what was sent.
+TEST_F(VoiceRunsTest, WhatIsTypedWhileARunIsOutIsKept)
+{
+    selvo::testing::AnswerGate answering;
+    Answer answer = Answer::json(200, {{"success", true}, {"audioUrl", "https://cdn.example/v/3.wav"}});
+    answer.held = answering.held();
+    StoresTestEnv::server().script("POST", "/actions/generateVoiceover", answer, 1);
+    state->edit([](VoiceStudioInputs& in) { in.script = "Welcome to the shop"; });
+    const std::optional<QString> sentModel = state->inputs().selectedModelId;
+    auto run = state->generate();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return posts().size() == 1; }));
+    state->edit([](VoiceStudioInputs& in) {
+        in.script = "Free delivery this week";
+        in.enhanceScript = true;
+    });
+    state->chooseModel("gemini-2.5-flash-preview-tts");
+    answering.open();
+    runToEnd();
+    EXPECT_EQ(state->inputs().script, "Free delivery this week");
+    ASSERT_EQ(state->history().entries().size(), 1u);
+    const VoiceHistoryEntry& entry = state->history().entries()[0];
+    EXPECT_EQ(entry.text, "Welcome to the shop");
+    EXPECT_FALSE(entry.enhancedScript);
+    EXPECT_EQ(entry.modelId, sentModel);
 }
 
 TEST_F(VoiceRunsTest, RefusalsAndFailuresKeepTheInputs)

@@ -517,6 +517,30 @@ TEST_F(AnalyticsApp, FilterChoicesAreReachedByTheKeyboard)
     delete view;
 }
 
+// Opened for s2 while s1 is still the current store (a switch on its way): the
+// product filter lists s2's products, and s1's team is not offered as s2's.
+TEST_F(AnalyticsApp, FiltersOfferTheScreensStoreWhileAnotherIsStillCurrent)
+{
+    signInDemo();
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_FALSE(stores().state().store->members.empty());
+    auto* view = place(new analytics::AnalyticsView(QStringLiteral("s2"), analytics::sdkAnalyticsCalls(), fixedNow()));
+    server->clearLog();
+    auto products = view->addFilter(analytics::FilterType::product);
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", "/products").empty(); }));
+    EXPECT_EQ(server->requests("GET", "/products")[0].queryValues("store_id"), std::vector<std::string>{"s2"});
+    ASSERT_TRUE(waitUntil([&] { return products.isReady() || window->findChild<QWidget*>(QStringLiteral("choiceDialog")); }));
+    dismissPanels();
+    ASSERT_TRUE(waitUntil([&] { return products.isReady(); }));
+
+    auto team = view->addFilter(analytics::FilterType::confirmer);
+    const bool offered = !waitUntil([&] { return team.isReady(); });
+    dismissPanels();
+    EXPECT_FALSE(offered) << "a choice of the other store's members opened";
+    ASSERT_TRUE(waitUntil([&] { return team.isReady(); }));
+    delete view;
+}
+
 TEST_F(AnalyticsApp, AnalyticsOvertakenAnswerIsDropped)
 {
     signInDemo();

@@ -309,7 +309,9 @@ QCoro::Task<> LandingGenState::generate()
         removeTask(runId);
         stopClock();
         history()->startRefresh();
-        m_brief->clear();
+        // A brief typed on while the start was out is the next run's.
+        if (m_brief->toPlainText().trimmed() == text)
+            m_brief->clear();
         m_selectedHistoryKey.reset();
     } else {
         failRun(runId, error.isEmpty() ? t2.errors().failedToStartGeneration() : error);

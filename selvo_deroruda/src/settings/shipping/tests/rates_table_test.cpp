@@ -375,6 +375,33 @@ TEST(ShippingMethodsList, TheSheetChecksAndTheSupportLink)
               "mailto:help@x.dz?subject=Delete%20my%20store&body=Please%20delete%20my%20store");
 }
 
+// A logo the sheet removed is sent as null, one it set or replaced as its
+// address; none it left alone is sent.
+TEST(ShippingMethodsList, TheSheetSendsARemovedLogoAsNull)
+{
+    const std::optional<QString> old = QStringLiteral("https://cdn.example.dz/old.png");
+    const std::optional<QString> fresh = QStringLiteral("https://cdn.example.dz/new.png");
+    const std::optional<QString> none;
+    const struct {
+        std::optional<QString> openedLight, light, openedDark, dark;
+        const char* body;
+    } cases[] = {
+        {old, none, old, old, R"({"logoUrl":null})"},
+        {old, old, old, none, R"({"ondarkLogoUrl":null})"},
+        {old, none, old, none, R"({"logoUrl":null,"ondarkLogoUrl":null})"},
+        {old, fresh, none, fresh, R"({"logoUrl":"https://cdn.example.dz/new.png","ondarkLogoUrl":"https://cdn.example.dz/new.png"})"},
+        {none, none, old, old, "{}"},
+    };
+    for (const auto& c : cases) {
+        SheetValues opened{QStringLiteral("N"), ShippingMethodStatus::draft, ShippingMethodPolicy::public_,
+                           c.openedLight, c.openedDark, ShippingRatesTable({prices(300, 350)})};
+        SheetValues values = opened;
+        values.logoUrl = c.light;
+        values.ondarkLogoUrl = c.dark;
+        EXPECT_EQ(toUpdateJson(sheetUpdateOf(opened, values)).dump(), c.body) << c.body;
+    }
+}
+
 // One price per wilaya over the [desk, home] rows: what a field shows, and
 // what a save writes for fields left as they opened and for changed ones.
 TEST(ShippingMethodsList, TheSheetsPricesReadAndWriteTheRates)

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -793,6 +794,42 @@ TEST_F(AppFixture, MethodSheetSavesThePricesTypedPerWilayaAndShowsThemAgain)
     EXPECT_EQ(sheetPrices({"01"}), QStringList{"500"});
     closeRoutes();
     selvo::testing::runTask(sv.shippingMethods.remove(QString::fromStdString(id)));
+}
+
+// A logo removed in the sheet goes as null and is gone after the save; one
+// replaced goes as its new address.
+TEST_F(AppFixture, MethodSheetSendsARemovedLogoAsRemoved)
+{
+    useLanguage("en");
+    ordered_json method = *server->find("shipping_methods", "sm2");
+    method["id"] = "sm-logos";
+    method["name"] = "Logos";
+    method["logoUrl"] = "https://cdn.example.dz/light.png";
+    method["ondarkLogoUrl"] = "https://cdn.example.dz/dark.png";
+    server->put("shipping_methods", method);
+    go(QStringLiteral("/stores/s1/orders"));
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return editButtonOf("Logos") != nullptr; }, 8000));
+    closeRoutes();
+    server->clearLog();
+    QTest::mouseClick(editButtonOf("Logos"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodLightImage")) != nullptr; }));
+    auto* light = visible<ImagePickerAndUploader>(QStringLiteral("methodLightImage"));
+    auto* dark = visible<ImagePickerAndUploader>(QStringLiteral("methodDarkImage"));
+    ASSERT_NE(dark, nullptr);
+    // What the pickers say once the merchant uploaded and removed, or replaced.
+    emit light->uploaded(QStringLiteral("https://cdn.example.dz/light-2.png"));
+    emit light->removed();
+    emit dark->uploaded(QStringLiteral("https://cdn.example.dz/dark-2.png"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm-logos").empty(); }));
+    EXPECT_EQ(server->requests("PUT", "/shipping_methods/sm-logos")[0].json(),
+              (ordered_json{{"logoUrl", nullptr}, {"ondarkLogoUrl", "https://cdn.example.dz/dark-2.png"}}));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+    const auto stored = selvo::testing::runTask(sv.shippingMethods.find(QStringLiteral("sm-logos")));
+    EXPECT_FALSE(stored.logoUrl);
+    EXPECT_EQ(stored.ondarkLogoUrl, "https://cdn.example.dz/dark-2.png");
+    selvo::testing::runTask(sv.shippingMethods.remove(QStringLiteral("sm-logos")));
 }
 
 // One notch at `at` of the window as the platform delivers it: to the widget

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/shell/stores/app_bar_actions.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/kit/core/platform/feedback_entry.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_row.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
@@ -87,6 +88,19 @@ TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
     EXPECT_EQ(badge->amountText(), QStringLiteral("0"));
     runTask(sv.users->signin(QStringLiteral("owner@selvo.dz"), QStringLiteral("owner1234")));
     EXPECT_TRUE(waitFor([&] { return badge->amountText() == QStringLiteral("3.5M"); }));
+}
+
+// The wallet switch as the scope's configuration comes and changes: a badge
+// made before it came is shown once it says so.
+TEST_F(AppBarTest, TheBadgeFollowsTheWalletSwitchOfTheConfiguration)
+{
+    auto* provider = scope->addHolder(new ConfigProvider);
+    auto* badge = show(new WalletBadge);
+    EXPECT_FALSE(badge->isVisible());  // nothing loaded yet
+    provider->publish(configWithFeatures(R"({"wallet": {"active": true, "rules": ""}})"));
+    EXPECT_TRUE(waitFor([&] { return badge->isVisible(); }));
+    provider->publish(configWithFeatures(R"({"wallet": {"active": false, "rules": ""}})"));
+    EXPECT_TRUE(waitFor([&] { return !badge->isVisible(); }));
 }
 
 TEST_F(AppBarTest, TheZoomRowKeepsTheZoomWithinItsRange)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <any>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -93,6 +95,15 @@ public:
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         settle();
+    }
+
+    // A remote configuration with only these features (a JSON object).
+    static std::shared_ptr<const AppConfig> configWithFeatures(const char* features)
+    {
+        return std::make_shared<const AppConfig>(AppConfig::parse(
+            QStringLiteral(R"({"update": {"min": 1, "whatsnew": ""}, "popups": [], "features": %1, "currencies": [], "languages": []})")
+                .arg(QString::fromLatin1(features))
+                .toStdString()));
     }
 
     // Shows `widget` as the whole page of the root view.

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/shell/stores/background_panel.h"
 #include "selvo_deroruda/src/shell/stores/create_store_dialog.h"
 #include "selvo_deroruda/src/shell/stores/flappy_bird_game.h"
@@ -398,6 +399,19 @@ TEST_F(StoresHomeTest, TheColumnAsksAnUnverifiedUserToVerifyTheEmail)
         EXPECT_TRUE(banner->isCardShown());
         shot(QStringLiteral("stores_home_email_banner_") + StoresFixture::codeOf(language));
     }
+}
+
+// The AI tools follow the remote switch as the scope's configuration comes:
+// a home made before it came shows them once it says so.
+TEST_F(StoresHomeTest, TheAiToolsFollowTheConfigurationAsItComes)
+{
+    auto* provider = scope->addHolder(new ConfigProvider);
+    provider->publish(configWithFeatures("{}"));
+    openHome();
+    waitLoaded();
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("aiToolsGrid"))->isVisible());
+    provider->publish(configWithFeatures(R"({"aitools": {"active": true, "rules": ""}})"));
+    EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("aiToolsGrid"))->isVisible(); }));
 }
 
 // A new user (no store, e-mail not verified) gets the home in every language

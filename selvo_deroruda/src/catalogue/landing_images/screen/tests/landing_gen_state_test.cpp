@@ -174,6 +174,19 @@ TEST_F(LandingGenStateTest, OneStartAtATimeAndItsClock)
     EXPECT_EQ(state->elapsed(), std::chrono::milliseconds(0));
 }
 
+TEST_F(LandingGenStateTest, ABriefTypedWhileTheStartIsOnItsWayIsKept)
+{
+    makeState();
+    state->chooseFirstModels();
+    state->brief()->setPlainText(QStringLiteral("slow candles"));
+    auto run = state->generate();
+    state->brief()->setPlainText(QStringLiteral("Eid soaps"));
+    ASSERT_TRUE(waitFor([&] { return run.isReady(); }));
+    EXPECT_EQ(starts().size(), 1u);
+    EXPECT_FALSE(state->isGenerating());
+    EXPECT_EQ(state->brief()->toPlainText(), QStringLiteral("Eid soaps"));
+}
+
 TEST_F(LandingGenStateTest, AStartUnansweredForTenMinutesFails)
 {
     makeState();
