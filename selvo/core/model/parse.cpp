@@ -1,21 +1,29 @@
 #include "selvo/core/model/parse.h"
 
+#include "selvo/core/threads.h"
+
 namespace selvo::model {
 
 namespace {
 
-thread_local simdjson::dom::parser t_parser;
-thread_local bool t_parserInUse = false;
+struct ThreadParser {
+    simdjson::dom::parser parser;
+    bool inUse = false;
+};
+
+PerThread<ThreadParser> g_parsers;
 
 }  // namespace
 
-ParserLease::ParserLease() : m_parser(&t_parser), m_owned(false)
+ParserLease::ParserLease() : m_parser(nullptr), m_owned(false)
 {
-    if (t_parserInUse) {
+    ThreadParser& mine = g_parsers.local();
+    if (mine.inUse) {
         m_parser = new simdjson::dom::parser();
         m_owned = true;
     } else {
-        t_parserInUse = true;
+        mine.inUse = true;
+        m_parser = &mine.parser;
     }
 }
 
@@ -24,7 +32,7 @@ ParserLease::~ParserLease()
     if (m_owned)
         delete m_parser;
     else
-        t_parserInUse = false;
+        g_parsers.local().inUse = false;
 }
 
 simdjson::dom::element ParserLease::parse(std::string_view text)

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/ai/image_studio/image_studio_state.h"
 
 #include "selvo/config/app_config.h"
+#include "selvo/core/threads.h"
 #include "selvo/image_generations/image_generations_repository.h"
 #include "selvo/image_prompt_templates/image_prompt_template_repository.h"
 #include "selvo/realtime/realtime.h"
@@ -544,7 +545,7 @@ QCoro::Task<> ImageStudioState::generate()
         std::optional<QSize> sourceSize;
         if (m_aspectRatio == ImageAspectRatio::auto_ && m_sourceImageBytes) {
             const QByteArray copy = *m_sourceImageBytes;
-            QFuture<std::optional<QSize>> reading = QtConcurrent::run([copy] { return decodeImageDimensions(copy); });
+            QFuture<std::optional<QSize>> reading = QtConcurrent::run(workerPool(), [copy] { return decodeImageDimensions(copy); });
             sourceSize = co_await reading;
             if (!guard || !mounted())
                 co_return;

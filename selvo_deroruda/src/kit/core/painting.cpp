@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/kit/core/text_fit.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
+#include "selvo/core/threads.h"
+
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -277,7 +279,8 @@ const ShadowPicture& shadowPicture(const QPainterPath& shape, double elevation, 
         ShadowPicture picture;
     };
     // Painting happens on the UI thread, but a picture drawn elsewhere gets its own.
-    thread_local std::unordered_map<std::size_t, Entry> cache;
+    static PerThread<std::unordered_map<std::size_t, Entry>> caches;
+    std::unordered_map<std::size_t, Entry>& cache = caches.local();
     const QPainterPath local = shape.translated(-origin);
     if (auto it = cache.find(key); it != cache.end() && it->second.elevation == elevation
                                    && it->second.color == color.rgba() && it->second.ratio == ratio

@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/material_color.h"
 
+#include "selvo/core/threads.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -132,7 +134,7 @@ void startLoadingFonts()
 #else
     if (g_firstFontsLoaded || g_firstFonts.isValid() || !QCoreApplication::instance())
         return;
-    g_firstFonts = QtConcurrent::run(&registerFirstFonts);
+    g_firstFonts = QtConcurrent::run(workerPool(), &registerFirstFonts);
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/shell/update/file_hashes.h"
 
+#include "selvo/core/threads.h"
+
 #include <QCoroFuture>
 #include <QCryptographicHash>
 #include <QFile>
@@ -28,14 +30,14 @@ QByteArray fileHashBase64(const QString& filePath)
 std::vector<QByteArray> hashFilesBlocking(const QString& folder, const QStringList& paths)
 {
     const QList<QByteArray> hashes = QtConcurrent::blockingMapped(
-        paths, [folder](const QString& path) { return fileHashBase64(folder + QLatin1Char('/') + path); });
+        workerPool(), paths, [folder](const QString& path) { return fileHashBase64(folder + QLatin1Char('/') + path); });
     return {hashes.begin(), hashes.end()};
 }
 
 QCoro::Task<std::vector<QByteArray>> hashFiles(QString folder, QStringList paths)
 {
     QFuture<std::vector<QByteArray>> future =
-        QtConcurrent::run([folder, paths] { return hashFilesBlocking(folder, paths); });
+        QtConcurrent::run(workerPool(), [folder, paths] { return hashFilesBlocking(folder, paths); });
     co_return co_await future;
 }
 

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 
+#include "selvo/core/threads.h"
+
 #include <QCoroFuture>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -57,7 +59,7 @@ QCoro::Task<> GalleryThumbnails::load(QString url, int edge, QString key)
     QImage decoded;
     if (bytes && !bytes->isEmpty()) {
         const QByteArray data = *bytes;
-        QFuture<QImage> decoding = QtConcurrent::run([data, edge] { return decodeThumbnail(data, edge); });
+        QFuture<QImage> decoding = QtConcurrent::run(workerPool(), [data, edge] { return decodeThumbnail(data, edge); });
         decoded = co_await decoding;
         if (!guard)
             co_return;

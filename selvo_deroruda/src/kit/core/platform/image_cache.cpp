@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 
 #include "selvo/core/http_client.h"
+#include "selvo/core/threads.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void ImageCache::decode(const QString& url, QSize pixels, qreal pixelRatio)
         }
         emit loaded(url);
     });
-    watcher->setFuture(QtConcurrent::run([bytes = *bytes, pixels] { return decodeForPainting(bytes, pixels); }));
+    watcher->setFuture(QtConcurrent::run(workerPool(), [bytes = *bytes, pixels] { return decodeForPainting(bytes, pixels); }));
 }
 
 bool ImageCache::isDecoding(const QString& url) const
