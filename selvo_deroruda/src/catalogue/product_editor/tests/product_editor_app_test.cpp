@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/dialog_checks.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -48,6 +51,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <map>
 
 namespace selvo::ui::testing {
 namespace {
@@ -752,6 +756,72 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
     EXPECT_EQ(visible(QStringLiteral("pricesEmpty")), nullptr);
     click(QStringLiteral("pricesRetry"));
     EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("price-sp-s11-home")) != nullptr; }));
+    closeRoutes();
+}
+
+// The shipping method panel's row buttons open the default rates, the method
+// form and the delete question: each from the keys shows without a warning,
+// takes the focus inside, speaks the window's language (a Latin text shown in
+// all three languages is English left in), closes on Escape and gives the
+// focus back to its button; Enter in the method's name saves it.
+TEST_F(AppFixture, ShippingMethodPanelRowDialogsFromTheKeys)
+{
+    struct Opener {
+        const char* button;
+        const char* route;
+    };
+    const Opener openers[] = {{"methodDefaultEdit", "defaultRatesDialog"},
+                              {"methodEdit", "shippingMethodDialog"},
+                              {"methodDelete", "deleteMethodDialog"}};
+    std::map<std::string, std::map<std::string, QSet<QString>>> shown;  // route, language: Latin texts
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s6/products/create")), nullptr);
+        click(QStringLiteral("shippingCardTitle"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; }));
+        for (const Opener& opener : openers) {
+            SCOPED_TRACE(opener.route);
+            auto* button = visible<QToolButton>(QString::fromLatin1(opener.button));
+            ASSERT_NE(button, nullptr);
+            WarningLines warnings;
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            Route* route = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (route = openRouteNamed(QString::fromLatin1(opener.route))) != nullptr; }));
+            QPointer<Route> open(route);
+            ASSERT_TRUE(waitUntil([&] {
+                const QWidget* focused = QApplication::focusWidget();
+                return open && focused && open->isAncestorOf(focused);
+            })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            settle(300);
+            shown[opener.route][language] = latinTextsOf(route);
+            EXPECT_EQ(WarningLines::lines(), QStringList());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(waitUntil([&] { return !open || open->isCompleted(); }));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == button; }))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        }
+        closeRoutes();
+    }
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.route);
+        const auto& texts = shown[opener.route];
+        EXPECT_FALSE(texts.at("en").isEmpty());  // the check reads the dialog's texts
+        EXPECT_EQ(joined(texts.at("ar") & texts.at("en")), "");
+        EXPECT_EQ(joined(texts.at("fr") & texts.at("en") & texts.at("ar")), "");
+    }
+
+    // Enter in the method's name saves it.
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s6/products/create")), nullptr);
+    click(QStringLiteral("shippingCardTitle"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; }));
+    click(QStringLiteral("methodEdit"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodName")) != nullptr; }));
+    server->clearLog();
+    QTest::keyClick(visible(QStringLiteral("methodName")), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm4").empty(); }));
     closeRoutes();
 }
 
