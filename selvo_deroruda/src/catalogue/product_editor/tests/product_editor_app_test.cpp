@@ -10,7 +10,6 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
-#include "selvo_deroruda/src/shell/app/tests/dialog_checks.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -23,6 +22,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/dialog_checks.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 
@@ -759,6 +759,18 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
     closeRoutes();
 }
 
+using selvo::testing::joined;
+using selvo::testing::latinTextsOf;
+using selvo::testing::WarningLines;
+
+Route* openRouteNamed(const QString& name)
+{
+    for (Route* route : AppFixture::window->findChildren<Route*>(name))
+        if (!route->isCompleted() && route->isVisible())
+            return route;
+    return nullptr;
+}
+
 // The shipping method panel's row buttons open the default rates, the method
 // form and the delete question: each from the keys shows without a warning,
 // takes the focus inside, speaks the window's language (a Latin text shown in
@@ -774,6 +786,9 @@ TEST_F(AppFixture, ShippingMethodPanelRowDialogsFromTheKeys)
                               {"methodEdit", "shippingMethodDialog"},
                               {"methodDelete", "deleteMethodDialog"}};
     std::map<std::string, std::map<std::string, QSet<QString>>> shown;  // route, language: Latin texts
+    // The window's focus: offscreen, no window is active again once a pop-up closed.
+    const auto focused = [] { return AppFixture::window->focusWidget(); };
+    const auto nameOf = [](const QWidget* w) { return w ? w->objectName().toStdString() : std::string("none"); };
     for (const char* language : {"en", "fr", "ar"}) {
         SCOPED_TRACE(language);
         useLanguage(language);
@@ -790,17 +805,13 @@ TEST_F(AppFixture, ShippingMethodPanelRowDialogsFromTheKeys)
             Route* route = nullptr;
             ASSERT_TRUE(waitUntil([&] { return (route = openRouteNamed(QString::fromLatin1(opener.route))) != nullptr; }));
             QPointer<Route> open(route);
-            ASSERT_TRUE(waitUntil([&] {
-                const QWidget* focused = QApplication::focusWidget();
-                return open && focused && open->isAncestorOf(focused);
-            })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            ASSERT_TRUE(waitUntil([&] { return open && focused() && open->isAncestorOf(focused()); })) << nameOf(focused());
             settle(300);
             shown[opener.route][language] = latinTextsOf(route);
             EXPECT_EQ(WarningLines::lines(), QStringList());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(focused(), Qt::Key_Escape);
             EXPECT_TRUE(waitUntil([&] { return !open || open->isCompleted(); }));
-            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == button; }))
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            EXPECT_TRUE(waitUntil([&] { return focused() == button; })) << nameOf(focused());
         }
         closeRoutes();
     }

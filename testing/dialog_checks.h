@@ -1,8 +1,6 @@
 #pragma once
 
-#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
-#include "selvo_deroruda/src/kit/core/route.h"
-
+// Checks of what a dialog shows: the warnings printed meanwhile, its texts.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +8,9 @@
 #include <QSet>
 #include <QStringList>
 
-namespace selvo::ui::testing {
+#include <string>
+
+namespace selvo::testing {
 
 // The warnings Qt and the application print while it lives (the offscreen
 // platform's own left out).
@@ -80,13 +80,4 @@ private:
     return list.join(QStringLiteral(" | ")).toStdString();
 }
 
-// The open route of that name in the application's window.
-[[nodiscard]] inline Route* openRouteNamed(const QString& name)
-{
-    for (Route* route : AppFixture::window->findChildren<Route*>(name))
-        if (!route->isCompleted() && route->isVisible())
-            return route;
-    return nullptr;
-}
-
-}  // namespace selvo::ui::testing
+}  // namespace selvo::testing
