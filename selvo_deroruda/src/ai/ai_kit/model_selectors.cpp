@@ -455,19 +455,6 @@ void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettin
     }
 }
 
-void opensMenuUnder(QToolButton* button, QMenu* menu, std::function<void()> fill, int gap)
-{
-    QObject::connect(button, &QToolButton::clicked, menu, [button, menu, fill = std::move(fill), gap] {
-        if (menu->isVisible()) {
-            menu->close();
-            return;
-        }
-        if (fill)
-            fill();
-        popupUnder(menu, button, gap);
-    });
-}
-
 AspectRatioIconWidget::AspectRatioIconWidget(ImageAspectRatio ratio, bool selected, QWidget* parent)
     : QWidget(parent), m_ratio(ratio), m_selected(selected)
 {

@@ -2,6 +2,7 @@
 
 #include "selvo/ai/ai_model.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_options.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"  // opensMenuUnder
 
 #include <QMap>
 #include <QString>
@@ -109,12 +110,6 @@ void buildImageGenerationOutputSettingsMenuItems(QMenu* menu, const OutputSettin
 [[nodiscard]] QString imageOutputSizeShortLabel(ImageOutputSize size);
 [[nodiscard]] QString imageResolutionShortLabel(ImageResolution resolution);
 [[nodiscard]] QString imageResolutionShortLabel(ImageResolution resolution, const QObject* context);
-
-// Opens `menu` under `button` on its click, from the button's start edge and
-// without a nested event loop (as a tool button's own menu runs): `fill` makes
-// the menu's rows first, so the menu is measured with them. A click while it
-// shows closes it.
-void opensMenuUnder(QToolButton* button, QMenu* menu, std::function<void()> fill = {}, int gap = 0);
 
 // A ratio drawn as an outline rectangle in a 20 × 20 square.
 class AspectRatioIconWidget final : public QWidget {

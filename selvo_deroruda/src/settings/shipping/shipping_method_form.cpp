@@ -118,10 +118,7 @@ ShippingMethodForm::ShippingMethodForm(ReraviriStoresBloc* stores, ShippingCalls
     m_menuButton->setToolTip(QStringLiteral("تعديل الأسعار لجميع الولايات"));
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("carrierMenu"));
-    connect(m_menuButton, &QPushButton::clicked, this, [this] {
-        rebuildMenu();
-        popupUnder(m_menu, m_menuButton);
-    });
+    opensMenuUnder(m_menuButton, m_menu, [this] { rebuildMenu(); });
     m_editor->setTrailingAction(m_menuButton);
     column->addWidget(m_editor, 1);
     retranslate();

@@ -260,19 +260,18 @@ private:
         more->setAutoRaise(true);
         more->setToolTip(texts.app().general().more());
         more->setIcon(glyphIcon(icons::rounded("more_vert"), theme.colors.onSurfaceVariant, 20));
-        connect(more, &QToolButton::clicked, this, [this, more, category] {
+        auto* menu = new QMenu(more);
+        menu->setObjectName(QStringLiteral("categoryMenu"));
+        opensMenuUnder(more, menu, [this, menu, category] {
             const auto& general = RootScope::translationsOf(this).app().general();
             const Theme& th = RootScope::themeOf(this);
-            auto* menu = new QMenu(more);
-            menu->setObjectName(QStringLiteral("categoryMenu"));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->clear();
             QAction* edit = menu->addAction(glyphIcon(icons::rounded("edit"), th.colors.onSurface, 18), general.edit());
             edit->setObjectName(QStringLiteral("categoryMenuEdit"));
             connect(edit, &QAction::triggered, this, [this, category] { openEditor(category); });
             QAction* remove = menu->addAction(glyphIcon(icons::rounded("delete"), th.colors.error, 18), general.deleteLabel());
             remove->setObjectName(QStringLiteral("categoryMenuDelete"));
             connect(remove, &QAction::triggered, this, [this, category] { confirmDelete(category); });
-            popupUnder(menu, more);
         });
         line->addWidget(more);
         return row;

@@ -151,7 +151,7 @@ void ResourceView::buildSearchRow()
         if (m_controller)
             m_controller->startRefresh();
     });
-    connect(m_menuButton, &QToolButton::clicked, menu, [this, menu] { popupUnder(menu, m_menuButton); });
+    opensMenuUnder(m_menuButton, menu);
     row->addWidget(m_menuButton);
     stack->addWidget(m_searchRow);
 

@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/dialog_checks.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -48,6 +51,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <map>
 
 namespace selvo::ui::testing {
 namespace {
@@ -752,6 +756,83 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
     EXPECT_EQ(visible(QStringLiteral("pricesEmpty")), nullptr);
     click(QStringLiteral("pricesRetry"));
     EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("price-sp-s11-home")) != nullptr; }));
+    closeRoutes();
+}
+
+using selvo::testing::joined;
+using selvo::testing::latinTextsOf;
+using selvo::testing::WarningLines;
+
+Route* openRouteNamed(const QString& name)
+{
+    for (Route* route : AppFixture::window->findChildren<Route*>(name))
+        if (!route->isCompleted() && route->isVisible())
+            return route;
+    return nullptr;
+}
+
+// The shipping method panel's row buttons open the default rates, the method
+// form and the delete question: each from the keys shows without a warning,
+// takes the focus inside, speaks the window's language (a Latin text shown in
+// all three languages is English left in), closes on Escape and gives the
+// focus back to its button; Enter in the method's name saves it.
+TEST_F(AppFixture, ShippingMethodPanelRowDialogsFromTheKeys)
+{
+    struct Opener {
+        const char* button;
+        const char* route;
+    };
+    const Opener openers[] = {{"methodDefaultEdit", "defaultRatesDialog"},
+                              {"methodEdit", "shippingMethodDialog"},
+                              {"methodDelete", "deleteMethodDialog"}};
+    std::map<std::string, std::map<std::string, QSet<QString>>> shown;  // route, language: Latin texts
+    // The window's focus: offscreen, no window is active again once a pop-up closed.
+    const auto focused = [] { return AppFixture::window->focusWidget(); };
+    const auto nameOf = [](const QWidget* w) { return w ? w->objectName().toStdString() : std::string("none"); };
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s6/products/create")), nullptr);
+        click(QStringLiteral("shippingCardTitle"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; }));
+        for (const Opener& opener : openers) {
+            SCOPED_TRACE(opener.route);
+            auto* button = visible<QToolButton>(QString::fromLatin1(opener.button));
+            ASSERT_NE(button, nullptr);
+            WarningLines warnings;
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            Route* route = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (route = openRouteNamed(QString::fromLatin1(opener.route))) != nullptr; }));
+            QPointer<Route> open(route);
+            ASSERT_TRUE(waitUntil([&] { return open && focused() && open->isAncestorOf(focused()); })) << nameOf(focused());
+            settle(300);
+            shown[opener.route][language] = latinTextsOf(route);
+            EXPECT_EQ(WarningLines::lines(), QStringList());
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            EXPECT_TRUE(waitUntil([&] { return !open || open->isCompleted(); }));
+            EXPECT_TRUE(waitUntil([&] { return focused() == button; })) << nameOf(focused());
+        }
+        closeRoutes();
+    }
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.route);
+        const auto& texts = shown[opener.route];
+        EXPECT_FALSE(texts.at("en").isEmpty());  // the check reads the dialog's texts
+        EXPECT_EQ(joined(texts.at("ar") & texts.at("en")), "");
+        EXPECT_EQ(joined(texts.at("fr") & texts.at("en") & texts.at("ar")), "");
+    }
+
+    // Enter in the method's name saves it.
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s6/products/create")), nullptr);
+    click(QStringLiteral("shippingCardTitle"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; }));
+    click(QStringLiteral("methodEdit"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodName")) != nullptr; }));
+    server->clearLog();
+    QTest::keyClick(visible(QStringLiteral("methodName")), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm4").empty(); }));
     closeRoutes();
 }
 

@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 
@@ -52,6 +54,35 @@ private:
 
     QMenu* m_menu;
     QPointer<const QWidget> m_anchor;
+};
+
+// Keeps the press on its button that closes a menu from reaching the button
+// too: Qt gives a press that closed a pop-up to the widget under it, whose
+// click would open the menu again.
+class ButtonPressKeeper final : public QObject {
+public:
+    ButtonPressKeeper(QMenu* menu, QAbstractButton* button) : QObject(menu), m_menu(menu), m_button(button)
+    {
+        menu->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_menu)
+            return false;
+        if (event->type() == QEvent::Show) {
+            m_menu->setAttribute(Qt::WA_NoMouseReplay, false);
+        } else if (event->type() == QEvent::MouseButtonPress && m_button) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (m_button->rect().contains(m_button->mapFromGlobal(at)))
+                m_menu->setAttribute(Qt::WA_NoMouseReplay);
+        }
+        return false;
+    }
+
+private:
+    QMenu* m_menu;
+    QPointer<QAbstractButton> m_button;
 };
 
 }  // namespace
@@ -131,6 +162,20 @@ void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
     (kept ? static_cast<EndEdgeKeeper*>(kept) : new EndEdgeKeeper(menu))->follow(anchor);
     const int x = anchor->isRightToLeft() ? anchor->width() - menu->sizeHint().width() : 0;
     menu->popup(anchor->mapToGlobal(QPoint(x, anchor->height() + gap)));
+}
+
+void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill, int gap)
+{
+    new ButtonPressKeeper(menu, button);
+    QObject::connect(button, &QAbstractButton::clicked, menu, [button, menu, fill = std::move(fill), gap] {
+        if (menu->isVisible()) {
+            menu->close();
+            return;
+        }
+        if (fill)
+            fill();
+        popupUnder(menu, button, gap);
+    });
 }
 
 }  // namespace selvo::ui

@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
+class QAbstractButton;
 class QMenu;
 class QWidget;
 
@@ -63,5 +66,13 @@ struct MenuAnchoring final {
 // either direction). `gap` lies between the anchor and the menu. A menu
 // filled as it shows, or grown while open, keeps its edge there.
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
+
+// Opens `menu` through popupUnder on each click of `button`, without the
+// nested event loop of a tool button's own menu (a key that opened one was
+// held until it closed); `fill` makes its rows first, so it is measured with
+// them. A click on the button while it shows closes it: the press that closes
+// it is not given to the button again to reopen it. Escape gives the focus
+// back to where it was, the button when the keys opened it.
+void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill = {}, int gap = 0);
 
 }  // namespace selvo::ui

@@ -57,18 +57,6 @@ void paintIcon(QAbstractButton* b, const ColorScheme& cs, bool rtl)
     b->setIcon(glyphIcon(icons::rounded(name.constData()), cs.onSurfaceVariant, 20, rtl));
 }
 
-// A menu that opens under its button, and closes again from a second press.
-void attachMenu(QToolButton* button, QMenu* menu)
-{
-    QObject::connect(button, &QToolButton::clicked, button, [button, menu] {
-        if (menu->isVisible()) {
-            menu->close();
-            return;
-        }
-        popupUnder(menu, button);
-    });
-}
-
 }  // namespace
 
 OrdersToolbar::OrdersToolbar(const OrderListFilters& filters, Hooks hooks, QWidget* parent)
@@ -195,7 +183,7 @@ QWidget* OrdersToolbar::buildFilterRow()
         if (m_view.store && m_hooks.exportOrders)
             m_hooks.exportOrders();
     });
-    attachMenu(m_more, m_moreMenu);
+    opensMenuUnder(m_more, m_moreMenu);
     line->addWidget(m_more);
     return row;
 }
@@ -243,7 +231,7 @@ QWidget* OrdersToolbar::buildSelectionRow()
     m_bulkMenu = new QMenu(m_bulkMore);
     m_bulkMenu->setObjectName(QStringLiteral("bulkMoreMenu"));
     connect(m_bulkMenu, &QMenu::aboutToShow, this, [this] { fillBulkMenu(); });
-    attachMenu(m_bulkMore, m_bulkMenu);
+    opensMenuUnder(m_bulkMore, m_bulkMenu);
     line->addWidget(m_bulkMore);
     return row;
 }

@@ -232,7 +232,7 @@ QWidget* ModularLocaleEditor::tile(const LocaleEntry& entry, bool removable)
             menu->addAction(glyphIcon(icons::rounded("delete_outline"), theme.colors.error, 18),
                             strings.app().general().deleteLabel(), this, [this, code] { remove(code); })
                 ->setObjectName(m_prefix + QStringLiteral("Delete"));
-        connect(more, &QToolButton::clicked, menu, [more, menu] { popupUnder(menu, more); });
+        opensMenuUnder(more, menu);
         row->addWidget(more);
     }
     if (isDefault)

@@ -248,7 +248,7 @@ private:
             auto* remove = menu->addAction(glyphIcon(icons::rounded("delete"), theme.colors.error, 18), m.deleteMember());
             remove->setData(QStringLiteral("delete"));
             connect(remove, &QAction::triggered, this, [this, storeId, shown] { showDeleteMemberDialog(this, shown, storeId); });
-            connect(more, &QToolButton::clicked, menu, [more, menu] { popupUnder(menu, more); });
+            opensMenuUnder(more, menu);
             line->addWidget(more, 0, Qt::AlignTop);
         } else if (me && *me == member.userId) {
             line->addWidget(leaveStoreButton(QStringLiteral("modularMemberLeave"), shown, storeId, this, row), 0, Qt::AlignTop);

@@ -6,17 +6,23 @@
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "testing/dialog_checks.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QSet>
 #include <QThread>
 #include <QToolButton>
 
@@ -225,6 +231,84 @@ TEST_F(CategoriesTest, ARefusedSaveShowsTheMessagesAndAFailedDeleteKeepsTheRow)
     ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Failed to delete category: ")); }));
     EXPECT_EQ(rows(QStringLiteral("categoryRow-")).size(), 3u);
     EXPECT_EQ(lists(), 1u);
+}
+
+// A row's menu from the keys in each language: a second click on its button
+// closes it; its Edit panel and its delete question take the focus, show
+// without a warning and in the window's language, close on Escape giving the
+// focus back to the row's button, and Enter runs them.
+TEST_F(CategoriesTest, TheRowMenusDialogsFromTheKeys)
+{
+    std::map<Language, std::map<QString, QSet<QString>>> shown;  // language, dialog: Latin texts
+    const auto moreOfFirstRow = [&] {
+        return rows(QStringLiteral("categoryRow-"))[0]->findChild<QToolButton*>(QStringLiteral("categoryMore"));
+    };
+    const auto openFromRow = [&](QToolButton* more, int downs) {
+        more->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(more, Qt::Key_Space);
+        auto* menu = more->findChild<QMenu*>(QStringLiteral("categoryMenu"));
+        ASSERT_TRUE(menu && menu->isVisible());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    };
+    // The window's focus: offscreen, no window is active again once a pop-up closed.
+    const auto focused = [&] { return window->focusWidget(); };
+    const auto focusedRoute = [&] { return focused() ? Route::of(focused()) : nullptr; };
+    for (const Language language : {Language::en, Language::fr, Language::ar}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openScreen(1100, 760, language);
+        openStore(QStringLiteral("s1"));
+        openView();
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        QToolButton* more = moreOfFirstRow();
+        ASSERT_NE(more, nullptr);
+        click(more);
+        ASSERT_EQ(more->findChildren<QMenu*>().size(), 1);
+        QPointer<QMenu> menu(more->findChild<QMenu*>());
+        ASSERT_TRUE(menu && menu->isVisible());
+        click(more);
+        EXPECT_TRUE(waitFor([&] { return !menu || !menu->isVisible(); }));
+        EXPECT_LE(more->findChildren<QMenu*>().size(), 1);
+        for (const auto& [name, downs] : {std::pair{QStringLiteral("edit"), 1}, std::pair{QStringLiteral("delete"), 2}}) {
+            SCOPED_TRACE(name.toStdString());
+            selvo::testing::WarningLines warnings;
+            openFromRow(more, downs);
+            Route* route = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (route = focusedRoute()) != nullptr; }))
+                << (focused() ? focused()->objectName().toStdString() : "none");
+            QPointer<Route> open(route);
+            settle();
+            shown[language][name] = selvo::testing::latinTextsOf(route);
+            EXPECT_EQ(warnings.lines(), QStringList());
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            EXPECT_TRUE(waitFor([&] { return !open || open->isCompleted(); }));
+            EXPECT_TRUE(waitFor([&] { return focused() == more; }, 3000)) << (focused() ? focused()->objectName().toStdString() : "none");
+        }
+    }
+    for (const QString& name : {QStringLiteral("edit"), QStringLiteral("delete")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(shown[Language::en][name].isEmpty());
+        EXPECT_EQ(selvo::testing::joined(shown[Language::ar][name] & shown[Language::en][name]), "");
+        EXPECT_EQ(selvo::testing::joined(shown[Language::fr][name] & shown[Language::en][name] & shown[Language::ar][name]), "");
+    }
+
+    // Enter saves the panel's valid name, and confirms the delete.
+    openScreen(1100, 760, Language::en);
+    openStore(QStringLiteral("s1"));
+    openView();
+    StoresTestEnv::server().clearLog();
+    openFromRow(moreOfFirstRow(), 1);
+    ASSERT_TRUE(waitFor([&] { return find<QLineEdit>(QStringLiteral("categoryNameField")) != nullptr; }));
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("categoryNameField")), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("PUT", "/categories/c1").empty(); }));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("categoryPanel")) == nullptr; }));
+    settle();
+    openFromRow(moreOfFirstRow(), 2);
+    ASSERT_TRUE(waitFor([&] { return focusedRoute() != nullptr; }));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("DELETE", "/categories/c1").empty(); }));
 }
 
 TEST_F(CategoriesTest, GalleryPictures)

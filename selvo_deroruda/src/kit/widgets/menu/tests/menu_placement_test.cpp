@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace selvo::ui {
 namespace {
@@ -100,6 +103,71 @@ TEST(MenuPlacement, PopupUnderHangsFromTheStartEdge)
                     << menu.geometry().right() << " against " << under.right();
             menu.close();
         }
+    }
+}
+
+// A menu under its button: a click opens it filled, from the button's start
+// edge; a second click on the button closes it (the press that closed it does
+// not reach the button to open it again); Escape gives the focus back to the
+// button the keys opened it from.
+TEST(MenuPlacement, OpensMenuUnderItsButton)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        QWidget window;
+        window.setLayoutDirection(direction);
+        window.setGeometry(0, 0, 700, 400);
+        auto* field = new QLineEdit(&window);
+        field->setGeometry(20, 40, 200, 30);
+        auto* button = new QToolButton(&window);
+        button->setText(QStringLiteral("More"));
+        button->setGeometry(300, 40, 60, 30);
+        QMenu menu(button);
+        int filled = 0;
+        opensMenuUnder(button, &menu, [&] {
+            if (menu.isEmpty())
+                menu.addAction(QStringLiteral("An entry much longer than its button"));
+            ++filled;
+        }, 4);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::MouseFocusReason);
+        // Through the window, as the user's click comes: while the menu shows, it has the press first.
+        const QPoint centre = button->geometry().center();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        EXPECT_EQ(filled, 1);
+        EXPECT_FALSE(menu.testAttribute(Qt::WA_NoMouseReplay));
+        const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_EQ(menu.geometry().top(), under.bottom() + 1 + 4);
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(menu.geometry().left(), under.left());
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return menu.geometry().right() == under.right(); }));
+        // The press that closes it is not given again to the button (where the platform gives a
+        // press that closed a pop-up to the widget under it, its click would reopen the menu).
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_TRUE(menu.testAttribute(Qt::WA_NoMouseReplay));
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(filled, 1);
+        // A click delivered to the button itself while the menu shows closes it too.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        EXPECT_FALSE(menu.testAttribute(Qt::WA_NoMouseReplay));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(filled, 2);
+
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     }
 }
 
