@@ -299,7 +299,8 @@ QCoro::Task<> ShippingCard::openPanel()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    co_await showPanel<bool>(this, new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .frosted = false}));
+    auto* panel = new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .frosted = false});
+    co_await showPanel<bool>(this, panel);
 }
 
 // Texts are read again once the part is in the window (built before it is placed).

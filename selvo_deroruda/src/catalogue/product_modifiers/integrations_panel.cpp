@@ -221,12 +221,17 @@ private:
         }
         std::shared_ptr<const ProductToolsSeams> keep = m_seams;
         switch (row) {
-        case IntegrationRow::metaPixel:
-            co_await openDialog(keep->metaPixelDialog, &IntegrationsData::metaPixelData, MetaPixelData{.enabled = true});
+        case IntegrationRow::metaPixel: {
+            auto opening = openDialog(keep->metaPixelDialog, &IntegrationsData::metaPixelData, MetaPixelData{.enabled = true});
+            co_await std::move(opening);
             break;
-        case IntegrationRow::tiktokPixel:
-            co_await openDialog(keep->tiktokPixelDialog, &IntegrationsData::tiktokPixelData, TiktokPixelData{.enabled = true});
+        }
+        case IntegrationRow::tiktokPixel: {
+            auto opening =
+                openDialog(keep->tiktokPixelDialog, &IntegrationsData::tiktokPixelData, TiktokPixelData{.enabled = true});
+            co_await std::move(opening);
             break;
+        }
         case IntegrationRow::googleSheets: {
             const QString storeId = m_model.storeId();
             const auto& record = m_model.values().integrationsData;
@@ -239,13 +244,16 @@ private:
                         start = std::move(value);
                     return keep->googleSheetsDialog(context, std::move(start), std::move(onSave), storeId);
                 };
-            co_await openDialog(withStore, &IntegrationsData::googleSheetsData, GoogleSheetsData{.enabled = true});
+            auto opening = openDialog(withStore, &IntegrationsData::googleSheetsData, GoogleSheetsData{.enabled = true});
+            co_await std::move(opening);
             break;
         }
-        case IntegrationRow::paymentMethod:
-            co_await openDialog(keep->paymentMethodDialog, &IntegrationsData::paymentMethodData,
-                                PaymentMethodData{.enabled = true});
+        case IntegrationRow::paymentMethod: {
+            auto opening = openDialog(keep->paymentMethodDialog, &IntegrationsData::paymentMethodData,
+                                      PaymentMethodData{.enabled = true});
+            co_await std::move(opening);
             break;
+        }
         }
     }
 

@@ -579,8 +579,9 @@ QCoro::Task<> ReraviriStores::refreshStoresList()
     QPointer<ReraviriStoresBloc> stores = m_stores;
     const ReraviriStoresState noted = stores->state();
     stores->add(ev::Reload{});
-    co_await waitForState(stores, [noted](const ReraviriStoresState& state) { return !(state == noted); },
-                          RootScope::clockOf(this), milliseconds(30000));
+    auto changed = waitForState(stores, [noted](const ReraviriStoresState& state) { return !(state == noted); },
+                                RootScope::clockOf(this), milliseconds(30000));
+    co_await std::move(changed);
     if (!guard || !stores || stores->state().status != ReraviriStoresStatus::loading)
         co_return;
     co_await waitForState(stores, [](const ReraviriStoresState& state) {

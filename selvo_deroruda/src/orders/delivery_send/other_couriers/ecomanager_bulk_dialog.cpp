@@ -339,8 +339,10 @@ QCoro::Task<> EcomanagerBulkBody::editRow(std::size_t row)
     const auto& t = i18n::translationsOf(this).ordersView().dialogs().ecotrack();
     const EcomanagerBulkRow& r = m_bulk->rows().at(row);
     const QString saved = t.changesSavedForOrder(courierText(r.order.id));
-    const auto edited = co_await showEditEcomanagerOrder(
-        this, r.order, {.title = t.editOrder(courierText(r.order.id)), .submitLabel = t.saveChanges(), .payload = r.payload, .error = r.error});
+    EcomanagerFormOptions options{
+        .title = t.editOrder(courierText(r.order.id)), .submitLabel = t.saveChanges(), .payload = r.payload, .error = r.error};
+    auto editing = showEditEcomanagerOrder(this, r.order, std::move(options));
+    const auto edited = co_await std::move(editing);
     if (!guard || !edited)
         co_return;
     m_bulk->applyEdit(row, edited->toPayload());
@@ -357,8 +359,10 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     const QString accepted = t.orderResentSuccessfully(id);
     const QString failedPrefix = t.resendFailed(QString());
     const QString network = t.networkError();
-    const auto edited = co_await showEditEcomanagerOrder(
-        this, r.order, {.title = t.editAndSendOrder(id), .submitLabel = t.confirmAndSend(), .payload = r.payload, .error = r.error});
+    EcomanagerFormOptions options{
+        .title = t.editAndSendOrder(id), .submitLabel = t.confirmAndSend(), .payload = r.payload, .error = r.error};
+    auto editing = showEditEcomanagerOrder(this, r.order, std::move(options));
+    const auto edited = co_await std::move(editing);
     if (!guard || !edited)
         co_return;
     QPointer<EcomanagerBulkSend> bulk(m_bulk);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -113,6 +114,26 @@ TEST_F(StoresHomeTest, LoadsOnceShownAndListsTheStores)
     QTest::mouseClick(home->storeList(), Qt::LeftButton, {}, QPoint(40, 36));
     settle();
     EXPECT_EQ(navigation->gone.back(), QStringLiteral("/stores/s1"));
+}
+
+// A pull down from the top of the list reloads the stores and lists them again.
+TEST_F(StoresHomeTest, APullFromTheTopReloadsTheStores)
+{
+    auto* home = openHome();
+    waitLoaded();
+    auto* scroll = find<QScrollArea>(QStringLiteral("storesScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* viewport = scroll->viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, {100, 40}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {100, 140}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {100, 140}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(waitFor([] { return StoresTestEnv::server().requests("GET", "/stores").size() == 2u; }));
+    waitLoaded();
+    EXPECT_EQ(home->storeList()->rowCount(), 4);
 }
 
 TEST_F(StoresHomeTest, WideFrom500AndNarrowBelow)

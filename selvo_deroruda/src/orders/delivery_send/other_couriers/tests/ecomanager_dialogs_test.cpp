@@ -111,5 +111,33 @@ TEST_F(EcomanagerDialogsTest, BulkMatchesResultsToRows)
     advance(400);
 }
 
+// A row tapped opens its edit form, titled with the order; closed, the bulk
+// dialog is back as it was.
+TEST_F(EcomanagerDialogsTest, BulkRowOpensItsEditFormAndClosesBack)
+{
+    const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3260"), CouriersTestEnv::seedOrder("o3261")};
+    auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
+    advance(400);
+    auto* rows = find<QListView>(QStringLiteral("ecoRows"));
+    ASSERT_NE(rows, nullptr);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(1, 0)).center());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerPanel")) != nullptr; }));
+    advance(400);
+    QPointer<QWidget> panel = find<QWidget>(QStringLiteral("ecomanagerPanel"));
+    auto* title = panel->findChild<QLabel*>(QStringLiteral("formDialogTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().contains(QStringLiteral("o3261"))) << title->text().toStdString();
+
+    topRoute()->dismiss();
+    advance(400);
+    ASSERT_TRUE(pumpUntil([&panel] { return !panel || !panel->isVisible(); }));
+    EXPECT_NE(find<QWidget>(QStringLiteral("ecomanagerBulkDialog")), nullptr);
+    EXPECT_EQ(rows->model()->rowCount(), 2);
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/ecomanager/send"), 0u);
+    topRoute()->dismiss();
+    advance(400);
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
