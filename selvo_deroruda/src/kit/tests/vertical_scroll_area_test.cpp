@@ -1,8 +1,10 @@
 #include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -202,6 +204,97 @@ TEST_F(VerticalScrollAreaTest, LeavingByTabKeepsTheScroll)
         settle();
         ASSERT_TRUE(c.to->hasFocus());
         EXPECT_EQ(bar->value(), c.scrolledTo);
+    }
+}
+
+// Tab and Backtab from a control beside a scroll area into it (from the shell
+// around a page, after the walk went round) bring the control they reach into
+// view, in the kit's area as in a plain one.
+TEST_F(VerticalScrollAreaTest, EnteringByTabScrollsToTheControlReached)
+{
+    open(400, 400);
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "QScrollArea" : "VerticalScrollArea");
+        auto* page = new QWidget(window.get());
+        page->setGeometry(0, 0, 400, 400);
+        auto* before = new QPushButton(QStringLiteral("before"), page);
+        before->setGeometry(0, 310, 190, 40);
+        QScrollArea* area = plain ? new QScrollArea(page) : new VerticalScrollArea(page);
+        area->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        std::vector<QPushButton*> buttons;
+        for (int i = 0; i < 12; ++i) {
+            auto* button = new QPushButton(QString::number(i), content);
+            button->setFixedHeight(60);
+            column->addWidget(button);
+            buttons.push_back(button);
+        }
+        area->setWidget(content);
+        area->setGeometry(0, 0, 400, 300);
+        auto* after = new QPushButton(QStringLiteral("after"), page);
+        after->setGeometry(200, 310, 190, 40);
+        QWidget::setTabOrder(before, buttons.front());
+        QWidget::setTabOrder(buttons.back(), after);
+        page->show();
+        window->activateWindow();
+        settle();
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        struct Case {
+            QPushButton* from;
+            Qt::Key key;
+            QPushButton* to;
+            int scrolledTo;  // where the content was left, the control out of view
+        };
+        for (const Case& c : {Case{before, Qt::Key_Tab, buttons.front(), bar->maximum()},
+                              Case{after, Qt::Key_Backtab, buttons.back(), 0}}) {
+            SCOPED_TRACE(c.to->text().toStdString());
+            c.from->setFocus(Qt::TabFocusReason);
+            bar->setValue(c.scrolledTo);
+            settle();
+            QTest::keyClick(c.from, c.key);
+            settle();
+            ASSERT_TRUE(c.to->hasFocus());
+            const QRect shown(c.to->mapTo(area->viewport(), QPoint(0, 0)), c.to->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(shown)) << bar->value();
+        }
+        delete page;
+    }
+}
+
+// Tab out of a strip of the kit (a row of cards with its arrows) to a control
+// further down the column brings that control into view: the strip does not
+// scroll the column back to the control the focus left.
+TEST_F(VerticalScrollAreaTest, TabOutOfAStripShowsTheControlReached)
+{
+    open(400, 300);
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "QScrollArea" : "VerticalScrollArea");
+        QScrollArea* area = plain ? new QScrollArea(window.get()) : new VerticalScrollArea(window.get());
+        area->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* card = new QPushButton(QStringLiteral("card"));
+        auto* strip = new ScrollableArea(Qt::Horizontal, card);
+        strip->setFixedHeight(60);
+        column->addWidget(strip);
+        column->addSpacing(800);
+        auto* below = new QPushButton(QStringLiteral("below"));
+        column->addWidget(below);
+        area->setWidget(content);
+        area->setGeometry(0, 0, 400, 300);
+        area->show();
+        window->activateWindow();
+        settle();
+        card->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(card, Qt::Key_Tab);
+        settle();
+        ASSERT_TRUE(below->hasFocus());
+        const QRect shown(below->mapTo(area->viewport(), QPoint(0, 0)), below->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown)) << area->verticalScrollBar()->value();
+        delete area;
     }
 }
 
