@@ -59,6 +59,40 @@ public:
         return area;
     }
 
+    // In `parent`, made in the order the chain walks them: a button, a scroll
+    // area (the kit's or a plain one) of twelve buttons in a column, and
+    // another button beside the first, under the area.
+    struct BetweenButtons {
+        QPushButton* before;
+        QScrollArea* area;
+        std::vector<QPushButton*> buttons;
+        QPushButton* after;
+    };
+    static BetweenButtons areaBetweenButtons(QWidget* parent, bool plain = false)
+    {
+        BetweenButtons made;
+        made.before = new QPushButton(QStringLiteral("before"), parent);
+        made.before->setGeometry(0, 310, 190, 40);
+        made.area = plain ? new QScrollArea(parent) : new VerticalScrollArea(parent);
+        made.area->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        for (int i = 0; i < 12; ++i) {
+            auto* button = new QPushButton(QString::number(i), content);
+            button->setFixedHeight(60);
+            column->addWidget(button);
+            made.buttons.push_back(button);
+        }
+        made.area->setWidget(content);
+        made.area->setGeometry(0, 0, 400, 300);
+        made.after = new QPushButton(QStringLiteral("after"), parent);
+        made.after->setGeometry(200, 310, 190, 40);
+        for (QWidget* w : {static_cast<QWidget*>(made.before), static_cast<QWidget*>(made.area),
+                           static_cast<QWidget*>(made.after)})
+            w->show();
+        return made;
+    }
+
     ResizeCounter* counter = nullptr;
 };
 
@@ -164,25 +198,7 @@ TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
 TEST_F(VerticalScrollAreaTest, LeavingByTabKeepsTheScroll)
 {
     open(400, 400);
-    // Made in reading order, so the chain walks: before, the area's buttons, after.
-    auto* before = new QPushButton(QStringLiteral("before"), window.get());
-    before->setGeometry(0, 310, 190, 40);
-    auto* area = new VerticalScrollArea(window.get());
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    std::vector<QPushButton*> buttons;
-    for (int i = 0; i < 12; ++i) {
-        auto* button = new QPushButton(QString::number(i), content);
-        button->setFixedHeight(60);
-        column->addWidget(button);
-        buttons.push_back(button);
-    }
-    area->setWidget(content);
-    area->setGeometry(0, 0, 400, 300);
-    auto* after = new QPushButton(QStringLiteral("after"), window.get());
-    after->setGeometry(200, 310, 190, 40);
-    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(area), static_cast<QWidget*>(after)})
-        w->show();
+    const auto [before, area, buttons, after] = areaBetweenButtons(window.get());
     window->activateWindow();
     settle();
     QScrollBar* bar = area->verticalScrollBar();
@@ -217,25 +233,7 @@ TEST_F(VerticalScrollAreaTest, EnteringByTabScrollsToTheControlReached)
         SCOPED_TRACE(plain ? "QScrollArea" : "VerticalScrollArea");
         auto* page = new QWidget(window.get());
         page->setGeometry(0, 0, 400, 400);
-        auto* before = new QPushButton(QStringLiteral("before"), page);
-        before->setGeometry(0, 310, 190, 40);
-        QScrollArea* area = plain ? new QScrollArea(page) : new VerticalScrollArea(page);
-        area->setWidgetResizable(true);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        std::vector<QPushButton*> buttons;
-        for (int i = 0; i < 12; ++i) {
-            auto* button = new QPushButton(QString::number(i), content);
-            button->setFixedHeight(60);
-            column->addWidget(button);
-            buttons.push_back(button);
-        }
-        area->setWidget(content);
-        area->setGeometry(0, 0, 400, 300);
-        auto* after = new QPushButton(QStringLiteral("after"), page);
-        after->setGeometry(200, 310, 190, 40);
-        QWidget::setTabOrder(before, buttons.front());
-        QWidget::setTabOrder(buttons.back(), after);
+        const auto [before, area, buttons, after] = areaBetweenButtons(page, plain);
         page->show();
         window->activateWindow();
         settle();
