@@ -743,8 +743,8 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
             window->resize(size);
             settle(200);
             audit.check(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+            auditTabWalk(audit, QStringLiteral("Tab in %1 at %2x%3").arg(language).arg(size.width()).arg(size.height()));
         }
-        auditTabWalk(audit, QStringLiteral("Tab in ") + language);
         if (code == kLanguages[std::size(kLanguages) - 1]) {
             auditProductRows(audit, shown);
             if (!kNoOpeners.count(location))
