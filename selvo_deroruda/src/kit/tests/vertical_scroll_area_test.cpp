@@ -192,70 +192,61 @@ TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
     EXPECT_TRUE(area->viewport()->rect().contains(shown));
 }
 
-// Tab and Backtab out of the area, to a control beside it, leave the content
-// where the user had scrolled it (QScrollArea scrolled back to the control the
-// focus had left).
-TEST_F(VerticalScrollAreaTest, LeavingByTabKeepsTheScroll)
-{
-    open(400, 400);
-    const auto [before, area, buttons, after] = areaBetweenButtons(window.get());
-    window->activateWindow();
-    settle();
-    QScrollBar* bar = area->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
-    struct Case {
-        QPushButton* from;
-        Qt::Key key;
-        QPushButton* to;
-        int scrolledTo;  // where the user scrolled the content after the focus came
-    };
-    for (const Case& c : {Case{buttons.back(), Qt::Key_Tab, after, 0},
-                          Case{buttons.front(), Qt::Key_Backtab, before, bar->maximum()}}) {
-        SCOPED_TRACE(c.to->text().toStdString());
-        c.from->setFocus(Qt::TabFocusReason);
-        settle();
-        bar->setValue(c.scrolledTo);
-        settle();
-        QTest::keyClick(c.from, c.key);
-        settle();
-        ASSERT_TRUE(c.to->hasFocus());
-        EXPECT_EQ(bar->value(), c.scrolledTo);
-    }
-}
-
-// Tab and Backtab from a control beside a scroll area into it (from the shell
-// around a page, after the walk went round) bring the control they reach into
+// Tab at the edges of a scroll area. Out of it, to a control beside it: the
+// content stays where the user had scrolled it (QScrollArea scrolled back to
+// the control the focus had left). Into it from beside it (from the shell
+// around a page, after the walk went round): the control reached comes into
 // view, in the kit's area as in a plain one.
-TEST_F(VerticalScrollAreaTest, EnteringByTabScrollsToTheControlReached)
+TEST_F(VerticalScrollAreaTest, TabAtTheEdgesOfTheArea)
 {
     open(400, 400);
-    for (const bool plain : {false, true}) {
-        SCOPED_TRACE(plain ? "QScrollArea" : "VerticalScrollArea");
+    using Pick = QPushButton* (*)(const BetweenButtons&);
+    struct Case {
+        const char* name;
+        bool plain;
+        Pick from;
+        Qt::Key key;
+        Pick to;
+        bool scrolledToEnd;  // where the content was left, else at its start
+        bool keepsScroll;    // else the control reached shows whole
+    };
+    const Pick before = [](const BetweenButtons& m) { return m.before; };
+    const Pick after = [](const BetweenButtons& m) { return m.after; };
+    const Pick first = [](const BetweenButtons& m) { return m.buttons.front(); };
+    const Pick last = [](const BetweenButtons& m) { return m.buttons.back(); };
+    const Case cases[] = {
+        {"Tab out", false, last, Qt::Key_Tab, after, false, true},
+        {"Backtab out", false, first, Qt::Key_Backtab, before, true, true},
+        {"Tab in", false, before, Qt::Key_Tab, first, true, false},
+        {"Backtab in", false, after, Qt::Key_Backtab, last, false, false},
+        {"Tab in, plain", true, before, Qt::Key_Tab, first, true, false},
+        {"Backtab in, plain", true, after, Qt::Key_Backtab, last, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto* page = new QWidget(window.get());
         page->setGeometry(0, 0, 400, 400);
-        const auto [before, area, buttons, after] = areaBetweenButtons(page, plain);
+        const BetweenButtons made = areaBetweenButtons(page, c.plain);
         page->show();
         window->activateWindow();
         settle();
-        QScrollBar* bar = area->verticalScrollBar();
+        QScrollBar* bar = made.area->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0);
-        struct Case {
-            QPushButton* from;
-            Qt::Key key;
-            QPushButton* to;
-            int scrolledTo;  // where the content was left, the control out of view
-        };
-        for (const Case& c : {Case{before, Qt::Key_Tab, buttons.front(), bar->maximum()},
-                              Case{after, Qt::Key_Backtab, buttons.back(), 0}}) {
-            SCOPED_TRACE(c.to->text().toStdString());
-            c.from->setFocus(Qt::TabFocusReason);
-            bar->setValue(c.scrolledTo);
-            settle();
-            QTest::keyClick(c.from, c.key);
-            settle();
-            ASSERT_TRUE(c.to->hasFocus());
-            const QRect shown(c.to->mapTo(area->viewport(), QPoint(0, 0)), c.to->size());
-            EXPECT_TRUE(area->viewport()->rect().contains(shown)) << bar->value();
+        QPushButton* from = c.from(made);
+        QPushButton* to = c.to(made);
+        from->setFocus(Qt::TabFocusReason);
+        settle();
+        const int scrolledTo = c.scrolledToEnd ? bar->maximum() : 0;
+        bar->setValue(scrolledTo);
+        settle();
+        QTest::keyClick(from, c.key);
+        settle();
+        ASSERT_TRUE(to->hasFocus());
+        if (c.keepsScroll) {
+            EXPECT_EQ(bar->value(), scrolledTo);
+        } else {
+            const QRect shown(to->mapTo(made.area->viewport(), QPoint(0, 0)), to->size());
+            EXPECT_TRUE(made.area->viewport()->rect().contains(shown)) << bar->value();
         }
         delete page;
     }
