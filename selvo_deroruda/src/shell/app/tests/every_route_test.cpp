@@ -64,7 +64,7 @@ namespace {
 using selvo::testing::waitUntil;
 
 constexpr const char* kChildLocation = "SELVO_ROUTE_CHILD_LOCATION";
-// A route's child ends within this; the product editor's takes some 50 s in
+// A route's child ends within this; the product editor's takes some 15 s in
 // the optimised build, and the sanitizers run it several times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kChildSeconds = 400;
@@ -472,6 +472,20 @@ void settle(int quietMs, int boundMs = 4000)
     }, boundMs);
 }
 
+// Until `arrived`: a page that asks before it is left (the product editor) is told yes.
+void leaveTellingYes(const std::function<bool()>& arrived, int boundMs = 3000)
+{
+    Router* router = RouteChild::application->router();
+    waitUntil([&] { return arrived() || router->isAskingToLeave(); }, boundMs);
+    if (!router->isAskingToLeave())
+        return;
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
+    ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
+    yes->click();
+    waitUntil(arrived, boundMs);
+}
+
 // What the control opened is closed again and the route shown again.
 void closeWhatOpened(int routesBefore, const QString& location)
 {
@@ -488,24 +502,14 @@ void closeWhatOpened(int routesBefore, const QString& location)
     const auto back = [&] { return router->location() == location && !router->isResolving(); };
     if (back())
         return;
-    // A control that led to another page: back to the one audited. A page that
-    // asks before it is left (the product editor) is told yes.
-    const auto leave = [&] {
-        waitUntil([&] { return back() || router->isAskingToLeave(); }, 3000);
-        if (!router->isAskingToLeave())
-            return;
-        auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
-        ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
-        yes->click();
-        waitUntil(back, 3000);
-    };
+    // A control that led to another page: back to the one audited.
     if (router->canPop()) {
         router->pop();
-        leave();
+        leaveTellingYes(back);
     }
     if (!back()) {
         router->go(location);
-        leave();
+        leaveTellingYes(back);
     }
     EXPECT_TRUE(waitUntil(back, 10000)) << "still on " << router->location().toStdString() << ", not back on "
                                         << location.toStdString();
@@ -779,7 +783,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         router->go(away);
         // Short bounds: a screen that keeps asking the server (the products
         // list) must not hold the sweep past its watchdog for a printed figure.
-        waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
+        leaveTellingYes([&] { return router->location() == away && !router->isResolving(); }, 15000);
         settle(200, 3000);
         QElapsedTimer asked;
         double askedCpu = 0;
