@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <limits>
@@ -197,6 +198,15 @@ Route* openRouteOf(QWidget* window)
 
 // A popup holding the application's focus (a menu's own field, a drop-down's
 // list) keeps it while open; the window's focus is settled once it closes.
+// Every scroll area holding `control` scrolls it into view, the innermost
+// first: Qt's own scrolls only for a Tab from inside the area.
+void showInScrollAreas(QWidget* control)
+{
+    for (QWidget* a = control->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(a); area && area->widget() && area->widget()->isAncestorOf(control))
+            area->ensureWidgetVisible(control);
+}
+
 bool popupHoldsFocus()
 {
     const QWidget* popup = QApplication::activePopupWidget();
@@ -278,10 +288,13 @@ public:
                 auto* widget = static_cast<QWidget*>(watched);
                 if (lcFocus().isDebugEnabled())
                     traceFocusIn(widget, static_cast<QFocusEvent*>(event)->reason());
-                if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                    reason == Qt::MouseFocusReason ||
-                    (m_tabbing && !m_awaitingHandedTo && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)))
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                const bool byTab = m_tabbing && !m_awaitingHandedTo &&
+                                   (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+                if (reason == Qt::MouseFocusReason || byTab)
                     markReached(widget);
+                if (byTab)
+                    showInScrollAreas(widget);
                 if (m_awaitingHandedTo) {
                     m_awaitingHandedTo = false;
                     m_handedTo = widget;

@@ -1,8 +1,10 @@
 #include "selvo_deroruda/src/kit/widgets/vertical_scroll_area.h"
 
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -55,6 +57,40 @@ public:
         content->installEventFilter(counter);  // installed last: sees the resizes first
         area->show();
         return area;
+    }
+
+    // In `parent`, made in the order the chain walks them: a button, a scroll
+    // area (the kit's or a plain one) of twelve buttons in a column, and
+    // another button beside the first, under the area.
+    struct BetweenButtons {
+        QPushButton* before;
+        QScrollArea* area;
+        std::vector<QPushButton*> buttons;
+        QPushButton* after;
+    };
+    static BetweenButtons areaBetweenButtons(QWidget* parent, bool plain = false)
+    {
+        BetweenButtons made;
+        made.before = new QPushButton(QStringLiteral("before"), parent);
+        made.before->setGeometry(0, 310, 190, 40);
+        made.area = plain ? new QScrollArea(parent) : new VerticalScrollArea(parent);
+        made.area->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        for (int i = 0; i < 12; ++i) {
+            auto* button = new QPushButton(QString::number(i), content);
+            button->setFixedHeight(60);
+            column->addWidget(button);
+            made.buttons.push_back(button);
+        }
+        made.area->setWidget(content);
+        made.area->setGeometry(0, 0, 400, 300);
+        made.after = new QPushButton(QStringLiteral("after"), parent);
+        made.after->setGeometry(200, 310, 190, 40);
+        for (QWidget* w : {static_cast<QWidget*>(made.before), static_cast<QWidget*>(made.area),
+                           static_cast<QWidget*>(made.after)})
+            w->show();
+        return made;
     }
 
     ResizeCounter* counter = nullptr;
@@ -156,52 +192,98 @@ TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
     EXPECT_TRUE(area->viewport()->rect().contains(shown));
 }
 
-// Tab and Backtab out of the area, to a control beside it, leave the content
-// where the user had scrolled it (QScrollArea scrolled back to the control the
-// focus had left).
-TEST_F(VerticalScrollAreaTest, LeavingByTabKeepsTheScroll)
+// Tab at the edges of a scroll area. Out of it, to a control beside it: the
+// content stays where the user had scrolled it (QScrollArea scrolled back to
+// the control the focus had left). Into it from beside it (from the shell
+// around a page, after the walk went round): the control reached comes into
+// view, in the kit's area as in a plain one.
+TEST_F(VerticalScrollAreaTest, TabAtTheEdgesOfTheArea)
 {
     open(400, 400);
-    // Made in reading order, so the chain walks: before, the area's buttons, after.
-    auto* before = new QPushButton(QStringLiteral("before"), window.get());
-    before->setGeometry(0, 310, 190, 40);
-    auto* area = new VerticalScrollArea(window.get());
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    std::vector<QPushButton*> buttons;
-    for (int i = 0; i < 12; ++i) {
-        auto* button = new QPushButton(QString::number(i), content);
-        button->setFixedHeight(60);
-        column->addWidget(button);
-        buttons.push_back(button);
-    }
-    area->setWidget(content);
-    area->setGeometry(0, 0, 400, 300);
-    auto* after = new QPushButton(QStringLiteral("after"), window.get());
-    after->setGeometry(200, 310, 190, 40);
-    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(area), static_cast<QWidget*>(after)})
-        w->show();
-    window->activateWindow();
-    settle();
-    QScrollBar* bar = area->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
+    using Pick = QPushButton* (*)(const BetweenButtons&);
     struct Case {
-        QPushButton* from;
+        const char* name;
+        bool plain;
+        Pick from;
         Qt::Key key;
-        QPushButton* to;
-        int scrolledTo;  // where the user scrolled the content after the focus came
+        Pick to;
+        bool scrolledToEnd;  // where the content was left, else at its start
+        bool keepsScroll;    // else the control reached shows whole
     };
-    for (const Case& c : {Case{buttons.back(), Qt::Key_Tab, after, 0},
-                          Case{buttons.front(), Qt::Key_Backtab, before, bar->maximum()}}) {
-        SCOPED_TRACE(c.to->text().toStdString());
-        c.from->setFocus(Qt::TabFocusReason);
+    const Pick before = [](const BetweenButtons& m) { return m.before; };
+    const Pick after = [](const BetweenButtons& m) { return m.after; };
+    const Pick first = [](const BetweenButtons& m) { return m.buttons.front(); };
+    const Pick last = [](const BetweenButtons& m) { return m.buttons.back(); };
+    const Case cases[] = {
+        {"Tab out", false, last, Qt::Key_Tab, after, false, true},
+        {"Backtab out", false, first, Qt::Key_Backtab, before, true, true},
+        {"Tab in", false, before, Qt::Key_Tab, first, true, false},
+        {"Backtab in", false, after, Qt::Key_Backtab, last, false, false},
+        {"Tab in, plain", true, before, Qt::Key_Tab, first, true, false},
+        {"Backtab in, plain", true, after, Qt::Key_Backtab, last, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* page = new QWidget(window.get());
+        page->setGeometry(0, 0, 400, 400);
+        const BetweenButtons made = areaBetweenButtons(page, c.plain);
+        page->show();
+        window->activateWindow();
         settle();
-        bar->setValue(c.scrolledTo);
+        QScrollBar* bar = made.area->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        QPushButton* from = c.from(made);
+        QPushButton* to = c.to(made);
+        from->setFocus(Qt::TabFocusReason);
         settle();
-        QTest::keyClick(c.from, c.key);
+        const int scrolledTo = c.scrolledToEnd ? bar->maximum() : 0;
+        bar->setValue(scrolledTo);
         settle();
-        ASSERT_TRUE(c.to->hasFocus());
-        EXPECT_EQ(bar->value(), c.scrolledTo);
+        QTest::keyClick(from, c.key);
+        settle();
+        ASSERT_TRUE(to->hasFocus());
+        if (c.keepsScroll) {
+            EXPECT_EQ(bar->value(), scrolledTo);
+        } else {
+            const QRect shown(to->mapTo(made.area->viewport(), QPoint(0, 0)), to->size());
+            EXPECT_TRUE(made.area->viewport()->rect().contains(shown)) << bar->value();
+        }
+        delete page;
+    }
+}
+
+// Tab out of a strip of the kit (a row of cards with its arrows) to a control
+// further down the column brings that control into view: the strip does not
+// scroll the column back to the control the focus left.
+TEST_F(VerticalScrollAreaTest, TabOutOfAStripShowsTheControlReached)
+{
+    open(400, 300);
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "QScrollArea" : "VerticalScrollArea");
+        QScrollArea* area = plain ? new QScrollArea(window.get()) : new VerticalScrollArea(window.get());
+        area->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* card = new QPushButton(QStringLiteral("card"));
+        auto* strip = new ScrollableArea(Qt::Horizontal, card);
+        strip->setFixedHeight(60);
+        column->addWidget(strip);
+        column->addSpacing(800);
+        auto* below = new QPushButton(QStringLiteral("below"));
+        column->addWidget(below);
+        area->setWidget(content);
+        area->setGeometry(0, 0, 400, 300);
+        area->show();
+        window->activateWindow();
+        settle();
+        card->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(card, Qt::Key_Tab);
+        settle();
+        ASSERT_TRUE(below->hasFocus());
+        const QRect shown(below->mapTo(area->viewport(), QPoint(0, 0)), below->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown)) << area->verticalScrollBar()->value();
+        delete area;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -135,7 +136,9 @@ bool ScrollableArea::focusNextPrevChild(bool next)
 {
     if (!QWidget::focusNextPrevChild(next))
         return false;
-    if (QWidget* focus = focusWidget(); focus && isAncestorOf(focus))
+    // The focus now, not this area's focusWidget(), which still names the
+    // control left when Tab went out of the area.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
         scrollIntoView(focus);
     return true;
 }

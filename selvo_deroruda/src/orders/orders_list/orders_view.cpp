@@ -598,8 +598,20 @@ void OrdersView::layoutFrame()
     }
     const QRect area = m_listArea->rect();
     m_rows->setGeometry(area);
-    const int barHeight = m_toolbar->sizeHint().height();
-    m_toolbar->setGeometry(0, 0, area.width(), barHeight);
+    // The bar pinned over the rows takes the room beside a sheet risen over
+    // it: none of its controls hides (and takes Tab) under the sheet.
+    QRect bar(0, 0, area.width(), m_toolbar->sizeHint().height());
+    if (!m_wide && !m_pane->isHidden()) {
+        const QRect sheet(m_listArea->mapFrom(this, m_pane->pos()), m_pane->size());
+        if (sheet.intersects(bar)) {
+            if (sheet.left() <= bar.left())
+                bar.setLeft(sheet.right() + 1);
+            else
+                bar.setRight(sheet.left() - 1);
+        }
+    }
+    m_toolbar->setGeometry(bar);
+    m_toolbar->setVisible(bar.width() > 0);
     m_toolbar->raise();
 }
 

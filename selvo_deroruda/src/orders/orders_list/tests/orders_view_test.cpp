@@ -5,6 +5,7 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
@@ -347,6 +348,37 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
     ASSERT_TRUE(view->focusedOrder());
     escapeInAField();
     EXPECT_FALSE(view->focusedOrder());
+}
+
+// The sheet up over the list leaves the bar pinned over the rows its room
+// beside the sheet: none of the bar's controls hides under it (Tab would stop
+// there unseen), and the bar spans the list again once the sheet is down.
+TEST_F(OrdersViewTest, TheSheetUpKeepsTheBarsControlsBesideIt)
+{
+    seedOrders({orderJson("o3060", "pending", 5)});
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        OrdersView* view = openOrders(1030, 700, language);
+        auto* bar = view->findChild<QWidget*>(QStringLiteral("ordersToolbar"));
+        ASSERT_NE(bar, nullptr);
+        const int fullWidth = bar->width();
+        click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
+        advance(400);
+        ASSERT_DOUBLE_EQ(view->sheetSize(), 1);
+        const QRect sheet(view->formPane()->mapTo(view, QPoint(0, 0)), view->formPane()->size());
+        int stops = 0;
+        for (QWidget* control : bar->findChildren<QWidget*>()) {
+            if (!isTabStop(control))
+                continue;
+            ++stops;
+            const QRect at(control->mapTo(view, QPoint(0, 0)), control->size());
+            EXPECT_FALSE(sheet.intersects(at)) << control->objectName().toStdString() << " under the sheet";
+        }
+        EXPECT_GT(stops, 0);
+        click(view->formPane()->findChild<QToolButton*>(QStringLiteral("sheetClose")));
+        advance(400);
+        EXPECT_EQ(bar->width(), fullWidth);
+    }
 }
 
 TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)

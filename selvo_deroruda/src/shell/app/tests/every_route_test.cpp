@@ -8,7 +8,10 @@
 // audits the layout at 1400 x 900 and 1280 x 720 (a text wider than its box, a
 // widget out of the window, an ampersand taken as a shortcut mark, a painted
 // text cut for want of room), and again in the bars, menus and dialogs the
-// screen's own controls open. Then it is left and asked for again in each
+// screen's own controls open. In each language, and in each dialog opened, Tab
+// walks from the first stop: no stop out of sight, stuck or out of the window,
+// none against the reading direction (the page itself again once what was
+// open over it is closed). Then it is left and asked for again in each
 // language, and the time from the go to the screen painted is printed.
 
 #include "selvo_deroruda/src/shell/app/app_routes.h"
@@ -19,6 +22,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/router/guards.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
@@ -60,7 +64,7 @@ namespace {
 using selvo::testing::waitUntil;
 
 constexpr const char* kChildLocation = "SELVO_ROUTE_CHILD_LOCATION";
-// A route's child ends within this; the product editor's takes some 50 s in
+// A route's child ends within this; the product editor's takes some 15 s in
 // the optimised build, and the sanitizers run it several times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kChildSeconds = 400;
@@ -103,6 +107,14 @@ const std::map<QString, const char*> kKnownLayoutFaults = {
      "the landing editor paints its component tiles before its library panel has a width"},
     {QStringLiteral("sidePanelRoute/categoryPanel"), "the category panel is measured while it still slides in"},
 };
+
+// The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
+// others are printed with the route.
+const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStringLiteral("stuck"), QStringLiteral("leaves"),
+                                          QStringLiteral("order")};
+
+// Tab walk findings known and not mended yet, by the text of the finding.
+const std::map<QString, const char*> kKnownTabWalkFaults = {};
 
 // Routes whose openers are not pressed, with the reason.
 const std::map<QString, const char*> kNoOpeners = {
@@ -274,7 +286,8 @@ TEST_P(EveryRoute, Opens)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));
     for (const QString& line : result.output.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("first show of")) || line.startsWith(QLatin1String("keys ")))
+        if (line.startsWith(QLatin1String("first show of")) || line.startsWith(QLatin1String("keys ")) ||
+            line.startsWith(QLatin1String("tab walk")))
             std::printf("%s\n", qPrintable(line));
     if (HasFailure())
         ADD_FAILURE() << c.location.toStdString() << ":\n"
@@ -459,6 +472,20 @@ void settle(int quietMs, int boundMs = 4000)
     }, boundMs);
 }
 
+// Until `arrived`: a page that asks before it is left (the product editor) is told yes.
+void leaveTellingYes(const std::function<bool()>& arrived, int boundMs = 3000)
+{
+    Router* router = RouteChild::application->router();
+    waitUntil([&] { return arrived() || router->isAskingToLeave(); }, boundMs);
+    if (!router->isAskingToLeave())
+        return;
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
+    ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
+    yes->click();
+    waitUntil(arrived, boundMs);
+}
+
 // What the control opened is closed again and the route shown again.
 void closeWhatOpened(int routesBefore, const QString& location)
 {
@@ -475,28 +502,67 @@ void closeWhatOpened(int routesBefore, const QString& location)
     const auto back = [&] { return router->location() == location && !router->isResolving(); };
     if (back())
         return;
-    // A control that led to another page: back to the one audited. A page that
-    // asks before it is left (the product editor) is told yes.
-    const auto leave = [&] {
-        waitUntil([&] { return back() || router->isAskingToLeave(); }, 3000);
-        if (!router->isAskingToLeave())
-            return;
-        auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
-        ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
-        yes->click();
-        waitUntil(back, 3000);
-    };
+    // A control that led to another page: back to the one audited.
     if (router->canPop()) {
         router->pop();
-        leave();
+        leaveTellingYes(back);
     }
     if (!back()) {
         router->go(location);
-        leave();
+        leaveTellingYes(back);
     }
     EXPECT_TRUE(waitUntil(back, 10000)) << "still on " << router->location().toStdString() << ", not back on "
                                         << location.toStdString();
     settle(300);
+}
+
+// Tab from the first stop of the page (or of what is open over it) in reading
+// order: what it reaches is seen, in order, and in the window. The focus is
+// given back where it was.
+void auditTabWalk(LayoutAudit& audit, const QString& where)
+{
+    QWidget* window = RouteChild::window.get();
+    Router* router = RouteChild::application->router();
+    Route* top = OverlayHost::of(window)->topRoute();
+    QWidget* part = top ? static_cast<QWidget*>(top) : router->currentScreen();
+    if (!part)
+        return;
+    // Its first stop as the window's chain, laid in reading order, walks them.
+    applyReadingTabOrders(window);
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window && !first; w = w->nextInFocusChain())
+        if ((w == part || part->isAncestorOf(w)) && isTabStop(w))
+            first = w;
+    if (!first)
+        return;
+    window->activateWindow();
+    const QPointer<QWidget> before = window->focusWidget();
+    first->setFocus(Qt::TabFocusReason);
+    const bool trace = qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE");
+    if (trace)
+        std::printf("tab walk %s from %s\n", qPrintable(where), qPrintable(auditPlace(first)));
+    const auto press = [window, trace] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        for (int level = 0; level < 3; ++level) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (trace)
+            std::printf("  %s\n", QApplication::focusWidget() ? qPrintable(auditPlace(QApplication::focusWidget())) : "nothing");
+    };
+    for (const TabWalkFinding& finding : tabWalkFindings(window, first, press)) {
+        const auto known = std::find_if(kKnownTabWalkFaults.begin(), kKnownTabWalkFaults.end(),
+                                        [&](const auto& k) { return finding.text.contains(k.first); });
+        if (known != kKnownTabWalkFaults.end())
+            std::printf("tab walk, known (%s): %s\n", known->second, qPrintable(finding.text));
+        else if (!kTabWalkFaults.count(finding.kind))
+            std::printf("tab walk, %s: %s: %s\n", qPrintable(router->location()), qPrintable(where),
+                        qPrintable(finding.text));
+        else if (!audit.faults.contains(where + QStringLiteral(": ") + finding.text))
+            audit.faults << where + QStringLiteral(": ") + finding.text;
+    }
+    if (before)
+        before->setFocus(Qt::OtherFocusReason);
 }
 
 // What a control opened over the page (a dialog, a sheet, a panel) has the
@@ -555,8 +621,10 @@ void auditOpeners(LayoutAudit& audit, const QString& location)
         }, 1000);
         settle(200);
         audit.check(name);
-        if (int(host->routes().size()) > routesBefore && !QApplication::activePopupWidget())
+        if (int(host->routes().size()) > routesBefore && !QApplication::activePopupWidget()) {
+            auditTabWalk(audit, QStringLiteral("Tab in ") + name);
             auditKeys(audit, name, routesBefore);
+        }
         closeWhatOpened(routesBefore, location);
     }
 }
@@ -679,6 +747,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
             window->resize(size);
             settle(200);
             audit.check(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+            auditTabWalk(audit, QStringLiteral("Tab in %1 at %2x%3").arg(language).arg(size.width()).arg(size.height()));
         }
         if (code == kLanguages[std::size(kLanguages) - 1]) {
             auditProductRows(audit, shown);
@@ -692,6 +761,19 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         strayLogLines().clear();
     }
 
+    // What was open over the page (the store's onboarding) closed, Tab walks the page itself.
+    if (OverlayHost* host = OverlayHost::of(window.get()); !host->routes().isEmpty()) {
+        closeWhatOpened(0, shown);
+        for (const char* code : kLanguages) {
+            SCOPED_TRACE(code);
+            ASSERT_TRUE(useLanguage(QString::fromLatin1(code)));
+            settle(300);
+            LayoutAudit audit;
+            auditTabWalk(audit, QStringLiteral("Tab on the page in ") + QString::fromLatin1(code));
+            EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the Tab walk of " << shown.toStdString();
+        }
+    }
+
     // Then left and asked for again in each language: the time from the go to the screen painted.
     Router* router = application->router();
     const QString away = shown == QLatin1String("/profile") ? QStringLiteral("/stores") : QStringLiteral("/profile");
@@ -701,7 +783,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         router->go(away);
         // Short bounds: a screen that keeps asking the server (the products
         // list) must not hold the sweep past its watchdog for a printed figure.
-        waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
+        leaveTellingYes([&] { return router->location() == away && !router->isResolving(); }, 15000);
         settle(200, 3000);
         QElapsedTimer asked;
         double askedCpu = 0;

@@ -14,16 +14,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace selvo::ui::testing {
@@ -156,6 +163,139 @@ inline QStringList layoutFaults(QWidget* top)
                 faults << QStringLiteral("shortcut mark from an ampersand: menu %1 \"%2\"")
                               .arg(menu->objectName(), auditShown(action->text()));
     return faults;
+}
+
+// Why the merchant cannot see `control` in `window`, or nothing when they can:
+// hidden, of no size, faded out, out of the window or clipped by a parent
+// (a scroll area's viewport among them), or under another widget.
+inline QString unseenReason(const QWidget* control, const QWidget* window)
+{
+    if (!control->isVisible())
+        return QStringLiteral("hidden");
+    if (control->width() <= 1 || control->height() <= 1)
+        return QStringLiteral("of no size (%1x%2)").arg(control->width()).arg(control->height());
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget())
+        if (const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
+            effect && effect->isEnabled() && effect->opacity() < 0.05)
+            return QStringLiteral("faded out with %1").arg(auditPlace(w));
+    QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
+    for (const QWidget* a = control->parentWidget(); a; a = a->parentWidget()) {
+        shown &= QRect(a->mapTo(window, QPoint(0, 0)), a->size());
+        if (shown.isEmpty())
+            return a == window ? QStringLiteral("out of the window") : QStringLiteral("clipped by %1").arg(auditPlace(a));
+        if (a == window)
+            break;
+    }
+    // Under another widget where it shows: none of a few points of its shown part reaches it.
+    const auto reaches = [control](const QWidget* w) {
+        return !w || w == control || control->isAncestorOf(w) || w->isAncestorOf(control);
+    };
+    const QRect inner = shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
+    const QWidget* over = nullptr;
+    for (const QPoint point : {shown.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+        const QWidget* top = window->childAt(point);
+        if (reaches(top))
+            return {};
+        over = top;
+    }
+    return QStringLiteral("under %1").arg(auditPlace(over));
+}
+
+// The layout that holds `widget` itself (its parent's, or one nested in it).
+inline const QLayout* holdingLayout(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || !parent->layout())
+        return nullptr;
+    const std::function<const QLayout*(const QLayout*)> find = [&](const QLayout* layout) -> const QLayout* {
+        if (layout->indexOf(const_cast<QWidget*>(widget)) >= 0)
+            return layout;
+        for (int i = 0; i < layout->count(); ++i)
+            if (const QLayout* inner = layout->itemAt(i)->layout())
+                if (const QLayout* found = find(inner))
+                    return found;
+        return nullptr;
+    };
+    return find(parent->layout());
+}
+
+// What Tab does from `start`, walking at most `bound` stops or until it comes
+// back round. Each finding is one line: a stop the merchant cannot see
+// ("unseen"), a Tab that moves nothing ("stuck") or takes the focus out of
+// the window ("leaves"), and two stops of one layout's row walked against
+// the reading direction ("order"). A view that walks its own rows with Tab
+// (a list, a canvas) keeps the focus for a few presses; one that keeps it
+// for ever, a text box taking Tab as a character, is stuck. `press` sends one
+// Tab and lets it settle.
+struct TabWalkFinding {
+    QString kind;
+    QString text;
+};
+
+inline std::vector<TabWalkFinding> tabWalkFindings(QWidget* window, QWidget* start, const std::function<void()>& press,
+                                                   int bound = 60)
+{
+    constexpr int kRowsWalked = 40;
+    std::vector<TabWalkFinding> found;
+    const auto place = [](const QWidget* w) { return w ? auditPlace(w) : QStringLiteral("nothing"); };
+    const auto centre = [window](const QWidget* w) { return w->mapTo(window, w->rect().center()); };
+    // The only stop of what holds the focus (a dialog with one button) takes Tab back.
+    const auto alone = [window](const QWidget* w) {
+        const QWidget* holder = window;
+        for (const QWidget* a = w; a && a != window; a = a->parentWidget())
+            if (a->inherits("selvo::ui::Route"))
+                holder = a;
+        const QList<QWidget*> all = holder->findChildren<QWidget*>();
+        return std::count_if(all.begin(), all.end(), [w](const QWidget* o) {
+                   return o != w && o->window() == w->window() && o->isVisible() && o->isEnabled() &&
+                          (o->focusPolicy() & Qt::TabFocus) && !o->focusProxy();
+               }) == 0;
+    };
+    QList<QPointer<QWidget>> walked{start};
+    QPointer<QWidget> from = start;
+    int staying = 0;
+    for (int i = 0; i < bound && from;) {
+        // A text box that takes Tab as a character would be typed into.
+        const auto* plain = qobject_cast<const QPlainTextEdit*>(from.data());
+        const auto* rich = qobject_cast<const QTextEdit*>(from.data());
+        if ((plain && !plain->isReadOnly() && !plain->tabChangesFocus()) ||
+            (rich && !rich->isReadOnly() && !rich->tabChangesFocus())) {
+            found.push_back({QStringLiteral("stuck"), QStringLiteral("Tab types into %1").arg(place(from))});
+            break;
+        }
+        press();
+        QWidget* to = QApplication::focusWidget();
+        if (!to || to->window() != window) {
+            found.push_back({QStringLiteral("leaves"),
+                             QStringLiteral("Tab from %1 leaves the window (to %2)").arg(place(from), place(to))});
+            break;
+        }
+        if (to == from) {
+            if (alone(to))
+                break;
+            if (++staying < kRowsWalked)
+                continue;
+            found.push_back({QStringLiteral("stuck"), QStringLiteral("Tab stays on %1").arg(place(to))});
+            break;
+        }
+        staying = 0;
+        ++i;
+        if (const QString why = unseenReason(to, window); !why.isEmpty())
+            found.push_back({QStringLiteral("unseen"), QStringLiteral("Tab stops on %1, %2").arg(place(to), why)});
+        const QLayout* layout = holdingLayout(to);
+        if (layout && layout == holdingLayout(from) && from->isVisible() && to->isVisible()) {
+            const QPoint a = centre(from), b = centre(to);
+            const bool rtl = layout->parentWidget() && layout->parentWidget()->layoutDirection() == Qt::RightToLeft;
+            if (std::abs(a.y() - b.y()) <= 3 && (rtl ? b.x() > a.x() : b.x() < a.x()))
+                found.push_back({QStringLiteral("order"),
+                                 QStringLiteral("Tab from %1 goes back against the reading to %2").arg(place(from), place(to))});
+        }
+        if (walked.contains(to))
+            break;
+        walked << to;
+        from = to;
+    }
+    return found;
 }
 
 // Collects the painted texts the kit cut for want of room while it lives.
