@@ -200,10 +200,10 @@ void AnalyticsView::build()
                                 filters->header());
     add->setObjectName(QStringLiteral("addFilter"));
     add->setProperty("variant", QStringLiteral("outlined"));
-    connect(add, &QPushButton::clicked, this, [this, add] {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("addFilterMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* addMenu = new QMenu(this);
+    addMenu->setObjectName(QStringLiteral("addFilterMenu"));
+    opensMenuUnder(add, addMenu, [this, menu = addMenu] {
+        menu->clear();
         const std::array<std::pair<const char*, FilterType>, 5> entries{{{"الفترة الزمنية", FilterType::dateRange},
                                                                          {"حالة الطلب", FilterType::status},
                                                                          {"المنتج", FilterType::product},
@@ -212,7 +212,6 @@ void AnalyticsView::build()
         for (const auto& [label, kind] : entries)
             menu->addAction(glyphIcon(icons::rounded(kindGlyph(kind)), RootScope::themeOf(this).colors.primary, 18),
                             QString::fromUtf8(label), this, [this, kind = kind] { addFilter(kind); });
-        popupUnder(menu, add);
     });
     headerRow->addWidget(add);
     m_busy = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, filters->header());

@@ -148,10 +148,10 @@ void StoreOverview::build()
     m_period->setObjectName(QStringLiteral("periodButton"));
     m_period->setProperty("variant", QStringLiteral("tonal"));
     m_period->setIcon(glyphIcon(icons::rounded("calendar_month"), RootScope::themeOf(this).colors.onSecondaryContainer, 18));
-    connect(m_period, &QPushButton::clicked, this, [this] {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("periodMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* periodMenu = new QMenu(this);
+    periodMenu->setObjectName(QStringLiteral("periodMenu"));
+    opensMenuUnder(m_period, periodMenu, [this, menu = periodMenu] {
+        menu->clear();
         const auto& d = storesTexts(this).app().dateFilter();
         const std::array<std::pair<QString, OverviewPeriod>, 5> entries{{{d.today(), OverviewPeriod::today},
                                                                          {d.yesterday(), OverviewPeriod::yesterday},
@@ -165,7 +165,6 @@ void StoreOverview::build()
                 else
                     choosePeriod(period);
             });
-        popupUnder(menu, m_period);
     });
     headerRow->addWidget(m_period);
     column->addWidget(header);

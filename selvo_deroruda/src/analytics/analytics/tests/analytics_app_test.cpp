@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -390,6 +391,41 @@ TEST_F(AnalyticsApp, AnalyticsOpensWithTheDefaultChipAndThreeRequests)
         EXPECT_EQ(to.microsecondsSinceEpoch() - from.microsecondsSinceEpoch(), 2'592'000LL * 1'000'000) << action;
     }
     EXPECT_FALSE(view->error());
+}
+
+// The period and add-filter menus: a click opens one with its rows, a second
+// click on the button closes it rather than showing another, and the next
+// opening shows the same rows, not twice as many.
+TEST_F(AnalyticsApp, AButtonsMenuClosesOnASecondClick)
+{
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(view);
+    auto* overview = place(new analytics::StoreOverview(QStringLiteral("s1"), analytics::sdkAnalyticsCalls(), fixedNow()));
+    const struct {
+        QWidget* screen;
+        const char* button;
+        const char* menu;
+        int rows;
+    } cases[] = {{overview, "periodButton", "periodMenu", 5}, {view, "addFilter", "addFilterMenu", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = c.screen->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button);
+        const auto shownMenus = [&] {
+            QList<QMenu*> out;
+            for (QMenu* menu : c.screen->findChildren<QMenu*>(QString::fromLatin1(c.menu)))
+                if (menu->isVisible())
+                    out << menu;
+            return out;
+        };
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return shownMenus().size() == 1; }));
+            EXPECT_EQ(shownMenus().front()->actions().size(), c.rows);
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return shownMenus().isEmpty(); })) << shownMenus().size();
+        }
+    }
 }
 
 // Opened, the screen and its cards ask for each timeline and the counts once:
