@@ -50,7 +50,9 @@ CategoryCard::CategoryCard(ProductEditorModel& model, QWidget* parent) : QWidget
     m_selector->setObjectName(QStringLiteral("categorySelector"));
     m_selector->setProperty("variant", QStringLiteral("outlined"));
     m_selector->setMinimumHeight(44);
-    connect(m_selector, &QPushButton::clicked, this, &CategoryCard::openMenu);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("categoryMenu"));
+    opensMenuUnder(m_selector, menu, [this, menu] { fillMenu(menu); });
     card->contentLayout()->addWidget(m_selector);
     m_line = new QLabel(card);
     m_line->setObjectName(QStringLiteral("categoryLine"));
@@ -93,14 +95,10 @@ void CategoryCard::render()
     m_line->setPalette(palette);
 }
 
-void CategoryCard::openMenu()
+void CategoryCard::fillMenu(QMenu* menu)
 {
-    if (m_model.categoriesLoading())
-        return;
+    menu->clear();
     const auto& t = editorTexts(this).merchantStoreProductsCreateView().editor();
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("categoryMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     const QColor iconColor = RootScope::themeOf(this).colors.primary;
     QAction* create = menu->addAction(glyphIcon(icons::rounded("add"), iconColor, 18), t.createCategory());
     create->setObjectName(QStringLiteral("categoryCreate"));
@@ -124,7 +122,6 @@ void CategoryCard::openMenu()
         const std::string id = category.id;
         connect(entry, &QAction::triggered, this, [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.categoryId = id; }); });
     }
-    popupUnder(menu, m_selector);
 }
 
 QCoro::Task<> CategoryCard::showCreateCategoryDialog()

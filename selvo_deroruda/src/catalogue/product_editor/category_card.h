@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace selvo::ui {
@@ -18,7 +19,7 @@ class CategoryCard final : public QWidget {
 public:
     CategoryCard(ProductEditorModel& model, QWidget* parent = nullptr);
     void render();
-    void openMenu();
+    void fillMenu(QMenu* menu);
     QCoro::Task<> showCreateCategoryDialog();
 
 protected:

@@ -427,6 +427,14 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
     settle(300);
     selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_category_menu_en"));
+    // A second click on the selector closes its menu rather than showing another; the next opens it again.
+    const qsizetype rows = menu->actions().size();
+    click(QStringLiteral("categorySelector"));
+    EXPECT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    click(QStringLiteral("categorySelector"));
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->actions().size(), rows);
     menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
     menu->close();
     ASSERT_TRUE(waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; }));
