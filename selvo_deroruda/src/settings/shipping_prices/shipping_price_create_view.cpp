@@ -192,7 +192,9 @@ private:
         m_selector->setObjectName(QStringLiteral("countrySelector"));
         m_selector->setProperty("variant", QStringLiteral("outlined"));
         m_selector->setMinimumHeight(44);
-        connect(m_selector, &QPushButton::clicked, this, [this] { openCountryMenu(); });
+        auto* countryMenu = new QMenu(this);
+        countryMenu->setObjectName(QStringLiteral("countrySelectorMenu"));
+        opensMenuUnder(m_selector, countryMenu, [this, countryMenu] { fillCountryMenu(countryMenu); });
         zones->contentLayout()->addWidget(m_selector);
         m_countriesColumn = new QVBoxLayout;
         m_countriesColumn->setSpacing(8);
@@ -301,17 +303,14 @@ private:
         return code;
     }
 
-    void openCountryMenu()
+    void fillCountryMenu(QMenu* menu)
     {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("countrySelectorMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->clear();
         for (const Country& country : offeredCountries()) {
             const QString code = QString::fromStdString(country.code);
             menu->addAction(localizedName(country.name, country.locales, language()), this, [this, code] { addCountry(code); })
                 ->setObjectName(QStringLiteral("countryOption-") + code);
         }
-        popupUnder(menu, m_selector);
     }
 
     void addCountry(const QString& code)

@@ -122,10 +122,21 @@ TEST_F(ShippingPriceEditorTest, ACreateSendsTheNewPriceAndCloses)
     EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceTitle"))->text(), QStringLiteral("إضافة سعر شحن"));
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("shippingPriceName")), QStringLiteral("Relais"));
     ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("countrySelector"))->isEnabled(); }));
-    click(find<QPushButton>(QStringLiteral("countrySelector")));
+    auto* selector = find<QPushButton>(QStringLiteral("countrySelector"));
+    const auto menus = [&] { return window->findChildren<QMenu*>(QStringLiteral("countrySelectorMenu")); };
+    click(selector);
     advance(200);
-    auto* menu = window->findChild<QMenu*>(QStringLiteral("countrySelectorMenu"));
-    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menus().size(), 1);
+    QMenu* menu = menus().front();
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    const qsizetype options = menu->actions().size();
+    // A second click on the selector closes its menu; the next shows the same options again.
+    click(selector);
+    EXPECT_TRUE(waitFor([&] { return !menu->isVisible(); }));
+    EXPECT_EQ(menus().size(), 1);
+    click(selector);
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->actions().size(), options);
     for (QAction* action : menu->actions())
         if (action->objectName() == QLatin1String("countryOption-TN"))
             action->trigger();
