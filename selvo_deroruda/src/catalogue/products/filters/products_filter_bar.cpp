@@ -322,15 +322,27 @@ QList<QAction*> ProductsSmartFilterBar::submenuItems(const QString& key, QWidget
     return out;
 }
 
-void ProductsSmartFilterBar::popupMenu(const QString& key, QWidget* anchor)
+QMenu* ProductsSmartFilterBar::keyMenu(const QString& key, QWidget* anchor)
 {
     auto* menu = new QMenu(anchor);
     menu->setObjectName(QStringLiteral("productsMenu_") + key);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : submenuItems(key, anchor)) {
+    return menu;
+}
+
+void ProductsSmartFilterBar::fillMenu(const QString& key, QMenu* menu)
+{
+    menu->clear();
+    for (QAction* action : submenuItems(key, menu->parentWidget())) {
         action->setParent(menu);
         menu->addAction(action);
     }
+}
+
+void ProductsSmartFilterBar::popupMenu(const QString& key, QWidget* anchor)
+{
+    QMenu* menu = keyMenu(key, anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(key, menu);
     popupUnder(menu, anchor);
 }
 
@@ -368,7 +380,11 @@ QWidget* ProductsSmartFilterBar::buildTypeFilter(QWidget* parentWidget)
         auto* button = new FilterIconButton(productsFilterKeyIcon(QStringLiteral("type")),
                                             [](const ColorScheme& c) { return c.onSurfaceVariant; }, 20, 36, parentWidget);
         button->setToolTip(ordersTexts(this).productsView().filters().productType());
-        connect(button, &QAbstractButton::clicked, button, open);
+        QMenu* menu = keyMenu(QStringLiteral("type"), button);
+        opensMenuUnder(button, menu, [self, menu] {
+            if (self)
+                self->fillMenu(QStringLiteral("type"), menu);
+        });
         trigger = button;
     }
     trigger->setObjectName(QStringLiteral("productsTypeFilter"));

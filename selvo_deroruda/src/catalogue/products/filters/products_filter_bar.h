@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 
 namespace selvo::ui {
 
@@ -62,6 +63,9 @@ private:
     QWidget* buildFilterWidget(const QString& key, QWidget* parentWidget);
     QWidget* buildDateFilter(QWidget* parentWidget);
     QWidget* buildTypeFilter(QWidget* parentWidget);
+    [[nodiscard]] static QMenu* keyMenu(const QString& key, QWidget* anchor);
+    void fillMenu(const QString& key, QMenu* menu);
+    // A menu made for one opening, for an anchor that is not a button.
     void popupMenu(const QString& key, QWidget* anchor);
     void update(ProductListFilters next);
 

@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -288,6 +289,34 @@ TEST_F(AppFixture, ProductsTypeMenuSendsOnlyTheTreeAndSharesTheSavedFilterSlot)
     EXPECT_EQ(shown<QWidget>(view, QStringLiteral("productsTypeFilter")), nullptr);  // neither active nor pinned
     chooseEntry(view, "type", "all");
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->filters().savedFilter; }));
+
+    // Pinned, the type filter is a button: a second click closes its menu rather than showing another.
+    SmartFilterBar* bar = view->filterRow()->filterBar()->bar();
+    ASSERT_TRUE(waitUntil([&] { return !bar->isLoading(); }));
+    bar->togglePin(QStringLiteral("type"));
+    QAbstractButton* typeButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (typeButton = qobject_cast<QAbstractButton*>(shown<QWidget>(view, QStringLiteral("productsTypeFilter")))) != nullptr;
+    }));
+    const auto shownMenus = [&] {
+        QList<QMenu*> out;
+        for (QMenu* menu : view->findChildren<QMenu*>(QStringLiteral("productsMenu_type")))
+            if (menu->isVisible())
+                out << menu;
+        return out;
+    };
+    qsizetype rows = 0;
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(typeButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return shownMenus().size() == 1; }));
+        if (round == 0)
+            rows = shownMenus().front()->actions().size();
+        EXPECT_GT(rows, 1);
+        EXPECT_EQ(shownMenus().front()->actions().size(), rows);
+        QTest::mouseClick(typeButton, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return shownMenus().isEmpty(); })) << shownMenus().size();
+    }
+    bar->togglePin(QStringLiteral("type"));
     view->updateFilters({});
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
 }
