@@ -60,12 +60,9 @@ SheetColumnsView::SheetColumnsView(std::vector<GoogleSheetsColumn> columns, Shee
     m_add->setToolTip(m_texts.addColumn);
     m_add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.primary, 22));
     m_add->setAutoRaise(true);
-    connect(m_add, &QToolButton::clicked, this, [this] {
-        if (m_menu && m_menu->isVisible())
-            m_menu->close();
-        else
-            openAddMenu();
-    });
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("sheetAddColumnMenu"));
+    opensMenuUnder(m_add, m_menu, [this] { fillAddMenu(); });
     head->addWidget(m_add);
     column->addLayout(head);
     m_list = new ReorderableColumn(this);
@@ -77,15 +74,18 @@ SheetColumnsView::SheetColumnsView(std::vector<GoogleSheetsColumn> columns, Shee
 
 QMenu* SheetColumnsView::addMenu() const
 {
-    return m_menu.data();
+    return m_menu;
 }
 
 void SheetColumnsView::openAddMenu()
 {
-    if (m_menu)
-        m_menu->deleteLater();
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("sheetAddColumnMenu"));
+    fillAddMenu();
+    popupUnder(m_menu, m_add);
+}
+
+void SheetColumnsView::fillAddMenu()
+{
+    m_menu->clear();
     for (const GoogleSheetsColumn& c : m_rules.addable(m_columns)) {
         QAction* action = m_menu->addAction(QString::fromStdString(c.name));
         connect(action, &QAction::triggered, this, [this, c] {
@@ -93,7 +93,6 @@ void SheetColumnsView::openAddMenu()
             changed();
         });
     }
-    popupUnder(m_menu, m_add);
 }
 
 void SheetColumnsView::moveColumn(int from, int dropPosition)

@@ -56,6 +56,7 @@ public:
 private:
     void changed();
     void rebuild();
+    void fillAddMenu();
 
     std::vector<GoogleSheetsColumn> m_columns;
     SheetColumnsTexts m_texts;
@@ -64,7 +65,7 @@ private:
     QPointer<QWidget> m_context;
     QToolButton* m_add;
     ReorderableColumn* m_list;
-    QPointer<QMenu> m_menu;
+    QMenu* m_menu;
 };
 
 }  // namespace selvo::ui

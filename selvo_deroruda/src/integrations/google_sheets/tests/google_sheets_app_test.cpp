@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -154,6 +155,22 @@ TEST_F(SheetsApp, DefaultColumnsAddMenuAndDrag)
     columns->openAddMenu();
     ASSERT_EQ(columns->addMenu()->actions().size(), 1);
     EXPECT_EQ(columns->addMenu()->actions().front()->text(), QString::fromUtf8("معرف الطلب"));
+    // A press on the add button while its menu shows closes it, and is not given back to the button to reopen it.
+    auto* add = columns->findChild<QToolButton*>(QStringLiteral("sheetAddColumn"));
+    ASSERT_TRUE(add && add->isEnabled());
+    QWidget* top = add->window();
+    const QPoint at = add->mapTo(top, add->rect().center());
+    ASSERT_TRUE(columns->addMenu()->isVisible());
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(columns->addMenu()->isVisible());
+    EXPECT_TRUE(columns->addMenu()->testAttribute(Qt::WA_NoMouseReplay));
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(columns->addMenu()->isVisible());
+    // Clicked again, it opens with the same row.
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return columns->addMenu()->isVisible(); }));
+    EXPECT_EQ(columns->addMenu()->actions().size(), 1);
+    columns->addMenu()->close();
     columns->moveColumn(21, 0);
     EXPECT_EQ(columns->columns().front().name, "رابط");
     EXPECT_EQ(settings->workingCopy().columns.front().name, "رابط");
