@@ -266,6 +266,9 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
         box->addWidget(field);
         return box;
     };
+    // One menu for the three fields, filled for the one clicked.
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(m_blueprint.name + QStringLiteral("Menu"));
     m_objective = menuField(settings, QStringLiteral("Objective"), true);
     m_draftObjective = menuField(settings, QStringLiteral("DraftObjective"), true);
     events->addLayout(captioned(m_texts.orderEvent, m_objective), 1);
@@ -296,8 +299,6 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(m_blueprint.name + QStringLiteral("Menu"));
     rebuildList();
     refreshFields();
 }
@@ -321,11 +322,11 @@ QPushButton* PixelSettingsForm::menuField(QWidget* parent, const QString& name, 
     const MenuKind kind = name == QStringLiteral("Objective")        ? MenuKind::objective
                           : name == QStringLiteral("DraftObjective") ? MenuKind::draftObjective
                                                                      : MenuKind::mode;
-    connect(field, &QPushButton::clicked, this, [this, kind] { openMenu(kind); });
+    opensMenuUnder(field, m_menu, [this, kind] { fillMenu(kind); });
     return field;
 }
 
-void PixelSettingsForm::openMenu(MenuKind kind)
+void PixelSettingsForm::fillMenu(MenuKind kind)
 {
     // Built on every opening, so the titles are those of the language now.
     m_menu->clear();
@@ -359,7 +360,6 @@ void PixelSettingsForm::openMenu(MenuKind kind)
         }
     }
     m_menu->setMinimumWidth(anchor->width());
-    popupUnder(m_menu, anchor);
 }
 
 void PixelSettingsForm::refreshFields()

@@ -104,7 +104,7 @@ private:
     void setSaving(bool saving);
     void rebuildList();
     void refreshFields();
-    void openMenu(MenuKind kind);
+    void fillMenu(MenuKind kind);
     QPushButton* menuField(QWidget* parent, const QString& name, bool withMark);
 
     PixelFormSpec m_blueprint;

@@ -478,6 +478,10 @@ TEST_F(IntegrationsApp, MetaFormMenusPixelPanelAndOneSave)
     ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
     EXPECT_EQ(menuTitles(form, QStringLiteral("metaPixelObjective")).join('|').toStdString(),
               "Not set|Lead|Purchase|View Content|Add to Cart|Initiate Checkout");
+    // A second click on the field closes its menu rather than showing it again.
+    click(form->findChild<QPushButton*>(QStringLiteral("metaPixelObjective")));
+    EXPECT_TRUE(waitUntil([&] { return !form->findChild<QMenu*>()->isVisible(); }));
+    EXPECT_EQ(form->findChildren<QMenu*>().size(), 1);
     form->findChild<QMenu*>()->close();
     // The report mode's four labels; "Default (auto)" after "Server only (CAPI)" is none again.
     EXPECT_EQ(menuTitles(form, QStringLiteral("metaPixelMode")).join('|').toStdString(),
