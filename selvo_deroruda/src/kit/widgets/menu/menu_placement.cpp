@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,11 @@ private:
     QPointer<const QWidget> m_anchor;
 };
 
+// The button a menu shared by several was last opened from.
+constexpr const char* kMenuOpener = "selvoMenuOpener";
+
+QObject* openerOf(const QMenu* menu) { return menu->property(kMenuOpener).value<QObject*>(); }
+
 // Keeps the press on its button that closes a menu from reaching the button
 // too: Qt gives a press that closed a pop-up to the widget under it, whose
 // click would open the menu again.
@@ -72,7 +78,7 @@ public:
             return false;
         if (event->type() == QEvent::Show) {
             m_menu->setAttribute(Qt::WA_NoMouseReplay, false);
-        } else if (event->type() == QEvent::MouseButtonPress && m_button) {
+        } else if (event->type() == QEvent::MouseButtonPress && m_button && opensFrom(m_button)) {
             const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             if (m_button->rect().contains(m_button->mapFromGlobal(at)))
                 m_menu->setAttribute(Qt::WA_NoMouseReplay);
@@ -81,6 +87,13 @@ public:
     }
 
 private:
+    // A menu shown some other way counts as this button's.
+    bool opensFrom(const QAbstractButton* button) const
+    {
+        const QObject* opener = openerOf(m_menu);
+        return !opener || opener == button;
+    }
+
     QMenu* m_menu;
     QPointer<QAbstractButton> m_button;
 };
@@ -170,8 +183,11 @@ void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> 
     QObject::connect(button, &QAbstractButton::clicked, menu, [button, menu, fill = std::move(fill), gap] {
         if (menu->isVisible()) {
             menu->close();
-            return;
+            // Shown from this button (or some other way): the click closes it.
+            if (const QObject* opener = openerOf(menu); !opener || opener == button)
+                return;
         }
+        menu->setProperty(kMenuOpener, QVariant::fromValue<QObject*>(button));
         if (fill)
             fill();
         popupUnder(menu, button, gap);

@@ -71,8 +71,9 @@ void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
 // nested event loop of a tool button's own menu (a key that opened one was
 // held until it closed); `fill` makes its rows first, so it is measured with
 // them. A click on the button while it shows closes it: the press that closes
-// it is not given to the button again to reopen it. Escape gives the focus
-// back to where it was, the button when the keys opened it.
+// it is not given to the button again to reopen it; a menu shared by several
+// buttons moves under another one clicked while it shows. Escape gives the
+// focus back to where it was, the button when the keys opened it.
 void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill = {}, int gap = 0);
 
 }  // namespace selvo::ui

@@ -171,6 +171,43 @@ TEST(MenuPlacement, OpensMenuUnderItsButton)
     }
 }
 
+// One menu for several buttons (a form's fields): a press on another button
+// while it shows is left to that button, whose click opens it under itself.
+TEST(MenuPlacement, AMenuSharedByButtonsMovesToTheOneClicked)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 700, 400);
+    auto* first = new QToolButton(&window);
+    first->setGeometry(40, 40, 80, 30);
+    auto* second = new QToolButton(&window);
+    second->setGeometry(300, 40, 80, 30);
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("A row"));
+    QWidget* filledFor = nullptr;
+    opensMenuUnder(first, &menu, [&] { filledFor = first; });
+    opensMenuUnder(second, &menu, [&] { filledFor = second; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, first->geometry().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    EXPECT_EQ(filledFor, first);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, second->geometry().center());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_FALSE(menu.testAttribute(Qt::WA_NoMouseReplay));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, second->geometry().center());
+    // Where the platform gives that press to the button, its click follows; here it is sent.
+    QTest::mouseClick(second, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    EXPECT_EQ(filledFor, second);
+    EXPECT_EQ(menu.geometry().top(), second->mapToGlobal(QPoint(0, second->height())).y());
+    // Its own button still closes it.
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, second->geometry().center());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(menu.testAttribute(Qt::WA_NoMouseReplay));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, second->geometry().center());
+}
+
 TEST(MenuPlacement, ControllerNotifiesOnlyOnChange)
 {
     MenuController controller;
