@@ -122,7 +122,6 @@ QWidget* summaryTile(const char* glyph, const QString& label, const QString& val
     return tile;
 }
 
-
 // The holder's current store while it is the screen's (`storeId`, none for
 // whichever is current); none while another is still current.
 std::optional<Store> screenStore(const ReraviriStoresBloc* stores, const QString& storeId)

@@ -196,8 +196,6 @@ Route* openRouteOf(QWidget* window)
     return nullptr;
 }
 
-// A popup holding the application's focus (a menu's own field, a drop-down's
-// list) keeps it while open; the window's focus is settled once it closes.
 // Every scroll area holding `control` scrolls it into view, the innermost
 // first: Qt's own scrolls only for a Tab from inside the area.
 void showInScrollAreas(QWidget* control)
@@ -207,6 +205,8 @@ void showInScrollAreas(QWidget* control)
             area->ensureWidgetVisible(control);
 }
 
+// A popup holding the application's focus (a menu's own field, a drop-down's
+// list) keeps it while open; the window's focus is settled once it closes.
 bool popupHoldsFocus()
 {
     const QWidget* popup = QApplication::activePopupWidget();

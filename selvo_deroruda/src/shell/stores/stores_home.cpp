@@ -60,13 +60,6 @@ constexpr int kPullDistance = 80;
 const QColor kGreen600(0x43, 0xA0, 0x47);
 const QColor kGreen700(0x38, 0x8E, 0x3C);
 
-
-
-bool featureActive(const QObject* context, const char* name)
-{
-    return remoteFeatureActive(context, name);
-}
-
 }  // namespace
 
 QWidget* createStoresHome(bool showCreateStore, QWidget* parent)
@@ -365,7 +358,7 @@ void ReraviriStores::layoutForWidth()
 
 bool ReraviriStores::partnerCardShown() const
 {
-    if (!featureActive(this, "partnersProgram") || !m_auth || !m_auth->state() || !m_auth->state()->response()
+    if (!remoteFeatureActive(this, "partnersProgram") || !m_auth || !m_auth->state() || !m_auth->state()->response()
         || !m_auth->state()->response()->user.partnerApprovedAt)
         return false;
     // The card itself also asks the loaded configuration, without its rules.
@@ -394,7 +387,7 @@ void ReraviriStores::render()
     if (!signedIn)
         return;
     renderInvites();
-    m_aiTools->setVisible(featureActive(this, "aitools"));
+    m_aiTools->setVisible(remoteFeatureActive(this, "aitools"));
     const bool loading = state.status == Status::loading;
     const bool none = !loading && state.stores.empty();
     m_empty->setVisible(none);
