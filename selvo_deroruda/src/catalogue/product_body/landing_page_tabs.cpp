@@ -275,25 +275,28 @@ private:
             more->setToolTip(editorTexts(this).productLandingPage().tabs().moreOptions());
             more->setAutoRaise(true);
             more->setIcon(glyphIcon(icons::rounded("more_vert"), RootScope::themeOf(this).colors.onSurfaceVariant, 18));
-            connect(more, &QToolButton::clicked, this, [this, id, more] { openMenu(id, more); });
+            opensMenuUnder(more, menu(), [this, id] { fillMenu(id); });
             m_row->addWidget(more);
         }
     }
 
-    void openMenu(const QString& id, QToolButton* anchor)
+    // One menu for every page's button, filled for the page clicked.
+    QMenu* menu()
     {
-        if (m_menu && m_menu->isVisible()) {
-            m_menu->close();
-            return;
+        if (!m_menu) {
+            m_menu = new QMenu(this);
+            m_menu->setObjectName(QStringLiteral("landingPageMenu"));
         }
+        return m_menu;
+    }
+
+    void fillMenu(const QString& id)
+    {
         const auto& t = editorTexts(this);
-        m_menu = new QMenu(this);
-        m_menu->setObjectName(QStringLiteral("landingPageMenu"));
-        m_menu->setAttribute(Qt::WA_DeleteOnClose);
+        m_menu->clear();
         m_menu->addAction(t.productLandingPage().stepper().rename(), this, [this, id] { rename(id); });
         m_menu->addAction(t.g().preview(), this, [this, id] { preview(id); });
         m_menu->addAction(t.g().deleteLabel(), this, [this, id] { confirmDelete(id); });
-        popupUnder(m_menu, anchor);
     }
 
 public:
@@ -515,7 +518,7 @@ private:
     std::optional<QString> m_selected;
     bool m_creating = false;
     QPointer<QWidget> m_content;
-    QPointer<QMenu> m_menu;
+    QMenu* m_menu = nullptr;
     std::map<QString, QPointer<SchemaFetch>> m_fetches;
     RequestScope m_listing;
     ChangeFollow m_changes;  // last: its handler reads the members above

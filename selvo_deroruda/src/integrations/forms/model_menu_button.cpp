@@ -209,6 +209,7 @@ void ModelMenuButton::openMenu()
     QWidget* top = window();
     const QRect anchor(mapTo(top, QPoint(0, 0)), size());
     const QRect placed = menuGeometry(anchor, m_menu->sizeHint(), top->size(), MenuAlignment::bottomLeft, layoutDirection());
+    keepAnchorPress(m_menu, this);
     m_menu->popup(top->mapToGlobal(placed.topLeft()));
 }
 

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_rules.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QFontMetricsF>
@@ -332,6 +333,7 @@ void EditorFloatingBar::togglePageMenu()
     // Over the pages button from its start side (Qt grows a pop-up rightwards from its point in either direction).
     const QSize menu = m_menu->sizeHint();
     const int x = layoutDirection() == Qt::RightToLeft ? m_pages->width() - menu.width() : 0;
+    keepAnchorPress(m_menu, m_pages);
     m_menu->popup(m_pages->mapToGlobal(QPoint(x, -menu.height())));
 }
 

@@ -406,6 +406,19 @@ TEST_F(AppFixture, LandingPageTabsSpeakTheWindowsLanguage)
         QTest::mouseClick(shown<QToolButton>(QStringLiteral("landingPageMenu_lp4900")), Qt::LeftButton);
         QMenu* menu = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (menu = window->findChild<QMenu*>(QStringLiteral("landingPageMenu"))) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+        // A second click on the button closes its menu: the press is not given to the button again.
+        {
+            // Through the window, as the user's press comes: the open menu has it first.
+            QToolButton* more = shown<QToolButton>(QStringLiteral("landingPageMenu_lp4900"));
+            const QPoint at = more->mapTo(more->window(), more->rect().center());
+            QTest::mouseClick(more->window()->windowHandle(), Qt::LeftButton, {}, at);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+        EXPECT_TRUE(menu->testAttribute(Qt::WA_NoMouseReplay));
+        EXPECT_EQ(window->findChildren<QMenu*>(QStringLiteral("landingPageMenu")).size(), 1);
+        QTest::mouseClick(shown<QToolButton>(QStringLiteral("landingPageMenu_lp4900")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
         menu->actions().at(0)->trigger();
         QLineEdit* field = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (field = shown<QLineEdit>(QStringLiteral("landingPageNameField"))) != nullptr; }));

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QFontMetricsF>
 #include <QEvent>
@@ -335,6 +336,7 @@ QMenu* popupMenuBelow(QWidget* anchor, const QString& objectName, const std::fun
     QPoint at = anchor->mapToGlobal(corner + QPoint(0, 2));
     if (anchor->isRightToLeft())
         at.rx() -= std::max(menu->sizeHint().width(), anchor->width()) - 1;
+    keepAnchorPress(menu, anchor);
     menu->popup(at);
     return menu;
 }

@@ -15,18 +15,21 @@ namespace selvo::ui {
 
 namespace {
 
-// Keeps a right-to-left menu's right edge on the anchor's it opened under
-// while it shows: a menu filled as it shows, or grown while open, has another
-// width than the one it was placed by.
-class EndEdgeKeeper final : public QObject {
+// Follows the anchors a menu showing was opened from. The press on its
+// anchor that closes the menu is kept from the anchor. A right-to-left menu's
+// right edge stays on its edge anchor's: a menu filled as it shows, or grown
+// while open, has another width than the one it was placed by.
+class AnchorKeeper final : public QObject {
 public:
-    explicit EndEdgeKeeper(QMenu* menu) : QObject(menu), m_menu(menu)
+    static AnchorKeeper* of(QMenu* menu)
     {
-        setObjectName(QStringLiteral("popupUnderEdge"));
-        menu->installEventFilter(this);
+        // Found by its name: it has no meta-object of its own to look it up by.
+        QObject* kept = menu->findChild<QObject*>(QStringLiteral("menuAnchorKeeper"), Qt::FindDirectChildrenOnly);
+        return kept ? static_cast<AnchorKeeper*>(kept) : new AnchorKeeper(menu);
     }
 
-    void follow(const QWidget* anchor) { m_anchor = anchor; }
+    void keepPress(const QWidget* anchor) { m_pressAnchor = anchor; }
+    void keepEdge(const QWidget* anchor) { m_edgeAnchor = anchor; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -34,69 +37,54 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-        case QEvent::Resize: keepEdge(); break;
-        case QEvent::Hide: m_anchor = nullptr; break;  // opened otherwise next time
+            m_menu->setAttribute(Qt::WA_NoMouseReplay, false);
+            placeEdge();
+            break;
+        case QEvent::Resize: placeEdge(); break;
+        case QEvent::MouseButtonPress: keepPressFromAnchor(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()); break;
+        case QEvent::Hide:  // opened otherwise next time
+            m_pressAnchor = nullptr;
+            m_edgeAnchor = nullptr;
+            break;
         default: break;
         }
         return false;
     }
 
 private:
-    void keepEdge()
+    explicit AnchorKeeper(QMenu* menu) : QObject(menu), m_menu(menu)
     {
-        if (!m_anchor || !m_anchor->isRightToLeft() || !m_menu->isVisible())
+        setObjectName(QStringLiteral("menuAnchorKeeper"));
+        menu->installEventFilter(this);
+    }
+
+    void placeEdge()
+    {
+        if (!m_edgeAnchor || !m_edgeAnchor->isRightToLeft() || !m_menu->isVisible())
             return;
-        int left = m_anchor->mapToGlobal(QPoint(m_anchor->width(), 0)).x() - m_menu->width();
-        if (const QScreen* screen = m_anchor->screen())
+        int left = m_edgeAnchor->mapToGlobal(QPoint(m_edgeAnchor->width(), 0)).x() - m_menu->width();
+        if (const QScreen* screen = m_edgeAnchor->screen())
             left = std::max(left, screen->availableGeometry().left());
         if (left != m_menu->x())
             m_menu->move(left, m_menu->y());
     }
 
+    void keepPressFromAnchor(const QPoint& at)
+    {
+        if (m_pressAnchor && !m_menu->geometry().contains(at) &&
+            m_pressAnchor->rect().contains(m_pressAnchor->mapFromGlobal(at)))
+            m_menu->setAttribute(Qt::WA_NoMouseReplay);
+    }
+
     QMenu* m_menu;
-    QPointer<const QWidget> m_anchor;
+    QPointer<const QWidget> m_pressAnchor;
+    QPointer<const QWidget> m_edgeAnchor;
 };
 
 // The button a menu shared by several was last opened from.
 constexpr const char* kMenuOpener = "selvoMenuOpener";
 
 QObject* openerOf(const QMenu* menu) { return menu->property(kMenuOpener).value<QObject*>(); }
-
-// Keeps the press on its button that closes a menu from reaching the button
-// too: Qt gives a press that closed a pop-up to the widget under it, whose
-// click would open the menu again.
-class ButtonPressKeeper final : public QObject {
-public:
-    ButtonPressKeeper(QMenu* menu, QAbstractButton* button) : QObject(menu), m_menu(menu), m_button(button)
-    {
-        menu->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_menu)
-            return false;
-        if (event->type() == QEvent::Show) {
-            m_menu->setAttribute(Qt::WA_NoMouseReplay, false);
-        } else if (event->type() == QEvent::MouseButtonPress && m_button && opensFrom(m_button)) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if (m_button->rect().contains(m_button->mapFromGlobal(at)))
-                m_menu->setAttribute(Qt::WA_NoMouseReplay);
-        }
-        return false;
-    }
-
-private:
-    // A menu shown some other way counts as this button's.
-    bool opensFrom(const QAbstractButton* button) const
-    {
-        const QObject* opener = openerOf(m_menu);
-        return !opener || opener == button;
-    }
-
-    QMenu* m_menu;
-    QPointer<QAbstractButton> m_button;
-};
 
 }  // namespace
 
@@ -168,18 +156,22 @@ QRect keptInside(QRect placed, const QSize& window)
     return placed;
 }
 
+void keepAnchorPress(QMenu* menu, const QWidget* anchor)
+{
+    AnchorKeeper::of(menu)->keepPress(anchor);
+}
+
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
 {
-    // Found by its name: it has no meta-object of its own to look it up by.
-    QObject* kept = menu->findChild<QObject*>(QStringLiteral("popupUnderEdge"), Qt::FindDirectChildrenOnly);
-    (kept ? static_cast<EndEdgeKeeper*>(kept) : new EndEdgeKeeper(menu))->follow(anchor);
+    AnchorKeeper* keeper = AnchorKeeper::of(menu);
+    keeper->keepPress(anchor);
+    keeper->keepEdge(anchor);
     const int x = anchor->isRightToLeft() ? anchor->width() - menu->sizeHint().width() : 0;
     menu->popup(anchor->mapToGlobal(QPoint(x, anchor->height() + gap)));
 }
 
 void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill, int gap)
 {
-    new ButtonPressKeeper(menu, button);
     QObject::connect(button, &QAbstractButton::clicked, menu, [button, menu, fill = std::move(fill), gap] {
         if (menu->isVisible()) {
             menu->close();

@@ -60,11 +60,18 @@ struct MenuAnchoring final {
 // corner in it.
 [[nodiscard]] QRect keptInside(QRect placed, const QSize& window);
 
+// While `menu` next shows, a press on `anchor` that closes it is not given to
+// the anchor again (Qt gives a press that closed a pop-up to the widget under
+// it, whose click would open the menu anew): a second click on the anchor
+// closes the menu. Called before each opening.
+void keepAnchorPress(QMenu* menu, const QWidget* anchor);
+
 // Opens `menu` under `anchor` from the anchor's start edge: its left edges on
 // the anchor's in left to right, its right edge on the anchor's in right to
 // left (Qt puts a pop-up's top-left corner on the point it is given, in
 // either direction). `gap` lies between the anchor and the menu. A menu
-// filled as it shows, or grown while open, keeps its edge there.
+// filled as it shows, or grown while open, keeps its edge there. The press
+// on the anchor that closes it is kept, as keepAnchorPress keeps it.
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
 
 // Opens `menu` through popupUnder on each click of `button`, without the

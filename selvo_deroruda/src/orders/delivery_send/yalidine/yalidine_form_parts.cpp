@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QFontMetricsF>
 #include <QCheckBox>
@@ -359,6 +360,7 @@ void YalidinePickerField::open()
     const int height = std::min(menu->sizeHint().height(), kListHeight);
     if (QScreen* screen = m_box->screen(); screen && at.y() + height > screen->availableGeometry().bottom())
         at.setY(m_box->mapToGlobal(QPoint(0, 0)).y() - height);
+    keepAnchorPress(menu, m_box);
     menu->popup(at);
 }
 

@@ -123,7 +123,9 @@ TEST_F(WebViewAuth, EndsAtTheRedirectToTheCallbackAndClosesItsWindow)
     EXPECT_EQ(authWindow()->size(), QSize(1280, 720));
     const auto events = pageEvents(authWindow());
     ASSERT_TRUE(waitUntil([&] { return outcome.done; }, 30000))
-        << "no callback reached; the page: " << events->join(QStringLiteral(", ")).toStdString();
+        << "no callback reached; the page: " << events->join(QStringLiteral(", ")).toStdString()
+        << "; the server had " << server->requests("GET", "/social/facebook/marketing/redirect").size()
+        << " request(s) for the start address";
     ASSERT_TRUE(outcome.url) << outcome.failure.toStdString();
     EXPECT_EQ(outcome.url->scheme(), "selvo");
     EXPECT_TRUE(outcome.url->query().startsWith("nonce=")) << outcome.url->toString().toStdString();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -206,6 +207,55 @@ TEST(MenuPlacement, AMenuSharedByButtonsMovesToTheOneClicked)
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(menu.testAttribute(Qt::WA_NoMouseReplay));
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, second->geometry().center());
+}
+
+// An anchor that is no button, opening a new menu on each release (a chip):
+// the press on it that closes its menu is kept from it.
+TEST(MenuPlacement, APressOnItsAnchorClosesAMenuWithoutReopeningIt)
+{
+    class Chip final : public QWidget {
+    public:
+        using QWidget::QWidget;
+        int opened = 0;
+        QPointer<QMenu> menu;
+
+    protected:
+        void mouseReleaseEvent(QMouseEvent*) override
+        {
+            menu = new QMenu(this);
+            menu->addAction(QStringLiteral("A row"));
+            ++opened;
+            popupUnder(menu, this);
+        }
+    };
+    QWidget window;
+    window.setGeometry(0, 0, 700, 400);
+    auto* chip = new Chip(&window);
+    chip->setGeometry(40, 40, 120, 30);
+    auto* other = new QWidget(&window);
+    other->setGeometry(300, 40, 120, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QPoint centre = chip->geometry().center();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chip->menu && chip->menu->isVisible(); }));
+    QPointer<QMenu> first = chip->menu;
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(first->testAttribute(Qt::WA_NoMouseReplay));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(chip->opened, 1);
+    // A press elsewhere is left to the widget under it.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chip->menu && chip->menu->isVisible(); }));
+    QPointer<QMenu> second = chip->menu;
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, other->geometry().center());
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(second->testAttribute(Qt::WA_NoMouseReplay));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, other->geometry().center());
 }
 
 TEST(MenuPlacement, ControllerNotifiesOnlyOnChange)
