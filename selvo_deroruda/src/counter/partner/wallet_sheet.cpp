@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace selvo::ui::partner {
 
@@ -403,8 +404,11 @@ void WalletSheet::reload()
 
 QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
 {
-    if (m_transfers.loading)
+    if (m_transfers.loading) {
+        // One request at a time: a reload asked for meanwhile runs after it.
+        m_transfers.reloadAfter |= !loadMore;
         co_return;
+    }
     QPointer<WalletSheet> guard(this);
     m_transfers.loading = true;
     if (!loadMore) {
@@ -423,6 +427,11 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
     if (!guard)
         co_return;
     m_transfers.loading = false;
+    if (std::exchange(m_transfers.reloadAfter, false)) {
+        // The answer is older than what the reload was asked for.
+        loadTransfers();
+        co_return;
+    }
     if (!answer) {
         qCDebug(lcWalletSheet).noquote() << "Error loading transfers: " + failure;
         showSnackBar(this, RootScope::translationsOf(this).app().wallet().errorLoadingTransfers() + QStringLiteral(": ") + failure);
@@ -444,8 +453,11 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
 
 QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
 {
-    if (m_deposits.loading)
+    if (m_deposits.loading) {
+        // One request at a time: a reload asked for meanwhile runs after it.
+        m_deposits.reloadAfter |= !loadMore;
         co_return;
+    }
     QPointer<WalletSheet> guard(this);
     m_deposits.loading = true;
     if (!loadMore) {
@@ -464,6 +476,11 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
     if (!guard)
         co_return;
     m_deposits.loading = false;
+    if (std::exchange(m_deposits.reloadAfter, false)) {
+        // The answer is older than what the reload was asked for.
+        loadDeposits();
+        co_return;
+    }
     if (!answer) {
         qCDebug(lcWalletSheet).noquote() << "Error loading deposits: " + failure;
         showSnackBar(this, RootScope::translationsOf(this).app().wallet().errorLoadingDeposits() + QStringLiteral(": ") + failure);

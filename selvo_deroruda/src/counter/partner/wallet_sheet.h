@@ -89,7 +89,8 @@ public:
     };
     WalletSheet(User user, Options options, QWidget* parent = nullptr);
 
-    // The first page again, or the next one; nothing while this list's request runs.
+    // The first page again, or the next one. While this list's request runs, a
+    // next page is not asked for and the first page is asked for after it.
     QCoro::Task<> loadTransfers(bool loadMore = false);
     QCoro::Task<> loadDeposits(bool loadMore = false);
     // Reloads both lists from their first pages.
@@ -114,6 +115,7 @@ private:
         int page = 1;
         bool loading = false;
         bool hasMore = true;
+        bool reloadAfter = false;
     };
     struct ListView {
         QStackedWidget* stack = nullptr;

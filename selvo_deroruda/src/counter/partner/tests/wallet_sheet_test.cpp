@@ -7,11 +7,13 @@
 #include "selvo_deroruda/src/counter/partner/wallet_sheet.h"
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QListView>
 #include <QPushButton>
 #include <QTabBar>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -79,6 +81,32 @@ TEST_F(WalletSheetTest, LoadsBothFirstPagesThenTheNextTransfersPageOnceForADoubl
     EXPECT_EQ(sheet->transfers().size(), 18u);
     EXPECT_FALSE(sheet->hasMoreTransfers());
     EXPECT_EQ(find<QListView>(QStringLiteral("transfersList"))->model()->rowCount(), 18);
+}
+
+// A reload asked for while a page is on its way (a deposit or a send ended)
+// runs once that page is in, from the first page; the late page is dropped.
+TEST_F(WalletSheetTest, AReloadWhileAPageLoadsRunsAfterIt)
+{
+    WalletSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
+    selvo::testing::AnswerGate gate;
+    server().route("GET", "/transfers", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+        held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    sheet->loadTransfers(true);
+    ASSERT_TRUE(waitFor([&] { return sent("/transfers").size() == 2u; }));
+    sheet->reload();
+    EXPECT_EQ(sent("/transfers").size(), 2u);
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return sent("/transfers").size() == 3u && !sheet->loadingTransfers(); }));
+    EXPECT_EQ(sent("/transfers")[1].queryValues("page"), std::vector<std::string>{"2"});
+    EXPECT_EQ(sent("/transfers")[2].queryValues("page"), std::vector<std::string>{"1"});
+    EXPECT_EQ(sheet->transfers().size(), 15u);
+    EXPECT_TRUE(sheet->hasMoreTransfers());
+    // The deposits' own reload was not held and ran at once.
+    EXPECT_EQ(sent("/deposits").size(), 2u);
 }
 
 TEST_F(WalletSheetTest, TheAnswersMetaDecidesWhetherLoadMoreShows)
