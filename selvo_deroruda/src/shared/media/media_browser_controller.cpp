@@ -68,8 +68,9 @@ bool MediaBrowserController::isSelectable(const FileObject& file) const
 
 QCoro::Task<> MediaBrowserController::loadFiles()
 {
-    if (m_loading)
-        co_return;
+    // A listing asked for while one runs (after an upload) replaces it: the
+    // one running may answer from before the change.
+    m_listing = m_listings.start();
     const ScopedRequest request = m_listing;
     m_loading = true;
     m_error.reset();

@@ -2,11 +2,14 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/media/media_browser_controller.h"
 #include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
+
+#include <algorithm>
 
 namespace selvo::ui::testing {
 namespace {
@@ -82,6 +85,36 @@ TEST(MediaBrowserController, ASupersededListingIsDropped)
     selvo::testing::spinEventLoop(3000);  // lets the slow reply arrive (5 s cap is far past it)
     EXPECT_EQ(shown(controller), inDocs);
     EXPECT_EQ(controller.currentPath(), QStringLiteral("docs/"));
+}
+
+// An upload that ends while a listing is on its way lists again: the listing
+// on its way may answer from before the upload.
+TEST(MediaBrowserController, AnUploadEndingDuringAListingListsAgain)
+{
+    auto& server = resetMediaServer(kFolderFiles);
+    RootScope scope;
+    QWidget window;
+    scope.install(&window);
+    auto* fake = static_cast<FakeFileChooser*>(scope.addHolder<FileChooser>(new FakeFileChooser));
+    fake->answers.push_back(std::vector<ChosenFile>{{"n.txt", 1, QByteArray("n"), {}}});
+    MediaBrowserController controller(sdkMediaCalls(), std::nullopt, nullptr, nullptr);
+    controller.toggleMode();
+    ASSERT_TRUE(waitUntil([&] { return !controller.isLoading(); }));
+    selvo::testing::AnswerGate gate;
+    selvo::testing::Answer before = selvo::testing::Answer::json(
+        200, {{"objects", ordered_json::array({{{"name", "a.png"}, {"path", "a.png"}}})}});
+    before.held = gate.held();
+    server.script("GET", "/services/files", before, 1);
+    const auto listed = server.requests("GET", "/services/files").size();
+    controller.loadFiles();
+    ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/services/files").size() > listed; }));
+    selvo::testing::runTask(controller.uploadFiles(&window));
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return !controller.isLoading(); }));
+    EXPECT_EQ(controller.error(), std::nullopt);
+    const auto names = shown(controller);
+    EXPECT_NE(std::find(names.begin(), names.end(), "n.txt"), names.end()) << ::testing::PrintToString(names);
+    EXPECT_EQ(names.size(), 4u) << ::testing::PrintToString(names);
 }
 
 TEST(MediaBrowserController, SelectionRules)
