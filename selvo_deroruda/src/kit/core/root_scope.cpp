@@ -256,12 +256,14 @@ void RootScope::applyTo(QWidget* window) const
         QApplication::setFont(m_theme.text.bodyMedium.font());
         QApplication::setLayoutDirection(direction);
     }
-    window->setLayoutDirection(direction);
-    window->setPalette(m_theme.palette());
-    window->setFont(m_theme.text.bodyMedium.font());
+    // The sheet first: a new sheet gives the window back the palette it had
+    // when the old one was applied (the light one after a switch to dark).
     // The same sheet again would polish every widget under the window anew.
     if (const QString sheet = m_theme.styleSheet(); window->styleSheet() != sheet)
         window->setStyleSheet(sheet);
+    window->setLayoutDirection(direction);
+    window->setPalette(m_theme.palette());
+    window->setFont(m_theme.text.bodyMedium.font());
     window->setAutoFillBackground(true);
 }
 

@@ -48,6 +48,24 @@ TEST(Breakpoints, forScreenPrefersTheClassThenLargerThenSmaller)
         EXPECT_EQ(forScreen(c.width, c.values), c.expected) << c.width;
 }
 
+// The app applies the stored brightness after its window is placed, and the
+// user switches it at any time: the window follows each switch.
+TEST_F(KitViews, theWindowTakesEachBrightnessItIsSwitchedTo)
+{
+    auto* label = new QLabel(QStringLiteral("Text"), window.get());
+    label->setGeometry(10, 10, 100, 20);
+    label->show();
+    for (const Brightness brightness : {Brightness::dark, Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(int(brightness));
+        scope->setBrightness(brightness);
+        settle();
+        const Theme& theme = getTheme(brightness);
+        EXPECT_EQ(window->palette().color(QPalette::Window), theme.scaffoldBackground);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), theme.palette().color(QPalette::WindowText));
+        EXPECT_EQ(QColor(window->grab().toImage().pixel(400, 300)), theme.scaffoldBackground);
+    }
+}
+
 TEST_F(KitViews, forScreenByLayoutUsesItsOwnWidth)
 {
     open(1400, 600);

@@ -526,7 +526,7 @@ TEST_F(ListActionsTest, BulkPixelEvents)
     EXPECT_EQ(sent[0].json()["event"], "AddToWishlist");
     EXPECT_EQ(sent[0].json()["orderIds"].size(), 5u);
     EXPECT_TRUE(selection.empty());
-    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("pixelProgress")));
+    EXPECT_TRUE(waitFor([&] { return !window->findChild<QWidget*>(QStringLiteral("pixelProgress")); }));
 
     // A failed send keeps the selection; the log line carries no body.
     advance(4000);
