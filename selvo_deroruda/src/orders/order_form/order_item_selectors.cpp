@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -60,6 +62,23 @@ QWidget* selectorHeader(const char* glyph, const QString& title, const QStringLi
     return row;
 }
 
+// The start of `path` that names options level by level from `level` down.
+std::vector<std::string> pathWithin(const ProductVariant* level, const std::vector<std::string>& path)
+{
+    std::vector<std::string> kept;
+    for (const auto& name : path) {
+        if (!level)
+            break;
+        const auto option = std::find_if(level->options.begin(), level->options.end(),
+                                         [&](const ProductVariantOption& o) { return o.name == name; });
+        if (option == level->options.end())
+            break;
+        kept.push_back(name);
+        level = option->child.get();
+    }
+    return kept;
+}
+
 // One variant level and, under the selected option, the level below.
 void addVariantLevel(QVBoxLayout* into, const ProductVariant& variant, const std::vector<std::string>& path,
                      const std::function<void(std::vector<std::string>)>& report, int depth)
@@ -86,13 +105,15 @@ void addVariantLevel(QVBoxLayout* into, const ProductVariant& variant, const std
         flow->addWidget(chip);
         const bool isSelected = selected == i;
         const std::string name = option.name;
-        QObject::connect(chip, &QPushButton::clicked, chip, [report, isSelected, name, childPath] {
+        // The choices below go along only as far as the new option has them.
+        const std::vector<std::string> below = pathWithin(option.child.get(), childPath);
+        QObject::connect(chip, &QPushButton::clicked, chip, [report, isSelected, name, below] {
             if (isSelected) {
                 report({});
                 return;
             }
             std::vector<std::string> next{name};
-            next.insert(next.end(), childPath.begin(), childPath.end());
+            next.insert(next.end(), below.begin(), below.end());
             report(next);
         });
     }

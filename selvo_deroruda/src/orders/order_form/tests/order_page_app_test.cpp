@@ -548,6 +548,44 @@ TEST_F(AppFixture, AnItemsOptionChosenFromTheKeysKeepsTheFocus)
     EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
 }
 
+// Another option of a variant keeps the choices below it only where that
+// option has them: the line never names a variant the product lacks.
+TEST_F(AppFixture, AnotherVariantOptionKeepsOnlyTheChoicesItHas)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    const auto click = [](const QString& name) {
+        QPushButton* chip = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (chip = visible<QPushButton>(name)) != nullptr; }, 5000)) << name.toStdString();
+        QTest::mouseClick(chip, Qt::LeftButton);
+        // The dialog draws the choice again with new chips.
+        ASSERT_TRUE(waitUntil([&] {
+            auto* drawn = visible<QPushButton>(name);
+            return drawn && drawn != chip && drawn->isChecked();
+        })) << name.toStdString();
+    };
+    // The evening dress is Red/M; Red has M and L, Blue has S and M.
+    struct Case {
+        const char* size;  // the chip of Red's size chosen first
+        std::string sent;
+    } cases[] = {{"variantOption_1_0", "Bleu/M"}, {"variantOption_1_1", "Bleu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        items->tapPart(0, OrderItemCardPart::chips);
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("variantOption_0_0")) != nullptr; }, 5000));
+        if (!visible<QPushButton>(QStringLiteral("variantOption_0_0"))->isChecked())
+            click(QStringLiteral("variantOption_0_0"));
+        if (!visible<QPushButton>(QString::fromLatin1(c.size))->isChecked())
+            click(QString::fromLatin1(c.size));
+        click(QStringLiteral("variantOption_0_1"));
+        QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditSave")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+        EXPECT_EQ(form->state().values().items[0].variantPath.value_or(std::string()), c.sent);
+    }
+}
+
 // An item whose product cannot be read says so in the window's language.
 TEST_F(AppFixture, AnItemWhoseProductFailsSaysSoInTheWindowsLanguage)
 {
