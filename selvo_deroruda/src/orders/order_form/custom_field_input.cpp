@@ -103,11 +103,11 @@ QString isoLocal(const QDateTime& at)
 }
 
 // The first failing check of a text kind, or nothing.
-std::optional<QString> textKindProblem(const CustomField& field, const QString& text)
+std::optional<QString> textKindProblem(const CustomField& field, const QString& text, const i18n::Translations& t)
 {
     const bool blank = text.trimmed().isEmpty();
     if (field.required && blank)
-        return QStringLiteral("هذا الحقل مطلوب");
+        return t.app().orders().form().validation().thisFieldIsRequired();
     if (blank)
         return std::nullopt;
     if (field.type == CustomFieldType::text && field.regexPattern && !field.regexPattern->empty()) {
@@ -118,15 +118,15 @@ std::optional<QString> textKindProblem(const CustomField& field, const QString& 
             return std::nullopt;
         }
         if (!pattern.match(text).hasMatch())
-            return QStringLiteral("القيمة غير صحيحة");
+            return t.createOrUpdateOrderForm().customFields().invalidValue();
     }
     if (field.type == CustomFieldType::phone) {
         static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
         if (!number.match(text.trimmed()).hasMatch())
-            return QStringLiteral("رقم الهاتف غير صحيح");
+            return t.app().orders().form().validation().invalidPhoneNumber();
     }
     if (field.type == CustomFieldType::email && !isEmailShape(text))
-        return QStringLiteral("البريد الإلكتروني غير صحيح");
+        return t.createOrUpdateOrderForm().customerEmail().invalidEmailAddress();
     return std::nullopt;
 }
 
@@ -219,14 +219,14 @@ public:
     {
         bool ok = true;
         for (const auto& box : m_textBoxes) {
-            auto problem = m_errorText ? m_errorText : textKindProblem(m_field, box.first->text());
+            auto problem = m_errorText ? m_errorText : textKindProblem(m_field, box.first->text(), orderFormTexts(this));
             setErrorLine(box.second, problem);
             ok = ok && !problem;
         }
         if (m_textBoxes.empty() && m_valueError) {
             std::optional<QString> problem = m_errorText;
             if (!problem && m_field.required && isBlankValue(m_value))
-                problem = QStringLiteral("هذا الحقل مطلوب");
+                problem = orderFormTexts(this).app().orders().form().validation().thisFieldIsRequired();
             setErrorLine(m_valueError, problem);
             ok = ok && !problem;
         }

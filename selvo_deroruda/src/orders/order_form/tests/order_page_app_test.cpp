@@ -447,6 +447,33 @@ TEST_F(AppFixture, TheFieldCaptionsStandOnTheStartSideOfTheirFields)
     }
 }
 
+// Save's check of a custom field speaks the window's language.
+TEST_F(AppFixture, ACustomFieldsCheckSpeaksTheWindowsLanguage)
+{
+    signInSofia();
+    struct Case {
+        const char* code;
+        QString required;
+    } cases[] = {{"ar", QStringLiteral("هذا الحقل مطلوب")},
+                 {"fr", QStringLiteral("Ce champ est obligatoire")},
+                 {"en", QStringLiteral("This field is required")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s9/orders/create"));
+        ASSERT_NE(form, nullptr);
+        form->setSectionOpen(QStringLiteral("customFields"), true);
+        QLineEdit* color = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (color = visible<QLineEdit>(QStringLiteral("customField_color_text"))) != nullptr; }));
+        auto* save = visible<QPushButton>(QStringLiteral("saveOrderButton"));
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("customField_color_error")) != nullptr; }));
+        EXPECT_EQ(labelText(QStringLiteral("customField_color_error")), c.required);
+    }
+    useLanguage("en");
+}
+
 // Signed in as Sofia in English: the second store's order under review, past
 // the other reviewer's warning, in its form (none when it did not open).
 CreateOrUpdateOrderForm* openOrderUnderReview()
