@@ -525,6 +525,29 @@ TEST_F(OrderFormStateTest, CustomFieldInputsKeepEachEntryAndCheckWhatIsRequired)
     EXPECT_TRUE(error("code").isEmpty());
 }
 
+// The states of the country could not be read: the state typed instead prices
+// the order like one chosen from the list.
+TEST_F(OrderFormStateTest, AStateTypedWhenTheListFailedIsPriced)
+{
+    server().script("GET", "/states", selvo::testing::Answer::json(500, {{"message", "down"}}));
+    auto state = open(std::nullopt, store("s9"));
+    state->addProduct(productOf("p62", 1200));
+    QWidget window;
+    QWidget* body = createShippingBody(*state, &window);
+    window.show();
+    QLineEdit* typed = nullptr;
+    state->chooseCountry(QStringLiteral("FR"));
+    ASSERT_TRUE(waitUntil([&] { return (typed = body->findChild<QLineEdit*>(QStringLiteral("shippingStateText"))) != nullptr; }));
+    server().clearLog();
+    QTest::keyClicks(typed, QStringLiteral("75"));
+    EXPECT_EQ(state->values().shippingState, QStringLiteral("75"));
+    clock.advance(milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return state->lastPricing() && state->lastPricing()->calculatedTotal.toDouble() == 1800; }))
+        << server().requests("POST", "/orders/calculate").size();
+    EXPECT_EQ(server().requests("POST", "/orders/calculate").back().json()["shippingState"], "75");
+    server().clearScripts();
+}
+
 TEST(UpdateOrderBlocTest, TheLaterLoadDecidesAndAFailureShowsItsText)
 {
     ManualClock clock;
