@@ -340,7 +340,11 @@ private:
                 text += QStringLiteral("  x") + QString::number(q);
             auto* chip = selectorChip(text, q > 0, QStringLiteral("addon_%1").arg(index++));
             flow->addWidget(chip);
-            connect(chip, &QPushButton::clicked, this, [this, addon, q] { askAddonQuantity(addon, int(q)); });
+            // The chip shows the line's quantity, not the press: a cancelled dialog changes nothing.
+            connect(chip, &QPushButton::clicked, this, [this, chip, addon, q] {
+                chip->setChecked(q > 0);
+                askAddonQuantity(addon, int(q));
+            });
         }
         m_bodyLayout->addWidget(chips);
     }
@@ -374,10 +378,22 @@ private:
         if (!limits.isEmpty())
             column->addWidget(new QLabel(limits.join(QStringLiteral(" | "))));
         const std::optional<double> max = addon.max ? std::optional<double>(addon.max->toDouble()) : std::nullopt;
+        const auto& general = orderFormTexts(this).app().general();
+        auto* cancel = new QPushButton(general.cancel());
+        cancel->setProperty("variant", "text");
+        auto* save = new QPushButton(general.save());
+        save->setObjectName(QStringLiteral("addonSave"));
+        save->setProperty("variant", "filled");
         auto refresh = [=] {
             shown->setText(QString::number(*value));
-            minus->setEnabled(*value > 0);
-            plus->setEnabled(!max || *value < *max);
+            const bool lower = *value > 0;
+            const bool higher = !max || *value < *max;
+            // The stepper button that reaches its end hands the focus to Save,
+            // not to Cancel after it: Enter then keeps the quantity.
+            if ((!higher && plus->hasFocus()) || (!lower && minus->hasFocus()))
+                save->setFocus(Qt::OtherFocusReason);
+            minus->setEnabled(lower);
+            plus->setEnabled(higher);
         };
         refresh();
         connect(minus, &QPushButton::clicked, body, [=] {
@@ -388,12 +404,6 @@ private:
             *value = max ? std::min<int>(int(*max), *value + 1) : *value + 1;
             refresh();
         });
-        const auto& general = orderFormTexts(this).app().general();
-        auto* cancel = new QPushButton(general.cancel());
-        cancel->setProperty("variant", "text");
-        auto* save = new QPushButton(general.save());
-        save->setObjectName(QStringLiteral("addonSave"));
-        save->setProperty("variant", "filled");
         const Theme& theme = RootScope::themeOf(this);
         Route* route = showIconDialog(this, makeTitleRow(icons::rounded("add_circle"), QString::fromStdString(addon.title),
                                                          theme.colors.primary, QStringLiteral("addonTitle")),

@@ -613,6 +613,59 @@ TEST_F(AppFixture, AnotherVariantOptionKeepsOnlyTheChoicesItHas)
     }
 }
 
+// An add-on's quantity from its own dialog: the stepper stops at the add-on's
+// maximum and Enter keeps the quantity; Escape leaves the line and its chips as
+// they were.
+TEST_F(AppFixture, AnAddonsQuantityGoesIntoTheLine)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    const auto addonsOfLine = [&] {
+        QStringList out;
+        if (const auto& addons = form->state().values().items[0].addons)
+            for (const auto& [title, quantity] : addons->entries())
+                out << QString::fromStdString(title) + QLatin1Char('=') + QString::number(quantity.toDouble());
+        return out.join(QLatin1Char(','));
+    };
+    ASSERT_EQ(addonsOfLine(), QStringLiteral("Emballage cadeau=1"));
+    items->tapPart(0, OrderItemCardPart::chips);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addon_1")) != nullptr; }, 5000));
+    const auto openAddon = [](const char* name) {
+        QTest::mouseClick(visible<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addonSave")) != nullptr; }));
+    };
+    const auto closeWith = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addonSave")) == nullptr; }));
+    };
+    const auto chipChecked = [](const char* name) { return visible<QPushButton>(QString::fromLatin1(name))->isChecked(); };
+    // Escape on the gift wrap taken down to none, and on the embroidery not chosen.
+    openAddon("addon_0");
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("addonDecrease")), Qt::LeftButton);
+    EXPECT_EQ(labelText(QStringLiteral("addonQuantity")), QStringLiteral("0"));
+    closeWith(Qt::Key_Escape);
+    EXPECT_TRUE(chipChecked("addon_0"));
+    openAddon("addon_1");
+    closeWith(Qt::Key_Escape);
+    EXPECT_FALSE(chipChecked("addon_1"));
+    // The embroidery, at most 2: three presses give 2, then Enter.
+    openAddon("addon_1");
+    for (int i = 0; i < 3; ++i)
+        if (auto* plus = visible<QPushButton>(QStringLiteral("addonIncrease")); plus && plus->isEnabled())
+            QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_EQ(labelText(QStringLiteral("addonQuantity")), QStringLiteral("2"));
+    closeWith(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([] {
+        auto* chip = visible<QPushButton>(QStringLiteral("addon_1"));
+        return chip && chip->isChecked() && chip->text().endsWith(QStringLiteral("x2"));
+    }));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+    EXPECT_EQ(addonsOfLine(), QStringLiteral("Emballage cadeau=1,Broderie=2"));
+}
+
 // An item whose product cannot be read says so in the window's language.
 TEST_F(AppFixture, AnItemWhoseProductFailsSaysSoInTheWindowsLanguage)
 {
