@@ -32,6 +32,36 @@ namespace selvo::ui {
 namespace {
 
 using ReportValue = std::function<void(std::optional<Json>)>;
+using CurrentValue = std::function<Json()>;
+
+// The entries of a field that takes several values.
+std::vector<Json> entriesOf(const Json& value)
+{
+    std::vector<Json> entries;
+    if (value.isArray())
+        for (std::size_t i = 0; i < value.size(); ++i)
+            entries.push_back(value.at(i));
+    else if (!value.isNull())
+        entries.push_back(value);
+    return entries;
+}
+
+// No value given: nothing, an empty text, or entries that are all empty.
+bool isBlankValue(const Json& value)
+{
+    if (value.isString())
+        return value->get<std::string>().empty();
+    for (const Json& entry : entriesOf(value))
+        if (!entry.isNull() && !(entry.isString() && entry->get<std::string>().empty()))
+            return false;
+    return true;
+}
+
+// A field of the text kinds keeps its boxes while typed in.
+bool isTextKind(CustomFieldType type)
+{
+    return type == CustomFieldType::text || type == CustomFieldType::phone || type == CustomFieldType::email;
+}
 
 QString customValueText(const Json& value)
 {
@@ -73,11 +103,11 @@ QString isoLocal(const QDateTime& at)
 }
 
 // The first failing check of a text kind, or nothing.
-std::optional<QString> textKindProblem(const CustomField& field, const QString& text)
+std::optional<QString> textKindProblem(const CustomField& field, const QString& text, const i18n::Translations& t)
 {
     const bool blank = text.trimmed().isEmpty();
     if (field.required && blank)
-        return QStringLiteral("هذا الحقل مطلوب");
+        return t.app().orders().form().validation().thisFieldIsRequired();
     if (blank)
         return std::nullopt;
     if (field.type == CustomFieldType::text && field.regexPattern && !field.regexPattern->empty()) {
@@ -88,15 +118,15 @@ std::optional<QString> textKindProblem(const CustomField& field, const QString& 
             return std::nullopt;
         }
         if (!pattern.match(text).hasMatch())
-            return QStringLiteral("القيمة غير صحيحة");
+            return t.createOrUpdateOrderForm().customFields().invalidValue();
     }
     if (field.type == CustomFieldType::phone) {
         static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
         if (!number.match(text.trimmed()).hasMatch())
-            return QStringLiteral("رقم الهاتف غير صحيح");
+            return t.app().orders().form().validation().invalidPhoneNumber();
     }
     if (field.type == CustomFieldType::email && !isEmailShape(text))
-        return QStringLiteral("البريد الإلكتروني غير صحيح");
+        return t.createOrUpdateOrderForm().customerEmail().invalidEmailAddress();
     return std::nullopt;
 }
 
@@ -160,9 +190,10 @@ QPushButton* pickerBox(QWidget* view, CustomFieldType kind, const Json& value, c
 class CustomFieldInput final : public QWidget {
     Q_OBJECT
 public:
-    CustomFieldInput(CustomField field, Json value, std::optional<QString> errorText, QString folder, ReportValue report)
+    CustomFieldInput(CustomField field, Json value, std::optional<QString> errorText, QString folder, ReportValue report,
+                     CurrentValue current)
         : m_field(std::move(field)), m_value(std::move(value)), m_errorText(std::move(errorText)),
-          m_folder(std::move(folder)), m_report(std::move(report))
+          m_folder(std::move(folder)), m_report(std::move(report)), m_current(std::move(current))
     {
         setObjectName(QStringLiteral("customField_") + QString::fromStdString(m_field.id));
         auto* column = new QVBoxLayout(this);
@@ -171,6 +202,12 @@ public:
             buildMultiple(column);
         else
             column->addWidget(control(m_value, m_report, false));
+        // The kinds without a box typed in say under them what they lack.
+        if (m_textBoxes.empty() && !m_valueError) {
+            m_valueError = customErrorLabel(this, objectName() + QStringLiteral("_error"));
+            setErrorLine(m_valueError, m_errorText);
+            column->addWidget(m_valueError);
+        }
         if (m_field.helpText && !m_field.helpText->empty()) {
             auto* help = new QLabel(QString::fromStdString(*m_field.helpText));
             help->setWordWrap(true);
@@ -182,8 +219,15 @@ public:
     {
         bool ok = true;
         for (const auto& box : m_textBoxes) {
-            auto problem = m_errorText ? m_errorText : textKindProblem(m_field, box.first->text());
+            auto problem = m_errorText ? m_errorText : textKindProblem(m_field, box.first->text(), orderFormTexts(this));
             setErrorLine(box.second, problem);
+            ok = ok && !problem;
+        }
+        if (m_textBoxes.empty() && m_valueError) {
+            std::optional<QString> problem = m_errorText;
+            if (!problem && m_field.required && isBlankValue(m_value))
+                problem = orderFormTexts(this).app().orders().form().validation().thisFieldIsRequired();
+            setErrorLine(m_valueError, problem);
             ok = ok && !problem;
         }
         return ok;
@@ -227,6 +271,8 @@ private:
             auto* error = customErrorLabel(this, objectName() + QStringLiteral("_error"));
             setErrorLine(error, m_errorText);
             column->addWidget(error);
+            if (!m_valueError)
+                m_valueError = error;
             break;
         }
         case CustomFieldType::timerange:
@@ -306,14 +352,12 @@ private:
         return wrap;
     }
 
+    // Each change starts from the field's value as it is then: a text entry
+    // typed in keeps its box, so the entries shown at the build may be old.
     void buildMultiple(QVBoxLayout* column)
     {
-        std::vector<Json> entries;
-        if (m_value.isArray())
-            for (std::size_t i = 0; i < m_value.size(); ++i)
-                entries.push_back(m_value.at(i));
-        else if (!m_value.isNull())
-            entries.push_back(m_value);
+        const std::vector<Json> entries = entriesOf(m_value);
+        const CurrentValue current = m_current;
         const auto listOf = [](const std::vector<Json>& items) {
             OrderedJson list = OrderedJson::array();
             for (const auto& item : items)
@@ -323,15 +367,19 @@ private:
         for (std::size_t i = 0; i < entries.size(); ++i) {
             auto* row = new QHBoxLayout;
             ReportValue report = m_report;
-            row->addWidget(control(entries[i], [entries, i, report, listOf](std::optional<Json> next) {
-                auto copy = entries;
+            row->addWidget(control(entries[i], [current, i, report, listOf](std::optional<Json> next) {
+                auto copy = entriesOf(current());
+                if (i >= copy.size())
+                    copy.resize(i + 1);
                 copy[i] = next.value_or(Json());
                 report(listOf(copy));
             }, true), 1);
             auto* remove = new QPushButton;
             remove->setIcon(glyphIcon(icons::close(), RootScope::themeOf(this).colors.error, 18));
-            connect(remove, &QPushButton::clicked, remove, [entries, i, report, listOf] {
-                auto copy = entries;
+            connect(remove, &QPushButton::clicked, remove, [current, i, report, listOf] {
+                auto copy = entriesOf(current());
+                if (i >= copy.size())
+                    return;
                 copy.erase(copy.begin() + std::ptrdiff_t(i));
                 report(copy.empty() ? std::nullopt : std::optional<Json>(listOf(copy)));
             });
@@ -343,8 +391,8 @@ private:
             add->setObjectName(objectName() + QStringLiteral("_add"));
             add->setProperty("variant", "text");
             ReportValue report = m_report;
-            connect(add, &QPushButton::clicked, add, [entries, report, listOf] {
-                auto copy = entries;
+            connect(add, &QPushButton::clicked, add, [current, report, listOf] {
+                auto copy = entriesOf(current());
                 copy.emplace_back();
                 report(listOf(copy));
             });
@@ -357,6 +405,8 @@ private:
     std::optional<QString> m_errorText;
     QString m_folder;
     ReportValue m_report;
+    CurrentValue m_current;
+    QLabel* m_valueError = nullptr;  // the line under a kind without text boxes
     std::vector<std::pair<QLineEdit*, QLabel*>> m_textBoxes;
 };
 
@@ -389,10 +439,10 @@ private:
         for (const auto& field : fields) {
             key << QString::fromStdString(field.id);
             const Json value = m_state.values().customFields[field.id];
-            const bool textKind = !field.multiple && (field.type == CustomFieldType::text || field.type == CustomFieldType::phone
-                                                      || field.type == CustomFieldType::email);
-            if (!textKind)
+            if (!isTextKind(field.type))
                 key << QString::fromStdString(value.dump());
+            else if (field.multiple)
+                key << QString::number(entriesOf(value).size());
             key << m_state.errorMessageOf(QStringLiteral("customFields.") + QString::fromStdString(field.id)).value_or(QString());
         }
         const QString joined = key.join(QLatin1Char('|'));
@@ -416,7 +466,8 @@ private:
                 [guard, id](std::optional<Json> value) {
                     if (guard)
                         guard->m_state.setCustomField(id, std::move(value));
-                });
+                },
+                [guard, id] { return guard ? guard->m_state.values().customFields[id] : Json(); });
             m_layout->addWidget(input);
         }
     }

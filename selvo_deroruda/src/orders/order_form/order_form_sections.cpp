@@ -310,8 +310,10 @@ private:
         if (!states || states->phase == PendingList<State>::Phase::waiting) {
             m_layout->addWidget(shippingLabel(QStringLiteral("…")));
         } else if (states->phase == PendingList<State>::Phase::failed) {
-            addPlainField(QStringLiteral("shippingStateText"), v.shippingState,
-                          [this](const QString& text) { m_state.edit([&](OrderFormValues& x) { x.shippingState = text; }); });
+            addPlainField(QStringLiteral("shippingStateText"), v.shippingState, [this](const QString& text) {
+                m_state.edit([&](OrderFormValues& x) { x.shippingState = text; });
+                m_state.triggerRecalculate();  // the shipping price follows the state typed
+            });
         } else {
             std::vector<const State*> kept;
             const auto& price = m_state.selectedShippingPrice();

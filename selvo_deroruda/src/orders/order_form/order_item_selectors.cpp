@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -60,6 +62,23 @@ QWidget* selectorHeader(const char* glyph, const QString& title, const QStringLi
     return row;
 }
 
+// The start of `path` that names options level by level from `level` down.
+std::vector<std::string> pathWithin(const ProductVariant* level, const std::vector<std::string>& path)
+{
+    std::vector<std::string> kept;
+    for (const auto& name : path) {
+        if (!level)
+            break;
+        const auto option = std::find_if(level->options.begin(), level->options.end(),
+                                         [&](const ProductVariantOption& o) { return o.name == name; });
+        if (option == level->options.end())
+            break;
+        kept.push_back(name);
+        level = option->child.get();
+    }
+    return kept;
+}
+
 // One variant level and, under the selected option, the level below.
 void addVariantLevel(QVBoxLayout* into, const ProductVariant& variant, const std::vector<std::string>& path,
                      const std::function<void(std::vector<std::string>)>& report, int depth)
@@ -86,13 +105,15 @@ void addVariantLevel(QVBoxLayout* into, const ProductVariant& variant, const std
         flow->addWidget(chip);
         const bool isSelected = selected == i;
         const std::string name = option.name;
-        QObject::connect(chip, &QPushButton::clicked, chip, [report, isSelected, name, childPath] {
+        // The choices below go along only as far as the new option has them.
+        const std::vector<std::string> below = pathWithin(option.child.get(), childPath);
+        QObject::connect(chip, &QPushButton::clicked, chip, [report, isSelected, name, below] {
             if (isSelected) {
                 report({});
                 return;
             }
             std::vector<std::string> next{name};
-            next.insert(next.end(), childPath.begin(), childPath.end());
+            next.insert(next.end(), below.begin(), below.end());
             report(next);
         });
     }
@@ -319,7 +340,11 @@ private:
                 text += QStringLiteral("  x") + QString::number(q);
             auto* chip = selectorChip(text, q > 0, QStringLiteral("addon_%1").arg(index++));
             flow->addWidget(chip);
-            connect(chip, &QPushButton::clicked, this, [this, addon, q] { askAddonQuantity(addon, int(q)); });
+            // The chip shows the line's quantity, not the press: a cancelled dialog changes nothing.
+            connect(chip, &QPushButton::clicked, this, [this, chip, addon, q] {
+                chip->setChecked(q > 0);
+                askAddonQuantity(addon, int(q));
+            });
         }
         m_bodyLayout->addWidget(chips);
     }
@@ -353,10 +378,22 @@ private:
         if (!limits.isEmpty())
             column->addWidget(new QLabel(limits.join(QStringLiteral(" | "))));
         const std::optional<double> max = addon.max ? std::optional<double>(addon.max->toDouble()) : std::nullopt;
+        const auto& general = orderFormTexts(this).app().general();
+        auto* cancel = new QPushButton(general.cancel());
+        cancel->setProperty("variant", "text");
+        auto* save = new QPushButton(general.save());
+        save->setObjectName(QStringLiteral("addonSave"));
+        save->setProperty("variant", "filled");
         auto refresh = [=] {
             shown->setText(QString::number(*value));
-            minus->setEnabled(*value > 0);
-            plus->setEnabled(!max || *value < *max);
+            const bool lower = *value > 0;
+            const bool higher = !max || *value < *max;
+            // The stepper button that reaches its end hands the focus to Save,
+            // not to Cancel after it: Enter then keeps the quantity.
+            if ((!higher && plus->hasFocus()) || (!lower && minus->hasFocus()))
+                save->setFocus(Qt::OtherFocusReason);
+            minus->setEnabled(lower);
+            plus->setEnabled(higher);
         };
         refresh();
         connect(minus, &QPushButton::clicked, body, [=] {
@@ -367,12 +404,6 @@ private:
             *value = max ? std::min<int>(int(*max), *value + 1) : *value + 1;
             refresh();
         });
-        const auto& general = orderFormTexts(this).app().general();
-        auto* cancel = new QPushButton(general.cancel());
-        cancel->setProperty("variant", "text");
-        auto* save = new QPushButton(general.save());
-        save->setObjectName(QStringLiteral("addonSave"));
-        save->setProperty("variant", "filled");
         const Theme& theme = RootScope::themeOf(this);
         Route* route = showIconDialog(this, makeTitleRow(icons::rounded("add_circle"), QString::fromStdString(addon.title),
                                                          theme.colors.primary, QStringLiteral("addonTitle")),

@@ -1,6 +1,7 @@
 // The order form state against the stand-in server: geography requests,
 // shipping tables, the recalculation countdown, saving and error mapping; the
 // order page's holder over fake calls.
+#include "selvo_deroruda/src/orders/order_form/order_form_parts.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 #include "selvo_deroruda/src/orders/order_form/update_order_page.h"
 
@@ -16,6 +17,11 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 #include <atomic>
 #include <functional>
@@ -457,6 +463,91 @@ TEST_F(OrderFormStateTest, RemovingOneOfTwoEqualLinesRemovesThatLine)
 
 // The order page's holder asks the calls it was given; of two loads that
 // overlap the later decides, and a failure shows its text.
+// The custom-field inputs over the state: a field of several values keeps the
+// entry typed in and each entry's text; Save's check names what is missing.
+TEST_F(OrderFormStateTest, CustomFieldInputsKeepEachEntryAndCheckWhatIsRequired)
+{
+    auto seeded = server().find("stores", "s9");
+    ASSERT_TRUE(seeded);
+    ordered_json s9 = *seeded;
+    s9["integrations"]["customFields"]["fields"] = ordered_json::parse(R"([
+        {"id": "gifts", "label": "Cadeaux", "type": "text", "multiple": true, "maxCount": 3},
+        {"id": "day", "label": "Jour", "type": "date", "required": true},
+        {"id": "code", "label": "Code", "type": "text", "regexPattern": "^[A-Z]{3}$"}])");
+    server().put("stores", s9);
+    auto state = open(std::nullopt, store("s9"));
+    QWidget window;
+    QWidget* body = createCustomFieldsBody(*state, &window);
+    window.show();
+    const auto gifts = [&] { return QString::fromStdString(state->values().customFields["gifts"].dump()); };
+    const auto entryBoxes = [&] { return body->findChildren<QLineEdit*>(QStringLiteral("customField_gifts_text")); };
+    const auto add = [&] {
+        auto* button = body->findChild<QPushButton*>(QStringLiteral("customField_gifts_add"));
+        ASSERT_NE(button, nullptr);
+        const auto before = entryBoxes().size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return entryBoxes().size() == before + 1; }));
+    };
+    // Typed key by key: the box of each key is the box of the one before.
+    const auto type = [&](int entry, const QString& text) {
+        const QPointer<QLineEdit> box = entryBoxes().value(entry);
+        ASSERT_TRUE(box);
+        for (const QChar c : text) {
+            QTest::keyClick(box.data(), c.toLatin1());
+            settle(3);
+            ASSERT_TRUE(box) << "entry " << entry << " was built again while typed in";
+        }
+    };
+    add();
+    type(0, QStringLiteral("ab"));
+    add();
+    type(1, QStringLiteral("cd"));
+    type(0, QStringLiteral("x"));
+    EXPECT_EQ(gifts(), QStringLiteral(R"(["abx","cd"])"));
+
+    // Save's check: the date nobody chose is required; a code off its pattern is wrong.
+    auto* code = body->findChild<QLineEdit*>(QStringLiteral("customField_code_text"));
+    ASSERT_NE(code, nullptr);
+    QTest::keyClicks(code, QStringLiteral("ab1"));
+    EXPECT_FALSE(validateCustomFields(body));
+    const auto error = [&](const char* id) {
+        auto* label = body->findChild<QLabel*>(QStringLiteral("customField_%1_error").arg(QLatin1String(id)));
+        return label && label->isVisibleTo(body) ? label->text() : QString();
+    };
+    EXPECT_EQ(error("day"), QStringLiteral("هذا الحقل مطلوب"));
+    EXPECT_EQ(error("code"), QStringLiteral("القيمة غير صحيحة"));
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("ABC"));
+    state->setCustomField("day", Json("2026-12-31T00:00:00.000"));
+    settle();
+    EXPECT_TRUE(validateCustomFields(body));
+    EXPECT_TRUE(error("day").isEmpty());
+    EXPECT_TRUE(error("code").isEmpty());
+}
+
+// The states of the country could not be read: the state typed instead prices
+// the order like one chosen from the list.
+TEST_F(OrderFormStateTest, AStateTypedWhenTheListFailedIsPriced)
+{
+    server().script("GET", "/states", selvo::testing::Answer::json(500, {{"message", "down"}}));
+    auto state = open(std::nullopt, store("s9"));
+    state->addProduct(productOf("p62", 1200));
+    QWidget window;
+    QWidget* body = createShippingBody(*state, &window);
+    window.show();
+    QLineEdit* typed = nullptr;
+    state->chooseCountry(QStringLiteral("FR"));
+    ASSERT_TRUE(waitUntil([&] { return (typed = body->findChild<QLineEdit*>(QStringLiteral("shippingStateText"))) != nullptr; }));
+    server().clearLog();
+    QTest::keyClicks(typed, QStringLiteral("75"));
+    EXPECT_EQ(state->values().shippingState, QStringLiteral("75"));
+    clock.advance(milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return state->lastPricing() && state->lastPricing()->calculatedTotal.toDouble() == 1800; }))
+        << server().requests("POST", "/orders/calculate").size();
+    EXPECT_EQ(server().requests("POST", "/orders/calculate").back().json()["shippingState"], "75");
+    server().clearScripts();
+}
+
 TEST(UpdateOrderBlocTest, TheLaterLoadDecidesAndAFailureShowsItsText)
 {
     ManualClock clock;

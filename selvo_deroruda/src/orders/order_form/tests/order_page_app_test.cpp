@@ -447,6 +447,33 @@ TEST_F(AppFixture, TheFieldCaptionsStandOnTheStartSideOfTheirFields)
     }
 }
 
+// Save's check of a custom field speaks the window's language.
+TEST_F(AppFixture, ACustomFieldsCheckSpeaksTheWindowsLanguage)
+{
+    signInSofia();
+    struct Case {
+        const char* code;
+        QString required;
+    } cases[] = {{"ar", QStringLiteral("هذا الحقل مطلوب")},
+                 {"fr", QStringLiteral("Ce champ est obligatoire")},
+                 {"en", QStringLiteral("This field is required")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s9/orders/create"));
+        ASSERT_NE(form, nullptr);
+        form->setSectionOpen(QStringLiteral("customFields"), true);
+        QLineEdit* color = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (color = visible<QLineEdit>(QStringLiteral("customField_color_text"))) != nullptr; }));
+        auto* save = visible<QPushButton>(QStringLiteral("saveOrderButton"));
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("customField_color_error")) != nullptr; }));
+        EXPECT_EQ(labelText(QStringLiteral("customField_color_error")), c.required);
+    }
+    useLanguage("en");
+}
+
 // Signed in as Sofia in English: the second store's order under review, past
 // the other reviewer's warning, in its form (none when it did not open).
 CreateOrUpdateOrderForm* openOrderUnderReview()
@@ -546,6 +573,97 @@ TEST_F(AppFixture, AnItemsOptionChosenFromTheKeysKeepsTheFocus)
     })) << focusName().toStdString();
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditCancel")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+}
+
+// Another option of a variant keeps the choices below it only where that
+// option has them: the line never names a variant the product lacks.
+TEST_F(AppFixture, AnotherVariantOptionKeepsOnlyTheChoicesItHas)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    const auto click = [](const QString& name) {
+        QPushButton* chip = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (chip = visible<QPushButton>(name)) != nullptr; }, 5000)) << name.toStdString();
+        QTest::mouseClick(chip, Qt::LeftButton);
+        // The dialog draws the choice again with new chips.
+        ASSERT_TRUE(waitUntil([&] {
+            auto* drawn = visible<QPushButton>(name);
+            return drawn && drawn != chip && drawn->isChecked();
+        })) << name.toStdString();
+    };
+    // The evening dress is Red/M; Red has M and L, Blue has S and M.
+    struct Case {
+        const char* size;  // the chip of Red's size chosen first
+        std::string sent;
+    } cases[] = {{"variantOption_1_0", "Bleu/M"}, {"variantOption_1_1", "Bleu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        items->tapPart(0, OrderItemCardPart::chips);
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("variantOption_0_0")) != nullptr; }, 5000));
+        if (!visible<QPushButton>(QStringLiteral("variantOption_0_0"))->isChecked())
+            click(QStringLiteral("variantOption_0_0"));
+        if (!visible<QPushButton>(QString::fromLatin1(c.size))->isChecked())
+            click(QString::fromLatin1(c.size));
+        click(QStringLiteral("variantOption_0_1"));
+        QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditSave")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+        EXPECT_EQ(form->state().values().items[0].variantPath.value_or(std::string()), c.sent);
+    }
+}
+
+// An add-on's quantity from its own dialog: the stepper stops at the add-on's
+// maximum and Enter keeps the quantity; Escape leaves the line and its chips as
+// they were.
+TEST_F(AppFixture, AnAddonsQuantityGoesIntoTheLine)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    const auto addonsOfLine = [&] {
+        QStringList out;
+        if (const auto& addons = form->state().values().items[0].addons)
+            for (const auto& [title, quantity] : addons->entries())
+                out << QString::fromStdString(title) + QLatin1Char('=') + QString::number(quantity.toDouble());
+        return out.join(QLatin1Char(','));
+    };
+    ASSERT_EQ(addonsOfLine(), QStringLiteral("Emballage cadeau=1"));
+    items->tapPart(0, OrderItemCardPart::chips);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addon_1")) != nullptr; }, 5000));
+    const auto openAddon = [](const char* name) {
+        QTest::mouseClick(visible<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addonSave")) != nullptr; }));
+    };
+    const auto closeWith = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("addonSave")) == nullptr; }));
+    };
+    const auto chipChecked = [](const char* name) { return visible<QPushButton>(QString::fromLatin1(name))->isChecked(); };
+    // Escape on the gift wrap taken down to none, and on the embroidery not chosen.
+    openAddon("addon_0");
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("addonDecrease")), Qt::LeftButton);
+    EXPECT_EQ(labelText(QStringLiteral("addonQuantity")), QStringLiteral("0"));
+    closeWith(Qt::Key_Escape);
+    EXPECT_TRUE(chipChecked("addon_0"));
+    openAddon("addon_1");
+    closeWith(Qt::Key_Escape);
+    EXPECT_FALSE(chipChecked("addon_1"));
+    // The embroidery, at most 2: three presses give 2, then Enter.
+    openAddon("addon_1");
+    for (int i = 0; i < 3; ++i)
+        if (auto* plus = visible<QPushButton>(QStringLiteral("addonIncrease")); plus && plus->isEnabled())
+            QTest::mouseClick(plus, Qt::LeftButton);
+    EXPECT_EQ(labelText(QStringLiteral("addonQuantity")), QStringLiteral("2"));
+    closeWith(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([] {
+        auto* chip = visible<QPushButton>(QStringLiteral("addon_1"));
+        return chip && chip->isChecked() && chip->text().endsWith(QStringLiteral("x2"));
+    }));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
+    EXPECT_EQ(addonsOfLine(), QStringLiteral("Emballage cadeau=1,Broderie=2"));
 }
 
 // An item whose product cannot be read says so in the window's language.
