@@ -90,6 +90,7 @@ public:
     // The control the user or the code put the focus on; not one Qt picked
     // when the window became active with nothing focused.
     QPointer<QWidget> chosenFocus;
+    QPointer<QWidget> focusLeft;  // the control that lost the focus last
     bool enterAnswered = false;
     bool enterSeen = false;  // the Enter being delivered has met its first receiver
 
@@ -112,9 +113,14 @@ public:
         if (event->type() == QEvent::Show && watched->isWidgetType())
             if (auto* w = static_cast<QWidget*>(watched); w->windowType() == Qt::Popup && last && !last->isWindow())
                 popupOpener = last;
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType())
+            focusLeft = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            // Qt moves the focus off a control as it is disabled: the next
+            // one in the chain was chosen by no one either.
+            const bool offDisabled = reason == Qt::TabFocusReason && focusLeft && !focusLeft->isEnabled();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !offDisabled)
                 chosenFocus = static_cast<QWidget*>(watched);
         }
         // A key press passes here once for each widget it propagates to; the
@@ -208,8 +214,8 @@ bool plainEnter(const QKeyEvent* key)
 OpenerTracker* openerTracker();
 
 // The button a plain Enter presses: the focused one (not a toggle), if any. A
-// button Qt focused by itself as the window became active was chosen by no one:
-// the place's main action answers instead.
+// button Qt focused by itself (as the window became active, or off a control
+// being disabled) was chosen by no one: the place's main action answers instead.
 QAbstractButton* focusedButton(QWidget* focus)
 {
     auto* button = qobject_cast<QAbstractButton*>(focus);

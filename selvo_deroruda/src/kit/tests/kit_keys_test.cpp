@@ -242,6 +242,24 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
              return Built{cancel, nullptr};
          },
          1, 0},
+        {"page: a Cancel Qt focused off a button being disabled does not take Enter from the marked Confirm",
+         [&](int& main, int& other) {
+             auto* card = new QWidget(window.get());
+             auto* column = new QVBoxLayout(card);
+             auto* plus = counted(QStringLiteral("+"), card, other);
+             column->addWidget(plus);
+             auto* cancel = counted(QStringLiteral("Cancel"), card, other);
+             column->addWidget(cancel);
+             auto* confirm = counted(QStringLiteral("Confirm"), card, main);
+             markMainAction(confirm);
+             column->addWidget(confirm);
+             card->show();
+             settle();
+             plus->setFocus(Qt::TabFocusReason);
+             plus->setEnabled(false);  // its end reached: Qt moves the focus on to Cancel
+             return Built{nullptr, nullptr};
+         },
+         1, 0},
         {"page under a dialog: Enter the dialog passes on never reaches the page",
          [&](int& main, int& other) {
              auto* save = counted(QStringLiteral("Save page"), window.get(), other);
