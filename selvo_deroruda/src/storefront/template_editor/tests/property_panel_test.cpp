@@ -639,7 +639,7 @@ TEST_F(ReferenceInspectorTest, AiEditSourceSendsOnlyWhatHasAValueAndStampsTheVer
 // library's code with its own values and title.
 TEST_F(ReferenceInspectorTest, ResetAsksFirstAndDetachKeepsThePlacementsOwnValues)
 {
-    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 3}, {"title", "Summer"},
+    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 2}, {"title", "Summer"},
                                                 {"props", {{"headline", "Mine"}}}}));
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
     const auto headline = [&] {
@@ -659,6 +659,7 @@ TEST_F(ReferenceInspectorTest, ResetAsksFirstAndDetachKeepsThePlacementsOwnValue
     click(find<QPushButton>(QStringLiteral("confirmDialogConfirm")));
     EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Reset to library defaults"); }));
     EXPECT_EQ(controller->selectedComponent()->props.dump(), R"({"headline":"Sale"})");
+    EXPECT_EQ(controller->selectedComponent()->refVersion, std::optional<std::int64_t>(3));
     EXPECT_TRUE(waitFor([&] { return headline() && headline()->text() == QStringLiteral("Sale"); }));
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("referenceReset"))->isEnabled());
 
