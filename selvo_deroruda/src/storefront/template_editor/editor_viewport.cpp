@@ -214,11 +214,17 @@ void EditorViewport::syncWidgets()
             kept.erase(found);
         }
         if (!shown.widget || !(shown.node == item.node) || shown.selected != tile.selected || !(shown.place == tile.place)) {
-            // The keys stay on the control of the card made in its place.
-            if (QWidget* focus = QApplication::focusWidget(); shown.widget && shown.widget->isAncestorOf(focus))
+            // The keys stay on the card made in its place: on the control of the same
+            // name, else on its first (a Start that the running card no longer has).
+            QWidget* focus = QApplication::focusWidget();
+            const bool held = shown.widget && shown.widget->isAncestorOf(focus);
+            if (held)
                 handFocusOnFrom(focus);
             delete shown.widget;
             shown.widget = makePlaceholder(item);
+            if (held && shown.widget && !shown.widget->isAncestorOf(QApplication::focusWidget()))
+                if (const QList<QWidget*> controls = controlsInReadingOrder(shown.widget); !controls.isEmpty())
+                    controls.front()->setFocus(Qt::OtherFocusReason);
             shown.node = item.node;
             shown.selected = tile.selected;
             shown.place = tile.place;

@@ -361,8 +361,8 @@ TEST_F(TemplateEditorFrameTest, TabWalksAPlaceholdersControlsInItsPlace)
 // The keys on an AI placeholder's card, both ways of reading: Enter selects
 // its node and the card made again keeps the focus; the arrows walk its
 // actions in reading order, Enter runs the one marked (AI edit opens its
-// settings, Escape closes them); deleting it leaves the keys on the card that
-// took its place.
+// settings, Escape closes them); a run starting takes Start away and the card
+// keeps the keys; deleting it leaves them on the card that took its place.
 TEST_F(TemplateEditorFrameTest, APlaceholdersCardTakesTheKeysAndKeepsTheFocus)
 {
     for (const Language language : {Language::en, Language::ar}) {
@@ -402,6 +402,16 @@ TEST_F(TemplateEditorFrameTest, APlaceholdersCardTakesTheKeysAndKeepsTheFocus)
         ASSERT_NE(settings, nullptr);
         key(Qt::Key_Escape);
         EXPECT_EQ(find<QWidget>(QStringLiteral("aiCustomComponentDialog")), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), card());
+
+        // The draft starts running: its Start is gone, its card keeps the keys.
+        find<QWidget>(QStringLiteral("aiPlaceholderStart"))->setFocus(Qt::TabFocusReason);
+        controller->updateComponentProperty("_selvoAiStatus", Json("pending"));
+        advance(50);
+        ASSERT_NE(find<QWidget>(QStringLiteral("aiPlaceholderStop")), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), card());
+        controller->updateComponentProperty("_selvoAiStatus", Json("draft"));
+        advance(50);
         ASSERT_EQ(QApplication::focusWidget(), card());
         key(forward);
         key(forward);
