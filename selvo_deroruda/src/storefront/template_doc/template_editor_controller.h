@@ -224,8 +224,11 @@ public:
     // On the selected root node only; false (and nothing notified) otherwise.
     bool resetSelectedReferenceToDefaults(const JsonMap& props, std::int64_t version, const std::optional<Json>& slotsDefault);
     bool stampSelectedReferenceVersion(std::int64_t version);
+    // The custom node keeps the placement's own props over `propsDefault` (the library's, which the
+    // reference showed where the placement has none).
     bool detachSelectedReferenceToCustom(std::optional<std::string> code, std::optional<JsonMap> propsSchema,
-                                         std::optional<SlotsLayout> slotsLayout, std::optional<JsonMap> slotsSchema);
+                                         std::optional<SlotsLayout> slotsLayout, std::optional<JsonMap> slotsSchema,
+                                         const JsonMap& propsDefault = {});
     // `expectedInstanceId`: the node the caller meant when it started an awaited
     // step (a fork); a selection that moved to another node meanwhile is refused.
     bool retargetSelectedReferenceTo(const std::string& refId, std::int64_t version,

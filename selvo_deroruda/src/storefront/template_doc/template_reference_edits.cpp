@@ -117,11 +117,16 @@ bool TemplateEditorController::stampSelectedReferenceVersion(std::int64_t versio
 bool TemplateEditorController::detachSelectedReferenceToCustom(std::optional<std::string> code,
                                                                std::optional<JsonMap> propsSchema,
                                                                std::optional<SlotsLayout> slotsLayout,
-                                                               std::optional<JsonMap> slotsSchema)
+                                                               std::optional<JsonMap> slotsSchema,
+                                                               const JsonMap& propsDefault)
 {
     const TemplateComponent* node = selectedRootOfType("reference");
     if (!node)
         return false;
+    OrderedJson props = propsDefault.json().isObject() ? propsDefault.json().value() : OrderedJson::object();
+    if (node->props.json().isObject())
+        for (auto it = node->props->begin(); it != node->props->end(); ++it)
+            props[it.key()] = *it;
     TemplateComponent custom{.type = "custom",
                              .instanceId = node->instanceId,
                              .title = node->title,
@@ -129,7 +134,7 @@ bool TemplateEditorController::detachSelectedReferenceToCustom(std::optional<std
                              .propsSchema = std::move(propsSchema),
                              .slotsSchema = std::move(slotsSchema),
                              .slotsLayout = std::move(slotsLayout),
-                             .props = node->props,
+                             .props = JsonMap(Json(std::move(props))),
                              .children = {},
                              .slotChildren = node->slotChildren};
     return replaceSelectedRoot(std::move(custom));

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -189,6 +190,7 @@ QWidget* EditorViewport::makePlaceholder(Item& item)
             return at ? canvas::dragPayloadOf(*at) : std::nullopt;
         },
         card, this);
+    setFocusKey(drag, QString::fromStdString(key));  // a remade card's focus goes to the card of the same node
     drag->show();
     for (QWidget* control : drag->findChildren<QWidget*>())
         control->installEventFilter(this);  // the chain's Backtab into it
@@ -212,8 +214,17 @@ void EditorViewport::syncWidgets()
             kept.erase(found);
         }
         if (!shown.widget || !(shown.node == item.node) || shown.selected != tile.selected || !(shown.place == tile.place)) {
+            // The keys stay on the card made in its place: on the control of the same
+            // name, else on its first (a Start that the running card no longer has).
+            QWidget* focus = QApplication::focusWidget();
+            const bool held = shown.widget && shown.widget->isAncestorOf(focus);
+            if (held)
+                handFocusOnFrom(focus);
             delete shown.widget;
             shown.widget = makePlaceholder(item);
+            if (held && shown.widget && !shown.widget->isAncestorOf(QApplication::focusWidget()))
+                if (const QList<QWidget*> controls = controlsInReadingOrder(shown.widget); !controls.isEmpty())
+                    controls.front()->setFocus(Qt::OtherFocusReason);
             shown.node = item.node;
             shown.selected = tile.selected;
             shown.place = tile.place;
@@ -226,8 +237,25 @@ void EditorViewport::syncWidgets()
     if (remade || !kept.empty())
         m_model.invalidateRoots();
     // Refreshes run on a later turn than the click that changed the node, never inside a drag.
-    for (auto& [key, gone] : kept)
+    for (auto& [key, gone] : kept) {
+        QWidget* focus = QApplication::focusWidget();
+        const bool held = gone.widget && gone.widget->isAncestorOf(focus);
+        const bool keys = held && showsFocusMark(focus);
         delete gone.widget;
+        if (held)
+            takeFocusAt(gone.place, keys);
+    }
+}
+
+// The focus was in a placeholder now gone: the canvas takes it, the keys'
+// mark on the stop that took the node's place when the keys had it there.
+void EditorViewport::takeFocusAt(const canvas::NodePlace& place, bool keys)
+{
+    if (keys)
+        for (Item* stop : keyStops())
+            if (stop->parent && stop->parent->place == place && enterStop(stop, true))
+                return;
+    setFocus(Qt::OtherFocusReason);
 }
 
 void EditorViewport::relayout()

@@ -145,6 +145,7 @@ private:
     [[nodiscard]] std::vector<canvas::Item*> keyStops() const;
     [[nodiscard]] canvas::Item* placeholderHolding(const QWidget* widget) const;
     bool enterStop(canvas::Item* stop, bool next);
+    void takeFocusAt(const canvas::NodePlace& place, bool keys);
     bool leaveCanvas(bool next);
     [[nodiscard]] canvas::Item* selectedStop() const;
     [[nodiscard]] std::string selectedKey() const;

@@ -442,7 +442,8 @@ private:
         std::optional<template_doc::SlotsLayout> layout;
         if (loaded->slotsLayout)
             layout = template_doc::SlotsLayoutConverter::fromJson(loaded->slotsLayout->json().value());
-        m_controller->detachSelectedReferenceToCustom(loaded->code, loaded->propsSchema, layout, loaded->slotsSchema);
+        m_controller->detachSelectedReferenceToCustom(loaded->code, loaded->propsSchema, layout, loaded->slotsSchema,
+                                                      loaded->propsDefault);
     }
 
     void fork() { runFork(QPointer<ReferenceInspector>(this), *source()); }

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "testing/direction_marks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -515,6 +516,85 @@ TEST_F(CanvasChildren, ANarrowCardMovesItsActionsUnderTheName)
         EXPECT_EQ(card->actionRect(ComponentCard::Action::remove).center().y(), card->nameRect().center().y());
         delete card;
     }
+}
+
+// A card's painted actions under a real pointer: the hand over a button, a
+// click runs it, a press taken off the button before the release runs
+// nothing; a second click on the duplicate button closes its menu, an entry
+// runs and closes it; a screen reader presses the buttons it finds by place;
+// a card retired with its menu open takes the menu along.
+TEST_F(CanvasChildren, ACardsActionsTakeThePointerAndASecondClickClosesTheDuplicateMenu)
+{
+    int removed = 0;
+    int duplicated = 0;
+    QPointer<ComponentCard> card = new ComponentCard(
+        {.controller = controller.get(), .name = QStringLiteral("Hero banner"), .onTap = [] {},
+         .onDuplicate = [&] { ++duplicated; }, .onCopyToPage = [](const std::string&, const std::string&) {},
+         .onDelete = [&] { ++removed; }},
+        window.get());
+    card->setGeometry(0, 0, 400, card->heightForWidth(400));
+    card->show();
+    settle();
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const auto at = [&](ComponentCard::Action action) { return card->mapTo(window.get(), card->actionRect(action).center()); };
+    const auto click = [&](QPoint press, QPoint release) {
+        QTest::mouseMove(handle, press);
+        QTest::mousePress(handle, Qt::LeftButton, {}, press);
+        QTest::mouseMove(handle, release);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, release);
+        advance(300);
+    };
+    const QPoint name = card->mapTo(window.get(), card->nameRect().center());
+
+    QTest::mouseMove(handle, at(ComponentCard::Action::remove));
+    EXPECT_EQ(card->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(handle, name);
+    EXPECT_EQ(card->cursor().shape(), Qt::ArrowCursor);
+    click(at(ComponentCard::Action::remove), at(ComponentCard::Action::remove));
+    EXPECT_EQ(removed, 1);
+    click(at(ComponentCard::Action::remove), name);
+    EXPECT_EQ(removed, 1);
+
+    const QPoint duplicate = at(ComponentCard::Action::duplicate);
+    click(duplicate, duplicate);
+    ASSERT_NE(card->duplicateMenu(), nullptr);
+    EXPECT_TRUE(card->duplicateMenu()->menuController()->isOpen());
+    ASSERT_NE(window->findChild<QWidget*>(QStringLiteral("menuOverlay")), nullptr);
+    click(duplicate, duplicate);
+    advance(300);  // the closing on the kit's clock
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("menuOverlay")), nullptr);
+    EXPECT_TRUE(!card->duplicateMenu() || !card->duplicateMenu()->menuController()->isOpen());
+
+    click(duplicate, duplicate);
+    auto* inPlace = window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace"));
+    ASSERT_NE(inPlace, nullptr);
+    click(inPlace->mapTo(window.get(), inPlace->rect().center()), inPlace->mapTo(window.get(), inPlace->rect().center()));
+    EXPECT_EQ(duplicated, 1);
+    advance(300);  // the closing on the kit's clock
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("menuOverlay")), nullptr);
+
+    // A screen reader finds the buttons by place and presses them; one it holds answers for nothing once the card is gone.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(card.data());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Hero banner"));
+    const QPoint bare = card->mapToGlobal(card->actionRect(ComponentCard::Action::remove).center());
+    QAccessibleInterface* bin = reader->childAt(bare.x(), bare.y());
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->text(QAccessible::Name), card->actionName(ComponentCard::Action::remove));
+    EXPECT_EQ(reader->indexOfChild(bin), reader->childCount() - 1);
+    bin->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(removed, 2);
+    const QAccessible::Id held = QAccessible::uniqueId(bin);
+
+    click(duplicate, duplicate);
+    ASSERT_TRUE(card->duplicateMenu() && card->duplicateMenu()->menuController()->isOpen());
+    delete card.data();
+    QAccessibleInterface* after = QAccessible::accessibleInterface(held);
+    EXPECT_TRUE(!after || (!after->isValid() && after->text(QAccessible::Name).isEmpty()));
+    advance(300);  // the closing on the kit's clock
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("menuOverlay")), nullptr);
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace")), nullptr);
 }
 
 // The canvas with a grid, slot blocks with a full slot, an empty section and

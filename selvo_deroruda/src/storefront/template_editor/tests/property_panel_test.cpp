@@ -634,6 +634,59 @@ TEST_F(ReferenceInspectorTest, AiEditSourceSendsOnlyWhatHasAValueAndStampsTheVer
     EXPECT_EQ(controller->selectedComponent()->refVersion, std::optional<std::int64_t>(4));
 }
 
+// Reset asks first: Cancel keeps the placement's values, Reset puts the
+// library's back; Detach makes the placement a custom component of the
+// library's code with its own values and title.
+TEST_F(ReferenceInspectorTest, ResetAsksFirstAndDetachKeepsThePlacementsOwnValues)
+{
+    openReference(panelNode("reference", "r1", {{"refId", "own1"}, {"refVersion", 2}, {"title", "Summer"},
+                                                {"props", {{"headline", "Mine"}}}}));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
+    const auto headline = [&] {
+        auto* field = find<PropertyField>(QStringLiteral("propertyField_headline"));
+        return field ? field->findChild<QLineEdit*>(QStringLiteral("propertyInput")) : nullptr;
+    };
+    ASSERT_TRUE(find<QPushButton>(QStringLiteral("referenceReset"))->isEnabled());
+    click(find<QPushButton>(QStringLiteral("referenceReset")));
+    ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("confirmDialogCancel")); }));
+    click(find<QPushButton>(QStringLiteral("confirmDialogCancel")));
+    advance(400);
+    EXPECT_EQ(controller->selectedComponent()->props.dump(), R"({"headline":"Mine"})");
+    EXPECT_EQ(headline()->text(), QStringLiteral("Mine"));
+
+    click(find<QPushButton>(QStringLiteral("referenceReset")));
+    ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("confirmDialogConfirm")); }));
+    click(find<QPushButton>(QStringLiteral("confirmDialogConfirm")));
+    EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Reset to library defaults"); }));
+    EXPECT_EQ(controller->selectedComponent()->props.dump(), R"({"headline":"Sale"})");
+    EXPECT_EQ(controller->selectedComponent()->refVersion, std::optional<std::int64_t>(3));
+    EXPECT_TRUE(waitFor([&] { return headline() && headline()->text() == QStringLiteral("Sale"); }));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("referenceReset"))->isEnabled());
+
+    headline()->setFocus();
+    headline()->selectAll();
+    QTest::keyClicks(headline(), QStringLiteral("Own"));
+    settle();
+    ASSERT_EQ(controller->selectedComponent()->props.dump(), R"({"headline":"Own"})");
+    click(find<QPushButton>(QStringLiteral("referenceDetach")));
+    settle();
+    const std::optional<DocNode> detached = controller->selectedComponent();
+    ASSERT_TRUE(detached);
+    EXPECT_EQ(detached->type, "custom");
+    EXPECT_EQ(detached->instanceId, std::optional<std::string>("r1"));
+    EXPECT_EQ(detached->title, std::optional<std::string>("Summer"));
+    EXPECT_EQ(detached->code, std::optional<std::string>("export default () => null"));
+    EXPECT_EQ(detached->props.dump(), R"({"headline":"Own"})");
+
+    // A prop the placement never had keeps the library's value the reference showed.
+    openReference(panelNode("reference", "r2", {{"refId", "own1"}, {"refVersion", 3}, {"props", {{"note", "kept"}}}}));
+    ASSERT_TRUE(waitFor([&] { return headline() && headline()->text() == QStringLiteral("Sale"); }));
+    click(find<QPushButton>(QStringLiteral("referenceDetach")));
+    settle();
+    EXPECT_EQ(controller->selectedComponent()->type, "custom");
+    EXPECT_EQ(controller->selectedComponent()->props.dump(), R"({"headline":"Sale","note":"kept"})");
+}
+
 TEST_F(ReferenceInspectorTest, Screenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/editor_bars.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_right_panel.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_tabs.h"
+#include "selvo_deroruda/src/storefront/template_editor/component_card.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/storefront/template_editor/mobile_editor_sheet.h"
 #include "selvo_deroruda/src/storefront/template_editor/property_panel.h"
@@ -353,6 +354,74 @@ TEST_F(TemplateEditorFrameTest, TabWalksAPlaceholdersControlsInItsPlace)
                   "aiPlaceholderStart aiPlaceholderCancel componentCard")
             << int(language);
         EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(QLatin1Char(' ')).toStdString();
+        delete screen.data();
+    }
+}
+
+// The keys on an AI placeholder's card, both ways of reading: Enter selects
+// its node and the card made again keeps the focus; the arrows walk its
+// actions in reading order, Enter runs the one marked (AI edit opens its
+// settings, Escape closes them); a run starting takes Start away and the card
+// keeps the keys; deleting it leaves them on the card that took its place.
+TEST_F(TemplateEditorFrameTest, APlaceholdersCardTakesTheKeysAndKeepsTheFocus)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        const ordered_json draft = node("selvo_ai_placeholder", "selvo_ai_placeholder_1",
+                                        {{"props", {{"_selvoAiStatus", "draft"}, {"_selvoAiSource", "create"}}}});
+        openEditor(1200, ordered_json::array({node("hero", "hero_a"), draft, node("hero", "hero_b")}), language);
+        auto* canvas = find<EditorViewport>(QStringLiteral("templateEditorViewport"));
+        ASSERT_NE(canvas, nullptr);
+        const auto card = [&] { return canvas->findChild<ComponentCard*>(QStringLiteral("componentCard")); };
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            advance(50);
+        };
+        ASSERT_NE(card(), nullptr);
+        card()->setFocus(Qt::TabFocusReason);
+        const QPointer<ComponentCard> first = card();
+        key(Qt::Key_Return);
+        EXPECT_EQ(controller->selection().component, std::optional<int>(1));
+        EXPECT_TRUE(first.isNull());  // made again, selected
+        ASSERT_EQ(QApplication::focusWidget(), card());
+        EXPECT_TRUE(showsFocusMark(card()));
+
+        const Qt::Key forward = language == Language::ar ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = language == Language::ar ? Qt::Key_Right : Qt::Key_Left;
+        key(forward);
+        EXPECT_EQ(card()->focusedAction(), ComponentCard::Action::aiEdit);
+        key(forward);
+        EXPECT_EQ(card()->focusedAction(), ComponentCard::Action::remove);
+        key(forward);
+        EXPECT_EQ(card()->focusedAction(), std::nullopt);  // round to the card
+        key(back);
+        EXPECT_EQ(card()->focusedAction(), ComponentCard::Action::remove);
+        key(back);
+        key(Qt::Key_Return);
+        auto* settings = find<QWidget>(QStringLiteral("aiCustomComponentDialog"));
+        ASSERT_NE(settings, nullptr);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(find<QWidget>(QStringLiteral("aiCustomComponentDialog")), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), card());
+
+        // The draft starts running: its Start is gone, its card keeps the keys.
+        find<QWidget>(QStringLiteral("aiPlaceholderStart"))->setFocus(Qt::TabFocusReason);
+        controller->updateComponentProperty("_selvoAiStatus", Json("pending"));
+        advance(50);
+        ASSERT_NE(find<QWidget>(QStringLiteral("aiPlaceholderStop")), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), card());
+        controller->updateComponentProperty("_selvoAiStatus", Json("draft"));
+        advance(50);
+        ASSERT_EQ(QApplication::focusWidget(), card());
+        key(forward);
+        key(forward);
+        ASSERT_EQ(card()->focusedAction(), ComponentCard::Action::remove);
+        key(Qt::Key_Return);
+        EXPECT_EQ(controller->data().pages.at("home").sections.at("main").components.size(), 2u);
+        EXPECT_EQ(card(), nullptr);
+        ASSERT_TRUE(canvas->hasFocus());
+        ASSERT_NE(canvas->keyboardMarkedNode(), nullptr);
+        EXPECT_EQ(canvas->keyboardMarkedNode()->node.instanceId, std::optional<std::string>("hero_b"));
         delete screen.data();
     }
 }
