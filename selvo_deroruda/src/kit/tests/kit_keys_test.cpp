@@ -97,6 +97,42 @@ public:
 
 // Enter presses the button the place shows as its answer, and nothing when it
 // shows none or more than one.
+// A focused button disabled as it reaches its end (a stepper's +): Qt moves
+// the focus on to the next button, which no one chose, so Enter still runs the
+// place's main action.
+TEST_F(KitKeysTest, EnterAfterTheFocusedButtonIsDisabledRunsTheMainAction)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    int main = 0;
+    int other = 0;
+    auto* card = new QWidget(window.get());
+    auto* column = new QVBoxLayout(card);
+    auto* plus = counted(QStringLiteral("+"), card, other);
+    column->addWidget(plus);
+    auto* cancel = counted(QStringLiteral("Cancel"), card, other);
+    column->addWidget(cancel);
+    auto* confirm = counted(QStringLiteral("Confirm"), card, main);
+    markMainAction(confirm);
+    column->addWidget(confirm);
+    card->show();
+    settle();
+    plus->setFocus(Qt::TabFocusReason);
+    plus->setEnabled(false);
+    ASSERT_TRUE(cancel->hasFocus());
+    QTest::keyClick(cancel, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(main, 1);
+    EXPECT_EQ(other, 0);
+    // Once the user puts the focus there, Enter presses it.
+    QTest::keyClick(cancel, Qt::Key_Backtab);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(cancel->hasFocus());
+    QTest::keyClick(cancel, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(other, 1);
+}
+
 TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
 {
     struct Built {
@@ -240,24 +276,6 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
              settle();
              cancel->setFocus(Qt::ActiveWindowFocusReason);  // what Qt does with no focus on activation
              return Built{cancel, nullptr};
-         },
-         1, 0},
-        {"page: a Cancel Qt focused off a button being disabled does not take Enter from the marked Confirm",
-         [&](int& main, int& other) {
-             auto* card = new QWidget(window.get());
-             auto* column = new QVBoxLayout(card);
-             auto* plus = counted(QStringLiteral("+"), card, other);
-             column->addWidget(plus);
-             auto* cancel = counted(QStringLiteral("Cancel"), card, other);
-             column->addWidget(cancel);
-             auto* confirm = counted(QStringLiteral("Confirm"), card, main);
-             markMainAction(confirm);
-             column->addWidget(confirm);
-             card->show();
-             settle();
-             plus->setFocus(Qt::TabFocusReason);
-             plus->setEnabled(false);  // its end reached: Qt moves the focus on to Cancel
-             return Built{nullptr, nullptr};
          },
          1, 0},
         {"page under a dialog: Enter the dialog passes on never reaches the page",
