@@ -54,6 +54,8 @@ public:
         auto* close = new QPushButton(glyphIcon(icons::close(), palette().text().color(), 20), QString());
         close->setObjectName(QStringLiteral("savedFilterClose"));
         close->setProperty("variant", QStringLiteral("text"));
+        close->setToolTip(cancel);  // as the dialog's close
+        close->setAccessibleName(cancel);
         header->addWidget(close);
         column->addLayout(header);
 

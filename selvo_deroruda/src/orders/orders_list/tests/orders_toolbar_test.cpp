@@ -570,9 +570,10 @@ TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
         const char* route;
         const char* title;
         const char* cancel;
+        const char* close;
     };
-    const Case cases[] = {{1280, "formDialogRoute", "formDialogTitle", "formDialogCancel"},
-                          {420, "savedFilterSheetRoute", "savedFilterTitle", "savedFilterCancel"}};
+    const Case cases[] = {{1280, "formDialogRoute", "formDialogTitle", "formDialogCancel", "formDialogClose"},
+                          {420, "savedFilterSheetRoute", "savedFilterTitle", "savedFilterCancel", "savedFilterClose"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         openScreen(200, 200);
@@ -600,6 +601,8 @@ TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
 
         ASSERT_TRUE(start());
         EXPECT_EQ(find<QLabel>(QString::fromLatin1(c.title))->text(), QStringLiteral("Create Advanced Filter"));
+        // The icon-only close says what it does.
+        EXPECT_EQ(find<QAbstractButton>(QString::fromLatin1(c.close))->toolTip(), QStringLiteral("Cancel"));
         auto* name = find<QLineEdit>(QStringLiteral("filterNameField"));
         ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == name; }));
         type(name, QStringLiteral("Under 10000"));
