@@ -198,8 +198,9 @@ QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context
                          if (Route* route = Route::of(sheetGuard.data()); route && !route->isCompleted())
                              route->close(std::any(*saved.filter));
                      });
-    sheet->setMinimumHeight(window ? int(window->height() * 0.9) : 480);
-    auto* route = new SheetRoute(Route::Options{}, sheet, 0.95);
+    // The route sizes the sheet: a minimum height of its own would push the
+    // footer below the window.
+    auto* route = new SheetRoute(Route::Options{}, sheet, 0.95, 0.9);
     route->setObjectName(QStringLiteral("savedFilterSheetRoute"));
     route->open(OverlayHost::rootOf(context));
     broadcastLanguageChange(sheet);

@@ -571,9 +571,11 @@ TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
         const char* title;
         const char* cancel;
         const char* close;
+        const char* submit;
     };
-    const Case cases[] = {{1280, "formDialogRoute", "formDialogTitle", "formDialogCancel", "formDialogClose"},
-                          {420, "savedFilterSheetRoute", "savedFilterTitle", "savedFilterCancel", "savedFilterClose"}};
+    const Case cases[] = {
+        {1280, "formDialogRoute", "formDialogTitle", "formDialogCancel", "formDialogClose", "formDialogSubmit"},
+        {420, "savedFilterSheetRoute", "savedFilterTitle", "savedFilterCancel", "savedFilterClose", "savedFilterSubmit"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         openScreen(200, 200);
@@ -585,7 +587,9 @@ TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
             click(opener);
             settle();
             click(bar->menuButton()->menu()->findChild<FilterIconButton*>(QStringLiteral("createSavedFilterButton")));
-            return waitFor([&] { return topRoute() && topRoute()->objectName() == QLatin1String(c.route); });
+            const bool opened = waitFor([&] { return topRoute() && topRoute()->objectName() == QLatin1String(c.route); });
+            advance(400);  // its way in, on the screen's clock
+            return opened;
         };
         for (const bool escape : {true, false}) {
             ASSERT_TRUE(start());
@@ -601,6 +605,12 @@ TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
 
         ASSERT_TRUE(start());
         EXPECT_EQ(find<QLabel>(QString::fromLatin1(c.title))->text(), QStringLiteral("Create Advanced Filter"));
+        // Its buttons stand inside the window once it has come in.
+        for (const char* button : {c.cancel, c.submit}) {
+            auto* shown = find<QWidget>(QString::fromLatin1(button));
+            EXPECT_TRUE(waitFor([&] { return window->rect().contains(QRect(shown->mapTo(window.get(), QPoint()), shown->size())); }))
+                << button;
+        }
         // The icon-only close says what it does.
         EXPECT_EQ(find<QAbstractButton>(QString::fromLatin1(c.close))->toolTip(), QStringLiteral("Cancel"));
         auto* name = find<QLineEdit>(QStringLiteral("filterNameField"));
