@@ -187,7 +187,8 @@ QCoro::Task<std::optional<SavedFilterEntry>> OrdersSmartFilterBar::editSavedFilt
             if (f.id == toEdit->id.toStdString())
                 editing = f;
     }
-    auto showing = SavedFilterDialog::show(context, m_inputs.builderFields, editing);
+    std::vector<FilterFieldConfig> fields = m_inputs.builderFields ? m_inputs.builderFields(context) : std::vector<FilterFieldConfig>{};
+    auto showing = SavedFilterDialog::show(context, std::move(fields), editing);
     std::optional<SavedFilter> result = co_await std::move(showing);
     if (!self || !result)
         co_return std::nullopt;

@@ -54,7 +54,8 @@ public:
         OrderRefs shownOrders;
         std::function<void(OrderRefs)> onSelectionChanged;
         std::function<void()> onRefresh;
-        std::vector<FilterFieldConfig> builderFields;
+        // The saved-filter editor's fields, in the language of the editor's context.
+        std::function<std::vector<FilterFieldConfig>(QWidget* context)> builderFields;
         ProductPicker pickProduct;  // empty: routeProductPicker()
         CourierFilterChoices couriers;  // the courier filter's choices, in their order
     };

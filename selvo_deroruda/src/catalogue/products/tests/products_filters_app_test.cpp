@@ -18,7 +18,10 @@
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
+#include "selvo_deroruda/src/kit/widgets/filters/tests/filter_builder_test_support.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -396,6 +399,78 @@ TEST_F(AppFixture, ProductsSavedFiltersAreStoredOnceAndPinsAreShared)
         return pins && pins->contains(QStringLiteral("\"status\"")) != was;
     }));
     bar->togglePin(QStringLiteral("status"));
+}
+
+// A merchant makes a saved filter from the bar's menu in French: the dialog
+// speaks French, the close button keeps nothing, Enter saves the name and tree
+// typed; chosen, the filter sends that tree and narrows the list.
+TEST_F(AppFixture, ProductsSavedFilterMadeFromTheBarIsStoredAndNarrowsTheList)
+{
+    const QString key = QString::fromLatin1(kProductsSavedFiltersKey);
+    preferences().remove(key);
+    setLanguage("fr");
+    MerchantStoreProductsView* view = openList();
+    ASSERT_NE(view, nullptr);
+    ProductsSmartFilterBar* filterBar = view->filterRow()->filterBar();
+    SmartFilterBar* bar = filterBar->bar();
+    ASSERT_TRUE(waitUntil([&] { return !bar->isLoading() && filterBar->savedFilters().size() == 14; }));
+    const auto editor = [] {
+        for (auto* route : AppFixture::window->findChildren<Route*>(QStringLiteral("formDialogRoute")))
+            if (!route->isCompleted())
+                return route;
+        return static_cast<Route*>(nullptr);
+    };
+    const auto start = [&] {
+        tap(bar->menuButton()->button());
+        settle(200);
+        tap(bar->menuButton()->menu()->findChild<QWidget*>(QStringLiteral("createSavedFilterButton")));
+        return waitUntil([&] { return editor() != nullptr; });
+    };
+    const auto field = [&](const char* name) { return editor()->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+
+    ASSERT_TRUE(start());
+    QTest::keyClicks(field("filterNameField"), QStringLiteral("Kept nowhere"));
+    tap(editor()->findChild<QWidget*>(QStringLiteral("formDialogClose")));
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+    settle(200);
+    EXPECT_EQ(filterBar->savedFilters().size(), 14u);
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(editor()->findChild<QLabel*>(QStringLiteral("formDialogTitle"))->text(), QStringLiteral("Créer un filtre avancé"));
+    tap(field("filterNameField"));
+    QTest::keyClicks(field("filterNameField"), QStringLiteral("Moins de 500"));
+    tap(editor()->findChild<QWidget*>(QStringLiteral("addConditionButton")));
+    QWidget* row = editor()->findChild<QWidget*>(QStringLiteral("filterConditionRow"));
+    ASSERT_NE(row, nullptr);
+    chooseField(row, QStringLiteral("price"));
+    EXPECT_EQ(row->findChild<QAbstractButton*>(QStringLiteral("conditionFieldButton"))->text(), QStringLiteral("Prix"));
+    chooseOperation(row, braxo::QueryOperation::LessThan);
+    QLineEdit* value = row->findChild<QLineEdit*>(QStringLiteral("conditionValueNumber"));
+    ASSERT_NE(value, nullptr);
+    tap(value);
+    QTest::keyClicks(value, QStringLiteral("500"));
+    QTest::keyClick(value, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+
+    ASSERT_TRUE(waitUntil([&] { return filterBar->savedFilters().size() == 15; }));
+    const SavedFilter made = filterBar->savedFilters().back();
+    EXPECT_EQ(made.name, "Moins de 500");
+    const braxo::ApiQueryFilteringGroup under = braxo::and_({{"price", braxo::QueryOperation::LessThan, Json("500"), {}}});
+    EXPECT_EQ(made.queryJson.dump(), Json::object({{"filtering", filteringToJson(under)}}).dump());
+    EXPECT_EQ(savedFiltersFromText(preferences().getString(key)->toStdString()).back(), made);
+
+    const std::size_t before = lists().size();
+    bar->activateSavedFilter(SavedFilterEntry{QString::fromStdString(made.id), QString::fromStdString(made.name)});
+    const LoggedRequest r = nextList(view, before);
+    EXPECT_EQ(r.queryValues("braxo"),
+              std::vector<std::string>{R"({"filtering":{"condition":"and","filters":[{"field":"price","operation":"lessThan","value":"500"}]}})"});
+    ASSERT_TRUE(view->products() && !view->products()->empty());
+    for (const auto& p : *view->products())
+        EXPECT_LT(p.price.toDouble(), 500) << p.id;
+    bar->activateSavedFilter(SavedFilterEntry{QString::fromStdString(made.id), QString::fromStdString(made.name)});
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->filters().savedFilter; }));
+    preferences().remove(key);
+    setLanguage("en");
 }
 
 TEST_F(AppFixture, ProductsBulkStatusStopsAtTheFirstFailure)

@@ -54,6 +54,8 @@ public:
         auto* close = new QPushButton(glyphIcon(icons::close(), palette().text().color(), 20), QString());
         close->setObjectName(QStringLiteral("savedFilterClose"));
         close->setProperty("variant", QStringLiteral("text"));
+        close->setToolTip(cancel);  // as the dialog's close
+        close->setAccessibleName(cancel);
         header->addWidget(close);
         column->addLayout(header);
 
@@ -196,8 +198,9 @@ QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context
                          if (Route* route = Route::of(sheetGuard.data()); route && !route->isCompleted())
                              route->close(std::any(*saved.filter));
                      });
-    sheet->setMinimumHeight(window ? int(window->height() * 0.9) : 480);
-    auto* route = new SheetRoute(Route::Options{}, sheet, 0.95);
+    // The route sizes the sheet: a minimum height of its own would push the
+    // footer below the window.
+    auto* route = new SheetRoute(Route::Options{}, sheet, 0.95, 0.9);
     route->setObjectName(QStringLiteral("savedFilterSheetRoute"));
     route->open(OverlayHost::rootOf(context));
     broadcastLanguageChange(sheet);

@@ -13,10 +13,14 @@
 #include "selvo_deroruda/src/orders/state/orders_filter_button.h"
 #include "selvo_deroruda/src/orders/state/orders_filter_choices.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_bar_parts.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
+#include "selvo_deroruda/src/kit/widgets/filters/tests/filter_builder_test_support.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTimeZone>
 
@@ -554,6 +558,108 @@ TEST_F(ToolbarScreenTest, ASavedFilterChosenNarrowsTheListUntilItIsLetGo)
         EXPECT_TRUE(waitFor([&] { return dear() > 0; }));
     }
     EXPECT_EQ(*prefs->getString(QStringLiteral("orders_saved_filters")), QStringLiteral("[]"));
+}
+
+// A merchant makes a saved filter from the bar's menu: a dialog from 500 wide,
+// a sheet below. Escape and cancel keep nothing; Enter in the value saves the
+// name and tree typed, and the focus goes back to the menu button.
+TEST_F(ToolbarScreenTest, ASavedFilterMadeFromTheBarIsStoredAsTyped)
+{
+    struct Case {
+        int width;
+        const char* route;
+        const char* title;
+        const char* cancel;
+        const char* close;
+        const char* submit;
+    };
+    const Case cases[] = {
+        {1280, "formDialogRoute", "formDialogTitle", "formDialogCancel", "formDialogClose", "formDialogSubmit"},
+        {420, "savedFilterSheetRoute", "savedFilterTitle", "savedFilterCancel", "savedFilterClose", "savedFilterSubmit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        openScreen(200, 200);
+        writeSavedFilters(prefs, {});
+        OrdersView* view = openOrders(c.width, 800, Language::en);
+        SmartFilterBar* bar = view->toolbar()->bar()->bar();
+        QWidget* opener = bar->menuButton()->button();
+        const auto start = [&] {
+            click(opener);
+            settle();
+            click(bar->menuButton()->menu()->findChild<FilterIconButton*>(QStringLiteral("createSavedFilterButton")));
+            const bool opened = waitFor([&] { return topRoute() && topRoute()->objectName() == QLatin1String(c.route); });
+            advance(400);  // its way in, on the screen's clock
+            return opened;
+        };
+        for (const bool escape : {true, false}) {
+            ASSERT_TRUE(start());
+            type(find<QLineEdit>(QStringLiteral("filterNameField")), QStringLiteral("Kept nowhere"));
+            if (escape)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                click(find<QPushButton>(QString::fromLatin1(c.cancel)));
+            ASSERT_TRUE(waitFor([&] { return !topRoute(); }));
+            settle();
+            EXPECT_TRUE(view->toolbar()->savedFilters().empty()) << escape;
+        }
+
+        ASSERT_TRUE(start());
+        EXPECT_EQ(find<QLabel>(QString::fromLatin1(c.title))->text(), QStringLiteral("Create Advanced Filter"));
+        // Its buttons stand inside the window once it has come in.
+        for (const char* button : {c.cancel, c.submit}) {
+            auto* shown = find<QWidget>(QString::fromLatin1(button));
+            EXPECT_TRUE(waitFor([&] { return window->rect().contains(QRect(shown->mapTo(window.get(), QPoint()), shown->size())); }))
+                << button;
+        }
+        // The icon-only close says what it does.
+        EXPECT_EQ(find<QAbstractButton>(QString::fromLatin1(c.close))->toolTip(), QStringLiteral("Cancel"));
+        auto* name = find<QLineEdit>(QStringLiteral("filterNameField"));
+        ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == name; }));
+        type(name, QStringLiteral("Under 10000"));
+        click(find<QPushButton>(QStringLiteral("addConditionButton")));
+        QWidget* row = find<QWidget>(QStringLiteral("filterConditionRow"));
+        ASSERT_NE(row, nullptr);
+        chooseField(row, QStringLiteral("total"));
+        chooseOperation(row, braxo::QueryOperation::LessThan);
+        auto* value = row->findChild<QLineEdit*>(QStringLiteral("conditionValueNumber"));
+        ASSERT_NE(value, nullptr);
+        type(value, QStringLiteral("10000"));
+        enter(value);
+        ASSERT_TRUE(waitFor([&] { return !topRoute(); }));
+        settle();
+
+        const std::vector<SavedFilter> stored = readSavedFilters(prefs);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored.front().name, "Under 10000");
+        const braxo::ApiQueryFilteringGroup under =
+            braxo::and_({{"total", braxo::QueryOperation::LessThan, Json("10000"), {}}});  // the number as typed
+        EXPECT_EQ(stored.front().queryJson.dump(), Json::object({{"filtering", filteringToJson(under)}}).dump());
+        EXPECT_EQ(view->toolbar()->savedFilters(), stored);
+        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == opener; }));
+    }
+}
+
+// The language chosen while the list is open: the editor's fields speak it too.
+TEST_F(ToolbarScreenTest, TheSavedFilterEditorFollowsALanguageChosenAfterTheListOpened)
+{
+    OrdersView* view = openOrders(1280, 800, Language::en);
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    settle();
+    SmartFilterBar* bar = view->toolbar()->bar()->bar();
+    click(bar->menuButton()->button());
+    settle();
+    click(bar->menuButton()->menu()->findChild<FilterIconButton*>(QStringLiteral("createSavedFilterButton")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("savedFilterDialog")) != nullptr; }));
+    advance(300);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("formDialogTitle"))->text(), QStringLiteral("إنشاء فلتر متقدم"));
+    click(find<QPushButton>(QStringLiteral("addConditionButton")));
+    QWidget* row = find<QWidget>(QStringLiteral("filterConditionRow"));
+    ASSERT_NE(row, nullptr);
+    chooseField(row, QStringLiteral("total"));
+    EXPECT_EQ(row->findChild<QAbstractButton*>(QStringLiteral("conditionFieldButton"))->text(),
+              QStringLiteral("المبلغ الإجمالي"));
+    topRoute()->dismiss();
+    ASSERT_TRUE(waitFor([&] { return !topRoute(); }));
 }
 
 TEST_F(ToolbarScreenTest, TheProductFilterPicksFromTheRouteStoreAndKeepsTheCurrentStore)

@@ -130,7 +130,7 @@ QWidget* OrdersToolbar::buildFilterRow()
         if (m_hooks.onRefresh)
             m_hooks.onRefresh();
     };
-    in.builderFields = orderFilterFields(ordersTexts(parentWidget() ? parentWidget() : this));
+    in.builderFields = [](QWidget* context) { return orderFilterFields(ordersTexts(context)); };
     in.pickProduct = [this](QWidget* context, QString) -> QCoro::Task<std::any> {
         auto picking = m_hooks.pickProduct(context);
         const std::optional<Product> product = co_await std::move(picking);
