@@ -384,16 +384,13 @@ private:
         auto* save = new QPushButton(general.save());
         save->setObjectName(QStringLiteral("addonSave"));
         save->setProperty("variant", "filled");
+        // Enter keeps the quantity, also once a stepper button at its end has
+        // handed the focus on to Cancel.
+        markMainAction(save);
         auto refresh = [=] {
             shown->setText(QString::number(*value));
-            const bool lower = *value > 0;
-            const bool higher = !max || *value < *max;
-            // The stepper button that reaches its end hands the focus to Save,
-            // not to Cancel after it: Enter then keeps the quantity.
-            if ((!higher && plus->hasFocus()) || (!lower && minus->hasFocus()))
-                save->setFocus(Qt::OtherFocusReason);
-            minus->setEnabled(lower);
-            plus->setEnabled(higher);
+            minus->setEnabled(*value > 0);
+            plus->setEnabled(!max || *value < *max);
         };
         refresh();
         connect(minus, &QPushButton::clicked, body, [=] {
