@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,8 @@ public:
 
     void keepPress(const QWidget* anchor) { m_pressAnchor = anchor; }
     void keepEdge(const QWidget* anchor) { m_edgeAnchor = anchor; }
+    // The control the showing menu hangs from; none once it hides, or when it was shown some other way.
+    [[nodiscard]] const QWidget* anchor() const { return m_pressAnchor; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -80,11 +81,6 @@ private:
     QPointer<const QWidget> m_pressAnchor;
     QPointer<const QWidget> m_edgeAnchor;
 };
-
-// The button a menu shared by several was last opened from.
-constexpr const char* kMenuOpener = "selvoMenuOpener";
-
-QObject* openerOf(const QMenu* menu) { return menu->property(kMenuOpener).value<QObject*>(); }
 
 }  // namespace
 
@@ -174,12 +170,12 @@ void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> 
 {
     QObject::connect(button, &QAbstractButton::clicked, menu, [button, menu, fill = std::move(fill), gap] {
         if (menu->isVisible()) {
-            menu->close();
             // Shown from this button (or some other way): the click closes it.
-            if (const QObject* opener = openerOf(menu); !opener || opener == button)
+            const QWidget* opener = AnchorKeeper::of(menu)->anchor();
+            menu->close();
+            if (!opener || opener == button)
                 return;
         }
-        menu->setProperty(kMenuOpener, QVariant::fromValue<QObject*>(button));
         if (fill)
             fill();
         popupUnder(menu, button, gap);
