@@ -236,6 +236,8 @@ public:
     bool convertSelectedCustomToReference(const std::string& refId, std::int64_t version);
     // Library slot defaults as slots, each node with fresh ids; none when nothing reads.
     [[nodiscard]] static std::optional<Slots> decodeSlotsDefault(const std::optional<Json>& defaults);
+    // A reference's library props with the placement's own laid over them.
+    [[nodiscard]] static Json propsOverDefaults(const JsonMap& own, const JsonMap& defaults);
 
     // AI placeholders and their generation runs (template_ai_placeholders.cpp).
     // The by-id operations work on the current page.

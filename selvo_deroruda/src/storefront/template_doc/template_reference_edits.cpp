@@ -123,10 +123,6 @@ bool TemplateEditorController::detachSelectedReferenceToCustom(std::optional<std
     const TemplateComponent* node = selectedRootOfType("reference");
     if (!node)
         return false;
-    OrderedJson props = propsDefault.json().isObject() ? propsDefault.json().value() : OrderedJson::object();
-    if (node->props.json().isObject())
-        for (auto it = node->props->begin(); it != node->props->end(); ++it)
-            props[it.key()] = *it;
     TemplateComponent custom{.type = "custom",
                              .instanceId = node->instanceId,
                              .title = node->title,
@@ -134,7 +130,7 @@ bool TemplateEditorController::detachSelectedReferenceToCustom(std::optional<std
                              .propsSchema = std::move(propsSchema),
                              .slotsSchema = std::move(slotsSchema),
                              .slotsLayout = std::move(slotsLayout),
-                             .props = JsonMap(Json(std::move(props))),
+                             .props = JsonMap(propsOverDefaults(node->props, propsDefault)),
                              .children = {},
                              .slotChildren = node->slotChildren};
     return replaceSelectedRoot(std::move(custom));
@@ -166,6 +162,15 @@ bool TemplateEditorController::convertSelectedCustomToReference(const std::strin
                                 .refId = refId,
                                 .refVersion = version};
     return replaceSelectedRoot(std::move(reference));
+}
+
+Json TemplateEditorController::propsOverDefaults(const JsonMap& own, const JsonMap& defaults)
+{
+    OrderedJson props = defaults.json().isObject() ? defaults.json().value() : OrderedJson::object();
+    if (own.json().isObject())
+        for (auto it = own->begin(); it != own->end(); ++it)
+            props[it.key()] = *it;
+    return Json(std::move(props));
 }
 
 std::optional<Slots> TemplateEditorController::decodeSlotsDefault(const std::optional<Json>& defaults)

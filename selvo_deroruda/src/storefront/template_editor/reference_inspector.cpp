@@ -657,11 +657,7 @@ bool hasLocalOverrides(const DocNode& placement, const selvo::TemplateComponent&
 
 Json referenceValues(const DocNode& placement, const selvo::TemplateComponent& source)
 {
-    OrderedJson values = source.propsDefault.json().isObject() ? source.propsDefault.json().value() : OrderedJson::object();
-    if (placement.props.json().isObject())
-        for (auto it = placement.props->begin(); it != placement.props->end(); ++it)
-            values[it.key()] = *it;
-    return Json(std::move(values));
+    return TemplateEditorController::propsOverDefaults(placement.props, source.propsDefault);
 }
 
 QWidget* makeReferenceInspector(TemplateEditorController* controller, DocNode placement,
