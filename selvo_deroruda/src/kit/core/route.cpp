@@ -668,12 +668,13 @@ void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins inset
     }
 }
 
-// Its height is the content's, between the two shares of the window's
-// height, and never more than the window; `drag` pulls it down.
+// Its height is the content's (never below its minimum), between the two
+// shares of the window's height, and never more than the window; `drag`
+// pulls it down.
 void placeAsSheet(QWidget* c, const QRect& windowRect, double t, double maxRatio, double minRatio, double drag)
 {
     const int w = windowRect.width();
-    int h = c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height();
+    int h = std::max(c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height(), c->minimumHeight());
     const int most = std::min(windowRect.height(), int(windowRect.height() * maxRatio));
     h = std::min(std::max({h, 1, int(windowRect.height() * minRatio)}), most);
     const int y = windowRect.bottom() + 1 - int(h * t) + int(drag);

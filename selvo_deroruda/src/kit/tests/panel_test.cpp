@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace selvo::ui::testing {
 namespace {
@@ -313,6 +314,22 @@ TEST_F(Panels, informationPanelMadeBeforeItOpensTakesTheWindowsTheme)
         const QColor ink = RootScope::themeOf(window.get()).colors.onSurface;
         EXPECT_EQ(chip->icon().pixmap(16).toImage(), glyphIcon(settings, ink, 16).pixmap(16).toImage());
     }
+}
+
+// A sheet is at least as tall as its content's minimum: a minimum above the
+// content's size hint must not push its foot under the window's bottom edge.
+TEST_F(Panels, aSheetKeepsItsContentsMinimumHeightInsideTheWindow)
+{
+    open(460, 700);
+    auto* content = new QWidget;
+    (new QVBoxLayout(content))->addWidget(new QLabel(QStringLiteral("Sheet")));
+    content->setMinimumHeight(300);
+    auto* route = new SheetRoute(Route::Options{}, content, 0.95);
+    route->open(OverlayHost::rootOf(window.get()));
+    advance(400);
+    ASSERT_LT(content->sizeHint().height(), 300);
+    EXPECT_EQ(content->height(), 300);
+    EXPECT_EQ(content->geometry().bottom(), 699);
 }
 
 }  // namespace

@@ -198,8 +198,7 @@ QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context
                          if (Route* route = Route::of(sheetGuard.data()); route && !route->isCompleted())
                              route->close(std::any(*saved.filter));
                      });
-    // The route sizes the sheet: a minimum height of its own would push the
-    // footer below the window.
+    // Nearly the window's height, as the builder's tree grows.
     auto* route = new SheetRoute(Route::Options{}, sheet, 0.95, 0.9);
     route->setObjectName(QStringLiteral("savedFilterSheetRoute"));
     route->open(OverlayHost::rootOf(context));
