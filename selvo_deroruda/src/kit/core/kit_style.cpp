@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/theme.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -37,6 +38,7 @@ constexpr const char* kLeadingProperty = "kitLeadingAlignment";
 constexpr const char* kTabIsTextProperty = "kitTabIsText";
 constexpr const char* kLiteralTextProperty = "kitLiteralText";
 constexpr int kMinimumButtonHeight = 40;
+constexpr int kCheckSquareSize = 18;
 
 // A start-aligned label of a right-to-left layout placed on the right,
 // absolutely; back on its text's side when the layout turns left to right
@@ -162,12 +164,61 @@ void KitStyle::polish(QWidget* widget)
     }
 }
 
+namespace {
+
+// The list cards' selection box: an outline in the muted text colour, or
+// filled with the primary colour under a tick (a bar when partly ticked).
+void paintCheckSquare(QPainter& painter, const QStyleOption& option)
+{
+    const QPalette& palette = option.palette;
+    const double opacity = option.state & QStyle::State_Enabled ? 1.0 : 0.38;
+    const QRectF box = QRectF(option.rect);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (option.state & (QStyle::State_On | QStyle::State_NoChange)) {
+        painter.fillPath(roundedRect(box, 3), withOpacity(palette.color(QPalette::Active, QPalette::Highlight), opacity));
+        QPen pen(withOpacity(palette.color(QPalette::Active, QPalette::HighlightedText), opacity), 2);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        const double w = box.width();
+        const double h = box.height();
+        if (option.state & QStyle::State_NoChange) {
+            painter.drawLine(QPointF(box.left() + w * 0.25, box.center().y()),
+                             QPointF(box.right() - w * 0.25, box.center().y()));
+        } else {
+            const QPointF tick[] = {{box.left() + w * 0.22, box.top() + h * 0.52},
+                                    {box.left() + w * 0.42, box.top() + h * 0.72},
+                                    {box.left() + w * 0.78, box.top() + h * 0.30}};
+            painter.drawPolyline(tick, 3);
+        }
+    } else {
+        painter.setPen(QPen(withOpacity(palette.color(QPalette::Active, QPalette::PlaceholderText), opacity), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
 void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
     if (element == PE_FrameFocusRect)
         return;  // the focus ring marks the control in its own shape
+    if (element == PE_IndicatorCheckBox && option && painter) {
+        paintCheckSquare(*painter, *option);
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
+        return kCheckSquareSize;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 int KitStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

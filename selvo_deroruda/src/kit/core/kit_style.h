@@ -26,6 +26,9 @@ namespace selvo::ui {
 //  - No square focus rectangle: the keyboard focus mark is drawn around the
 //    control in its own shape (`focus_ring.h`). Plain scroll areas take no
 //    Tab stop of their own (Tab walks their fields and scrolls to them).
+//  - A check box's square is the list cards' selection box: 18 pixels, an
+//    outline in the muted text colour, filled with the primary colour once
+//    ticked, in either brightness.
 //  - A menu longer than the screen scrolls in one column.
 //  - An ampersand in a button's or a menu action's text is shown as written,
 //    never taken as a shortcut mark (the texts come from the translations
@@ -45,6 +48,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
 

@@ -13,12 +13,14 @@
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +65,41 @@ TEST_F(KitViews, theWindowTakesEachBrightnessItIsSwitchedTo)
         EXPECT_EQ(window->palette().color(QPalette::Window), theme.scaffoldBackground);
         EXPECT_EQ(label->palette().color(QPalette::WindowText), theme.palette().color(QPalette::WindowText));
         EXPECT_EQ(QColor(window->grab().toImage().pixel(400, 300)), theme.scaffoldBackground);
+    }
+}
+
+// A check box's square reads in both brightnesses, as the list cards' own
+// selection boxes do: an outline in the muted text colour, filled with the
+// primary colour once ticked.
+TEST_F(KitViews, aCheckBoxShowsItsSquareInEachBrightness)
+{
+    auto* box = new QCheckBox(window.get());
+    box->setGeometry(10, 10, 40, 40);
+    box->show();
+    const auto nearest = [box](const QColor& wanted) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QImage image = box->grab().toImage();
+        int best = 1000;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                best = std::min(best, std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green())
+                                          + std::abs(c.blue() - wanted.blue()));
+            }
+        return best;
+    };
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(int(brightness));
+        scope->setBrightness(brightness);
+        settle();
+        const ColorScheme& colors = RootScope::themeOf(box).colors;
+        box->setChecked(false);
+        EXPECT_LT(nearest(colors.onSurfaceVariant), 24);
+        box->setChecked(true);
+        EXPECT_LT(nearest(colors.primary), 24);
+        EXPECT_LT(nearest(colors.onPrimary), 24);
     }
 }
 
