@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/text_area_direction.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 
 #include "selvo/core/transport_texts.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <utility>
 #include <vector>
 
 namespace selvo::ui {
@@ -223,9 +225,12 @@ void RootScope::setBrightness(Brightness brightness)
     if (brightness == m_brightness)
         return;
     m_brightness = brightness;
-    m_theme = appTheme(brightness);
-    if (m_rootView)
+    const Theme before = std::exchange(m_theme, appTheme(brightness));
+    if (m_rootView) {
+        const ThemeColours colours(m_rootView);
         applyTo(m_rootView);
+        colours.recolour(before, m_theme);
+    }
     emit themeChanged();
 }
 

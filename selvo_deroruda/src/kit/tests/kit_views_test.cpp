@@ -68,6 +68,64 @@ TEST_F(KitViews, theWindowTakesEachBrightnessItIsSwitchedTo)
     }
 }
 
+// A switch of brightness while a screen is up: what widgets coloured from the
+// theme's roles takes the same roles of the new theme; colours of their own,
+// and colours a widget set anew on the switch, stay.
+TEST_F(KitViews, aBrightnessSwitchRecoloursWhatWidgetsTookFromTheTheme)
+{
+    const ColorScheme light = RootScope::themeOf(window.get()).colors;
+    const auto css = [](const QColor& c) {
+        return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    };
+    auto* muted = new QLabel(QStringLiteral("Muted"), window.get());
+    QPalette palette = muted->palette();
+    palette.setColor(QPalette::WindowText, withOpacity(light.onSurfaceVariant, 0.6));
+    muted->setPalette(palette);
+    auto* sheeted = new QLabel(QStringLiteral("Sheet"), window.get());
+    const QString built = QStringLiteral("color: %1; background: %2; border: 1px solid #ff5722;")
+                              .arg(light.onSurface.name(), css(withOpacity(light.surfaceContainerHigh, 0.5)));
+    sheeted->setStyleSheet(built);
+    auto* onPhoto = new QLabel(QStringLiteral("On a photo"), window.get());
+    palette = onPhoto->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    onPhoto->setPalette(palette);
+    struct Refreshing final : QLabel {
+        using QLabel::QLabel;
+        void changeEvent(QEvent* event) override
+        {
+            QLabel::changeEvent(event);
+            if (event->type() == QEvent::StyleChange && !m_inside) {
+                m_inside = true;
+                setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(this).colors.onSurfaceVariant.name()));
+                m_inside = false;
+            }
+        }
+        bool m_inside = false;
+    };
+    auto* refreshing = new Refreshing(QStringLiteral("Refreshing"), window.get());
+    refreshing->setStyleSheet(QStringLiteral("color: %1;").arg(light.onSurfaceVariant.name()));
+    for (QLabel* label : {muted, sheeted, onPhoto, static_cast<QLabel*>(refreshing)})
+        label->show();
+    settle();
+
+    scope->setBrightness(Brightness::dark);
+    settle();
+    const ColorScheme dark = RootScope::themeOf(window.get()).colors;
+    ASSERT_NE(dark.onSurface, light.onSurface);
+    EXPECT_EQ(muted->palette().color(QPalette::WindowText), withOpacity(dark.onSurfaceVariant, 0.6));
+    EXPECT_EQ(sheeted->styleSheet(), QStringLiteral("color: %1; background: %2; border: 1px solid #ff5722;")
+                                         .arg(dark.onSurface.name(), css(withOpacity(dark.surfaceContainerHigh, 0.5))));
+    EXPECT_EQ(sheeted->palette().color(QPalette::WindowText), dark.onSurface);
+    EXPECT_EQ(onPhoto->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(refreshing->styleSheet(), QStringLiteral("color: %1;").arg(dark.onSurfaceVariant.name()));
+
+    scope->setBrightness(Brightness::light);
+    settle();
+    EXPECT_EQ(muted->palette().color(QPalette::WindowText), withOpacity(light.onSurfaceVariant, 0.6));
+    EXPECT_EQ(sheeted->styleSheet(), built);  // the dark onSurface is white: the switch back knows it
+    EXPECT_EQ(sheeted->palette().color(QPalette::WindowText), light.onSurface);
+}
+
 // A check box's square reads in both brightnesses, as the list cards' own
 // selection boxes do: an outline in the muted text colour, filled with the
 // primary colour once ticked.

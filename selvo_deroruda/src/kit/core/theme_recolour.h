@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace selvo::ui {
+
+struct Theme;
+
+// A switch of theme for what widgets coloured themselves: noted before the
+// new theme is applied, then `recolour` turns a colour that a widget under the
+// root set on itself (in its own palette or its own style sheet) from one of
+// `from`'s roles into that role's colour in `to`, keeping its own alpha; a
+// switch back gives the widget the colours it set. A widget that set its
+// colours anew meanwhile (on the style change) keeps them. Pure black and
+// white, set in the theme they were written for, stay as they are: widgets
+// use them on purpose (text on a photo, a code's quiet zone).
+class ThemeColours {
+public:
+    explicit ThemeColours(QWidget* root);
+    void recolour(const Theme& from, const Theme& to) const;
+
+private:
+    struct Noted {
+        QPointer<QWidget> widget;
+        QString sheet;
+        QPalette palette;
+        bool ownPalette = false;
+    };
+    std::vector<Noted> m_noted;
+};
+
+}  // namespace selvo::ui
