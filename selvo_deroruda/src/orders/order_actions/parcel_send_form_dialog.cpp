@@ -13,6 +13,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -399,6 +400,7 @@ private:
             return;
         m_selectedState = n;
         m_selectedCity.clear();
+        m_hubAsk.cancel();
         m_stateHasHub = false;
         m_request.deliveryAddress.city.clear();
         const std::optional<StateRecord> wilaya = n > 0 ? getStateByCode(QString::number(n)) : std::nullopt;
@@ -418,19 +420,20 @@ private:
         if (name == m_selectedCity)
             co_return;
         m_selectedCity = name;
-        QPointer<ParcelSendForm> guard(this);
         const TerritoryIds ids = m_territoryIds ? m_territoryIds(city) : TerritoryIds{};
-        std::optional<std::string> hub = parcelNonEmpty(ids.hubId);
-        if (!hub) {
-            hub = co_await selectedWilayaHub();
-            if (!guard)
-                co_return;
-        }
         m_request.deliveryAddress.city = city.name;
         m_request.deliveryAddress.cityTerritoryId = ids.cityTerritoryId;
         m_request.deliveryAddress.districtTerritoryId = ids.districtTerritoryId;
-        m_request.hubId = hub;
         m_request.cityCode = cityIndexText(city).value_or(city.name);
+        // A later pick, wilaya or pickup choice makes the wilaya's hub asked here stale.
+        const ScopedRequest ask = m_hubAsk.start();
+        std::optional<std::string> hub = parcelNonEmpty(ids.hubId);
+        if (!hub) {
+            hub = co_await selectedWilayaHub();
+            if (!ask)
+                co_return;
+        }
+        m_request.hubId = hub;
         render();
     }
 
@@ -441,7 +444,7 @@ private:
         render();
         if (!on || m_selectedState <= 0)
             co_return;
-        QPointer<ParcelSendForm> guard(this);
+        const ScopedRequest ask = m_hubAsk.start();
         std::optional<std::string> hub;
         if (!m_selectedCity.isEmpty()) {
             for (const City& c : cities())
@@ -455,7 +458,7 @@ private:
         }
         if (!hub) {
             hub = co_await selectedWilayaHub();
-            if (!guard)
+            if (!ask)
                 co_return;
         }
         if (m_request.deliveryType == ParcelSendDeliveryType::pickupPoint)
@@ -472,6 +475,7 @@ private:
     int m_selectedState = 0;
     QString m_selectedCity;
     bool m_stateHasHub = false;
+    RequestScope m_hubAsk;  // the wilaya's hub for a picked commune or for pickup
     std::unique_ptr<CourierAddressFields> m_fields;
     bool m_started = false;
     bool m_blocked = false;

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
@@ -252,7 +253,7 @@ private:
         const auto& d = tr.ordersView().dialogs();
         const Theme& theme = RootScope::themeOf(this);
         for (auto* block : m_blocks)
-            block->deleteLater();
+            retireWidget(block);  // its namesake at its place takes the focus
         m_blocks.clear();
         m_productFields.clear();
         m_productKeys.clear();

@@ -216,6 +216,8 @@ void YalidineDestination::chooseState(const QString& code)
     m_request.cityCode.reset();
     m_request.stopDeskId.reset();
     m_centers.clear();
+    m_centerLoads.cancel();  // centres still asked for are the old wilaya's
+    m_loadingCenters = false;
     emit changed();
     loadCommunesForState(code);
 }

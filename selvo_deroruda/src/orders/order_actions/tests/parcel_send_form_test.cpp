@@ -7,6 +7,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
 #include "selvo_deroruda/src/orders/order_actions/tests/order_actions_fixture.h"
 #include "testing/stand_in/stand_in_server.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace selvo::ui::testing {
 namespace {
@@ -73,6 +76,8 @@ public:
             b.cityHasOffice = zrLikeOffice;
         b.wilayaHub = [this](std::string country, std::string code) -> QCoro::Task<std::optional<std::string>> {
             hubAsks.emplace_back(country, code);
+            if (code == "31" && hubDelay > 0)
+                co_await ClockDelay{&clock, std::chrono::milliseconds(hubDelay)};
             co_return code == "31" ? std::optional<std::string>("hub-31") : std::nullopt;
         };
         b.useParcelSendTexts = !zr;
@@ -104,8 +109,18 @@ public:
         settle();
     }
 
+    void chooseCity(const QString& name)
+    {
+        auto* box = visible<QComboBox>(QStringLiteral("parcelCity"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_GE(box->findText(name), 0) << name.toStdString();
+        box->setCurrentIndex(box->findText(name));
+        settle();
+    }
+
     std::vector<ParcelSendRequest> sent;
     std::vector<std::pair<std::string, std::string>> hubAsks;  // country, wilaya
+    int hubDelay = 0;  // ms on the test clock before wilaya 31's hub answers
     std::exception_ptr failure;
 };
 
@@ -214,6 +229,52 @@ TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
     EXPECT_TRUE(visible<QLineEdit>(QStringLiteral("deliveryStreet"))->styleSheet().contains(QStringLiteral("2px")));
     EXPECT_NE(visible<QWidget>(QStringLiteral("parcelSendForm")), nullptr);
     shot(QStringLiteral("parcel_send_form_errors_en"));
+}
+
+// A commune without a hub of its own waits for the wilaya's; a choice made
+// meanwhile is what gets sent, not the commune whose hub answered late.
+TEST_F(ParcelSendFormTest, AHubAnsweredAfterAnotherChoiceLeavesThatChoiceInTheRequest)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ParcelSendFormTest&)> meanwhile;
+        std::string stateCode;
+        std::string city;
+        std::string cityCode;
+        const char* hubId;  // null: not looked at
+    };
+    const Case cases[] = {
+        {"another commune", [](ParcelSendFormTest& t) { t.chooseCity(QStringLiteral("Oran")); }, "31", "Oran", "21",
+         "hub-31-0"},
+        // Wilaya 12 has no commune of the picked index 13: no commune.
+        {"another wilaya", [](ParcelSendFormTest& t) { t.choose(QStringLiteral("parcelState"), 12); }, "12", "", "13",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        hubDelay = 0;
+        openForm(bindings(true), formOrder());
+        hubDelay = 1000;
+        chooseCity(QStringLiteral("Es Senia"));  // no hub of its own
+        c.meanwhile(*this);
+        ASSERT_TRUE(waitFor([&] { return visible<QWidget>(QStringLiteral("parcelCitiesLoading")) == nullptr; }));
+        advance(1200);
+        settle();
+        click(buttonWithText(QStringLiteral("Save")));
+        ASSERT_TRUE(waitFor([&] { return sent.size() == 1; }));
+        const ParcelSendRequest& r = sent[0];
+        EXPECT_EQ(r.stateCode, c.stateCode);
+        EXPECT_EQ(r.deliveryAddress.city, c.city);
+        EXPECT_EQ(r.cityCode, c.cityCode);
+        if (c.hubId) {
+            EXPECT_EQ(r.hubId, std::string(c.hubId));
+        }
+        ASSERT_TRUE(waitFor([&] {
+            advance(200);
+            return visible<QWidget>(QStringLiteral("parcelSendForm")) == nullptr;
+        }));
+    }
 }
 
 TEST_F(ParcelSendFormTest, AParcelCreatedButNotRecordedBlocksASecondSubmit)

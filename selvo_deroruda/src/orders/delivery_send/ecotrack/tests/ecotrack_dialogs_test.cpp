@@ -162,6 +162,28 @@ TEST_F(EcotrackDialogsTest, TheSendPanelPostsTheEditedRequestAndRecordsIt)
     EXPECT_FALSE(find(QStringLiteral("ecotrackSendForm")));
 }
 
+// Another wilaya empties the commune; the one then chosen in it is what is posted.
+TEST_F(EcotrackDialogsTest, TheSendPanelPostsTheWilayaAndCommuneChosenInIt)
+{
+    openSendPanel(seedOrder("e1"));
+    auto* wilaya = find<QComboBox>(QStringLiteral("code_wilaya"));
+    auto* commune = find<QComboBox>(QStringLiteral("commune"));
+    ASSERT_TRUE(wilaya && commune);
+    const int algiersCommunes = commune->count();
+    wilaya->setCurrentIndex(wilaya->findData(31));
+    settle();
+    EXPECT_EQ(commune->currentIndex(), -1);
+    EXPECT_NE(commune->count(), algiersCommunes);
+    const QString oranCommune = commune->itemText(1);
+    commune->setCurrentIndex(1);
+    settle();
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitFor([&] { return !sends().empty(); }));
+    const auto body = sends().at(0).json();
+    EXPECT_EQ(body["code_wilaya"], 31);
+    EXPECT_EQ(body["commune"], oranCommune.toStdString());
+}
+
 TEST_F(EcotrackDialogsTest, TheSendPanelChecksItsFieldsBeforeSending)
 {
     struct Case {

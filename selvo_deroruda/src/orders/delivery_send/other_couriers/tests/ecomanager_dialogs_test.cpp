@@ -10,9 +10,11 @@
 
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -83,6 +85,42 @@ TEST_F(EcomanagerDialogsTest, SendShowsFieldErrorsAndCountsOnlyNamedOrders)
     EXPECT_FALSE(snacks().contains(QStringLiteral("Order sent to Ecomanager successfully")));
     submitAndWait(3);
     EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/ecomanager/send"), 2u);
+    topRoute()->dismiss();
+    advance(400);
+}
+
+// A product deleted from the keys leaves the focus on the delete button now at
+// its place, then, with no such button left, inside the form; never on the
+// panel's close button, where the next Space would drop the whole form.
+TEST_F(EcomanagerDialogsTest, DeletingAProductKeepsTheFocusInTheProducts)
+{
+    const Order order = CouriersTestEnv::seedOrder("o3270");
+    auto task = showSendToEcomanagerDialog(window.get(), order, CouriersTestEnv::connectedStore());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerPanel")) != nullptr; }));
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("ecoAddProduct")));
+    click(find<QPushButton>(QStringLiteral("ecoAddProduct")));
+    type(QStringLiteral("ecoSku1"), QStringLiteral("SKU-B"));
+    type(QStringLiteral("ecoSku2"), QStringLiteral("SKU-C"));
+    auto* remove = find<QToolButton>(QStringLiteral("ecoDeleteProduct1"));
+    ASSERT_NE(remove, nullptr);
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName().toStdString(), "ecoDeleteProduct1");
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("ecoSku1"))->text(), QStringLiteral("SKU-C"));
+
+    QTest::keyClick(focus, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("ecoSku1")), nullptr);
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(focus->objectName().toStdString(), "panelCloseButton");
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("ecomanagerPanel"))->isAncestorOf(focus));
     topRoute()->dismiss();
     advance(400);
 }

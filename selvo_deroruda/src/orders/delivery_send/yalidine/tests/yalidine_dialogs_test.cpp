@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "testing/courier_book.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
 #include <QCheckBox>
@@ -29,10 +30,14 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <atomic>
+
 namespace selvo::ui::testing {
 namespace {
 
 using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::AnswerGate;
 using selvo::testing::courierBook;
 using selvo::testing::CourierScript;
 using selvo::testing::sharedServer;
@@ -239,6 +244,52 @@ TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
     EXPECT_EQ(result->firstName, "Amina B.");
     EXPECT_TRUE(result->doInsurance);
     EXPECT_EQ(result->stateCode, "00");  // unchanged until a wilaya is chosen
+}
+
+// The edit dialog asks the wilaya's record for the centres of a commune without
+// its own; a record that answers after another wilaya was chosen gives that
+// wilaya no centre of the first.
+TEST_F(YalidineDialogsTest, EditDialogDropsCentresOfTheWilayaLeft)
+{
+    const Order order = YalidineTestEnv::seedOrder("e-2", {{"shippingState", "31"}, {"shippingCity", nullptr}});
+    YalidineOrderCreateRequest request;
+    request.orderId = "e-2";
+    request.firstName = "Amina";
+    request.contactPhone = "0555123456";
+    request.address = "12 rue des Oliviers";
+    request.productList = "Robe kabyle";
+    request.price = 2400;
+    request.stateCode = "31";
+    request.toWilayaName = "Oran";
+    request.toCommuneName = "Gdyel";  // no centre of its own
+    auto running = showEditYalidineOrder(window.get(), icons::save(), QStringLiteral("Save changes"), request,
+                                         std::nullopt, order, YalidineTestEnv::store(), QStringLiteral("Edit order e-2"),
+                                         sdkDeliveryCalls());
+    auto* d = window->findChild<YalidineDestination*>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return d->communesLoaded() && !d->loadingCommunes(); }));
+    ASSERT_EQ(d->request().toCommuneName, "Gdyel");
+
+    AnswerGate gate;
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    sharedServer().route("GET", "/states", [held = gate.held(), answered](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(60));
+        *answered = true;
+        return std::nullopt;  // the reference record answers
+    });
+    auto pickup = d->setPickup(true);
+    ASSERT_TRUE(waitUntil([&] { return !YalidineTestEnv::requests("GET", "/states").empty(); }));
+    d->chooseState(QStringLiteral("16"));
+    ASSERT_TRUE(waitUntil([&] { return d->communesLoaded() && !d->loadingCommunes(); }));
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return answered->load() && !d->loadingCenters(); }));
+    settle();
+    EXPECT_EQ(d->request().stateCode, "16");
+    EXPECT_NE(d->request().stopDeskId, std::optional<std::string>("310001"));
+    for (const CenterEntry& center : d->centers())
+        EXPECT_NE(center.id.toStdString(), "310001");
+    topRoute()->dismiss();
+    advance(400);
 }
 
 // Both forms opened from the keys: the first field has the focus, Tab walks the
