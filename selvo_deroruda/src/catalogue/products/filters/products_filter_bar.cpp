@@ -151,8 +151,16 @@ ProductsSmartFilterBar::ProductsSmartFilterBar(ProductsFilterHost host, QWidget*
             else if (m_lastCreated && m_lastCreated->id == id)
                 next.push_back(*m_lastCreated);
         }
+        const auto held = [](const std::vector<SavedFilter>& list, const std::string& id) {
+            return std::any_of(list.begin(), list.end(), [&](const SavedFilter& f) { return f.id == id; });
+        };
+        // The applied one goes with its deletion (a type choice is not in the list).
+        const auto& applied = m_host.filters().savedFilter;
+        const bool deleted = applied && held(m_saved, applied->id) && !held(next, applied->id);
         m_saved = std::move(next);
         saveSavedFilters();
+        if (deleted)
+            update(m_host.filters().copyWith({.resetSavedFilter = true}));
     };
     h.selectedCount = [this] { return m_host.selectedCount ? m_host.selectedCount() : 0; };
     h.itemCount = [this] { return m_host.shownCount ? m_host.shownCount() : std::nullopt; };

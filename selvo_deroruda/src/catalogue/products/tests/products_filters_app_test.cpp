@@ -473,6 +473,47 @@ TEST_F(AppFixture, ProductsSavedFilterMadeFromTheBarIsStoredAndNarrowsTheList)
     setLanguage("en");
 }
 
+// Deleting the saved filter in force lets the list whole again; deleting
+// another one leaves a type choice (which shares the slot) in force.
+TEST_F(AppFixture, ProductsDeletingTheAppliedSavedFilterLetsTheListGo)
+{
+    const QString key = QString::fromLatin1(kProductsSavedFiltersKey);
+    preferences().remove(key);
+    setLanguage("en");
+    MerchantStoreProductsView* view = openList();
+    ASSERT_NE(view, nullptr);
+    ProductsSmartFilterBar* filterBar = view->filterRow()->filterBar();
+    SmartFilterBar* bar = filterBar->bar();
+    ASSERT_TRUE(waitUntil([&] { return !bar->isLoading() && filterBar->savedFilters().size() == 14; }));
+    const SavedFilterEntry drafts{QStringLiteral("ready_draft"), QStringLiteral("Drafts")};
+    std::size_t before = lists().size();
+    bar->activateSavedFilter(drafts);
+    LoggedRequest r = nextList(view, before);
+    ASSERT_FALSE(r.queryValues("braxo").empty());
+    ASSERT_TRUE(view->products() && !view->products()->empty());
+    const std::size_t narrowed = view->products()->size();
+
+    before = lists().size();
+    bar->deleteSavedFilter(drafts);
+    r = nextList(view, before);
+    EXPECT_TRUE(r.queryValues("braxo").empty());
+    EXPECT_FALSE(view->filters().savedFilter.has_value());
+    ASSERT_TRUE(view->products());
+    EXPECT_GT(view->products()->size(), narrowed);
+    EXPECT_EQ(filterBar->savedFilters().size(), 13u);
+
+    chooseEntry(view, "type", "service");
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && view->filters().savedFilter; }));
+    bar->deleteSavedFilter(SavedFilterEntry{QStringLiteral("ready_published"), QStringLiteral("Published")});
+    settle(300);
+    ASSERT_TRUE(view->filters().savedFilter.has_value());
+    EXPECT_EQ(view->filters().savedFilter->id, "temp_type_service");
+    EXPECT_EQ(filterBar->savedFilters().size(), 12u);
+    view->updateFilters({});
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    preferences().remove(key);
+}
+
 TEST_F(AppFixture, ProductsBulkStatusStopsAtTheFirstFailure)
 {
     setLanguage("en");
