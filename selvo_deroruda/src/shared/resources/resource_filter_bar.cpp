@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_bar_parts.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,7 @@ ResourceFilterBar::~ResourceFilterBar() = default;
 void ResourceFilterBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
+        m_menuButton->button()->setToolTip(resourceTexts(this).filters());
         rebuildActions();
         rebuildChips();
     }

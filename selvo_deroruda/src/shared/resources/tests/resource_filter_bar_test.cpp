@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/shared/resources/tests/fake_list_repository.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "testing/run_task.h"
 
 #include <QLabel>
@@ -186,6 +187,22 @@ TEST_F(ResourceFilterBarTest, UnreadableSavedFiltersAreKeptAndSavedFilterApplies
     view->filterBar()->loadSavedFilter({"s2", "Bad", Json::parse(R"({"filtering":{"filters":[{"field":"x","operation":"nope"}]}})")});
     settle();
     EXPECT_EQ(repository.calls.size(), calls);
+}
+
+// A language chosen while the list is open: the menu button speaks it too.
+TEST_F(ResourceFilterBarTest, TheMenuButtonFollowsALanguageChosenAfterTheBarOpened)
+{
+    makeView();
+    repository.answer(0, 1, 1);
+    settle();
+    FilterMenuButton* button = view->filterBar()->menuButton();
+    EXPECT_EQ(button->button()->toolTip(), QStringLiteral("Filters"));
+    for (const auto& [language, text] : {std::pair{Language::ar, QStringLiteral("الفلاتر")},
+                                         std::pair{Language::fr, QStringLiteral("Filtres")}}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        EXPECT_EQ(button->button()->toolTip(), text);
+    }
 }
 
 // The choice dialog of a chip: the arrows walk the choices and leave it open;
