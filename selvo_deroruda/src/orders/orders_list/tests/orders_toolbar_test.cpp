@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/orders/orders_list/toolbar/toolbar_rules.h"
 #include "selvo_deroruda/src/orders/state/orders_filter_button.h"
 #include "selvo_deroruda/src/orders/state/orders_filter_choices.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_bar_parts.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
@@ -497,6 +498,80 @@ TEST_F(ToolbarScreenTest, TheDateFilterOpensAPopUpFrom500AndASheetBelow)
         EXPECT_FALSE(view->filters().createdAfter.has_value());
         EXPECT_FALSE(view->filters().createdBefore.has_value());
         EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("ordersDateSheetRoute")), nullptr);
+    }
+}
+
+// A preset chosen in the date sheet (the chip's below 500, the bar menu's date
+// entry) or in the pop-up: the load carries its bounds in UTC, the picker
+// closes, the chip shows the days; Escape closes the sheet and keeps the filters.
+TEST_F(ToolbarScreenTest, ADatePresetChosenLoadsItsBoundsAndClosesThePicker)
+{
+    enum class From { chipSheet, popUp, menuSheet };
+    for (const From from : {From::chipSheet, From::popUp, From::menuSheet}) {
+        SCOPED_TRACE(int(from));
+        OrdersView* view = openOrders(from == From::popUp ? 800 : 499, 800, Language::en);
+        currentView = view;
+        OrderListFilters unpaid;
+        unpaid.paymentStatus = PaymentStatus::unpaid;
+        applyFilters(view, unpaid);
+        const auto content = [&] {
+            DateRangePickerContent* found = nullptr;
+            for (auto* c : window->findChildren<DateRangePickerContent*>())
+                if (c->isVisible())
+                    found = c;
+            return found;
+        };
+        const auto open = [&] {
+            if (from == From::menuSheet) {
+                view->toolbar()->bar()->openDateSheet(view->toolbar()->bar()->bar());
+            } else if (from == From::popUp) {
+                control(view, QStringLiteral("date"))->controller()->open();
+            } else {
+                QWidget* chip = window->findChild<QWidget*>(QStringLiteral("filterChip_date"));
+                if (!chip) {
+                    view->toolbar()->bar()->bar()->togglePin(QStringLiteral("date"));
+                    settle();
+                    advance(300);
+                    chip = window->findChild<QWidget*>(QStringLiteral("filterChip_date"));
+                }
+                ASSERT_NE(chip, nullptr);
+                click(qobject_cast<QAbstractButton*>(chip));
+            }
+            advance(400);
+        };
+        if (from != From::popUp) {
+            open();
+            ASSERT_NE(content(), nullptr);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : content(), Qt::Key_Escape);
+            advance(400);
+            EXPECT_EQ(content(), nullptr);
+            EXPECT_EQ(view->filters(), unpaid);
+        }
+
+        open();
+        ASSERT_NE(content(), nullptr);
+        const std::size_t before = loads();
+        click(content()->findChild<QWidget*>(QStringLiteral("presetButton0")));
+        ASSERT_TRUE(waitFor([&] { return loads() > before && view->bloc().state().status == FetchStatus::loaded; }));
+        advance(400);
+        EXPECT_EQ(content(), nullptr);
+        const OrderListFilters now = view->filters();
+        ASSERT_TRUE(now.createdAfter && now.createdBefore);
+        EXPECT_EQ(now.paymentStatus, unpaid.paymentStatus);
+        EXPECT_EQ(qDateTimeOf(*now.createdAfter).time(), QTime(0, 0));
+        EXPECT_EQ(qDateTimeOf(*now.createdAfter).date(), qDateTimeOf(*now.createdBefore).date());
+        EXPECT_EQ(lastQuery("created_after"), std::vector<std::string>{now.createdAfter->toUtc().toIso8601()});
+        EXPECT_EQ(lastQuery("created_before"), std::vector<std::string>{now.createdBefore->toUtc().toIso8601()});
+        EXPECT_EQ(lastQuery("paymentStatus"), std::vector<std::string>{"unpaid"});
+        settle();
+        QWidget* date = window->findChild<QWidget*>(QStringLiteral("filterChip_date"));
+        ASSERT_NE(date, nullptr);
+        auto* chip = qobject_cast<ActiveFilterChip*>(date);
+        if (!chip)
+            chip = date->findChild<ActiveFilterChip*>();
+        ASSERT_NE(chip, nullptr);
+        const QString day = qDateTimeOf(*now.createdAfter).toString(QStringLiteral("MM/dd"));
+        EXPECT_EQ(chip->label(), day + QStringLiteral(" - ") + day);
     }
 }
 
