@@ -281,6 +281,34 @@ TEST_F(CarriersApp, ZrWebhookDialogShowsTheUrlAndCopiesIt)
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zrWebhookDialog")); }));
 }
 
+// Enter in a field of a settings panel saves what the fields hold, as Save does.
+TEST_F(CarriersApp, EnterInASettingsPanelsFieldSaves)
+{
+    const struct {
+        const char* card;
+        const char* member;
+        const char* field;
+        const char* key;
+        QString typed;
+    } cases[] = {{"zrexpress", "zrexpress", "zrTenant", "tenantId", QStringLiteral("9a1b2c3d-4e5f-4a6b-8c7d-0e1f2a3b4c5d")},
+                 {"mdmExpress", "mdmExpress", "mdmSellerId", "mdmSellerId", QStringLiteral("SLR-ENTER")},
+                 {"ecotrack", "ecotrack", "ecotrackToken", "token", QString(24, QLatin1Char('e'))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        server->clearLog();
+        pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
+        auto* line = waitShown<QLineEdit>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(line);
+        line->setFocus();
+        line->setText(c.typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+        EXPECT_EQ(puts().front().json()["integrations"][c.member][c.key], c.typed.toStdString());
+        EXPECT_TRUE(snackShows(QStringLiteral("Settings saved")));
+        dismissRoutes();
+    }
+}
+
 // The wizards' steps, panels, cards and the webhook dialog in three languages (SCREENSHOT_DIR).
 // --- The three connection wizards ---
 
