@@ -309,6 +309,56 @@ TEST_F(CarriersApp, EnterInASettingsPanelsFieldSaves)
     }
 }
 
+// The webhook dialogs open on a spinner; the address or the failure that
+// replaces it gets the room it needs, its Close button inside the dialog.
+TEST_F(CarriersApp, AWebhookDialogGrowsToTheAnswerThatReplacesItsSpinner)
+{
+    const std::string longMessage = "hook list down, a message long enough to wrap onto more lines than one";
+    const struct {
+        const char* carrier;
+        const char* path;
+        Answer answer;
+        const char* shown;
+        const char* close;
+    } cases[] = {
+        {"maystro", "/stores/s1/integrations/maystroDelivery/webhookUrl", Answer::json(500, {{"message", longMessage}}),
+         "maystroWebhookError", "maystroWebhookClose"},
+        {"maystro", "/stores/s1/integrations/maystroDelivery/webhookUrl",
+         Answer::json(200, {{"webhookUrl", "https://hooks.example/maystro/s1"}}), "maystroWebhookUrl", "maystroWebhookClose"},
+        {"zrexpress", "/stores/s1/integrations/zrexpress/webhookUrl", Answer::json(500, {{"message", longMessage}}),
+         "zrWebhookError", "zrWebhookClose"},
+        {"zrexpress", "/stores/s1/integrations/zrexpress/webhookUrl",
+         Answer::json(200, {{"webhookUrl", "https://hooks.example/zrexpress/s1"}}), "zrWebhookUrl", "zrWebhookClose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.carrier) + " " + c.shown);
+        Answer late = c.answer;
+        late.delay = std::chrono::milliseconds(300);
+        server->script("GET", c.path, late, 1);
+        tapCard(QString::fromLatin1(c.carrier));
+        if (QString::fromLatin1(c.carrier) == "zrexpress") {
+            click(waitShown(QStringLiteral("zrexpressTileWebhook")));
+        } else {
+            ASSERT_TRUE(waitShown(QStringLiteral("maystroPanel")));
+            for (auto* chip : shown(QStringLiteral("maystroPanel"))->findChildren<QPushButton*>())
+                if (chip->text() == "Setup Webhook")
+                    click(chip);
+        }
+        ASSERT_TRUE(waitShown(QString::fromLatin1(c.shown)));
+        auto* close = shown<QPushButton>(QString::fromLatin1(c.close));
+        ASSERT_TRUE(close);
+        QWidget* frame = win()->findChild<QWidget*>(QStringLiteral("iconDialog"));
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(waitUntil([&] {
+            return frame->height() >= frame->sizeHint().height() &&
+                   frame->rect().contains(QRect(close->mapTo(frame, QPoint(0, 0)), close->size()));
+        })) << frame->height() << " < " << frame->sizeHint().height();
+        click(close);
+        EXPECT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.close)); }));
+        dismissRoutes();
+    }
+}
+
 // The wizards' steps, panels, cards and the webhook dialog in three languages (SCREENSHOT_DIR).
 // --- The three connection wizards ---
 
