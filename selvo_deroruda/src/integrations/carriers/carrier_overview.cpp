@@ -165,6 +165,7 @@ BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, c
     auto* saveButton = new BusyButton(texts.save, icons::rounded("check"));
     saveButton->setObjectName(prefix + QStringLiteral("SettingsSave"));
     saveButton->setProperty("variant", QStringLiteral("filled"));
+    markMainAction(saveButton);  // Enter in the form's fields saves
     footerColumn->addWidget(saveButton);
     column->addWidget(footer);
     QObject::connect(saveButton, &QPushButton::clicked, content, std::move(save));

@@ -281,6 +281,84 @@ TEST_F(CarriersApp, ZrWebhookDialogShowsTheUrlAndCopiesIt)
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zrWebhookDialog")); }));
 }
 
+// Enter in a field of a settings panel saves what the fields hold, as Save does.
+TEST_F(CarriersApp, EnterInASettingsPanelsFieldSaves)
+{
+    const struct {
+        const char* card;
+        const char* member;
+        const char* field;
+        const char* key;
+        QString typed;
+    } cases[] = {{"zrexpress", "zrexpress", "zrTenant", "tenantId", QStringLiteral("9a1b2c3d-4e5f-4a6b-8c7d-0e1f2a3b4c5d")},
+                 {"mdmExpress", "mdmExpress", "mdmSellerId", "mdmSellerId", QStringLiteral("SLR-ENTER")},
+                 {"ecotrack", "ecotrack", "ecotrackToken", "token", QString(24, QLatin1Char('e'))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        server->clearLog();
+        pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
+        auto* line = waitShown<QLineEdit>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(line);
+        line->setFocus();
+        line->setText(c.typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+        EXPECT_EQ(puts().front().json()["integrations"][c.member][c.key], c.typed.toStdString());
+        EXPECT_TRUE(snackShows(QStringLiteral("Settings saved")));
+        dismissRoutes();
+    }
+}
+
+// The webhook dialogs open on a spinner; the address or the failure that
+// replaces it gets the room it needs, its Close button inside the dialog.
+TEST_F(CarriersApp, AWebhookDialogGrowsToTheAnswerThatReplacesItsSpinner)
+{
+    const std::string longMessage = "hook list down, a message long enough to wrap onto more lines than one";
+    const struct {
+        const char* carrier;
+        const char* path;
+        Answer answer;
+        const char* shown;
+        const char* close;
+    } cases[] = {
+        {"maystro", "/stores/s1/integrations/maystroDelivery/webhookUrl", Answer::json(500, {{"message", longMessage}}),
+         "maystroWebhookError", "maystroWebhookClose"},
+        {"maystro", "/stores/s1/integrations/maystroDelivery/webhookUrl",
+         Answer::json(200, {{"webhookUrl", "https://hooks.example/maystro/s1"}}), "maystroWebhookUrl", "maystroWebhookClose"},
+        {"zrexpress", "/stores/s1/integrations/zrexpress/webhookUrl", Answer::json(500, {{"message", longMessage}}),
+         "zrWebhookError", "zrWebhookClose"},
+        {"zrexpress", "/stores/s1/integrations/zrexpress/webhookUrl",
+         Answer::json(200, {{"webhookUrl", "https://hooks.example/zrexpress/s1"}}), "zrWebhookUrl", "zrWebhookClose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.carrier) + " " + c.shown);
+        Answer late = c.answer;
+        late.delay = std::chrono::milliseconds(300);
+        server->script("GET", c.path, late, 1);
+        tapCard(QString::fromLatin1(c.carrier));
+        if (QString::fromLatin1(c.carrier) == "zrexpress") {
+            click(waitShown(QStringLiteral("zrexpressTileWebhook")));
+        } else {
+            ASSERT_TRUE(waitShown(QStringLiteral("maystroPanel")));
+            for (auto* chip : shown(QStringLiteral("maystroPanel"))->findChildren<QPushButton*>())
+                if (chip->text() == "Setup Webhook")
+                    click(chip);
+        }
+        ASSERT_TRUE(waitShown(QString::fromLatin1(c.shown)));
+        auto* close = shown<QPushButton>(QString::fromLatin1(c.close));
+        ASSERT_TRUE(close);
+        QWidget* frame = win()->findChild<QWidget*>(QStringLiteral("iconDialog"));
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(waitUntil([&] {
+            return frame->height() >= frame->sizeHint().height() &&
+                   frame->rect().contains(QRect(close->mapTo(frame, QPoint(0, 0)), close->size()));
+        })) << frame->height() << " < " << frame->sizeHint().height();
+        click(close);
+        EXPECT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.close)); }));
+        dismissRoutes();
+    }
+}
+
 // The wizards' steps, panels, cards and the webhook dialog in three languages (SCREENSHOT_DIR).
 // --- The three connection wizards ---
 
