@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 
 #include "selvo_deroruda/src/kit/core/font_resource.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -175,7 +177,11 @@ QPixmap glyphPixmap(const Glyph& glyph, const QColor& color, int pixelSize, bool
 class GlyphIconEngine final : public QIconEngine {
 public:
     GlyphIconEngine(Glyph glyph, QColor color, int pixelSize, bool rtl)
-        : m_glyph(std::move(glyph)), m_color(color), m_pixelSize(pixelSize), m_rtl(rtl)
+        : m_glyph(std::move(glyph))
+        , m_color(color)
+        , m_pixelSize(pixelSize)
+        , m_rtl(rtl)
+        , m_builtIn(RootScope::themeOf(nullptr).colors.brightness)
     {
     }
 
@@ -205,19 +211,28 @@ public:
     void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
     {
         painted().addPixmap(pixmap, mode, state);
+        m_added = true;
     }
     void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         painted().addFile(fileName, size, mode, state);
+        m_added = true;
     }
     bool isNull() override { return m_painted ? m_painted->isNull() : false; }
     QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
 
 private:
+    // Painted in the colour's role of the theme in force: an icon made before
+    // a switch of brightness follows it.
     QIcon& painted()
     {
-        if (!m_painted)
-            m_painted = QIcon(glyphPixmap(m_glyph, m_color, m_pixelSize, m_rtl, 1.0));
+        const Theme& now = RootScope::themeOf(nullptr);
+        if (m_painted && m_paintedIn != now.colors.brightness && !m_added)
+            m_painted.reset();
+        if (!m_painted) {
+            m_paintedIn = now.colors.brightness;
+            m_painted = QIcon(glyphPixmap(m_glyph, colourInTheme(m_color, m_builtIn, now), m_pixelSize, m_rtl, 1.0));
+        }
         return *m_painted;
     }
 
@@ -225,6 +240,9 @@ private:
     QColor m_color;
     int m_pixelSize;
     bool m_rtl;
+    Brightness m_builtIn;
+    Brightness m_paintedIn = Brightness::light;
+    bool m_added = false;  // pixmaps added to it stay with the painted one
     std::optional<QIcon> m_painted;
 };
 

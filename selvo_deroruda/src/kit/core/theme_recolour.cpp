@@ -135,6 +135,19 @@ QString recolourSheet(const QString& sheet, const std::map<QRgb, QColor>& map)
 
 }  // namespace
 
+QColor colourInTheme(const QColor& colour, Brightness from, const Theme& to)
+{
+    if (from == to.colors.brightness)
+        return colour;
+    // Worked out once per seed and brightness: solving a theme's tones takes a while.
+    static std::map<std::pair<QRgb, int>, Theme> themes;
+    const auto key = std::make_pair(to.seed.rgba(), int(from));
+    auto it = themes.find(key);
+    if (it == themes.end())
+        it = themes.emplace(key, getTheme(from, to.seed)).first;
+    return mapped(colour, roleMap(it->second, to));
+}
+
 ThemeColours::ThemeColours(QWidget* root)
 {
     if (!root)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,12 @@ class QWidget;
 namespace selvo::ui {
 
 struct Theme;
+enum class Brightness;
+
+// `colour`, taken from a role of the theme of `from` (of `to`'s seed), in
+// `to`: that role's colour there, with its own alpha. A colour of no role,
+// pure black and pure white stay as they are.
+[[nodiscard]] QColor colourInTheme(const QColor& colour, Brightness from, const Theme& to);
 
 // A switch of theme for what widgets coloured themselves: noted before the
 // new theme is applied, then `recolour` turns a colour that a widget under the

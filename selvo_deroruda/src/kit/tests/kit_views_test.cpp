@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
@@ -106,7 +107,18 @@ TEST_F(KitViews, aBrightnessSwitchRecoloursWhatWidgetsTookFromTheTheme)
     refreshing->setStyleSheet(QStringLiteral("color: %1;").arg(light.onSurfaceVariant.name()));
     for (QLabel* label : {muted, sheeted, onPhoto, static_cast<QLabel*>(refreshing)})
         label->show();
+    const QIcon icon = glyphIcon(icons::rounded("stop"), light.onSurfaceVariant, 24);
     settle();
+    // An icon painted in a role's colour before the switch.
+    const auto iconColour = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(24, 24).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() == 255)
+                    return c;
+        return QColor();
+    };
+    ASSERT_EQ(iconColour(icon), light.onSurfaceVariant);
 
     scope->setBrightness(Brightness::dark);
     settle();
@@ -119,8 +131,11 @@ TEST_F(KitViews, aBrightnessSwitchRecoloursWhatWidgetsTookFromTheTheme)
     EXPECT_EQ(onPhoto->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(refreshing->styleSheet(), QStringLiteral("color: %1;").arg(dark.onSurfaceVariant.name()));
 
+    EXPECT_EQ(iconColour(icon), dark.onSurfaceVariant);
+
     scope->setBrightness(Brightness::light);
     settle();
+    EXPECT_EQ(iconColour(icon), light.onSurfaceVariant);
     EXPECT_EQ(muted->palette().color(QPalette::WindowText), withOpacity(light.onSurfaceVariant, 0.6));
     EXPECT_EQ(sheeted->styleSheet(), built);  // the dark onSurface is white: the switch back knows it
     EXPECT_EQ(sheeted->palette().color(QPalette::WindowText), light.onSurface);
