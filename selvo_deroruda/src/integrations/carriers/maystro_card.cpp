@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 #include <QPushButton>
@@ -73,7 +72,6 @@ public:
         m_column->addWidget(carrierText(general.error() + QLatin1Char(' ') + text, QStringLiteral("maystroWebhookError")));
         auto* close = closeButton();
         m_column->addWidget(close, 0, Qt::AlignRight);
-        fitDialog();
     }
 
     void showAddress(const QString& url)
@@ -109,7 +107,6 @@ public:
             showSuccessSnackBar(this, copied);
         });
         connect(setup, &QPushButton::clicked, this, [this] { startDetached(setupWebhook(this, m_store, m_calls)); });
-        fitDialog();
     }
 
 private:
@@ -156,16 +153,6 @@ private:
                 route->dismiss();
         });
         return close;
-    }
-
-    // The dialog opened at the spinner's size: once the new rows show (when the
-    // event loop is back), it takes their height.
-    void fitDialog()
-    {
-        QTimer::singleShot(0, this, [this] {
-            if (Route* route = Route::of(this))
-                route->relayout();
-        });
     }
 
     void clear()

@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
@@ -89,17 +88,6 @@ void confirmZrPanelDisconnect(QWidget* panel, const Store& store)
 
 // --- webhook dialog ---
 
-// The dialog opened at its spinner's size: once the rows that replaced it show
-// (when the event loop is back), it takes their height.
-void fitDialog(QPointer<Route> route)
-{
-    if (route)
-        QTimer::singleShot(0, route, [route] {
-            if (route)
-                route->relayout();
-        });
-}
-
 QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, Store store, CarrierCallsRef calls)
 {
     std::exception_ptr failure;
@@ -137,7 +125,6 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
         message->setWordWrap(true);
         column->addWidget(message);
         column->addLayout(buttons);
-        fitDialog(route);
         co_return;
     }
     auto* intro = new QLabel(z.setupWebhookToReceiveOrderUpdates());
@@ -194,7 +181,6 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
     });
     buttons->addWidget(automatic);
     column->addLayout(buttons);
-    fitDialog(route);
 }
 
 void showZrexpressSetupWebhookDialog(QWidget* context, const Store& store, const CarrierCallsRef& calls)

@@ -728,11 +728,33 @@ bool dragSheet(Route& route, QEvent* event, double& drag, std::optional<double>&
 DialogRoute::DialogRoute(Options options, QWidget* content, QMargins insets)
     : Route(std::move(options), content), m_insets(insets)
 {
+    content->installEventFilter(this);
 }
 
 void DialogRoute::layoutContent(const QRect& windowRect, double t)
 {
+    m_placedHint = content()->sizeHint();
     placeAsDialog(content(), windowRect, t, m_insets);
+}
+
+// Content filled in after the dialog opened (an answer in place of a
+// spinner) asks for another size; the dialog takes it on a later turn, once
+// the new rows show. Only a new size hint places it again, so a placement
+// that stirs the content does not loop.
+bool DialogRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content() && event->type() == QEvent::LayoutRequest && !m_refitQueued && !isCompleted()) {
+        m_refitQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refitQueued = false;
+                if (!isCompleted() && content() && content()->sizeHint() != m_placedHint)
+                    relayout();
+            },
+            Qt::QueuedConnection);
+    }
+    return Route::eventFilter(watched, event);
 }
 
 // --- bottom sheet ---

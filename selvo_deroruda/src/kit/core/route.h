@@ -174,9 +174,12 @@ public:
 
 protected:
     void layoutContent(const QRect& windowRect, double t) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMargins m_insets;
+    QSize m_placedHint;      // the content's size hint it was last placed for
+    bool m_refitQueued = false;
 };
 
 // A bottom sheet: slides up; a downward drag on it dismisses it. Its height is
