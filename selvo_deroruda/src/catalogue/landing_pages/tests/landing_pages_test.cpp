@@ -310,6 +310,35 @@ TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
     EXPECT_TRUE(server().requests().empty() || server().requests("DELETE", "/product_landing_pages/" + view()->selectedLoadedIds().value(0).toStdString()).empty());
 }
 
+// A selected page deleted through its own menu leaves the grid and the selection.
+TEST_F(LandingPagesTest, APageDeletedFromItsMenuLeavesTheSelection)
+{
+    openPage();
+    grid()->activate(0, LandingPageCardPart::checkbox);
+    grid()->activate(1, LandingPageCardPart::checkbox);
+    settle();
+    const QStringList ids = view()->selectedLoadedIds();
+    ASSERT_EQ(ids.size(), 2);
+    grid()->activate(0, LandingPageCardPart::menu);
+    settle();
+    auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* remove = menu->findChild<QAction*>(QStringLiteral("landingPageDelete"));
+    ASSERT_NE(remove, nullptr);
+    server().clearLog();
+    remove->trigger();
+    menu->close();
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QStringLiteral("Delete Landing Page"));
+    confirmDialog();
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    EXPECT_EQ(server().requests("DELETE", "/product_landing_pages/" + ids[0].toStdString()).size(), 1u);
+    settle();
+    EXPECT_FALSE(view()->isSelected(ids[0]));
+    EXPECT_TRUE(view()->isSelected(ids[1]));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("resourceSelectionCount"))->text(), QStringLiteral("1 selected"));
+}
+
 TEST_F(LandingPagesTest, FailedBulkDeleteTakesTheDeletedPagesOffTheGrid)
 {
     openPage();
