@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -269,6 +270,32 @@ TEST_F(LandingPagesTest, TheCardMenuActsOnThePageAsItIsWhenChosen)
     settle();
     EXPECT_TRUE(server().requests("POST", "/product_landing_pages").empty());
     EXPECT_EQ(dialogTitle(), QString());
+}
+
+// A page created elsewhere lands on top while a card is pressed: the release
+// falls on the new page, which the merchant never pressed; nothing opens.
+TEST_F(LandingPagesTest, AClickOpensOnlyThePagePressed)
+{
+    openPage();
+    followed();
+    QWidget* cards = grid()->content();
+    const QPoint at = grid()->cardRect(0).center().toPoint();
+    const int before = grid()->cardCount();
+    navigation->pushed.clear();
+    QTest::mousePress(cards, Qt::LeftButton, {}, at);
+    ordered_json created = *server().find("product_landing_pages", "lp14");
+    created["id"] = "lpNew";
+    created["name"] = "Arrived meanwhile";
+    server().broadcast("stores/s1/product_landing_pages", {{"event", "created"}, {"data", created}});
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == before + 1; }));
+    QTest::mouseRelease(cards, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(navigation->pushed, std::vector<QString>{});
+    EXPECT_TRUE(view()->selectedLoadedIds().isEmpty());
+
+    QTest::mouseClick(cards, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/lpNew")});
 }
 
 TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
