@@ -95,6 +95,14 @@ public:
                           {"updatedAt", "2026-10-01T10:00:00.000Z"}, {"name", "Extra " + std::to_string(i)},
                           {"defaults", ordered_json::object()}, {"productId", "p4"}, {"storeId", "s1"}});
     }
+    // Opens the menu of card `index` and gives its entry `name`.
+    QAction* menuAction(int index, const char* name)
+    {
+        grid()->activate(index, LandingPageCardPart::menu);
+        settle();
+        auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+        return menu ? menu->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
+    }
     [[nodiscard]] QString dialogTitle() const
     {
         auto* title = find<QLabel>(QStringLiteral("resourceDialogTitle"));
@@ -187,11 +195,7 @@ TEST_F(LandingPagesTest, DuplicateSendsTheCopyOnceAndReloadsPageOne)
 {
     openPage();
     server().clearLog();
-    grid()->activate(0, LandingPageCardPart::menu);
-    settle();
-    auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
-    ASSERT_NE(menu, nullptr);
-    QAction* duplicate = menu->findChild<QAction*>(QStringLiteral("landingPageDuplicate"));
+    QAction* duplicate = menuAction(0, "landingPageDuplicate");
     ASSERT_NE(duplicate, nullptr);
     server().script("POST", "/product_landing_pages", {.status = 201, .body = R"json({"id":"copy1","createdAt":"2026-12-15T10:00:00.000Z","updatedAt":"2026-12-15T10:00:00.000Z","name":"Copied (Copy)","defaults":{},"productId":"p3","storeId":"s1"})json", .delay = std::chrono::milliseconds(200)}, 1);
     duplicate->trigger();
@@ -346,15 +350,11 @@ TEST_F(LandingPagesTest, APageDeletedFromItsMenuLeavesTheSelection)
     settle();
     const QStringList ids = view()->selectedLoadedIds();
     ASSERT_EQ(ids.size(), 2);
-    grid()->activate(0, LandingPageCardPart::menu);
-    settle();
-    auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
-    ASSERT_NE(menu, nullptr);
-    QAction* remove = menu->findChild<QAction*>(QStringLiteral("landingPageDelete"));
+    QAction* remove = menuAction(0, "landingPageDelete");
     ASSERT_NE(remove, nullptr);
     server().clearLog();
     remove->trigger();
-    menu->close();
+    qobject_cast<QMenu*>(remove->parent())->close();
     advance(400);
     EXPECT_EQ(dialogTitle(), QStringLiteral("Delete Landing Page"));
     confirmDialog();
