@@ -65,13 +65,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         m_pressed = hitAt(event->position());
+        m_pressedId = m_pressed ? pageIdAt(m_pressed->first) : std::nullopt;
         m_longPressed = false;
         if (!m_pressed || m_pressed->second != LandingPageCardPart::card)
             return;
         const int index = m_pressed->first;
         const std::uint64_t press = ++m_pressCount;
         RootScope::clockOf(this)->singleShot(kLongPress, this, [this, index, press] {
-            if (press != m_pressCount || !m_pressed || m_pressed->first != index)
+            if (press != m_pressCount || !m_pressed || m_pressed->first != index || pageIdAt(index) != m_pressedId)
                 return;
             m_longPressed = true;
             m_grid->activate(index, LandingPageCardPart::checkbox);
@@ -81,12 +82,22 @@ protected:
     {
         ++m_pressCount;
         const auto hit = hitAt(event->position());
-        if (event->button() == Qt::LeftButton && hit && hit == m_pressed && !m_longPressed)
+        // The card under the pointer must still be the page pressed: a live insert moves the others.
+        if (event->button() == Qt::LeftButton && hit && hit == m_pressed && pageIdAt(hit->first) == m_pressedId
+            && !m_longPressed)
             m_grid->activate(hit->first, hit->second);
         m_pressed.reset();
+        m_pressedId.reset();
     }
 
 private:
+    [[nodiscard]] std::optional<std::string> pageIdAt(int index) const
+    {
+        const auto* pages = m_grid->m_callbacks.pages ? m_grid->m_callbacks.pages() : nullptr;
+        if (!pages || index < 0 || index >= int(pages->size()))
+            return std::nullopt;
+        return (*pages)[std::size_t(index)].id;
+    }
     [[nodiscard]] std::optional<std::pair<int, LandingPageCardPart>> hitAt(QPointF point) const
     {
         const bool store = m_grid->m_callbacks.storeId && m_grid->m_callbacks.storeId().has_value();
@@ -103,6 +114,7 @@ private:
     LandingPagesGrid* m_grid;
     std::optional<std::pair<int, LandingPageCardPart>> m_hover;
     std::optional<std::pair<int, LandingPageCardPart>> m_pressed;
+    std::optional<std::string> m_pressedId;
     bool m_longPressed = false;
     std::uint64_t m_pressCount = 0;
 };

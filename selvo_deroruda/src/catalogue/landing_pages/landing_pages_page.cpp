@@ -317,6 +317,10 @@ private:
             showErrorSnackBar(this, landingPagesTexts(this).failedToDelete(failure));
             co_return;
         }
+        // A selected page leaves the selection with the grid.
+        m_controller->removeItemById(page.id);
+        if (const QString id = QString::fromStdString(page.id); m_view->isSelected(id))
+            m_view->toggleSelection(id, false);
         showSuccessSnackBar(this, landingPagesTexts(this).deleted());
         m_controller->startRefresh();
     }

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace selvo::ui::store_templates {
 
@@ -276,13 +277,31 @@ void TemplateGrid::paintTile(QPainter& p, int index) const
     p.restore();
 }
 
-void TemplateGrid::mousePressEvent(QMouseEvent* event) { event->accept(); }
+std::optional<std::string> TemplateGrid::templateAt(QPointF at) const
+{
+    if (m_loading)
+        return std::nullopt;
+    for (int i = 0; i < int(m_shown.size()); ++i)
+        if (tileRect(i).contains(at))
+            return m_shown[std::size_t(i)].id;
+    return std::nullopt;
+}
+
+void TemplateGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedId = event->button() == Qt::LeftButton ? templateAt(event->position()) : std::nullopt;
+    event->accept();
+}
 
 void TemplateGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_loading || event->button() != Qt::LeftButton)
         return;
     const QPointF at = event->position();
+    // A reload that moved the tiles meanwhile puts another template under the pointer: not that one.
+    const std::optional<std::string> pressed = std::exchange(m_pressedId, std::nullopt);
+    if (!pressed || templateAt(at) != pressed)
+        return;
     for (int i = 0; i < int(m_shown.size()); ++i) {
         if (!tileRect(i).contains(at))
             continue;

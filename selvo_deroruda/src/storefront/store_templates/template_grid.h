@@ -49,6 +49,7 @@ protected:
 private:
     [[nodiscard]] double tileWidth(int width) const;
     [[nodiscard]] bool isActive(const StoreTemplate& t) const;
+    [[nodiscard]] std::optional<std::string> templateAt(QPointF at) const;
     void paintTile(QPainter& p, int index) const;
     void paintSkeleton(QPainter& p, const QRectF& rect) const;
 
@@ -58,6 +59,7 @@ private:
     std::optional<std::string> m_installingId;
     bool m_loading = true;
     int m_columns = 2;
+    std::optional<std::string> m_pressedId;  // the tile a click began on
 };
 
 }  // namespace selvo::ui::store_templates

@@ -21,7 +21,6 @@
 #include <QButtonGroup>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -126,16 +125,6 @@ public:
 
     [[nodiscard]] int step() const { return static_cast<int>(m_step); }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            next();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
 private:
     void build(const std::optional<StoreTemplate>& existing, const QString& storeName)
     {
@@ -210,6 +199,8 @@ private:
         m_next->setObjectName(QStringLiteral("publishNext"));
         m_next->setProperty("variant", QStringLiteral("filled"));
         m_next->setAutoDefault(false);
+        // Enter elsewhere in the panel: the route presses it, unless a field took the key or a button has the focus.
+        markMainAction(m_next);
         connect(m_next, &QPushButton::clicked, this, [this] { next(); });
         footer->addWidget(m_next);
         column->addLayout(footer);

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace selvo::ui::landing_images {
 
@@ -165,13 +166,34 @@ std::optional<std::size_t> LandingHistoryCanvas::rowAt(QPoint point) const
     return std::nullopt;
 }
 
+std::optional<QString> LandingHistoryCanvas::rowKeyAt(QPoint point) const
+{
+    const std::optional<std::size_t> index = rowAt(point);
+    if (!index)
+        return std::nullopt;
+    const LandingHistoryRow& row = m_data.rows[*index];
+    if (const auto* run = std::get_if<LandingRunRecord>(&row.item))
+        return QStringLiteral("run:") + run->id;
+    if (const auto* generation = std::get_if<ImageGeneration>(&row.item))
+        return QStringLiteral("generation:") + QString::fromStdString(generation->id);
+    return QStringLiteral("more");
+}
+
+void LandingHistoryCanvas::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedKey = event->button() == Qt::LeftButton ? rowKeyAt(event->position().toPoint()) : std::nullopt;
+    event->accept();
+}
+
 void LandingHistoryCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
     const std::optional<std::size_t> index = rowAt(point);
-    if (!index)
+    // Rows that moved under the pointer meanwhile (a refresh, a run ending) take no click.
+    const std::optional<QString> pressed = std::exchange(m_pressedKey, std::nullopt);
+    if (!index || !pressed || rowKeyAt(point) != pressed)
         return;
     const LandingHistoryRow row = m_data.rows[*index];
     if (const auto* run = std::get_if<LandingRunRecord>(&row.item)) {

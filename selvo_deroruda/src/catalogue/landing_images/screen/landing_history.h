@@ -63,15 +63,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     [[nodiscard]] int rowHeight(const LandingHistoryRow& row) const;
+    [[nodiscard]] std::optional<QString> rowKeyAt(QPoint point) const;
     void paintRun(QPainter& p, const QRect& card, const LandingRunRecord& run) const;
     void paintGeneration(QPainter& p, const QRect& card, const ImageGeneration& generation, bool selected);
     [[nodiscard]] QRectF side(const QRectF& rect, const QRectF& outer) const;
 
     Data m_data;
+    std::optional<QString> m_pressedKey;  // the row a click began on
 };
 
 // The history section: the resource view over the state's tagged list with

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -93,6 +94,14 @@ public:
                          {{"id", "extra" + std::to_string(i)}, {"createdAt", "2026-10-01T10:00:00.000Z"},
                           {"updatedAt", "2026-10-01T10:00:00.000Z"}, {"name", "Extra " + std::to_string(i)},
                           {"defaults", ordered_json::object()}, {"productId", "p4"}, {"storeId", "s1"}});
+    }
+    // Opens the menu of card `index` and gives its entry `name`.
+    QAction* menuAction(int index, const char* name)
+    {
+        grid()->activate(index, LandingPageCardPart::menu);
+        settle();
+        auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+        return menu ? menu->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
     }
     [[nodiscard]] QString dialogTitle() const
     {
@@ -186,11 +195,7 @@ TEST_F(LandingPagesTest, DuplicateSendsTheCopyOnceAndReloadsPageOne)
 {
     openPage();
     server().clearLog();
-    grid()->activate(0, LandingPageCardPart::menu);
-    settle();
-    auto* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
-    ASSERT_NE(menu, nullptr);
-    QAction* duplicate = menu->findChild<QAction*>(QStringLiteral("landingPageDuplicate"));
+    QAction* duplicate = menuAction(0, "landingPageDuplicate");
     ASSERT_NE(duplicate, nullptr);
     server().script("POST", "/product_landing_pages", {.status = 201, .body = R"json({"id":"copy1","createdAt":"2026-12-15T10:00:00.000Z","updatedAt":"2026-12-15T10:00:00.000Z","name":"Copied (Copy)","defaults":{},"productId":"p3","storeId":"s1"})json", .delay = std::chrono::milliseconds(200)}, 1);
     duplicate->trigger();
@@ -271,6 +276,32 @@ TEST_F(LandingPagesTest, TheCardMenuActsOnThePageAsItIsWhenChosen)
     EXPECT_EQ(dialogTitle(), QString());
 }
 
+// A page created elsewhere lands on top while a card is pressed: the release
+// falls on the new page, which the merchant never pressed; nothing opens.
+TEST_F(LandingPagesTest, AClickOpensOnlyThePagePressed)
+{
+    openPage();
+    followed();
+    QWidget* cards = grid()->content();
+    const QPoint at = grid()->cardRect(0).center().toPoint();
+    const int before = grid()->cardCount();
+    navigation->pushed.clear();
+    QTest::mousePress(cards, Qt::LeftButton, {}, at);
+    ordered_json created = *server().find("product_landing_pages", "lp14");
+    created["id"] = "lpNew";
+    created["name"] = "Arrived meanwhile";
+    server().broadcast("stores/s1/product_landing_pages", {{"event", "created"}, {"data", created}});
+    ASSERT_TRUE(waitFor([&] { return grid()->cardCount() == before + 1; }));
+    QTest::mouseRelease(cards, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(navigation->pushed, std::vector<QString>{});
+    EXPECT_TRUE(view()->selectedLoadedIds().isEmpty());
+
+    QTest::mouseClick(cards, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/lpNew")});
+}
+
 TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
 {
     openPage();
@@ -308,6 +339,31 @@ TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
     click(find<QPushButton>(QStringLiteral("resourceDialogCancel")));
     advance(400);
     EXPECT_TRUE(server().requests().empty() || server().requests("DELETE", "/product_landing_pages/" + view()->selectedLoadedIds().value(0).toStdString()).empty());
+}
+
+// A selected page deleted through its own menu leaves the grid and the selection.
+TEST_F(LandingPagesTest, APageDeletedFromItsMenuLeavesTheSelection)
+{
+    openPage();
+    grid()->activate(0, LandingPageCardPart::checkbox);
+    grid()->activate(1, LandingPageCardPart::checkbox);
+    settle();
+    const QStringList ids = view()->selectedLoadedIds();
+    ASSERT_EQ(ids.size(), 2);
+    QAction* remove = menuAction(0, "landingPageDelete");
+    ASSERT_NE(remove, nullptr);
+    server().clearLog();
+    remove->trigger();
+    qobject_cast<QMenu*>(remove->parent())->close();
+    advance(400);
+    EXPECT_EQ(dialogTitle(), QStringLiteral("Delete Landing Page"));
+    confirmDialog();
+    ASSERT_TRUE(waitFor([] { return !server().requests("GET", "/product_landing_pages").empty(); }));
+    EXPECT_EQ(server().requests("DELETE", "/product_landing_pages/" + ids[0].toStdString()).size(), 1u);
+    settle();
+    EXPECT_FALSE(view()->isSelected(ids[0]));
+    EXPECT_TRUE(view()->isSelected(ids[1]));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("resourceSelectionCount"))->text(), QStringLiteral("1 selected"));
 }
 
 TEST_F(LandingPagesTest, FailedBulkDeleteTakesTheDeletedPagesOffTheGrid)

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +161,32 @@ TEST_F(TemplatesViewTest, InstallRefreshesTheStoreReloadsAndPutsTheTemplateFirst
     EXPECT_EQ(snackText(), "Template installed successfully");
     ASSERT_TRUE(waitFor([&] { return !view->shownTemplates().empty() && view->shownTemplates()[0].id == id; }));
     EXPECT_FALSE(find<QWidget>(QStringLiteral("noTemplateLinkedCard"))->isVisible());
+}
+
+// The tiles move between press and release (a reload ends, the installed
+// template goes first): the template now under the pointer is not installed.
+TEST_F(TemplatesViewTest, AClickInstallsOnlyTheTemplatePressed)
+{
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    TemplateGrid* grid = view->grid();
+    std::vector<StoreTemplate> shown = grid->shown();
+    ASSERT_GE(shown.size(), 3u);
+    const QPoint at = grid->actionRect(1).center().toPoint();
+    server().clearLog();
+    QTest::mousePress(grid, Qt::LeftButton, {}, at);
+    std::rotate(shown.begin(), shown.begin() + 2, shown.begin() + 3);
+    grid->setContent(shown, std::nullopt, std::nullopt, false, grid->columns());
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+    advance(400);
+    EXPECT_FALSE(view->installingId());
+    EXPECT_TRUE(server().requests("POST", "/store_templates").empty());
+
+    const std::string target = grid->shown()[1].id;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+    EXPECT_EQ(view->installingId(), std::optional<std::string>(target));
+    ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+    EXPECT_EQ(server().requests("POST", "/store_templates/" + target + "/install").size(), 1u);
 }
 
 TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)

@@ -14,10 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -399,6 +401,40 @@ TEST_F(PublishTest, APendingPlaceholderOrABlankTitleSendsNothing)
     EXPECT_EQ(find<QPushButton>(QStringLiteral("publishBack"))->text(), QStringLiteral("Cancel"));
     press("publishBack");
     advance(400);
+    EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("publishPanel")) == nullptr; }));
+    EXPECT_EQ(writes(), std::vector<std::string>{});
+}
+
+// Enter in a field does what the field says once (the title moves to the
+// subtitle, the subtitle to the next step); on a button the user reached it
+// presses that button; elsewhere it is Next.
+TEST_F(PublishTest, EnterMovesOneStepOrPressesTheFocusedButton)
+{
+    openEditor();
+    openPanel();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        advance(400);
+    };
+    auto* title = find<QLineEdit>(QStringLiteral("publishTitle"));
+    ASSERT_NE(title, nullptr);
+    title->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stepTitle(), QStringLiteral("Listing details"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(QStringLiteral("publishSubtitle")));
+    key(Qt::Key_Return);
+    EXPECT_EQ(stepTitle(), QStringLiteral("Images"));
+
+    find<QPushButton>(QStringLiteral("publishBack"))->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stepTitle(), QStringLiteral("Listing details"));
+
+    find<QRadioButton>(QStringLiteral("publishUnlisted"))->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stepTitle(), QStringLiteral("Images"));
+
+    find<QToolButton>(QStringLiteral("publishClose"))->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("publishPanel")) == nullptr; }));
     EXPECT_EQ(writes(), std::vector<std::string>{});
 }

@@ -202,6 +202,33 @@ TEST_F(LandingGenViewTest, HistoryCardsTapAndPreview)
     EXPECT_EQ(find<QLabel>("landingPreviewSheetTitle")->text(), QStringLiteral("Handmade candles, warm autumn scents"));
 }
 
+// The list changes between press and release (a refresh puts a new card on
+// top): the card now under the pointer is not the one pressed, nothing opens.
+TEST_F(LandingGenViewTest, ACardThatMovedUnderThePointerTakesNoClick)
+{
+    openGenerator();
+    resizeWindow(601, 800);
+    auto* panel = find<LandingPreviewPanel>("landingPreviewPanel");
+    // Pressed on the last card; the one before it slides under the pointer.
+    const QPoint at = canvas()->rowRect(rowOf("ilp9001")).topLeft() + QPoint(40, 40);
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, at);
+    LandingHistoryCanvas::Data moved = canvas()->data();
+    ImageGeneration arrived = std::get<ImageGeneration>(moved.rows[rowOf("ilp9001")].item);
+    arrived.id = "ilp9100";
+    moved.rows.insert(moved.rows.begin(), LandingHistoryRow{arrived});
+    canvas()->setData(std::move(moved));
+    ASSERT_EQ(canvas()->rowAt(at), rowOf("ilp9003"));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(find<LandingComposer>("landingComposer")->card()->editor()->toPlainText().isEmpty());
+    EXPECT_EQ(panel->shown(), LandingPreviewPanel::Shown::empty);
+
+    // A press and release on the same card still opens it.
+    tapRow(rowOf("ilp9003"));
+    EXPECT_EQ(find<LandingComposer>("landingComposer")->card()->editor()->toPlainText(),
+              QStringLiteral("Eid offer 2025 / New arrivals in store"));
+}
+
 TEST_F(LandingGenViewTest, DownloadShareOpenAndEdit)
 {
     openGenerator();
