@@ -22,6 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeySequence>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -168,6 +170,47 @@ TEST_F(VoiceGenViewTest, TheSpeakerMenuTurnsTheDialogueOnAndAOneVoiceModelHidesI
     EXPECT_FALSE(state()->inputs().multiSpeakerEnabled);
     EXPECT_TRUE(state()->inputs().dialogueTurns.empty());
     EXPECT_NE(find<QPushButton>(QStringLiteral("voiceVoiceButton")), nullptr);
+}
+
+// Keys in a turn card act on that turn and leave the focus where they were
+// pressed, on the control of the same turn; a speaker set from elsewhere shows.
+TEST_F(VoiceGenViewTest, TurnCardKeysKeepTheFocusOnTheirTurn)
+{
+    openStudio(1280, 800);
+    state()->setMultiSpeakerEnabled(true);
+    settle();
+    ASSERT_EQ(state()->inputs().dialogueTurns.size(), 2u);
+    const auto focused = [&] { return window->focusWidget() ? window->focusWidget()->objectName() : QString(); };
+    const auto speakerOf = [&](int turn) { return state()->inputs().dialogueTurns[std::size_t(turn)].speakerIndex; };
+    const int first = speakerOf(0);
+
+    const struct {
+        QString control;
+        Qt::Key key;
+        std::function<bool()> done;
+    } cases[] = {
+        {"voiceTurnSpeaker_0", Qt::Key_Down, [&] { return speakerOf(0) == 1; }},
+        {"voiceTurnSpeaker_0", Qt::Key_Up, [&] { return speakerOf(0) == 0; }},
+        {"voiceTurnDirection_1", Qt::Key_Space,
+         [&] { return state()->inputs().dialogueTurns[1].showInstructionsField; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control.toStdString() + " " + QKeySequence(c.key).toString().toStdString());
+        auto* control = find<QWidget>(c.control);
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, c.key);
+        settle();
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(focused().toStdString(), c.control.toStdString());
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_TRUE(window->focusWidget()->isVisible());
+    }
+    EXPECT_EQ(speakerOf(0), first);
+
+    state()->edit([](VoiceStudioInputs& in) { in.dialogueTurns[1].speakerIndex = 0; });
+    settle();
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("voiceTurnSpeaker_1"))->currentIndex(), 0);
 }
 
 // A voice picked for a speaker lands on that speaker wherever it stands when
