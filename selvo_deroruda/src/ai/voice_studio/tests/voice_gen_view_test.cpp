@@ -310,6 +310,70 @@ TEST_F(VoiceGenViewTest, TheProfilePanelShownAgainKeepsOneSearchMarkAndItsPlace)
     EXPECT_EQ(list->currentRow(), 2);
 }
 
+// The style profile and the delivery notes, picked and written from the keys,
+// reach the studio; a panel left without its Save changes nothing.
+TEST_F(VoiceGenViewTest, TheProfileAndNotesPanelsFromTheKeys)
+{
+    openStudio(1280, 800);
+    auto* profileButton = find<QToolButton>(QStringLiteral("voiceProfileButton"));
+    EXPECT_EQ(profileButton->toolTip(), "Style profile");
+    click(profileButton);
+    advance(400);
+    auto* search = find<QLineEdit>(QStringLiteral("voiceProfileSearch"));
+    auto* list = find<QListWidget>(QStringLiteral("voiceProfileList"));
+    ASSERT_TRUE(search && list);
+    ASSERT_EQ(window->focusWidget(), search);
+    QTest::keyClicks(search, "PODCAST");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->data(Qt::UserRole).toString(), "dialog");
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_EQ(window->focusWidget(), list);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(state()->inputs().selectedProfileKey, std::optional<QString>("dialog"));
+    const auto closed = [&](const QString& name) {
+        return waitFor([&] {
+            advance(100);
+            QWidget* shown = find<QWidget>(name);
+            return !shown || !shown->isVisible();
+        });
+    };
+    // The Enter that picked does not open the panel again from the button the focus went back to.
+    EXPECT_TRUE(closed(QStringLiteral("voiceProfilePanel")));
+    EXPECT_EQ(window->focusWidget(), find<QToolButton>(QStringLiteral("voiceProfileButton")));
+    EXPECT_EQ(find<QToolButton>(QStringLiteral("voiceProfileButton"))->toolTip(), "Dialogue / podcast");
+
+    const auto openNotes = [&] {
+        click(find<QToolButton>(QStringLiteral("voiceExtraButton")));
+        advance(400);
+        auto* draft = find<QPlainTextEdit>(QStringLiteral("voiceExtraDraft"));
+        EXPECT_EQ(window->focusWidget(), draft);
+        return draft;
+    };
+    QPlainTextEdit* draft = openNotes();
+    ASSERT_NE(draft, nullptr);
+    QTest::keyClicks(draft, "Slow and warm");
+    click(find<QPushButton>(QStringLiteral("voiceExtraSave")));
+    EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
+    EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
+    // Escape and Cancel keep the notes; the clear button empties the draft only.
+    draft = openNotes();
+    ASSERT_NE(draft, nullptr);
+    EXPECT_EQ(draft->toPlainText(), "Slow and warm");
+    click(find<QToolButton>(QStringLiteral("voiceExtraClear")));
+    EXPECT_TRUE(draft->toPlainText().isEmpty());
+    QTest::keyClick(draft, Qt::Key_Escape);
+    advance(400);
+    EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
+    EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
+    draft = openNotes();
+    ASSERT_NE(draft, nullptr);
+    QTest::keyClicks(draft, " today");
+    click(find<QPushButton>(QStringLiteral("voiceExtraCancel")));
+    EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
+    EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
+}
+
 TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)
 {
     const QDateTime now = QDateTime::currentDateTime();
