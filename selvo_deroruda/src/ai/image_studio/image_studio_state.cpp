@@ -37,6 +37,7 @@
 
 #include <QCoroFuture>
 #include <QDateTime>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
@@ -285,6 +286,20 @@ void ImageStudioState::setSourceImage(QByteArray bytes)
     m_isEditing = true;
     m_mode = StudioMode::edit;
     emitChanged();
+}
+
+void ImageStudioState::loadDroppedFile(const QString& path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showError(texts().app().aiImageStudio().errors().failedToLoadImage() + QStringLiteral(": ")
+                  + file.errorString());
+        return;
+    }
+    setSourceImage(std::move(bytes));
 }
 
 QCoro::Task<> ImageStudioState::pickImageFromLibrary()

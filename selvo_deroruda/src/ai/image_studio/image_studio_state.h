@@ -132,6 +132,9 @@ public:
     // --- the source picture
     // A picked or dropped picture (no address): it is edited next.
     void setSourceImage(QByteArray bytes);
+    // A file dropped on the preview: its bytes become the source; one that
+    // cannot be read shows "Failed to load image: …" and changes nothing.
+    void loadDroppedFile(const QString& path);
     // The media library's picker ("/ai", one picture); the pick is loaded by its address.
     QCoro::Task<> pickImageFromLibrary();
     // A plain GET of the address: on 200 its bytes become the source; a failure

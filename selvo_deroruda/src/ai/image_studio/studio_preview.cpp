@@ -15,7 +15,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -324,9 +323,7 @@ void StudioPreviewPanel::dropEvent(QDropEvent* event)
     const std::optional<QString> path = droppedFile(event->mimeData());
     if (!path)
         return;
-    QFile file(*path);
-    if (file.open(QIODevice::ReadOnly))
-        m_state->setSourceImage(file.read(25LL * 1024 * 1024));
+    m_state->loadDroppedFile(*path);
     event->acceptProposedAction();
 }
 

@@ -153,11 +153,16 @@ void DialogueEditor::render()
     for (const SpeakerRow& row : in.speakerRows)
         shape += row.alias + QLatin1Char('/') + row.voiceName + QLatin1Char('|');
     for (const DialogueTurn& turn : in.dialogueTurns)
-        shape += QStringLiteral("%1:%2:%3,").arg(turn.key).arg(turn.speakerIndex).arg(turn.showInstructionsField);
+        shape += QStringLiteral("%1:%2,").arg(turn.key).arg(turn.showInstructionsField);
     if (shape != m_shape) {
         m_shape = shape;
         rebuild();
     }
+    // A speaker chosen keeps its drop-down (and the focus in it): the cards follow in place.
+    for (int i = 0; i < static_cast<int>(in.dialogueTurns.size()); ++i)
+        for (auto* speaker : m_turns->findChildren<QComboBox*>(QStringLiteral("voiceTurnSpeaker_%1").arg(i)))
+            speaker->setCurrentIndex(std::clamp(in.dialogueTurns[static_cast<std::size_t>(i)].speakerIndex, 0,
+                                                std::max(0, speaker->count() - 1)));
 }
 
 void DialogueEditor::rebuild()

@@ -25,7 +25,7 @@ using VoicePickLauncher = std::function<void(QWidget* anchor, QString current, s
 // The dialogue editor: "Script lines" with "Add turn", "Add line at top",
 // the turn cards in a drag-reorderable column, "Insert line below" under each.
 // It rebuilds its cards only when the turns or speakers change shape, never
-// while a line is typed.
+// while a line is typed or a speaker chosen.
 class DialogueEditor final : public QWidget {
     Q_OBJECT
 public:

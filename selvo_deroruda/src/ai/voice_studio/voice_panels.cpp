@@ -72,11 +72,26 @@ public:
         column->addSpacing(12);
         column->addWidget(m_list, 1);
         connect(m_search, &QLineEdit::textChanged, this, [this] { fill(); });
-        connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(item); });
         connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(item); });
+        // Enter picks here and ends: the list lets the key go on, which would press
+        // the opener the focus goes back to and open the panel again.
+        m_list->installEventFilter(this);
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_list->currentItem()) {
+                if (!key->isAutoRepeat())
+                    choose(m_list->currentItem());
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);

@@ -20,7 +20,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QMenu>
 #include <QWidgetAction>
 #include <QPlainTextEdit>
@@ -258,6 +264,48 @@ TEST_F(ImageGenViewTest, ThePreviewZoomsWithinItsLimitsAndResets)
     reset->click();
     EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
     EXPECT_EQ(preview->pan(), QPointF());
+}
+
+TEST_F(ImageGenViewTest, ADroppedFileBecomesTheSourceOrSaysWhyNot)
+{
+    openStudio(1300, 800);
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    auto* preview = find<StudioPreviewPanel>(QStringLiteral("studioPreview"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A large picture: a PNG with 26 MB after its end, which readers skip.
+    QByteArray large = QByteArray::fromStdString(selvo::testing::standInPng(30, 160, 90, 300, 200));
+    const qsizetype pictureSize = large.size();
+    large.append(QByteArray(26 * 1024 * 1024, '\0'));
+    QFile file(dir.filePath(QStringLiteral("large.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(large);
+    file.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    const auto drop = [&](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDropEvent event(QRectF(preview->rect()).center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(preview)->event(&event);  // as the drag manager hands it over
+    };
+
+    drop(dir.filePath(QStringLiteral("large.png")));
+    ASSERT_TRUE(state->sourceImageBytes());
+    EXPECT_EQ(state->sourceImageBytes()->size(), large.size());
+    EXPECT_TRUE(state->isEditing());
+    EXPECT_FALSE(QImage::fromData(state->sourceImageBytes()->left(pictureSize)).isNull());
+    const QByteArray shown = *state->sourceImageBytes();
+
+    // Unreadable drops leave the source as it was and say so.
+    for (const QString& name : {QStringLiteral("gone.png"), QStringLiteral("folder.png")}) {
+        SCOPED_TRACE(name.toStdString());
+        drop(dir.filePath(name));
+        ASSERT_TRUE(waitFor([&] { return snackText().startsWith("Failed to load image: "); })) << snackText().toStdString();
+        advance(11000);  // the bar ends
+        ASSERT_TRUE(waitFor([&] { return snackText().isEmpty(); }));
+        ASSERT_TRUE(state->sourceImageBytes());
+        EXPECT_EQ(*state->sourceImageBytes(), shown);
+    }
 }
 
 TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)

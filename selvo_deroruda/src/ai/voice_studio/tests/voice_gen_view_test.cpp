@@ -22,6 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeySequence>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -170,6 +172,47 @@ TEST_F(VoiceGenViewTest, TheSpeakerMenuTurnsTheDialogueOnAndAOneVoiceModelHidesI
     EXPECT_NE(find<QPushButton>(QStringLiteral("voiceVoiceButton")), nullptr);
 }
 
+// Keys in a turn card act on that turn and leave the focus where they were
+// pressed, on the control of the same turn; a speaker set from elsewhere shows.
+TEST_F(VoiceGenViewTest, TurnCardKeysKeepTheFocusOnTheirTurn)
+{
+    openStudio(1280, 800);
+    state()->setMultiSpeakerEnabled(true);
+    settle();
+    ASSERT_EQ(state()->inputs().dialogueTurns.size(), 2u);
+    const auto focused = [&] { return window->focusWidget() ? window->focusWidget()->objectName() : QString(); };
+    const auto speakerOf = [&](int turn) { return state()->inputs().dialogueTurns[std::size_t(turn)].speakerIndex; };
+    const int first = speakerOf(0);
+
+    const struct {
+        QString control;
+        Qt::Key key;
+        std::function<bool()> done;
+    } cases[] = {
+        {"voiceTurnSpeaker_0", Qt::Key_Down, [&] { return speakerOf(0) == 1; }},
+        {"voiceTurnSpeaker_0", Qt::Key_Up, [&] { return speakerOf(0) == 0; }},
+        {"voiceTurnDirection_1", Qt::Key_Space,
+         [&] { return state()->inputs().dialogueTurns[1].showInstructionsField; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control.toStdString() + " " + QKeySequence(c.key).toString().toStdString());
+        auto* control = find<QWidget>(c.control);
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, c.key);
+        settle();
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(focused().toStdString(), c.control.toStdString());
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_TRUE(window->focusWidget()->isVisible());
+    }
+    EXPECT_EQ(speakerOf(0), first);
+
+    state()->edit([](VoiceStudioInputs& in) { in.dialogueTurns[1].speakerIndex = 0; });
+    settle();
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("voiceTurnSpeaker_1"))->currentIndex(), 0);
+}
+
 // A voice picked for a speaker lands on that speaker wherever it stands when
 // the pick comes, on none once the speakers were replaced meanwhile (a dialogue
 // restored from the history); the menu's aliases follow the restored speakers.
@@ -265,6 +308,70 @@ TEST_F(VoiceGenViewTest, TheProfilePanelShownAgainKeepsOneSearchMarkAndItsPlace)
     advance(200);
     EXPECT_EQ(search->actions().size(), marks);
     EXPECT_EQ(list->currentRow(), 2);
+}
+
+// The style profile and the delivery notes, picked and written from the keys,
+// reach the studio; a panel left without its Save changes nothing.
+TEST_F(VoiceGenViewTest, TheProfileAndNotesPanelsFromTheKeys)
+{
+    openStudio(1280, 800);
+    auto* profileButton = find<QToolButton>(QStringLiteral("voiceProfileButton"));
+    EXPECT_EQ(profileButton->toolTip(), "Style profile");
+    click(profileButton);
+    advance(400);
+    auto* search = find<QLineEdit>(QStringLiteral("voiceProfileSearch"));
+    auto* list = find<QListWidget>(QStringLiteral("voiceProfileList"));
+    ASSERT_TRUE(search && list);
+    ASSERT_EQ(window->focusWidget(), search);
+    QTest::keyClicks(search, "PODCAST");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->data(Qt::UserRole).toString(), "dialog");
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_EQ(window->focusWidget(), list);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(state()->inputs().selectedProfileKey, std::optional<QString>("dialog"));
+    const auto closed = [&](const QString& name) {
+        return waitFor([&] {
+            advance(100);
+            QWidget* shown = find<QWidget>(name);
+            return !shown || !shown->isVisible();
+        });
+    };
+    // The Enter that picked does not open the panel again from the button the focus went back to.
+    EXPECT_TRUE(closed(QStringLiteral("voiceProfilePanel")));
+    EXPECT_EQ(window->focusWidget(), find<QToolButton>(QStringLiteral("voiceProfileButton")));
+    EXPECT_EQ(find<QToolButton>(QStringLiteral("voiceProfileButton"))->toolTip(), "Dialogue / podcast");
+
+    const auto openNotes = [&] {
+        click(find<QToolButton>(QStringLiteral("voiceExtraButton")));
+        advance(400);
+        auto* draft = find<QPlainTextEdit>(QStringLiteral("voiceExtraDraft"));
+        EXPECT_EQ(window->focusWidget(), draft);
+        return draft;
+    };
+    QPlainTextEdit* draft = openNotes();
+    ASSERT_NE(draft, nullptr);
+    QTest::keyClicks(draft, "Slow and warm");
+    click(find<QPushButton>(QStringLiteral("voiceExtraSave")));
+    EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
+    EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
+    // Escape and Cancel keep the notes; the clear button empties the draft only.
+    draft = openNotes();
+    ASSERT_NE(draft, nullptr);
+    EXPECT_EQ(draft->toPlainText(), "Slow and warm");
+    click(find<QToolButton>(QStringLiteral("voiceExtraClear")));
+    EXPECT_TRUE(draft->toPlainText().isEmpty());
+    QTest::keyClick(draft, Qt::Key_Escape);
+    advance(400);
+    EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
+    EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
+    draft = openNotes();
+    ASSERT_NE(draft, nullptr);
+    QTest::keyClicks(draft, " today");
+    click(find<QPushButton>(QStringLiteral("voiceExtraCancel")));
+    EXPECT_TRUE(closed(QStringLiteral("voiceExtraPanel")));
+    EXPECT_EQ(state()->inputs().extraInstructions, "Slow and warm");
 }
 
 TEST_F(VoiceGenViewTest, HistoryRowsAgesAndTheUnreadableElementKept)

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
@@ -418,6 +419,39 @@ TEST_F(ImageRunTest, ConfirmSummarisesTheChoices)
     click(find<QPushButton>(QStringLiteral("confirmSettingsButton")));
     advance(400);
     EXPECT_NE(find<QWidget>(QStringLiteral("imageGenerationOptionsPanel")), nullptr);
+}
+
+// What the settings panel chooses is what the next run sends; the panel,
+// built again after each choice, shows it.
+TEST_F(ImageRunTest, ThePanelsChoicesReachTheRequest)
+{
+    state().name = QStringLiteral("Shoe");
+    showStep(Step::confirm, buildConfirmStep);
+    click(find<QPushButton>(QStringLiteral("confirmSettingsButton")));
+    advance(400);
+    ASSERT_NE(find<QWidget>(QStringLiteral("imageGenerationOptionsPanel")), nullptr);
+    // Chooses the item holding `value` in the panel's box `name`, as the list does.
+    const auto choose = [&](const char* name, const QString& value) {
+        auto* box = find<QComboBox>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        const int index = box->findData(value);
+        ASSERT_GE(index, 0) << name << " " << value.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        advance(100);
+        settle();
+        auto* shown = find<QComboBox>(QString::fromLatin1(name));
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_EQ(shown->currentData().toString(), value) << name;
+    };
+    choose("imageSizeBox", QStringLiteral("4K"));
+    choose("resolutionBox", QStringLiteral("MEDIA_RESOLUTION_LOW"));
+
+    run->goToGenerateStepAndStart();
+    ASSERT_TRUE(waitFor([] { return !starts().empty(); }));
+    const ordered_json body = starts()[0].json();
+    EXPECT_EQ(body["imageSize"], "4K");
+    EXPECT_EQ(body["mediaResolution"], "MEDIA_RESOLUTION_LOW");
 }
 
 TEST_F(ImageRunTest, GalleryScreenshots)
