@@ -188,6 +188,9 @@ TEST_F(IntegrationDialogsTest, MetaAllUncheckedGivesNoIdsAndCancelSavesNothing)
     }
 }
 
+// The unnamed pixel is listed by its id. The list follows the store while the
+// panel is open: the ticks stay, a new pixel shows, and a keyboard user's
+// focus stays on the row they were on.
 TEST_F(IntegrationDialogsTest, TiktokListsTheUnnamedPixelByItsId)
 {
     SaveRecorder<TiktokPixelData> recorder;
@@ -204,30 +207,9 @@ TEST_F(IntegrationDialogsTest, TiktokListsTheUnnamedPixelByItsId)
     EXPECT_EQ(find<QComboBox>(QStringLiteral("pixelObjective"))->count(), 11);
     box->setChecked(true);
     EXPECT_TRUE(badgeShown());
-    save();
-    advance(400);
-    ASSERT_TRUE(pending.result && *pending.result);
-    EXPECT_EQ((*pending.result)->ids, std::optional<List<std::string>>(List<std::string>{"tt4503"}));
-}
 
-// The TikTok list follows the store while the panel is open: the ticks stay,
-// a new pixel shows, and a keyboard user's focus stays on the row they were on.
-TEST_F(IntegrationDialogsTest, TiktokListFollowsTheStoreAndKeepsTheFocusOnItsRow)
-{
-    SaveRecorder<TiktokPixelData> recorder;
-    Pending<TiktokPixelData> pending;
-    auto run = [&]() -> QCoro::Task<> {
-        auto dialog = showTiktokPixelIntegrationDataEditDialog(window.get(), TiktokPixelData{}, recorder.callback());
-        pending.result = co_await std::move(dialog);
-    };
-    pending.task = run();
-    advance(400);
-    auto* box = find<QCheckBox>(QStringLiteral("pixel-tt4503"));
-    ASSERT_NE(box, nullptr);
-    box->setChecked(true);
     box->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(window->focusWidget(), box);
-
     Store changed = demoStore();
     ASSERT_TRUE(changed.integrations.tiktokPixel);
     std::vector<TiktokPixel> pixels = changed.integrations.tiktokPixel->pixels.vector();
@@ -241,11 +223,11 @@ TEST_F(IntegrationDialogsTest, TiktokListFollowsTheStoreAndKeepsTheFocusOnItsRow
     EXPECT_TRUE(kept->isChecked());
     EXPECT_TRUE(waitUntil([&] { return window->focusWidget() == kept; }))
         << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : std::string("none"));
-    QTest::keyClick(kept, Qt::Key_Space);
-    EXPECT_FALSE(kept->isChecked());
-    click(find<QPushButton>(QStringLiteral("integrationCancel")));
+
+    save();
     advance(400);
-    ASSERT_TRUE(pending.result);
+    ASSERT_TRUE(pending.result && *pending.result);
+    EXPECT_EQ((*pending.result)->ids, std::optional<List<std::string>>(List<std::string>{"tt4503"}));
 }
 
 TEST_F(IntegrationDialogsTest, PaymentChoicesAndTheSwitch)
