@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -51,9 +52,13 @@ QToolButton* rowButton(QWidget* parent, const QString& name, const char* icon, c
     return button;
 }
 
-// One choice of a panel: a radio button with its line and row buttons.
+using ChosenId = std::optional<std::string> ProductEditorValues::*;
+
+// One choice of a panel: a radio button with its line and row buttons, standing
+// for `value` (none: the store's default), checked while it is the model's `chosen`.
 QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, const QString& title, const QString& line,
-                   bool checked, std::function<void()> onChosen, QList<QWidget*> buttons)
+                   const ProductEditorModel& model, ChosenId chosen, const std::optional<std::string>& value,
+                   std::function<void()> onChosen, QList<QWidget*> buttons)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(name);
@@ -61,7 +66,9 @@ QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, co
     layout->setContentsMargins(4, 2, 4, 2);
     auto* radio = new QRadioButton(line.isEmpty() ? title : title + QStringLiteral("\n") + line, row);
     radio->setObjectName(name + QStringLiteral("Radio"));
-    radio->setChecked(checked);
+    if (value)
+        radio->setProperty("choiceId", QString::fromStdString(*value));
+    radio->setChecked(model.values().*chosen == value);
     group->addButton(radio);
     QObject::connect(radio, &QRadioButton::toggled, row, [onChosen = std::move(onChosen)](bool on) {
         if (on)
@@ -73,6 +80,34 @@ QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, co
         layout->addWidget(button);
     }
     return row;
+}
+
+// Keeps the checked row of `group` on the model's choice, which a fresh copy of
+// the product or a deletion elsewhere may change while the panel is open: a
+// stale mark would make a click on the row the user wants do nothing.
+void followChoice(QButtonGroup* group, const ProductEditorModel& model, ChosenId chosen)
+{
+    QObject::connect(&model, &ProductEditorModel::changed, group, [group, &model, chosen] {
+        const std::optional<std::string>& id = model.values().*chosen;
+        QAbstractButton* mark = nullptr;
+        for (QAbstractButton* button : group->buttons()) {
+            const QVariant value = button->property("choiceId");
+            if (value.isValid() ? id && value.toString().toStdString() == *id : !id)
+                mark = button;
+        }
+        if (mark == group->checkedButton())
+            return;
+        if (mark) {
+            const QSignalBlocker quiet(mark);
+            mark->setChecked(true);
+            return;
+        }
+        group->setExclusive(false);  // none of the rows is the choice
+        QAbstractButton* checked = group->checkedButton();
+        const QSignalBlocker quiet(checked);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    });
 }
 
 // Asks, deletes through `remove`, then says it is done (or shows the failure).
@@ -120,9 +155,13 @@ private:
         const auto& t = editorTexts(this);
         const auto& sections = t.merchantStoreProductsCreateView().sections();
         const Theme& theme = RootScope::themeOf(this);
-        auto* group = new QButtonGroup(this);
+        if (m_group)
+            m_group->deleteLater();
+        auto* group = m_group = new QButtonGroup(this);
+        followChoice(group, m_model, &ProductEditorValues::shippingPriceId);
         m_layout->addWidget(choiceRow(this, group, QStringLiteral("priceDefault"), sections.useStoreDefaultShippingPrice(),
-                                      sections.storeShippingPriceWillBeUsed(), !m_model.values().shippingPriceId,
+                                      sections.storeShippingPriceWillBeUsed(), m_model, &ProductEditorValues::shippingPriceId,
+                                      std::nullopt,
                                       [this] { m_model.edit([](ProductEditorValues& v) { v.shippingPriceId.reset(); }); },
                                       {}));
         const ShippingPricesListState& state = m_cubit->state();
@@ -166,7 +205,8 @@ private:
             connect(remove, &QToolButton::clicked, this, [this, id] { confirmDelete(QString::fromStdString(id)); });
             const QString status = QStringLiteral("الحالة: ") + QString::fromLatin1(wireString(price.status).data());
             m_layout->addWidget(choiceRow(this, group, QStringLiteral("price-") + QString::fromStdString(id),
-                                          QString::fromStdString(price.name), status, m_model.values().shippingPriceId == id,
+                                          QString::fromStdString(price.name), status, m_model,
+                                          &ProductEditorValues::shippingPriceId, id,
                                           [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingPriceId = id; }); },
                                           {edit, remove}));
         }
@@ -182,6 +222,7 @@ private:
     ProductEditorModel& m_model;
     ShippingPricesCallsRef m_calls;
     ShippingPricesListCubit* m_cubit;
+    QButtonGroup* m_group = nullptr;
     QVBoxLayout* m_layout;
 };
 
@@ -271,11 +312,12 @@ QCoro::Task<> ShippingCard::openPanel()
         connect(add, &QPushButton::clicked, content,
                 [content, calls, storeId] { showShippingMethodDialog(content, calls, storeId); });
         auto* group = new QButtonGroup(content);
+        followChoice(group, m_model, &ProductEditorValues::shippingMethodId);
         const auto& method = t.app().products().sections().shippingMethod();
         auto* editDefault = rowButton(content, QStringLiteral("methodDefaultEdit"), "edit", theme.colors.primary);
         connect(editDefault, &QToolButton::clicked, content, [content] { showDefaultShippingMethodDialog(content); });
-        column->addWidget(choiceRow(content, group, QStringLiteral("methodDefault"), method.defaultPrices(), {},
-                                    !m_model.values().shippingMethodId,
+        column->addWidget(choiceRow(content, group, QStringLiteral("methodDefault"), method.defaultPrices(), {}, m_model,
+                                    &ProductEditorValues::shippingMethodId, std::nullopt,
                                     [this] { m_model.edit([](ProductEditorValues& v) { v.shippingMethodId.reset(); }); },
                                     {editDefault}));
         const ReraviriStoresState* state = storesState(this);
@@ -289,7 +331,8 @@ QCoro::Task<> ShippingCard::openPanel()
                 connect(remove, &QToolButton::clicked, content,
                         [content, calls, m] { showDeleteShippingMethodDialog(content, calls, m); });
                 column->addWidget(choiceRow(content, group, QStringLiteral("method-") + QString::fromStdString(id),
-                                            QString::fromStdString(m.name), {}, m_model.values().shippingMethodId == id,
+                                            QString::fromStdString(m.name), {}, m_model,
+                                            &ProductEditorValues::shippingMethodId, id,
                                             [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingMethodId = id; }); },
                                             {edit, remove}));
             }

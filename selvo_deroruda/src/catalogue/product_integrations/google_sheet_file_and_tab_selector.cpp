@@ -225,6 +225,9 @@ void GoogleSheetFileAndTabSelector::selectFile(int index)
     if (!m_files || index < 0 || index >= static_cast<int>(m_files->size()))
         return;
     const GoogleSheetsFileEntry file = (*m_files)[static_cast<std::size_t>(index)];
+    // The file shown picked again keeps its tab (a failed tab list is asked again).
+    if (m_selectedFile && m_selectedFile->id == file.id && (m_tabsLoading || m_tabs))
+        return;
     m_selectedFile = file;
     m_fileText = file.name;
     m_selectedTab.reset();

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/integration_rules.h"
 #include "selvo_deroruda/src/catalogue/product_integrations/product_integration_dialogs.h"
@@ -195,6 +196,12 @@ public:
                                            }));
             }
             column->addStretch(1);
+            // The rows go through the kit's retire: a row holding the focus
+            // hands it to its successor (setWidget would delete it at once).
+            if (QWidget* shown = list->widget()) {
+                retireWidget(shown);
+                list->takeWidget();
+            }
             list->setWidget(rows);
             if (!bounded)
                 list->setMinimumHeight(rows->sizeHint().height());

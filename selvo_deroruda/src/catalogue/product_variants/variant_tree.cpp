@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -322,11 +324,14 @@ void VariantOptionTile::refreshSubLevel()
 {
     const Theme& theme = RootScope::themeOf(this);
     const WizardTexts& t = wizardTexts(this);
+    // The button pressed goes: the focus it holds (its question gave it back)
+    // goes to what stands in its place, not to a field the chain finds next.
+    const auto holdsFocus = [](const QWidget* button) {
+        return button && (button == QApplication::focusWidget() || button == button->window()->focusWidget());
+    };
     if (m_option.child) {
-        if (m_addSub) {
-            m_addSub->deleteLater();
-            m_addSub = nullptr;
-        }
+        QWidget* pressed = std::exchange(m_addSub, nullptr);
+        const bool handOn = holdsFocus(pressed);
         if (m_child) {
             m_child->setLevel(*m_option.child);
         } else {
@@ -345,23 +350,26 @@ void VariantOptionTile::refreshSubLevel()
             connect(static_cast<QPushButton*>(m_removeSub), &QPushButton::clicked, this, [this] { confirmRemoveSubOptions(); });
             m_bodyLayout->addWidget(m_removeSub, 0, Qt::AlignLeading);
         }
+        if (handOn)
+            if (QWidget* addOption = m_child->findChild<QPushButton*>(QStringLiteral("variantAddOption")))
+                giveFocusBack(addOption);
+        retireWidget(pressed);  // no longer holding the focus: nothing to hand on
         return;
     }
-    if (m_child) {
-        m_child->hide();
-        m_child->deleteLater();
-        m_child = nullptr;
-    }
-    if (m_removeSub) {
-        m_removeSub->hide();
-        m_removeSub->deleteLater();
-        m_removeSub = nullptr;
-    }
+    QWidget* pressed = std::exchange(m_removeSub, nullptr);
+    const bool handOn = holdsFocus(pressed);
     if (!m_addSub) {
         m_addSub = textButton(m_body, t.addSubOptions(), "add", theme.colors.primary, QStringLiteral("variantAddSubOptions"));
         connect(static_cast<QPushButton*>(m_addSub), &QPushButton::clicked, this, [this] { addSubOptions(); });
         m_bodyLayout->addWidget(m_addSub, 0, Qt::AlignLeading);
     }
+    if (handOn) {
+        m_addSub->show();  // takes the focus now, before the pressed button goes
+        giveFocusBack(m_addSub);
+    }
+    retireWidget(pressed);
+    retireWidget(m_child);
+    m_child = nullptr;
 }
 
 void VariantOptionTile::setExpanded(bool expanded)

@@ -767,6 +767,64 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
     closeRoutes();
 }
 
+// An open shipping panel marks the product's choice as it is now: one taken
+// from another writer while it is open moves the mark, so a click on the row
+// the user wants (the one marked before) still chooses it, and the save sends it.
+TEST_F(AppFixture, ShippingPanelsMarkTheChoiceTakenWhileOpen)
+{
+    useLanguage("en");
+    struct Case {
+        const char* store;
+        const char* panel;
+        const char* key;
+        const char* theirs;
+        const char* theirRow;
+        const char* defaultRow;
+    };
+    const Case cases[] = {
+        {"s11", "shippingPricePanel", "shippingPriceId", "sp-s11-home", "price-sp-s11-homeRadio", "priceDefaultRadio"},
+        {"s6", "shippingMethodPanel", "shippingMethodId", "sm4", "method-sm4Radio", "methodDefaultRadio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        ordered_json product = bareProduct("p126", "colis");
+        product["storeId"] = c.store;
+        server->put("products", product);
+        const QString store = QString::fromLatin1(c.store);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/") + store + QStringLiteral("/products/p126")), nullptr);
+        click(QStringLiteral("shippingCardTitle"));
+        ASSERT_TRUE(waitUntil([&] { return visible(QString::fromLatin1(c.panel)) != nullptr; }));
+        QRadioButton* theirs = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (theirs = visible<QRadioButton>(QString::fromLatin1(c.theirRow))) != nullptr; }));
+        auto* mine = visible<QRadioButton>(QString::fromLatin1(c.defaultRow));
+        ASSERT_NE(mine, nullptr);
+        EXPECT_TRUE(mine->isChecked());
+
+        ProductUpdate elsewhere;
+        elsewhere.storeId = c.store;
+        (std::string(c.key) == "shippingPriceId" ? elsewhere.shippingPriceId : elsewhere.shippingMethodId) = c.theirs;
+        selvo::testing::runTask(sv.products.update(elsewhere, QStringLiteral("p126")));
+        auto& model = *editor()->findChild<ProductEditorModel*>();
+        ASSERT_TRUE(waitUntil([&] {
+            return (model.values().shippingPriceId ? *model.values().shippingPriceId : std::string()) == c.theirs
+                   || (model.values().shippingMethodId ? *model.values().shippingMethodId : std::string()) == c.theirs;
+        }));
+        EXPECT_TRUE(waitUntil([&] { return theirs->isChecked() && !mine->isChecked(); }));
+
+        // On its mark: a radio takes presses on its mark and its text only.
+        QTest::mouseClick(mine, Qt::LeftButton, {}, QPoint(8, mine->height() / 2));
+        EXPECT_TRUE(mine->isChecked());
+        EXPECT_FALSE(model.values().shippingPriceId);
+        EXPECT_FALSE(model.values().shippingMethodId);
+        closeRoutes();
+        server->clearLog();
+        click(QStringLiteral("productEditorSave"));
+        ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p126").empty(); }));
+        const ordered_json body = server->requests("PUT", "/products/p126")[0].json();
+        EXPECT_TRUE(body.contains(c.key) && body[c.key].is_null()) << body.dump();
+    }
+}
+
 using selvo::testing::joined;
 using selvo::testing::latinTextsOf;
 using selvo::testing::WarningLines;

@@ -188,6 +188,9 @@ TEST_F(IntegrationDialogsTest, MetaAllUncheckedGivesNoIdsAndCancelSavesNothing)
     }
 }
 
+// The unnamed pixel is listed by its id. The list follows the store while the
+// panel is open: the ticks stay, a new pixel shows, and a keyboard user's
+// focus stays on the row they were on.
 TEST_F(IntegrationDialogsTest, TiktokListsTheUnnamedPixelByItsId)
 {
     SaveRecorder<TiktokPixelData> recorder;
@@ -204,6 +207,23 @@ TEST_F(IntegrationDialogsTest, TiktokListsTheUnnamedPixelByItsId)
     EXPECT_EQ(find<QComboBox>(QStringLiteral("pixelObjective"))->count(), 11);
     box->setChecked(true);
     EXPECT_TRUE(badgeShown());
+
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window->focusWidget(), box);
+    Store changed = demoStore();
+    ASSERT_TRUE(changed.integrations.tiktokPixel);
+    std::vector<TiktokPixel> pixels = changed.integrations.tiktokPixel->pixels.vector();
+    pixels.push_back(TiktokPixel{.name = "Second", .id = "tt4590"});
+    changed.integrations.tiktokPixel->pixels = List<TiktokPixel>(std::move(pixels));
+    runTask(stores->run(reraviri_stores_event::Set{changed}));
+    ASSERT_TRUE(waitUntil([&] { return find<QCheckBox>(QStringLiteral("pixel-tt4590")) != nullptr; }));
+    auto* kept = find<QCheckBox>(QStringLiteral("pixel-tt4503"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, box);
+    EXPECT_TRUE(kept->isChecked());
+    EXPECT_TRUE(waitUntil([&] { return window->focusWidget() == kept; }))
+        << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : std::string("none"));
+
     save();
     advance(400);
     ASSERT_TRUE(pending.result && *pending.result);
@@ -455,6 +475,57 @@ TEST_F(IntegrationDialogsTest, ALateTabListOfAnEarlierFileChangesNothing)
     EXPECT_FALSE(selector->tabs().has_value());
     EXPECT_EQ(reported.back(), std::make_pair(QStringLiteral("typed-id"), std::optional<QString>()));
     delete selector;  // before what its callbacks hold
+}
+
+// The file shown picked again from its list keeps the tab chosen in it,
+// without asking for the tabs again; while its tabs failed it asks again.
+TEST_F(IntegrationDialogsTest, PickingTheShownFileAgainKeepsItsTab)
+{
+    int tabLists = 0;
+    bool failTabs = true;
+    auto calls = std::make_shared<ProductIntegrationsCalls>();
+    calls->listSheetFiles = [](QString) -> QCoro::Task<std::vector<Json>> {
+        co_return std::vector<Json>{Json(nlohmann::ordered_json{{"id", "orders"}, {"name", "Orders"}})};
+    };
+    calls->listSheetTabs = [&tabLists, &failTabs](QString, QString) -> QCoro::Task<std::vector<SheetTab>> {
+        ++tabLists;
+        if (failTabs)
+            throw std::runtime_error("tabs down");
+        co_return std::vector<SheetTab>{SheetTab{.id = 1, .index = 0, .title = "Janvier"},
+                                        SheetTab{.id = 2, .index = 1, .title = "Février"}};
+    };
+    std::vector<std::pair<QString, std::optional<QString>>> reported;
+    GoogleSheetFileAndTabSelector::Options options;
+    options.initialSpreadsheetId = QStringLiteral("orders");
+    options.storeId = QStringLiteral("s1");
+    options.calls = calls;
+    options.onChanged = [&reported](QString id, std::optional<QString> name) { reported.emplace_back(id, name); };
+    auto* selector = new GoogleSheetFileAndTabSelector(std::move(options), window.get());
+    selector->show();
+    ASSERT_TRUE(waitUntil([&] { return tabLists == 1 && !selector->isLoadingTabs(); }));
+    EXPECT_FALSE(selector->tabs().has_value());
+    failTabs = false;
+    auto* files = find<QComboBox>(QStringLiteral("sheetFileChoice"));
+    ASSERT_NE(files, nullptr);
+    emit files->activated(0);
+    ASSERT_TRUE(waitUntil([&] { return selector->tabs().has_value(); }));
+    EXPECT_EQ(tabLists, 2);
+
+    auto* tabs = find<QComboBox>(QStringLiteral("sheetTabChoice"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    emit tabs->activated(1);
+    const auto chosen = std::make_pair(QStringLiteral("orders"), std::optional<QString>(QStringLiteral("Février")));
+    ASSERT_EQ(reported.back(), chosen);
+    files = find<QComboBox>(QStringLiteral("sheetFileChoice"));
+    ASSERT_NE(files, nullptr);
+    emit files->activated(0);
+    settle();
+    EXPECT_EQ(tabLists, 2);
+    ASSERT_NE(find<QComboBox>(QStringLiteral("sheetTabChoice")), nullptr);
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("sheetTabChoice"))->currentText(), QStringLiteral("Février"));
+    EXPECT_EQ(reported.back(), chosen);
+    delete selector;
 }
 
 TEST_F(IntegrationDialogsTest, GalleryScreenshots)

@@ -422,6 +422,50 @@ TEST_F(VariantsWizardTest, SettingsDialogsAnswerEnterAndEscapeAndGiveTheFocusBac
     EXPECT_EQ(host.reports.back()->options[0].name, "X");
 }
 
+// "Add sub-options" and "Remove sub-options" pressed from the keys: the button
+// goes, and the focus moves to what stands in its place (the new level's
+// "Add option", the option's "Add sub-options") rather than being lost.
+TEST_F(VariantsWizardTest, SubOptionButtonsFromTheKeysHandTheFocusOn)
+{
+    openWizard(twoLevelTree());
+    VariantOptionTile* noir = wizard->tree()->rootTile()->optionTiles()[1];
+    noir->setExpanded(true);
+    settle();
+    auto* remove = noir->findChild<QPushButton*>(QStringLiteral("variantRemoveSubOptions"));
+    ASSERT_NE(remove, nullptr);
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    advance(300);
+    auto* confirm = find<QPushButton>(QStringLiteral("variantsDeleteConfirm"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm, Qt::Key_Space);
+    advance(400);
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_FALSE(host.reports[0]->options[1].child);
+    noir = wizard->tree()->rootTile()->optionTiles()[1];
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName().toStdString() : std::string("none");
+    };
+    QWidget* add = noir->findChild<QPushButton*>(QStringLiteral("variantAddSubOptions"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == add; })) << focusName();
+
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(host.reports.size(), 2u);
+    ASSERT_TRUE(host.reports[1]->options[1].child);
+    ASSERT_NE(noir->childTile(), nullptr);
+    QWidget* addOption = noir->childTile()->findChild<QPushButton*>(QStringLiteral("variantAddOption"));
+    ASSERT_NE(addOption, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == addOption; })) << focusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(host.reports.size(), 3u);
+    EXPECT_EQ(host.reports[2]->options[1].child->options.size(), 1u);
+}
+
 // The image picker over the option settings: Escape closes it alone and gives
 // the focus back to its button; a tile chosen with Space becomes the value.
 TEST_F(VariantsWizardTest, ImagePickerClosesAloneOnEscapeAndTakesATileFromTheKeys)
