@@ -299,9 +299,15 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
+    auto* question = new QLabel(browserTexts(context).confirmDeleteThisFile(), body);
+    question->setWordWrap(true);
+    column->addWidget(question);
     column->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()), body));
-    if (file.size)
-        column->addWidget(new QLabel(media::pickerSizeText(file.size), body));
+    if (file.size) {
+        auto* size = new QLabel(media::pickerSizeText(file.size), body);
+        size->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(context).colors.onSurfaceVariant.name()));
+        column->addWidget(size);
+    }
     const bool yes = co_await media::askDeleteConfirmation(context, body);
     if (!yes || !guard || !context)
         co_return;

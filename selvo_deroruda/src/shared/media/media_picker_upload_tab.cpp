@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -121,6 +122,7 @@ public:
         const auto& general = storesTexts(parent).app().general();
         const QString name = QString::fromStdString(m_file.name);
         setObjectName(QStringLiteral("mediaPickerFile-") + name);
+        setFocusKey(this, QString::fromStdString(m_file.path));  // a deleted file's focus never goes to the next row
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 6, 8, 6);
         if (m_file.isImage())

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <set>
 
@@ -534,6 +535,61 @@ TEST_F(MediaPicker, FailuresAndTheEditQuestionInTheWindowsLanguage)
         click(find<QPushButton>("mediaPickerCancel"));
         finish();
     }
+}
+
+// Deleting an uploaded file from its row asks first, in the window's language,
+// and removes exactly that file; the keyboard focus never lands on another
+// file's Delete.
+TEST_F(MediaPicker, ARowsDeleteAsksThenRemovesOnlyThatFile)
+{
+    prepare(1280, 720, Language::fr);
+    chooser->answers.push_back(std::vector<ChosenFile>{{"a.png", 10, smallPngBytes(Qt::red), {}},
+                                                       {"b.png", 10, smallPngBytes(Qt::green), {}},
+                                                       {"c.png", 10, smallPngBytes(Qt::blue), {}}});
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), options);
+    ASSERT_NE(picker, nullptr);
+    MediaPickerSession* session = picker->session();
+    selvo::testing::runTask(session->chooseAndUpload());
+    settle();
+    ASSERT_EQ(names(session->uploadedFiles()), (QStringList{"a.png", "b.png", "c.png"}));
+    auto deleteOf = [this](const char* name) {
+        auto* row = find<QWidget>(QStringLiteral("mediaPickerFile-") + QLatin1String(name));
+        return row ? row->findChild<QToolButton*>(QStringLiteral("mediaPickerDelete")) : nullptr;
+    };
+    QToolButton* remove = deleteOf("b.png");
+    ASSERT_NE(remove, nullptr);
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("mediaDeleteDialog-button-1") != nullptr; }));
+    advance(400);
+    const auto shown = [this](const QString& text) {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shown(QStringLiteral("Êtes-vous sûr de vouloir supprimer ce fichier ?")));
+    EXPECT_TRUE(shown(QStringLiteral("b.png")));
+    EXPECT_EQ(find<QPushButton>("mediaDeleteDialog-button-1")->text(), QStringLiteral("Supprimer"));
+    click(find<QPushButton>("mediaDeleteDialog-button-1"));
+    advance(400);
+    ASSERT_TRUE(waitUntil([&] { return session->uploadedFiles().size() == 2; }));
+    settle();
+    EXPECT_EQ(names(session->uploadedFiles()), (QStringList{"a.png", "c.png"}));
+    EXPECT_EQ(names(*session->selection()), (QStringList{"a.png", "c.png"}));
+    EXPECT_FALSE(stored("uploads/b.png"));
+    EXPECT_TRUE(stored("uploads/a.png"));
+    EXPECT_TRUE(stored("uploads/c.png"));
+    EXPECT_EQ(deleteOf("b.png"), nullptr);
+    for (const char* other : {"a.png", "c.png"}) {
+        QToolButton* button = deleteOf(other);
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(QApplication::focusWidget(), button) << other;
+    }
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
 }
 
 // The single-image field chooses through the media library: a single image
