@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFontMetricsF>
 #include <QApplication>
@@ -332,6 +333,15 @@ MediaPickerUploadTab::MediaPickerUploadTab(MediaPickerSession* session, QWidget*
         if (guarded)
             guarded->uploadDropped(std::move(files));
         co_return;
+    };
+    // A dragged web address is not fetched: the merchant is told so.
+    m_zone->onTextDropped = [this](const QString& text) {
+        if (!text.startsWith(QLatin1String("http")))
+            return;
+        const auto& colors = RootScope::themeOf(this).colors;
+        SnackBarOptions options;
+        options.backgroundColor = colors.tertiary.isValid() ? colors.tertiary : colors.secondary;
+        showSnackBar(this, QStringLiteral("URL upload not implemented yet"), options);
     };
     connect(m_zone, &UploadZone::draggingChanged, this, &MediaPickerUploadTab::setDragging);
     auto* layout = new QVBoxLayout(this);

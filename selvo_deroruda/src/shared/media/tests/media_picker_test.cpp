@@ -537,6 +537,37 @@ TEST_F(MediaPicker, FailuresAndTheEditQuestionInTheWindowsLanguage)
     }
 }
 
+// A dragged web address is taken and answered with a message, other text is
+// taken silently; neither uploads anything.
+TEST_F(MediaPicker, ADroppedWebAddressSaysItIsNotUploaded)
+{
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"));
+    ASSERT_NE(picker, nullptr);
+    UploadZone* zone = picker->uploadTab()->dropZone();
+    const struct {
+        const char* text;
+        bool told;
+    } cases[] = {{"summer sale", false}, {"https://shop.example/p.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QMimeData data;
+        data.setText(QString::fromLatin1(c.text));
+        EXPECT_TRUE(zone->accepts(data));
+        selvo::testing::runTask(zone->drop(data));
+        advance(300);
+        if (c.told) {
+            EXPECT_TRUE(waitUntil([&] { return snackText().contains(QStringLiteral("URL upload not implemented yet")); }))
+                << snackText().toStdString();
+        } else {
+            EXPECT_EQ(snackText(), QString());
+        }
+    }
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_TRUE(picker->session()->uploadedFiles().empty());
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
 // Deleting an uploaded file from its row asks first, in the window's language,
 // and removes exactly that file; the keyboard focus never lands on another
 // file's Delete.
