@@ -429,12 +429,13 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
         bool uploadFails;
         QStringList listed;
         bool editedStored;
+        std::optional<QColor> shown;  // the picture the original's address shows afterwards; none: fetched again
     };
     const Case cases[] = {
-        {"discard", 0, false, {"photo.png"}, false},
-        {"save as copy", 1, false, {"photo.png", "edited_photo.png"}, true},
-        {"replace", 2, false, {"photo.png"}, false},
-        {"replace whose upload fails", 2, true, {"photo.png"}, false},
+        {"discard", 0, false, {"photo.png"}, false, Qt::red},
+        {"save as copy", 1, false, {"photo.png", "edited_photo.png"}, true, std::nullopt},
+        {"replace", 2, false, {"photo.png"}, false, Qt::blue},
+        {"replace whose upload fails", 2, true, {"photo.png"}, false, Qt::red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,6 +454,13 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
         selvo::testing::runTask(session->chooseAndUpload());
         ASSERT_EQ(session->uploadedFiles().size(), 1u);
         const FileObject original = session->uploadedFiles()[0];
+        const QString originalUrl = QString::fromStdString(original.url());
+        // The thumbnail has shown the picture: the cache holds it decoded.
+        auto* cache = static_cast<FakeImageCache*>(ImageCache::of(window.get()));
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        cache->insertImage(originalUrl, red);
+        ASSERT_TRUE(cache->image(originalUrl));
         const QByteArray edited = smallPngBytes(Qt::blue);
         editor->answers.push_back(edited);
         auto editing = session->editImage(original);
@@ -477,6 +485,14 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
         }
         if (c.button == 1) {
             EXPECT_EQ(names(*session->selection()), QStringList{"edited_photo.png"});
+        }
+        if (c.shown) {
+            const auto shown = cache->image(originalUrl);
+            EXPECT_EQ(shown ? shown->pixelColor(0, 0) : QColor(), *c.shown);
+        }
+        if (c.editedStored) {
+            const auto copy = cache->image(QString::fromStdString(session->uploadedFiles().back().url()));
+            EXPECT_EQ(copy ? copy->pixelColor(0, 0) : QColor(), QColor(Qt::blue));
         }
         click(find<QPushButton>("mediaPickerCancel"));
         finish();
