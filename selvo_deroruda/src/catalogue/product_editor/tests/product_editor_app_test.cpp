@@ -653,12 +653,8 @@ TEST_F(AppFixture, MediaTileUpdateReplacesItsPictureInPlace)
 
     QImage square(8, 8, QImage::Format_RGB32);
     square.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    square.save(&buffer, "PNG");
     QMimeData drop;
-    drop.setData(QStringLiteral("image/png"), png);
+    drop.setImageData(square);
     server->clearLog();
     selvo::testing::runTask(field->dropZone()->drop(drop));
     ASSERT_TRUE(waitUntil([&] { return field->card()->objectName() != QStringLiteral("uploader-uploaded-") + QString::fromStdString(b); }));
