@@ -205,6 +205,11 @@ public:
         });
         row->addWidget(style);
         restyle();
+        // Enter is the page's Done
+        connect(m_field, &QLineEdit::returnPressed, this, [this] {
+            apply();
+            m_editor->closeTool();
+        });
         m_field->setFocus();
         relayout();
     }

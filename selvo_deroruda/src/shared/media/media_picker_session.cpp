@@ -7,6 +7,7 @@
 
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -299,9 +300,15 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
+    auto* question = new QLabel(browserTexts(context).confirmDeleteThisFile(), body);
+    question->setWordWrap(true);
+    column->addWidget(question);
     column->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()), body));
-    if (file.size)
-        column->addWidget(new QLabel(media::pickerSizeText(file.size), body));
+    if (file.size) {
+        auto* size = new QLabel(media::pickerSizeText(file.size), body);
+        size->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(context).colors.onSurfaceVariant.name()));
+        column->addWidget(size);
+    }
     const bool yes = co_await media::askDeleteConfirmation(context, body);
     if (!yes || !guard || !context)
         co_return;
@@ -376,16 +383,25 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     const QString newName = replace ? name : QStringLiteral("edited_") + name;
     const int id = addProgress(newName);
     emit changed();
+    const QByteArray editedBytes = std::move(*edited);
     std::optional<FileObject> record;
     std::exception_ptr failure;
     try {
-        record = co_await uploadOne(id, newName, std::move(*edited));
+        record = co_await uploadOne(id, newName, editedBytes);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!guard)
         co_return;
     dropProgress(id);
+    if (record && m_context) {
+        // The address may be one already shown (the original, an earlier copy):
+        // thumbnails and the next edit show the stored picture, not a stale copy.
+        // The cache keeps decoded copies past new bytes, so its memory goes first.
+        ImageCache* cache = ImageCache::of(m_context);
+        cache->clearMemory();
+        cache->insertBytes(QString::fromStdString(record->url()), editedBytes);
+    }
     if (!record) {
         // The original stays: it is replaced only once its successor is stored.
         if (m_context)

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFontMetricsF>
 #include <QApplication>
@@ -121,6 +123,7 @@ public:
         const auto& general = storesTexts(parent).app().general();
         const QString name = QString::fromStdString(m_file.name);
         setObjectName(QStringLiteral("mediaPickerFile-") + name);
+        setFocusKey(this, QString::fromStdString(m_file.path));  // a deleted file's focus never goes to the next row
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 6, 8, 6);
         if (m_file.isImage())
@@ -330,6 +333,15 @@ MediaPickerUploadTab::MediaPickerUploadTab(MediaPickerSession* session, QWidget*
         if (guarded)
             guarded->uploadDropped(std::move(files));
         co_return;
+    };
+    // A dragged web address is not fetched: the merchant is told so.
+    m_zone->onTextDropped = [this](const QString& text) {
+        if (!text.startsWith(QLatin1String("http")))
+            return;
+        const auto& colors = RootScope::themeOf(this).colors;
+        SnackBarOptions options;
+        options.backgroundColor = colors.tertiary.isValid() ? colors.tertiary : colors.secondary;
+        showSnackBar(this, QStringLiteral("URL upload not implemented yet"), options);
     };
     connect(m_zone, &UploadZone::draggingChanged, this, &MediaPickerUploadTab::setDragging);
     auto* layout = new QVBoxLayout(this);

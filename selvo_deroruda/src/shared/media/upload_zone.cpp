@@ -95,7 +95,9 @@ bool UploadZone::accepts(const QMimeData& data) const
     for (const DropFormat& format : kDropFormats)
         if (data.hasFormat(QLatin1String(format.mimeType)) && allows(QLatin1String(format.mimeType)))
             return true;
-    return data.hasImage() && allows(QStringLiteral("image/png"));
+    if (data.hasImage() && allows(QStringLiteral("image/png")))
+        return true;
+    return onTextDropped && data.hasText();
 }
 
 void UploadZone::setDragging(bool dragging)
@@ -205,6 +207,10 @@ QCoro::Task<> UploadZone::drop(const QMimeData& data)
             qvariant_cast<QImage>(data.imageData()).save(&buffer, "PNG");
             collect(std::move(bytes), QStringLiteral("image/png"));
         }
+    }
+    if (files.empty() && onTextDropped && data.hasText()) {
+        onTextDropped(data.text());
+        co_return;
     }
     co_await handle(std::move(files));
 }

@@ -45,6 +45,8 @@ public:
     std::function<QWidget*(QWidget* parent, bool dragging)> overlayBuilder;
     std::function<QCoro::Task<>(std::vector<DroppedFile> files)> onFilesDropped;
     std::function<QCoro::Task<>(QStringList urls)> onUploaded;
+    // When set, a drag offering text and no allowed file is taken too, and its text handed here.
+    std::function<void(QString text)> onTextDropped;
 
     [[nodiscard]] bool isDragging() const { return m_dragging; }
     [[nodiscard]] QWidget* child() const { return m_child; }

@@ -334,6 +334,52 @@ TEST_F(EditorFrame, ToolPagesApplyOnDoneAndLeaveThePictureOnClose)
     EXPECT_EQ(page()->model()->adjustments().blur, 2.5);
 }
 
+// The text tool: Enter adds the typed text as Done does; a double click on the
+// text opens it again, and a change replaces that layer, an emptied field removes it.
+TEST_F(EditorFrame, TheTextToolAddsOnEnterAndEditsTheLayerItOpenedOn)
+{
+    openEditor();
+    auto textOf = [this](std::size_t at) {
+        const auto& layers = page()->model()->layers();
+        const auto* text = at < layers.size() ? std::get_if<TextContent>(&layers[at]->content) : nullptr;
+        return text ? text->text : QStringLiteral("<none>");
+    };
+    click(inPage<QToolButton>(QStringLiteral("editorActionText")));
+    auto* field = inPage<QLineEdit>(QStringLiteral("textToolField"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(field, QStringLiteral("Sale"));
+    QTest::keyClick(field, Qt::Key_Return);
+    advance(300);
+    EXPECT_FALSE(page()->isToolOpen());
+    ASSERT_EQ(page()->model()->layers().size(), 1u);
+    EXPECT_EQ(textOf(0), QStringLiteral("Sale"));
+    const double size = std::get<TextContent>(page()->model()->layers()[0]->content).fontSize;
+
+    QWidget* canvas = page()->canvas();
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    advance(300);
+    ASSERT_TRUE(page()->isToolOpen());
+    field = inPage<QLineEdit>(QStringLiteral("textToolField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Sale"));
+    field->setText(QStringLiteral("Sale -20%"));
+    click(inPage<QToolButton>(QStringLiteral("toolDone")));
+    ASSERT_EQ(page()->model()->layers().size(), 1u);
+    EXPECT_EQ(textOf(0), QStringLiteral("Sale -20%"));
+    EXPECT_DOUBLE_EQ(std::get<TextContent>(page()->model()->layers()[0]->content).fontSize, size);
+
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    advance(300);
+    field = inPage<QLineEdit>(QStringLiteral("textToolField"));
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    click(inPage<QToolButton>(QStringLiteral("toolDone")));
+    EXPECT_TRUE(page()->model()->layers().empty());
+    page()->undo();
+    EXPECT_EQ(textOf(0), QStringLiteral("Sale -20%"));
+}
+
 TEST_F(EditorFrame, TheSingleImageFieldUploadsTheFinishedPictureAsImagePng)
 {
     auto* stores = scope->addHolder(new ReraviriStoresBloc);

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/media_grid.h"
@@ -24,6 +25,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/dialog_checks.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/logged_parts.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
@@ -618,6 +620,54 @@ TEST_F(AppFixture, MediaTileMenuActsOnItsPictureAfterTheListMoved)
         EXPECT_EQ(model.values().photoUrl, k.main) << k.entry;
         ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     }
+}
+
+// "Update" on a tile: the dialog shows the tile's picture; a picture dropped
+// on its field and submitted takes the tile's place, also when fresh values
+// moved the list meanwhile; the main image is left as it was.
+TEST_F(AppFixture, MediaTileUpdateReplacesItsPictureInPlace)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    auto* grid = visible<MediaGrid>(QStringLiteral("mediaSection"));
+    ASSERT_NE(grid, nullptr);
+    auto& model = *editor()->findChild<ProductEditorModel*>();
+    const std::string a = "https://cdn.example/a.png", b = "https://cdn.example/b.png", fresh = "https://cdn.example/fresh.png";
+    model.edit([&](ProductEditorValues& v) {
+        v.media = {a, b};
+        v.photoUrl = b;
+    }, true);
+    ASSERT_TRUE(waitUntil([&] { return grid->grid()->model()->rowCount() == 3; }));
+    grid->openTileMenu(1);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    QAction* update = menu->findChild<QAction*>(QStringLiteral("mediaUpdate"));
+    ASSERT_NE(update, nullptr);
+    update->trigger();
+    menu->close();
+    ImagePickerAndUploader* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = visible<ImagePickerAndUploader>(QStringLiteral("mediaReplaceField"))) != nullptr; }));
+    settle(300);
+    EXPECT_EQ(field->card()->objectName(), QStringLiteral("uploader-uploaded-") + QString::fromStdString(b));
+    model.edit([&](ProductEditorValues& v) { v.media.insert(v.media.begin(), fresh); }, true);
+
+    QImage square(8, 8, QImage::Format_RGB32);
+    square.fill(Qt::green);
+    QMimeData drop;
+    drop.setImageData(square);
+    server->clearLog();
+    selvo::testing::runTask(field->dropZone()->drop(drop));
+    ASSERT_TRUE(waitUntil([&] { return field->card()->objectName() != QStringLiteral("uploader-uploaded-") + QString::fromStdString(b); }));
+    const QString stored = field->card()->objectName().mid(QStringLiteral("uploader-uploaded-").size());
+    ASSERT_TRUE(stored.endsWith(QStringLiteral(".png"))) << stored.toStdString();
+    ASSERT_EQ(server->requests("POST", "/services/files").size(), 1u);
+    EXPECT_EQ(selvo::testing::loggedPart(server->requests("POST", "/services/files")[0].body, "folder").data,
+              "products/" + model.id());
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitUntil([&] { return model.values().media.size() == 3 && model.values().media[2] != b; }));
+    EXPECT_EQ(model.values().media, (std::vector<std::string>{fresh, a, stored.toStdString()}));
+    EXPECT_EQ(model.values().photoUrl, b);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("mediaReplaceField")) == nullptr; }));
 }
 
 // A tile's menu hangs from the tile's start edge: its right edge on the tile's

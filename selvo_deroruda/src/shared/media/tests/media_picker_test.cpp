@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <set>
 
@@ -428,12 +429,13 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
         bool uploadFails;
         QStringList listed;
         bool editedStored;
+        std::optional<QColor> shown;  // the picture the original's address shows afterwards; none: fetched again
     };
     const Case cases[] = {
-        {"discard", 0, false, {"photo.png"}, false},
-        {"save as copy", 1, false, {"photo.png", "edited_photo.png"}, true},
-        {"replace", 2, false, {"photo.png"}, false},
-        {"replace whose upload fails", 2, true, {"photo.png"}, false},
+        {"discard", 0, false, {"photo.png"}, false, Qt::red},
+        {"save as copy", 1, false, {"photo.png", "edited_photo.png"}, true, std::nullopt},
+        {"replace", 2, false, {"photo.png"}, false, Qt::blue},
+        {"replace whose upload fails", 2, true, {"photo.png"}, false, Qt::red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +454,13 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
         selvo::testing::runTask(session->chooseAndUpload());
         ASSERT_EQ(session->uploadedFiles().size(), 1u);
         const FileObject original = session->uploadedFiles()[0];
+        const QString originalUrl = QString::fromStdString(original.url());
+        // The thumbnail has shown the picture: the cache holds it decoded.
+        auto* cache = static_cast<FakeImageCache*>(ImageCache::of(window.get()));
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        cache->insertImage(originalUrl, red);
+        ASSERT_TRUE(cache->image(originalUrl));
         const QByteArray edited = smallPngBytes(Qt::blue);
         editor->answers.push_back(edited);
         auto editing = session->editImage(original);
@@ -476,6 +485,14 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
         }
         if (c.button == 1) {
             EXPECT_EQ(names(*session->selection()), QStringList{"edited_photo.png"});
+        }
+        if (c.shown) {
+            const auto shown = cache->image(originalUrl);
+            EXPECT_EQ(shown ? shown->pixelColor(0, 0) : QColor(), *c.shown);
+        }
+        if (c.editedStored) {
+            const auto copy = cache->image(QString::fromStdString(session->uploadedFiles().back().url()));
+            EXPECT_EQ(copy ? copy->pixelColor(0, 0) : QColor(), QColor(Qt::blue));
         }
         click(find<QPushButton>("mediaPickerCancel"));
         finish();
@@ -534,6 +551,92 @@ TEST_F(MediaPicker, FailuresAndTheEditQuestionInTheWindowsLanguage)
         click(find<QPushButton>("mediaPickerCancel"));
         finish();
     }
+}
+
+// A dragged web address is taken and answered with a message, other text is
+// taken silently; neither uploads anything.
+TEST_F(MediaPicker, ADroppedWebAddressSaysItIsNotUploaded)
+{
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"));
+    ASSERT_NE(picker, nullptr);
+    UploadZone* zone = picker->uploadTab()->dropZone();
+    const struct {
+        const char* text;
+        bool told;
+    } cases[] = {{"summer sale", false}, {"https://shop.example/p.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QMimeData data;
+        data.setText(QString::fromLatin1(c.text));
+        EXPECT_TRUE(zone->accepts(data));
+        selvo::testing::runTask(zone->drop(data));
+        advance(300);
+        if (c.told) {
+            EXPECT_TRUE(waitUntil([&] { return snackText().contains(QStringLiteral("URL upload not implemented yet")); }))
+                << snackText().toStdString();
+        } else {
+            EXPECT_EQ(snackText(), QString());
+        }
+    }
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_TRUE(picker->session()->uploadedFiles().empty());
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
+// Deleting an uploaded file from its row asks first, in the window's language,
+// and removes exactly that file; the keyboard focus never lands on another
+// file's Delete.
+TEST_F(MediaPicker, ARowsDeleteAsksThenRemovesOnlyThatFile)
+{
+    prepare(1280, 720, Language::fr);
+    chooser->answers.push_back(std::vector<ChosenFile>{{"a.png", 10, smallPngBytes(Qt::red), {}},
+                                                       {"b.png", 10, smallPngBytes(Qt::green), {}},
+                                                       {"c.png", 10, smallPngBytes(Qt::blue), {}}});
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), options);
+    ASSERT_NE(picker, nullptr);
+    MediaPickerSession* session = picker->session();
+    selvo::testing::runTask(session->chooseAndUpload());
+    settle();
+    ASSERT_EQ(names(session->uploadedFiles()), (QStringList{"a.png", "b.png", "c.png"}));
+    auto deleteOf = [this](const char* name) {
+        auto* row = find<QWidget>(QStringLiteral("mediaPickerFile-") + QLatin1String(name));
+        return row ? row->findChild<QToolButton*>(QStringLiteral("mediaPickerDelete")) : nullptr;
+    };
+    QToolButton* remove = deleteOf("b.png");
+    ASSERT_NE(remove, nullptr);
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return find<QPushButton>("mediaDeleteDialog-button-1") != nullptr; }));
+    advance(400);
+    const auto shown = [this](const QString& text) {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(text))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shown(QStringLiteral("Êtes-vous sûr de vouloir supprimer ce fichier ?")));
+    EXPECT_TRUE(shown(QStringLiteral("b.png")));
+    EXPECT_EQ(find<QPushButton>("mediaDeleteDialog-button-1")->text(), QStringLiteral("Supprimer"));
+    click(find<QPushButton>("mediaDeleteDialog-button-1"));
+    advance(400);
+    ASSERT_TRUE(waitUntil([&] { return session->uploadedFiles().size() == 2; }));
+    settle();
+    EXPECT_EQ(names(session->uploadedFiles()), (QStringList{"a.png", "c.png"}));
+    EXPECT_EQ(names(*session->selection()), (QStringList{"a.png", "c.png"}));
+    EXPECT_FALSE(stored("uploads/b.png"));
+    EXPECT_TRUE(stored("uploads/a.png"));
+    EXPECT_TRUE(stored("uploads/c.png"));
+    EXPECT_EQ(deleteOf("b.png"), nullptr);
+    for (const char* other : {"a.png", "c.png"}) {
+        QToolButton* button = deleteOf(other);
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(QApplication::focusWidget(), button) << other;
+    }
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
 }
 
 // The single-image field chooses through the media library: a single image
