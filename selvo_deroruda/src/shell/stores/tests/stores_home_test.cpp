@@ -634,5 +634,57 @@ TEST_F(StoresHomeTest, TabWalksTheStoreCardsAndEnterOpensOne)
     }
 }
 
+
+// An accepted or declined invitation is still pending in the list until the
+// reload after the answer: its card takes no second answer meanwhile.
+TEST_F(StoresHomeTest, AnAnsweredInvitationTakesNoSecondAnswerBeforeTheReloadDropsIt)
+{
+    struct Case {
+        const char* button;
+        const char* path;
+    };
+    const Case cases[] = {{"acceptInvite_inv3", "/stores/s3/invites/inv3/accept"},
+                          {"declineInvite_inv3", "/stores/s3/invites/inv3/decline"}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (!std::exchange(first, false)) {
+            StoresTestEnv::reset();
+            StoresTestEnv::signInDemo();
+            openScreen(1280, 800);
+        }
+        auto& server = StoresTestEnv::server();
+        server.put("__store_invites", homeInviteJson("inv3", std::string("t")));
+        auto* home = openHome();
+        waitLoaded();
+        // The reload's invitations are held on their way.
+        selvo::testing::AnswerGate gate;
+        server.route("GET", "/me/store-invites", [held = gate.held()](const selvo::testing::LoggedRequest&) {
+            held.wait_for(std::chrono::seconds(60));
+            return std::optional<Answer>();
+        });
+        server.clearLog();
+        click(find<QPushButton>(QString::fromLatin1(c.button)));
+        ASSERT_TRUE(waitFor([&] { return !server.requests("GET", "/me/store-invites").empty(); }));
+        settle();
+        EXPECT_TRUE(home->processingInvites().isEmpty());
+        auto* accept = find<QPushButton>(QStringLiteral("acceptInvite_inv3"));
+        auto* decline = find<QPushButton>(QStringLiteral("declineInvite_inv3"));
+        ASSERT_TRUE(accept && decline);
+        EXPECT_FALSE(accept->isEnabled());
+        EXPECT_FALSE(decline->isEnabled());
+        runTask(home->acceptPendingInvite(stores->state().pendingInvites.back()));
+        runTask(home->declinePendingInvite(stores->state().pendingInvites.back()));
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("pendingInvite_inv3")) == nullptr; }));
+        EXPECT_EQ(server.requests("POST", c.path).size(), 1u);
+        EXPECT_TRUE(server.requests("POST", "/stores/s3/invites/inv3/accept").size()
+                        + server.requests("POST", "/stores/s3/invites/inv3/decline").size()
+                    == 1u);
+        // Another invitation is answered as before.
+        EXPECT_TRUE(find<QPushButton>(QStringLiteral("acceptInvite_inv1"))->isEnabled());
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
