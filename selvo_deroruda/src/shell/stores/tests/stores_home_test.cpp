@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -684,6 +685,37 @@ TEST_F(StoresHomeTest, AnAnsweredInvitationTakesNoSecondAnswerBeforeTheReloadDro
         // Another invitation is answered as before.
         EXPECT_TRUE(find<QPushButton>(QStringLiteral("acceptInvite_inv1"))->isEnabled());
     }
+}
+
+// A member leaves a store from its card's menu: the store goes from the list.
+TEST_F(StoresHomeTest, LeavingAStoreFromItsCardTakesItOffTheList)
+{
+    auto* home = openHome();
+    waitLoaded();
+    StoreListView* list = home->storeList();
+    const auto rowOf = [&](const std::string& id) {
+        for (std::size_t i = 0; i < list->rows().size(); ++i)
+            if (list->rows()[i].store.id == id)
+                return int(i);
+        return -1;
+    };
+    ASSERT_GE(rowOf("s2"), 0);
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->partRect(rowOf("s2"), StoreListView::Part::menu).center());
+    settle();
+    auto* menu = home->findChild<QMenu*>(QStringLiteral("storeCardMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Leave store"));
+    menu->actions()[0]->trigger();
+    settle();
+    ASSERT_NE(find<QWidget>(QStringLiteral("leaveStoreDialog")), nullptr);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] {
+        return stores->state().status == ReraviriStoresStatus::loaded && rowOf("s2") < 0
+               && find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr;
+    }));
+    EXPECT_EQ(StoresTestEnv::server().requests("DELETE", "/stores/s2/members/u1").size(), 1u);
+    EXPECT_EQ(rowOf("s1"), 0);
 }
 
 }  // namespace
