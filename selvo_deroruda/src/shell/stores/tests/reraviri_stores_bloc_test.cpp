@@ -86,6 +86,17 @@ protected:
         server().clearLog();
     }
 
+    // Adds `event` and holds its list load at the invitations until `gate` opens.
+    void addHoldingTheInvitations(ReraviriStoresEvent event, const selvo::testing::AnswerGate& gate)
+    {
+        server().route("GET", "/me/store-invites", [held = gate.held()](const auto&) -> std::optional<Answer> {
+            held.wait_for(std::chrono::seconds(30));
+            return std::nullopt;
+        });
+        bloc->add(std::move(event));
+        ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/me/store-invites").empty(); }, 8000));
+    }
+
     std::unique_ptr<ReraviriStoresBloc> bloc;
     std::vector<ReraviriStoresState> states;
 };
@@ -415,12 +426,7 @@ TEST_F(StoresBlocTest, AQuickSwitchThereAndBackEndsOnTheStoreShown)
 TEST_F(StoresBlocTest, AReloadAskedWhileTheListLoadsLoadsItAgainAfter)
 {
     selvo::testing::AnswerGate gate;
-    server().route("GET", "/me/store-invites", [held = gate.held()](const auto&) -> std::optional<Answer> {
-        held.wait_for(std::chrono::seconds(30));
-        return std::nullopt;
-    });
-    bloc->add(ev::Load{});
-    ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/me/store-invites").empty(); }, 8000));
+    addHoldingTheInvitations(ev::Load{}, gate);
     ordered_json joined = *server().find("stores", "s3");
     joined["userId"] = "u1";
     server().put("stores", joined);
@@ -456,12 +462,7 @@ TEST_F(StoresBlocTest, AStoreWrittenWhileTheListLoadsStaysInTheList)
         SCOPED_TRACE(c.name);
         loadDemo();
         selvo::testing::AnswerGate gate;
-        server().route("GET", "/me/store-invites", [held = gate.held()](const auto&) -> std::optional<Answer> {
-            held.wait_for(std::chrono::seconds(30));
-            return std::nullopt;
-        });
-        bloc->add(ev::Reload{});
-        ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/me/store-invites").empty(); }, 8000));
+        addHoldingTheInvitations(ev::Reload{}, gate);
         c.write();
         settle();
         gate.open();
