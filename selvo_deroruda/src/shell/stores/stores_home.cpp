@@ -423,8 +423,16 @@ void ReraviriStores::renderInvites()
             m_inviteCards.push_back(card);
         }
     }
-    for (auto* card : m_inviteCards)
-        card->setBusy(m_processing.contains(qtext(card->invite().id)));
+    // An answered invitation stays pending in the list until the reload after
+    // the answer: its buttons stay off until then.
+    QSet<QString> listed;
+    for (const auto& invite : invites)
+        listed.insert(qtext(invite.id));
+    m_answered.intersect(listed);
+    for (auto* card : m_inviteCards) {
+        const QString id = qtext(card->invite().id);
+        card->setBusy(m_processing.contains(id) || m_answered.contains(id));
+    }
 }
 
 void ReraviriStores::refreshTexts()
@@ -511,8 +519,8 @@ QCoro::Task<> ReraviriStores::acceptPendingInvite(StoreInvite invite)
         showErrorSnackBar(this, storesTexts(this).app().stores().views().thisInviteCannotBeAcceptedHere());
         co_return;
     }
-    if (m_processing.contains(id))
-        co_return;  // already accepting or declining this one
+    if (m_processing.contains(id) || m_answered.contains(id))
+        co_return;  // already accepting or declining this one, or answered
     QPointer<ReraviriStores> guard(this);
     m_processing.insert(id);
     renderInvites();
@@ -526,6 +534,7 @@ QCoro::Task<> ReraviriStores::acceptPendingInvite(StoreInvite invite)
     if (!guard)
         co_return;
     if (!failure) {
+        m_answered.insert(id);
         if (m_stores)
             m_stores->add(ev::Reload{});
         showSnackBar(this, storesTexts(this).app().stores().views().youJoinedStore(),
@@ -540,7 +549,7 @@ QCoro::Task<> ReraviriStores::acceptPendingInvite(StoreInvite invite)
 QCoro::Task<> ReraviriStores::declinePendingInvite(StoreInvite invite)
 {
     const QString id = qtext(invite.id);
-    if (m_processing.contains(id))
+    if (m_processing.contains(id) || m_answered.contains(id))
         co_return;
     QPointer<ReraviriStores> guard(this);
     m_processing.insert(id);
@@ -555,6 +564,7 @@ QCoro::Task<> ReraviriStores::declinePendingInvite(StoreInvite invite)
     if (!guard)
         co_return;
     if (!failure) {
+        m_answered.insert(id);
         if (m_stores)
             m_stores->add(ev::Reload{});
     } else {

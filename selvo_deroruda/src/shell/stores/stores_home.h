@@ -78,6 +78,7 @@ private:
     bool m_showLoadedSnackBar = false;
     bool m_autoOpenedCreateStore = false;
     QSet<QString> m_processing;  // invitations whose accept or decline runs
+    QSet<QString> m_answered;    // accepted or declined, their cards kept until the list drops them
     double m_backgroundBlur = 0;
     bool m_wide = true;
     bool m_connected = false;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -632,6 +633,89 @@ TEST_F(StoresHomeTest, TabWalksTheStoreCardsAndEnterOpensOne)
         ASSERT_FALSE(navigation->gone.empty());
         EXPECT_EQ(navigation->gone.back(), QLatin1String(c.location));
     }
+}
+
+
+// An accepted or declined invitation is still pending in the list until the
+// reload after the answer: its card takes no second answer meanwhile.
+TEST_F(StoresHomeTest, AnAnsweredInvitationTakesNoSecondAnswerBeforeTheReloadDropsIt)
+{
+    struct Case {
+        const char* button;
+        const char* path;
+    };
+    const Case cases[] = {{"acceptInvite_inv3", "/stores/s3/invites/inv3/accept"},
+                          {"declineInvite_inv3", "/stores/s3/invites/inv3/decline"}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (!std::exchange(first, false)) {
+            StoresTestEnv::reset();
+            StoresTestEnv::signInDemo();
+            openScreen(1280, 800);
+        }
+        auto& server = StoresTestEnv::server();
+        server.put("__store_invites", homeInviteJson("inv3", std::string("t")));
+        auto* home = openHome();
+        waitLoaded();
+        // The reload's invitations are held on their way.
+        selvo::testing::AnswerGate gate;
+        server.route("GET", "/me/store-invites", [held = gate.held()](const selvo::testing::LoggedRequest&) {
+            held.wait_for(std::chrono::seconds(60));
+            return std::optional<Answer>();
+        });
+        server.clearLog();
+        click(find<QPushButton>(QString::fromLatin1(c.button)));
+        ASSERT_TRUE(waitFor([&] { return !server.requests("GET", "/me/store-invites").empty(); }));
+        settle();
+        EXPECT_TRUE(home->processingInvites().isEmpty());
+        auto* accept = find<QPushButton>(QStringLiteral("acceptInvite_inv3"));
+        auto* decline = find<QPushButton>(QStringLiteral("declineInvite_inv3"));
+        ASSERT_TRUE(accept && decline);
+        EXPECT_FALSE(accept->isEnabled());
+        EXPECT_FALSE(decline->isEnabled());
+        runTask(home->acceptPendingInvite(stores->state().pendingInvites.back()));
+        runTask(home->declinePendingInvite(stores->state().pendingInvites.back()));
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("pendingInvite_inv3")) == nullptr; }));
+        EXPECT_EQ(server.requests("POST", c.path).size(), 1u);
+        EXPECT_TRUE(server.requests("POST", "/stores/s3/invites/inv3/accept").size()
+                        + server.requests("POST", "/stores/s3/invites/inv3/decline").size()
+                    == 1u);
+        // Another invitation is answered as before.
+        EXPECT_TRUE(find<QPushButton>(QStringLiteral("acceptInvite_inv1"))->isEnabled());
+    }
+}
+
+// A member leaves a store from its card's menu: the store goes from the list.
+TEST_F(StoresHomeTest, LeavingAStoreFromItsCardTakesItOffTheList)
+{
+    auto* home = openHome();
+    waitLoaded();
+    StoreListView* list = home->storeList();
+    const auto rowOf = [&](const std::string& id) {
+        for (std::size_t i = 0; i < list->rows().size(); ++i)
+            if (list->rows()[i].store.id == id)
+                return int(i);
+        return -1;
+    };
+    ASSERT_GE(rowOf("s2"), 0);
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->partRect(rowOf("s2"), StoreListView::Part::menu).center());
+    settle();
+    auto* menu = home->findChild<QMenu*>(QStringLiteral("storeCardMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Leave store"));
+    menu->actions()[0]->trigger();
+    settle();
+    ASSERT_NE(find<QWidget>(QStringLiteral("leaveStoreDialog")), nullptr);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] {
+        return stores->state().status == ReraviriStoresStatus::loaded && rowOf("s2") < 0
+               && find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr;
+    }));
+    EXPECT_EQ(StoresTestEnv::server().requests("DELETE", "/stores/s2/members/u1").size(), 1u);
+    EXPECT_EQ(rowOf("s1"), 0);
 }
 
 }  // namespace
