@@ -320,11 +320,7 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
     QPointer<ReraviriStoresBloc> guard(this);
     const StoresCallsRef calls = m_calls;
     m_reloadAfterLoad = false;
-    m_listing = true;
-    m_setWhileListing.clear();
-    const auto endListing = [this] {
-        m_listing = false;
-        m_setWhileListing.clear();
+    const auto reloadIfAsked = [this] {
         if (std::exchange(m_reloadAfterLoad, false))
             add(ev::Reload{});
     };
@@ -353,9 +349,6 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
         const bool overtaken = m_state.status != ReraviriStoresStatus::loading;
         if (overtaken && m_state.store)
             stores = replaced(std::move(stores), *m_state.store, false);
-        // A store created or changed meanwhile is not lost to an older answer.
-        for (const auto& [set, added] : m_setWhileListing)
-            stores = replaced(std::move(stores), set, added);
         emitState(m_state.copyWith({.status = overtaken ? m_state.status : ReraviriStoresStatus::loaded,
                                     .stores = std::move(stores),
                                     .pendingInvites = std::move(invites),
@@ -366,7 +359,7 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
     }
     if (!guard)
         co_return;
-    endListing();
+    reloadIfAsked();
     if (!failure)
         co_return;
     qCDebug(lcStores).noquote() << QString::fromUtf8("Error loading stores: ") + describe(failure);
@@ -473,8 +466,6 @@ void ReraviriStoresBloc::onSet(const Store& store)
     // A copy of a store whose pages were left (an answer arriving late) is
     // kept in the list; the store shown stays current.
     const bool current = !showsAnotherStore(store.id) || (m_state.store && m_state.store->id == store.id);
-    if (m_listing)
-        m_setWhileListing.emplace_back(store, !m_state.storeById(store.id));
     emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, true), .store = current ? store : m_state.store}));
 }
 

@@ -12,7 +12,6 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace selvo {
@@ -99,10 +98,6 @@ private:
     RequestScope m_finding;
     std::string m_findingId;  // the store of the latest find while it runs
     bool m_reloadAfterLoad = false;
-    // Stores set while the list loads, and whether each was new to the list:
-    // laid over the list's answer, which may have been read before.
-    bool m_listing = false;
-    std::vector<std::pair<Store, bool>> m_setWhileListing;
     QPointer<Navigation> m_navigation;
     int m_running = 0;
 };

@@ -86,17 +86,6 @@ protected:
         server().clearLog();
     }
 
-    // Adds `event` and holds its list load at the invitations until `gate` opens.
-    void addHoldingTheInvitations(ReraviriStoresEvent event, const selvo::testing::AnswerGate& gate)
-    {
-        server().route("GET", "/me/store-invites", [held = gate.held()](const auto&) -> std::optional<Answer> {
-            held.wait_for(std::chrono::seconds(30));
-            return std::nullopt;
-        });
-        bloc->add(std::move(event));
-        ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/me/store-invites").empty(); }, 8000));
-    }
-
     std::unique_ptr<ReraviriStoresBloc> bloc;
     std::vector<ReraviriStoresState> states;
 };
@@ -426,7 +415,12 @@ TEST_F(StoresBlocTest, AQuickSwitchThereAndBackEndsOnTheStoreShown)
 TEST_F(StoresBlocTest, AReloadAskedWhileTheListLoadsLoadsItAgainAfter)
 {
     selvo::testing::AnswerGate gate;
-    addHoldingTheInvitations(ev::Load{}, gate);
+    server().route("GET", "/me/store-invites", [held = gate.held()](const auto&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(30));
+        return std::nullopt;
+    });
+    bloc->add(ev::Load{});
+    ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/me/store-invites").empty(); }, 8000));
     ordered_json joined = *server().find("stores", "s3");
     joined["userId"] = "u1";
     server().put("stores", joined);
@@ -436,44 +430,6 @@ TEST_F(StoresBlocTest, AReloadAskedWhileTheListLoadsLoadsItAgainAfter)
         [this] { return bloc->runningHandlers() == 0 && bloc->state().status == Status::loaded && bloc->state().storeById("s3"); },
         8000));
     EXPECT_EQ(server().requests("GET", "/stores").size(), 2u);
-}
-
-// A store created or renamed while the list loads, after the platform had
-// answered the list, is not dropped by the list's answer.
-TEST_F(StoresBlocTest, AStoreWrittenWhileTheListLoadsStaysInTheList)
-{
-    struct Case {
-        const char* name;
-        std::function<void()> write;
-        std::vector<std::string> ids;
-        std::string s1Name;
-    };
-    const Case cases[] = {
-        {"created",
-         [] {
-             server().script("POST", "/stores", Answer::json(200, storeJson("s8", "u1", "Mine", "mine")), 1);
-             runTask(sv.stores.create(StoreCreate{.name = "Mine", .slug = "mine"}));
-         },
-         {"s1", "s2", "s6", "s11", "s8"}, "Boutique Nour"},
-        {"renamed", [] { runTask(sv.stores.update(StoreUpdate{.name = "Nour 2"}, QStringLiteral("s1"))); },
-         {"s1", "s2", "s6", "s11"}, "Nour 2"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        loadDemo();
-        selvo::testing::AnswerGate gate;
-        addHoldingTheInvitations(ev::Reload{}, gate);
-        c.write();
-        settle();
-        gate.open();
-        ASSERT_TRUE(selvo::testing::waitUntil(
-            [this] { return bloc->runningHandlers() == 0 && bloc->state().status == Status::loaded; }, 8000));
-        EXPECT_EQ(storeIds(), c.ids);
-        EXPECT_EQ(bloc->state().stores[0].name, c.s1Name);
-        bloc = std::make_unique<ReraviriStoresBloc>();
-        StoresTestEnv::reset();
-        StoresTestEnv::signInDemo();
-    }
 }
 
 TEST_F(StoresBlocTest, TheRepositoryStreamsReachTheCurrentStore)
