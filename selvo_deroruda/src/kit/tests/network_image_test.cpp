@@ -124,6 +124,33 @@ TEST(ImageCacheReadyTest, DecodesOnceAtTheAskedSizeAfterTheAnswer)
     EXPECT_TRUE(cache.fetched.isEmpty());
 }
 
+// New bytes for an address already shown (a picture saved over its original):
+// both paths answer the new picture, also when a decode of the old one was on
+// its way.
+TEST(ImageCacheReadyTest, NewBytesForAnAddressReplaceWhatWasDecodedOfTheOld)
+{
+    const QString url = QStringLiteral("https://a.example/edited.png");
+    QImage before(64, 64, QImage::Format_RGB32);
+    before.fill(Qt::red);
+    QImage after(64, 64, QImage::Format_RGB32);
+    after.fill(Qt::green);
+    for (const bool midDecode : {false, true}) {
+        SCOPED_TRACE(midDecode);
+        FakeImageCache cache;
+        cache.insertImage(url, before);
+        ASSERT_EQ(cache.image(url, QSize(16, 16))->pixelColor(8, 8), QColor(Qt::red));
+        EXPECT_FALSE(cache.ready(url, QSize(32, 32)));
+        if (!midDecode) {
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return cache.ready(url, QSize(32, 32)).has_value(); }));
+        }
+        cache.insertImage(url, after);
+        EXPECT_EQ(cache.image(url, QSize(16, 16))->pixelColor(8, 8), QColor(Qt::green));
+        std::optional<QImage> shown;
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return (shown = cache.ready(url, QSize(32, 32))).has_value(); }));
+        EXPECT_EQ(shown->pixelColor(8, 8), QColor(Qt::green));
+    }
+}
+
 TEST(ImageCacheReadyTest, BrokenBytesEndFailedAndAreNotAskedAgain)
 {
     FakeImageCache cache;

@@ -397,10 +397,7 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     if (record && m_context) {
         // The address may be one already shown (the original, an earlier copy):
         // thumbnails and the next edit show the stored picture, not a stale copy.
-        // The cache keeps decoded copies past new bytes, so its memory goes first.
-        ImageCache* cache = ImageCache::of(m_context);
-        cache->clearMemory();
-        cache->insertBytes(QString::fromStdString(record->url()), editedBytes);
+        ImageCache::of(m_context)->insertBytes(QString::fromStdString(record->url()), editedBytes);
     }
     if (!record) {
         // The original stays: it is replaced only once its successor is stored.

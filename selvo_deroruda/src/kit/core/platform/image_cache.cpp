@@ -173,9 +173,14 @@ void ImageCache::decode(const QString& url, QSize pixels, qreal pixelRatio)
     m_decoding.insert(key, url);
     // The watcher is the cache's child: a cache gone before the worker ends takes the answer with it.
     auto* watcher = new QFutureWatcher<Decoded>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url, key, pixelRatio] {
+    const int version = m_versions.value(url);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url, key, pixels, pixelRatio, version] {
         watcher->deleteLater();
         m_decoding.remove(key);
+        if (m_versions.value(url) != version) {
+            decode(url, pixels, pixelRatio);  // of the bytes since put in place
+            return;
+        }
         Decoded done = watcher->result();
         if (done.picture.isNull()) {
             m_failed.insert(url);
@@ -253,6 +258,13 @@ void ImageCache::load(const QString& url)
 
 void ImageCache::insertBytes(const QString& url, QByteArray bytes)
 {
+    if (m_bytes.contains(url)) {
+        const QString prefix = url + QLatin1Char('#');
+        for (const QString& key : m_decoded.keys())
+            if (key.startsWith(prefix))
+                m_decoded.remove(key);
+        ++m_versions[url];
+    }
     m_failed.remove(url);
     m_running.remove(url);
     keepBytes(url, std::move(bytes));

@@ -61,7 +61,8 @@ public:
     // Starts the fetch unless its bytes are here, it failed or it runs;
     // `loaded` follows once it ended (also for a failure).
     void load(const QString& url);
-    // Puts bytes in place of a fetch.
+    // Puts bytes in place of a fetch, or of the bytes held: the pictures
+    // decoded from those go, and a decode of them still running is done again.
     void insertBytes(const QString& url, QByteArray bytes);
     // Answers of addresses starting with `prefix` never change (the address
     // names the version): one stored on disk is used however old.
@@ -94,6 +95,7 @@ private:
     QSet<QString> m_running;
     QCache<QString, QImage> m_decoded{64 * 1024};  // cost in KiB of pixels
     QHash<QString, QString> m_decoding;  // decode key → address, while on the worker
+    QHash<QString, int> m_versions;      // bytes put in place of those held, per address
     QHash<QString, std::pair<QSize, qreal>> m_wanted;  // the size a view asked before the bytes came
     QHash<QString, ImageTimes> m_times;
     QElapsedTimer m_clock;
