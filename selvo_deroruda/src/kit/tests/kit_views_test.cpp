@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
 #include "selvo_deroruda/src/kit/widgets/highlight_matched_text.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/status_views.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
@@ -17,11 +18,13 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -174,6 +177,37 @@ TEST_F(KitViews, aCheckBoxShowsItsSquareInEachBrightness)
         EXPECT_LT(nearest(colors.primary), 24);
         EXPECT_LT(nearest(colors.onPrimary), 24);
     }
+}
+
+// A reorderable column given new items retires the old ones: a field of the
+// old items' name found right after is the new item's, and the focus in a
+// field that went passes to the new field of its name.
+TEST_F(KitViews, aReorderableColumnGivenNewItemsRetiresTheOld)
+{
+    auto* column = new ReorderableColumn(window.get());
+    column->setGeometry(0, 0, 300, 300);
+    const auto rows = [] {
+        QList<QWidget*> made;
+        for (int i = 0; i < 2; ++i) {
+            auto* field = new QLineEdit;
+            field->setObjectName(QStringLiteral("optionName%1").arg(i));
+            made << field;
+        }
+        return made;
+    };
+    column->setItems(rows());
+    column->show();
+    settle();
+    auto* focused = column->findChild<QLineEdit*>(QStringLiteral("optionName1"));
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_A);
+
+    column->setItems(rows());
+    auto* stand = column->findChild<QLineEdit*>(QStringLiteral("optionName1"));
+    ASSERT_NE(stand, nullptr);
+    EXPECT_TRUE(column->items().contains(stand));
+    settle();
+    EXPECT_TRUE(stand->hasFocus());
 }
 
 TEST_F(KitViews, forScreenByLayoutUsesItsOwnWidth)

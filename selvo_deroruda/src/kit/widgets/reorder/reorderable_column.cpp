@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -114,10 +115,8 @@ void ReorderableColumn::setItems(const QList<QWidget*>& items)
 {
     endDrag(false);
     for (QWidget* old : std::as_const(m_items)) {
-        if (items.contains(old))
-            continue;
-        old->hide();
-        old->deleteLater();
+        if (!items.contains(old))
+            retireWidget(old);  // its names go at once, its focus to the new item of its name
     }
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
