@@ -298,7 +298,7 @@ void ResourceView::toggleSelection(const QString& id, std::optional<bool> select
     else
         m_selected.remove(id);
     const std::size_t loaded = m_controller ? m_controller->itemCount().value_or(0) : 0;
-    m_allSelected = std::size_t(m_selected.size()) == loaded;
+    m_allSelected = loaded > 0 && std::size_t(m_selected.size()) == loaded;
     selectionUpdated();
 }
 

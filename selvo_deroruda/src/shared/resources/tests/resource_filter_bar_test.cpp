@@ -145,6 +145,9 @@ TEST_F(ResourceFilterBarTest, SelectionSurvivesSearchAndActionsSeeLoadedItemsOnl
     QStringList received;
     makeView({{.label = QStringLiteral("Delete"), .icon = icons::close(), .isDestructive = true,
                .onSelected = [&](const QStringList& ids) { received = ids; }}});
+    // Nothing listed and nothing selected is not all selected.
+    view->toggleSelection(QStringLiteral("i1"), false);
+    EXPECT_FALSE(view->isAllSelected());
     repository.answer(0, 3, 3);
     settle();
     view->toggleSelection(QStringLiteral("i1"));
