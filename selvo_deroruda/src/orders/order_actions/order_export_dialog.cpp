@@ -449,8 +449,9 @@ QCoro::Task<ExportOrders> loadAllOrdersForExport(ExportLoadOptions options)
         if (options.onPage)
             options.onPage(ExportLoadProgress{.loaded = int(result.size()), .total = answer.total});
         const bool paged = answer.total && answer.currentPage && answer.perPage;
+        // A server may page by fewer than asked: its own page size tells a short (last) page.
         const bool more = paged && got > 0 && *answer.currentPage * *answer.perPage < *answer.total &&
-                          got >= std::size_t(kExportPageSize);
+                          got >= std::size_t(std::max<std::int64_t>(1, *answer.perPage));
         if (!more)
             co_return result;
         co_await ClockDelay{clock, milliseconds(100)};

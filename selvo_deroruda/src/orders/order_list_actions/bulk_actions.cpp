@@ -183,7 +183,7 @@ void showAssignDialog(const OrderListActionsHost& host)
     QWidget* context = host.screen;
     const i18n::Translations& t = ordersTexts(context);
     const auto& bulk = t.ordersView().bulkActions();
-    const std::optional<Store> store = currentStoreOf(context);
+    const std::optional<Store> store = currentStoreOf(host);
     if (!store || store->members.empty()) {
         showErrorSnackBar(context, SnackContent{bulk.noMembersInThisStore()});
         return;
@@ -225,7 +225,7 @@ void showAssignDialog(const OrderListActionsHost& host)
     o.submitLabel = t.ordersView().ui().swipeActions().assign();
     o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
-        const std::optional<Store> now = currentStoreOf(host.screen);
+        const std::optional<Store> now = currentStoreOf(host);
         if (!now)
             co_return std::any();
         const std::vector<QString> ids = idsOf(selectionOf(host));
@@ -249,7 +249,7 @@ void showAssignDialog(const OrderListActionsHost& host)
 void showDispatchDialog(const OrderListActionsHost& host)
 {
     QWidget* context = host.screen;
-    const std::optional<Store> store = currentStoreOf(context);
+    const std::optional<Store> store = currentStoreOf(host);
     if (!store)
         return;
     const i18n::Translations& t = ordersTexts(context);
@@ -286,7 +286,7 @@ void showDispatchDialog(const OrderListActionsHost& host)
     o.submitLabel = bulk.dispatch();
     o.submitIcon = icons::rounded("alt_route");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
-        const std::optional<Store> now = currentStoreOf(host.screen);
+        const std::optional<Store> now = currentStoreOf(host);
         if (!now)
             co_return std::any();
         const std::vector<QString> ids = idsOf(selectionOf(host));
@@ -309,7 +309,7 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     QWidget* context = host.screen;
     const i18n::Translations& t = ordersTexts(context);
     const auto& bulk = t.ordersView().bulkActions();
-    const std::optional<Store> store = currentStoreOf(context);
+    const std::optional<Store> store = currentStoreOf(host);
     if (!store || store->members.empty()) {
         showErrorSnackBar(context, SnackContent{bulk.noMembersInThisStore()});
         return;

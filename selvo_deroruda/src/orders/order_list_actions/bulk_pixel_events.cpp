@@ -98,7 +98,7 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
     const std::size_t count = host.selectedOrders().size();
     if (count == 0)
         return;
-    const std::optional<Store> store = currentStoreOf(context);
+    const std::optional<Store> store = currentStoreOf(host);
     if (!store)
         return;
     const i18n::Translations& t = ordersTexts(context);
@@ -180,7 +180,7 @@ QAction* addHeader(QMenu& menu, const QString& text)
 
 void sendBulkMetaPixelEvents(const OrderListActionsHost& host, MetaPixelEvent event)
 {
-    const std::optional<Store> store = currentStoreOf(host.screen);
+    const std::optional<Store> store = currentStoreOf(host);
     if (!host.screen || !store)
         return;
     const auto& meta = store->integrations.metaPixel;
@@ -193,7 +193,7 @@ void sendBulkMetaPixelEvents(const OrderListActionsHost& host, MetaPixelEvent ev
 
 void sendBulkTiktokPixelEvents(const OrderListActionsHost& host, TiktokPixelEvent event)
 {
-    const std::optional<Store> store = currentStoreOf(host.screen);
+    const std::optional<Store> store = currentStoreOf(host);
     if (!host.screen || !store)
         return;
     const auto& tiktok = store->integrations.tiktokPixel;
@@ -206,7 +206,7 @@ void sendBulkTiktokPixelEvents(const OrderListActionsHost& host, TiktokPixelEven
 
 void addBulkPixelEventsMenu(QMenu& menu, const OrderListActionsHost& host)
 {
-    const std::optional<Store> store = currentStoreOf(host.screen);
+    const std::optional<Store> store = currentStoreOf(host);
     const bool meta = metaPixelUsable(store);
     const bool tiktok = tiktokPixelUsable(store);
     if (!meta && !tiktok)

@@ -33,6 +33,7 @@ namespace selvo::ui {
 // `screen` lives.
 struct OrderListActionsHost final {
     QPointer<QWidget> screen;  // dialogs, menus and snack bars stand over it
+    QString storeId;  // the screen's store (its route's); empty: whichever is current
     std::function<std::vector<OrderRef>()> selectedOrders;  // in selection order
     std::function<void()> clearSelection;
     QString trackingBaseUrl;  // empty: the build's
@@ -42,6 +43,9 @@ struct OrderListActionsHost final {
 
 // The current store of the stores holder above `view`.
 [[nodiscard]] std::optional<Store> currentStoreOf(const QWidget* view);
+// The holder's current store while it is the host's screen's; none while
+// another is current (a store switch on its way).
+[[nodiscard]] std::optional<Store> currentStoreOf(const OrderListActionsHost& host);
 
 // --- row actions ---
 // Fills `menu` for one order; `deliveryEntries` adds the courier part between

@@ -46,6 +46,14 @@ std::optional<Store> currentStoreOf(const QWidget* view)
     return stores ? stores->state().store : std::nullopt;
 }
 
+std::optional<Store> currentStoreOf(const OrderListActionsHost& host)
+{
+    std::optional<Store> store = currentStoreOf(host.screen.data());
+    if (store && !host.storeId.isEmpty() && store->id != host.storeId.toStdString())
+        return std::nullopt;
+    return store;
+}
+
 namespace {
 
 QAction* addEntry(QMenu& menu, const char* glyph, const QString& text, const char* object)
@@ -315,7 +323,7 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
     const i18n::Translations& t = ordersTexts(screen);
     const auto& v = t.ordersView();
     const QPointer<QWidget> guard(screen);
-    const std::optional<Store> store = currentStoreOf(screen);
+    const std::optional<Store> store = currentStoreOf(host);
 
     QObject::connect(addEntry(menu, "sms", v.sendSms(), "sendSms"), &QAction::triggered, &menu,
                      [host, order] { sendSmsDialog(host, *order); });
@@ -343,12 +351,12 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
                                  createPaymentLink(host, *order);
                          });
     // The store is read again when the entry is chosen; `call` is the entry's request.
-    const auto withStore = [guard, order](auto open, auto call) {
-        return [guard, order, open, call] {
-            if (!guard)
+    const auto withStore = [host, order](auto open, auto call) {
+        return [host, order, open, call] {
+            if (!host.screen)
                 return;
-            if (const std::optional<Store> now = currentStoreOf(guard))
-                open(guard, *order, *now, call);
+            if (const std::optional<Store> now = currentStoreOf(host))
+                open(host.screen.data(), *order, *now, call);
         };
     };
     if (shown.metaPixel)

@@ -196,10 +196,10 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     const QString youText = t.app().general().you();
     const QString unknownText = tags.unknown();
     const QString addedBy = tags.addedBy();
-    const auto refresh = [screen, entry, author, remove, save, youText, unknownText, addedBy] {
+    const auto refresh = [host, screen, entry, author, remove, save, youText, unknownText, addedBy] {
         if (!screen)
             return;
-        const std::optional<Store> store = currentStoreOf(screen);
+        const std::optional<Store> store = currentStoreOf(host);
         const std::optional<std::string> user = signedInUserOf(screen);
         const TagAuthor who = tagAuthorOf(entry, store, user);
         const QString name = who.kind == TagAuthorKind::you       ? youText

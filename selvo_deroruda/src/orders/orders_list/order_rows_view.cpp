@@ -865,7 +865,9 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
     }
     const auto placed = placedAt(event->position());
     const Order* order = placed ? orderIn(*placed->item) : nullptr;
-    if (!order)
+    // The click belongs to the row it began on: another row slid under the
+    // pointer meanwhile (a live order above, a reload) gets none of it.
+    if (!order || order->id != m_pressId)
         return;
     const OrderRef ref = std::get<OrderItem>(*placed->item).order;
     QRectF inner = cardRectIn(*placed).adjusted(kRowPad, kRowPad, -kRowPad, -kRowPad);

@@ -384,6 +384,7 @@ OrderListActionsHost OrdersView::actionsHost() const
     OrderListActionsHost host;
     QPointer<OrdersView> self(const_cast<OrdersView*>(this));
     host.screen = self.data();
+    host.storeId = m_storeId;
     host.selectedOrders = [self] { return self ? self->selectedOrders() : std::vector<OrderRef>{}; };
     host.clearSelection = [self] {
         if (self)

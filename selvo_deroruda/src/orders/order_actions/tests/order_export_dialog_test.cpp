@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/orders/order_actions/order_export_dialog.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/file_dialog.h"
+#include "testing/run_task.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -285,6 +286,28 @@ TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)
     }));
     EXPECT_EQ(seen, (std::vector<ExportLoadProgress>{{100, 250}, {200, 250}}));
     EXPECT_EQ(server.requests("GET", "/orders").size(), 2u);
+
+    // A server that pages by fewer than asked is followed to its last page.
+    server.clearLog();
+    const auto page = [](int number, int from, int count) {
+        ordered_json data = ordered_json::array();
+        for (int i = from; i < from + count; ++i)
+            data.push_back(exportSeedOrder(i, "pending"));
+        return Answer::json(200, {{"data", data}, {"meta", {{"total", 120}, {"perPage", 50}, {"currentPage", number}}}});
+    };
+    server.script("GET", "/orders", page(1, 0, 50), 1);
+    server.script("GET", "/orders", page(2, 50, 50), 1);
+    server.script("GET", "/orders", page(3, 100, 20), 1);
+    seen.clear();
+    auto capped = loadAllOrdersForExport({.storeId = "s14t", .clock = &clock, .onPage = [&](const ExportLoadProgress& p) { seen.push_back(p); },
+                                          .listOrders = sdkList});
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return capped.isReady();
+    }));
+    EXPECT_EQ(seen, (std::vector<ExportLoadProgress>{{50, 120}, {100, 120}, {120, 120}}));
+    EXPECT_EQ(server.requests("GET", "/orders").size(), 3u);
+    EXPECT_EQ(selvo::testing::runTask(std::move(capped)).size(), 120u);
 
     // A bare list has no paging: one page ends the load.
     server.script("GET", "/orders", Answer::json(200, ordered_json::array({exportSeedOrder(1, "pending")})), 1);

@@ -477,6 +477,56 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
     EXPECT_TRUE(snackShows(QStringLiteral("No confirmers. Add confirmers from store settings.")));
 }
 
+// The actions work for the screen's store: while the holder has another
+// store current (a switch on its way), no entry or dialog offers that store's
+// integrations or members for these orders, and nothing goes out with its id.
+TEST_F(ListActionsTest, ActionsTakeOnlyTheScreensStore)
+{
+    openPage();
+    host.storeId = QStringLiteral("s1");
+    const ordered_json integrations = {{"payment", kPayment}, {"metaPixel", kOnePixel}, {"security", kPhoneSecurity}};
+    useStore(integrations);
+    const auto otherCurrent = [&] {
+        ordered_json other = *server().find("stores", "s1");
+        for (const auto& [key, value] : integrations.items())
+            other["integrations"][key] = value;
+        other["id"] = "s2";
+        stores->add(reraviri_stores_event::Set{parseModel<Store>(other.dump())});
+        return waitFor([&] { return stores->state().store && stores->state().store->id == "s2"; });
+    };
+    const auto order = std::make_shared<const Order>(parseModel<Order>(listOrderJson("o3530", "accepted").dump()));
+    const char* integrationEntries[] = {"createPaymentLink", "sendMetaPixelEvent", "blockCustomer"};
+    QMenu own;
+    fillRowActionsMenu(own, host, order, {});
+    for (const char* name : integrationEntries)
+        EXPECT_TRUE(entry(own, name)) << name;
+
+    // Opened for s1, submitted once s2 is current: nothing is sent.
+    select({listOrderJson("o3530", "pending"), listOrderJson("o3531", "pending")});
+    handleBulkAction(host, QStringLiteral("assign"));
+    settle();
+    FormDialog* assign = dialog("assignDialog");
+    ASSERT_TRUE(assign);
+    ASSERT_TRUE(otherCurrent());
+    server().clearLog();
+    assign->submit();
+    ASSERT_TRUE(waitFor([&] { return !dialog("assignDialog"); }));
+    EXPECT_TRUE(server().requests("POST", "/orders/assignMany").empty());
+    EXPECT_EQ(selection.size(), 2u);
+
+    QMenu other;
+    fillRowActionsMenu(other, host, order, {});
+    for (const char* name : integrationEntries)
+        EXPECT_FALSE(entry(other, name)) << name;
+    QMenu bulk;
+    fillBulkActionsMenu(bulk, host);
+    EXPECT_FALSE(bulk.findChild<QMenu*>(QStringLiteral("bulkPixelMenu")));
+    handleBulkAction(host, QStringLiteral("assign"));
+    EXPECT_TRUE(snackShows(QStringLiteral("No members in this store")));
+    EXPECT_FALSE(dialog("assignDialog"));
+    EXPECT_TRUE(server().requests("POST", "/orders/assignMany").empty());
+}
+
 TEST_F(ListActionsTest, SingleAssignmentKeepsTheSelection)
 {
     openPage();

@@ -25,6 +25,7 @@ TEST_F(OrdersViewTest, ActionsWalkTheSelectionInPickingOrderFromTheRowAndToolbar
     for (const OrderRef& o : view->actionsHost().selectedOrders())
         order.push_back(o->id);
     EXPECT_EQ(order, (std::vector<std::string>{"o3572", "o3571", "o3570"}));
+    EXPECT_EQ(view->actionsHost().storeId, QStringLiteral("s1"));  // the actions take only this store
 
     emit view->toolbar()->bulkMenu()->aboutToShow();
     QStringList bulk;

@@ -165,6 +165,45 @@ TEST_F(OrdersViewTest, TheSelectionIsKeptByIdAcrossLiveUpdates)
     EXPECT_TRUE(view->selectedOrders().empty());
 }
 
+// A click belongs to the row it began on: when a live order slides in above
+// between press and release, the row now under the pointer is neither ticked
+// nor opened.
+TEST_F(OrdersViewTest, ARowThatSlidUnderThePointerBeforeTheReleaseTakesNoClick)
+{
+    seedOrders({orderJson("o3060", "pending", 30), orderJson("o3061", "pending", 40)});
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_TRUE(subscribed("stores/s1/orders"));
+    OrderRowsView* rows = view->rows();
+    const auto shown = [&](const std::string& id) {
+        const auto keys = keysOf(rows);
+        return std::find(keys.begin(), keys.end(), id) != keys.end();
+    };
+    const struct {
+        OrderCardTarget part;
+        const char* entering;
+    } cases[] = {{OrderCardTarget::selection, "o3062"}, {OrderCardTarget::card, "o3063"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entering);
+        const auto part = rows->partRect("o3060", c.part);
+        ASSERT_TRUE(part);
+        const QPoint at = c.part == OrderCardTarget::card ? QPoint(part->center().x(), part->top() + 60) : part->center();
+        QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(deliver("stores/s1/orders", {{"event", "created"}, {"data", orderJson(c.entering, "pending", 1)}},
+                            [&] { return shown(c.entering); }));
+        advance(700);  // the entering row has grown in: the pressed one stands lower
+        ASSERT_NE(rows->partRect("o3060", c.part), part);
+        QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, at);
+        advance(400);
+        EXPECT_TRUE(view->selectedIds().empty());
+        EXPECT_FALSE(view->focusedOrder());
+    }
+    // A click that stays on its row still ticks it.
+    const auto box = rows->partRect("o3060", OrderCardTarget::selection);
+    ASSERT_TRUE(box);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, box->center());
+    EXPECT_EQ(view->selectedIds(), std::set<std::string>{"o3060"});
+}
+
 TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock)
 {
     std::vector<ordered_json> page;
