@@ -39,6 +39,7 @@ using template_doc::DragDropSession;
 using template_doc::TemplateEditorController;
 
 void installCanvasAccessibility();
+void announceCanvasFocus(EditorViewport* view);
 
 EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_model(this), m_images(this, [this](const QString&) {
@@ -758,6 +759,7 @@ void EditorViewport::focusNode(const Item* node)
         m_keyboardMark = true;
         setFocus(Qt::TabFocusReason);
         ensureVisible(card->rect);
+        announceCanvasFocus(this);
     }
     update();
 }
@@ -827,6 +829,7 @@ void EditorViewport::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (const Item* card = itemOf(m_focused); card && m_keyboardMark)
         ensureVisible(card->rect);  // the marked card is in sight (the last one, coming back with Backtab)
+    announceCanvasFocus(this);
     update();
 }
 
@@ -903,6 +906,7 @@ void EditorViewport::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Left:
         m_focused.part = stops[std::size_t(arrowStop(index, int(stops.size()), event->key(), layoutDirection()))];
         update(card->rect);
+        announceCanvasFocus(this);
         return;
     case Qt::Key_Up:
     case Qt::Key_Down:
