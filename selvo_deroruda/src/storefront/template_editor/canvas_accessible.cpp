@@ -114,6 +114,17 @@ public:
                 return i;
         return -1;
     }
+    // The keyboard's card (or the action it is on) while the canvas has the focus.
+    [[nodiscard]] QAccessibleInterface* focusChild() const override
+    {
+        if (view()->hasFocus())
+            if (const Item* node = view()->focusedNode())
+                if (const Item* card = node->cardItem()) {
+                    const auto action = view()->focusedAction();
+                    return itemInterface(*card, action ? canvas::partOfAction(*action) : Part::body);
+                }
+        return QAccessibleWidget::focusChild();
+    }
     [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override
     {
         for (int i = childCount() - 1; i >= 0; --i)
@@ -214,11 +225,17 @@ public:
     {
         QAccessible::State s;
         const Item* at = item();
-        if (at && at->kind == ItemKind::card && m_part == Part::body) {
+        if (at && at->kind == ItemKind::card) {
+            const bool onCard = m_view->hasFocus() && m_view->focusedNode() == at->parent;
+            const auto action = m_view->focusedAction();
             s.focusable = true;
-            s.selectable = true;
-            s.selected = at->card.selected;
-            s.focused = m_view->hasFocus() && m_view->focusedNode() == at->parent && !m_view->focusedAction();
+            if (m_part == Part::body) {
+                s.selectable = true;
+                s.selected = at->card.selected;
+                s.focused = onCard && !action;
+            } else {
+                s.focused = onCard && action && canvas::partOfAction(*action) == m_part;
+            }
         }
         return s;
     }
@@ -258,6 +275,19 @@ QAccessibleInterface* CanvasAccessible::itemInterface(const Item& item, Part par
     if (!id)
         id = QAccessible::registerAccessibleInterface(new ItemAccessible(view(), item.serial, part));
     return QAccessible::accessibleInterface(id);
+}
+
+// Screen readers follow the keyboard among the cards: the canvas keeps the focus itself.
+void announceCanvasFocus(EditorViewport* view)
+{
+    if (!QAccessible::isActive() || !view->hasFocus())
+        return;
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(view);
+    QAccessibleInterface* focused = canvas ? canvas->focusChild() : nullptr;
+    if (!focused || focused == canvas)
+        return;
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 void installCanvasAccessibility()

@@ -39,6 +39,7 @@ using template_doc::DragDropSession;
 using template_doc::TemplateEditorController;
 
 void installCanvasAccessibility();
+void announceCanvasFocus(EditorViewport* view);
 
 EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_model(this), m_images(this, [this](const QString&) {
@@ -131,6 +132,11 @@ void EditorViewport::refresh()
 {
     if (!m_controller)
         return;
+    // The keys' card may go with this sync (deleted from the keys): they go on from its place.
+    std::optional<canvas::NodePlace> keysAt;
+    if (hasFocus() && m_keyboardMark)
+        if (const Item* node = focusedNode())
+            keysAt = node->place;
     const bool changed = m_model.sync();
     std::vector<QRect> marks;
     m_model.syncSelection(&marks);
@@ -173,6 +179,38 @@ void EditorViewport::refresh()
         update(m_paintCache.stale(m_model, paintState(), visibleRegion().boundingRect(), size(), devicePixelRatioF()));
     else
         update();
+    if (keysAt && !itemOf(m_focused))
+        keysOnFrom(*keysAt);
+}
+
+// The keys' card went: they go on from the card that took its place, else the
+// one before it among its siblings, else its owner's.
+void EditorViewport::keysOnFrom(const canvas::NodePlace& place)
+{
+    std::vector<canvas::NodePlace> candidates{place};
+    canvas::NodePlace before = place;
+    int& index = !before.slotPath.empty()    ? before.slotPath.back().index
+                 : !before.childPath.empty() ? before.childPath.back()
+                                             : before.root;
+    if (index > 0) {
+        --index;
+        candidates.push_back(before);
+    }
+    canvas::NodePlace owner = place;
+    if (!owner.slotPath.empty()) {
+        owner.slotPath.pop_back();
+        candidates.push_back(owner);
+    } else if (!owner.childPath.empty()) {
+        owner.childPath.pop_back();
+        candidates.push_back(owner);
+    }
+    const std::vector<Item*> stops = keyStops();
+    for (const canvas::NodePlace& at : candidates)
+        for (Item* stop : stops)
+            if (stop->parent && stop->parent->place == at && enterStop(stop, true))
+                return;
+    m_focused = {};
+    update();
 }
 
 QWidget* EditorViewport::makePlaceholder(Item& item)
@@ -758,6 +796,7 @@ void EditorViewport::focusNode(const Item* node)
         m_keyboardMark = true;
         setFocus(Qt::TabFocusReason);
         ensureVisible(card->rect);
+        announceCanvasFocus(this);
     }
     update();
 }
@@ -827,6 +866,7 @@ void EditorViewport::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (const Item* card = itemOf(m_focused); card && m_keyboardMark)
         ensureVisible(card->rect);  // the marked card is in sight (the last one, coming back with Backtab)
+    announceCanvasFocus(this);
     update();
 }
 
@@ -903,6 +943,7 @@ void EditorViewport::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Left:
         m_focused.part = stops[std::size_t(arrowStop(index, int(stops.size()), event->key(), layoutDirection()))];
         update(card->rect);
+        announceCanvasFocus(this);
         return;
     case Qt::Key_Up:
     case Qt::Key_Down:

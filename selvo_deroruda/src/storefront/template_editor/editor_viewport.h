@@ -146,6 +146,7 @@ private:
     [[nodiscard]] canvas::Item* placeholderHolding(const QWidget* widget) const;
     bool enterStop(canvas::Item* stop, bool next);
     void takeFocusAt(const canvas::NodePlace& place, bool keys);
+    void keysOnFrom(const canvas::NodePlace& place);
     bool leaveCanvas(bool next);
     [[nodiscard]] canvas::Item* selectedStop() const;
     [[nodiscard]] std::string selectedKey() const;

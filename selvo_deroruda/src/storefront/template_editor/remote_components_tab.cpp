@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -16,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QAbstractListModel>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -229,8 +231,10 @@ public:
         const QRectF row = option.rect;
         const Qt::LayoutDirection direction = m_view->layoutDirection();
         const RemoteEntry* entryPtr = m_model->entry(index.row());
+        // The keys' row: Return inserts its entry (or loads more on the footer).
+        const bool keys = index == m_view->currentIndex() && showsFocusMark(m_view);
         if (!entryPtr) {
-            paintFooter(p, row, c);
+            paintFooter(p, row, c, keys);
             p->restore();
             return;
         }
@@ -315,6 +319,11 @@ public:
         p->drawRoundedRect(insert, insert.height() / 2, insert.height() / 2);
         p->setPen(c.onSecondaryContainer);
         p->drawText(insert, Qt::AlignCenter, remoteTexts(m_view).insert());
+        if (keys) {
+            p->setPen(QPen(focusRingColor(m_view), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawPath(roundedRect(outer.adjusted(1, 1, -1, -1), 15));
+        }
         p->restore();
     }
 
@@ -336,7 +345,7 @@ public:
     }
 
 private:
-    void paintFooter(QPainter* p, const QRectF& row, const ColorScheme& c) const
+    void paintFooter(QPainter* p, const QRectF& row, const ColorScheme& c, bool keys) const
     {
         if (m_tab->isLoading()) {
             const QRectF ring(row.center().x() - 10, row.center().y() - 10, 20, 20);
@@ -351,6 +360,11 @@ private:
         const QRectF button(row.center().x() - width / 2, row.center().y() - 16, width, 32);
         paintGlyph(*p, QRectF(button.left(), button.top() + 6, 20, 20), icons::rounded("expand_more"), c.primary, 18);
         p->drawText(button.adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+        if (keys) {
+            p->setPen(QPen(focusRingColor(m_view), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(button.adjusted(-6, -2, 6, 2), 18, 18);
+        }
     }
 
     RemoteComponentsTab* m_tab;
@@ -403,6 +417,8 @@ RemoteComponentsTab::RemoteComponentsTab(Options options, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->setProperty("ownFocusMark", true);  // on the keys' card, not around the list
+    m_list->installEventFilter(this);
     m_model = new RemoteComponentsModel(this);
     m_list->setModel(m_model);
     const std::string owner = m_options.currentStoreId.toStdString();
@@ -603,6 +619,21 @@ QCoro::Task<> RemoteComponentsTab::fork(RemoteEntry entry)
 
 bool RemoteComponentsTab::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        // Return or Space runs the keys' row as a click on its card does.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool runs = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        const QModelIndex current = m_list->currentIndex();
+        if (!runs || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !current.isValid())
+            return QWidget::eventFilter(watched, event);
+        if (!key->isAutoRepeat()) {
+            if (m_model->isFooter(current.row()))
+                pressLoadMore();
+            else
+                pressInsert(current.row());
+        }
+        return true;
+    }
     if (watched != m_list->viewport())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

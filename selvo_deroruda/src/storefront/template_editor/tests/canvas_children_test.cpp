@@ -362,6 +362,43 @@ TEST_F(CanvasChildren, CardsNameAndOfferWhatTheNodeAllows)
     EXPECT_TRUE(root(1).slotChildren->at("many")[2].slotChildren->at("inner").empty());
 }
 
+// A card deleted from the keys hands them on: the card that took its place
+// is marked (the one before it when it was the last), and Tab goes on from there.
+TEST_F(CanvasChildren, TheKeysGoOnFromWhereADeletedCardStood)
+{
+    struct Case {
+        const char* deleted;
+        const char* marked;
+        const char* afterTab;
+    };
+    const Case cases[] = {
+        {"g1", "g2", "g3"},  // a layout child
+        {"t1", "t2", "m1"},  // a slot child, then the next slot's first
+        {"D", "C", "t1"},  // the last root (and its slot child): the one before it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        host();
+        canvas->focusNode(node(c.deleted));
+        ASSERT_TRUE(canvas->hasFocus());
+        for (int i = 0; i < 3 && canvas->focusedAction() != Action::remove; ++i)
+            QTest::keyClick(canvas, Qt::Key_Right);
+        ASSERT_EQ(canvas->focusedAction(), Action::remove);
+        QTest::keyClick(canvas, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(node(c.deleted), nullptr);
+        ASSERT_TRUE(canvas->hasFocus());
+        const canvas::Item* marked = canvas->keyboardMarkedNode();
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(marked->node.instanceId, std::optional<std::string>(c.marked));
+        EXPECT_EQ(canvas->focusedAction(), std::nullopt);
+        QTest::keyClick(canvas, Qt::Key_Tab);
+        ASSERT_TRUE(canvas->hasFocus()) << "Tab stays among the cards";
+        ASSERT_NE(canvas->keyboardMarkedNode(), nullptr);
+        EXPECT_EQ(canvas->keyboardMarkedNode()->node.instanceId, std::optional<std::string>(c.afterTab));
+    }
+}
+
 TEST_F(CanvasChildren, ASectionCardFramesItsEntriesWithDropZones)
 {
     const canvas::Item* main = canvas->section(0, "main");

@@ -2,6 +2,7 @@
 // stand-in server: which insert each position makes, the remote tabs'
 // requests, paging and query changes, forks, the built-in filter, the save
 // checks, the create payload and the conversion to a reference.
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -374,6 +375,51 @@ TEST_F(ComponentLibraryTest, AFailedForkReportsTheRuleAndStaysOpen)
     EXPECT_EQ(snackText(), "Fork failed: unique");
     EXPECT_FALSE(result);
     EXPECT_EQ(rootCount(), 3);
+}
+
+// A library entry goes in where the panel was opened for, once, as a reference
+// to that entry with its own props: chosen by a click on its card, or from the
+// keys (Down to the card, Return) with their mark on that card.
+TEST_F(ComponentLibraryTest, ALibraryCardInsertsItsOwnEntryByClickOrFromTheKeys)
+{
+    for (const bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "keys" : "click");
+        makeController(kLibraryDocument);
+        openPanel({.layoutIndex = 0, .sectionId = "main", .sectionInsertIndex = 1});
+        chooseTab(1);
+        RemoteComponentsTab* library = tab("library-tab");
+        ASSERT_TRUE(waitLoaded(library));
+        ASSERT_GE(library->items().size(), 2u);
+        const selvo::TemplateComponent chosen = *library->items()[1];
+        QListView* list = library->list();
+        ASSERT_TRUE(waitFor([&] { return list->visualRect(list->model()->index(1, 0)).height() > 0; }));
+        if (keys) {
+            // Tab from the search field reaches the list.
+            find<QLineEdit>(QStringLiteral("componentLibrarySearch"))->setFocus(Qt::MouseFocusReason);
+            for (int i = 0; i < 8 && QApplication::focusWidget() != list; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            ASSERT_TRUE(showsFocusMark(list));
+            EXPECT_EQ(list->currentIndex().row(), 0);
+            QTest::keyClick(list, Qt::Key_Down);
+            ASSERT_EQ(list->currentIndex().row(), 1);
+            EXPECT_EQ(focusRingTarget(), nullptr) << "the mark is on the card, not around the list";
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            const QRect card = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, card.center());
+        }
+        ASSERT_TRUE(waitClosed());
+        EXPECT_TRUE(*result);
+        ASSERT_EQ(rootCount(), 4);
+        const TemplateComponent& placed = root(1);
+        EXPECT_EQ(placed.type, "reference");
+        EXPECT_EQ(placed.refId, std::optional<std::string>(chosen.id));
+        EXPECT_EQ(placed.refVersion, chosen.version);
+        EXPECT_EQ(placed.props, chosen.propsDefault);
+        EXPECT_EQ(root(2).instanceId, std::optional<std::string>("C"));
+        EXPECT_EQ(controller->selection().component, std::optional<int>(1));
+    }
 }
 
 TEST_F(ComponentLibraryTest, ListFailureShowsRetryAndEmptyListsTheirMessage)

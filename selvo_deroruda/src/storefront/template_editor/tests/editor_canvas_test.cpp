@@ -551,6 +551,38 @@ TEST_F(EditorCanvasTest, PaintedCardsNameTheirPartsAndKeepNamesAtPhoneWidth)
     }
 }
 
+// Screen readers hear what the keyboard is on: the canvas keeps the focus
+// itself, so its focused child is the card (or the card's action) the keys
+// are on, as the reader asks when the focus moves.
+TEST_F(EditorCanvasTest, ScreenReadersFollowTheKeyboardAmongTheCards)
+{
+    openEditor(1280);
+    EditorViewport* canvas = viewport();
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(canvas);
+    ASSERT_NE(pane, nullptr);
+    const auto focusedName = [&] {
+        QAccessibleInterface* focused = pane->focusChild();
+        EXPECT_TRUE(focused && focused->state().focused);
+        return focused ? focused->text(QAccessible::Name) : QString();
+    };
+
+    canvas->focusNode(canvas->node("custom_banner"));
+    EXPECT_EQ(focusedName(), QStringLiteral("Countdown banner"));
+
+    // The arrows walk to an action: that button is the focused one, not its card.
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(focusedName(), QStringLiteral("AI Edit"));
+    ASSERT_NE(pane->focusChild(), nullptr);
+    EXPECT_FALSE(pane->focusChild()->parent()->state().focused);
+
+    // Tab goes on to the next card: it is named, not the one before.
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    const canvas::Item* next = canvas->focusedNode();
+    ASSERT_TRUE(next && next->cardItem());
+    ASSERT_NE(next, canvas->node("custom_banner"));
+    EXPECT_EQ(focusedName(), next->cardItem()->card.displayName());
+}
+
 TEST_F(EditorCanvasTest, Screenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
