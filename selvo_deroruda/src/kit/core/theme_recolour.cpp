@@ -83,7 +83,8 @@ public:
 
     static WrittenColours* of(QWidget* widget, bool make)
     {
-        auto* found = widget->findChild<WrittenColours*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+        auto* found = dynamic_cast<WrittenColours*>(
+            widget->findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
         return found || !make ? found : new WrittenColours(widget);
     }
 
