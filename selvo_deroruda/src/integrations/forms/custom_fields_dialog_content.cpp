@@ -16,7 +16,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -194,15 +193,6 @@ void CustomFieldsDialogContent::removeField(int index)
     next.erase(next.begin() + index);
     m_fields = List<CustomField>(std::move(next));
     renderFields();
-}
-
-void CustomFieldsDialogContent::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        submit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void CustomFieldsDialogContent::submit()

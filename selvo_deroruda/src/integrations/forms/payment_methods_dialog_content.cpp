@@ -23,7 +23,6 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -372,15 +371,6 @@ void PaymentMethodsDialogContent::removePaymentMethod(int index)
         self->m_methods.erase(at);
         self->render();
     });
-}
-
-void PaymentMethodsDialogContent::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        submit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PaymentMethodsDialogContent::submit()

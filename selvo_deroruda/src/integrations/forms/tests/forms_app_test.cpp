@@ -17,6 +17,7 @@
 #include "testing/screenshot.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -427,6 +428,70 @@ TEST_F(FormsApp, PaymentWithoutGatewaysAndAnEncodedMethodId)
     EXPECT_EQ(s2->webhookUrl(QStringLiteral("pay now")),
               sv.client.baseUrl() + QStringLiteral("/stores/s2/payment/webhook?method=pay%20now"));
     delete s2;
+}
+
+// Enter presses the button the merchant put the focus on (add, a model menu);
+// on a switch it saves, as the round Save does.
+TEST_F(FormsApp, EnterPressesTheFocusedButtonElseTheFormSaves)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["ai"] = {{"active", true}, {"apiKey", "k"}};
+    setIntegrations(integrations);
+    const auto dialogShown = [](const char* name) {
+        return [name] { return shown(QString::fromLatin1(name)) != nullptr; };
+    };
+    struct Case {
+        const char* member;
+        std::function<QWidget*()> open;
+        const char* button;             // focused, Enter presses it
+        std::function<bool()> pressed;  // what its press opened
+        const char* toggle;             // focused, Enter saves
+    };
+    const Case cases[] = {
+        {"customFields", [] { return static_cast<QWidget*>(openCustomFields()); }, "customFieldsAdd",
+         dialogShown("customFieldAddDialog"), "customFieldsActive"},
+        {"payment", [] { return static_cast<QWidget*>(openPayment()); }, "paymentAddMethod",
+         dialogShown("paymentMethodAddDialog"), "paymentActive"},
+        {"ai", [] { return static_cast<QWidget*>(openAi()); }, "aiTextModelButton",
+         [] {
+             auto* button = shown<ModelMenuButton>(QStringLiteral("aiTextModelButton"));
+             return button && button->menu() && button->menu()->isVisible();
+         },
+         "aiActive"},
+    };
+    const auto pressEnterOn = [](QWidget* control) {
+        ASSERT_TRUE(control);
+        // A closed menu may leave the offscreen window inactive.
+        win()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
+        QTest::keyClick(control, Qt::Key_Return);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        server->clearLog();
+        QWidget* form = c.open();
+        ASSERT_TRUE(form);
+        QWidget* button = nullptr;
+        for (auto* candidate : form->findChildren<QWidget*>(QString::fromLatin1(c.button)))
+            if (candidate->isVisible())
+                button = candidate;
+        pressEnterOn(button);
+        EXPECT_TRUE(waitUntil(c.pressed));
+        spinEventLoop(200);
+        ASSERT_TRUE(puts().empty());  // a save closes the form
+        if (auto* menu = QApplication::activePopupWidget())
+            menu->close();
+        for (auto* route : win()->findChildren<Route*>())
+            if (!route->isCompleted() && !route->isAncestorOf(form))
+                route->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return !c.pressed(); }));
+        pressEnterOn(form->findChild<QWidget*>(QString::fromLatin1(c.toggle)));
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+        EXPECT_TRUE(lastPut(c.member).is_object());
+        dismissRoutes();
+    }
 }
 
 TEST_F(FormsApp, SecretsStayOutOfTheLogAndErrorTextsWhenASaveFails)
