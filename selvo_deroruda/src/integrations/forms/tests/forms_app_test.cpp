@@ -430,6 +430,57 @@ TEST_F(FormsApp, PaymentWithoutGatewaysAndAnEncodedMethodId)
     delete s2;
 }
 
+// A field or a method removed from the keyboard hands its focus to no other
+// row's delete: the next key press removes nothing more.
+TEST_F(FormsApp, ARowRemovedFromTheKeyboardLeavesTheOtherRowsAlone)
+{
+    win()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+    CustomFieldsDialogContent* form = openCustomFields();
+    ASSERT_TRUE(form);
+    for (const char* label : {"A", "B"})
+        addField(form, QString::fromLatin1(label));
+    auto* first = form->findChild<QWidget*>(QStringLiteral("customField-0"));
+    ASSERT_TRUE(first);
+    auto* remove = first->findChild<QWidget*>(QStringLiteral("customFieldDelete"));
+    ASSERT_TRUE(remove);
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == remove; }));
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return form->fields().size() == 1; }));
+    QWidget* focus = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        focus = QApplication::focusWidget();
+        return focus && focus->isVisible();
+    }));
+    spinEventLoop(200);
+    focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    const std::string focusName = focus->objectName().toStdString();
+    QTest::keyClick(focus, Qt::Key_Space);
+    spinEventLoop(200);
+    ASSERT_EQ(form->fields().size(), 1u) << focusName;
+    EXPECT_EQ(form->fields()[0].label, "B");
+    dismissRoutes();
+
+    // s1 holds two methods; the first goes after its question.
+    PaymentMethodsDialogContent* payment = openPayment();
+    ASSERT_TRUE(payment);
+    auto* method = waitShown(QStringLiteral("paymentMethod-0"));
+    ASSERT_TRUE(method);
+    remove = method->findChild<QWidget*>(QStringLiteral("paymentMethodDelete"));
+    ASSERT_TRUE(remove);
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == remove; }));
+    QTest::keyClick(remove, Qt::Key_Space);
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("confirmDialogConfirm")); }));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethod-1")); }));
+    spinEventLoop(200);
+    focus = QApplication::focusWidget();
+    EXPECT_FALSE(focus && focus->objectName() == QStringLiteral("paymentMethodDelete"));
+}
+
 // Enter presses the button the merchant put the focus on (add, a model menu);
 // on a switch it saves, as the round Save does.
 TEST_F(FormsApp, EnterPressesTheFocusedButtonElseTheFormSaves)
