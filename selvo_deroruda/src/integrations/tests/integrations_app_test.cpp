@@ -413,6 +413,27 @@ TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("pixelStatusRulesPanelBody")); }));
 }
 
+// A teammate switching the pixel off while its rules are open turns the save and
+// the editor off; nothing more is sent.
+TEST_F(IntegrationsApp, RulesPanelFollowsTheSwitchOfTheCurrentStore)
+{
+    openHub();
+    auto* editor = openMetaRulesPanel();
+    ASSERT_TRUE(editor);
+    auto* save = shown<QPushButton>(QStringLiteral("pixelRulesSave"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->isEnabled());
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["metaPixel"]["active"] = false;
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([&] { return !save->isEnabled(); }, 8000));
+    EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("pixelRulesAdd"))->isEnabled());
+    EXPECT_TRUE(editor->findChild<QWidget*>(QStringLiteral("pixelRulesOffNote"))->isVisible());
+    editor->addRule();
+    EXPECT_EQ(editor->rules().size(), original()["integrations"]["metaPixel"]["statusRules"].size());
+}
+
 TEST_F(IntegrationsApp, RulesPanelScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
