@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -219,6 +220,8 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues va
     m_save->setProperty("variant", QStringLiteral("filled"));
     m_save->setToolTip(RootScope::translationsOf(parent).app().general().save());
     m_save->setFixedSize(44, 44);
+    // Enter saves, unless it is given to another button the user put the focus on.
+    markMainAction(m_save);
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     head->addWidget(m_save, 0, Qt::AlignTop);
     outer->addLayout(head);
@@ -476,15 +479,6 @@ void PixelSettingsForm::appendPixels(const std::vector<PixelFormEntry>& pixels)
 {
     m_values.pixels.insert(m_values.pixels.end(), pixels.begin(), pixels.end());
     rebuildList();
-}
-
-void PixelSettingsForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        submit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PixelSettingsForm::submit()

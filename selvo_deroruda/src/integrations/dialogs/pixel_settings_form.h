@@ -96,7 +96,6 @@ protected:
     [[nodiscard]] QVBoxLayout* topSlot() const { return m_top; }
     // Builds the platform's record from the values and waits for the host.
     virtual QCoro::Task<> save(PixelFormValues values) = 0;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class MenuKind { objective, draftObjective, mode };

@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,15 +212,6 @@ void AiIntegrationDialogContent::renderMenus()
     clearFormLayout(m_menus);
     for (Value value : {Value::text, Value::planning, Value::image})
         m_menus->addWidget(modelControl(value));
-}
-
-void AiIntegrationDialogContent::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        submit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void AiIntegrationDialogContent::submit()

@@ -41,9 +41,6 @@ public:
     // The key page, opened when it can be.
     void openKeyPage();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     enum class Value { text, planning, image };
     void renderMenus();

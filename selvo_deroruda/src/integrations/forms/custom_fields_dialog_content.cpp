@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/forms/custom_fields_dialog_content.h"
 
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/forms/custom_field_dialog.h"
@@ -16,7 +17,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -110,6 +110,8 @@ void CustomFieldsDialogContent::renderFields()
         const CustomField& field = m_fields[static_cast<std::size_t>(i)];
         auto* card = new SelvoCard(SelvoCard::Options{.radius = 12});
         card->setObjectName(QStringLiteral("customField-") + QString::number(i));
+        // A removed field's focus never goes to the next field's button.
+        setFocusKey(card, QString::fromStdString(field.id));
         auto* row = new QHBoxLayout;
         row->setContentsMargins(12, 8, 6, 8);
         row->setSpacing(10);
@@ -194,15 +196,6 @@ void CustomFieldsDialogContent::removeField(int index)
     next.erase(next.begin() + index);
     m_fields = List<CustomField>(std::move(next));
     renderFields();
-}
-
-void CustomFieldsDialogContent::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        submit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void CustomFieldsDialogContent::submit()

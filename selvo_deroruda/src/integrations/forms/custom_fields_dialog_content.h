@@ -39,9 +39,6 @@ public:
     [[nodiscard]] const List<CustomField>& fields() const { return m_fields; }
     [[nodiscard]] bool isSaving() const { return m_saving; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QCoro::Task<> addField();
     QCoro::Task<> editField(int index);

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
 
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -33,6 +34,8 @@ FormHeader formHeader(QWidget* parent, const QString& title, const QString& name
     save->setToolTip(RootScope::textsOf(parent).save);
     save->setAccessibleName(RootScope::textsOf(parent).save);
     save->setFixedSize(44, 44);
+    // Enter saves, unless it is given to another button the user put the focus on.
+    markMainAction(save);
     row->addWidget(save, 0, Qt::AlignVCenter);
     return {card, save};
 }

@@ -33,7 +33,7 @@ struct FormHeader final {
     BusyButton* save = nullptr;
 };
 // The title and, at the end, a filled check button with the tooltip "Save",
-// inside a card; the button is `<name>Save`.
+// inside a card; the button is `<name>Save`, the form's main action (Enter).
 [[nodiscard]] FormHeader formHeader(QWidget* parent, const QString& title, const QString& name);
 
 // A caption in the medium body style.

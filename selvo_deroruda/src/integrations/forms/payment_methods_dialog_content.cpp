@@ -3,6 +3,7 @@
 #include "selvo/config/app_config.h"
 #include "selvo/config/payment_config.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
@@ -23,7 +24,6 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -219,6 +219,8 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
     const QString id = QString::fromStdString(method.id);
     auto* card = new SelvoCard(SelvoCard::Options{.radius = 12});
     card->setObjectName(QStringLiteral("paymentMethod-") + QString::number(index));
+    // A removed method's focus never goes to the next method's button.
+    setFocusKey(card, id);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(12, 8, 6, 8);
     card->contentLayout()->addLayout(top);
@@ -372,15 +374,6 @@ void PaymentMethodsDialogContent::removePaymentMethod(int index)
         self->m_methods.erase(at);
         self->render();
     });
-}
-
-void PaymentMethodsDialogContent::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        submit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PaymentMethodsDialogContent::submit()

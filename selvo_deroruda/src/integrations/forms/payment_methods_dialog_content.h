@@ -51,9 +51,6 @@ public:
     [[nodiscard]] QString webhookUrl(const QString& methodId) const;
     [[nodiscard]] bool isSaving() const { return m_saving; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QCoro::Task<> showMethodDialog(std::optional<int> index);
     void render();

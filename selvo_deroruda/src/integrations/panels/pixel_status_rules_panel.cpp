@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
@@ -71,11 +72,31 @@ public:
         column->addStretch(1);
         scroll->setWidget(inner);
         outer->addWidget(scroll);
+        // A teammate may switch the integration off while the panel is open.
+        if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(parent))
+            connect(holder, &ReraviriStoresBloc::stateChanged, this,
+                    [this](const ReraviriStoresState& state) { followSwitch(state); });
     }
 
     [[nodiscard]] PixelStatusRulesEditor* editor() const { return m_editor; }
 
 private:
+    // The switch of the current store's pixel, when it is this panel's store.
+    void followSwitch(const ReraviriStoresState& state)
+    {
+        if (!state.store || state.store->id != m_store.id)
+            return;
+        const StoreIntegrations& record = state.store->integrations;
+        const bool meta = m_platform == PixelStatusRulesPlatform::meta;
+        const bool active = meta ? record.metaPixel && record.metaPixel->active
+                                 : record.tiktokPixel && record.tiktokPixel->active;
+        if (active == m_active)
+            return;
+        m_active = active;
+        m_editor->setEnabledState(active);
+        m_save->setEnabled(active && !m_saving);
+    }
+
     QCoro::Task<> save()
     {
         if (m_saving || !m_active)

@@ -3,6 +3,8 @@
 // saves and disconnects send; screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
 
+#include <QApplication>
+
 #include <coroutine>
 #include <stdexcept>
 
@@ -411,6 +413,27 @@ TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("pixelStatusRulesPanelBody")); }));
 }
 
+// A teammate switching the pixel off while its rules are open turns the save and
+// the editor off; nothing more is sent.
+TEST_F(IntegrationsApp, RulesPanelFollowsTheSwitchOfTheCurrentStore)
+{
+    openHub();
+    auto* editor = openMetaRulesPanel();
+    ASSERT_TRUE(editor);
+    auto* save = shown<QPushButton>(QStringLiteral("pixelRulesSave"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->isEnabled());
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["metaPixel"]["active"] = false;
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([&] { return !save->isEnabled(); }, 8000));
+    EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("pixelRulesAdd"))->isEnabled());
+    EXPECT_TRUE(editor->findChild<QWidget*>(QStringLiteral("pixelRulesOffNote"))->isVisible());
+    editor->addRule();
+    EXPECT_EQ(editor->rules().size(), original()["integrations"]["metaPixel"]["statusRules"].size());
+}
+
 TEST_F(IntegrationsApp, RulesPanelScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
@@ -549,6 +572,41 @@ TEST_F(IntegrationsApp, MetaFormMenuFollowsTheLanguageWhenReopened)
     ASSERT_EQ(french.size(), 6);
     EXPECT_FALSE(french.contains("Add to Cart"));
     EXPECT_EQ(french[4].toStdString(), "Ajouter au panier");
+}
+
+// Enter on a button the merchant put the focus on presses it (a pixel's Add, an
+// event menu); on the switch it saves, as Save does.
+TEST_F(IntegrationsApp, PixelFormEnterPressesTheFocusedButtonElseSaves)
+{
+    openHub();
+    auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
+    const auto pressEnterOn = [](QWidget* control) {
+        ASSERT_TRUE(control);
+        // A closed menu may leave the offscreen window inactive.
+        win()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
+        QTest::keyClick(control, Qt::Key_Return);
+    };
+    pressEnterOn(form->findChild<QWidget*>(QStringLiteral("metaPixelAddPixel")));
+    auto* panel = waitShown(QStringLiteral("metaPixelPixelPanel"));
+    ASSERT_TRUE(panel);
+    Route::of(panel)->dismiss();
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("metaPixelPixelPanel")); }));
+    pressEnterOn(form->findChild<QWidget*>(QStringLiteral("metaPixelObjective")));
+    auto* menu = form->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    menu->close();
+    spinEventLoop(200);
+    EXPECT_TRUE(puts().empty());
+    EXPECT_FALSE(form->isSaving());
+
+    pressEnterOn(form->findChild<QWidget*>(QStringLiteral("metaPixelActive")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    EXPECT_TRUE(puts().front().json()["integrations"]["metaPixel"].is_object());
 }
 
 TEST_F(IntegrationsApp, PixelFormsSaveTheDefaultsAndCarryOverRulesSavedMeanwhile)

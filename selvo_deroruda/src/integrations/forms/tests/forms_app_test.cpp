@@ -17,6 +17,7 @@
 #include "testing/screenshot.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -427,6 +428,121 @@ TEST_F(FormsApp, PaymentWithoutGatewaysAndAnEncodedMethodId)
     EXPECT_EQ(s2->webhookUrl(QStringLiteral("pay now")),
               sv.client.baseUrl() + QStringLiteral("/stores/s2/payment/webhook?method=pay%20now"));
     delete s2;
+}
+
+// A field or a method removed from the keyboard hands its focus to no other
+// row's delete: the next key press removes nothing more.
+TEST_F(FormsApp, ARowRemovedFromTheKeyboardLeavesTheOtherRowsAlone)
+{
+    win()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+    CustomFieldsDialogContent* form = openCustomFields();
+    ASSERT_TRUE(form);
+    for (const char* label : {"A", "B"})
+        addField(form, QString::fromLatin1(label));
+    auto* first = form->findChild<QWidget*>(QStringLiteral("customField-0"));
+    ASSERT_TRUE(first);
+    auto* remove = first->findChild<QWidget*>(QStringLiteral("customFieldDelete"));
+    ASSERT_TRUE(remove);
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == remove; }));
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return form->fields().size() == 1; }));
+    QWidget* focus = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        focus = QApplication::focusWidget();
+        return focus && focus->isVisible();
+    }));
+    spinEventLoop(200);
+    focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    const std::string focusName = focus->objectName().toStdString();
+    QTest::keyClick(focus, Qt::Key_Space);
+    spinEventLoop(200);
+    ASSERT_EQ(form->fields().size(), 1u) << focusName;
+    EXPECT_EQ(form->fields()[0].label, "B");
+    dismissRoutes();
+
+    // s1 holds two methods; the first goes after its question.
+    PaymentMethodsDialogContent* payment = openPayment();
+    ASSERT_TRUE(payment);
+    auto* method = waitShown(QStringLiteral("paymentMethod-0"));
+    ASSERT_TRUE(method);
+    remove = method->findChild<QWidget*>(QStringLiteral("paymentMethodDelete"));
+    ASSERT_TRUE(remove);
+    remove->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == remove; }));
+    QTest::keyClick(remove, Qt::Key_Space);
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("confirmDialogConfirm")); }));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethod-1")); }));
+    spinEventLoop(200);
+    focus = QApplication::focusWidget();
+    EXPECT_FALSE(focus && focus->objectName() == QStringLiteral("paymentMethodDelete"));
+}
+
+// Enter presses the button the merchant put the focus on (add, a model menu);
+// on a switch it saves, as the round Save does.
+TEST_F(FormsApp, EnterPressesTheFocusedButtonElseTheFormSaves)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["ai"] = {{"active", true}, {"apiKey", "k"}};
+    setIntegrations(integrations);
+    const auto dialogShown = [](const char* name) {
+        return [name] { return shown(QString::fromLatin1(name)) != nullptr; };
+    };
+    struct Case {
+        const char* member;
+        std::function<QWidget*()> open;
+        const char* button;             // focused, Enter presses it
+        std::function<bool()> pressed;  // what its press opened
+        const char* toggle;             // focused, Enter saves
+    };
+    const Case cases[] = {
+        {"customFields", [] { return static_cast<QWidget*>(openCustomFields()); }, "customFieldsAdd",
+         dialogShown("customFieldAddDialog"), "customFieldsActive"},
+        {"payment", [] { return static_cast<QWidget*>(openPayment()); }, "paymentAddMethod",
+         dialogShown("paymentMethodAddDialog"), "paymentActive"},
+        {"ai", [] { return static_cast<QWidget*>(openAi()); }, "aiTextModelButton",
+         [] {
+             auto* button = shown<ModelMenuButton>(QStringLiteral("aiTextModelButton"));
+             return button && button->menu() && button->menu()->isVisible();
+         },
+         "aiActive"},
+    };
+    const auto pressEnterOn = [](QWidget* control) {
+        ASSERT_TRUE(control);
+        // A closed menu may leave the offscreen window inactive.
+        win()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
+        QTest::keyClick(control, Qt::Key_Return);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        server->clearLog();
+        QWidget* form = c.open();
+        ASSERT_TRUE(form);
+        QWidget* button = nullptr;
+        for (auto* candidate : form->findChildren<QWidget*>(QString::fromLatin1(c.button)))
+            if (candidate->isVisible())
+                button = candidate;
+        pressEnterOn(button);
+        EXPECT_TRUE(waitUntil(c.pressed));
+        spinEventLoop(200);
+        ASSERT_TRUE(puts().empty());  // a save closes the form
+        if (auto* menu = QApplication::activePopupWidget())
+            menu->close();
+        for (auto* route : win()->findChildren<Route*>())
+            if (!route->isCompleted() && !route->isAncestorOf(form))
+                route->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return !c.pressed(); }));
+        pressEnterOn(form->findChild<QWidget*>(QString::fromLatin1(c.toggle)));
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+        EXPECT_TRUE(lastPut(c.member).is_object());
+        dismissRoutes();
+    }
 }
 
 TEST_F(FormsApp, SecretsStayOutOfTheLogAndErrorTextsWhenASaveFails)
