@@ -2,8 +2,11 @@
 
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_view.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+
+#include <QPointer>
 
 namespace selvo::ui {
 
@@ -25,6 +28,12 @@ QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromp
         panel.width = 720;
     panel.showCloseButton = false;
     panel.solid = true;
+    // Escape closes as the top bar's close button does: not while a picture is being made.
+    panel.onClose = [guard = QPointer<ProductImagePromptWizardView>(view)] {
+        if (guard && !guard->isGenerating())
+            if (Route* route = Route::of(guard))
+                route->dismiss();
+    };
     auto* content = new StandardPanelContent(view, std::move(panel));
     PanelOptions presentation;
     presentation.mode = PanelMode::automatic;

@@ -361,7 +361,8 @@ private:
             m_editingShown = m_state->isEditing();
             m_composer->field()->setHintText(m_editingShown ? s.prompt().enterEdits() : s.prompt().enterDescription());
         }
-        if (m_strip->attachments().size() != m_state->attachments().size())
+        // A relabelled attachment counts too: the strip's copy is what its next change starts from.
+        if (m_strip->attachments() != m_state->attachments())
             m_strip->setAttachments(m_state->attachments());
         renderTemplateControl();
         renderGenerate();

@@ -159,7 +159,11 @@ public:
         options.onCreated = [guard](const ProductLandingPage& page) {
             if (!guard)
                 return;
-            guard->m_pages.push_back(page);
+            // The list may hold it already (a page the server made, read again meanwhile).
+            if (ProductLandingPage* held = guard->heldPage(QString::fromStdString(page.id)))
+                *held = page;
+            else
+                guard->m_pages.push_back(page);
             guard->select(QString::fromStdString(page.id));
         };
         options.onClose = [guard] {

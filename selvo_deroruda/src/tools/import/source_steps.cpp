@@ -75,13 +75,15 @@ public:
     {
         const bool loading = m_source.provider->isLoading();
         const std::optional<QString> url = m_source.url();
+        // The button before the field: the field that goes off while the shop
+        // loads hands its focus on past it, and has it back as it comes on again.
+        m_search->setBusy(loading);
+        m_search->setText(loading ? QStringLiteral("جاري البحث عن المنتجات...") : QStringLiteral("البحث عن المنتجات"));
+        m_search->setEnabled(!loading && url && !url->isEmpty());
         m_field->setEnabled(!loading);
         const std::optional<QString> error = m_source.error();
         m_error->setVisible(error.has_value());
         m_error->setText(error.value_or(QString()));
-        m_search->setBusy(loading);
-        m_search->setText(loading ? QStringLiteral("جاري البحث عن المنتجات...") : QStringLiteral("البحث عن المنتجات"));
-        m_search->setEnabled(!loading && url && !url->isEmpty());
     }
 
 private:

@@ -544,6 +544,52 @@ TEST_F(WizardViewTest, ThePanelAnswersTheAppliedResult)
     EXPECT_EQ(result->source.id, "main");
 }
 
+// Escape closes the panel as its close button does: not while a generation
+// runs (its charge and its picture would be lost), with nothing once it ended.
+TEST_F(WizardViewTest, EscapeClosesThePanelOnlyWhileNothingGenerates)
+{
+    std::optional<ProductImagePromptWizardResult> result;
+    bool done = false;
+    auto* host = show(new QWidget);
+    auto task = [&]() -> QCoro::Task<> {
+        const QString photo = QStringLiteral("https://cdn.example/m.jpg");
+        const QStringList media;
+        const QString product = QStringLiteral("p1");
+        const QString store = QStringLiteral("s1");
+        auto pending = showProductImagePromptWizard(host, photo, media, product, store, sdkImageWizardCalls(), 0);
+        result = co_await pending;
+        done = true;
+    };
+    auto running = task();
+    advance(400);
+    auto* view = find<ProductImagePromptWizardView>(QStringLiteral("productImagePromptWizard"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitFor([&] { return view->templates()->itemCount().has_value(); }));
+    wizard = view;
+    view->selectTemplate(vase());
+    view->handleNext();
+    advance(400);
+    scriptGenerate(R"({"id":"g7"})");
+    server().script("GET", "/image_generations/g7", {.body = R"({"id":"g7","status":"pending"})"}, 1);
+    view->handleNext();
+    ASSERT_TRUE(view->isGenerating());
+    QTest::keyClick(view, Qt::Key_Escape);
+    advance(400);
+    EXPECT_FALSE(done) << "Escape closed the panel while the picture was being made";
+    ASSERT_EQ(find<ProductImagePromptWizardView>(QStringLiteral("productImagePromptWizard")), view);
+
+    server().script("GET", "/image_generations/g7",
+                    {.body = R"({"id":"g7","status":"completed","generatedImageUrl":"https://cdn.example/out.png"})"}, 1);
+    for (int i = 0; i < 5 && view->isGenerating(); ++i) {
+        (void)waitFor([&] { return !view->isGenerating(); }, 200);
+        advance(2000);
+    }
+    ASSERT_FALSE(view->isGenerating());
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(result);
+}
+
 TEST_F(WizardViewTest, GalleryScreensInThreeLanguages)
 {
     const std::pair<Language, QString> languages[] = {

@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -306,6 +307,55 @@ TEST_F(ImageGenViewTest, ADroppedFileBecomesTheSourceOrSaysWhyNot)
         ASSERT_TRUE(state->sourceImageBytes());
         EXPECT_EQ(*state->sourceImageBytes(), shown);
     }
+}
+
+// A label given in the composer's strip shows on its chip at once and stays
+// with its picture when another attachment is removed afterwards.
+TEST_F(ImageGenViewTest, AStripLabelShowsAndOutlivesTheNextRemoval)
+{
+    openStudio(1300, 800);
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    const Attachment logo{.kind = AttachmentKind::image, .value = "https://cdn.example/logo.png"};
+    const Attachment mug{.kind = AttachmentKind::image, .value = "https://cdn.example/mug.png"};
+    state->setAttachments({logo, mug});
+    advance(50);
+    auto* strip = find<QWidget>(QStringLiteral("studioAttachments"));
+    ASSERT_NE(strip, nullptr);
+    const auto chips = [strip] {
+        QList<QWidget*> out;
+        for (QWidget* chip : strip->findChildren<QWidget*>(QStringLiteral("attachmentChip")))
+            if (!chip->property("index").isNull())
+                out.append(chip);
+        std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return chips().size() == 2; }));
+
+    click(chips().value(0));
+    advance(400);
+    auto* field = find<QLineEdit>(QStringLiteral("attachmentLabelField"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("Logo"));
+    QTest::keyClick(field, Qt::Key_Return);
+    advance(400);
+    ASSERT_EQ(state->attachments().size(), 2u);
+    EXPECT_EQ(state->attachments()[0].label, std::optional<std::string>("Logo"));
+    ASSERT_EQ(chips().size(), 2);  // the chips of before are gone
+    auto* shown = chips().value(0)->findChild<QLabel*>(QStringLiteral("chipLabel"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("Logo"))) << "the chip still shows its old label";
+
+    QWidget* second = chips().value(1);
+    ASSERT_NE(second, nullptr);
+    auto* remove = second->findChild<QToolButton*>(QStringLiteral("chipRemove"));
+    ASSERT_NE(remove, nullptr);
+    click(remove);
+    advance(50);
+    ASSERT_EQ(state->attachments().size(), 1u);
+    EXPECT_EQ(state->attachments()[0].value, logo.value);
+    EXPECT_EQ(state->attachments()[0].label, std::optional<std::string>("Logo")) << "the removal dropped the label";
 }
 
 TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)

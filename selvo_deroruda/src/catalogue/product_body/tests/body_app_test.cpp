@@ -18,6 +18,8 @@
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "testing/stand_in/stand_in_templates.h"
 #include "selvo_deroruda/src/catalogue/product_editor/markdown_preview.h"
+#include "selvo_deroruda/src/catalogue/landing_wizard/wizard_view.h"
+#include "selvo/core/model/parse.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "testing/screenshot.h"
 
@@ -324,6 +326,31 @@ TEST_F(AppFixture, ALandingPageWrittenElsewhereIsTheOneTheTabShowsAndSaves)
     EXPECT_EQ(Json(server->requests("PUT", "/product_landing_pages/lp4900").front().json()["defaults"]), written);
     tapChip(QStringLiteral("tabProductDetails"));
     selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(before)}, QStringLiteral("lp4900")));
+}
+
+// A page the wizard hands over that the tabs already hold (an AI page the
+// server made and the list already brought) keeps one tab, selected.
+TEST_F(AppFixture, ALandingPageHandedOverTwiceKeepsOneTab)
+{
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
+    tapChip(QStringLiteral("tabNewPage"));
+    landing_wizard::ProductLandingPageWizardView* wizard = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (wizard = AppFixture::window->findChild<landing_wizard::ProductLandingPageWizardView*>()) != nullptr;
+    }, 5000));
+    const auto page = modelFromJson<ProductLandingPage>(Json(*server->find("product_landing_pages", "lp4900")));
+    ASSERT_TRUE(wizard->handOverCreatedPage(page));
+    settleFor(300);
+    int tabs = 0;
+    for (TabChip* chip : window->findChildren<TabChip*>(QStringLiteral("landingPageTab_lp4900")))
+        tabs += chip->isVisible() ? 1 : 0;
+    EXPECT_EQ(tabs, 1);
+    auto* chip = shown<TabChip>(QStringLiteral("landingPageTab_lp4900"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->options().selected);
+    tapChip(QStringLiteral("tabProductDetails"));
 }
 
 // A refused rename keeps the dialog open with what was typed and its message;

@@ -1008,6 +1008,43 @@ TEST_F(ImportApp, TabWalksTheWizardStepBeforeItsBar)
     useLanguage("en");
 }
 
+// Enter in a shop's address checks it; a check that fails leaves the cursor in
+// the address, so the merchant corrects it at once.
+TEST_F(ImportApp, AFailedCheckLeavesTheCursorInTheAddress)
+{
+    struct Case {
+        const char* name;
+        QWidget* (*open)();
+        const char* address;
+    };
+    const Case cases[] = {
+        {"youcan", []() -> QWidget* { return open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan")); },
+         "https://nowhere.youcan.shop"},
+        {"woocommerce", []() -> QWidget* { return open<WooCommerceImportPage>(QStringLiteral("/stores/s1/tools/import/woocommerce")); },
+         "https://nowhere.example.com"},
+        {"storeino", []() -> QWidget* { return open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino")); },
+         "https://nowhere.storeino.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* page = c.open();
+        ASSERT_TRUE(page);
+        auto* field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+        ASSERT_TRUE(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->setText(QLatin1String(c.address));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+        QTest::keyClick(field, Qt::Key_Return);
+        QLabel* error = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            error = page->findChild<QLabel*>(QStringLiteral("storeUrlErrorText"));
+            return error && error->isVisible() && !error->text().isEmpty() && field->isVisible() && field->isEnabled();
+        }));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }, 2000))
+            << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
+}
+
 TEST_F(ImportApp, FoorwebWizardFetchesBySubdomainAndImportsTheSelection)
 {
     for (const char* language : {"ar", "fr", "en"}) {
