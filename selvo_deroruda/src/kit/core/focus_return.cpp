@@ -245,8 +245,12 @@ public:
     void handOn(QWidget* focused, bool byQt)
     {
         const Route* route = Route::of(focused);
+        // A control Qt handed the focus to this turn, going in its turn (a
+        // field and its button disabled together): the place followed stays
+        // the one the user was in.
+        const bool handedHere = byQt && m_handOnPending && focused == m_handedTo && m_active;
         // A closed route's content: the route followed its opener's place itself.
-        if (!(route && route->isCompleted()) && !focused->objectName().isEmpty()) {
+        if (!handedHere && !(route && route->isCompleted()) && !focused->objectName().isEmpty()) {
             follow(nullptr, placeOf(focused));
             m_placeRoute = const_cast<Route*>(route);
         }

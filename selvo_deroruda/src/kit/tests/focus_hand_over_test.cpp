@@ -136,6 +136,17 @@ TEST_F(FocusHandOverTest, TheFocusNeverGoesToAControlTheUserDidNotReach)
              revoke->setEnabled(true);
              return revoke;
          }},
+        {"the focused button and the one Qt hands the focus to are disabled in one turn: back on the first", true,
+         [](HandOverPage& p) -> QWidget* {
+             QPushButton* revoke = p.revokeOf(QStringLiteral("a"));
+             QPushButton* next = p.revokeOf(QStringLiteral("b"));
+             revoke->setEnabled(false);
+             next->setEnabled(false);
+             KitFixture::settle();
+             next->setEnabled(true);
+             revoke->setEnabled(true);
+             return revoke;
+         }},
         {"the rows are made anew: the new button of the same row", true,
          [](HandOverPage& p) -> QWidget* {
              p.render({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
