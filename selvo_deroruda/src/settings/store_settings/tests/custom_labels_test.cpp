@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -122,6 +123,30 @@ TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
     EXPECT_EQ(sent[0]["name"], "Urgent");
     const auto metadata = storeWrites("s1")[0]["metadata"];
     EXPECT_EQ(metadata.size(), seedStore("s1")["metadata"].size());  // every other key goes back
+}
+
+// A label deleted from the keys: its row goes, and the focus goes back to no
+// button of the label that took its place (Enter there would delete that one).
+TEST_F(CustomLabelsTest, AfterADeleteFromTheKeysTheFocusLeavesTheNextLabelAlone)
+{
+    openView(QStringLiteral("s1"));
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+    auto list = rows(QStringLiteral("labelRow-"));
+    ASSERT_EQ(list.size(), 2u);
+    auto* remove = list[0]->findChild<QToolButton*>(QStringLiteral("labelDelete"));
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (confirm = find<QPushButton>(QStringLiteral("deleteLabelConfirm"))) != nullptr; }));
+    confirm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == 1 && topRoute() == nullptr; }));
+    advance(400);
+    QWidget* next = rows(QStringLiteral("labelRow-"))[0];
+    ASSERT_EQ(next->findChild<QLabel*>(QStringLiteral("labelName"))->text(), QStringLiteral("Urgent"));
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
 }
 
 TEST_F(CustomLabelsTest, GalleryPictures)
