@@ -207,6 +207,50 @@ TEST_F(LocalePagesTest, CurrenciesRetryTheReferenceListAndRemoveWithASaveAtOnce)
     EXPECT_NE(find<QWidget>(QStringLiteral("currenciesEmpty")), nullptr);
 }
 
+// A row removed from the keys: the row below takes its place, and the focus
+// goes to none of its buttons (Enter there would remove that one too).
+TEST_F(LocalePagesTest, ARowRemovedFromTheKeysLeavesTheFocusOffTheNextRow)
+{
+    struct Case {
+        QWidget* (*create)(const QString&, QWidget*);
+        const char* prefix;
+        std::pair<const char*, const char*> key;
+        const char* gone;
+        const char* next;
+    };
+    const Case cases[] = {
+        {&createLanguagesSettingsPage, "languages", {"languages", kThreeLanguages}, "ar", "fr"},
+        {&currenciesPage, "currencies",
+         {"currencies", R"([{"code":"USD","symbol":"$","precision":2,"rate":1},{"code":"DZD","symbol":"DA","precision":2,"rate":1}])"},
+         "USD", "DZD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        open(c.create, QString::fromLatin1(c.prefix), {c.key});
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            return row(c.gone) && row(c.next) && rows(m_prefix + QStringLiteral("Row-"))[0] == row(c.gone);
+        }));
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        auto* remove = row(c.gone)->findChild<QToolButton*>(m_prefix + QStringLiteral("Delete"));
+        ASSERT_NE(remove, nullptr);
+        remove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(remove, Qt::Key_Space);
+        QPushButton* yes = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (yes = find<QPushButton>(QStringLiteral("localeRemoveConfirm"))) != nullptr; }));
+        yes->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(yes, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            return row(c.gone) == nullptr && row(c.next) && topRoute() == nullptr;
+        }));
+        advance(400);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused && row(c.next)->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+    }
+}
+
 // A page open while another screen writes the same list shows what was
 // written, and its save keeps it beside the changes made on the page.
 TEST_F(LocalePagesTest, AListWrittenElsewhereStaysBesideTheChangesMadeHere)
