@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +240,55 @@ TEST_F(BusinessPagesTest, OfTwoEqualContactsOnlyTheOneActedOnChanges)
     EXPECT_EQ(storeWrites().size(), 3u);
     EXPECT_EQ(storeWrites()[2]["contacts"].size(), 2u);
     EXPECT_EQ(storeWrites()[2]["contacts"][1]["type"], "email");
+}
+
+// An entry deleted from the keys: the row below takes its place, and the
+// focus goes to none of its buttons (Enter there would delete that one too).
+TEST_F(BusinessPagesTest, AnEntryDeletedFromTheKeysLeavesTheFocusOffTheNextOne)
+{
+    struct Case {
+        const char* key;
+        const char* list;
+        QWidget* (*create)(const QString&, QWidget*);
+        const char* row;
+        const char* remove;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"contacts",
+         R"([{"name":"Shop","type":"whatsapp","value":"0550","metadata":{}},{"name":null,"type":"email","value":"a@b.dz","metadata":{}}])",
+         &createContactsSettingsView, "contactRow-", "contactDelete", "a@b.dz"},
+        {"addresses",
+         R"([{"city":"01","state":"16","country":"DZ","street":"Siège","zip":null,"location":null,"metadata":{}},)"
+         R"({"city":"01","state":"31","country":"DZ","street":"Annexe","zip":null,"location":null,"metadata":{}}])",
+         &createBranchesSettingsView, "branchRow-", "branchDelete", "Annexe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        lay(c.key, ordered_json::parse(c.list));
+        openPage(c.create);
+        ASSERT_TRUE(waitFor([&] { return rowsOf(c.row).size() == 2; }));
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+        auto* remove = rowsOf(c.row)[0]->findChild<QToolButton*>(QLatin1String(c.remove));
+        ASSERT_NE(remove, nullptr);
+        remove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(remove, Qt::Key_Space);
+        QPushButton* confirm = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (confirm = find<QPushButton>(QStringLiteral("entryDeleteConfirm"))) != nullptr; }));
+        confirm->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(confirm, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return rowsOf(c.row).size() == 1 && topRoute() == nullptr; }));
+        advance(400);
+        QWidget* next = rowsOf(c.row)[0];
+        bool shown = false;
+        for (QLabel* label : next->findChildren<QLabel*>())
+            shown = shown || label->text() == QLatin1String(c.next);
+        ASSERT_TRUE(shown);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+        delete view;
+    }
 }
 
 TEST_F(BusinessPagesTest, Screenshots)
