@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -130,23 +129,15 @@ TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
 TEST_F(CustomLabelsTest, AfterADeleteFromTheKeysTheFocusLeavesTheNextLabelAlone)
 {
     openView(QStringLiteral("s1"));
-    window->activateWindow();
-    ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
     auto list = rows(QStringLiteral("labelRow-"));
     ASSERT_EQ(list.size(), 2u);
-    auto* remove = list[0]->findChild<QToolButton*>(QStringLiteral("labelDelete"));
-    remove->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(remove, Qt::Key_Space);
-    QPushButton* confirm = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (confirm = find<QPushButton>(QStringLiteral("deleteLabelConfirm"))) != nullptr; }));
-    confirm->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(confirm, Qt::Key_Space);
+    ASSERT_TRUE(deleteFromTheKeys(list[0]->findChild<QToolButton*>(QStringLiteral("labelDelete")),
+                                  QStringLiteral("deleteLabelConfirm")));
     ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == 1 && topRoute() == nullptr; }));
     advance(400);
     QWidget* next = rows(QStringLiteral("labelRow-"))[0];
     ASSERT_EQ(next->findChild<QLabel*>(QStringLiteral("labelName"))->text(), QStringLiteral("Urgent"));
-    QWidget* focused = QApplication::focusWidget();
-    EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+    EXPECT_FALSE(focusIn(next));
 }
 
 TEST_F(CustomLabelsTest, GalleryPictures)

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,16 +267,8 @@ TEST_F(BusinessPagesTest, AnEntryDeletedFromTheKeysLeavesTheFocusOffTheNextOne)
         lay(c.key, ordered_json::parse(c.list));
         openPage(c.create);
         ASSERT_TRUE(waitFor([&] { return rowsOf(c.row).size() == 2; }));
-        window->activateWindow();
-        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
-        auto* remove = rowsOf(c.row)[0]->findChild<QToolButton*>(QLatin1String(c.remove));
-        ASSERT_NE(remove, nullptr);
-        remove->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(remove, Qt::Key_Space);
-        QPushButton* confirm = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (confirm = find<QPushButton>(QStringLiteral("entryDeleteConfirm"))) != nullptr; }));
-        confirm->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(confirm, Qt::Key_Space);
+        ASSERT_TRUE(deleteFromTheKeys(rowsOf(c.row)[0]->findChild<QToolButton*>(QLatin1String(c.remove)),
+                                      QStringLiteral("entryDeleteConfirm")));
         ASSERT_TRUE(waitFor([&] { return rowsOf(c.row).size() == 1 && topRoute() == nullptr; }));
         advance(400);
         QWidget* next = rowsOf(c.row)[0];
@@ -285,8 +276,7 @@ TEST_F(BusinessPagesTest, AnEntryDeletedFromTheKeysLeavesTheFocusOffTheNextOne)
         for (QLabel* label : next->findChildren<QLabel*>())
             shown = shown || label->text() == QLatin1String(c.next);
         ASSERT_TRUE(shown);
-        QWidget* focused = QApplication::focusWidget();
-        EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+        EXPECT_FALSE(focusIn(next));
         delete view;
     }
 }

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QLineEdit>
@@ -231,23 +230,14 @@ TEST_F(LocalePagesTest, ARowRemovedFromTheKeysLeavesTheFocusOffTheNextRow)
             settle();
             return row(c.gone) && row(c.next) && rows(m_prefix + QStringLiteral("Row-"))[0] == row(c.gone);
         }));
-        window->activateWindow();
-        ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
-        auto* remove = row(c.gone)->findChild<QToolButton*>(m_prefix + QStringLiteral("Delete"));
-        ASSERT_NE(remove, nullptr);
-        remove->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(remove, Qt::Key_Space);
-        QPushButton* yes = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (yes = find<QPushButton>(QStringLiteral("localeRemoveConfirm"))) != nullptr; }));
-        yes->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(yes, Qt::Key_Space);
+        ASSERT_TRUE(deleteFromTheKeys(row(c.gone)->findChild<QToolButton*>(m_prefix + QStringLiteral("Delete")),
+                                      QStringLiteral("localeRemoveConfirm")));
         ASSERT_TRUE(waitFor([&] {
             settle();
             return row(c.gone) == nullptr && row(c.next) && topRoute() == nullptr;
         }));
         advance(400);
-        QWidget* focused = QApplication::focusWidget();
-        EXPECT_FALSE(focused && row(c.next)->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+        EXPECT_FALSE(focusIn(row(c.next)));
     }
 }
 
