@@ -50,6 +50,14 @@ protected:
         click(find<QWidget>(QStringLiteral("countryCard-") + QLatin1String(country))->findChild<QToolButton*>(QStringLiteral("countryToggle")));
         settle();
     }
+    // The add-states sheet of DZ without `held`; `chosen` takes what it
+    // closes with and `done` turns true then.
+    QCoro::Task<> openSheet(std::vector<QString> held, std::optional<std::vector<QString>>& chosen, bool& done)
+    {
+        auto sheet = showAddStatesSheet(window.get(), sdkShippingPricesCalls(), QStringLiteral("DZ"), std::move(held));
+        chosen = co_await std::move(sheet);
+        done = true;
+    }
     void closeRoutes()
     {
         for (Route* route : window->findChildren<Route*>())
@@ -252,12 +260,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetPicksFromTheKeys)
     ASSERT_TRUE(waitLoaded());
     std::optional<std::vector<QString>> chosen;
     bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        auto sheet = showAddStatesSheet(window.get(), sdkShippingPricesCalls(), QStringLiteral("DZ"), {QStringLiteral("16")});
-        chosen = co_await std::move(sheet);
-        done = true;
-    };
-    auto task = run();
+    auto task = openSheet({QStringLiteral("16")}, chosen, done);
     QListWidget* list = nullptr;
     ASSERT_TRUE(waitFor([&] {
         settle();
