@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,10 +91,8 @@ public:
         m_list = new QListWidget(m_stack);
         m_list->setObjectName(QStringLiteral("statesList"));
         m_list->setUniformItemSizes(true);
-        connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-            m_sheet = toggledState(std::move(m_sheet), item->data(Qt::UserRole).toString());
-            render();
-        });
+        connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { toggle(item); });
+        m_list->installEventFilter(this);
         m_stack->addWidget(m_list);
         m_empty = settingsLabel(QString(), 14, 400, m_stack);
         m_empty->setObjectName(QStringLiteral("statesEmpty"));
@@ -105,10 +104,8 @@ public:
         m_add->setObjectName(QStringLiteral("statesAdd"));
         m_add->setProperty("variant", QStringLiteral("filled"));
         m_add->setMinimumHeight(44);
-        connect(m_add, &QPushButton::clicked, this, [this] {
-            if (Route* route = Route::of(this); route && !m_sheet.selected.empty())
-                route->close(m_sheet.selected);
-        });
+        connect(m_add, &QPushButton::clicked, this, [this] { add(); });
+        connect(m_search, &QLineEdit::returnPressed, this, [this] { add(); });
         column->addWidget(m_add);
         setFocusProxy(m_search);
     }
@@ -142,7 +139,38 @@ public:
         }(this, m_calls, m_country, language);
     }
 
+protected:
+    // The list's keys: Space ticks the state under the cursor, Enter adds.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Select) {
+                if (QListWidgetItem* item = m_list->currentItem())
+                    toggle(item);
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                add();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
 private:
+    void toggle(QListWidgetItem* item)
+    {
+        m_sheet = toggledState(std::move(m_sheet), item->data(Qt::UserRole).toString());
+        render();
+    }
+
+    void add()
+    {
+        if (Route* route = Route::of(this); route && !m_sheet.selected.empty())
+            route->close(m_sheet.selected);
+    }
+
     void toggleAll()
     {
         m_sheet = toggledSelectAll(std::move(m_sheet));
@@ -180,11 +208,16 @@ private:
         }
         const Theme& theme = RootScope::themeOf(this);
         const QIcon mark = glyphIcon(icons::rounded("location_on"), theme.colors.primary, 18);
+        // The ticks are the sheet's selection alone: the items are not
+        // checkable by the view, and the cursor stays on its state.
+        const QString current = m_list->currentItem() ? m_list->currentItem()->data(Qt::UserRole).toString() : QString();
         m_list->clear();
         for (const StateOption& option : listed) {
             auto* item = new QListWidgetItem(mark, option.label, m_list);
             item->setData(Qt::UserRole, option.code);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setFlags(Qt::ItemIsEnabled);
+            if (option.code == current)
+                m_list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
             const bool chosen = std::find(m_sheet.selected.begin(), m_sheet.selected.end(), option.code) != m_sheet.selected.end();
             item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
             item->setSizeHint(QSize(0, 44));

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -286,6 +287,7 @@ QWidget* ShippingSettingsView::pricesSection(QWidget* parent)
         QWidget* line = row(section, "local_shipping", QString::fromStdString(price.name), subtitle, {choose, edit, remove},
                             new PriceLogo(shipping_prices::logoAddress(price), nullptr));
         line->setObjectName(QStringLiteral("priceRow-") + QString::fromStdString(price.id));
+        setFocusKey(line, QString::fromStdString(price.id));  // a deleted price's focus never goes to the next one
         column->addWidget(line);
     }
     return section;

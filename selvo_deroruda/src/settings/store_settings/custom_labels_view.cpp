@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -196,6 +197,7 @@ private:
             const CustomOrderTag label = labels[i];
             auto* row = new QWidget(m_card);
             row->setObjectName(QStringLiteral("labelRow-%1").arg(i));
+            setFocusKey(row, QString::fromStdString(label.name));  // a deleted label's focus never goes to the next one
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(16, 6, 8, 6);
             line->setSpacing(16);

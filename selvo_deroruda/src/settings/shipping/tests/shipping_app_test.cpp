@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -576,6 +577,42 @@ TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAn
                                     {"name", "Express"}, {"storeId", "s1"}, {"status", "published"},
                                     {"prices", ordered_json::object()}});
     shoot(QStringLiteral("shipping_settings_prices_en"));
+}
+
+// A price deleted from the keys: the row below takes its place, and the focus
+// goes to none of its buttons (Enter there would delete that price too).
+TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/settings/shipping"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-express")) && visible(QStringLiteral("priceRow-sp-home")); },
+                          8000));
+    QWidget* express = visible(QStringLiteral("priceRow-sp-express"));
+    QWidget* home = visible(QStringLiteral("priceRow-sp-home"));
+    const bool expressFirst = express->mapTo(window.get(), QPoint()).y() < home->mapTo(window.get(), QPoint()).y();
+    const QString gone = expressFirst ? QStringLiteral("sp-express") : QStringLiteral("sp-home");
+    const QString stays = expressFirst ? QStringLiteral("priceRow-sp-home") : QStringLiteral("priceRow-sp-express");
+    const auto stored = server->find("shipping_prices", gone.toStdString());
+    ASSERT_TRUE(stored);
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    auto* remove = (expressFirst ? express : home)->findChild<QToolButton*>(QStringLiteral("deletePrice"));
+    ASSERT_NE(remove, nullptr);
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = visible<QPushButton>(QStringLiteral("deletePriceConfirm"))) != nullptr; }));
+    confirm->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] {
+        return visible(QStringLiteral("priceRow-") + gone) == nullptr && visible(QStringLiteral("deletePriceConfirm")) == nullptr;
+    }));
+    EXPECT_EQ(server->requests("DELETE", "/shipping_prices/" + gone.toStdString()).size(), 1u);
+    QWidget* next = visible(stays);
+    ASSERT_NE(next, nullptr);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+    server->put("shipping_prices", *stored);
 }
 
 TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)

@@ -50,6 +50,14 @@ protected:
         click(find<QWidget>(QStringLiteral("countryCard-") + QLatin1String(country))->findChild<QToolButton*>(QStringLiteral("countryToggle")));
         settle();
     }
+    // The add-states sheet of DZ without `held`; `chosen` takes what it
+    // closes with and `done` turns true then.
+    QCoro::Task<> openSheet(std::vector<QString> held, std::optional<std::vector<QString>>& chosen, bool& done)
+    {
+        auto sheet = showAddStatesSheet(window.get(), sdkShippingPricesCalls(), QStringLiteral("DZ"), std::move(held));
+        chosen = co_await std::move(sheet);
+        done = true;
+    }
     void closeRoutes()
     {
         for (Route* route : window->findChildren<Route*>())
@@ -241,6 +249,46 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)
     ASSERT_TRUE(waitFor([&] { return done; }));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, (std::vector<QString>{QStringLiteral("52"), QStringLiteral("31")}));  // in the order chosen
+}
+
+// The sheet from the keys: the arrows walk the list, Space ticks the state
+// under the cursor and counts it, the cursor stays where it was, Enter adds
+// what was ticked.
+TEST_F(ShippingPriceEditorTest, TheStatesSheetPicksFromTheKeys)
+{
+    openEditor(std::nullopt);
+    ASSERT_TRUE(waitLoaded());
+    std::optional<std::vector<QString>> chosen;
+    bool done = false;
+    auto task = openSheet({QStringLiteral("16")}, chosen, done);
+    QListWidget* list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        list = find<QListWidget>(QStringLiteral("statesList"));
+        return list && list->isVisible() && list->count() == 4;  // 09, 52, 31, 12
+    }));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 محدد"));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("statesAdd"))->isEnabled());
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("52"));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Space);  // and off again
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 محدد"));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, (std::vector<QString>{QStringLiteral("09"), QStringLiteral("52")}));
 }
 
 // Opened in English, then switched to Arabic: the button, the "Add states"

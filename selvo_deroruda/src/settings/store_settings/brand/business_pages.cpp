@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/settings/store_settings/brand/brand_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/brand/brand_screens.h"
@@ -404,8 +405,10 @@ protected:
             });
             const std::optional<QString> street =
                 address.street ? std::optional(QString::fromStdString(*address.street)) : std::nullopt;
-            card->addWidget(row(QStringLiteral("branchRow-%1").arg(i), "store", street,
-                                branchSubtitle(address, t.cityAndStateNotSpecified(), layoutDirection()), {remove, edit}));
+            QWidget* line = row(QStringLiteral("branchRow-%1").arg(i), "store", street,
+                                branchSubtitle(address, t.cityAndStateNotSpecified(), layoutDirection()), {remove, edit});
+            setFocusKey(line, QString::fromStdString(address.toString()));  // a deleted branch's focus never goes to the next one
+            card->addWidget(line);
             card->addWidget(settingsDivider(56, card->parentWidget()));
         }
     }
@@ -520,8 +523,10 @@ protected:
                                   return update;
                               });
             });
-            card->addWidget(row(QStringLiteral("contactRow-%1").arg(i), "contact_phone",
-                                QString::fromStdString(contact.value), contactTypeText(contact.type), {edit, remove}));
+            QWidget* line = row(QStringLiteral("contactRow-%1").arg(i), "contact_phone", QString::fromStdString(contact.value),
+                                contactTypeText(contact.type), {edit, remove});
+            setFocusKey(line, QString::fromStdString(contact.toString()));  // a deleted contact's focus never goes to the next one
+            card->addWidget(line);
             card->addWidget(settingsDivider(56, card->parentWidget()));
         }
     }

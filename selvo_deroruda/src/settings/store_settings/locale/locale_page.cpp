@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -247,6 +248,7 @@ QWidget* LocaleSettingsPage::rowWidget(const LocaleRow& row, bool isDefault, QWi
     const auto& texts = RootScope::translationsOf(this);
     auto* box = new QWidget(parent);
     box->setObjectName(m_prefix + QStringLiteral("Row-") + QString::fromStdString(row.code));
+    setFocusKey(box, QString::fromStdString(row.code));  // a removed row's focus never goes to the next one
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(16, 8, 8, 8);
     line->setSpacing(12);

@@ -124,6 +124,22 @@ TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
     EXPECT_EQ(metadata.size(), seedStore("s1")["metadata"].size());  // every other key goes back
 }
 
+// A label deleted from the keys: its row goes, and the focus goes back to no
+// button of the label that took its place (Enter there would delete that one).
+TEST_F(CustomLabelsTest, AfterADeleteFromTheKeysTheFocusLeavesTheNextLabelAlone)
+{
+    openView(QStringLiteral("s1"));
+    auto list = rows(QStringLiteral("labelRow-"));
+    ASSERT_EQ(list.size(), 2u);
+    ASSERT_TRUE(deleteFromTheKeys(list[0]->findChild<QToolButton*>(QStringLiteral("labelDelete")),
+                                  QStringLiteral("deleteLabelConfirm")));
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == 1 && topRoute() == nullptr; }));
+    advance(400);
+    QWidget* next = rows(QStringLiteral("labelRow-"))[0];
+    ASSERT_EQ(next->findChild<QLabel*>(QStringLiteral("labelName"))->text(), QStringLiteral("Urgent"));
+    EXPECT_FALSE(focusIn(next));
+}
+
 TEST_F(CustomLabelsTest, GalleryPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {

@@ -6,7 +6,10 @@
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +106,30 @@ public:
             return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
         });
         return out;
+    }
+    // `opener` pressed from the keys (reached by Tab, then Space), then the
+    // confirmation button named `confirm` once its dialog shows it.
+    [[nodiscard]] bool deleteFromTheKeys(QAbstractButton* opener, const QString& confirm)
+    {
+        if (!opener)
+            return false;
+        window->activateWindow();
+        if (!waitFor([&] { return window->isActiveWindow(); }))
+            return false;
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        QAbstractButton* yes = nullptr;
+        if (!waitFor([&] { return (yes = find<QAbstractButton>(confirm)) != nullptr; }))
+            return false;
+        yes->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(yes, Qt::Key_Space);
+        return true;
+    }
+    // Whether the focus is on `row` or a control inside it.
+    [[nodiscard]] static bool focusIn(const QWidget* row)
+    {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == row || row->isAncestorOf(focused));
     }
     // The texts of the snack bars shown from now on.
     std::shared_ptr<std::vector<QString>> recordSnacks()

@@ -241,6 +241,46 @@ TEST_F(BusinessPagesTest, OfTwoEqualContactsOnlyTheOneActedOnChanges)
     EXPECT_EQ(storeWrites()[2]["contacts"][1]["type"], "email");
 }
 
+// An entry deleted from the keys: the row below takes its place, and the
+// focus goes to none of its buttons (Enter there would delete that one too).
+TEST_F(BusinessPagesTest, AnEntryDeletedFromTheKeysLeavesTheFocusOffTheNextOne)
+{
+    struct Case {
+        const char* key;
+        const char* list;
+        QWidget* (*create)(const QString&, QWidget*);
+        const char* row;
+        const char* remove;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"contacts",
+         R"([{"name":"Shop","type":"whatsapp","value":"0550","metadata":{}},{"name":null,"type":"email","value":"a@b.dz","metadata":{}}])",
+         &createContactsSettingsView, "contactRow-", "contactDelete", "a@b.dz"},
+        {"addresses",
+         R"([{"city":"01","state":"16","country":"DZ","street":"Siège","zip":null,"location":null,"metadata":{}},)"
+         R"({"city":"01","state":"31","country":"DZ","street":"Annexe","zip":null,"location":null,"metadata":{}}])",
+         &createBranchesSettingsView, "branchRow-", "branchDelete", "Annexe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        lay(c.key, ordered_json::parse(c.list));
+        openPage(c.create);
+        ASSERT_TRUE(waitFor([&] { return rowsOf(c.row).size() == 2; }));
+        ASSERT_TRUE(deleteFromTheKeys(rowsOf(c.row)[0]->findChild<QToolButton*>(QLatin1String(c.remove)),
+                                      QStringLiteral("entryDeleteConfirm")));
+        ASSERT_TRUE(waitFor([&] { return rowsOf(c.row).size() == 1 && topRoute() == nullptr; }));
+        advance(400);
+        QWidget* next = rowsOf(c.row)[0];
+        bool shown = false;
+        for (QLabel* label : next->findChildren<QLabel*>())
+            shown = shown || label->text() == QLatin1String(c.next);
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(focusIn(next));
+        delete view;
+    }
+}
+
 TEST_F(BusinessPagesTest, Screenshots)
 {
     lay("addresses", ordered_json::parse(R"([{"city":"01","state":"16","country":"DZ","street":"12 rue Didouche",)"

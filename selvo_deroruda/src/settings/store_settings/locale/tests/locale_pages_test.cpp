@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QLineEdit>
@@ -205,6 +204,41 @@ TEST_F(LocalePagesTest, CurrenciesRetryTheReferenceListAndRemoveWithASaveAtOnce)
     EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("Please select at least one currency")));
     EXPECT_EQ(storeWrites().size(), 1u);
     EXPECT_NE(find<QWidget>(QStringLiteral("currenciesEmpty")), nullptr);
+}
+
+// A row removed from the keys: the row below takes its place, and the focus
+// goes to none of its buttons (Enter there would remove that one too).
+TEST_F(LocalePagesTest, ARowRemovedFromTheKeysLeavesTheFocusOffTheNextRow)
+{
+    struct Case {
+        QWidget* (*create)(const QString&, QWidget*);
+        const char* prefix;
+        std::pair<const char*, const char*> key;
+        const char* gone;
+        const char* next;
+    };
+    const Case cases[] = {
+        {&createLanguagesSettingsPage, "languages", {"languages", kThreeLanguages}, "ar", "fr"},
+        {&currenciesPage, "currencies",
+         {"currencies", R"([{"code":"USD","symbol":"$","precision":2,"rate":1},{"code":"DZD","symbol":"DA","precision":2,"rate":1}])"},
+         "USD", "DZD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        open(c.create, QString::fromLatin1(c.prefix), {c.key});
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            return row(c.gone) && row(c.next) && rows(m_prefix + QStringLiteral("Row-"))[0] == row(c.gone);
+        }));
+        ASSERT_TRUE(deleteFromTheKeys(row(c.gone)->findChild<QToolButton*>(m_prefix + QStringLiteral("Delete")),
+                                      QStringLiteral("localeRemoveConfirm")));
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            return row(c.gone) == nullptr && row(c.next) && topRoute() == nullptr;
+        }));
+        advance(400);
+        EXPECT_FALSE(focusIn(row(c.next)));
+    }
 }
 
 // A page open while another screen writes the same list shows what was
