@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -67,6 +68,18 @@ inline void dismissRoutes()
                 return false;
         return true;
     });
+}
+
+// Enter on `control`, given the focus as a Tab would (a closed menu may leave
+// the offscreen window inactive).
+inline void pressEnterOn(QWidget* control)
+{
+    ASSERT_TRUE(control);
+    win()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
+    QTest::keyClick(control, Qt::Key_Return);
 }
 
 // The visible widget of that name (a rebuilt view leaves its old one behind for a turn).

@@ -581,15 +581,6 @@ TEST_F(IntegrationsApp, PixelFormEnterPressesTheFocusedButtonElseSaves)
     openHub();
     auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
     ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
-    const auto pressEnterOn = [](QWidget* control) {
-        ASSERT_TRUE(control);
-        // A closed menu may leave the offscreen window inactive.
-        win()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
-        control->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
-        QTest::keyClick(control, Qt::Key_Return);
-    };
     pressEnterOn(form->findChild<QWidget*>(QStringLiteral("metaPixelAddPixel")));
     auto* panel = waitShown(QStringLiteral("metaPixelPixelPanel"));
     ASSERT_TRUE(panel);

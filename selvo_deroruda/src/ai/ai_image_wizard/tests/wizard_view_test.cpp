@@ -70,6 +70,17 @@ public:
         });
     }
 
+    // The wizard's panel over `host` for product p1 of store s1 (its main
+    // image and `media`); `result` and `done` take its answer.
+    static QCoro::Task<> runPanel(QWidget* host, QStringList media, std::optional<ProductImagePromptWizardResult>& result,
+                                  bool& done)
+    {
+        auto pending = showProductImagePromptWizard(host, QStringLiteral("https://cdn.example/m.jpg"), media,
+                                                    QStringLiteral("p1"), QStringLiteral("s1"), sdkImageWizardCalls(), 0);
+        result = co_await pending;
+        done = true;
+    }
+
     ProductImagePromptWizardView* openWizard(ProductImagePromptWizardOptions options = {})
     {
         if (!options.calls)
@@ -513,16 +524,7 @@ TEST_F(WizardViewTest, ThePanelAnswersTheAppliedResult)
     std::optional<ProductImagePromptWizardResult> result;
     bool done = false;
     auto* host = show(new QWidget);
-    auto task = [&]() -> QCoro::Task<> {
-        const QString photo = QStringLiteral("https://cdn.example/m.jpg");
-        const QStringList media{QStringLiteral("https://cdn.example/g.jpg")};
-        const QString product = QStringLiteral("p1");
-        const QString store = QStringLiteral("s1");
-        auto pending = showProductImagePromptWizard(host, photo, media, product, store, sdkImageWizardCalls(), 0);
-        result = co_await pending;
-        done = true;
-    };
-    auto running = task();
+    auto running = runPanel(host, {QStringLiteral("https://cdn.example/g.jpg")}, result, done);
     advance(400);
     auto* view = find<ProductImagePromptWizardView>(QStringLiteral("productImagePromptWizard"));
     ASSERT_NE(view, nullptr);
@@ -551,16 +553,7 @@ TEST_F(WizardViewTest, EscapeClosesThePanelOnlyWhileNothingGenerates)
     std::optional<ProductImagePromptWizardResult> result;
     bool done = false;
     auto* host = show(new QWidget);
-    auto task = [&]() -> QCoro::Task<> {
-        const QString photo = QStringLiteral("https://cdn.example/m.jpg");
-        const QStringList media;
-        const QString product = QStringLiteral("p1");
-        const QString store = QStringLiteral("s1");
-        auto pending = showProductImagePromptWizard(host, photo, media, product, store, sdkImageWizardCalls(), 0);
-        result = co_await pending;
-        done = true;
-    };
-    auto running = task();
+    auto running = runPanel(host, {}, result, done);
     advance(400);
     auto* view = find<ProductImagePromptWizardView>(QStringLiteral("productImagePromptWizard"));
     ASSERT_NE(view, nullptr);

@@ -510,15 +510,6 @@ TEST_F(FormsApp, EnterPressesTheFocusedButtonElseTheFormSaves)
          },
          "aiActive"},
     };
-    const auto pressEnterOn = [](QWidget* control) {
-        ASSERT_TRUE(control);
-        // A closed menu may leave the offscreen window inactive.
-        win()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
-        control->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
-        QTest::keyClick(control, Qt::Key_Return);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
         server->clearLog();
