@@ -88,10 +88,9 @@ public:
         return found || !make ? found : new WrittenColours(widget);
     }
 
-    QString builtSheet;
+    QString builtSheet;  // empty: none noted
     QString writtenSheet;
     bool sheetBuiltDark = false;
-    bool hasSheet = false;
     std::vector<Role> roles;
 };
 
@@ -172,7 +171,7 @@ void ThemeColours::recolour(const Theme& from, const Theme& to) const
         WrittenColours* memory = WrittenColours::of(n.widget, false);
         QString base = n.sheet;
         bool baseDark = from.isDark();
-        if (memory && memory->hasSheet && memory->writtenSheet == n.sheet) {
+        if (memory && !memory->builtSheet.isEmpty() && memory->writtenSheet == n.sheet) {
             base = memory->builtSheet;
             baseDark = memory->sheetBuiltDark;
         }
@@ -183,7 +182,6 @@ void ThemeColours::recolour(const Theme& from, const Theme& to) const
         memory->builtSheet = base;
         memory->sheetBuiltDark = baseDark;
         memory->writtenSheet = next;
-        memory->hasSheet = true;
         if (next != n.sheet)
             n.widget->setStyleSheet(next);
     }
