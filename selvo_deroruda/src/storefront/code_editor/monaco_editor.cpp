@@ -3,6 +3,8 @@
 #include "selvo_deroruda/src/storefront/code_editor/monaco_asset_server.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_controller.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -323,7 +325,7 @@ void MonacoEditor::showError(const QString& error)
     if (m_error)
         return;
     m_error = error;
-    m_errorLine->setText(QStringLiteral("The editor could not start: ") + error);
+    showErrorLine();
     // The plain box serves instead, on the text as it stands.
     m_plain = makeCodeBox(m_controller, m_failed);
     m_plain->setObjectName(QStringLiteral("monacoEditorPlain"));
@@ -335,6 +337,19 @@ void MonacoEditor::showError(const QString& error)
     static_cast<QVBoxLayout*>(m_failed->layout())->addWidget(m_plain, 1);
     m_plain->show();  // a layout shows a child added to a shown parent only on a later turn
     endLoading(m_failed, m_plain);
+}
+
+void MonacoEditor::showErrorLine()
+{
+    // The reason stays as the bridge or the page gave it.
+    m_errorLine->setText(ui::RootScope::translationsOf(this).templateEditor().editorCouldNotStart(*m_error));
+}
+
+void MonacoEditor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_error)
+        showErrorLine();
 }
 
 QCoro::Task<> takeCurrentTexts(QWidget* within)

@@ -47,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // A wheel over the page while it has no focus scrolls the panel around it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,6 +63,7 @@ private:
     std::optional<Json> handOverFrom(const QString& sent, bool first);
     void watchPageChild(QWidget* widget);
     void showError(const QString& error);
+    void showErrorLine();
 
     QPointer<MonacoController> m_controller;
     QPointer<NativeMonacoBridge> m_bridge;

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 #include <QSignalSpy>
@@ -27,6 +28,7 @@ namespace selvo::code_editor {
 namespace {
 
 using selvo::testing::waitUntil;
+using ui::Language;
 using testing::FakeMonacoPage;
 using testing::FakePages;
 
@@ -174,6 +176,34 @@ TEST_F(EditorViewTest, AWebEngineThatFailsLeavesTheErrorLineOverAPlainBoxWithThe
     ASSERT_TRUE(waitUntil([&] { return editor->errorText().has_value(); }));
     EXPECT_EQ(plainOf(editor)->toPlainText(), "typed");
     EXPECT_THROW(selvo::testing::runTask(editor->bridge()->invoke(QStringLiteral("editor.focus"))), MonacoBridgeException);
+}
+
+// The error line reads in the window's language, also when it changes after
+// the line showed; the reason stays as the page gave it, and the loading line
+// is the same in every language.
+TEST_F(EditorViewTest, TheErrorLineReadsInTheWindowsLanguage)
+{
+    const QString reason = QStringLiteral("the web view could not be created: no sandbox");
+    const std::map<Language, QString> lines{
+        {Language::ar, QStringLiteral("تعذّر تشغيل المحرر: ") + reason},
+        {Language::fr, QStringLiteral("L'éditeur n'a pas pu démarrer : ") + reason},
+        {Language::en, QStringLiteral("The editor could not start: ") + reason},
+    };
+    const std::pair<Language, Language> cases[] = {
+        {Language::ar, Language::fr}, {Language::fr, Language::en}, {Language::en, Language::ar}};
+    for (const auto& [opened, chosen] : cases) {
+        SCOPED_TRACE(int(opened));
+        open(800, 600, opened);
+        NativeMonacoBridge::setPageFactory([]() -> std::unique_ptr<MonacoPage> { throw std::runtime_error("no sandbox"); });
+        MonacoController own{QStringLiteral("x"), QStringLiteral("json"), MonacoEditorOptions{}, QStringLiteral("vs")};
+        MonacoEditor* editor = addEditor(&own);
+        ASSERT_TRUE(waitUntil([&] { return editor->errorText().has_value(); }));
+        EXPECT_EQ(shownText(editor), lines.at(opened));
+        EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("monacoEditorLoadingLine"))->text(), QStringLiteral("Loading editor…"));
+        selvo::testing::runTask(scope->setLanguage(chosen));
+        EXPECT_TRUE(waitUntil([&] { return shownText(editor) == lines.at(chosen); })) << shownText(editor).toStdString();
+        delete editor;
+    }
 }
 
 // Records what reaches it, in order, beside the test's own marks.
