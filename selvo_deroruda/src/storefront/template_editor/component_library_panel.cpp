@@ -338,7 +338,9 @@ private:
         } catch (...) {
             if (!guard || !Route::of(this) || Route::of(this)->isCompleted())
                 co_return;
-            showSnackBar(this, panelTexts(this).forkFailed(library::errorText(std::current_exception())));
+            const QString error = library::errorText(std::current_exception());
+            const auto& t = panelTexts(this);
+            showSnackBar(this, t.forkFailed(error.isEmpty() ? t.unknownError() : error));
         }
     }
 

@@ -130,7 +130,7 @@ QString errorText(const std::exception_ptr& error)
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return {};
     }
 }
 

@@ -42,7 +42,8 @@ void insertReference(template_doc::TemplateEditorController& controller, const A
 // The answer's "message", else its "errors" joined (message, else rule),
 // else the client's own message.
 [[nodiscard]] QString readableRequestError(const selvo::HttpException& error);
-// Any failure as the panel and the dialog show it.
+// Any failure as the panel and the dialog show it; empty when it carries no
+// text, which the caller shows as its own "Unknown error".
 [[nodiscard]] QString errorText(const std::exception_ptr& error);
 
 // What a remote tab does with an answer.

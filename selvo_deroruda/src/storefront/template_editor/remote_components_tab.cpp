@@ -460,6 +460,8 @@ void RemoteComponentsTab::changeEvent(QEvent* event)
     m_errorTitle->setText(t.couldnTLoadComponents());
     m_retry->setText(t.retry());
     m_empty->setText(m_options.listStoreId ? t.noSavedComponentsYetSaveCustom() : t.noPublicComponentsMatchYourSearch());
+    if (m_error)
+        m_errorText->setText(m_error->isEmpty() ? t.unknownError() : *m_error);
 }
 
 bool RemoteComponentsTab::event(QEvent* event)
@@ -553,7 +555,7 @@ QCoro::Task<> RemoteComponentsTab::refresh(bool reset)
 void RemoteComponentsTab::render()
 {
     if (m_error && m_items.empty()) {
-        m_errorText->setText(*m_error);
+        m_errorText->setText(m_error->isEmpty() ? remoteTexts(this).unknownError() : *m_error);
         m_stack->setCurrentWidget(m_errorView);
     } else if (!m_items.empty() || m_loading) {
         m_stack->setCurrentWidget(m_list);

@@ -224,7 +224,9 @@ private:
             co_return;
         }
         setSaving(false);
-        m_error->setText(saveTexts(this).saveFailed(failure.value_or(QString())));
+        const QString error = failure.value_or(QString());
+        const auto& t = saveTexts(this);
+        m_error->setText(t.saveFailed(error.isEmpty() ? t.unknownError() : error));
         m_error->show();
     }
 

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/storefront/template_editor/component_card.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace selvo::ui {
 namespace {
@@ -443,6 +446,49 @@ TEST_F(ComponentLibraryTest, ListFailureShowsRetryAndEmptyListsTheirMessage)
     auto* empty = library->findChild<QLabel*>(QStringLiteral("remoteTabEmpty"));
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(empty->text(), "No saved components yet — save a custom component to reuse it across pages.");
+}
+
+// A failure that carries no text shows the tab's own "Unknown error" in the
+// window's language, and again in the one chosen after; a failure's own text
+// is shown as it came.
+TEST_F(ComponentLibraryTest, AFailureWithoutTextShowsUnknownErrorInTheWindowsLanguage)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        QStringList shown;  // Arabic, then French, then English
+    };
+    const QStringList unknown{QStringLiteral("خطأ غير معروف"), QStringLiteral("Erreur inconnue"),
+                              QStringLiteral("Unknown error")};
+    const Case cases[] = {
+        {"not an exception", [] { throw 7; }, unknown},
+        {"an empty message", [] { throw std::runtime_error(""); }, unknown},
+        {"its own message", [] { throw std::runtime_error("offline"); },
+         {QStringLiteral("offline"), QStringLiteral("offline"), QStringLiteral("offline")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen(600, 500, Language::ar);
+        auto calls = std::make_shared<template_doc::TemplateEditorCalls>();
+        calls->listComponents = [fail = c.fail](int, std::optional<QString>, std::optional<QString>)
+            -> QCoro::Task<ListResponse<selvo::TemplateComponent>> {
+            fail();
+            co_return {};
+        };
+        auto* library = new RemoteComponentsTab({.listStoreId = QStringLiteral("s1"), .currentStoreId = QStringLiteral("s1"),
+                                                 .calls = calls},
+                                                window.get());
+        library->resize(600, 500);
+        library->show();
+        library->loadFirstPage();
+        ASSERT_TRUE(waitFor([&] { return library->hasError(); }));
+        auto* error = library->findChild<QLabel*>(QStringLiteral("remoteTabError"));
+        EXPECT_EQ(error->text(), c.shown[0]);
+        for (const auto& [language, index] : {std::pair{Language::fr, 1}, std::pair{Language::en, 2}}) {
+            selvo::testing::runTask(scope->setLanguage(language));
+            ASSERT_TRUE(waitFor([&] { return error->text() == c.shown[index]; })) << error->text().toStdString();
+        }
+    }
 }
 
 // A group title's tap folds its group by building the list that holds the title again.
