@@ -238,6 +238,7 @@ void SettingsTextField::setLabel(const QString& label, const QString& hint)
 {
     m_label->setText(label);
     m_input->setPlaceholderText(hint);
+    refreshMessage();  // the rules' message in the language of the new label
 }
 
 bool SettingsTextField::validate()

@@ -154,6 +154,7 @@ public:
         m_contents.push_back(holder);
     }
     void setStep(int index, StepMark mark, bool active) { m_headers[std::size_t(index)]->circle->set(mark, active); }
+    void setTitle(int index, const QString& title) { m_headers[std::size_t(index)]->label->setText(title); }
     void setCurrent(int current)
     {
         for (std::size_t i = 0; i < m_contents.size(); ++i)
@@ -248,7 +249,6 @@ public:
         : m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_stores(storesHolder(context))
     {
         setObjectName(QStringLiteral("domainSetupPanel"));
-        const KitTexts kit = RootScope::textsOf(context);
         m_texts = &RootScope::translationsOf(context);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
@@ -260,23 +260,21 @@ public:
         auto* firstBox = new QVBoxLayout(first);
         firstBox->setContentsMargins(0, 0, 0, 0);
         firstBox->setSpacing(12);
-        const i18n::Translations* texts = m_texts;
         m_field = new SettingsTextField({.name = QStringLiteral("domainField"),
-                                         .label = m_texts->settingsView().domain().domainName(),
                                          .hint = QStringLiteral("example.com"),
                                          .icon = icons::rounded("language"),
-                                         .rules = {[texts](const QString& text) { return domainValidator(*texts, text); }}},
+                                         .rules = {[this](const QString& text) { return domainValidator(*m_texts, text); }}},
                                         first);
         m_field->setText(initialName);
         connect(m_field, &SettingsTextField::edited, this, [this] { render(); });
         connect(m_field, &SettingsTextField::submitted, this, [this] { submitDomain(); });
         firstBox->addWidget(m_field);
-        m_save = new BusyButton(m_texts->settingsView().domain().saveDomain(), icons::rounded("save"), first);
+        m_save = new BusyButton(QString(), icons::rounded("save"), first);
         m_save->setObjectName(QStringLiteral("domainSave"));
         m_save->setProperty("variant", QStringLiteral("filled"));
         connect(m_save, &QPushButton::clicked, this, [this] { submitDomain(); });
         firstBox->addWidget(m_save);
-        m_stepper->addStep(m_texts->settingsView().domain().addDomain(), first);
+        m_stepper->addStep(QString(), first);
 
         // Step 2: the method and its records.
         auto* second = new QWidget;
@@ -297,16 +295,16 @@ public:
         recordsBox->setContentsMargins(0, 0, 0, 0);
         recordsBox->setSpacing(8);
         secondBox->addWidget(m_records);
-        m_noRecords = settingsLabel(m_texts->settingsView().domain().noRecordsYet(), 13, 400, second);
+        m_noRecords = settingsLabel(QString(), 13, 400, second);
         m_noRecords->setObjectName(QStringLiteral("domainNoRecords"));
         m_noRecords->setWordWrap(true);
         secondBox->addWidget(m_noRecords);
-        m_next = new QPushButton(m_texts->g().next(), second);
+        m_next = new QPushButton(second);
         m_next->setObjectName(QStringLiteral("domainNext"));
         m_next->setProperty("variant", QStringLiteral("filled"));
         connect(m_next, &QPushButton::clicked, this, [this] { setCurrentStep(2); });
         secondBox->addWidget(m_next, 0, Qt::AlignLeading);
-        m_stepper->addStep(m_texts->settingsView().domain().chooseMethodAndAddRecords(), second);
+        m_stepper->addStep(QString(), second);
 
         // Step 3: the checks, or the live domain.
         m_third = new QStackedWidget;
@@ -314,9 +312,9 @@ public:
         auto* checkingBox = new QVBoxLayout(checking);
         checkingBox->setContentsMargins(0, 0, 0, 0);
         checkingBox->setSpacing(10);
-        auto* hint = settingsLabel(m_texts->settingsView().domain().checkRecordsHint(), 13, 400, checking);
-        hint->setWordWrap(true);
-        checkingBox->addWidget(hint);
+        m_hint = settingsLabel(QString(), 13, 400, checking);
+        m_hint->setWordWrap(true);
+        checkingBox->addWidget(m_hint);
         m_checks = new QWidget(checking);
         m_checks->setObjectName(QStringLiteral("domainChecks"));
         auto* checksBox = new QVBoxLayout(m_checks);
@@ -324,16 +322,16 @@ public:
         checksBox->setSpacing(6);
         checkingBox->addWidget(m_checks);
         auto* buttons = new QHBoxLayout;
-        m_check = new BusyButton(m_texts->settingsView().domain().checkDns(), icons::rounded("dns"), checking);
+        m_check = new BusyButton(QString(), icons::rounded("dns"), checking);
         m_check->setObjectName(QStringLiteral("domainCheck"));
         m_check->setProperty("variant", QStringLiteral("filled"));
         connect(m_check, &QPushButton::clicked, this, [this] { checkDns(); });
         buttons->addWidget(m_check, 1);
-        auto* close = new QPushButton(kit.close, checking);
-        close->setObjectName(QStringLiteral("domainClose"));
-        close->setProperty("variant", QStringLiteral("outlined"));
-        connect(close, &QPushButton::clicked, this, [this] { closePanel(); });
-        buttons->addWidget(close, 1);
+        m_close = new QPushButton(checking);
+        m_close->setObjectName(QStringLiteral("domainClose"));
+        m_close->setProperty("variant", QStringLiteral("outlined"));
+        connect(m_close, &QPushButton::clicked, this, [this] { closePanel(); });
+        buttons->addWidget(m_close, 1);
         checkingBox->addLayout(buttons);
         m_third->addWidget(checking);
 
@@ -343,40 +341,70 @@ public:
         liveBox->setContentsMargins(0, 0, 0, 0);
         liveBox->setSpacing(8);
         liveBox->addWidget(new GlyphView(icons::rounded("check_circle"), QColor(0xFF2E7D32), 40, live), 0, Qt::AlignLeading);
-        auto* liveTitle = settingsLabel(m_texts->settingsView().domain().domainIsLive(), 16, 700, live);
-        liveTitle->setObjectName(QStringLiteral("domainLiveTitle"));
-        liveBox->addWidget(liveTitle);
+        m_liveTitle = settingsLabel(QString(), 16, 700, live);
+        m_liveTitle->setObjectName(QStringLiteral("domainLiveTitle"));
+        liveBox->addWidget(m_liveTitle);
         m_liveAddress = settingsLabel(QString(), 13, 400, live);
         m_liveAddress->setObjectName(QStringLiteral("domainLiveAddress"));
         m_liveAddress->setFont(dnsMonospace(13));
         liveBox->addWidget(m_liveAddress);
         auto* liveButtons = new QHBoxLayout;
-        auto* open = new QPushButton(m_texts->settingsView().domain().openStore(), live);
-        open->setObjectName(QStringLiteral("domainOpenStore"));
-        open->setProperty("variant", QStringLiteral("filled"));
-        connect(open, &QPushButton::clicked, this, [this] {
+        m_open = new QPushButton(live);
+        m_open->setObjectName(QStringLiteral("domainOpenStore"));
+        m_open->setProperty("variant", QStringLiteral("filled"));
+        connect(m_open, &QPushButton::clicked, this, [this] {
             if (const auto url = domainAddress(*m_texts, liveDomain()))
                 openLinkOrTell(this, *url, {.external = true});
         });
-        liveButtons->addWidget(open, 1);
-        auto* liveClose = new QPushButton(kit.close, live);
-        liveClose->setObjectName(QStringLiteral("domainLiveClose"));
-        liveClose->setProperty("variant", QStringLiteral("outlined"));
-        connect(liveClose, &QPushButton::clicked, this, [this] { closePanel(); });
-        liveButtons->addWidget(liveClose, 1);
+        liveButtons->addWidget(m_open, 1);
+        m_liveClose = new QPushButton(live);
+        m_liveClose->setObjectName(QStringLiteral("domainLiveClose"));
+        m_liveClose->setProperty("variant", QStringLiteral("outlined"));
+        connect(m_liveClose, &QPushButton::clicked, this, [this] { closePanel(); });
+        liveButtons->addWidget(m_liveClose, 1);
         liveBox->addLayout(liveButtons);
         m_third->addWidget(live);
-        m_stepper->addStep(m_texts->settingsView().domain().verifyDnsAndComplete(), m_third);
+        m_stepper->addStep(QString(), m_third);
         m_stepper->finish();
 
         if (m_stores)
             connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
-        render();
+        retranslate(context);
         if (!initialName.trimmed().isEmpty())
             loadInitialStatus(this);
     }
 
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            retranslate(this);
+    }
+
 private:
+    // The texts in the language of `within`'s window, then what render draws.
+    void retranslate(const QWidget* within)
+    {
+        m_texts = &RootScope::translationsOf(within);
+        const auto& d = m_texts->settingsView().domain();
+        const QString close = RootScope::textsOf(within).close;
+        m_stepper->setTitle(0, d.addDomain());
+        m_stepper->setTitle(1, d.chooseMethodAndAddRecords());
+        m_stepper->setTitle(2, d.verifyDnsAndComplete());
+        m_field->setLabel(d.domainName(), QStringLiteral("example.com"));
+        m_save->setText(d.saveDomain());
+        m_noRecords->setText(d.noRecordsYet());
+        m_next->setText(m_texts->g().next());
+        m_hint->setText(d.checkRecordsHint());
+        m_close->setText(close);
+        m_liveTitle->setText(d.domainIsLive());
+        m_open->setText(d.openStore());
+        m_liveClose->setText(close);
+        m_shownChecks.clear();  // their found and missing marks are drawn again
+        render();
+    }
+
     static ReraviriStoresBloc* storesHolder(QWidget* context)
     {
         auto* scope = RootScope::of(context);
@@ -664,6 +692,11 @@ private:
     QLabel* m_noRecords = nullptr;
     QPushButton* m_next = nullptr;
     QStackedWidget* m_third = nullptr;
+    QLabel* m_hint = nullptr;
+    QPushButton* m_close = nullptr;
+    QLabel* m_liveTitle = nullptr;
+    QPushButton* m_open = nullptr;
+    QPushButton* m_liveClose = nullptr;
     QWidget* m_checks = nullptr;
     std::vector<DnsRecordCheck> m_shownChecks;
     BusyButton* m_check = nullptr;

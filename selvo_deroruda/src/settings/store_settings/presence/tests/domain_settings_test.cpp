@@ -287,6 +287,41 @@ TEST_F(DomainSettingsTest, ThePageAndThePanelReadTheirTextsInTheWindowsLanguage)
     }
 }
 
+// The panel opened in one language reads in the one chosen while it is open:
+// its steps, buttons and the field's message.
+TEST_F(DomainSettingsTest, TheOpenPanelFollowsALanguageChosenAfterItOpened)
+{
+    struct Case {
+        Language language;
+        QStringList texts;  // first step, save, next, check, close, the field's message
+    } cases[] = {
+        {Language::ar,
+         {QStringLiteral("إضافة نطاق"), QStringLiteral("حفظ النطاق"), QStringLiteral("التالي"), QStringLiteral("تحقق من DNS"),
+          QStringLiteral("إغلاق"), QStringLiteral("يجب أن يكون الرابط باللغة الإنجليزية ويحتوي فقط على حروف صغيرة وأرقام وشرطات")}},
+        {Language::fr,
+         {QStringLiteral("Ajouter un domaine"), QStringLiteral("Enregistrer le domaine"), QStringLiteral("Suivant"),
+          QStringLiteral("Vérifier le DNS"), QStringLiteral("Fermer"),
+          QStringLiteral("Doit être en anglais, minuscules, chiffres et tirets uniquement")}},
+    };
+    withDomain(nullptr);
+    openPage();
+    openSetup();
+    type(QStringLiteral("Not A Domain"));
+    const auto shown = [&] {
+        return QStringList{find<QWidget>(QStringLiteral("domainStepHeader-0"))->findChild<QLabel*>()->text(),
+                           find<QPushButton>(QStringLiteral("domainSave"))->text(),
+                           find<QPushButton>(QStringLiteral("domainNext"))->text(),
+                           find<QPushButton>(QStringLiteral("domainCheck"))->text(),
+                           find<QPushButton>(QStringLiteral("domainClose"))->text(), fieldMessage()};
+    };
+    ASSERT_EQ(shown().last(), QStringLiteral("The slug must be in English and contain only lowercase letters, numbers, and hyphens"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        EXPECT_TRUE(waitFor([&] { return shown() == c.texts; })) << shown().join(u'|').toStdString();
+    }
+}
+
 TEST_F(DomainSettingsTest, Pictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
