@@ -92,6 +92,7 @@ void ResourceFilterBar::applyFilter(const QString& key, const QString& value)
     if (!field)
         return;
     const QString id = QStringLiteral("braxo_") + key;
+    m_presetOf.erase(id);
     DynamicFilter filter{.id = id, .label = field->label, .value = value, .isPinned = isPinned(id), .isActive = true};
     filter.action.label = field->label;
     filter.action.onValueSelected = [this, key](const QString& chosen) { applyFilter(key, chosen); };
@@ -110,6 +111,7 @@ void ResourceFilterBar::applyDateSpan(const QString& key, const DateSpan& span, 
     if (!field)
         return;
     const QString id = QStringLiteral("braxo_") + key;
+    m_presetOf.erase(id);
     DynamicFilter filter{.id = id, .label = field->label, .value = shown, .isPinned = isPinned(id), .isActive = true,
                          .conditions = dateSpanConditions(key, span)};
     filter.action.label = field->label;
@@ -120,6 +122,14 @@ void ResourceFilterBar::applyDateRange(const QString& key, DatePresetPeriod peri
 {
     const DateSpan span = datePresetSpan(period, scopeWallClock(this));
     applyDateSpan(key, span, presetLabel(resourceTexts(this), period));
+    m_presetOf[QStringLiteral("braxo_") + key] = period;
+}
+
+DynamicFilter ResourceFilterBar::shownNow(DynamicFilter filter) const
+{
+    if (const auto preset = m_presetOf.find(filter.id); preset != m_presetOf.end() && filter.isActive)
+        filter.value = presetLabel(resourceTexts(this), preset->second);
+    return filter;
 }
 
 void ResourceFilterBar::applyCustomFilter(const ResourceCustomFilterDefinition& definition,

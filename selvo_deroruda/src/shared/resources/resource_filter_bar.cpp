@@ -172,7 +172,7 @@ void ResourceFilterBar::rebuildChips()
         };
         if (!filter.isActive)
             callbacks.onReactivate = [this, id, value = filter.value] { reactivate(id, value); };
-        auto* chip = new DynamicFilterChip(filter, std::move(callbacks), m_layout);
+        auto* chip = new DynamicFilterChip(shownNow(filter), std::move(callbacks), m_layout);
         m_chips.emplace_back(chip);
         children.push_back({chip, true});
     }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,6 +72,8 @@ private:
     [[nodiscard]] const FilterFieldConfig* fieldOf(const QString& key) const;
     [[nodiscard]] bool isPinned(const QString& id) const;
     [[nodiscard]] std::vector<DynamicFilter> inactivePinnedFilters();
+    // The filter as its chip shows it: a preset's name in the current language.
+    [[nodiscard]] DynamicFilter shownNow(DynamicFilter filter) const;
     void rebuildActions();
     void rebuildChips();
     void onControllerChanged();
@@ -92,6 +95,7 @@ private:
     SelectAllCheckbox* m_selectAll = nullptr;
     FilterMenuButton* m_menuButton = nullptr;
     std::vector<QPointer<DynamicFilterChip>> m_chips;
+    std::map<QString, DatePresetPeriod> m_presetOf;  // date filters set by a preset, by id
 };
 
 }  // namespace selvo::ui

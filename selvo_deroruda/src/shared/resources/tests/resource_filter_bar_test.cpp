@@ -32,7 +32,7 @@ public:
         open(900, 600);
         prefs = scope->addHolder(new PreferencesStore(dir.filePath(QStringLiteral("preferences.json"))));
     }
-    ResourceView* makeView(std::vector<ResourceViewAction> actions = {})
+    ResourceView* makeView(std::vector<ResourceViewAction> actions = {}, std::vector<FilterFieldConfig> moreFields = {})
     {
         controller = std::make_unique<BarController>(repository);
         ResourceView::Options options;
@@ -42,6 +42,7 @@ public:
                                                        {QStringLiteral("d"), QStringLiteral("Draft")}}},
             {.key = QStringLiteral("name"), .label = QStringLiteral("Name"), .type = FilterFieldType::text},
         };
+        options.filterFields->insert(options.filterFields->end(), moreFields.begin(), moreFields.end());
         options.selectable = true;
         options.actions = std::move(actions);
         auto* layout = new QVBoxLayout(window.get());
@@ -205,6 +206,43 @@ TEST_F(ResourceFilterBarTest, TheMenuButtonFollowsALanguageChosenAfterTheBarOpen
         selvo::testing::runTask(scope->setLanguage(language));
         settle();
         EXPECT_EQ(button->button()->toolTip(), text);
+    }
+}
+
+// A date preset's chip names the preset in the language chosen after it was
+// applied, without asking for the list again.
+TEST_F(ResourceFilterBarTest, ADatePresetChipFollowsALanguageChosenAfterItWasApplied)
+{
+    struct Case {
+        DatePresetPeriod period;
+        QStringList shown;  // English, Arabic, French
+    };
+    const Case cases[] = {
+        {DatePresetPeriod::today, {QStringLiteral("Today"), QStringLiteral("اليوم"), QStringLiteral("Aujourd'hui")}},
+        {DatePresetPeriod::week, {QStringLiteral("This Week"), QStringLiteral("هذا الأسبوع"), QStringLiteral("Cette semaine")}},
+        {DatePresetPeriod::month, {QStringLiteral("This Month"), QStringLiteral("هذا الشهر"), QStringLiteral("Ce mois-ci")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.period));
+        open(900, 600);
+        prefs = scope->addHolder(new PreferencesStore(dir.filePath(QStringLiteral("preferences.json"))));
+        const std::size_t first = repository.calls.size();
+        makeView({}, {{.key = QStringLiteral("created"), .label = QStringLiteral("Created"), .type = FilterFieldType::date}});
+        repository.answer(first, 1, 1);
+        settle();
+        ResourceFilterBar* bar = view->filterBar();
+        bar->applyDateRange(QStringLiteral("created"), c.period);
+        settle();
+        ASSERT_EQ(bar->chips().size(), 1u);
+        EXPECT_EQ(bar->chips().front()->text(), QStringLiteral("Created: ") + c.shown[0]);
+        const std::size_t asked = repository.calls.size();
+        for (const auto& [language, index] : {std::pair{Language::ar, 1}, std::pair{Language::fr, 2}}) {
+            selvo::testing::runTask(scope->setLanguage(language));
+            EXPECT_TRUE(selvo::testing::waitUntil([&] {
+                return bar->chips().size() == 1 && bar->chips().front()->text() == QStringLiteral("Created: ") + c.shown[index];
+            }));
+        }
+        EXPECT_EQ(repository.calls.size(), asked);
     }
 }
 
