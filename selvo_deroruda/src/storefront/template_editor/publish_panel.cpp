@@ -32,6 +32,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace selvo::ui {
 
 namespace {
@@ -125,11 +128,32 @@ public:
 
     [[nodiscard]] int step() const { return static_cast<int>(m_step); }
 
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::LanguageChange)
+            return;
+        for (const auto& show : m_texts)
+            show();
+        showStepTexts();
+        renderScreenshots();
+    }
+
 private:
+    [[nodiscard]] const i18n::TranslationsTemplateEditorAr& texts() const
+    {
+        return RootScope::translationsOf(m_context.data()).templateEditor();
+    }
+    // Shows a text now and again after each language change.
+    void follow(std::function<void()> show)
+    {
+        show();
+        m_texts.push_back(std::move(show));
+    }
+
     void build(const std::optional<StoreTemplate>& existing, const QString& storeName)
     {
-        const auto& t = RootScope::translationsOf(m_context.data()).templateEditor();
-        const auto& g = RootScope::translationsOf(m_context.data()).g();
         const Theme& theme = RootScope::themeOf(m_context);
         const auto& c = theme.colors;
         auto* column = new QVBoxLayout(this);
@@ -137,14 +161,15 @@ private:
         column->setSpacing(12);
 
         auto* header = new QHBoxLayout;
-        auto* title = new QLabel(m_isUpdate ? t.updateMarketplaceListing() : t.newMarketplaceListing(), this);
+        auto* title = new QLabel(this);
+        follow([this, title] { title->setText(m_isUpdate ? texts().updateMarketplaceListing() : texts().newMarketplaceListing()); });
         title->setObjectName(QStringLiteral("publishPanelTitle"));
         title->setFont(theme.text.titleLarge.withWeight(700).font());
         header->addWidget(title, 1);
         auto* close = new QToolButton(this);
         close->setObjectName(QStringLiteral("publishClose"));
         close->setAutoRaise(true);
-        close->setToolTip(g.close());
+        follow([this, close] { close->setToolTip(RootScope::translationsOf(m_context.data()).g().close()); });
         close->setIcon(glyphIcon(icons::rounded("close"), c.onSurface, 20));
         connect(close, &QToolButton::clicked, this, [this] { closeWith(std::nullopt); });
         header->addWidget(close);
@@ -226,33 +251,41 @@ private:
 
     QWidget* buildListing(const std::optional<StoreTemplate>& existing, const QString& storeName)
     {
-        const auto& t = RootScope::translationsOf(m_context.data()).templateEditor();
         const Theme& theme = RootScope::themeOf(m_context);
         auto* body = new QWidget;
         QVBoxLayout* column = stepColumn(body);
-        column->addWidget(wrapped(t.uploadsYourCurrentEditorStateAs(), "publishListingNote", body));
+        auto* listingNote = wrapped(QString(), "publishListingNote", body);
+        column->addWidget(listingNote);
         m_titleCtrl = new QLineEdit(existing ? QString::fromStdString(existing->title) : storeName, body);
         m_titleCtrl->setObjectName(QStringLiteral("publishTitle"));
-        m_titleCtrl->setPlaceholderText(t.listingTitle());
-        m_titleCtrl->setToolTip(t.listingTitle());
-        column->addWidget(new QLabel(t.listingTitle(), body));
+        auto* titleLabel = new QLabel(body);
+        column->addWidget(titleLabel);
         column->addWidget(m_titleCtrl);
         m_subtitleCtrl = new QLineEdit(existing && existing->subtitle ? QString::fromStdString(*existing->subtitle) : QString(), body);
         m_subtitleCtrl->setObjectName(QStringLiteral("publishSubtitle"));
-        m_subtitleCtrl->setPlaceholderText(t.subtitleOptional());
-        column->addWidget(new QLabel(t.subtitleOptional(), body));
+        auto* subtitleLabel = new QLabel(body);
+        column->addWidget(subtitleLabel);
         column->addWidget(m_subtitleCtrl);
+        follow([this, listingNote, titleLabel, subtitleLabel] {
+            const auto& t = texts();
+            listingNote->setText(t.uploadsYourCurrentEditorStateAs());
+            m_titleCtrl->setPlaceholderText(t.listingTitle());
+            m_titleCtrl->setToolTip(t.listingTitle());
+            titleLabel->setText(t.listingTitle());
+            m_subtitleCtrl->setPlaceholderText(t.subtitleOptional());
+            subtitleLabel->setText(t.subtitleOptional());
+        });
         // The title's keyboard action moves on to the subtitle.
         connect(m_titleCtrl, &QLineEdit::returnPressed, m_subtitleCtrl, [this] { m_subtitleCtrl->setFocus(); });
         connect(m_subtitleCtrl, &QLineEdit::returnPressed, this, [this] { next(); });
 
-        auto* visibility = new QLabel(t.visibility(), body);
+        auto* visibility = new QLabel(body);
         visibility->setFont(theme.text.titleSmall.withWeight(600).font());
         column->addWidget(visibility);
         auto* group = new QButtonGroup(body);
-        auto* pub = new QRadioButton(t.publicAppearsInBrowseTemplates(), body);
+        auto* pub = new QRadioButton(body);
         pub->setObjectName(QStringLiteral("publishPublic"));
-        auto* unlisted = new QRadioButton(t.unlistedNotListedInBrowseStill(), body);
+        auto* unlisted = new QRadioButton(body);
         unlisted->setObjectName(QStringLiteral("publishUnlisted"));
         group->addButton(pub);
         group->addButton(unlisted);
@@ -264,21 +297,28 @@ private:
                 [this](bool on) { if (on) m_policy = TemplateComponentPolicy::unlisted; });
         column->addWidget(pub);
         column->addWidget(unlisted);
-        auto* note = wrapped(t.unlistedPackagesAreHiddenFromPublic(), "publishUnlistedNote", body);
+        auto* note = wrapped(QString(), "publishUnlistedNote", body);
         note->setFont(theme.text.bodySmall.font());
         note->setContentsMargins(24, 0, 24, 0);
         column->addWidget(note);
+        follow([this, visibility, pub, unlisted, note] {
+            const auto& t = texts();
+            visibility->setText(t.visibility());
+            pub->setText(t.publicAppearsInBrowseTemplates());
+            unlisted->setText(t.unlistedNotListedInBrowseStill());
+            note->setText(t.unlistedPackagesAreHiddenFromPublic());
+        });
         column->addStretch(1);
         return body;
     }
 
     QWidget* buildMedia()
     {
-        const auto& t = RootScope::translationsOf(m_context.data()).templateEditor();
         const Theme& theme = RootScope::themeOf(m_context);
         auto* body = new QWidget;
         QVBoxLayout* column = stepColumn(body);
-        column->addWidget(wrapped(t.wideCoverImageShownOnTemplate(), "publishCoverNote", body));
+        auto* coverNote = wrapped(QString(), "publishCoverNote", body);
+        column->addWidget(coverNote);
         m_cover_field = new ImagePickerAndUploader(
             ImageFieldOptions{.initialUrl = m_cover,
                               .folder = QStringLiteral("stores/") + m_storeId + QStringLiteral("/template-marketplace"),
@@ -295,17 +335,23 @@ private:
         column->addWidget(m_cover_field, 0, Qt::AlignHCenter);
 
         auto* shotsRow = new QHBoxLayout;
-        auto* shotsTitle = new QLabel(t.screenshots(), body);
+        auto* shotsTitle = new QLabel(body);
         shotsTitle->setFont(theme.text.titleSmall.withWeight(600).font());
         shotsRow->addWidget(shotsTitle, 1);
-        auto* add = new QPushButton(glyphIcon(icons::rounded("add_photo_alternate"), theme.colors.primary, 18),
-                                    t.addImages(), body);
+        auto* add = new QPushButton(glyphIcon(icons::rounded("add_photo_alternate"), theme.colors.primary, 18), QString(),
+                                    body);
         add->setObjectName(QStringLiteral("publishAddScreenshots"));
         add->setProperty("variant", QStringLiteral("text"));
         add->setAutoDefault(false);
         connect(add, &QPushButton::clicked, this, [this] { pickScreenshots(); });
         shotsRow->addWidget(add);
         column->addLayout(shotsRow);
+        follow([this, coverNote, shotsTitle, add] {
+            const auto& t = texts();
+            coverNote->setText(t.wideCoverImageShownOnTemplate());
+            shotsTitle->setText(t.screenshots());
+            add->setText(t.addImages());
+        });
         m_shotsBox = new QWidget(body);
         m_shotsBox->setObjectName(QStringLiteral("publishScreenshots"));
         new QVBoxLayout(m_shotsBox);
@@ -318,11 +364,16 @@ private:
 
     QWidget* buildDemo(const std::optional<StoreTemplate>& existing)
     {
-        const auto& t = RootScope::translationsOf(m_context.data()).templateEditor();
         auto* body = new QWidget;
         QVBoxLayout* column = stepColumn(body);
-        column->addWidget(wrapped(t.optionalUrlOfWorkingStorefrontUsing(), "publishDemoNote", body));
-        column->addWidget(new QLabel(t.demoUrl(), body));
+        auto* demoNote = wrapped(QString(), "publishDemoNote", body);
+        column->addWidget(demoNote);
+        auto* demoLabel = new QLabel(body);
+        column->addWidget(demoLabel);
+        follow([this, demoNote, demoLabel] {
+            demoNote->setText(texts().optionalUrlOfWorkingStorefrontUsing());
+            demoLabel->setText(texts().demoUrl());
+        });
         m_demoUrlCtrl = new QLineEdit(existing && existing->demoUrl ? QString::fromStdString(*existing->demoUrl) : QString(), body);
         m_demoUrlCtrl->setObjectName(QStringLiteral("publishDemoUrl"));
         m_demoUrlCtrl->setPlaceholderText(QStringLiteral("https://"));
@@ -406,24 +457,15 @@ private:
 
     void goStep(PublishStep step, bool forward, bool animate = true)
     {
-        const auto& t = RootScope::translationsOf(m_context.data()).templateEditor();
-        const auto& g = RootScope::translationsOf(m_context.data()).g();
         const Theme& theme = RootScope::themeOf(m_context);
         m_step = step;
         m_forward = forward;
         const int number = static_cast<int>(step) + 1;
         const char* glyph = step == PublishStep::listing ? "sell" : step == PublishStep::media ? "image" : "rocket_launch";
         m_stepIcon->setPixmap(glyphIcon(icons::rounded(glyph), theme.colors.primary, 26).pixmap(26, 26));
-        m_stepTitle->setText(step == PublishStep::listing ? t.listingDetails()
-                             : step == PublishStep::media ? t.images()
-                                                          : t.demoFinish());
-        m_stepSubtitle->setText(step == PublishStep::listing ? t.titleSubtitleAndWhoCanDiscover()
-                                : step == PublishStep::media ? t.coverImageAndOptionalScreenshotsFor()
-                                                             : t.linkToLivePreviewThenPublish());
         m_stepBadge->setText(QStringLiteral("%1/%2").arg(number).arg(kStepCount));
         m_progress->setValue(number);
-        m_back->setText(step == PublishStep::listing ? t.cancel() : g.back());
-        m_next->setText(step != PublishStep::demo ? t.next() : m_isUpdate ? t.saveListingUpdate() : t.publishListing());
+        showStepTexts();
         m_pages->setCurrentIndex(static_cast<int>(step));
         if (animate)
             m_slider->slideIn(forward);
@@ -431,6 +473,22 @@ private:
             m_titleCtrl->setFocus();
         else if (step == PublishStep::demo)
             m_demoUrlCtrl->setFocus();
+    }
+
+    // The current step's title, subtitle and buttons.
+    void showStepTexts()
+    {
+        const auto& t = texts();
+        const auto& g = RootScope::translationsOf(m_context.data()).g();
+        const PublishStep step = m_step;
+        m_stepTitle->setText(step == PublishStep::listing ? t.listingDetails()
+                             : step == PublishStep::media ? t.images()
+                                                          : t.demoFinish());
+        m_stepSubtitle->setText(step == PublishStep::listing ? t.titleSubtitleAndWhoCanDiscover()
+                                : step == PublishStep::media ? t.coverImageAndOptionalScreenshotsFor()
+                                                             : t.linkToLivePreviewThenPublish());
+        m_back->setText(step == PublishStep::listing ? t.cancel() : g.back());
+        m_next->setText(step != PublishStep::demo ? t.next() : m_isUpdate ? t.saveListingUpdate() : t.publishListing());
     }
 
     bool validateListing()
@@ -537,6 +595,7 @@ private:
     QLineEdit* m_demoUrlCtrl = nullptr;
     ImagePickerAndUploader* m_cover_field = nullptr;
     QWidget* m_shotsBox = nullptr;
+    std::vector<std::function<void()>> m_texts;  // each shows texts in the current language
 };
 
 }  // namespace

@@ -439,6 +439,45 @@ TEST_F(PublishTest, EnterMovesOneStepOrPressesTheFocusedButton)
     EXPECT_EQ(writes(), std::vector<std::string>{});
 }
 
+// The open panel reads in the language chosen while it is open, on the step
+// it is on and on the steps it goes to after.
+TEST_F(PublishTest, TheOpenPanelFollowsALanguageChosenWhileItIsOpen)
+{
+    struct Case {
+        Language language;
+        const char* next;  // the button pressed before the language is chosen, or none
+        const char* own;   // a button of the step shown
+        QStringList shown;  // the panel's title, the step's title, back, next, the step's own button
+    };
+    const Case cases[] = {
+        {Language::fr, nullptr, "publishPublic",
+         {QStringLiteral("Nouvelle fiche marché"), QStringLiteral("Détails de la fiche"), QStringLiteral("Annuler"),
+          QStringLiteral("Suivant"), QStringLiteral("Public — visible dans Parcourir les modèles")}},
+        {Language::ar, "publishNext", "publishAddScreenshots",
+         {QStringLiteral("قائمة سوق جديدة"), QStringLiteral("الصور"), QStringLiteral("رجوع"), QStringLiteral("التالي"),
+          QStringLiteral("إضافة صور")}},
+        {Language::en, nullptr, "publishAddScreenshots",
+         {QStringLiteral("New marketplace listing"), QStringLiteral("Images"), QStringLiteral("Back"), QStringLiteral("Next"),
+          QStringLiteral("Add images")}},
+    };
+    putStoreTemplate("st7120", "s9", "2026-09-15T09:00:00.000Z");
+    openEditor();
+    openPanel();
+    const auto shown = [&](const char* own) {
+        return QStringList{textOf("publishPanelTitle", window.get()), stepTitle(),
+                           find<QPushButton>(QStringLiteral("publishBack"))->text(),
+                           find<QPushButton>(QStringLiteral("publishNext"))->text(),
+                           find<QAbstractButton>(QLatin1String(own))->text()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        if (c.next)
+            press(c.next);
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        EXPECT_TRUE(waitFor([&] { return shown(c.own) == c.shown; })) << shown(c.own).join(u'|').toStdString();
+    }
+}
+
 TEST_F(PublishTest, GalleryScreenshotsOfEachStep)
 {
     linkStore("s1", "st7120");
