@@ -327,10 +327,7 @@ public:
         m_check->setProperty("variant", QStringLiteral("filled"));
         connect(m_check, &QPushButton::clicked, this, [this] { checkDns(); });
         buttons->addWidget(m_check, 1);
-        m_close = new QPushButton(checking);
-        m_close->setObjectName(QStringLiteral("domainClose"));
-        m_close->setProperty("variant", QStringLiteral("outlined"));
-        connect(m_close, &QPushButton::clicked, this, [this] { closePanel(); });
+        m_close = closeButton(QStringLiteral("domainClose"), checking);
         buttons->addWidget(m_close, 1);
         checkingBox->addLayout(buttons);
         m_third->addWidget(checking);
@@ -357,10 +354,7 @@ public:
                 openLinkOrTell(this, *url, {.external = true});
         });
         liveButtons->addWidget(m_open, 1);
-        m_liveClose = new QPushButton(live);
-        m_liveClose->setObjectName(QStringLiteral("domainLiveClose"));
-        m_liveClose->setProperty("variant", QStringLiteral("outlined"));
-        connect(m_liveClose, &QPushButton::clicked, this, [this] { closePanel(); });
+        m_liveClose = closeButton(QStringLiteral("domainLiveClose"), live);
         liveButtons->addWidget(m_liveClose, 1);
         liveBox->addLayout(liveButtons);
         m_third->addWidget(live);
@@ -421,6 +415,15 @@ private:
     {
         if (Route* route = Route::of(this))
             route->dismiss();
+    }
+
+    QPushButton* closeButton(const QString& name, QWidget* parent)
+    {
+        auto* button = new QPushButton(parent);
+        button->setObjectName(name);
+        button->setProperty("variant", QStringLiteral("outlined"));
+        connect(button, &QPushButton::clicked, this, [this] { closePanel(); });
+        return button;
     }
 
     [[nodiscard]] QString liveDomain() const
