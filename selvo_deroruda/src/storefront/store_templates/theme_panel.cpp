@@ -26,6 +26,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace selvo::ui::store_templates {
 
 namespace {
@@ -91,8 +94,7 @@ public:
         setObjectName(QStringLiteral("storeTemplateThemePanel"));
         const Theme& theme = RootScope::themeOf(context);
         const ColorScheme& c = theme.colors;
-        const auto& t = RootScope::translationsOf(context).templates();
-        const auto& g = RootScope::translationsOf(context).g();
+        m_translations = &RootScope::translationsOf(context);
         const QString imageUrl = m_item.imageUrl ? QString::fromStdString(*m_item.imageUrl).trimmed() : QString();
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +117,7 @@ public:
         heroRow->addStretch(1);
         auto* close = new QToolButton(hero);
         close->setObjectName(QStringLiteral("themeClose"));
-        close->setToolTip(g.close());
+        follow([this, close] { close->setToolTip(m_translations->g().close()); });
         close->setIcon(glyphIcon(icons::rounded("close"), c.onSurface, 18));
         close->setFixedSize(34, 34);
         close->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 17px; }").arg(c.surface.name()));
@@ -141,8 +143,11 @@ public:
             names->addWidget(sub);
         }
         auto* tags = new QHBoxLayout;
-        if (m_active)
-            tags->addWidget(pill(t.active(), c.primary, body));
+        if (m_active) {
+            QLabel* active = pill(QString(), c.primary, body);
+            follow([this, active] { active->setText(texts().active()); });
+            tags->addWidget(active);
+        }
         const QString category = m_item.category ? QString::fromStdString(*m_item.category).trimmed() : QString();
         if (!category.isEmpty())
             tags->addWidget(pill(category, c.tertiary, body));
@@ -152,8 +157,7 @@ public:
         column->addLayout(identity);
 
         auto* actionsRow = new QHBoxLayout;
-        m_primary = new BusyButton(m_active ? t.actions().customize() : t.actions().install(),
-                                   icons::rounded(m_active ? "tune" : "download"), body);
+        m_primary = new BusyButton(QString(), icons::rounded(m_active ? "tune" : "download"), body);
         m_primary->setObjectName(QStringLiteral("themePrimary"));
         m_primary->setProperty("variant", QStringLiteral("filled"));
         connect(m_primary, &QPushButton::clicked, this, [this] {
@@ -165,7 +169,11 @@ public:
             }
         });
         actionsRow->addWidget(m_primary, 1);
-        auto* demo = new QPushButton(t.actions().demo(), body);
+        auto* demo = new QPushButton(body);
+        follow([this, demo] {
+            m_primary->setText(m_active ? texts().actions().customize() : texts().actions().install());
+            demo->setText(texts().actions().demo());
+        });
         demo->setObjectName(QStringLiteral("themeDemo"));
         demo->setProperty("variant", QStringLiteral("tonal"));
         const std::optional<QString> demoUrl = openableDemoUrl(m_item.demoUrl);
@@ -178,13 +186,14 @@ public:
         column->addLayout(actionsRow);
 
         auto* metrics = new QHBoxLayout;
-        for (const QString& label : {t.themeDetail().category(), t.themeDetail().highlights(), t.themeDetail().previews()}) {
+        for (const auto label : {&TemplatesDetail::category, &TemplatesDetail::highlights, &TemplatesDetail::previews}) {
             auto* cell = new QVBoxLayout;
             auto* soon = new QLabel(QStringLiteral("قريبا"), body);
             soon->setAlignment(Qt::AlignCenter);
             soon->setFont(theme.text.titleSmall.withWeight(700).font());
             cell->addWidget(soon);
-            auto* name = new QLabel(label, body);
+            auto* name = new QLabel(body);
+            follow([this, name, label] { name->setText((texts().themeDetail().*label)()); });
             name->setAlignment(Qt::AlignCenter);
             name->setForegroundRole(QPalette::PlaceholderText);
             cell->addWidget(name);
@@ -192,7 +201,10 @@ public:
         }
         column->addLayout(metrics);
 
-        auto* paragraph = new StartLabel(m_active ? t.youAreUsingThisDesignOpen() : t.thisAppliesLayoutAndStylesTo(), body);
+        auto* paragraph = new StartLabel(QString(), body);
+        follow([this, paragraph] {
+            paragraph->setText(m_active ? texts().youAreUsingThisDesignOpen() : texts().thisAppliesLayoutAndStylesTo());
+        });
         paragraph->setWordWrap(true);
         column->addWidget(paragraph);
 
@@ -217,7 +229,8 @@ public:
             column->addWidget(tagScroll);
         }
         if (!m_item.screenshots.empty()) {
-            auto* heading = new StartLabel(t.themeDetail().screenshots(), body);
+            auto* heading = new StartLabel(QString(), body);
+            follow([this, heading] { heading->setText(texts().themeDetail().screenshots()); });
             heading->setFont(theme.text.titleSmall.withWeight(700).font());
             column->addWidget(heading);
             auto* shots = new QScrollArea(body);
@@ -240,13 +253,15 @@ public:
             shots->setWidget(strip);
             column->addWidget(shots);
         }
-        auto* getHeading = new StartLabel(t.themeDetail().whatYouGet(), body);
+        auto* getHeading = new StartLabel(QString(), body);
+        follow([this, getHeading] { getHeading->setText(texts().themeDetail().whatYouGet()); });
         getHeading->setFont(theme.text.titleSmall.withWeight(700).font());
         column->addWidget(getHeading);
-        const std::tuple<const char*, QString, QString> bullets[] = {
-            {"devices", t.themeDetail().responsiveStorefront(), t.themeDetail().designedToLookPolishedOnMobile()},
-            {"palette", t.themeDetail().visualCustomization(), t.themeDetail().customizeBrandColorsSectionsAndContent()},
-            {"rocket_launch", t.themeDetail().fastLaunch(), t.themeDetail().installThemeFirstThenTuneExperience()}};
+        using Text = const QString& (TemplatesDetail::*)() const;
+        const std::tuple<const char*, Text, Text> bullets[] = {
+            {"devices", &TemplatesDetail::responsiveStorefront, &TemplatesDetail::designedToLookPolishedOnMobile},
+            {"palette", &TemplatesDetail::visualCustomization, &TemplatesDetail::customizeBrandColorsSectionsAndContent},
+            {"rocket_launch", &TemplatesDetail::fastLaunch, &TemplatesDetail::installThemeFirstThenTuneExperience}};
         for (const auto& [glyph, heading, text] : bullets) {
             auto* row = new QHBoxLayout;
             auto* mark = new QLabel(body);
@@ -256,15 +271,19 @@ public:
                                     .arg(withOpacity(c.primary, 0.12).name(QColor::HexArgb)));
             mark->setPixmap(glyphIcon(icons::rounded(glyph), c.primary, 18).pixmap(18, 18));
             row->addWidget(mark, 0, Qt::AlignTop);
-            auto* texts = new QVBoxLayout;
-            auto* h = new StartLabel(heading, body);
+            auto* lines = new QVBoxLayout;
+            auto* h = new StartLabel(QString(), body);
             h->setFont(theme.text.bodyMedium.withWeight(700).font());
-            texts->addWidget(h);
-            auto* d = new StartLabel(text, body);
+            lines->addWidget(h);
+            auto* d = new StartLabel(QString(), body);
             d->setWordWrap(true);
             d->setForegroundRole(QPalette::PlaceholderText);
-            texts->addWidget(d);
-            row->addLayout(texts, 1);
+            lines->addWidget(d);
+            follow([this, h, d, heading, text] {
+                h->setText((texts().themeDetail().*heading)());
+                d->setText((texts().themeDetail().*text)());
+            });
+            row->addLayout(lines, 1);
             column->addLayout(row);
         }
         column->addStretch(1);
@@ -273,7 +292,28 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override { return {400, 720}; }
 
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::LanguageChange)
+            return;
+        m_translations = &RootScope::translationsOf(this);
+        for (const auto& show : m_texts)
+            show();
+    }
+
 private:
+    using TemplatesDetail = i18n::TranslationsTemplatesThemeDetailAr;
+
+    [[nodiscard]] const i18n::TranslationsTemplatesAr& texts() const { return m_translations->templates(); }
+    // Shows a text now and again after each language change.
+    void follow(std::function<void()> show)
+    {
+        show();
+        m_texts.push_back(std::move(show));
+    }
+
     void closePanel()
     {
         if (Route* route = Route::of(this); route && !route->isCompleted())
@@ -308,6 +348,8 @@ private:
     StoreTemplate m_item;
     BusyButton* m_primary = nullptr;
     bool m_installing = false;
+    const i18n::Translations* m_translations = nullptr;
+    std::vector<std::function<void()>> m_texts;  // each shows texts in the current language
 };
 
 }  // namespace

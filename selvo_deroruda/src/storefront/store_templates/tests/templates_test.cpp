@@ -259,6 +259,53 @@ TEST_F(TemplatesViewTest, ThemePanelLimitsAndActions)
     }
 }
 
+// The open theme panel reads in the language chosen while it is open.
+TEST_F(TemplatesViewTest, TheOpenThemePanelFollowsALanguageChosenWhileItIsOpen)
+{
+    struct Case {
+        Language language;
+        QStringList shown;  // install, demo, a metric, a heading, a bullet, the paragraph
+    };
+    const Case cases[] = {
+        {Language::fr,
+         {QStringLiteral("Installer"), QStringLiteral("Démo"), QStringLiteral("Points forts"), QStringLiteral("Ce que vous obtenez"),
+          QStringLiteral("Lancement rapide"),
+          QStringLiteral("Cela applique la mise en page et les styles à votre boutique en ligne. Vous pourrez tout affiner "
+                         "ensuite dans Personnaliser.")}},
+        {Language::ar,
+         {QStringLiteral("تثبيت"), QStringLiteral("تجريب"), QStringLiteral("مميزات"), QStringLiteral("ما تحصل عليه"),
+          QStringLiteral("إطلاق سريع"), QStringLiteral("سيطبق هذا التخطيط والأنماط على متجرك المباشر. يمكنك تحسين كل شيء لاحقاً من تخصيص.")}},
+    };
+    chooseStore("s1");
+    TemplatesView* view = openView();
+    StoreTemplate casbah;
+    for (const auto& t : view->shownTemplates())
+        if (t.id == "st7101")
+            casbah = t;
+    view->openThemePanel(casbah);
+    advance(400);
+    auto* panel = find<QWidget>(QStringLiteral("storeTemplateThemePanel"));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(find<QPushButton>(QStringLiteral("themePrimary"))->text(), QStringLiteral("Install"));
+    const auto missing = [&](const QStringList& wanted) {
+        QStringList shown;
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            shown << label->text();
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            shown << button->text();
+        QStringList left;
+        for (const QString& text : wanted)
+            if (!shown.contains(text))
+                left << text;
+        return left;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        EXPECT_TRUE(waitFor([&] { return missing(c.shown).isEmpty(); })) << missing(c.shown).join(u'|').toStdString();
+    }
+}
+
 TEST_F(TemplatesViewTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
