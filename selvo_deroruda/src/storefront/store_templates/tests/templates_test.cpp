@@ -107,6 +107,15 @@ public:
         closeBeta();
         return view;
     }
+    // The template the view shows with this id.
+    static StoreTemplate shownTemplate(const TemplatesView* view, const std::string& id)
+    {
+        for (const auto& t : view->shownTemplates())
+            if (t.id == id)
+                return t;
+        ADD_FAILURE() << "not shown: " << id;
+        return {};
+    }
     void closeBeta()
     {
         if (auto* close = find<QPushButton>(QStringLiteral("templatesBetaClose"))) {
@@ -226,10 +235,7 @@ TEST_F(TemplatesViewTest, ThemePanelLimitsAndActions)
 {
     chooseStore("s1");
     TemplatesView* view = openView();
-    StoreTemplate casbah;
-    for (const auto& t : view->shownTemplates())
-        if (t.id == "st7101")
-            casbah = t;
+    const StoreTemplate casbah = shownTemplate(view, "st7101");
     ASSERT_EQ(casbah.tags.size(), 15u);
     view->openThemePanel(casbah);
     advance(400);
@@ -278,10 +284,7 @@ TEST_F(TemplatesViewTest, TheOpenThemePanelFollowsALanguageChosenWhileItIsOpen)
     };
     chooseStore("s1");
     TemplatesView* view = openView();
-    StoreTemplate casbah;
-    for (const auto& t : view->shownTemplates())
-        if (t.id == "st7101")
-            casbah = t;
+    const StoreTemplate casbah = shownTemplate(view, "st7101");
     view->openThemePanel(casbah);
     advance(400);
     auto* panel = find<QWidget>(QStringLiteral("storeTemplateThemePanel"));
