@@ -4,6 +4,7 @@
 // with its sheet and deletion; screenshots with SCREENSHOT_DIR.
 #include "selvo/selvo.h"
 #include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
@@ -21,8 +22,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -624,6 +627,81 @@ TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)
     EXPECT_EQ(visible(QStringLiteral("ratesEditor")), nullptr);
     go(QStringLiteral("/stores/s1/settings/shipping"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-home")) != nullptr; }, 8000));
+}
+
+// A price written elsewhere (the editor, another screen) while the list's
+// refresh is on its way stays written once the refresh's answer, read before
+// the write, comes: renamed, deleted or created.
+TEST_F(AppFixture, ShippingPricesWrittenWhileARefreshIsOnItsWayStayWritten)
+{
+    useLanguage("en");
+    const ordered_json home = *server->find("shipping_prices", "sp-home");
+    const ordered_json express = *server->find("shipping_prices", "sp-express");
+    ordered_json earlier = home;  // a price the answer lists: shown once the answer is in
+    earlier["id"] = "sp-earlier";
+    const auto shows = [](const std::string& id, const QString& name) {
+        QWidget* row = visible(QStringLiteral("priceRow-") + QString::fromStdString(id));
+        if (!row)
+            return false;
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            if (label->text() == name)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> write;  // the price it wrote
+        std::optional<QString> shown;        // none: no row
+    };
+    const std::vector<Case> cases{
+        {"renamed",
+         [] {
+             ShippingPriceUpdate update;
+             update.name = "Livraison du soir";
+             selvo::testing::runTask(sv.shippingPrices.update(update, QStringLiteral("sp-home")));
+             return std::string("sp-home");
+         },
+         QStringLiteral("Livraison du soir")},
+        {"deleted",
+         [] {
+             selvo::testing::runTask(sv.shippingPrices.remove(QStringLiteral("sp-express")));
+             return std::string("sp-express");
+         },
+         std::nullopt},
+        {"created",
+         [] {
+             ShippingPriceCreate created;
+             created.name = "Nouveau tarif";
+             created.storeId = "s1";
+             created.status = ShippingPriceStatus::published;
+             return selvo::testing::runTask(sv.shippingPrices.create(created)).id;
+         },
+         QStringLiteral("Nouveau tarif")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go(QStringLiteral("/stores/s1/settings/shipping"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-express")) != nullptr; }, 8000));
+        selvo::testing::AnswerGate gate;
+        Answer before = Answer::json(200, {{"data", ordered_json::array({home, express, earlier})}, {"meta", {{"total", 3}}}});
+        before.held = gate.held();
+        server->script("GET", "/shipping_prices", before, 1);
+        server->clearLog();
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("refreshShippingPrices")));
+        ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/shipping_prices").empty(); }));
+        const std::string id = c.write();
+        gate.open();
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-earlier")) != nullptr; }));
+        if (c.shown)
+            EXPECT_TRUE(shows(id, *c.shown));
+        else
+            EXPECT_EQ(visible(QStringLiteral("priceRow-") + QString::fromStdString(id)), nullptr);
+        if (id != "sp-home" && id != "sp-express")
+            selvo::testing::runTask(sv.shippingPrices.remove(QString::fromStdString(id)));
+        server->put("shipping_prices", home);
+        server->put("shipping_prices", express);
+        go(QStringLiteral("/stores/s1/orders"));  // the next case opens a fresh list
+    }
 }
 
 TEST_F(AppFixture, ShippingScreenshots)
