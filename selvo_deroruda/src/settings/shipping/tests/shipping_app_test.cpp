@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/settings/shipping/rates_editor.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_methods_state.h"
 #include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -442,6 +443,33 @@ TEST_F(AppFixture, MethodFormKeepsOneCarrierCopyBusyThroughStoreChanges)
     closeRoutes();
     stores->add(reraviri_stores_event::Set{original});
     EXPECT_TRUE(waitUntil([&] { return stores->state().store && stores->state().store->name == original.name; }));
+}
+
+// Of two loads of the methods list the later one's answer stays: the earlier,
+// read before a method was deleted and answered last, is dropped.
+TEST_F(AppFixture, MethodsListKeepsTheLatestLoad)
+{
+    signInDemo();
+    const ordered_json sm1 = *server->find("shipping_methods", "sm1");
+    const ordered_json sm2 = *server->find("shipping_methods", "sm2");
+    ShippingMethodsListCubit cubit(QStringLiteral("s1"), sdkShippingCalls());
+    selvo::testing::AnswerGate gate;
+    Answer earlier = Answer::json(200, {{"data", ordered_json::array({sm1, sm2})}, {"meta", {{"total", 2}}}});
+    earlier.held = gate.held();
+    server->script("GET", "/shipping_methods", earlier, 1);
+    server->clearLog();
+    auto first = cubit.load();
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/shipping_methods").empty(); }));
+    selvo::testing::runTask(sv.shippingMethods.remove(QStringLiteral("sm2")));
+    selvo::testing::runTask(cubit.load());
+    gate.open();
+    selvo::testing::runTask(std::move(first));
+    std::vector<std::string> ids;
+    for (const ShippingMethod& method : allMethods(cubit.state()))
+        ids.push_back(method.id);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "sm1"), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "sm2"), ids.end());
+    server->put("shipping_methods", sm2);
 }
 
 TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
