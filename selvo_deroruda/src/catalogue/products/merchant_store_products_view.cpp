@@ -38,6 +38,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace selvo::ui {
 
 namespace {
@@ -210,14 +213,16 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
 
     // Products created or updated anywhere in the app through the repository.
     m_followCreated = m_calls->followCreated([this](const Product& created) {
-        if (!m_products)
-            return;  // the first page will bring it
-        if (products_list::insertCreated(*m_products, created, m_storeId.toStdString()))
-            render();
+        takeChange([created, storeId = m_storeId.toStdString()](std::vector<Product>& products) {
+            if (std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == created.id; }))
+                return false;
+            return products_list::insertCreated(products, created, storeId);
+        });
     });
     m_followUpdated = m_calls->followUpdated([this](const ModelUpdateEvent<ProductUpdate>& event) {
-        if (m_products && products_list::applyUpdate(*m_products, toUpdateJson(event.data), event.id.toStdString()))
-            render();
+        takeChange([body = toUpdateJson(event.data), id = event.id.toStdString()](std::vector<Product>& products) {
+            return products_list::applyUpdate(products, body, id);
+        });
     });
     new WindowResizeWatch(this, [this] { render(); });
 }
@@ -344,8 +349,10 @@ QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<st
 {
     // A load that starts the list again overtakes every earlier one; a further
     // page belongs to the list of its time.
-    if (!append)
+    if (!append) {
         m_listLoad = m_loads.start();
+        m_heardDuringLoad.clear();  // this request's answer has them
+    }
     const ScopedRequest request = m_listLoad;
     m_isLoading = true;
     render();
@@ -367,6 +374,7 @@ QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<st
     if (!request)
         co_return;  // gone, or overtaken: the answer and its envelope are dropped
     m_isLoading = false;
+    const std::vector<ProductsChange> heard = std::exchange(m_heardDuringLoad, {});
     if (failure) {
         render();
         const QString text = loadErrorText(failure);
@@ -378,6 +386,8 @@ QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<st
         products_list::appendPage(*m_products, answer->data);
     else
         m_products = std::move(answer->data);
+    for (const ProductsChange& change : heard)
+        change(*m_products);
     render();
 }
 
@@ -410,9 +420,18 @@ void MerchantStoreProductsView::removeProduct(const std::string& id)
 {
     m_selected.erase(id);
     std::erase(m_selectionOrder, id);
-    if (m_products)
-        products_list::removeById(*m_products, id);
+    takeChange([id](std::vector<Product>& products) { return products_list::removeById(products, id); });
     render();
+}
+
+// On the loaded products, and again over a page on its way once it is in: it
+// may have been read before the change.
+void MerchantStoreProductsView::takeChange(const ProductsChange& change)
+{
+    if (m_isLoading)
+        m_heardDuringLoad.push_back(change);
+    if (m_products && change(*m_products))
+        render();
 }
 
 QCoro::Task<> MerchantStoreProductsView::loadCategories()

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -95,6 +96,9 @@ private:
     void toggleSelected(const Product& product);
     [[nodiscard]] std::optional<Store> currentStore() const;
     [[nodiscard]] QString locationPath() const;
+    // A change of the loaded products; true when it changed them.
+    using ProductsChange = std::function<bool(std::vector<Product>&)>;
+    void takeChange(const ProductsChange& change);
 
     QString m_storeId;
     bool m_selectMode = false;
@@ -111,6 +115,7 @@ private:
     bool m_isLoading = false;
     RequestScope m_loads;
     ScopedRequest m_listLoad;  // the list's first page and the pages after it
+    std::vector<ProductsChange> m_heardDuringLoad;  // laid again over the page on its way
     std::unique_ptr<ClockTimer> m_searchDebounce;
     QPointer<ReraviriStoresBloc> m_stores;
 

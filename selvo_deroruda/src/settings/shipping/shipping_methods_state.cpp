@@ -38,10 +38,7 @@ ShippingMethodsListCubit::ShippingMethodsListCubit(QString storeId, ShippingCall
 {
 }
 
-ShippingMethodsListCubit::~ShippingMethodsListCubit()
-{
-    *m_alive = false;
-}
+ShippingMethodsListCubit::~ShippingMethodsListCubit() = default;
 
 void ShippingMethodsListCubit::emitState(ShippingMethodsListState state)
 {
@@ -53,18 +50,18 @@ void ShippingMethodsListCubit::emitState(ShippingMethodsListState state)
 
 QCoro::Task<> ShippingMethodsListCubit::load()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScopedRequest request = m_loading.start();
     emitState(ShippingMethodsListLoadingState{});
     try {
         auto task = m_calls->listMethods(m_storeId);
         ListResponse<ShippingMethod> page = co_await std::move(task);
-        if (*alive)
+        if (request)
             emitState(ShippingMethodsListLoadedState{{std::move(page)}});
     } catch (const std::exception& error) {
-        if (*alive)
+        if (request)
             emitState(ShippingMethodsListErrorState{error.what()});
     } catch (...) {
-        if (*alive)
+        if (request)
             emitState(ShippingMethodsListErrorState{"Unknown error"});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "selvo/core/list_response.h"
 #include "selvo/shipping_methods/shipping_method.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 
 #include <QObject>
@@ -44,7 +45,8 @@ using ShippingMethodsListState = std::variant<ShippingMethodsListInitialState, S
 // "ShippingMethodsListState.loaded(pages: [...])" and the like.
 [[nodiscard]] std::string toString(const ShippingMethodsListState& state);
 
-// The legacy shipping methods of one store, loaded once by the list page.
+// The legacy shipping methods of one store, loaded by the list page; of two
+// loads the latest wins.
 class ShippingMethodsListCubit final : public QObject {
     Q_OBJECT
 public:
@@ -65,7 +67,7 @@ private:
     QString m_storeId;
     ShippingCallsRef m_calls;
     ShippingMethodsListState m_state;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RequestScope m_loading;
 };
 
 // The support address the "Delete Store" link writes to, with its subject and body.

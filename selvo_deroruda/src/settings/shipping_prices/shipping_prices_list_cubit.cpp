@@ -3,36 +3,53 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace selvo::ui {
+
+namespace {
+
+bool listsPrice(const ShippingPricesListState& state, const std::string& id)
+{
+    const std::vector<ShippingPrice> prices = allPrices(state);
+    return std::any_of(prices.begin(), prices.end(), [&id](const ShippingPrice& price) { return price.id == id; });
+}
+
+}  // namespace
 
 ShippingPricesListCubit::ShippingPricesListCubit(QString storeId, ShippingPricesCallsRef calls, QObject* parent)
     : QObject(parent), m_storeId(std::move(storeId)), m_calls(std::move(calls))
 {
     m_subscriptions.push_back(m_calls->followCreated([this](const ShippingPrice& created) {
-        CreatePatch patch = patchCreated(m_state, m_storeId.toStdString(), created);
-        if (patch.load)
+        const std::string storeId = m_storeId.toStdString();
+        const bool reload = patchCreated(m_state, storeId, created).load;
+        take([storeId, created](const ShippingPricesListState& state) -> std::optional<ShippingPricePages> {
+            if (listsPrice(state, created.id))
+                return std::nullopt;
+            return patchCreated(state, storeId, created).pages;
+        });
+        if (reload)
             load();
-        else if (patch.pages)
-            emitState(ShippingPricesListLoadedState{std::move(*patch.pages)});
     }));
     m_subscriptions.push_back(m_calls->followUpdated([this](const ModelUpdateEvent<ShippingPriceUpdate>& event) {
-        if (auto pages = patchUpdated(m_state, event))
-            emitState(ShippingPricesListLoadedState{std::move(*pages)});
+        take([event](const ShippingPricesListState& state) { return patchUpdated(state, event); });
     }));
     m_subscriptions.push_back(m_calls->followFound([this](const ShippingPrice& found) {
-        if (auto pages = patchFound(m_state, found))
-            emitState(ShippingPricesListLoadedState{std::move(*pages)});
+        take([found](const ShippingPricesListState& state) { return patchFound(state, found); });
     }));
     m_subscriptions.push_back(m_calls->followDeleted([this](const QString& id) {
-        if (auto pages = patchDeleted(m_state, id))
-            emitState(ShippingPricesListLoadedState{std::move(*pages)});
+        take([id](const ShippingPricesListState& state) -> std::optional<ShippingPricePages> {
+            if (!listsPrice(state, id.toStdString()))
+                return std::nullopt;
+            return patchDeleted(state, id);
+        });
     }));
 }
 
 ShippingPricesListCubit::~ShippingPricesListCubit()
 {
     close();
-    *m_alive = false;
 }
 
 void ShippingPricesListCubit::close()
@@ -45,6 +62,14 @@ void ShippingPricesListCubit::close()
     m_closed = true;
 }
 
+void ShippingPricesListCubit::take(Patch patch)
+{
+    if (m_loadOnItsWay)
+        m_heard.push_back(patch);
+    if (auto pages = patch(m_state))
+        emitState(ShippingPricesListLoadedState{std::move(*pages)});
+}
+
 void ShippingPricesListCubit::emitState(ShippingPricesListState state)
 {
     if (m_closed || state == m_state)
@@ -55,20 +80,31 @@ void ShippingPricesListCubit::emitState(ShippingPricesListState state)
 
 QCoro::Task<> ShippingPricesListCubit::load()
 {
-    const std::shared_ptr<bool> alive = m_alive;
     if (m_closed)
         co_return;
+    const ScopedRequest request = m_loading.start();
+    m_loadOnItsWay = true;
+    m_heard.clear();  // the answer to this request has them
     const ShippingPricePages* held = pagesOf(m_state);
     const std::optional<ShippingPricePages> before = held ? std::optional(*held) : std::nullopt;
     emitState(ShippingPricesListLoadingState{before});
     try {
         auto task = m_calls->listPrices(m_storeId);
         ListResponse<ShippingPrice> page = co_await std::move(task);
-        if (*alive)
-            emitState(ShippingPricesListLoadedState{{std::move(page)}});
+        if (!request)
+            co_return;
+        m_loadOnItsWay = false;
+        ShippingPricesListState next = ShippingPricesListLoadedState{{std::move(page)}};
+        for (const Patch& patch : std::exchange(m_heard, {}))
+            if (auto pages = patch(next))
+                next = ShippingPricesListLoadedState{std::move(*pages)};
+        emitState(std::move(next));
     } catch (...) {
-        if (*alive)
-            emitState(ShippingPricesListErrorState{before, shippingErrorText(std::current_exception(), RootScope::translationsOf(this)).toStdString()});
+        if (!request)
+            co_return;
+        m_loadOnItsWay = false;
+        m_heard.clear();
+        emitState(ShippingPricesListErrorState{before, shippingErrorText(std::current_exception(), RootScope::translationsOf(this)).toStdString()});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/stream.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_calls.h"
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_state.h"
 
@@ -8,14 +9,17 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace selvo::ui {
 
 // The shipping prices of one store, loaded on request and kept current from the
 // create, update, find and delete notices its calls follow. Each
-// screen that lists prices owns one and closes it when it goes.
+// screen that lists prices owns one and closes it when it goes. Of two loads
+// the latest wins; a notice heard while a load is on its way is laid again
+// over its answer, which may have been read before the write.
 class ShippingPricesListCubit final : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +41,8 @@ signals:
     void stateChanged();
 
 private:
+    using Patch = std::function<std::optional<ShippingPricePages>(const ShippingPricesListState&)>;
+    void take(Patch patch);
     void emitState(ShippingPricesListState state);
 
     QString m_storeId;
@@ -44,7 +50,9 @@ private:
     ShippingPricesListState m_state;
     std::vector<StreamSubscription> m_subscriptions;
     bool m_closed = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RequestScope m_loading;
+    bool m_loadOnItsWay = false;
+    std::vector<Patch> m_heard;  // while a load is on its way
 };
 
 }  // namespace selvo::ui

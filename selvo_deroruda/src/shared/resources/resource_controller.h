@@ -17,6 +17,8 @@ namespace selvo::ui {
 // items of T (each with a text `id`), page by page. A reset (refresh, search,
 // filters) makes the answers of earlier loads stale: they are dropped, so the
 // items always belong to the current search. An empty further page ends paging.
+// An item added, replaced or removed while a page is on its way (the hub, a
+// screen's own write) is so again over that page, read perhaps before it.
 template <typename R, typename T>
 class ResourceController final : public ResourceControllerBase {
 public:
@@ -46,6 +48,7 @@ public:
             co_return;
         m_items = std::move(answer->data);
         m_total = answer->total.value_or(0);
+        layHeldChanges();
         setStatus(ResourceStatus::success);
     }
 
@@ -66,43 +69,31 @@ public:
             m_items = std::move(merged);
             m_total = answer->total.value_or(0);
         }
+        layHeldChanges();
         setStatus(ResourceStatus::success);
     }
 
     void addItem(T item)
     {
-        if (!m_items)
-            m_items.emplace();
-        m_items->insert(m_items->begin(), std::move(item));
-        ++m_total;
-        emit changed();
+        holdWhileLoading(HeldChange::upsert, item);
+        insertOnTop(std::move(item));
     }
     // Replaces the loaded item with the same id, or adds it on top.
     void upsertItem(T item)
     {
-        if (m_items) {
-            const auto found =
-                std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == item.id; });
-            if (found != m_items->end()) {
-                *found = std::move(item);
-                emit changed();
-                return;
-            }
-        }
-        addItem(std::move(item));
+        holdWhileLoading(HeldChange::upsert, item);
+        if (!replaceLoaded(item))
+            insertOnTop(std::move(item));
     }
     void replaceItem(T item)
     {
-        if (!m_items)
-            return;
-        const auto found = std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == item.id; });
-        if (found == m_items->end())
-            return;
-        *found = std::move(item);
-        emit changed();
+        holdWhileLoading(HeldChange::replace, item);
+        replaceLoaded(std::move(item));
     }
     void removeItemById(const std::string& id)
     {
+        if (m_status == ResourceStatus::loading)
+            m_heldChanges.push_back({HeldChange::remove, std::nullopt, id});
         if (!m_items)
             return;
         const auto found = std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == id; });
@@ -135,6 +126,56 @@ protected:
     void resetItems() override { m_items.reset(); }
 
 private:
+    struct HeldChange {
+        enum Kind { upsert, replace, remove } kind;
+        std::optional<T> item;
+        std::string id;
+    };
+
+    void holdWhileLoading(typename HeldChange::Kind kind, const T& item)
+    {
+        if (m_status == ResourceStatus::loading)
+            m_heldChanges.push_back({kind, item, item.id});
+    }
+    void insertOnTop(T item)
+    {
+        if (!m_items)
+            m_items.emplace();
+        m_items->insert(m_items->begin(), std::move(item));
+        ++m_total;
+        emit changed();
+    }
+    bool replaceLoaded(T item)
+    {
+        if (!m_items)
+            return false;
+        const auto found = std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == item.id; });
+        if (found == m_items->end())
+            return false;
+        *found = std::move(item);
+        emit changed();
+        return true;
+    }
+    // The changes held while the answer was on its way, over the items it brought.
+    void layHeldChanges()
+    {
+        std::vector<T>& items = *m_items;
+        for (HeldChange& change : std::exchange(m_heldChanges, {})) {
+            const auto found = std::find_if(items.begin(), items.end(), [&](const T& t) { return t.id == change.id; });
+            if (change.kind == HeldChange::remove) {
+                if (found != items.end()) {
+                    items.erase(found);
+                    m_total = std::max<std::int64_t>(0, m_total - 1);
+                }
+            } else if (found != items.end()) {
+                *found = std::move(*change.item);
+            } else if (change.kind == HeldChange::upsert) {
+                items.insert(items.begin(), std::move(*change.item));
+                ++m_total;
+            }
+        }
+    }
+
     // Requests page `m_page`; none when the controller is gone or a reset made
     // the answer stale. A failure of the current list is recorded, then passed on.
     QCoro::Task<std::optional<ListResponse<T>>> fetch(ScopedRequest list, bool further)
@@ -154,6 +195,7 @@ private:
             if (list) {
                 if (further)
                     --m_page;
+                m_heldChanges.clear();
                 setStatus(ResourceStatus::error);
             }
             throw;
@@ -162,6 +204,7 @@ private:
 
     R& m_repository;
     std::optional<std::vector<T>> m_items;
+    std::vector<HeldChange> m_heldChanges;
 };
 
 }  // namespace selvo::ui

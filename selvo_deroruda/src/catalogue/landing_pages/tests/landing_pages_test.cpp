@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -274,6 +275,68 @@ TEST_F(LandingPagesTest, TheCardMenuActsOnThePageAsItIsWhenChosen)
     settle();
     EXPECT_TRUE(server().requests("POST", "/product_landing_pages").empty());
     EXPECT_EQ(dialogTitle(), QString());
+}
+
+// A hub event that comes while a reload is on its way stays over the reload's
+// answer, read before it: a renamed page keeps its new name, a deleted one
+// stays gone, a created one stays listed.
+TEST_F(LandingPagesTest, AHubChangeDuringAReloadStaysOverItsAnswer)
+{
+    const std::string channel = "stores/s1/product_landing_pages";
+    const ordered_json stored = *server().find("product_landing_pages", "lp14");
+    ordered_json renamed = stored;
+    renamed["name"] = "Robe kabyle — Été";
+    ordered_json created = stored;
+    created["id"] = "lpNew";
+    created["name"] = "Fresh";
+    struct Case {
+        const char* event;
+        ordered_json data;
+        std::string id;
+        std::optional<QString> name;  // none: not listed
+    };
+    const std::vector<Case> cases{
+        {"updated", renamed, "lp14", QStringLiteral("Été")},
+        {"deleted", {{"id", "lp14"}}, "lp14", std::nullopt},
+        {"created", created, "lpNew", QStringLiteral("Fresh")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        QWidget* page = openPage();
+        ASSERT_NO_FATAL_FAILURE(followed());
+        auto* controller = page->findChild<ResourceControllerBase*>();
+        ASSERT_NE(controller, nullptr);
+        const auto titleOf = [&](const std::string& id) -> std::optional<QString> {
+            for (std::size_t i = 0; i < controller->itemCount().value_or(0); ++i)
+                if (controller->itemId(i).toStdString() == id)
+                    return controller->itemTitle(i);
+            return std::nullopt;
+        };
+        selvo::testing::AnswerGate gate;
+        selvo::testing::Answer stale =
+            selvo::testing::Answer::json(200, {{"data", ordered_json::array({stored})}, {"meta", {{"total", 1}}}});
+        stale.held = gate.held();
+        server().script("GET", "/product_landing_pages", stale, 1);
+        server().clearLog();
+        auto* refresh = view()->findChild<QAction*>(QStringLiteral("resourceRefreshAction"));
+        ASSERT_NE(refresh, nullptr);
+        refresh->trigger();
+        ASSERT_TRUE(waitFor([] { return !lists().empty(); }));
+        const auto subscription = sv.realtime->find(QString::fromStdString(channel));
+        ASSERT_TRUE(subscription);
+        int heard = 0;  // the page's own listener has it first
+        const std::function<void()> stop = subscription->onMessage([&heard](const Json&) { ++heard; });
+        server().broadcast(channel, {{"event", c.event}, {"data", c.data}});
+        ASSERT_TRUE(waitFor([&] { return heard == 1; }));
+        stop();
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return controller->status() == ResourceStatus::success; }));
+        const std::optional<QString> title = titleOf(c.id);
+        ASSERT_EQ(title.has_value(), c.name.has_value());
+        if (title) {
+            EXPECT_TRUE(title->contains(*c.name)) << title->toStdString();
+        }
+    }
 }
 
 // A page created elsewhere lands on top while a card is pressed: the release

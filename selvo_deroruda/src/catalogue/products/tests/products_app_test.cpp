@@ -23,8 +23,11 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -395,6 +398,81 @@ TEST_F(AppFixture, ProductsAnOvertakenAnswerIsDropped)
     EXPECT_FALSE(view->isLoading());
     view->updateFilters({});
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && view->products()->size() == 20; }));
+}
+
+// A product written while a reload is on its way (its status chosen in the
+// list, one deleted from its menu, one created elsewhere) stays written once
+// the reload's answer, read before the write, comes.
+TEST_F(AppFixture, ProductsWrittenWhileAReloadIsOnItsWayStayWritten)
+{
+    const ordered_json p24 = *server->find("products", "p24");
+    const ordered_json p48 = *server->find("products", "p48");
+    struct Case {
+        const char* name;
+        std::function<std::string(MerchantStoreProductsView*)> write;  // the product it wrote
+        std::function<bool(MerchantStoreProductsView*, const std::string&)> shows;
+    };
+    const std::vector<Case> cases{
+        {"status chosen in the list",
+         [](MerchantStoreProductsView* view) {
+             clickPart(view, "p24", RowPart::status);
+             choose(openMenu(), "status_unlisted");
+             EXPECT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::unlisted; }));
+             return std::string("p24");
+         },
+         [](MerchantStoreProductsView* view, const std::string& id) { return statusOf(view, id) == ProductStatus::unlisted; }},
+        {"deleted from its menu",
+         [](MerchantStoreProductsView* view) {
+             clickPart(view, "p48", RowPart::actions);
+             choose(openMenu(), "menu_delete");
+             FormDialog* dialog = nullptr;
+             EXPECT_TRUE(waitUntil([&] { return (dialog = visible<FormDialog>(QStringLiteral("deleteProductDialog"))) != nullptr; }));
+             if (dialog)
+                 dialog->submit();
+             EXPECT_TRUE(waitUntil([&] { return !hasProduct(view, "p48"); }, 4000));
+             return std::string("p48");
+         },
+         [](MerchantStoreProductsView* view, const std::string& id) { return !hasProduct(view, id); }},
+        {"created elsewhere",
+         [](MerchantStoreProductsView*) {
+             ProductCreate here;
+             here.name = "Nouveau";
+             here.slug = "nouveau";
+             here.storeId = "s1";
+             here.price = 10;
+             return selvo::testing::runTask(sv.products.create(here)).id;
+         },
+         [](MerchantStoreProductsView* view, const std::string& id) { return hasProduct(view, id); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MerchantStoreProductsView* view = openProducts();
+        ASSERT_NE(view, nullptr);
+        ordered_json listed = ordered_json::array();
+        for (const Product& p : *view->products())
+            listed.push_back(p.toJson().value());
+        listed.push_back(productRecord("earlier", "Earlier"));  // only the reload lists it: shown once it is in
+        selvo::testing::AnswerGate gate;
+        selvo::testing::Answer before = selvo::testing::Answer::json(
+            200, {{"data", listed}, {"meta", {{"total", listed.size()}, {"perPage", 20}, {"currentPage", 1}}}});
+        before.held = gate.held();
+        server->script("GET", "/products", before, 1);
+        server->clearLog();
+        auto* field = view->findChild<QLineEdit*>(QStringLiteral("productsSearchField"));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_Return);  // an empty field reloads
+        ASSERT_TRUE(waitUntil([] { return productLists().size() == 1; }));
+        const std::string id = c.write(view);
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return hasProduct(view, "earlier"); }));
+        EXPECT_TRUE(c.shows(view, id));
+        if (id != "p24" && id != "p48")
+            selvo::testing::runTask(sv.products.remove(QString::fromStdString(id)));
+        server->put("products", p24);
+        server->put("products", p48);
+        ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    }
+    SnackTexts::skip();
 }
 
 TEST_F(AppFixture, ProductsColumnsFollowTheWindowWidth)

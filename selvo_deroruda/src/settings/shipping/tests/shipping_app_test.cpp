@@ -4,12 +4,14 @@
 // with its sheet and deletion; screenshots with SCREENSHOT_DIR.
 #include "selvo/selvo.h"
 #include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
 #include "selvo_deroruda/src/settings/shipping/rates_editor.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
+#include "selvo_deroruda/src/settings/shipping/shipping_methods_state.h"
 #include "selvo_deroruda/src/settings/shipping/store_shipping_rates_page.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -21,8 +23,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -441,6 +445,33 @@ TEST_F(AppFixture, MethodFormKeepsOneCarrierCopyBusyThroughStoreChanges)
     EXPECT_TRUE(waitUntil([&] { return stores->state().store && stores->state().store->name == original.name; }));
 }
 
+// Of two loads of the methods list the later one's answer stays: the earlier,
+// read before a method was deleted and answered last, is dropped.
+TEST_F(AppFixture, MethodsListKeepsTheLatestLoad)
+{
+    signInDemo();
+    const ordered_json sm1 = *server->find("shipping_methods", "sm1");
+    const ordered_json sm2 = *server->find("shipping_methods", "sm2");
+    ShippingMethodsListCubit cubit(QStringLiteral("s1"), sdkShippingCalls());
+    selvo::testing::AnswerGate gate;
+    Answer earlier = Answer::json(200, {{"data", ordered_json::array({sm1, sm2})}, {"meta", {{"total", 2}}}});
+    earlier.held = gate.held();
+    server->script("GET", "/shipping_methods", earlier, 1);
+    server->clearLog();
+    auto first = cubit.load();
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/shipping_methods").empty(); }));
+    selvo::testing::runTask(sv.shippingMethods.remove(QStringLiteral("sm2")));
+    selvo::testing::runTask(cubit.load());
+    gate.open();
+    selvo::testing::runTask(std::move(first));
+    std::vector<std::string> ids;
+    for (const ShippingMethod& method : allMethods(cubit.state()))
+        ids.push_back(method.id);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "sm1"), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "sm2"), ids.end());
+    server->put("shipping_methods", sm2);
+}
+
 TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
 {
     useLanguage("en");
@@ -624,6 +655,81 @@ TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)
     EXPECT_EQ(visible(QStringLiteral("ratesEditor")), nullptr);
     go(QStringLiteral("/stores/s1/settings/shipping"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-home")) != nullptr; }, 8000));
+}
+
+// A price written elsewhere (the editor, another screen) while the list's
+// refresh is on its way stays written once the refresh's answer, read before
+// the write, comes: renamed, deleted or created.
+TEST_F(AppFixture, ShippingPricesWrittenWhileARefreshIsOnItsWayStayWritten)
+{
+    useLanguage("en");
+    const ordered_json home = *server->find("shipping_prices", "sp-home");
+    const ordered_json express = *server->find("shipping_prices", "sp-express");
+    ordered_json earlier = home;  // a price the answer lists: shown once the answer is in
+    earlier["id"] = "sp-earlier";
+    const auto shows = [](const std::string& id, const QString& name) {
+        QWidget* row = visible(QStringLiteral("priceRow-") + QString::fromStdString(id));
+        if (!row)
+            return false;
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            if (label->text() == name)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> write;  // the price it wrote
+        std::optional<QString> shown;        // none: no row
+    };
+    const std::vector<Case> cases{
+        {"renamed",
+         [] {
+             ShippingPriceUpdate update;
+             update.name = "Livraison du soir";
+             selvo::testing::runTask(sv.shippingPrices.update(update, QStringLiteral("sp-home")));
+             return std::string("sp-home");
+         },
+         QStringLiteral("Livraison du soir")},
+        {"deleted",
+         [] {
+             selvo::testing::runTask(sv.shippingPrices.remove(QStringLiteral("sp-express")));
+             return std::string("sp-express");
+         },
+         std::nullopt},
+        {"created",
+         [] {
+             ShippingPriceCreate created;
+             created.name = "Nouveau tarif";
+             created.storeId = "s1";
+             created.status = ShippingPriceStatus::published;
+             return selvo::testing::runTask(sv.shippingPrices.create(created)).id;
+         },
+         QStringLiteral("Nouveau tarif")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        go(QStringLiteral("/stores/s1/settings/shipping"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-express")) != nullptr; }, 8000));
+        selvo::testing::AnswerGate gate;
+        Answer before = Answer::json(200, {{"data", ordered_json::array({home, express, earlier})}, {"meta", {{"total", 3}}}});
+        before.held = gate.held();
+        server->script("GET", "/shipping_prices", before, 1);
+        server->clearLog();
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("refreshShippingPrices")));
+        ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/shipping_prices").empty(); }));
+        const std::string id = c.write();
+        gate.open();
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-earlier")) != nullptr; }));
+        if (c.shown)
+            EXPECT_TRUE(shows(id, *c.shown));
+        else
+            EXPECT_EQ(visible(QStringLiteral("priceRow-") + QString::fromStdString(id)), nullptr);
+        if (id != "sp-home" && id != "sp-express")
+            selvo::testing::runTask(sv.shippingPrices.remove(QString::fromStdString(id)));
+        server->put("shipping_prices", home);
+        server->put("shipping_prices", express);
+        go(QStringLiteral("/stores/s1/orders"));  // the next case opens a fresh list
+    }
 }
 
 TEST_F(AppFixture, ShippingScreenshots)

@@ -6,9 +6,12 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_prices_list_cubit.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui {
@@ -172,6 +175,30 @@ TEST_F(ShippingPricesListCubitTest, LoadsOnePageKeepsItThroughAFailedRefreshAndF
     const auto before = cubit.state();
     runTask(sv.shippingPrices.remove(QString::fromStdString(allPrices(before).front().id)));
     EXPECT_EQ(cubit.state(), before);
+}
+
+// Of two loads the later one's answer stays: the earlier one, read before a
+// rename and answered last, is dropped.
+TEST_F(ShippingPricesListCubitTest, AnEarlierLoadAnsweredLastIsDropped)
+{
+    ShippingPricesListCubit cubit(QStringLiteral("s1"), sdkShippingPricesCalls());
+    nlohmann::ordered_json home = *server().find("shipping_prices", "sp-home");
+    selvo::testing::AnswerGate gate;
+    Answer earlier = Answer::json(200, {{"data", nlohmann::ordered_json::array({home})}, {"meta", {{"total", 1}}}});
+    earlier.held = gate.held();
+    server().script("GET", "/shipping_prices", earlier, 1);
+    auto first = cubit.load();
+    ASSERT_TRUE(waitUntil([] { return !server().requests("GET", "/shipping_prices").empty(); }));
+    home["name"] = "Livraison du soir";
+    server().put("shipping_prices", home);
+    runTask(cubit.load());
+    gate.open();
+    runTask(std::move(first));
+    const std::vector<ShippingPrice> prices = allPrices(cubit.state());
+    const auto held = std::find_if(prices.begin(), prices.end(), [](const ShippingPrice& p) { return p.id == "sp-home"; });
+    ASSERT_NE(held, prices.end());
+    EXPECT_EQ(held->name, "Livraison du soir");
+    EXPECT_GT(prices.size(), 1u);
 }
 
 // A holder made with other calls lists and follows through them alone: a

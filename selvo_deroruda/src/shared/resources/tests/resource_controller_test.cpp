@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui {
@@ -181,6 +183,42 @@ TEST_F(ResourceControllerTest, LocalEdits)
     EXPECT_EQ(loaded(), 1u);
     EXPECT_EQ(controller->total(), 0);  // never below 0
     EXPECT_EQ(notified, before + 1);
+}
+
+// A change made while a page is on its way stays over that page, which may
+// have been read before it: the first page of a refresh and a further page.
+TEST_F(ResourceControllerTest, ChangesWhileAPageIsOnItsWayStayOverIt)
+{
+    struct Case {
+        const char* name;
+        bool further;
+        std::function<void(Controller&)> change;
+        std::vector<std::string> ids;
+        std::int64_t total;
+    };
+    const std::vector<Case> cases{
+        {"removed during a refresh", false, [](Controller& c) { c.removeItemById("i2"); }, {"i1", "i3"}, 2},
+        {"added during a refresh", false, [](Controller& c) { c.upsertItem(FakeItem{"n1"}); }, {"n1", "i1", "i2", "i3"}, 4},
+        {"removed during a further page", true, [](Controller& c) { c.removeItemById("p2-1"); },
+         {"i1", "i2", "i3", "p2-2"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadFirst(3, c.further ? 5 : 3);
+        if (c.further)
+            controller->startLoadMore();
+        else
+            controller->startRefresh();
+        const std::size_t call = repository.calls.size() - 1;
+        c.change(*controller);
+        repository.answer(call, c.further ? 2 : 3, c.further ? 5 : 3, c.further ? "p2-" : "i");
+        ASSERT_TRUE(controller->items());
+        std::vector<std::string> ids;
+        for (const FakeItem& item : *controller->items())
+            ids.push_back(item.id);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(controller->total(), c.total);
+    }
 }
 
 // A failure of a list still wanted is a warning; a cancelled load, or one
