@@ -466,14 +466,7 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
 TEST_F(AppFixture, TheCategoryLineFollowsEachBrightnessSwitch)
 {
     useLanguage("en");
-    RootScope* scope = application->scope();
-    const auto useBrightness = [scope](Brightness brightness) {
-        scope->holder<SettingsBloc>()->add(settings_event::SetTheme{
-            brightness == Brightness::dark ? ThemeMode::dark : ThemeMode::light, QColor::fromRgba(kBrandColor)});
-        ASSERT_TRUE(waitUntil([&] { return scope->brightness() == brightness; }));
-        settle(200);
-    };
-    const auto restore = qScopeGuard([&] { useBrightness(Brightness::light); });
+    const auto restore = qScopeGuard([] { useBrightness(Brightness::light); });
     struct Case {
         const char* store;
         ColourRole role;
