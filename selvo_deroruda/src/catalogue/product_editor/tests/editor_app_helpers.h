@@ -51,16 +51,6 @@ inline void useLanguage(const char* code)
     settle(100);
 }
 
-// The merchant's choice of brightness, as the settings store it, once the window shows it.
-inline void useBrightness(Brightness brightness)
-{
-    RootScope* scope = AppFixture::application->scope();
-    scope->holder<SettingsBloc>()->add(settings_event::SetTheme{
-        brightness == Brightness::dark ? ThemeMode::dark : ThemeMode::light, QColor::fromRgba(kBrandColor)});
-    ASSERT_TRUE(waitUntil([&] { return scope->brightness() == brightness; }));
-    settle(200);
-}
-
 inline void signInDemo()
 {
     auto& auth = *AppFixture::application->scope()->holder<AuthBloc>();
