@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
@@ -79,20 +80,16 @@ void CategoryCard::render()
     m_selector->setIcon(glyphIcon(icons::rounded(m_model.categoriesLoading() ? "hourglass_top" : "category"),
                                   theme.colors.primary, 20));
     m_selector->setEnabled(!m_model.categoriesLoading());
-    QPalette palette = m_line->palette();
-    QColor muted = theme.colors.onSurface;
-    muted.setAlphaF(0.6);
     if (const auto& error = m_model.categoriesError()) {
         m_line->setText(kLoadError + *error);
-        palette.setColor(QPalette::WindowText, theme.colors.error);
+        setRoleColour(m_line, QPalette::WindowText, &ColorScheme::error);
     } else if (m_model.categories().empty() && !m_model.categoriesLoading()) {
         m_line->setText(kNoCategoriesHint);
-        palette.setColor(QPalette::WindowText, muted);
+        setRoleColour(m_line, QPalette::WindowText, &ColorScheme::onSurface, 0.6);
     } else {
         m_line->setText(t.app().products().sections().descriptiveData().helpsCustomersFindProductsEasier());
-        palette.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
+        setRoleColour(m_line, QPalette::WindowText, &ColorScheme::onSurfaceVariant);
     }
-    m_line->setPalette(palette);
 }
 
 void CategoryCard::fillMenu(QMenu* menu)

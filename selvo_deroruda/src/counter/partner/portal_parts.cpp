@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 
@@ -98,8 +99,8 @@ void ActionCard::restyle()
     m_tile->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; border-radius: 12px; }")
                               .arg(argb(withOpacity(theme.colors.primary, 0.12 * dim))));
     m_icon->setColor(withOpacity(theme.colors.primary, dim));
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(argb(withOpacity(theme.colors.onSurface, dim))));
-    m_description->setStyleSheet(QStringLiteral("color: %1;").arg(argb(withOpacity(theme.colors.onSurfaceVariant, dim))));
+    setRoleColour(m_title, QPalette::WindowText, &ColorScheme::onSurface, dim);
+    setRoleColour(m_description, QPalette::WindowText, &ColorScheme::onSurfaceVariant, dim);
     m_button->setEnabled(on);
 }
 

@@ -117,6 +117,12 @@ void GlyphButton::setBusy(bool busy)
     restyle();
 }
 
+void GlyphButton::setColour(const QColor& colour)
+{
+    m_colour = colour;
+    restyle();
+}
+
 QSize GlyphButton::sizeHint() const
 {
     const QSize base = QPushButton::sizeHint();

@@ -36,6 +36,7 @@ public:
     void setLabel(const QString& text);
     [[nodiscard]] QString label() const;
     void setBusy(bool busy);
+    void setColour(const QColor& colour);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

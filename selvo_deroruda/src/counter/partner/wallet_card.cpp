@@ -50,13 +50,6 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
     setObjectName(QStringLiteral("walletCard"));
     const Theme& theme = RootScope::themeOf(parent);
     const QColor on = theme.colors.onPrimary;
-    setStyleSheet(QStringLiteral("QFrame#walletCard { background: %1; border-radius: 16px; }"
-                                 "QFrame#walletCard QLabel { color: %2; background: transparent; }"
-                                 "QFrame#walletCard QPushButton { color: %2; background: transparent; border: none;"
-                                 " padding: 4px 8px; font-weight: 600; }"
-                                 "QFrame#walletCard QPushButton:hover { background: %3; border-radius: 8px; }")
-                      .arg(theme.colors.primary.name(), on.name(), on.name().replace(QLatin1Char('#'), QStringLiteral("#22"))));
-    setProperty("focusRingColor", on);  // a primary mark would not show on the card
     if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
         tapOnKeys(this, [this] { m_onTap(); });
@@ -84,8 +77,6 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
     m_avatar = new QLabel(this);
     m_avatar->setFixedSize(36, 36);
     m_avatar->setAlignment(Qt::AlignCenter);
-    m_avatar->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 46); border-radius: 18px;"));
-    m_avatar->setPixmap(glyphIcon(icons::rounded("person"), on, 22).pixmap(22, 22));
     auto* who = new QVBoxLayout;
     who->setSpacing(0);
     m_name = new ElidedLabel(this);
@@ -110,7 +101,29 @@ WalletCard::WalletCard(PartnerCallsRef calls, std::function<void()> onTap, QWidg
     userRow->addWidget(m_receive);
     userRow->addWidget(m_scan);
     column->addLayout(userRow);
+    restyle();
     renderTexts();
+}
+
+// In the theme in force: the text and icons are on the primary colour, dark
+// on it in the dark theme and white in the light one.
+void WalletCard::restyle()
+{
+    const ColorScheme& colors = RootScope::themeOf(this).colors;
+    const QColor on = colors.onPrimary;
+    setStyleSheet(QStringLiteral("QFrame#walletCard { background: %1; border-radius: 16px; }"
+                                 "QFrame#walletCard QLabel { color: %2; background: transparent; }"
+                                 "QFrame#walletCard QPushButton { color: %2; background: transparent; border: none;"
+                                 " padding: 4px 8px; font-weight: 600; }"
+                                 "QFrame#walletCard QPushButton:hover { background: %3; border-radius: 8px; }")
+                      .arg(colors.primary.name(), on.name(), withAlpha(on, 0x22).name(QColor::HexArgb)));
+    setProperty("focusRingColor", on);  // a primary mark would not show on the card
+    m_deposit->setColour(on);
+    m_receive->setIcon(glyphIcon(icons::qrCode(), on, 22));
+    m_scan->setIcon(glyphIcon(icons::rounded("qr_code_scanner"), on, 22));
+    m_avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(withAlpha(on, 46).name(QColor::HexArgb)));
+    if (!m_photoShown)
+        m_avatar->setPixmap(glyphIcon(icons::rounded("person"), on, 22).pixmap(22, 22));
 }
 
 QString WalletCard::balanceText() const
@@ -151,7 +164,8 @@ void WalletCard::refresh()
     m_balance->setText(QString::number(std::llround(user.wallet.balance)));
     m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name) : QStringLiteral("بدون اسم"));
     m_email->setText(QString::fromStdString(user.email));
-    if (user.photoUrl && !user.photoUrl->empty())
+    m_photoShown = user.photoUrl && !user.photoUrl->empty();
+    if (m_photoShown)
         showPhoto(m_avatar, QString::fromStdString(*user.photoUrl), 18);
     m_name->setToolTip(m_name->text());
     m_email->setToolTip(m_email->text());
@@ -160,6 +174,11 @@ void WalletCard::refresh()
 void WalletCard::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
+    if (RootScope* scope = RootScope::of(this); scope && !m_followsTheme) {
+        connect(scope, &RootScope::themeChanged, this, &WalletCard::restyle);
+        m_followsTheme = true;
+        restyle();  // built before it was placed under the scope's theme
+    }
     renderTexts();  // built before it was placed under the scope's language
     if (!m_connected)
         refresh();

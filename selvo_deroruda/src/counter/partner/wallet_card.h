@@ -35,10 +35,13 @@ protected:
 
 private:
     void renderTexts();
+    void restyle();
 
     PartnerCallsRef m_calls;
     std::function<void()> m_onTap;
     bool m_connected = false;
+    bool m_followsTheme = false;
+    bool m_photoShown = false;
     QLabel* m_caption;
     QLabel* m_balance;
     GlyphButton* m_deposit;

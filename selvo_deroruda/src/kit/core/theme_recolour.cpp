@@ -1,11 +1,13 @@
 #include "selvo_deroruda/src/kit/core/theme_recolour.h"
 
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
 #include <QPalette>
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -88,10 +90,24 @@ public:
         return found || !make ? found : new WrittenColours(widget);
     }
 
+    // A palette colour set by its role's name, and the colour it was given.
+    struct Named {
+        QPalette::ColorRole target;
+        ColourRole role;
+        double opacity;
+        QColor written;
+    };
+
+    [[nodiscard]] bool isNamed(QPalette::ColorRole target) const
+    {
+        return std::any_of(named.begin(), named.end(), [target](const Named& n) { return n.target == target; });
+    }
+
     QString builtSheet;  // empty: none noted
     QString writtenSheet;
     bool sheetBuiltDark = false;
     std::vector<Role> roles;
+    std::vector<Named> named;
 };
 
 // The colours a sheet writes: #rrggbb, #aarrggbb, rgb(r,g,b) and rgba(r,g,b,a).
@@ -133,7 +149,27 @@ QString recolourSheet(const QString& sheet, const std::map<QRgb, QColor>& map)
     return out + sheet.mid(last);
 }
 
+// The role's colour in `theme`, its own alpha taken `opacity` times.
+QColor roleColour(const Theme& theme, ColourRole role, double opacity)
+{
+    QColor colour = theme.colors.*role;
+    colour.setAlphaF(float(colour.alphaF() * std::clamp(opacity, 0.0, 1.0)));
+    return colour;
+}
+
 }  // namespace
+
+void setRoleColour(QWidget* widget, QPalette::ColorRole target, ColourRole role, double opacity)
+{
+    const QColor colour = roleColour(RootScope::themeOf(widget), role, opacity);
+    QPalette palette = widget->palette();
+    palette.setColor(target, colour);
+    widget->setPalette(palette);
+    WrittenColours* memory = WrittenColours::of(widget, true);
+    std::erase_if(memory->roles, [target](const WrittenColours::Role& r) { return r.role == target; });
+    std::erase_if(memory->named, [target](const WrittenColours::Named& n) { return n.target == target; });
+    memory->named.push_back({target, role, opacity, colour});
+}
 
 QColor colourInTheme(const QColor& colour, Brightness from, const Theme& to)
 {
@@ -191,13 +227,30 @@ void ThemeColours::recolour(const Theme& from, const Theme& to) const
         WrittenColours* memory = WrittenColours::of(n.widget, false);
         QPalette palette = n.widget->palette();
         bool changed = false;
+        if (memory) {
+            // By name: the role's colour in `to`, unless the widget gave it another colour since.
+            std::erase_if(memory->named, [&](const WrittenColours::Named& named) {
+                return n.palette.color(named.target) != named.written;
+            });
+            for (WrittenColours::Named& named : memory->named) {
+                named.written = roleColour(to, named.role, named.opacity);
+                palette.setColor(named.target, named.written);
+                changed = true;
+            }
+        }
         for (int g = 0; g < QPalette::NColorGroups; ++g)
             for (int r = 0; r < QPalette::NColorRoles; ++r) {
                 const auto group = QPalette::ColorGroup(g);
                 const auto role = QPalette::ColorRole(r);
-                const QColor current = palette.color(group, role);
-                if (!palette.isBrushSet(group, role) || current != n.palette.color(group, role))
-                    continue;  // inherited, or set anew on the switch
+                const QColor noted = n.palette.color(group, role);
+                const QColor shown = palette.color(group, role);
+                if (!n.palette.isBrushSet(group, role) || (memory && memory->isNamed(role)))
+                    continue;  // inherited, or by name
+                // The new sheet gave the widget back the palette it had when the old sheet was
+                // applied: a colour of the old theme there is that one, not one set anew.
+                if (shown != noted && !map.count(opaque(shown)))
+                    continue;  // set anew on the switch
+                const QColor current = noted;
                 WrittenColours::Role* known = nullptr;
                 if (memory)
                     for (WrittenColours::Role& entry : memory->roles)
@@ -207,7 +260,7 @@ void ThemeColours::recolour(const Theme& from, const Theme& to) const
                 const QColor base = fromMemory ? known->built : current;
                 const bool baseDark = fromMemory ? known->builtDark : from.isDark();
                 const QColor next = baseDark == toDark ? base : mapped(base, map);
-                if (next == current && !fromMemory)
+                if (next == shown && !fromMemory)
                     continue;
                 if (!known) {
                     memory = WrittenColours::of(n.widget, true);
@@ -215,7 +268,7 @@ void ThemeColours::recolour(const Theme& from, const Theme& to) const
                 } else {
                     *known = {group, role, base, baseDark, next};
                 }
-                if (next != current) {
+                if (next != shown) {
                     palette.setColor(group, role, next);
                     changed = true;
                 }

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
@@ -142,6 +143,97 @@ TEST_F(KitViews, aBrightnessSwitchRecoloursWhatWidgetsTookFromTheTheme)
     EXPECT_EQ(muted->palette().color(QPalette::WindowText), withOpacity(light.onSurfaceVariant, 0.6));
     EXPECT_EQ(sheeted->styleSheet(), built);  // the dark onSurface is white: the switch back knows it
     EXPECT_EQ(sheeted->palette().color(QPalette::WindowText), light.onSurface);
+}
+
+// Colours taken by a role's name follow it through switches either way, the
+// pure white ones too (the light theme's text on primary, the dark theme's
+// text), built in either brightness; a white fixed in the dark theme stays.
+TEST_F(KitViews, colourRolesTakenByNameFollowEachSwitch)
+{
+    struct Case {
+        const char* name;
+        Brightness builtIn;
+        ColourRole role;
+        double opacity;
+    };
+    const Case cases[] = {
+        {"text built in dark", Brightness::dark, &ColorScheme::onSurface, 1.0},
+        {"muted text built in dark", Brightness::dark, &ColorScheme::onSurface, 0.6},
+        {"text on primary built in light", Brightness::light, &ColorScheme::onPrimary, 1.0},
+        {"outline built in light", Brightness::light, &ColorScheme::outline, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scope->setBrightness(c.builtIn);
+        settle();
+        auto* named = new QLabel(QStringLiteral("Named"), window.get());
+        setRoleColour(named, QPalette::WindowText, c.role, c.opacity);
+        auto* fixed = new QLabel(QStringLiteral("Fixed"), window.get());
+        QPalette palette = fixed->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        fixed->setPalette(palette);
+        named->show();
+        fixed->show();
+        settle();
+        const auto expected = [&] {
+            QColor colour = RootScope::themeOf(window.get()).colors.*c.role;
+            colour.setAlphaF(colour.alphaF() * c.opacity);
+            return colour;
+        };
+        ASSERT_EQ(named->palette().color(QPalette::WindowText), expected());
+        const QColor before = expected();
+        for (const Brightness brightness : {c.builtIn == Brightness::dark ? Brightness::light : Brightness::dark, c.builtIn}) {
+            scope->setBrightness(brightness);
+            settle();
+            EXPECT_EQ(named->palette().color(QPalette::WindowText), expected()) << int(brightness);
+            EXPECT_EQ(named->palette().color(QPalette::Disabled, QPalette::WindowText), expected()) << int(brightness);
+            EXPECT_EQ(fixed->palette().color(QPalette::WindowText), QColor(Qt::white)) << int(brightness);
+        }
+        EXPECT_EQ(named->palette().color(QPalette::WindowText), before);
+        // Given a colour of its own since: no longer the role's.
+        auto* own = new QLabel(QStringLiteral("Own"), window.get());
+        setRoleColour(own, QPalette::WindowText, c.role, c.opacity);
+        palette = own->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xff5722));
+        own->setPalette(palette);
+        own->show();
+        settle();
+        scope->setBrightness(c.builtIn == Brightness::dark ? Brightness::light : Brightness::dark);
+        settle();
+        EXPECT_EQ(own->palette().color(QPalette::WindowText), QColor(0xff5722));
+        delete own;
+        delete named;
+        delete fixed;
+    }
+}
+
+// A widget that changed its own colours after it was shown (its state moved
+// on) shows the new state's role after a switch: a new sheet hands it back
+// the palette it had when first styled, which is not what it set since.
+TEST_F(KitViews, aBrightnessSwitchKeepsTheColoursSetAfterTheWidgetWasShown)
+{
+    const ColorScheme light = RootScope::themeOf(window.get()).colors;
+    auto* line = new QLabel(QStringLiteral("Loading"), window.get());
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, light.onSurfaceVariant);
+    palette.setColor(QPalette::Window, light.surfaceContainerHigh);
+    line->setPalette(palette);
+    line->show();
+    settle();
+    palette = line->palette();
+    palette.setColor(QPalette::WindowText, light.error);
+    line->setPalette(palette);
+    settle();
+
+    scope->setBrightness(Brightness::dark);
+    settle();
+    const ColorScheme dark = RootScope::themeOf(window.get()).colors;
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), dark.error);
+    EXPECT_EQ(line->palette().color(QPalette::Window), dark.surfaceContainerHigh);
+    scope->setBrightness(Brightness::light);
+    settle();
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), light.error);
+    EXPECT_EQ(line->palette().color(QPalette::Window), light.surfaceContainerHigh);
 }
 
 // A check box's square reads in both brightnesses, as the list cards' own

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_methods_state.h"
@@ -234,6 +235,12 @@ QString ShippingMethodsListView::currencySymbol() const
 
 void ShippingMethodsListView::followStores()
 {
+    // Its rows and icons are painted in the theme's colours (white text in
+    // dark): built anew from the theme a brightness switch brings.
+    if (RootScope* scope = RootScope::of(this); scope && !m_followsTheme) {
+        m_followsTheme = true;
+        connect(scope, &RootScope::themeChanged, this, &ShippingMethodsListView::render);
+    }
     if (m_followsStores)
         return;
     if (ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this)) {
@@ -290,11 +297,7 @@ QWidget* createShippingMethodsFindPage(const QString&, const std::optional<QStri
     line->setWordWrap(true);
     line->setMaximumWidth(600);
     line->setFont(theme.text.bodySmall.font());
-    QPalette palette = line->palette();
-    QColor dim = theme.colors.onSurface;
-    dim.setAlphaF(0.6);
-    palette.setColor(QPalette::WindowText, dim);
-    line->setPalette(palette);
+    setRoleColour(line, QPalette::WindowText, &ColorScheme::onSurface, 0.6);
     // Centred by the spacers, not by an item alignment: an aligned wrapped label
     // was measured at the column's width (one line) and drawn at its own
     // narrower hint (two lines), so its last word fell below its height.

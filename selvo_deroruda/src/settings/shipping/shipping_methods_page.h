@@ -40,6 +40,7 @@ private:
     StreamSubscription m_deletes;
     QString m_symbol;
     bool m_followsStores = false;
+    bool m_followsTheme = false;
 };
 
 // Opens the add (no method) or edit sheet over `context`; completes when it

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/shell/profile/profile_edit_dialogs.h"
 #include "selvo_deroruda/src/shell/profile/profile_parts.h"
 #include "selvo_deroruda/src/shell/profile/profile_texts.h"
@@ -264,7 +265,8 @@ QWidget* ProfileView::buildContent()
     contact->setWordWrap(true);
     contact->setAlignment(Qt::AlignCenter);
     contact->setFont(theme.text.bodySmall.font());
-    contact->setStyleSheet(QStringLiteral("color: %1; padding: 8px;").arg(withOpacity(theme.colors.onSurface, 0.6).name(QColor::HexArgb)));
+    contact->setContentsMargins(8, 8, 8, 8);
+    setRoleColour(contact, QPalette::WindowText, &ColorScheme::onSurface, 0.6);
     column->addWidget(contact);
     column->addStretch(1);
     return outer;

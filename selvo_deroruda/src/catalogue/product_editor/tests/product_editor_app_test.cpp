@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -456,6 +458,38 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     const auto lists = server->requests("GET", "/categories");
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s11"}}));
+}
+
+// The category line under the selector takes its role's colour in each
+// brightness, opened in either and switched both ways: with categories the
+// muted hint, without them the dimmed text (white in the dark theme).
+TEST_F(AppFixture, TheCategoryLineFollowsEachBrightnessSwitch)
+{
+    useLanguage("en");
+    const auto restore = qScopeGuard([] { useBrightness(Brightness::light); });
+    struct Case {
+        const char* store;
+        ColourRole role;
+        double opacity;
+    };
+    for (const Case& c : {Case{"s1", &ColorScheme::onSurfaceVariant, 1.0}, Case{"s6", &ColorScheme::onSurface, 0.6}})
+        for (const Brightness first : {Brightness::light, Brightness::dark}) {
+            SCOPED_TRACE(std::string(c.store) + (first == Brightness::dark ? " from dark" : " from light"));
+            useBrightness(first);
+            ASSERT_NE(openEditor(QStringLiteral("/stores/%1/products/create").arg(QLatin1String(c.store))), nullptr);
+            ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); }));
+            const auto shown = [] { return visible<QLabel>(QStringLiteral("categoryLine"))->palette().color(QPalette::WindowText); };
+            const auto expected = [&] {
+                QColor colour = RootScope::themeOf(window.get()).colors.*c.role;
+                colour.setAlphaF(float(c.opacity));
+                return colour;
+            };
+            EXPECT_EQ(shown(), expected());
+            for (const Brightness next : {first == Brightness::dark ? Brightness::light : Brightness::dark, first}) {
+                useBrightness(next);
+                EXPECT_EQ(shown(), expected()) << (next == Brightness::dark ? "dark" : "light");
+            }
+        }
 }
 
 // The link is cut to the room it has at each window width, whole where it

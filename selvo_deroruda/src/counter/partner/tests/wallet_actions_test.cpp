@@ -9,6 +9,8 @@
 #include "testing/direction_marks.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QToolButton>
 
@@ -141,6 +143,44 @@ TEST_F(WalletActionsTest, TheCardIsAbsentWithoutTheWalletFeature)
     window->layout()->addWidget(card);
     settle();
     EXPECT_FALSE(card->isVisible());
+}
+
+// The card's text and icons are on the primary colour in each brightness:
+// built in light or in dark (the app started so), and after each switch.
+TEST_F(WalletActionsTest, TheCardTakesTheTextOnPrimaryOfEachBrightness)
+{
+    const auto firstOpaque = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() == 255)
+                    return c;
+        return QColor();
+    };
+    for (const Brightness builtIn : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(builtIn == Brightness::dark ? "built in dark" : "built in light");
+        scope->setBrightness(builtIn);
+        settle();
+        auto* card = new partner::WalletCard(partner::sdkPartnerCalls(), {}, window.get());
+        window->layout()->addWidget(card);
+        settle();
+        ASSERT_TRUE(card->isVisible());
+        const Brightness other = builtIn == Brightness::dark ? Brightness::light : Brightness::dark;
+        for (const Brightness brightness : {builtIn, other, builtIn}) {
+            SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
+            scope->setBrightness(brightness);
+            settle();
+            const ColorScheme& colors = RootScope::themeOf(window.get()).colors;
+            EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("walletCardBalance"))->palette().color(QPalette::WindowText),
+                      colors.onPrimary);
+            EXPECT_EQ(card->findChild<QPushButton*>(QStringLiteral("walletCardDeposit"))->palette().color(QPalette::ButtonText),
+                      colors.onPrimary);
+            for (const char* name : {"walletCardReceive", "walletCardScan"})
+                EXPECT_EQ(firstOpaque(card->findChild<QToolButton*>(QLatin1String(name))->icon().pixmap(22, 22).toImage()),
+                          colors.onPrimary) << name;
+            EXPECT_EQ(QColor(card->grab().toImage().pixel(card->width() / 2, 4)), colors.primary);
+        }
+        delete card;
+    }
 }
 
 TEST_F(WalletActionsTest, ScanningAStoreCodeFromTheCardOpensTheDialogWithTheOwner)

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -556,6 +557,53 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
         return methods && std::none_of(methods->begin(), methods->end(), [](const ShippingMethod& m) { return m.id == "sm1"; });
     }));
     server->put("shipping_methods", *server->find("shipping_methods", "sm2"));
+}
+
+// The methods page and the find page read on the window's background in each
+// brightness, opened in either and switched both ways: their text is the
+// theme's (white in dark), dimmed where it is secondary.
+TEST_F(AppFixture, MethodsPagesTakeTheTextColourOfEachBrightness)
+{
+    useLanguage("en");
+    const auto restore = qScopeGuard([] { useBrightness(Brightness::light); });
+    struct Line {
+        QString page;
+        QString text;  // a label starting with it
+        int alpha;
+    };
+    const Line lines[] = {
+        {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("Danger Zone"), 150},
+        {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("Express"), 255},
+        {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("For any inquiry"), 153},
+        {QStringLiteral("/stores/s1/shipping_methods/create"), QStringLiteral("اي استفسار"), 153},
+    };
+    const auto shown = [](const QString& start) {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(start))
+                return label->palette().color(QPalette::WindowText);
+        return QColor();
+    };
+    for (const Brightness first : {Brightness::dark, Brightness::light}) {
+        SCOPED_TRACE(first == Brightness::dark ? "from dark" : "from light");
+        for (const QString& page : {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("/stores/s1/shipping_methods/create")}) {
+            go(QStringLiteral("/stores/s1/orders"));
+            useBrightness(first);
+            go(page);
+            ASSERT_TRUE(waitUntil([&] { return shown(page.endsWith(QLatin1String("create")) ? lines[3].text : lines[0].text).isValid(); }, 8000));
+            closeRoutes();
+            for (const Brightness brightness : {first, first == Brightness::dark ? Brightness::light : Brightness::dark, first}) {
+                useBrightness(brightness);
+                QColor text = RootScope::themeOf(window.get()).colors.onSurface;
+                for (const Line& line : lines)
+                    if (line.page == page) {
+                        text.setAlpha(line.alpha);
+                        EXPECT_TRUE(waitUntil([&] { return shown(line.text) == text; }))
+                            << line.text.toStdString() << (brightness == Brightness::dark ? " in dark: " : " in light: ")
+                            << shown(line.text).name(QColor::HexArgb).toStdString();
+                    }
+            }
+        }
+    }
 }
 
 TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAndDeletes)

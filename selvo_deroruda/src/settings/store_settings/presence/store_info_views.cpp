@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/settings/store_settings/presence/domain_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/presence/presence_page.h"
 #include "selvo_deroruda/src/settings/store_settings/presence/presence_screens.h"
@@ -178,7 +179,7 @@ private:
                                    400, this);
         note->setAlignment(Qt::AlignCenter);
         note->setWordWrap(true);
-        note->setStyleSheet(QStringLiteral("color: %1;").arg(withOpacity(theme.colors.onSurface, 0.6).name(QColor::HexArgb)));
+        setRoleColour(note, QPalette::WindowText, &ColorScheme::onSurface, 0.6);
         content()->addWidget(note);
         content()->addStretch(1);
         followStores();

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/router/router.h"
+#include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -89,6 +90,14 @@ public:
             return;
         auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
         ASSERT_TRUE(selvo::testing::waitUntil([&] { return auth.state()->signedIn(); }));
+    }
+    // The merchant's choice of brightness, as the settings store it, once the window shows it.
+    static void useBrightness(Brightness brightness)
+    {
+        RootScope* scope = application->scope();
+        scope->holder<SettingsBloc>()->add(settings_event::SetTheme{
+            brightness == Brightness::dark ? ThemeMode::dark : ThemeMode::light, QColor::fromRgba(kBrandColor)});
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return scope->brightness() == brightness; }));
     }
     static bool landsOn(const QString& location, int timeoutMs = 5000)
     {

@@ -20,6 +20,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -240,6 +241,54 @@ TEST_F(AppFixture, SignInAndStoresHomeInEveryLanguage)
         selvo::testing::spinEventLoop(1200);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("app_stores_%1").arg(QLatin1String(code)));
     }
+}
+
+// Dimmed lines of the account and store pages read on the page in each
+// brightness, the page opened in either and switched both ways (the dark
+// theme's text is white, which a switch cannot tell by its value).
+TEST_F(AppFixture, DimmedLinesOfThePagesTakeTheTextColourOfEachBrightness)
+{
+    auto* settings = application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QStringLiteral("en")});
+    ASSERT_TRUE(selvo::testing::waitUntil([] { return application->scope()->language() == Language::en; }));
+    signInAsDemo();
+    const auto restore = qScopeGuard([] { useBrightness(Brightness::light); });
+    struct Line {
+        const char* page;
+        QString text;  // a label starting with it
+        QColor ColorScheme::*role;
+        double opacity;
+    };
+    const Line lines[] = {
+        {"/profile", QStringLiteral("For any inquiry or problem"), &ColorScheme::onSurface, 0.6},
+        {"/stores/s1/settings/delete", QStringLiteral("اي استفسار"), &ColorScheme::onSurface, 0.6},
+        {"/partner", QStringLiteral("Send Money"), &ColorScheme::onSurface, 1.0},
+        {"/partner", QStringLiteral("Deposit Balance"), &ColorScheme::onSurface, 1.0},
+    };
+    const auto shown = [](const QString& start) {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(start))
+                return label->palette().color(QPalette::WindowText);
+        return QColor();
+    };
+    for (const Line& line : lines)
+        for (const Brightness first : {Brightness::dark, Brightness::light}) {
+            SCOPED_TRACE(line.text.toStdString() + (first == Brightness::dark ? " from dark" : " from light"));
+            application->router()->go(QStringLiteral("/stores"));
+            ASSERT_TRUE(landsOn(QStringLiteral("/stores"), 8000));
+            useBrightness(first);
+            application->router()->go(QLatin1String(line.page));
+            ASSERT_TRUE(landsOn(QLatin1String(line.page), 8000));
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return shown(line.text).isValid(); }, 8000));
+            for (const Brightness brightness : {first, first == Brightness::dark ? Brightness::light : Brightness::dark, first}) {
+                useBrightness(brightness);
+                QColor text = RootScope::themeOf(window.get()).colors.*line.role;
+                text.setAlphaF(float(line.opacity));
+                EXPECT_TRUE(selvo::testing::waitUntil([&] { return shown(line.text) == text; }))
+                    << (brightness == Brightness::dark ? "in dark: " : "in light: ")
+                    << shown(line.text).name(QColor::HexArgb).toStdString();
+            }
+        }
 }
 
 }  // namespace
