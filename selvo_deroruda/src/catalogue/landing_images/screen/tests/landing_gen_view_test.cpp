@@ -292,6 +292,11 @@ TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
         // A list built anew (a failed refresh showed its error between) starts on the same card.
         QTest::keyClick(canvas(), Qt::Key_End);
         const std::optional<std::size_t> kept = canvas()->current();
+        // The screen hears its channel first: a broadcast before then reaches nobody.
+        auto* state = screen->findChild<LandingGenState*>();
+        ASSERT_NE(state, nullptr);
+        ASSERT_TRUE(waitFor([&] { return state->followsRealtime(); }));
+        ASSERT_TRUE(hubCarriesUserChannel());
         const ordered_json changed{{"event", "updated"}, {"data", {{"id", "ilp9001"}, {"tags", {"image_landing_page"}}}}};
         server().script("GET", "/image_generations", Answer::json(500, {{"message", "Unavailable"}}), 1);
         server().broadcast(kUserChannel.toStdString(), changed);
