@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_panel_parts.h"
@@ -9,6 +11,7 @@
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,6 +32,8 @@ public:
     {
         setObjectName(QStringLiteral("landingPagesCanvas"));
         setMouseTracking(true);
+        setFocusPolicy(Qt::TabFocus);
+        setProperty("ownFocusMark", true);
     }
 
 protected:
@@ -47,6 +52,69 @@ protected:
             const LandingPageCardPart hovered = m_hover && m_hover->first == i ? m_hover->second : LandingPageCardPart::none;
             paintLandingPageCard(p, card, m_grid->dataOf((*pages)[std::size_t(i)]), theme, layoutDirection(), hovered);
         }
+        if (const int at = m_grid->current(); at >= 0 && showsFocusMark(this)) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(focusRingColor(this), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(roundedRect(m_grid->cardRect(at).adjusted(-3, -3, 3, 3), 23));  // outside a selected card's border
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int at = m_grid->current();
+        const int key = event->key();
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+        if (at < 0 || (modifiers != Qt::NoModifier && !menuKey)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        const int columns = m_grid->columns();
+        const int last = m_grid->cardCount() - 1;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: m_grid->setCurrent(at + ((key == Qt::Key_Right) != rtl ? 1 : -1)); break;
+        case Qt::Key_Up:
+            if (at >= columns)
+                m_grid->setCurrent(at - columns);
+            break;
+        case Qt::Key_Down:
+            if (at / columns < last / columns)  // the last row's card under it, else the last card
+                m_grid->setCurrent(at + columns);
+            break;
+        case Qt::Key_Home: m_grid->setCurrent(0); break;
+        case Qt::Key_End: m_grid->setCurrent(last); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat())
+                m_grid->activate(at, key == Qt::Key_Space ? LandingPageCardPart::checkbox : LandingPageCardPart::card);
+            break;
+        default:
+            if (!menuKey) {
+                QWidget::keyPressEvent(event);
+                return;
+            }
+            m_grid->activate(at, LandingPageCardPart::menu);
+            break;
+        }
+        event->accept();
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        if (const int at = m_grid->current(); at >= 0 && showsFocusMark(this))
+            QMetaObject::invokeMethod(this, [this] {  // after the kit's scroll to the canvas's start
+                if (hasFocus() && m_grid->current() >= 0)
+                    m_grid->setCurrent(m_grid->current());
+            }, Qt::QueuedConnection);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
@@ -255,8 +323,38 @@ void LandingPagesGrid::activate(int index, LandingPageCardPart part)
     }
 }
 
+int LandingPagesGrid::current() const
+{
+    const auto* pages = m_callbacks.pages ? m_callbacks.pages() : nullptr;
+    if (!pages || pages->empty())
+        return -1;
+    for (int i = 0; i < int(pages->size()); ++i)
+        if (m_currentId && (*pages)[std::size_t(i)].id == *m_currentId)
+            return i;
+    return std::min(m_currentIndex, int(pages->size()) - 1);
+}
+
+void LandingPagesGrid::setCurrent(int index)
+{
+    const auto* pages = m_callbacks.pages ? m_callbacks.pages() : nullptr;
+    if (!pages || pages->empty())
+        return;
+    m_currentIndex = std::clamp(index, 0, int(pages->size()) - 1);
+    const ProductLandingPage& page = (*pages)[std::size_t(m_currentIndex)];
+    m_currentId = page.id;
+    widget()->setAccessibleName(QString::fromStdString(page.name));
+    const QRectF card = cardRect(m_currentIndex);
+    ensureVisible(int(card.center().x()), int(card.center().y()), int(card.width() / 2), int(card.height() / 2 + kGridGap));
+    widget()->update();
+}
+
 void LandingPagesGrid::refresh()
 {
+    // The keys' card follows its page; one that went leaves its place to the next.
+    if (const int at = current(); at >= 0) {
+        m_currentIndex = at;
+        m_currentId = (*m_callbacks.pages())[std::size_t(at)].id;
+    }
     relayout();
     widget()->update();
     // A page that arrived too short to scroll still reaches its end; live

@@ -21,7 +21,9 @@ class ResourceControllerBase;
 // The grid of landing-page cards: 1, 2, 3 or 4 columns by the window's width,
 // 16 between cells and around them, every card painted (no widget per card).
 // It pages on scroll: reaching the end (or a page too short to scroll) asks
-// the controller for the next page.
+// the controller for the next page. From the keys the cards are one Tab stop:
+// the arrows walk them in reading order, Enter opens the current one as a
+// click does, Space selects it, the menu key (Shift+F10) opens its menu.
 class LandingPagesGrid final : public QScrollArea {
     Q_OBJECT
 public:
@@ -46,6 +48,9 @@ public:
     [[nodiscard]] QWidget* content() const { return widget(); }
     // Clicks a part of a card as the pointer would.
     void activate(int index, LandingPageCardPart part);
+    // The card the keys act on (it follows its page across reloads); -1: none.
+    [[nodiscard]] int current() const;
+    void setCurrent(int index);
     void refresh();
 
 protected:
@@ -66,6 +71,8 @@ private:
     Callbacks m_callbacks;
     QPointer<LorReportCache> m_reports;
     bool m_wasLoading = false;
+    std::optional<std::string> m_currentId;
+    int m_currentIndex = 0;  // its place, for when its page goes
     ImageCacheLink m_images;
 };
 

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_templates.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -10,9 +11,12 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollArea>
 #include <QUrl>
 
 #include <algorithm>
@@ -38,6 +42,8 @@ TemplateGrid::TemplateGrid(Actions actions, QWidget* parent) : QWidget(parent), 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusMark", true);
     connect(ImageCache::of(this), &ImageCache::loaded, this, [this] { update(); });
 }
 
@@ -49,6 +55,11 @@ void TemplateGrid::setContent(std::vector<StoreTemplate> shown, std::optional<st
     m_installingId = std::move(installingId);
     m_loading = loading;
     m_columns = std::max(1, columns);
+    // The keys' tile follows its template; one that went leaves its place to the next.
+    if (const int at = current(); at >= 0) {
+        m_currentIndex = at;
+        m_currentId = m_shown[std::size_t(at)].id;
+    }
     updateGeometry();
     update();
 }
@@ -109,6 +120,145 @@ void TemplateGrid::paintEvent(QPaintEvent* event)
     for (int i = 0; i < int(m_shown.size()); ++i)
         if (tileRect(i).intersects(QRectF(event->rect())))
             paintTile(p, i);
+    if (const int at = current(); at >= 0 && showsFocusMark(this)) {
+        const QRectF tile = tileRect(at);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(focusRingColor(this), 3));
+        p.drawPath(squircle(tile.adjusted(1.5, 1.5, -1.5, -1.5), kCardBorderRadius - 1.5));
+        p.setPen(QPen(palette().window().color(), 1.5));  // shows on a tile as dark as the mark
+        p.drawPath(squircle(tile.adjusted(3.75, 3.75, -3.75, -3.75), kCardBorderRadius - 3.75));
+    }
+}
+
+int TemplateGrid::current() const
+{
+    if (m_loading || m_shown.empty())
+        return -1;
+    for (int i = 0; i < int(m_shown.size()); ++i)
+        if (m_currentId && m_shown[std::size_t(i)].id == *m_currentId)
+            return i;
+    return std::min(m_currentIndex, int(m_shown.size()) - 1);
+}
+
+void TemplateGrid::setCurrent(int index)
+{
+    if (m_loading || m_shown.empty())
+        return;
+    const int at = std::clamp(index, 0, int(m_shown.size()) - 1);
+    m_currentIndex = at;
+    m_currentId = m_shown[std::size_t(at)].id;
+    nameCurrent();
+    update();
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(this)) {
+            const QRectF tile = tileRect(at);
+            const QPoint centre = mapTo(area->widget(), tile.center().toPoint());
+            area->ensureVisible(centre.x(), centre.y(), int(tile.width() / 2), int(tile.height() / 2) + 8);
+            break;
+        }
+}
+
+void TemplateGrid::nameCurrent()
+{
+    const int at = current();
+    setAccessibleName(at >= 0 ? QString::fromStdString(m_shown[std::size_t(at)].title) : QString());
+}
+
+void TemplateGrid::runAction(const StoreTemplate& item) const
+{
+    if (m_installingId && *m_installingId == item.id)
+        return;  // disabled while it installs
+    const Actions actions = m_actions;
+    if (isActive(item)) {
+        if (actions.customize)
+            actions.customize();
+    } else if (actions.install) {
+        actions.install(item);
+    }
+}
+
+// The tile's buttons as a menu under its action button: details, then Install or Customize.
+void TemplateGrid::openActionsMenu(int index)
+{
+    const auto& t = RootScope::translationsOf(this).templates();
+    const ColorScheme& c = RootScope::themeOf(this).colors;
+    const StoreTemplate item = m_shown[std::size_t(index)];
+    const bool active = isActive(item);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("templateTileMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* details = menu->addAction(glyphIcon(icons::rounded("info"), c.onSurfaceVariant, 18), t.themeDetails());
+    details->setObjectName(QStringLiteral("templateTileDetails"));
+    connect(details, &QAction::triggered, this, [this, item] {
+        if (m_actions.openDetails)
+            m_actions.openDetails(item);
+    });
+    QAction* action = menu->addAction(glyphIcon(icons::rounded(active ? "tune" : "download"), c.onSurfaceVariant, 18),
+                                      active ? t.actions().customize() : t.actions().install());
+    action->setObjectName(QStringLiteral("templateTileAction"));
+    action->setEnabled(!(m_installingId && *m_installingId == item.id));
+    connect(action, &QAction::triggered, this, [this, item] { runAction(item); });
+    const QRectF button = actionRect(index);
+    menu->popup(mapToGlobal(QPointF(layoutDirection() == Qt::RightToLeft ? button.right() - menu->sizeHint().width()
+                                                                          : button.left(),
+                                    button.bottom())
+                                .toPoint()));
+}
+
+void TemplateGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int at = current();
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (at < 0 || (modifiers != Qt::NoModifier && !menuKey)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int last = int(m_shown.size()) - 1;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: setCurrent(at + ((key == Qt::Key_Right) != rtl ? 1 : -1)); break;
+    case Qt::Key_Up:
+        if (at >= m_columns)
+            setCurrent(at - m_columns);
+        break;
+    case Qt::Key_Down:
+        if (at / m_columns < last / m_columns)  // the last row's tile under it, else the last tile
+            setCurrent(at + m_columns);
+        break;
+    case Qt::Key_Home: setCurrent(0); break;
+    case Qt::Key_End: setCurrent(last); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat() && m_actions.openDetails && !(m_installingId && *m_installingId == m_shown[std::size_t(at)].id))
+            m_actions.openDetails(m_shown[std::size_t(at)]);  // what a click on the tile opens
+        break;
+    default:
+        if (!menuKey) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        openActionsMenu(at);
+        break;
+    }
+    event->accept();
+}
+
+void TemplateGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (const int at = current(); at >= 0 && showsFocusMark(this))
+        setCurrent(at);  // in view, and named
+    update();
+}
+
+void TemplateGrid::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TemplateGrid::paintSkeleton(QPainter& p, const QRectF& rect) const
@@ -309,16 +459,10 @@ void TemplateGrid::mouseReleaseEvent(QMouseEvent* event)
         if (m_installingId && *m_installingId == item.id)
             return;  // disabled while it installs
         const Actions actions = m_actions;
-        if (actionRect(i).contains(at)) {
-            if (isActive(item)) {
-                if (actions.customize)
-                    actions.customize();
-            } else if (actions.install) {
-                actions.install(item);
-            }
-        } else if (actions.openDetails) {
+        if (actionRect(i).contains(at))
+            runAction(item);
+        else if (actions.openDetails)
             actions.openDetails(item);
-        }
         return;
     }
 }

@@ -3,7 +3,10 @@
 // The tiles of the store templates marketplace, painted: one row of
 // skeletons while loading, else one tile per shown template (picture,
 // badge, details button, title, subtitle, tags and the Install or
-// Customize button). Only the tiles in view are painted.
+// Customize button). Only the tiles in view are painted. From the keys it is
+// one Tab stop: the arrows walk the tiles in reading order, Enter or Space
+// opens the current one's details as a click does, the menu key (Shift+F10)
+// opens its buttons' actions as a menu.
 
 #include "selvo/store_templates/store_template.h"
 
@@ -36,6 +39,10 @@ public:
     [[nodiscard]] QRectF tileRect(int index) const;
     [[nodiscard]] QRectF actionRect(int index) const;
     [[nodiscard]] QRectF detailsRect(int index) const;
+    // The tile the keys act on; -1 while loading or empty. It follows its
+    // template across reloads.
+    [[nodiscard]] int current() const;
+    void setCurrent(int index);
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -45,6 +52,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] double tileWidth(int width) const;
@@ -52,6 +62,9 @@ private:
     [[nodiscard]] std::optional<std::string> templateAt(QPointF at) const;
     void paintTile(QPainter& p, int index) const;
     void paintSkeleton(QPainter& p, const QRectF& rect) const;
+    void runAction(const StoreTemplate& item) const;
+    void openActionsMenu(int index);
+    void nameCurrent();
 
     Actions m_actions;
     std::vector<StoreTemplate> m_shown;
@@ -60,6 +73,8 @@ private:
     bool m_loading = true;
     int m_columns = 2;
     std::optional<std::string> m_pressedId;  // the tile a click began on
+    std::optional<std::string> m_currentId;  // the keys' tile
+    int m_currentIndex = 0;                   // its place, for when it goes
 };
 
 }  // namespace selvo::ui::store_templates

@@ -114,15 +114,12 @@ public:
                 return i;
         return -1;
     }
-    // The keyboard's card (or the action it is on) while the canvas has the focus.
+    // The keyboard's card (or the button it is on: an action, the fold toggle) while the canvas has the focus.
     [[nodiscard]] QAccessibleInterface* focusChild() const override
     {
         if (view()->hasFocus())
-            if (const Item* node = view()->focusedNode())
-                if (const Item* card = node->cardItem()) {
-                    const auto action = view()->focusedAction();
-                    return itemInterface(*card, action ? canvas::partOfAction(*action) : Part::body);
-                }
+            if (const Item* card = view()->focusedCard())
+                return itemInterface(*card, view()->focusedPart());
         return QAccessibleWidget::focusChild();
     }
     [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override
@@ -226,15 +223,11 @@ public:
         QAccessible::State s;
         const Item* at = item();
         if (at && at->kind == ItemKind::card) {
-            const bool onCard = m_view->hasFocus() && m_view->focusedNode() == at->parent;
-            const auto action = m_view->focusedAction();
             s.focusable = true;
+            s.focused = m_view->hasFocus() && m_view->focusedCard() == at && m_view->focusedPart() == m_part;
             if (m_part == Part::body) {
                 s.selectable = true;
                 s.selected = at->card.selected;
-                s.focused = onCard && !action;
-            } else {
-                s.focused = onCard && action && canvas::partOfAction(*action) == m_part;
             }
         }
         return s;

@@ -264,6 +264,7 @@ struct Painter final {
             return action ? int(*action) : -1;
         };
         const bool focused = s.hasFocus && s.focused.serial == it.serial;
+        const bool onToggle = focused && s.focused.part == Part::toggle;
         paintCard(p, theme, it.rect, c.parts,
                   {.selected = c.selected,
                    .compact = c.compact,
@@ -275,9 +276,14 @@ struct Painter final {
                    .nameColor = s.text,
                    .hovered = actionMark(s.hovered),
                    .pressed = actionMark(s.pressed),
-                   .focused = focused,
+                   .focused = focused && !onToggle,
                    .focusedAction = focused ? actionMark(s.focused) : -1,
                    .direction = model.direction()});
+        if (onToggle && node) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(theme.colors.primary, 2));
+            p.drawEllipse(QRectF(toggleRect(*node)).adjusted(1, 1, -1, -1));
+        }
         const bool expanded = node && node->childOfKind(ItemKind::slotBlock) != nullptr;
         if (c.leading == CardState::Lead::toggle)
             glyphButton(p, theme, leadingRect(it), expanded ? "unfold_less" : "unfold_more", theme.colors.onSurfaceVariant,

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
@@ -22,6 +23,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -801,6 +803,7 @@ void EditorViewport::focusNode(const Item* node)
     update();
 }
 
+
 const Item* EditorViewport::keyboardMarkedNode() const
 {
     return hasFocus() && m_keyboardMark ? focusedNode() : nullptr;
@@ -809,7 +812,13 @@ const Item* EditorViewport::keyboardMarkedNode() const
 const Item* EditorViewport::focusedNode() const
 {
     const Item* card = itemOf(m_focused);
-    return card ? card->parent : nullptr;
+    return card && card->kind == ItemKind::card ? card->parent : nullptr;
+}
+
+const Item* EditorViewport::focusedCard() const
+{
+    const Item* card = itemOf(m_focused);
+    return card && card->kind == ItemKind::card ? card : nullptr;
 }
 
 std::optional<ComponentCard::Action> EditorViewport::focusedAction() const
@@ -880,7 +889,8 @@ std::string EditorViewport::selectedKey() const
 Item* EditorViewport::selectedStop() const
 {
     for (Item* stop : keyStops())
-        if (stop->kind == ItemKind::card ? stop->card.selected : stop->parent && stop->parent->selected)
+        if (stop->kind == ItemKind::card ? stop->card.selected
+                                         : stop->kind == ItemKind::placeholder && stop->parent && stop->parent->selected)
             return stop;
     return nullptr;
 }
@@ -923,6 +933,51 @@ bool EditorViewport::focusNextPrevChild(bool next)
     return leaveCanvas(next);
 }
 
+// The parts the arrows walk on a card, in reading order: its fold toggle, its
+// body and its actions.
+std::vector<Part> EditorViewport::partsOf(const Item& card) const
+{
+    std::vector<Part> parts;
+    if (card.parent && !canvas::toggleRect(*card.parent).isNull())
+        parts.push_back(Part::toggle);
+    parts.push_back(Part::body);
+    for (const auto action : {ComponentCard::Action::aiEdit, ComponentCard::Action::duplicate, ComponentCard::Action::remove})
+        if (card.card.actions[int(action)])
+            parts.push_back(canvas::partOfAction(action));
+    return parts;
+}
+
+// The buttons of the section holding `card` as a menu under its add button.
+void EditorViewport::openSectionMenu(const Item& card)
+{
+    const Item* section = &card;
+    while (section && section->kind != ItemKind::section)
+        section = section->parent;
+    if (!section)
+        return;
+    const int layout = section->place.layout;
+    const std::string key = section->place.section;
+    const ColorScheme& c = RootScope::themeOf(this).colors;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("canvasSectionMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [&](Part part, const char* name, const char* glyph, const QColor& colour) {
+        QAction* action = menu->addAction(glyphIcon(icons::rounded(glyph), colour, 18), accessibleName(*section, part));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, layout, key, part] {
+            if (const Item* now = m_model.section(layout, key))  // as the canvas holds it when chosen
+                press(*now, part);
+        });
+    };
+    if (!section->aiButton.isNull())
+        add(Part::sectionAi, "canvasSectionAi", "auto_awesome", c.tertiary);
+    if (!section->addButton.isNull())
+        add(Part::sectionAdd, "canvasSectionAdd", "add", c.primary);
+    const QRect under = section->addButton.isNull() ? section->header : section->addButton;
+    menu->popup(mapToGlobal(layoutDirection() == Qt::RightToLeft ? under.bottomRight() - QPoint(menu->sizeHint().width(), 0)
+                                                                  : under.bottomLeft()));
+}
+
 void EditorViewport::keyPressEvent(QKeyEvent* event)
 {
     Item* card = itemOf(m_focused);
@@ -932,12 +987,13 @@ void EditorViewport::keyPressEvent(QKeyEvent* event)
         m_keyboardMark = true;  // the keys take over: their mark shows
         update(card->rect);
     }
-    std::vector<Part> stops{Part::body};
-    for (const auto action : {ComponentCard::Action::aiEdit, ComponentCard::Action::duplicate, ComponentCard::Action::remove})
-        if (card->card.actions[int(action)])
-            stops.push_back(canvas::partOfAction(action));
+    const std::vector<Part> stops = partsOf(*card);
     const auto at = std::find(stops.begin(), stops.end(), m_focused.part);
-    const int index = at == stops.end() ? 0 : int(at - stops.begin());
+    const int index = int((at == stops.end() ? std::find(stops.begin(), stops.end(), Part::body) : at) - stops.begin());
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+        openSectionMenu(*card);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Right:
     case Qt::Key_Left:
@@ -952,7 +1008,7 @@ void EditorViewport::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        press(*card, m_focused.part);
+        press(*card, stops[std::size_t(index)]);
         return;
     default:
         QWidget::keyPressEvent(event);

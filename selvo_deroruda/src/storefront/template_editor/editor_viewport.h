@@ -73,6 +73,9 @@ public:
     // The keyboard: the node it is on and the action of its card; none: the card itself.
     void focusNode(const canvas::Item* node);
     [[nodiscard]] const canvas::Item* focusedNode() const;
+    // The card the keys are on, and the part of it they are on (a toggle, an action); none.
+    [[nodiscard]] const canvas::Item* focusedCard() const;
+    [[nodiscard]] canvas::Part focusedPart() const { return m_focused.part; }
     // The node whose card shows the keyboard's mark now, if any: only while
     // the keyboard brought the focus here or moved it (a click or a focus
     // handed back by a closing panel shows none).
@@ -143,6 +146,8 @@ private:
     void ensureVisible(const QRect& box);
     [[nodiscard]] std::vector<canvas::Item*> focusOrder() const;
     [[nodiscard]] std::vector<canvas::Item*> keyStops() const;
+    [[nodiscard]] std::vector<canvas::Part> partsOf(const canvas::Item& card) const;
+    void openSectionMenu(const canvas::Item& card);
     [[nodiscard]] canvas::Item* placeholderHolding(const QWidget* widget) const;
     bool enterStop(canvas::Item* stop, bool next);
     void takeFocusAt(const canvas::NodePlace& place, bool keys);

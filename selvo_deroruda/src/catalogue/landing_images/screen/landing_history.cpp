@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -17,6 +18,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,6 +87,8 @@ LandingHistoryCanvas::LandingHistoryCanvas(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("landingHistoryCanvas"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusMark", true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -95,6 +99,11 @@ void LandingHistoryCanvas::setData(Data data)
 {
     const bool resized = data.rows.size() != m_data.rows.size();
     m_data = std::move(data);
+    // The keys' row follows its card; one that went leaves its place to the next.
+    if (const std::optional<std::size_t> at = current()) {
+        m_currentIndex = *at;
+        m_currentKey = rowKey(*at);
+    }
     if (resized)
         updateGeometry();
     update();
@@ -169,9 +178,14 @@ std::optional<std::size_t> LandingHistoryCanvas::rowAt(QPoint point) const
 std::optional<QString> LandingHistoryCanvas::rowKeyAt(QPoint point) const
 {
     const std::optional<std::size_t> index = rowAt(point);
-    if (!index)
+    return index ? rowKey(*index) : std::nullopt;
+}
+
+std::optional<QString> LandingHistoryCanvas::rowKey(std::size_t index) const
+{
+    if (index >= m_data.rows.size())
         return std::nullopt;
-    const LandingHistoryRow& row = m_data.rows[*index];
+    const LandingHistoryRow& row = m_data.rows[index];
     if (const auto* run = std::get_if<LandingRunRecord>(&row.item))
         return QStringLiteral("run:") + run->id;
     if (const auto* generation = std::get_if<ImageGeneration>(&row.item))
@@ -213,6 +227,114 @@ void LandingHistoryCanvas::mouseReleaseEvent(QMouseEvent* event)
         onTap(*generation);
 }
 
+// The cards are the keys' rows; the loading row at the end is none.
+std::optional<std::size_t> LandingHistoryCanvas::current() const
+{
+    std::size_t count = m_data.rows.size();
+    if (count > 0 && std::holds_alternative<LandingHistoryRow::More>(m_data.rows.back().item))
+        --count;
+    if (count == 0)
+        return std::nullopt;
+    for (std::size_t i = 0; i < count; ++i)
+        if (m_currentKey && rowKey(i) == m_currentKey)
+            return i;
+    return std::min(m_currentIndex, count - 1);
+}
+
+void LandingHistoryCanvas::setCurrent(std::size_t index)
+{
+    const std::optional<std::size_t> at = current();
+    if (!at)
+        return;
+    const std::size_t last = std::holds_alternative<LandingHistoryRow::More>(m_data.rows.back().item)
+                                 ? m_data.rows.size() - 2
+                                 : m_data.rows.size() - 1;
+    m_currentIndex = std::min(index, last);
+    m_currentKey = rowKey(m_currentIndex);
+    setAccessibleName(rowName(m_currentIndex));
+    update();
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(this)) {
+            const QRect card = rowRect(m_currentIndex);
+            const QPoint centre = mapTo(area->widget(), card.center());
+            area->ensureVisible(centre.x(), centre.y(), 0, card.height() / 2 + kGap);
+            break;
+        }
+    if (onCurrentChanged && m_currentKey)
+        onCurrentChanged(*m_currentKey);
+}
+
+QString LandingHistoryCanvas::rowName(std::size_t index) const
+{
+    const LandingHistoryRow& row = m_data.rows[index];
+    const QString generator = generatorTexts(this).imageLandingPageGenerator();
+    if (const auto* run = std::get_if<LandingRunRecord>(&row.item))
+        return landingRunShortLabel(*run, generator);
+    if (const auto* generation = std::get_if<ImageGeneration>(&row.item)) {
+        const QString title = generation->displayTitle();
+        return title.isEmpty() ? generator : title;
+    }
+    return {};
+}
+
+void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<std::size_t> at = current();
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (!at || (modifiers != Qt::NoModifier && !menuKey)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const LandingHistoryRow row = m_data.rows[*at];  // the callbacks may change the rows
+    const auto* generation = std::get_if<ImageGeneration>(&row.item);
+    const auto* run = std::get_if<LandingRunRecord>(&row.item);
+    switch (key) {
+    case Qt::Key_Up: setCurrent(*at == 0 ? 0 : *at - 1); break;
+    case Qt::Key_Down: setCurrent(*at + 1); break;
+    case Qt::Key_Home: setCurrent(0); break;
+    case Qt::Key_End: setCurrent(m_data.rows.size()); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (generation && onTap && !event->isAutoRepeat())
+            onTap(*generation);  // what a click on the card opens
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (run && !removeButtonRect(*at).isNull() && onRemove)
+            onRemove(run->id);
+        break;
+    default:
+        if (!menuKey) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        if (generation && !menuButtonRect(*at).isNull() && onMenu)
+            onMenu(*generation, mapToGlobal(menuButtonRect(*at).bottomLeft()));
+        break;
+    }
+    event->accept();
+}
+
+void LandingHistoryCanvas::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (const std::optional<std::size_t> at = current(); at && showsFocusMark(this))
+        QMetaObject::invokeMethod(this, [this] {  // after the kit's scroll to the canvas's start
+            if (const std::optional<std::size_t> now = current(); now && hasFocus())
+                setCurrent(*now);
+        }, Qt::QueuedConnection);
+    update();
+}
+
+void LandingHistoryCanvas::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void LandingHistoryCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -237,6 +359,11 @@ void LandingHistoryCanvas::paintEvent(QPaintEvent* event)
         const bool selected = m_data.selectedKey
                               && (*m_data.selectedKey == key || *m_data.selectedKey == QString::fromStdString(generation.id));
         paintGeneration(p, card, generation, selected);
+    }
+    if (const std::optional<std::size_t> at = current(); at && showsFocusMark(this)) {
+        p.setPen(QPen(focusRingColor(this), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRect(QRectF(rowRect(*at)).adjusted(-3, -3, 3, 3), 19));  // outside a selected card's border
     }
 }
 
@@ -422,6 +549,8 @@ QWidget* LandingHistorySection::buildList(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_canvas = new LandingHistoryCanvas(scroll);
+    m_canvas->setCurrentKey(m_currentKey);
+    m_canvas->onCurrentChanged = [this](const QString& key) { m_currentKey = key; };
     m_canvas->onTap = [this](const ImageGeneration& g) {
         if (onTap)
             onTap(g);

@@ -32,7 +32,10 @@ struct LandingHistoryRow final {
 [[nodiscard]] std::vector<LandingHistoryRow> landingHistoryRows(const std::vector<LandingRunRecord>& tasks,
                                                                 const std::vector<ImageGeneration>& loaded, bool hasMore);
 
-// The history rows painted as cards, one widget for the whole list.
+// The history rows painted as cards, one widget for the whole list. From the
+// keys it is one Tab stop: Up and Down walk the cards, Enter or Space opens a
+// generation as a click does, the menu key (Shift+F10) opens its menu, Delete
+// removes a failed run.
 class LandingHistoryCanvas final : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +59,12 @@ public:
     std::function<void(const ImageGeneration&)> onTap;
     std::function<void(const ImageGeneration&, QPoint globalPos)> onMenu;
     std::function<void(const QString& runId)> onRemove;
+    std::function<void(const QString& key)> onCurrentChanged;  // kept by the section across rebuilds
+
+    // The row the keys act on; none while the list is empty.
+    [[nodiscard]] std::optional<std::size_t> current() const;
+    void setCurrent(std::size_t index);
+    void setCurrentKey(std::optional<QString> key) { m_currentKey = std::move(key); }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -65,16 +74,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] int rowHeight(const LandingHistoryRow& row) const;
     [[nodiscard]] std::optional<QString> rowKeyAt(QPoint point) const;
+    [[nodiscard]] std::optional<QString> rowKey(std::size_t index) const;
+    [[nodiscard]] QString rowName(std::size_t index) const;
     void paintRun(QPainter& p, const QRect& card, const LandingRunRecord& run) const;
     void paintGeneration(QPainter& p, const QRect& card, const ImageGeneration& generation, bool selected);
     [[nodiscard]] QRectF side(const QRectF& rect, const QRectF& outer) const;
 
     Data m_data;
     std::optional<QString> m_pressedKey;  // the row a click began on
+    std::optional<QString> m_currentKey;  // the keys' row
+    std::size_t m_currentIndex = 0;       // its place, for when it goes
 };
 
 // The history section: the resource view over the state's tagged list with
@@ -93,6 +109,7 @@ private:
     void render();
 
     LandingGenState* m_state;
+    std::optional<QString> m_currentKey;  // the keys' row, for the next canvas
     // The list is the resource view's content: it goes whenever the view shows
     // its loading, empty or error state (a refresh after a start), and comes
     // back built anew.

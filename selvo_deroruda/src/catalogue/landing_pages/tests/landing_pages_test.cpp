@@ -365,6 +365,61 @@ TEST_F(LandingPagesTest, AClickOpensOnlyThePagePressed)
     EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/lpNew")});
 }
 
+// The cards from the keys, in both directions: the arrows walk them in reading
+// order (Up and Down a row), Enter opens the current page as a click does,
+// Space selects it and the menu key opens its menu.
+TEST_F(LandingPagesTest, TheKeysWalkTheCardsAndRunWhatAClickRuns)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openScreen(1280, 600, language);
+        openPage();
+        QWidget* cards = grid()->content();
+        ASSERT_EQ(grid()->columns(), 4);
+        ASSERT_EQ(grid()->cardCount(), 10);
+        EXPECT_TRUE(cards->focusPolicy() & Qt::TabFocus);
+        const Qt::Key forward = language == Language::ar ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = language == Language::ar ? Qt::Key_Right : Qt::Key_Left;
+        const struct {
+            int key;
+            int current;
+        } walk[] = {{forward, 1}, {forward, 2}, {back, 1}, {Qt::Key_Down, 5}, {Qt::Key_Down, 9}, {Qt::Key_Down, 9},
+                    {Qt::Key_Up, 5}, {Qt::Key_Up, 1}, {Qt::Key_Up, 1}, {back, 0}, {back, 0}, {Qt::Key_End, 9},
+                    {Qt::Key_Home, 0}, {forward, 1}};
+        cards->setFocus(Qt::TabFocusReason);
+        for (const auto& step : walk) {
+            QTest::keyClick(cards, Qt::Key(step.key));
+            EXPECT_EQ(grid()->current(), step.current) << step.key;
+        }
+        EXPECT_EQ(grid()->cardRect(1).center().x() > grid()->cardRect(0).center().x(), language == Language::en);
+        navigation->pushed.clear();
+        grid()->activate(1, LandingPageCardPart::card);  // what a click on the second card opens
+        ASSERT_EQ(navigation->pushed.size(), 1u);
+        const QString second = navigation->pushed.front().section(QLatin1Char('/'), -1);
+        QTest::keyClick(cards, Qt::Key_Space);
+        EXPECT_EQ(view()->selectedLoadedIds(), QStringList{second});
+        QTest::keyClick(cards, Qt::Key_Space);
+        EXPECT_TRUE(view()->selectedLoadedIds().isEmpty());
+        navigation->pushed.clear();
+        QTest::keyClick(cards, Qt::Key_Return);
+        EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/") + second});
+
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            cards->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(cards, key, modifiers);
+            QMenu* menu = find<QMenu>(QStringLiteral("landingPageMenu"));
+            ASSERT_TRUE(menu) << key;
+            ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+            navigation->pushed.clear();
+            menu->findChild<QAction*>(QStringLiteral("landingPageEdit"))->trigger();
+            EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/") + second});
+            menu->close();
+            ASSERT_TRUE(waitFor([&] { return find<QMenu>(QStringLiteral("landingPageMenu")) == nullptr; }));
+        }
+    }
+}
+
 TEST_F(LandingPagesTest, BulkDeleteConfirmsCountsAndDeletesInOrder)
 {
     openPage();

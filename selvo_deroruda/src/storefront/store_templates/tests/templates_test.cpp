@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -196,6 +198,65 @@ TEST_F(TemplatesViewTest, AClickInstallsOnlyTheTemplatePressed)
     EXPECT_EQ(view->installingId(), std::optional<std::string>(target));
     ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
     EXPECT_EQ(server().requests("POST", "/store_templates/" + target + "/install").size(), 1u);
+}
+
+// The grid from the keys, in both directions: the arrows walk the tiles in
+// reading order (Up and Down a row), Enter opens the tile's details as a
+// click does, and the menu key opens its buttons' actions.
+TEST_F(TemplatesViewTest, TheKeysWalkTheTilesAndRunWhatAClickRuns)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openScreen(1280, 800, language);
+        chooseStore("s1");
+        TemplatesView* view = openView();
+        TemplateGrid* grid = view->grid();
+        const std::vector<StoreTemplate> shown = grid->shown();
+        ASSERT_GE(shown.size(), 7u);
+        ASSERT_EQ(grid->columns(), 5);
+        EXPECT_TRUE(grid->focusPolicy() & Qt::TabFocus);
+        const int last = int(shown.size()) - 1;
+        const Qt::Key forward = language == Language::ar ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = language == Language::ar ? Qt::Key_Right : Qt::Key_Left;
+        const struct {
+            int key;
+            int current;
+        } walk[] = {{forward, 1}, {forward, 2}, {back, 1}, {Qt::Key_Down, 6}, {Qt::Key_Up, 1}, {Qt::Key_Up, 1},
+                    {back, 0},    {back, 0},    {Qt::Key_End, last}, {Qt::Key_Home, 0}, {forward, 1}};
+        grid->setFocus(Qt::TabFocusReason);
+        for (const auto& step : walk) {
+            QTest::keyClick(grid, Qt::Key(step.key));
+            EXPECT_EQ(grid->current(), step.current) << step.key;
+        }
+        // The second tile stands at the first one's reading end.
+        EXPECT_EQ(grid->tileRect(1).center().x() > grid->tileRect(0).center().x(), language == Language::en);
+        EXPECT_EQ(grid->accessibleName(), QString::fromStdString(shown[1].title));
+
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("storeTemplateThemePanel")) != nullptr; }));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("themeTitle"))->text(), QString::fromStdString(shown[1].title));
+        click(find<QToolButton>(QStringLiteral("themeClose")));
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("storeTemplateThemePanel")) == nullptr; }));
+
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, key, modifiers);
+            QMenu* menu = find<QMenu>(QStringLiteral("templateTileMenu"));
+            ASSERT_TRUE(menu) << key;
+            ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+            if (key == Qt::Key_Menu) {
+                menu->close();
+                ASSERT_TRUE(waitFor([&] { return find<QMenu>(QStringLiteral("templateTileMenu")) == nullptr; }));
+                continue;
+            }
+            server().clearLog();
+            menu->findChild<QAction*>(QStringLiteral("templateTileAction"))->trigger();
+            EXPECT_EQ(view->installingId(), std::optional<std::string>(shown[1].id));
+            ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+            EXPECT_EQ(server().requests("POST", "/store_templates/" + shown[1].id + "/install").size(), 1u);
+        }
+    }
 }
 
 TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)

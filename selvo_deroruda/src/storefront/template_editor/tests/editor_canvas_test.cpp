@@ -27,6 +27,8 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -581,6 +583,72 @@ TEST_F(EditorCanvasTest, ScreenReadersFollowTheKeyboardAmongTheCards)
     ASSERT_TRUE(next && next->cardItem());
     ASSERT_NE(next, canvas->node("custom_banner"));
     EXPECT_EQ(focusedName(), next->cardItem()->card.displayName());
+}
+
+// The keys reach what the pointer reaches on a card and around it, in both
+// directions: the arrows walk to the fold toggle at the card's start, Space
+// folds it; the menu key opens the buttons of the card's section as a menu.
+TEST_F(EditorCanvasTest, TheKeysReachTheFoldToggleAndTheSectionsButtons)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openEditor(1280, "md", language);
+        EditorViewport* canvas = viewport();
+        std::vector<std::pair<int, std::string>> aiAsked;
+        canvas->setActions({.openPanel = [this](QWidget*, const AddComponentTarget& target) { opened.push_back(target); },
+                            .sectionAi = [&](QWidget*, int layout, const std::string& key) { aiAsked.emplace_back(layout, key); }});
+        const canvas::Item* node = canvas->node("custom_inner");
+        ASSERT_NE(node, nullptr);
+        ASSERT_FALSE(canvas::toggleRect(*node).isNull());
+        const canvas::NodePlace place = node->place;
+        const bool expanded = node->childOfKind(canvas::ItemKind::slotBlock) != nullptr;
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(canvas);
+        ASSERT_NE(pane, nullptr);
+
+        const Qt::Key forward = language == Language::ar ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = language == Language::ar ? Qt::Key_Right : Qt::Key_Left;
+        const struct {
+            Qt::Key key;
+            canvas::Part part;
+        } walk[] = {{back, canvas::Part::toggle}, {forward, canvas::Part::body}, {forward, canvas::Part::aiEdit},
+                    {back, canvas::Part::body}, {back, canvas::Part::toggle}};
+        canvas->focusNode(node);
+        for (const auto& step : walk) {
+            QTest::keyClick(canvas, step.key);
+            EXPECT_EQ(canvas->focusedPart(), step.part) << step.key;
+        }
+        ASSERT_NE(pane->focusChild(), nullptr);
+        EXPECT_EQ(pane->focusChild()->text(QAccessible::Name), canvas->toggleToolTip(*canvas->node("custom_inner")));
+        QTest::keyClick(canvas, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] {
+            const canvas::Item* now = canvas->node("custom_inner");
+            return now && (now->childOfKind(canvas::ItemKind::slotBlock) != nullptr) != expanded;
+        }));
+
+        for (const auto& [key, modifiers, entry] :
+             {std::tuple{Qt::Key_Menu, Qt::KeyboardModifiers(), "canvasSectionAdd"},
+              std::tuple{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier), "canvasSectionAi"}}) {
+            canvas->focusNode(canvas->node("custom_inner"));
+            QTest::keyClick(canvas, key, modifiers);
+            const QPointer<QMenu> menu = find<QMenu>(QStringLiteral("canvasSectionMenu"));
+            ASSERT_NE(menu, nullptr) << key;
+            ASSERT_TRUE(waitFor([&] { return menu && menu->isVisible(); }));
+            opened.clear();
+            aiAsked.clear();
+            QAction* chosen = menu->findChild<QAction*>(QString::fromLatin1(entry));
+            ASSERT_NE(chosen, nullptr) << entry;
+            chosen->trigger();
+            menu->close();
+            ASSERT_TRUE(waitFor([&] { return find<QMenu>(QStringLiteral("canvasSectionMenu")) == nullptr; }));
+            if (key == Qt::Key_Menu) {
+                ASSERT_EQ(opened.size(), 1u);
+                EXPECT_EQ(opened[0].layoutIndex, place.layout);
+                EXPECT_EQ(opened[0].sectionId, place.section);
+            } else {
+                EXPECT_EQ(aiAsked, (std::vector<std::pair<int, std::string>>{{place.layout, place.section}}));
+            }
+        }
+    }
 }
 
 TEST_F(EditorCanvasTest, Screenshots)

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -227,6 +228,84 @@ TEST_F(LandingGenViewTest, ACardThatMovedUnderThePointerTakesNoClick)
     tapRow(rowOf("ilp9003"));
     EXPECT_EQ(find<LandingComposer>("landingComposer")->card()->editor()->toPlainText(),
               QStringLiteral("Eid offer 2025 / New arrivals in store"));
+}
+
+// The history from the keys, in both directions: Up and Down walk the cards,
+// Enter opens a generation as a click does, the menu key opens its menu and
+// Delete removes a failed run.
+TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        reopen(820, 760, language);
+        openGenerator();
+        const std::size_t first = rowOf("ilp9004"), middle = rowOf("ilp9003"), last = rowOf("ilp9001");
+        ASSERT_EQ(first, 0u);
+        EXPECT_TRUE(canvas()->focusPolicy() & Qt::TabFocus);
+        const struct {
+            Qt::Key key;
+            std::size_t current;
+        } walk[] = {{Qt::Key_Down, middle}, {Qt::Key_Down, last}, {Qt::Key_Down, last}, {Qt::Key_Up, middle},
+                    {Qt::Key_Home, first},  {Qt::Key_Up, first},  {Qt::Key_End, last},  {Qt::Key_Up, middle}};
+        canvas()->setFocus(Qt::TabFocusReason);
+        for (const auto& step : walk) {
+            QTest::keyClick(canvas(), step.key);
+            EXPECT_EQ(canvas()->current(), std::optional(step.current)) << step.key;
+        }
+        EXPECT_EQ(canvas()->accessibleName(), QStringLiteral("Eid offer 2025 / New arrivals in store"));
+
+        QTest::keyClick(canvas(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(find<LandingPreviewPanel>("landingPreviewPanel")->shown(), LandingPreviewPanel::Shown::image);
+        EXPECT_EQ(find<LandingComposer>("landingComposer")->card()->editor()->toPlainText(),
+                  QStringLiteral("Eid offer 2025 / New arrivals in store"));
+
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            canvas()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(canvas(), key, modifiers);
+            const QPointer<QMenu> menu = find<QMenu>("landingHistoryMenu");
+            ASSERT_NE(menu, nullptr) << key;
+            ASSERT_TRUE(waitFor([&] { return menu && menu->isVisible(); }));
+            ASSERT_NE(menu->findChild<QAction*>(QStringLiteral("landingMenu_download")), nullptr);
+            menu->close();
+            ASSERT_TRUE(waitFor([&] { return find<QMenu>("landingHistoryMenu") == nullptr; }));
+        }
+
+        server().script("POST", "/actions/generateImageLandingPage",
+                        Answer::json(200, {{"success", false}, {"error", "The image model is busy."}}), 1);
+        find<LandingComposer>("landingComposer")->card()->editor()->setPlainText(QStringLiteral("Handmade candles"));
+        QTest::mouseClick(find<QPushButton>("landingGenerate"), Qt::LeftButton);
+        const auto failedOnTop = [&] {
+            const auto* run = canvas() ? std::get_if<LandingRunRecord>(&canvas()->data().rows.front().item) : nullptr;
+            return run && run->status == LandingRunStatus::failed;
+        };
+        ASSERT_TRUE(waitFor(failedOnTop));
+        // The keys' card stayed on its generation, also across the list built again.
+        EXPECT_EQ(canvas()->current(), std::optional(rowOf("ilp9003")));
+        canvas()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(canvas(), Qt::Key_Home);
+        QTest::keyClick(canvas(), Qt::Key_Delete);
+        ASSERT_TRUE(waitFor([&] { return canvas() && !failedOnTop(); }));
+        EXPECT_EQ(rowOf("ilp9004"), 0u);
+
+        // A list built anew (a failed refresh showed its error between) starts on the same card.
+        QTest::keyClick(canvas(), Qt::Key_End);
+        const std::optional<std::size_t> kept = canvas()->current();
+        // The screen hears its channel first: a broadcast before then reaches nobody.
+        auto* state = screen->findChild<LandingGenState*>();
+        ASSERT_NE(state, nullptr);
+        ASSERT_TRUE(waitFor([&] { return state->followsRealtime(); }));
+        ASSERT_TRUE(hubCarriesUserChannel());
+        const ordered_json changed{{"event", "updated"}, {"data", {{"id", "ilp9001"}, {"tags", {"image_landing_page"}}}}};
+        server().script("GET", "/image_generations", Answer::json(500, {{"message", "Unavailable"}}), 1);
+        server().broadcast(kUserChannel.toStdString(), changed);
+        ASSERT_TRUE(waitFor([&] { return canvas() == nullptr; }));
+        server().broadcast(kUserChannel.toStdString(), changed);
+        ASSERT_TRUE(waitFor([&] { return canvas() && !canvas()->data().rows.empty(); }));
+        EXPECT_EQ(canvas()->current(), kept);
+        EXPECT_EQ(kept, std::optional(rowOf("ilp9001")));
+    }
 }
 
 TEST_F(LandingGenViewTest, DownloadShareOpenAndEdit)
