@@ -93,6 +93,8 @@ void registerBundledFonts(bool later)
     }
 }
 
+void startLaterFonts();
+
 bool g_laterHeld = false;
 bool g_laterDue = false;  // asked for while held
 
@@ -109,7 +111,7 @@ void registerLaterWhenIdle()
     auto* idle = new QTimer(application);
     idle->setSingleShot(true);
     QObject::connect(idle, &QTimer::timeout, idle, [idle] {
-        ensureAllFontsLoaded();
+        startLaterFonts();
         idle->deleteLater();
     });
     idle->start(0);
@@ -168,7 +170,30 @@ void workOutTextFallbacks()
 }
 
 QFuture<void> g_firstFonts;  // running on a worker since startLoadingFonts
+QFuture<void> g_firstFallbacks;  // on the worker after them
+QFuture<void> g_laterFonts;      // on the worker after those, when the fonts load there
 bool g_firstFontsLoaded = false;
+bool g_laterStarted = false;
+
+// Registering a font drops the fallbacks worked out and the font database's
+// family list, and the GUI thread's font engines when it registers there: on
+// the worker, the screens already drawn keep theirs.
+void registerLaterFonts()
+{
+    registerBundledFonts(true);
+    (void)QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans Arabic"));
+    workOutTextFallbacks();
+}
+
+void startLaterFonts()
+{
+    if (std::exchange(g_laterStarted, true))
+        return;
+    if (g_firstFallbacks.isValid())
+        g_laterFonts = g_firstFallbacks.then(workerPool(), &registerLaterFonts);
+    else
+        registerBundledFonts(true);
+}
 
 }  // namespace
 
@@ -182,7 +207,7 @@ void startLoadingFonts()
         return;
     g_firstFonts = QtConcurrent::run(workerPool(), &registerFirstFonts);
     // Not waited for: a first use meanwhile waits for the family being worked out only.
-    (void)g_firstFonts.then(workerPool(), &workOutTextFallbacks);
+    g_firstFallbacks = g_firstFonts.then(workerPool(), &workOutTextFallbacks);
 #endif
 }
 
@@ -210,11 +235,9 @@ void holdLaterFonts(bool hold)
 void ensureAllFontsLoaded()
 {
     ensureFontsLoaded();
-    static const bool loaded = [] {
-        registerBundledFonts(true);
-        return true;
-    }();
-    (void)loaded;
+    startLaterFonts();
+    if (g_laterFonts.isValid())
+        g_laterFonts.waitForFinished();
 }
 
 QString textFamily()
