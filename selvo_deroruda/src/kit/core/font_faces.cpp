@@ -2,6 +2,10 @@
 
 #include <QtEndian>
 
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -78,7 +82,8 @@ std::optional<Font> readTables(const QByteArray& data, const Directory& d)
         const quint32 length = u32(data, entry + d.lengthAt);
         if (!within(data, offset, packed))
             return std::nullopt;
-        QByteArray bytes = data.mid(offset, packed);
+        // A plain table is a view of `data`, which outlives the font read.
+        QByteArray bytes = QByteArray::fromRawData(data.constData() + offset, packed);
         if (packed < length) {
             QByteArray prefixed(4, Qt::Uninitialized);
             qToBigEndian(length, prefixed.data());
@@ -103,10 +108,12 @@ std::optional<Font> readFont(const QByteArray& data)
 quint32 checksum(const QByteArray& bytes)
 {
     quint32 sum = 0;
-    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+    const qsizetype whole = bytes.size() / 4 * 4;
+    for (qsizetype at = 0; at < whole; at += 4)
+        sum += qFromBigEndian<quint32>(bytes.constData() + at);
+    if (whole < bytes.size()) {
         char word[4] = {0, 0, 0, 0};
-        for (qsizetype k = 0; k < 4 && at + k < bytes.size(); ++k)
-            word[k] = bytes[at + k];
+        std::copy(bytes.constData() + whole, bytes.constData() + bytes.size(), word);
         sum += qFromBigEndian<quint32>(word);
     }
     return sum;
@@ -141,8 +148,31 @@ QByteArray writeSfnt(const Font& font)
     return out;
 }
 
-// The naming table with `suffix` after every family and full name.
-std::optional<QByteArray> renamed(const QByteArray& name, const QString& suffix)
+// Name records rewritten: `rename` gives a record's new text from its name id
+// and its text, or nothing to keep it.
+using Rename = std::function<std::optional<QString>(quint16 id, const QString& text)>;
+
+QString decoded(quint16 platform, const QByteArray& text)
+{
+    if (platform == 1)
+        return QString::fromLatin1(text);
+    QString out;
+    for (qsizetype at = 0; at + 1 < text.size(); at += 2)
+        out += QChar(u16(text, at));
+    return out;
+}
+
+QByteArray encoded(quint16 platform, const QString& text)
+{
+    if (platform == 1)
+        return text.toLatin1();
+    QByteArray out;
+    for (QChar c : text)
+        put16(out, c.unicode());
+    return out;
+}
+
+std::optional<QByteArray> renamed(const QByteArray& name, const Rename& rename)
 {
     if (!within(name, 0, 6))
         return std::nullopt;
@@ -162,14 +192,8 @@ std::optional<QByteArray> renamed(const QByteArray& name, const QString& suffix)
         if (!within(name, storage + offset, length))
             return std::nullopt;
         QByteArray text = name.mid(storage + offset, length);
-        if (id == 1 || id == 4 || id == 16 || id == 21) {
-            if (platform == 1) {
-                text += suffix.toLatin1();
-            } else {
-                for (QChar c : suffix)
-                    put16(text, c.unicode());
-            }
-        }
+        if (const std::optional<QString> now = rename(id, decoded(platform, text)))
+            text = encoded(platform, *now);
         records += name.mid(at, 8);
         put16(records, quint16(text.size()));
         put16(records, 0);  // set below, once the strings are laid out
@@ -217,6 +241,58 @@ std::optional<QByteArray> renamed(const QByteArray& name, const QString& suffix)
     return out + records + tags + storageBytes;
 }
 
+// The weights that join their family. A lighter one keeps a family of its
+// own asked for at the regular weight: what it lacks then falls back to the
+// system's regular faces, where their light faces hold a few glyphs only.
+const QStringList& joiningWeights()
+{
+    static const QStringList names = {QStringLiteral("Medium"), QStringLiteral("SemiBold"),
+                                      QStringLiteral("ExtraBold"), QStringLiteral("Black")};
+    return names;
+}
+
+// The font of `data` as a plain sfnt font named as the style of its weight in
+// the family without the weight's name, `suffix` after the family and full names.
+QByteArray asFace(const QByteArray& data, const QString& suffix)
+{
+    std::optional<Font> font = readFont(data);
+    if (!font)
+        return {};
+    const auto name = std::find_if(font->tables.begin(), font->tables.end(),
+                                   [](const Table& table) { return table.tag == tag("name"); });
+    if (name == font->tables.end())
+        return {};
+    QString family, style;
+    (void)renamed(name->bytes, [&](quint16 id, const QString& text) -> std::optional<QString> {
+        if (id == 1 && family.isEmpty())
+            family = text;
+        if (id == 2 && style.isEmpty())
+            style = text;
+        return std::nullopt;
+    });
+    QString weight;
+    if (style == QLatin1String("Regular"))
+        for (const QString& word : joiningWeights())
+            if (family.endsWith(QLatin1Char(' ') + word))
+                weight = word;
+    if (weight.isEmpty() && suffix.isEmpty())
+        return data;
+    const QString weightEnd = QLatin1Char(' ') + weight;
+    std::optional<QByteArray> names = renamed(name->bytes, [&](quint16 id, const QString& text) -> std::optional<QString> {
+        if (id == 1 || id == 16 || id == 21)
+            return (!weight.isEmpty() && text.endsWith(weightEnd) ? text.chopped(weightEnd.size()) : text) + suffix;
+        if (id == 4)
+            return text + suffix;
+        if ((id == 2 || id == 17 || id == 22) && !weight.isEmpty() && text == QLatin1String("Regular"))
+            return weight;
+        return std::nullopt;
+    });
+    if (!names)
+        return {};
+    name->bytes = *names;
+    return writeSfnt(*font);
+}
+
 }  // namespace
 
 QString latinPartFamily(const QString& family)
@@ -226,20 +302,12 @@ QString latinPartFamily(const QString& family)
 
 QByteArray asLatinPart(const QByteArray& data)
 {
-    const QString suffix = kLatinSuffix;
-    std::optional<Font> font = readFont(data);
-    if (!font)
-        return {};
-    for (Table& table : font->tables) {
-        if (table.tag != tag("name"))
-            continue;
-        std::optional<QByteArray> name = renamed(table.bytes, suffix);
-        if (!name)
-            return {};
-        table.bytes = *name;
-        return writeSfnt(*font);
-    }
-    return {};
+    return asFace(data, kLatinSuffix);
+}
+
+QByteArray asStyleOfFamily(const QByteArray& data)
+{
+    return asFace(data, QString());
 }
 
 }  // namespace selvo::ui

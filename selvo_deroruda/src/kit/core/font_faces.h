@@ -13,9 +13,16 @@ namespace selvo::ui {
 // The family name given to the Latin part of `family`.
 [[nodiscard]] QString latinPartFamily(const QString& family);
 
-// The font of `data` (TrueType, OpenType or WOFF) as a plain sfnt font named
-// as a Latin part (family and full names, name ids 1, 4, 16 and 21); empty
-// when `data` is no font this can read.
+// Each weight of a bundled family comes as a family of its own ("<family>
+// Medium", style Regular); one family keeps one set of system fallbacks for
+// its weights. These give the font of `data` (TrueType, OpenType or WOFF) as a
+// plain sfnt font where a weight above the regular one is named as its style
+// of `<family>` (family names, ids 1, 16 and 21; style names, ids 2, 17 and
+// 22), empty when `data` is no font this can read.
+
+// As a Latin part: " Latin" after the family and full names (id 4) too.
 [[nodiscard]] QByteArray asLatinPart(const QByteArray& data);
+// `data` itself when its family names no weight that joins it.
+[[nodiscard]] QByteArray asStyleOfFamily(const QByteArray& data);
 
 }  // namespace selvo::ui

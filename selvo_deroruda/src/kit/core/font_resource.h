@@ -26,4 +26,7 @@ void ensureAllFontsLoaded();
 // ensureAllFontsLoaded still registers them at once.
 void holdLaterFonts(bool hold);
 
+// The system's colour emoji face (the language flags).
+[[nodiscard]] QString emojiFamily();
+
 }  // namespace selvo::ui

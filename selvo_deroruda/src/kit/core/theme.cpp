@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QResource>
 #include <QThread>
 #include <QTimer>
@@ -68,17 +69,19 @@ void registerBundledFonts(bool later)
         if (keptForLater(QFileInfo(resource.fileName()).fileName()) != later)
             continue;
         const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
-        // A family's Latin part ("<family>-latin-<weight>-normal") takes a name of its own.
-        if (resource.fileName().contains(QLatin1String("-latin-"))) {
+        // The text family's weights join one family, and its Latin part
+        // ("<family>-latin-<weight>-normal") takes a name of its own.
+        const bool latinPart = resource.fileName().contains(QLatin1String("-latin-"));
+        if (latinPart || QFileInfo(resource.fileName()).fileName().startsWith(QLatin1String("ibm-plex-sans-arabic-"))) {
             QByteArray data;
             if (inPlace) {
                 data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
             } else if (QFile file(resource.fileName()); file.open(QIODevice::ReadOnly)) {
                 data = file.readAll();
             }
-            const QByteArray latin = asLatinPart(data);
-            if (!latin.isEmpty()) {
-                QFontDatabase::addApplicationFontFromData(latin);
+            const QByteArray face = latinPart ? asLatinPart(data) : asStyleOfFamily(data);
+            if (!face.isEmpty()) {
+                QFontDatabase::addApplicationFontFromData(face);
                 continue;
             }
         }
@@ -89,6 +92,8 @@ void registerBundledFonts(bool later)
             QFontDatabase::addApplicationFont(resource.fileName());
     }
 }
+
+void startLaterFonts();
 
 bool g_laterHeld = false;
 bool g_laterDue = false;  // asked for while held
@@ -106,7 +111,7 @@ void registerLaterWhenIdle()
     auto* idle = new QTimer(application);
     idle->setSingleShot(true);
     QObject::connect(idle, &QTimer::timeout, idle, [idle] {
-        ensureAllFontsLoaded();
+        startLaterFonts();
         idle->deleteLater();
     });
     idle->start(0);
@@ -121,8 +126,74 @@ void registerFirstFonts()
     (void)QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans Arabic"));
 }
 
+// A text style's font: the bundled family at the nearest of its weights (the
+// light one a family of its own), then the faces for what that one lacks.
+QFont styleFont(const QString& family, int weight, double size)
+{
+    QFont f;
+    QString fam = family;
+    QFont::Weight w = QFont::Weight(weight);
+    if (family == QStringLiteral("IBM Plex Sans Arabic")) {
+        if (weight <= 350) {
+            fam += QStringLiteral(" Light");
+            w = QFont::Normal;
+        } else {
+            w = weight <= 450 ? QFont::Normal : weight <= 550 ? QFont::Medium : weight <= 650 ? QFont::DemiBold : QFont::Bold;
+        }
+    }
+    f.setFamily(fam);
+    // What neither part holds (a direction mark) falls to a Latin face whose
+    // line is no taller than the kit's before the Arabic fallback's tall one.
+    f.setFamilies({fam, latinPartFamily(fam), QStringLiteral("Noto Sans"), baseFamily()});
+    f.setWeight(w);
+    f.setPixelSize(std::max(1, int(std::lround(size))));
+    return f;
+}
+
+// Qt works out a family's system fallbacks once per family and script for the
+// whole process, sorting every installed font (the dearest step of a font's
+// first use): the text family's and the flags' are worked out on the worker
+// while the GUI thread builds its first screen.
+void workOutTextFallbacks()
+{
+    const QString family = QStringLiteral("IBM Plex Sans Arabic");
+    if (!QFontDatabase::hasFamily(family))
+        return;
+    for (const int weight : {300, 400}) {
+        const QFontMetrics text(styleFont(family, weight, 14));
+        (void)text.horizontalAdvance(QStringLiteral(" "));  // the common script's
+        (void)text.horizontalAdvance(QStringLiteral("\u0627"));
+    }
+    QFont flags;
+    flags.setFamilies({emojiFamily(), family});
+    (void)QFontMetrics(flags).horizontalAdvance(QStringLiteral(" "));
+}
+
 QFuture<void> g_firstFonts;  // running on a worker since startLoadingFonts
+QFuture<void> g_firstFallbacks;  // on the worker after them
+QFuture<void> g_laterFonts;      // on the worker after those, when the fonts load there
 bool g_firstFontsLoaded = false;
+bool g_laterStarted = false;
+
+// Registering a font drops the fallbacks worked out and the font database's
+// family list, and the GUI thread's font engines when it registers there: on
+// the worker, the screens already drawn keep theirs.
+void registerLaterFonts()
+{
+    registerBundledFonts(true);
+    (void)QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans Arabic"));
+    workOutTextFallbacks();
+}
+
+void startLaterFonts()
+{
+    if (std::exchange(g_laterStarted, true))
+        return;
+    if (g_firstFallbacks.isValid())
+        g_laterFonts = g_firstFallbacks.then(workerPool(), &registerLaterFonts);
+    else
+        registerBundledFonts(true);
+}
 
 }  // namespace
 
@@ -135,6 +206,8 @@ void startLoadingFonts()
     if (g_firstFontsLoaded || g_firstFonts.isValid() || !QCoreApplication::instance())
         return;
     g_firstFonts = QtConcurrent::run(workerPool(), &registerFirstFonts);
+    // Not waited for: a first use meanwhile waits for the family being worked out only.
+    g_firstFallbacks = g_firstFonts.then(workerPool(), &workOutTextFallbacks);
 #endif
 }
 
@@ -162,11 +235,9 @@ void holdLaterFonts(bool hold)
 void ensureAllFontsLoaded()
 {
     ensureFontsLoaded();
-    static const bool loaded = [] {
-        registerBundledFonts(true);
-        return true;
-    }();
-    (void)loaded;
+    startLaterFonts();
+    if (g_laterFonts.isValid())
+        g_laterFonts.waitForFinished();
 }
 
 QString textFamily()
@@ -188,6 +259,11 @@ QString baseFamily()
     return QStringLiteral("Noto Sans Arabic");
 }
 
+QString emojiFamily()
+{
+    return QStringLiteral("Noto Color Emoji");
+}
+
 QFont withScaledSize(QFont font, const QFont& from, double factor)
 {
     if (from.pixelSize() > 0)
@@ -200,31 +276,7 @@ QFont withScaledSize(QFont font, const QFont& from, double factor)
 QFont TextStyle::font() const
 {
     ensureFontsLoaded();
-    QFont f;
-    // The bundled web fonts name each weight as its own family.
-    QString fam = family;
-    QFont::Weight w = QFont::Weight(weight);
-    if (family == QStringLiteral("IBM Plex Sans Arabic")) {
-        if (weight <= 350)
-            fam += QStringLiteral(" Light");
-        else if (weight <= 450)
-            w = QFont::Normal;
-        else if (weight <= 550)
-            fam += QStringLiteral(" Medium");
-        else if (weight <= 650)
-            fam += QStringLiteral(" SemiBold");
-        else
-            w = QFont::Bold;
-        if (fam != family)
-            w = QFont::Normal;
-    }
-    f.setFamily(fam);
-    // What neither part holds (a direction mark) falls to a Latin face whose
-    // line is no taller than the kit's before the Arabic fallback's tall one.
-    f.setFamilies({fam, latinPartFamily(fam), QStringLiteral("Noto Sans"), baseFamily()});
-    f.setWeight(w);
-    f.setPixelSize(std::max(1, int(std::lround(size))));
-    return f;
+    return styleFont(family, weight, size);
 }
 
 QColor withOpacity(QColor color, double opacity)

@@ -25,8 +25,10 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 #include <functional>
+#include <set>
 #include <optional>
 
 namespace selvo::ui::testing {
@@ -198,6 +200,47 @@ TEST_F(FieldText, latinTextIsDrawnInTheBundledFamily)
         EXPECT_TRUE(run.rawFont().familyName().startsWith(font.family())) << run.rawFont().familyName().toStdString();
     EXPECT_NEAR(line.ascent(), QFontMetricsF(font).ascent(), 0.5);
     EXPECT_NEAR(line.descent(), QFontMetricsF(font).descent(), 0.5);
+}
+
+// The bundled family's weights above the regular one are its styles (they
+// come as families of their own): a text style draws Arabic and Latin in the
+// face of its weight, and a weight asked for on the family (a sheet's
+// "font-weight: 600") takes that weight's face, not the nearest of Regular and
+// Bold. The light weight keeps a family of its own.
+TEST_F(FieldText, eachWeightIsDrawnInItsOwnFace)
+{
+    ensureFontsLoaded();
+    const QString family = textFamily();
+    if (!QFontDatabase::hasFamily(latinPartFamily(family)))
+        GTEST_SKIP() << "bundled fonts missing";
+    // The weight each run's face was made for, as its own table says.
+    const auto drawnWeights = [](const QFont& font, const QString& text) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        std::set<int> weights;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QByteArray os2 = run.rawFont().fontTable("OS/2");
+            weights.insert(os2.size() >= 6 ? qFromBigEndian<quint16>(os2.constData() + 4) : 0);
+        }
+        return weights;
+    };
+    struct Case {
+        int asked, byStyle, onFamily;
+    };
+    for (const Case& c : {Case{300, 300, 400}, Case{400, 400, 400}, Case{500, 500, 500}, Case{600, 600, 600}, Case{700, 700, 700}}) {
+        SCOPED_TRACE(c.asked);
+        for (const QString& text : {QStringLiteral("\u062A\u0639\u062F\u064A\u0644"), QStringLiteral("Edit1234")}) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(drawnWeights(TextStyle{family, c.asked, 14}.font(), text), std::set<int>{c.byStyle});
+            QFont onFamily;
+            onFamily.setFamilies({family, latinPartFamily(family)});
+            onFamily.setPixelSize(14);
+            onFamily.setWeight(QFont::Weight(c.asked));
+            EXPECT_EQ(drawnWeights(onFamily, text), std::set<int>{c.onFamily});
+        }
+    }
 }
 
 // An empty text area's cursor stands where the first letter goes: on the

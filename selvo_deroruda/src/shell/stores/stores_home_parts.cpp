@@ -507,11 +507,12 @@ StoresErrorState::StoresErrorState(std::function<void()> onRetry, std::function<
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     column->addStretch();
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("errorIcon"));
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(glyphIcon(icons::error(), QColor(0xE5, 0x39, 0x35), 56).pixmap(56, 56));
-    column->addWidget(icon);
+    // Its picture is drawn the first time it shows: most starts never show it.
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("errorIcon"));
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_icon->setMinimumHeight(56);
+    column->addWidget(m_icon);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("errorMessage"));
     m_text->setAlignment(Qt::AlignCenter);
@@ -561,6 +562,8 @@ void StoresErrorState::refreshTexts()
 void StoresErrorState::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_icon->pixmap().isNull())
+        m_icon->setPixmap(glyphIcon(icons::error(), QColor(0xE5, 0x39, 0x35), 56).pixmap(56, 56));
     refreshTexts();
 }
 

@@ -126,6 +126,7 @@ protected:
 
 private:
     std::optional<QString> m_message;
+    QLabel* m_icon;
     QLabel* m_text;
     QPushButton* m_retry;
     QPushButton* m_support;

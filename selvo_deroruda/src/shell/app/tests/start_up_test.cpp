@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/shell/app/auth_code_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -67,6 +69,11 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
                 << label->objectName().toStdString() << ": " << QFontInfo(label->font()).family().toStdString();
         }
         EXPECT_GT(texts, 0);
+        // The fonts no first screen draws with register on the worker once the
+        // first frame is out; asking for them waits for that.
+        EXPECT_TRUE(selvo::testing::waitUntil([] { return QFontDatabase::hasFamily(QStringLiteral("Alexandria")); }));
+        ensureAllFontsLoaded();
+        EXPECT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Phosphor")));
     }
     // What the first screen does not use is loaded when first asked for.
     EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6WebEngineCore"));

@@ -345,6 +345,7 @@ TEST_F(StoresHomeTest, AFailedLoadShowsTheErrorAndTheNextSuccessTheCount)
     waitLoaded();
     auto* error = find<StoresErrorState>(QStringLiteral("storesErrorState"));
     ASSERT_TRUE(error->isVisible());
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("errorIcon"))->pixmap().isNull());  // drawn once it shows
     EXPECT_EQ(error->message(), QStringLiteral("Failed to load stores. Please try again."));
     EXPECT_TRUE(snackText().contains(QStringLiteral("Error loading stores")));
     click(find<QPushButton>(QStringLiteral("supportButton")));
