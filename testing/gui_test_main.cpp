@@ -1,4 +1,5 @@
 #include "testing/at_end.h"
+#include "testing/loaded_libraries.h"
 #include "testing/own_places.h"
 #include "testing/test_program.h"
 
@@ -42,6 +43,7 @@ int runTests(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new BeforeEachTest);
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();
+    selvo::testing::keepLoadedLibraries();
     return failed;
 }
 

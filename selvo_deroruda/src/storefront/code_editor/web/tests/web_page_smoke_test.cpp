@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/storefront/code_editor/web/web_monaco_page.h"
 
+#include "testing/loaded_libraries.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
@@ -221,5 +222,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    selvo::testing::keepLoadedLibraries();
+    return failed;
 }
