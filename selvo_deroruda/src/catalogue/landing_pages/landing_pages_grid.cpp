@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -63,41 +64,17 @@ protected:
     {
         const int at = m_grid->current();
         const int key = event->key();
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-        if (at < 0 || (modifiers != Qt::NoModifier && !menuKey)) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        const int columns = m_grid->columns();
-        const int last = m_grid->cardCount() - 1;
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        switch (key) {
-        case Qt::Key_Left:
-        case Qt::Key_Right: m_grid->setCurrent(at + ((key == Qt::Key_Right) != rtl ? 1 : -1)); break;
-        case Qt::Key_Up:
-            if (at >= columns)
-                m_grid->setCurrent(at - columns);
-            break;
-        case Qt::Key_Down:
-            if (at / columns < last / columns)  // the last row's card under it, else the last card
-                m_grid->setCurrent(at + columns);
-            break;
-        case Qt::Key_Home: m_grid->setCurrent(0); break;
-        case Qt::Key_End: m_grid->setCurrent(last); break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
+        if (const std::optional<int> to = itemStep(event, at, m_grid->cardCount(), m_grid->columns(), layoutDirection())) {
+            m_grid->setCurrent(*to);
+        } else if (at >= 0 && isMenuKey(event)) {
+            m_grid->activate(at, LandingPageCardPart::menu);
+        } else if (at >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                   (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
             if (!event->isAutoRepeat())
                 m_grid->activate(at, key == Qt::Key_Space ? LandingPageCardPart::checkbox : LandingPageCardPart::card);
-            break;
-        default:
-            if (!menuKey) {
-                QWidget::keyPressEvent(event);
-                return;
-            }
-            m_grid->activate(at, LandingPageCardPart::menu);
-            break;
+        } else {
+            QWidget::keyPressEvent(event);
+            return;
         }
         event->accept();
     }

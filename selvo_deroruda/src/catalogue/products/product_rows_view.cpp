@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -783,7 +784,7 @@ void ProductRowsView::keyPressEvent(QKeyEvent* event)
     const auto moveTo = [&](int to) { makeCurrent(ids[size_t(std::clamp(to, 0, last))]); };
     const Product product = *current;  // the callbacks may change the rows
     const int key = event->key();
-    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+    if (isMenuKey(event)) {
         const QRect part = partRect(product.id, RowPart::actions).value_or(rowRect(product.id).value_or(QRect()));
         runPart(RowPart::actions, product, QRect(viewport()->mapToGlobal(part.topLeft()), part.size()));
         event->accept();

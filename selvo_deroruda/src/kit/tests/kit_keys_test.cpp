@@ -4,6 +4,7 @@
 // focus mark.
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,8 +37,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace selvo::ui::testing {
 namespace {
@@ -100,6 +105,44 @@ public:
 // A focused button disabled as it reaches its end (a stepper's +): Qt moves
 // the focus on to the next button, which no one chose, so Enter still runs the
 // place's main action.
+// The arrows of a painted grid walk its items in reading order: Left and Right
+// swap right to left, Down from above a shorter last row lands on the last
+// item, nothing steps out of the items, and a list (one column) leaves Left
+// and Right to its owner; the menu key is the menu key or Shift+F10 alone.
+TEST(ItemKeys, ArrowsWalkAGridInReadingOrder)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int at, count, columns;
+        Qt::LayoutDirection direction;
+        std::optional<int> to;
+    };
+    const auto ltr = Qt::LeftToRight, rtl = Qt::RightToLeft;
+    for (const Case& c : {Case{Qt::Key_Right, {}, 1, 7, 3, ltr, 2}, Case{Qt::Key_Right, {}, 1, 7, 3, rtl, 0},
+                          Case{Qt::Key_Left, {}, 0, 7, 3, ltr, 0}, Case{Qt::Key_Left, {}, 6, 7, 3, rtl, 6},
+                          Case{Qt::Key_Down, {}, 4, 7, 3, ltr, 6}, Case{Qt::Key_Down, {}, 2, 7, 3, ltr, 5},
+                          Case{Qt::Key_Down, {}, 6, 7, 3, ltr, 6}, Case{Qt::Key_Up, {}, 1, 7, 3, ltr, 1},
+                          Case{Qt::Key_Up, {}, 5, 7, 3, ltr, 2}, Case{Qt::Key_End, {}, 0, 7, 3, ltr, 6},
+                          Case{Qt::Key_Home, {}, 5, 7, 3, rtl, 0}, Case{Qt::Key_Down, {}, 0, 3, 1, ltr, 1},
+                          Case{Qt::Key_Right, {}, 0, 3, 1, ltr, std::nullopt},
+                          Case{Qt::Key_Down, Qt::ShiftModifier, 0, 7, 3, ltr, std::nullopt},
+                          Case{Qt::Key_Down, Qt::KeypadModifier, 0, 7, 3, ltr, 3},
+                          Case{Qt::Key_Down, {}, -1, 7, 3, ltr, std::nullopt},
+                          Case{Qt::Key_A, {}, 0, 7, 3, ltr, std::nullopt}}) {
+        const QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(itemStep(&press, c.at, c.count, c.columns, c.direction), c.to)
+            << QKeySequence(c.key).toString().toStdString() << " from " << c.at << " of " << c.count << " in "
+            << c.columns << (c.direction == rtl ? " rtl" : " ltr");
+    }
+    for (const auto& [key, modifiers, menu] : std::vector<std::tuple<Qt::Key, Qt::KeyboardModifiers, bool>>{
+             {Qt::Key_Menu, {}, true}, {Qt::Key_F10, Qt::ShiftModifier, true}, {Qt::Key_F10, {}, false},
+             {Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false}, {Qt::Key_Return, {}, false}}) {
+        const QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        EXPECT_EQ(isMenuKey(&press), menu) << QKeySequence(key | modifiers).toString().toStdString();
+    }
+}
+
 TEST_F(KitKeysTest, EnterAfterTheFocusedButtonIsDisabledRunsTheMainAction)
 {
     window->activateWindow();

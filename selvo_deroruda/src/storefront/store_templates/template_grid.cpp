@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -208,41 +209,17 @@ void TemplateGrid::openActionsMenu(int index)
 void TemplateGrid::keyPressEvent(QKeyEvent* event)
 {
     const int at = current();
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-    if (at < 0 || (modifiers != Qt::NoModifier && !menuKey)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int last = int(m_shown.size()) - 1;
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: setCurrent(at + ((key == Qt::Key_Right) != rtl ? 1 : -1)); break;
-    case Qt::Key_Up:
-        if (at >= m_columns)
-            setCurrent(at - m_columns);
-        break;
-    case Qt::Key_Down:
-        if (at / m_columns < last / m_columns)  // the last row's tile under it, else the last tile
-            setCurrent(at + m_columns);
-        break;
-    case Qt::Key_Home: setCurrent(0); break;
-    case Qt::Key_End: setCurrent(last); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (const std::optional<int> to = itemStep(event, at, int(m_shown.size()), m_columns, layoutDirection())) {
+        setCurrent(*to);
+    } else if (at >= 0 && isMenuKey(event)) {
+        openActionsMenu(at);
+    } else if (at >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+               (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
         if (!event->isAutoRepeat() && m_actions.openDetails && !(m_installingId && *m_installingId == m_shown[std::size_t(at)].id))
             m_actions.openDetails(m_shown[std::size_t(at)]);  // what a click on the tile opens
-        break;
-    default:
-        if (!menuKey) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        openActionsMenu(at);
-        break;
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
@@ -990,7 +991,7 @@ void EditorViewport::keyPressEvent(QKeyEvent* event)
     const std::vector<Part> stops = partsOf(*card);
     const auto at = std::find(stops.begin(), stops.end(), m_focused.part);
     const int index = int((at == stops.end() ? std::find(stops.begin(), stops.end(), Part::body) : at) - stops.begin());
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+    if (isMenuKey(event)) {
         openSectionMenu(*card);
         return;
     }

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -280,21 +281,20 @@ QString LandingHistoryCanvas::rowName(std::size_t index) const
 void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<std::size_t> at = current();
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-    if (!at || (modifiers != Qt::NoModifier && !menuKey)) {
+    if (const std::optional<int> to = itemStep(event, at ? int(*at) : -1, int(m_data.rows.size()), 1, layoutDirection())) {
+        setCurrent(std::size_t(*to));
+        event->accept();
+        return;
+    }
+    const bool menuKey = isMenuKey(event);
+    if (!at || ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier && !menuKey)) {
         QWidget::keyPressEvent(event);
         return;
     }
     const LandingHistoryRow row = m_data.rows[*at];  // the callbacks may change the rows
     const auto* generation = std::get_if<ImageGeneration>(&row.item);
     const auto* run = std::get_if<LandingRunRecord>(&row.item);
-    switch (key) {
-    case Qt::Key_Up: setCurrent(*at == 0 ? 0 : *at - 1); break;
-    case Qt::Key_Down: setCurrent(*at + 1); break;
-    case Qt::Key_Home: setCurrent(0); break;
-    case Qt::Key_End: setCurrent(m_data.rows.size()); break;
+    switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

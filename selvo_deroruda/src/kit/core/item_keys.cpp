@@ -1,0 +1,37 @@
+#include "selvo_deroruda/src/kit/core/item_keys.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace selvo::ui {
+
+bool isMenuKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns, Qt::LayoutDirection direction)
+{
+    if (at < 0 || at >= count || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return std::nullopt;
+    columns = std::max(columns, 1);
+    const int last = count - 1;
+    const int forward = direction == Qt::RightToLeft ? -1 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (columns == 1)
+            return std::nullopt;
+        return std::clamp(at + (event->key() == Qt::Key_Right ? forward : -forward), 0, last);
+    case Qt::Key_Up: return at >= columns ? at - columns : at;
+    case Qt::Key_Down: return at / columns < last / columns ? std::min(at + columns, last) : at;
+    case Qt::Key_Home: return 0;
+    case Qt::Key_End: return last;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace selvo::ui

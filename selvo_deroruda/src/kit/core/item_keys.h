@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Qt>
+
+#include <optional>
+
+class QKeyEvent;
+
+namespace selvo::ui {
+
+// The keys of a painted list or grid whose items the keyboard walks.
+
+// The menu key, or Shift+F10: the current item's menu.
+[[nodiscard]] bool isMenuKey(const QKeyEvent* event);
+
+// The item an unmodified key moves to from item `at` of `count` items laid out
+// in `columns` columns (1 for a list) in reading order: Left and Right step
+// along the row (swapped right to left; not in a list), Up and Down go a row
+// (Down from above a shorter last row to the last item), Home and End to the
+// ends. Nothing for any other key, a modified one, or no item `at`.
+[[nodiscard]] std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns,
+                                          Qt::LayoutDirection direction);
+
+}  // namespace selvo::ui
