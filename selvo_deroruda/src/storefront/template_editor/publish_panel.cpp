@@ -19,6 +19,7 @@
 
 #include <QFontMetricsF>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
