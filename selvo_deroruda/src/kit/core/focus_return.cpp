@@ -325,11 +325,31 @@ public:
             m_handOnFrom = focused;
             m_handOnPlace = placeOf(focused);
             m_handOnRoute = const_cast<Route*>(route);
+            m_handOnInRoute = route != nullptr;
         }
         m_handOnWindow = focused->window();
         m_handedTo = nullptr;
         m_handOnPending = true;
         m_awaitingHandedTo = byQt;
+        queueCheck();
+    }
+
+    // The focused control was deleted (a view making its content anew
+    // without retiring the old): as handOn, from the place it stood in.
+    void handOnFromGone(const ControlPlace& place, Route* route, bool inRoute)
+    {
+        if (!(route && route->isCompleted()) && !(inRoute && !route) && !place.name.isEmpty()) {
+            follow(nullptr, place);
+            m_placeRoute = route;
+        }
+        m_handOnFrom = nullptr;
+        m_handOnPlace = place;
+        m_handOnRoute = route;
+        m_handOnInRoute = inRoute;
+        m_handOnWindow = place.window;
+        m_handedTo = nullptr;
+        m_handOnPending = true;
+        m_awaitingHandedTo = false;
         queueCheck();
     }
 
@@ -371,6 +391,12 @@ public:
                     markReached(widget);
                 if (byTab)
                     showInScrollAreas(widget);
+                // What it is, noted while it is whole: a control being deleted
+                // is only a QWidget by the time it loses the focus.
+                m_focusIn = widget;
+                m_focusInKind = widget->metaObject();
+                m_focusInRoute = Route::of(widget);
+                m_focusInInRoute = !m_focusInRoute.isNull();
                 if (m_awaitingHandedTo) {
                     m_awaitingHandedTo = false;
                     m_handedTo = widget;
@@ -411,8 +437,31 @@ private:
         // next one in the chain, as a Tab would.
         const bool hiding = std::exchange(m_hidingFocus, nullptr) == widget && !widget->isVisible();
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !widget->isWindow() &&
-            (hiding || !widget->isEnabled()))
+            (hiding || !widget->isEnabled())) {
             handOn(widget, true);
+        } else if (reason == Qt::OtherFocusReason && widget == m_focusIn && !widget->isWindow() &&
+                   !(m_handOnPending && widget == m_handOnFrom)) {
+            // A control deleted with the focus clears it so; a turn later
+            // tells whether it went.
+            m_left = widget;
+            m_leftPlace = placeOf(widget);
+            m_leftPlace.kind = m_focusInKind;
+            m_leftRoute = m_focusInRoute;
+            m_leftInRoute = m_focusInInRoute;
+            if (!std::exchange(m_leftQueued, true))
+                QMetaObject::invokeMethod(this, [this] { settleLeft(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void settleLeft()
+    {
+        m_leftQueued = false;
+        if (m_left || !m_leftPlace.window)
+            return;  // still there: an ordinary move of the focus
+        const QWidget* focus = m_leftPlace.window->focusWidget();
+        if (focus && focus->isVisible())
+            return;  // chosen since
+        handOnFromGone(std::exchange(m_leftPlace, {}), m_leftRoute, m_leftInRoute);
     }
 
     // Code focusing a control not shown yet (a rebuild's new field, a page
@@ -518,7 +567,7 @@ private:
         // Qt shows a layout's new widgets a turn after they were added.
         QMetaObject::invokeMethod(
             this,
-            [this, place = m_handOnPlace, route = m_handOnRoute, inRoute = !m_handOnRoute.isNull()] {
+            [this, place = m_handOnPlace, route = m_handOnRoute, inRoute = m_handOnInRoute] {
                 settleOnNeighbour(place, route, inRoute);
             },
             Qt::QueuedConnection);
@@ -557,6 +606,16 @@ private:
     QPointer<QWidget> m_handOnFrom;  // the control that went, while it is not deleted
     ControlPlace m_handOnPlace;      // where it stood
     QPointer<Route> m_handOnRoute;   // the route it stood in, if any
+    bool m_handOnInRoute = false;
+    QPointer<QWidget> m_focusIn;  // the control given the focus last, and what it is
+    const QMetaObject* m_focusInKind = nullptr;
+    QPointer<Route> m_focusInRoute;
+    bool m_focusInInRoute = false;
+    QPointer<QWidget> m_left;  // the control that cleared its focus, where it stood
+    ControlPlace m_leftPlace;
+    QPointer<Route> m_leftRoute;
+    bool m_leftInRoute = false;
+    bool m_leftQueued = false;
     QPointer<QWidget> m_handedTo;
     bool m_handOnPending = false;
     bool m_awaitingHandedTo = false;

@@ -159,6 +159,17 @@ TEST_F(FocusHandOverTest, TheFocusNeverGoesToAControlTheUserDidNotReach)
              p.render({QStringLiteral("b"), QStringLiteral("c")});
              return p.search;
          }},
+        {"the focused row is deleted: the first field", true,
+         [](HandOverPage& p) -> QWidget* {
+             delete p.revokeOf(QStringLiteral("a"))->parentWidget();
+             return p.search;
+         }},
+        {"the rows are deleted and made anew: the new button of the same row", true,
+         [](HandOverPage& p) -> QWidget* {
+             delete p.revokeOf(QStringLiteral("a"))->parentWidget();
+             p.render({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
+             return p.revokeOf(QStringLiteral("a"));
+         }},
         {"the rows are made anew a moment after the old ones went", true,
          [](HandOverPage& p) -> QWidget* {
              retireLayoutItems(p.list);
@@ -270,9 +281,12 @@ public:
     CardListPage(const CardListPage&) = delete;
     CardListPage& operator=(const CardListPage&) = delete;
 
-    // Makes the cards anew, as a view renders its list; Qt shows them a turn later.
-    void render(const QStringList& keys)
+    // Makes the cards anew, as a view renders its list, the old ones retired
+    // or deleted at once; Qt shows the new ones a turn later.
+    void render(const QStringList& keys, bool deleteOld = false)
     {
+        if (deleteOld)
+            qDeleteAll(list->findChildren<QPushButton*>(QStringLiteral("card")));
         retireLayoutItems(grid);
         for (int i = 0; i < keys.size(); ++i) {
             auto* card = new QPushButton(keys[i], list);
@@ -298,8 +312,9 @@ public:
 };
 
 // On a screen without fields, the card that had the focus going (removed by a
-// rebuild, hidden) hands it to its neighbour in reading order: the next card,
-// else the one before, else the list, never to nothing nor out of the list.
+// rebuild, hidden, deleted) hands it to its neighbour in reading order: the
+// next card, else the one before, else the list, never to nothing nor out of
+// the list.
 TEST_F(FocusHandOverTest, ACardGoneFromAScreenWithoutFieldsHandsTheFocusToItsNeighbour)
 {
     using Page = CardListPage;
@@ -312,6 +327,7 @@ TEST_F(FocusHandOverTest, ACardGoneFromAScreenWithoutFieldsHandsTheFocusToItsNei
     };
     const auto card = [](const char* key) { return [key](Page& p) -> QWidget* { return p.cardOf(QString::fromLatin1(key)); }; };
     const auto render = [](QStringList keys) { return [keys](Page& p) { p.render(keys); }; };
+    const auto remake = [](QStringList keys) { return [keys](Page& p) { p.render(keys, true); }; };
     const Case cases[] = {
         {"a card removed: the card after it, now in its place", "b", false, render({"a", "c", "d"}), card("c")},
         {"the first of a row removed: the card beside it, now first", "c", false, render({"a", "b", "d"}), card("d")},
@@ -323,6 +339,8 @@ TEST_F(FocusHandOverTest, ACardGoneFromAScreenWithoutFieldsHandsTheFocusToItsNei
         {"every card removed from a list taking none: Add, after the list", "b", false, render({}),
          [](Page& p) -> QWidget* { return p.add; }},
         {"the cards made anew: the same card, not its neighbour", "b", true, render({"d", "c", "b", "a"}), card("b")},
+        {"the cards deleted and made anew: the same card", "b", false, remake({"d", "c", "b", "a"}), card("b")},
+        {"the cards deleted and made anew without it: the card after it", "b", false, remake({"a", "c", "d"}), card("c")},
     };
     const auto named = [](const QWidget* w) {
         const auto* button = qobject_cast<const QPushButton*>(w);
