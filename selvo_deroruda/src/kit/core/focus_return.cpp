@@ -33,6 +33,7 @@ struct ControlPlace {
     QPoint centre;  // in the window
     QStringList keys;  // what tells its rows and cards apart, nearest first
     bool reached = false;  // the user had put the focus there
+    bool keyed = false;    // it stands for a record itself (a card, a chip), not a row's button
 };
 
 const char* const kFocusKey = "focusKey";
@@ -81,6 +82,7 @@ ControlPlace placeOf(QWidget* control)
         place.parents.append(w);
     place.keys = focusKeysOf(control);
     place.reached = control->property(kFocusReached).toBool();
+    place.keyed = control->property(kFocusKey).isValid();
     return place;
 }
 
@@ -161,7 +163,9 @@ bool standsAtOrAfter(const QRect& rect, const QPoint& centre, bool rtl)
 // its nearest parent still shown that holds one: the next there, else the
 // last before it, else that parent itself if it takes the focus; then the
 // same one level up, up to `screen` when the place stood in it. One in view
-// comes first: a page does not scroll, nor the focus go out of sight.
+// comes first: a page does not scroll, nor the focus go out of sight. A row's
+// button never hands it to another row's button of its name (a Delete):
+// the next key would act on that row.
 QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen)
 {
     if (!place.window)
@@ -172,7 +176,10 @@ QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen)
         if (!parent || !parent->isVisible() || parent->window() != place.window)
             continue;
         QList<QWidget*> stops = controlsInReadingOrder(parent);
-        stops.removeIf([&](const QWidget* w) { return w == parent || w->window() != place.window || !takesFocus(w); });
+        stops.removeIf([&](const QWidget* w) {
+            return w == parent || w->window() != place.window || !takesFocus(w) ||
+                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name);
+        });
         if (!stops.isEmpty()) {
             const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
             const auto after = [&](const QWidget* w) {

@@ -124,10 +124,10 @@ TEST_F(FocusHandOverTest, TheFocusNeverGoesToAControlTheUserDidNotReach)
              p.revokeOf(QStringLiteral("a"))->parentWidget()->hide();
              return p.search;
          }},
-        {"the focused row hides on a page without fields: the next row's button", false,
+        {"the focused row hides on a page without fields: the control after the list, not the next row's Revoke", false,
          [](HandOverPage& p) -> QWidget* {
              p.revokeOf(QStringLiteral("a"))->parentWidget()->hide();
-             return p.revokeOf(QStringLiteral("b"));
+             return p.save;
          }},
         {"the focused button is disabled while it works, then enabled: back on it", true,
          [](HandOverPage& p) -> QWidget* {
