@@ -121,7 +121,7 @@ const std::map<QString, const char*> kKnownTabWalkFaults = {};
 
 // Focus findings known and not mended yet, by the text of the finding.
 const std::map<QString, const char*> kKnownFocusFaults = {
-    {QStringLiteral("integrationCardTrailing/"),
+    {QStringLiteral("/integrationCard/"),
      "an integration card made anew in another language is keyed by its title: its buttons' focus goes elsewhere"},
     {QStringLiteral("ecotrackSummaryOpen"), "the overview's courier summary made anew in another language loses its button's focus"},
 };
