@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <algorithm>
 #include <limits>
 
 // Every focus change, where it went and why (QT_LOGGING_RULES="selvo.focus.debug=true").
@@ -32,6 +33,7 @@ struct ControlPlace {
     QPoint centre;  // in the window
     QStringList keys;  // what tells its rows and cards apart, nearest first
     bool reached = false;  // the user had put the focus there
+    bool keyed = false;    // it stands for a record itself (a card, a chip), not a row's button
 };
 
 const char* const kFocusKey = "focusKey";
@@ -80,6 +82,7 @@ ControlPlace placeOf(QWidget* control)
         place.parents.append(w);
     place.keys = focusKeysOf(control);
     place.reached = control->property(kFocusReached).toBool();
+    place.keyed = control->property(kFocusKey).isValid();
     return place;
 }
 
@@ -144,6 +147,66 @@ QString notedName()
     return QStringLiteral("notedControlPlace");
 }
 
+// Whether `rect` (in the window) stands at `centre` or after it in reading
+// order: a later row, or the same row further along. A control taking the
+// place of one that went stands where it stood.
+bool standsAtOrAfter(const QRect& rect, const QPoint& centre, bool rtl)
+{
+    if (centre.y() < rect.top())
+        return true;
+    if (centre.y() > rect.bottom())
+        return false;
+    return rtl ? rect.center().x() <= centre.x() : rect.center().x() >= centre.x();
+}
+
+// The control nearest in reading order to a place whose control went, under
+// its nearest parent still shown that holds one: the next there, else the
+// last before it, else that parent itself if it takes the focus; then the
+// same one level up, up to `screen` when the place stood in it. One in view
+// comes first: a page does not scroll, nor the focus go out of sight. A row's
+// button never hands it to another row's button of its name (a Delete):
+// the next key would act on that row.
+QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen)
+{
+    if (!place.window)
+        return nullptr;
+    const bool inScreen =
+        screen && std::any_of(place.parents.cbegin(), place.parents.cend(), [screen](const auto& p) { return p == screen; });
+    for (const QPointer<QWidget>& parent : place.parents) {
+        if (!parent || !parent->isVisible() || parent->window() != place.window)
+            continue;
+        QList<QWidget*> stops = controlsInReadingOrder(parent);
+        stops.removeIf([&](const QWidget* w) {
+            return w == parent || w->window() != place.window || !takesFocus(w) ||
+                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name);
+        });
+        if (!stops.isEmpty()) {
+            const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
+            const auto after = [&](const QWidget* w) {
+                return standsAtOrAfter(QRect(w->mapTo(place.window, QPoint(0, 0)), w->size()), place.centre, rtl);
+            };
+            for (const bool inView : {true, false}) {
+                const auto seen = [inView](const QWidget* w) { return !inView || !w->visibleRegion().isEmpty(); };
+                QWidget* before = nullptr;
+                for (QWidget* w : stops) {
+                    if (!seen(w))
+                        continue;
+                    if (after(w))
+                        return w;
+                    before = w;
+                }
+                if (before)
+                    return before;
+            }
+        }
+        if (parent->focusPolicy() & Qt::TabFocus && takesFocus(parent) && !parent->isWindow())
+            return parent;
+        if (inScreen && parent == screen)
+            break;
+    }
+    return nullptr;
+}
+
 // Lives as a child of the route (or the key filter) it serves.
 class NotedPlace final : public QObject {
 public:
@@ -194,6 +257,17 @@ Route* openRouteOf(QWidget* window)
         if (!(*it)->isCompleted())
             return (*it)->window() == window ? *it : nullptr;
     return nullptr;
+}
+
+// The route on top, else the page shown, else the window.
+QWidget* screenOf(QWidget* window)
+{
+    if (QWidget* route = openRouteOf(window))
+        return route;
+    if (const Navigation* navigation = Navigation::of(window))
+        if (QWidget* page = navigation->currentPage(); page && page->isVisible() && page->window() == window)
+            return page;
+    return window;
 }
 
 // Every scroll area holding `control` scrolls it into view, the innermost
@@ -254,10 +328,35 @@ public:
             follow(nullptr, placeOf(focused));
             m_placeRoute = const_cast<Route*>(route);
         }
+        if (!handedHere) {
+            m_handOnFrom = focused;
+            m_handOnPlace = placeOf(focused);
+            m_handOnRoute = const_cast<Route*>(route);
+            m_handOnInRoute = route != nullptr;
+        }
         m_handOnWindow = focused->window();
         m_handedTo = nullptr;
         m_handOnPending = true;
         m_awaitingHandedTo = byQt;
+        queueCheck();
+    }
+
+    // The focused control was deleted (a view making its content anew
+    // without retiring the old): as handOn, from the place it stood in.
+    void handOnFromGone(const ControlPlace& place, Route* route, bool inRoute)
+    {
+        if (!(route && route->isCompleted()) && !(inRoute && !route) && !place.name.isEmpty()) {
+            follow(nullptr, place);
+            m_placeRoute = route;
+        }
+        m_handOnFrom = nullptr;
+        m_handOnPlace = place;
+        m_handOnRoute = route;
+        m_handOnInRoute = inRoute;
+        m_handOnWindow = place.window;
+        m_handedTo = nullptr;
+        m_handOnPending = true;
+        m_awaitingHandedTo = false;
         queueCheck();
     }
 
@@ -299,6 +398,12 @@ public:
                     markReached(widget);
                 if (byTab)
                     showInScrollAreas(widget);
+                // What it is, noted while it is whole: a control being deleted
+                // is only a QWidget by the time it loses the focus.
+                m_focusIn = widget;
+                m_focusInKind = widget->metaObject();
+                m_focusInRoute = Route::of(widget);
+                m_focusInInRoute = !m_focusInRoute.isNull();
                 if (m_awaitingHandedTo) {
                     m_awaitingHandedTo = false;
                     m_handedTo = widget;
@@ -339,8 +444,31 @@ private:
         // next one in the chain, as a Tab would.
         const bool hiding = std::exchange(m_hidingFocus, nullptr) == widget && !widget->isVisible();
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !widget->isWindow() &&
-            (hiding || !widget->isEnabled()))
+            (hiding || !widget->isEnabled())) {
             handOn(widget, true);
+        } else if (reason == Qt::OtherFocusReason && widget == m_focusIn && !widget->isWindow() &&
+                   !(m_handOnPending && widget == m_handOnFrom)) {
+            // A control deleted with the focus clears it so; a turn later
+            // tells whether it went.
+            m_left = widget;
+            m_leftPlace = placeOf(widget);
+            m_leftPlace.kind = m_focusInKind;
+            m_leftRoute = m_focusInRoute;
+            m_leftInRoute = m_focusInInRoute;
+            if (!std::exchange(m_leftQueued, true))
+                QMetaObject::invokeMethod(this, [this] { settleLeft(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void settleLeft()
+    {
+        m_leftQueued = false;
+        if (m_left || !m_leftPlace.window)
+            return;  // still there: an ordinary move of the focus
+        const QWidget* focus = m_leftPlace.window->focusWidget();
+        if (focus && focus->isVisible())
+            return;  // chosen since
+        handOnFromGone(std::exchange(m_leftPlace, {}), m_leftRoute, m_leftInRoute);
     }
 
     // Code focusing a control not shown yet (a rebuild's new field, a page
@@ -424,7 +552,8 @@ private:
     }
 
     // The focus Qt handed on (or none, after a control went) gives way to the
-    // screen's first field, else to nothing.
+    // screen's first field, else, once the rebuild's new controls show, to
+    // the nearest control where the one that went stood.
     void settleHandOn()
     {
         if (!std::exchange(m_handOnPending, false) || !m_handOnWindow)
@@ -436,11 +565,40 @@ private:
         if (QWidget* field = firstFieldOfScreen(m_handOnWindow)) {
             if (field != focus)
                 field->setFocus(Qt::OtherFocusReason);
-        } else if (Route* route = openRouteOf(m_handOnWindow)) {
-            route->setFocus(Qt::OtherFocusReason);
-        } else if (focus) {
-            focus->clearFocus();
+            return;
         }
+        if (Route* route = openRouteOf(m_handOnWindow))
+            route->setFocus(Qt::OtherFocusReason);  // holds the keys meanwhile
+        else if (focus)
+            focus->clearFocus();
+        // Qt shows a layout's new widgets a turn after they were added.
+        QMetaObject::invokeMethod(
+            this,
+            [this, place = m_handOnPlace, route = m_handOnRoute, inRoute = m_handOnInRoute] {
+                settleOnNeighbour(place, route, inRoute);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // A control disabled while it works stays where it was and gets the focus
+    // back once enabled: a neighbour would take a second key meant for it.
+    // A control in a route looks for its neighbour in that route only, while
+    // it is open: a route closing (holding the keys itself) gives the focus back.
+    void settleOnNeighbour(const ControlPlace& place, const QPointer<Route>& placeRoute, bool inRoute)
+    {
+        if (!place.window || m_waitingShown || (m_handOnFrom && m_handOnFrom->isVisible()))
+            return;
+        if ((inRoute && (!placeRoute || placeRoute->isCompleted())) ||
+            (place.kind && place.kind->inherits(&Route::staticMetaObject)))
+            return;
+        Route* route = openRouteOf(place.window);
+        if (route && route != placeRoute)
+            return;  // the place is under a route opened over it
+        QWidget* focus = place.window->focusWidget();
+        if (focus && focus != route && focus != place.window && focus->isVisible())
+            return;  // chosen since
+        if (QWidget* next = neighbourOf(place, route ? route : screenOf(place.window)))
+            next->setFocus(Qt::OtherFocusReason);
     }
 
     QPointer<QWidget> m_target;
@@ -452,6 +610,19 @@ private:
     QPointer<QWidget> m_waitingShown;  // takes the focus once it shows, unless the user goes on
     HeldSelection m_waitingSelection;  // its selected text, selected again then
     QPointer<QWidget> m_handOnWindow;
+    QPointer<QWidget> m_handOnFrom;  // the control that went, while it is not deleted
+    ControlPlace m_handOnPlace;      // where it stood
+    QPointer<Route> m_handOnRoute;   // the route it stood in, if any
+    bool m_handOnInRoute = false;
+    QPointer<QWidget> m_focusIn;  // the control given the focus last, and what it is
+    const QMetaObject* m_focusInKind = nullptr;
+    QPointer<Route> m_focusInRoute;
+    bool m_focusInInRoute = false;
+    QPointer<QWidget> m_left;  // the control that cleared its focus, where it stood
+    ControlPlace m_leftPlace;
+    QPointer<Route> m_leftRoute;
+    bool m_leftInRoute = false;
+    bool m_leftQueued = false;
     QPointer<QWidget> m_handedTo;
     bool m_handOnPending = false;
     bool m_awaitingHandedTo = false;
@@ -556,14 +727,7 @@ QWidget* firstFieldOfScreen(QWidget* window)
 {
     if (!window)
         return nullptr;
-    QWidget* screen = openRouteOf(window);
-    if (!screen)
-        if (const Navigation* navigation = Navigation::of(window))
-            if (QWidget* page = navigation->currentPage(); page && page->isVisible() && page->window() == window)
-                screen = page;
-    if (!screen)
-        screen = window;
-    for (QWidget* w : controlsInReadingOrder(screen))
+    for (QWidget* w : controlsInReadingOrder(screenOf(window)))
         if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             return w;
     return nullptr;

@@ -44,7 +44,8 @@ void setFocusKey(QWidget* widget, const QString& key);
 // `focused` holds the focus and is about to go (a rebuild retires it): the new
 // control of its name at its place takes the focus once shown, until the
 // user's next key or click; meanwhile the screen's first field has it, else
-// nothing does.
+// the control nearest to where it stood in reading order (the next card,
+// else the one before, else their list), else nothing does.
 void handFocusOnFrom(QWidget* focused);
 
 // Where Qt hands the focus on by itself, to the next control in the chain,

@@ -1,7 +1,8 @@
 // Where the focus goes when the control that has it hides, is disabled, is
 // rebuilt, or when a dialog closes: the new control of its name under the same
-// key, else the opener, else the screen's first field, else nothing; never the
-// next control in the chain. Each case runs left to right and right to left.
+// key, else the opener, else the screen's first field, else the control
+// nearest to where it stood; never just the next control in the chain. Each
+// case runs left to right and right to left.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
@@ -9,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QLabel>
@@ -122,10 +124,10 @@ TEST_F(FocusHandOverTest, TheFocusNeverGoesToAControlTheUserDidNotReach)
              p.revokeOf(QStringLiteral("a"))->parentWidget()->hide();
              return p.search;
          }},
-        {"the focused row hides on a page without fields: nothing", false,
+        {"the focused row hides on a page without fields: the control after the list, not the next row's Revoke", false,
          [](HandOverPage& p) -> QWidget* {
              p.revokeOf(QStringLiteral("a"))->parentWidget()->hide();
-             return nullptr;
+             return p.save;
          }},
         {"the focused button is disabled while it works, then enabled: back on it", true,
          [](HandOverPage& p) -> QWidget* {
@@ -156,6 +158,17 @@ TEST_F(FocusHandOverTest, TheFocusNeverGoesToAControlTheUserDidNotReach)
          [](HandOverPage& p) -> QWidget* {
              p.render({QStringLiteral("b"), QStringLiteral("c")});
              return p.search;
+         }},
+        {"the focused row is deleted: the first field", true,
+         [](HandOverPage& p) -> QWidget* {
+             delete p.revokeOf(QStringLiteral("a"))->parentWidget();
+             return p.search;
+         }},
+        {"the rows are deleted and made anew: the new button of the same row", true,
+         [](HandOverPage& p) -> QWidget* {
+             delete p.revokeOf(QStringLiteral("a"))->parentWidget();
+             p.render({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
+             return p.revokeOf(QStringLiteral("a"));
          }},
         {"the rows are made anew a moment after the old ones went", true,
          [](HandOverPage& p) -> QWidget* {
@@ -234,6 +247,122 @@ TEST_F(FocusHandOverTest, AfterADialogClosesTheFocusGoesToTheOpenerOrItsStandInE
             EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(expected));
             EXPECT_EQ(QApplication::focusWidget(), expected);
             EXPECT_NE(focusRingTarget(), page->header);
+            page.reset();
+            settle();
+        }
+    }
+}
+
+// A screen without fields: a header button, a list of cards (each a Tab
+// stop under its record's key, two to a row), an Add button after the list.
+class CardListPage final {
+public:
+    CardListPage(QWidget* window, bool listTakesFocus)
+    {
+        page = new QWidget(window);
+        page->setGeometry(0, 0, 600, 500);
+        auto* column = new QVBoxLayout(page);
+        header = new QPushButton(QStringLiteral("Header"), page);
+        header->setObjectName(QStringLiteral("header"));
+        column->addWidget(header);
+        list = new QWidget(page);
+        list->setObjectName(QStringLiteral("cardList"));
+        if (listTakesFocus)
+            list->setFocusPolicy(Qt::StrongFocus);
+        grid = new QGridLayout(list);
+        column->addWidget(list);
+        add = new QPushButton(QStringLiteral("Add"), page);
+        add->setObjectName(QStringLiteral("add"));
+        column->addWidget(add);
+        column->addStretch(1);
+        page->show();
+    }
+    ~CardListPage() { delete page; }
+    CardListPage(const CardListPage&) = delete;
+    CardListPage& operator=(const CardListPage&) = delete;
+
+    // Makes the cards anew, as a view renders its list, the old ones retired
+    // or deleted at once; Qt shows the new ones a turn later.
+    void render(const QStringList& keys, bool deleteOld = false)
+    {
+        if (deleteOld)
+            qDeleteAll(list->findChildren<QPushButton*>(QStringLiteral("card")));
+        retireLayoutItems(grid);
+        for (int i = 0; i < keys.size(); ++i) {
+            auto* card = new QPushButton(keys[i], list);
+            card->setObjectName(QStringLiteral("card"));
+            setFocusKey(card, keys[i]);
+            grid->addWidget(card, i / 2, i % 2);
+        }
+    }
+
+    [[nodiscard]] QPushButton* cardOf(const QString& key) const
+    {
+        for (auto* card : list->findChildren<QPushButton*>(QStringLiteral("card")))
+            if (card->isVisible() && card->text() == key)
+                return card;
+        return nullptr;
+    }
+
+    QWidget* page = nullptr;
+    QPushButton* header = nullptr;
+    QWidget* list = nullptr;
+    QGridLayout* grid = nullptr;
+    QPushButton* add = nullptr;
+};
+
+// On a screen without fields, the card that had the focus going (removed by a
+// rebuild, hidden, deleted) hands it to its neighbour in reading order: the
+// next card, else the one before, else the list, never to nothing nor out of
+// the list.
+TEST_F(FocusHandOverTest, ACardGoneFromAScreenWithoutFieldsHandsTheFocusToItsNeighbour)
+{
+    using Page = CardListPage;
+    struct Case {
+        const char* name;
+        const char* focused;  // the card the user is on, of a, b, c, d (two to a row)
+        bool listTakesFocus;
+        std::function<void(Page&)> act;
+        std::function<QWidget*(Page&)> expected;  // looked up once the new cards show
+    };
+    const auto card = [](const char* key) { return [key](Page& p) -> QWidget* { return p.cardOf(QString::fromLatin1(key)); }; };
+    const auto render = [](QStringList keys) { return [keys](Page& p) { p.render(keys); }; };
+    const auto remake = [](QStringList keys) { return [keys](Page& p) { p.render(keys, true); }; };
+    const Case cases[] = {
+        {"a card removed: the card after it, now in its place", "b", false, render({"a", "c", "d"}), card("c")},
+        {"the first of a row removed: the card beside it, now first", "c", false, render({"a", "b", "d"}), card("d")},
+        {"the last card removed: the card before it, not Add", "d", false, render({"a", "b", "c"}), card("c")},
+        {"the focused card hides: the next card", "a", false, [](Page& p) { p.cardOf(QStringLiteral("a"))->hide(); },
+         card("b")},
+        {"every card removed from a list taking the focus: the list", "b", true, render({}),
+         [](Page& p) -> QWidget* { return p.list; }},
+        {"every card removed from a list taking none: Add, after the list", "b", false, render({}),
+         [](Page& p) -> QWidget* { return p.add; }},
+        {"the cards made anew: the same card, not its neighbour", "b", true, render({"d", "c", "b", "a"}), card("b")},
+        {"the cards deleted and made anew: the same card", "b", false, remake({"d", "c", "b", "a"}), card("b")},
+        {"the cards deleted and made anew without it: the card after it", "b", false, remake({"a", "c", "d"}), card("c")},
+    };
+    const auto named = [](const QWidget* w) {
+        const auto* button = qobject_cast<const QPushButton*>(w);
+        return w ? w->objectName().toStdString() + (button ? " " + button->text().toStdString() : "") : "nothing";
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            auto page = std::make_unique<Page>(window.get(), c.listTakesFocus);
+            page->render({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+            settle();
+            QWidget* focused = page->cardOf(QString::fromLatin1(c.focused));
+            ASSERT_NE(focused, nullptr);
+            focused->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(focused, Qt::Key_Shift);
+            c.act(*page);
+            settle();
+            QWidget* expected = c.expected(*page);
+            ASSERT_NE(expected, nullptr);
+            EXPECT_EQ(named(QApplication::focusWidget()), named(expected));
+            EXPECT_EQ(QApplication::focusWidget(), expected);
             page.reset();
             settle();
         }

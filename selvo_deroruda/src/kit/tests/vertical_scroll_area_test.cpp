@@ -146,8 +146,8 @@ TEST_F(VerticalScrollAreaTest, TheBarFloatsAtTheEndEdgeAndScrollsWithTheContent)
 }
 
 // A focused button that hides (a disconnect once pressed) hands the focus to
-// the next control, out of view: the area stays put. Tab to a control out of
-// view still brings it into view.
+// the next control, moved up into its place: the area stays put. Tab to a
+// control out of view still brings it into view.
 TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
 {
     open(400, 300);
@@ -177,12 +177,12 @@ TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
     ASSERT_TRUE(buttons[4]->hasFocus());
     buttons[4]->hide();
     settle();
-    // The focus does not go on to the next button (the user did not reach
-    // it), and the page does not move.
-    EXPECT_FALSE(buttons[5]->hasFocus());
+    // The next button, moved up into its place, takes the focus there, and
+    // the page does not move.
+    EXPECT_TRUE(buttons[5]->hasFocus());
     EXPECT_EQ(bar->value(), position);
 
-    buttons[5]->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(buttons[5], Qt::LeftButton);
     settle();
     EXPECT_EQ(bar->value(), position);
     QTest::keyClick(buttons[5], Qt::Key_Tab);

@@ -11,8 +11,11 @@
 // screen's own controls open. In each language, and in each dialog opened, Tab
 // walks from the first stop: no stop out of sight, stuck or out of the window,
 // none against the reading direction (the page itself again once what was
-// open over it is closed). Then it is left and asked for again in each
-// language, and the time from the go to the screen painted is printed.
+// open over it is closed). With SELVO_FOCUS_SWEEP set, the focus put on
+// stops over the screen stays on a control shown through a language switch,
+// a brightness switch and the store's data reloaded. Then it is left and
+// asked for again in each language, and the time from the go to the screen
+// painted is printed.
 
 #include "selvo_deroruda/src/shell/app/app_routes.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
@@ -115,6 +118,13 @@ const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStringLiter
 
 // Tab walk findings known and not mended yet, by the text of the finding.
 const std::map<QString, const char*> kKnownTabWalkFaults = {};
+
+// Focus findings known and not mended yet, by the text of the finding.
+const std::map<QString, const char*> kKnownFocusFaults = {
+    {QStringLiteral("/integrationCard/"),
+     "an integration card made anew in another language is keyed by its title: its buttons' focus goes elsewhere"},
+    {QStringLiteral("ecotrackSummaryOpen"), "the overview's courier summary made anew in another language loses its button's focus"},
+};
 
 // Routes whose openers are not pressed, with the reason.
 const std::map<QString, const char*> kNoOpeners = {
@@ -287,7 +297,7 @@ TEST_P(EveryRoute, Opens)
     EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));
     for (const QString& line : result.output.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("first show of")) || line.startsWith(QLatin1String("keys ")) ||
-            line.startsWith(QLatin1String("tab walk")))
+            line.startsWith(QLatin1String("tab walk")) || line.startsWith(QLatin1String("focus")))
             std::printf("%s\n", qPrintable(line));
     if (HasFailure())
         ADD_FAILURE() << c.location.toStdString() << ":\n"
@@ -653,6 +663,115 @@ void auditProductRows(LayoutAudit& audit, const QString& location)
         }
 }
 
+// What rebuilds a screen under the user: the language, the brightness, the
+// store's data reloaded (a realtime update of the store and of its first
+// order and product).
+struct Rebuild {
+    const char* name;
+    std::function<void()> cause;
+};
+
+std::vector<Rebuild> rebuilds(const std::function<bool(const QString&)>& useLanguage)
+{
+    RootScope* scope = RouteChild::application->scope();
+    const auto putFirst = [](const std::string& resource) {
+        for (const auto& item : RouteChild::server->items(resource))
+            if (item.value("storeId", "") == kStoreId || (resource == "stores" && item.value("id", "") == kStoreId)) {
+                RouteChild::server->put(resource, item);
+                return;
+            }
+    };
+    return {
+        {"a language switch",
+         [scope, useLanguage] {
+             const bool arabic = scope->language() == *i18n::localeFromCode(QStringLiteral("ar"));
+             (void)useLanguage(arabic ? QStringLiteral("fr") : QStringLiteral("ar"));
+         }},
+        {"a brightness switch",
+         [scope] {
+             auto* settings = scope->holder<SettingsBloc>();
+             const ThemeMode mode = SettingsBloc::brightnessOf(settings->state().themeMode) == Brightness::dark
+                                        ? ThemeMode::light : ThemeMode::dark;
+             settings->add(settings_event::SetTheme{mode, settings->state().color});
+             waitUntil([&] { return settings->state().themeMode == mode; });
+         }},
+        {"the store's data reloaded",
+         [putFirst] {
+             for (const char* resource : {"stores", "orders", "products"})
+                 putFirst(resource);
+         }},
+    };
+}
+
+// With the focus on stops spread over the screen (the first, middle and
+// last; SELVO_FOCUS_SWEEP=<n> spreads n), each rebuild leaves it on a control
+// shown, enabled, in the window: on the one it was on (or its like made anew)
+// while that is shown, never on nothing while the screen has a stop.
+void auditFocusThroughRebuilds(QStringList& faults, const std::function<bool(const QString&)>& useLanguage)
+{
+    QWidget* window = RouteChild::window.get();
+    Router* router = RouteChild::application->router();
+    const auto screen = [&]() -> QWidget* {
+        Route* top = OverlayHost::of(window)->topRoute();
+        return top ? static_cast<QWidget*>(top) : router->currentScreen();
+    };
+    const auto placeOf = [](const QWidget* w) { return w ? auditPlace(w) : QStringLiteral("nothing"); };
+    const int samples = std::max(3, qEnvironmentVariableIntValue("SELVO_FOCUS_SWEEP"));
+    for (const Rebuild& rebuild : rebuilds(useLanguage)) {
+        for (int sample = 0; sample < samples; ++sample) {
+            QWidget* part = screen();
+            if (!part)
+                return;
+            window->activateWindow();
+            const QList<QWidget*> stops = controlsInReadingOrder(part);
+            if (stops.isEmpty())
+                return;
+            if (sample > 0 && sample * (stops.size() - 1) / (samples - 1) == (sample - 1) * (stops.size() - 1) / (samples - 1))
+                continue;  // fewer stops than samples
+            QWidget* on = stops[sample * (stops.size() - 1) / (samples - 1)];
+            const QString from = auditPlace(on);
+            const QString name = on->objectName();
+            on->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Shift);  // where the user is
+            if (QApplication::focusWidget() != on)
+                continue;  // a stop handing its focus on (a compound control)
+            rebuild.cause();
+            settle(300, 4000);
+            QWidget* focus = QApplication::focusWidget();
+            QString fault;
+            if (!focus) {
+                if (QWidget* now = screen(); now && !controlsInReadingOrder(now).isEmpty())
+                    fault = QStringLiteral("goes to nothing");
+            } else if (!focus->isVisible()) {
+                fault = QStringLiteral("stays on a hidden control");
+            } else if (!focus->isEnabled()) {
+                fault = QStringLiteral("stays on a disabled control");
+            } else if (focus->window() != window) {
+                fault = QStringLiteral("leaves the window");
+            } else if (focus == window) {
+                fault = QStringLiteral("goes to the window");
+            } else if (auditPlace(focus) != from) {
+                // The control the user was on, or its like made anew, is shown: the focus is on it.
+                for (QWidget* w : window->findChildren<QWidget*>())
+                    if (!name.isEmpty() && w->objectName() == name && isTabStop(w) && auditPlace(w) == from)
+                        fault = QStringLiteral("leaves the control it was on, still shown");
+            }
+            if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
+                std::printf("focus on %s, after %s: on %s\n", qPrintable(from), rebuild.name, qPrintable(placeOf(focus)));
+            if (fault.isEmpty())
+                continue;
+            const QString finding =
+                QStringLiteral("focus on %1, after %2: %3 (%4)").arg(from, QString::fromLatin1(rebuild.name), fault, placeOf(focus));
+            const auto known = std::find_if(kKnownFocusFaults.begin(), kKnownFocusFaults.end(),
+                                            [&](const auto& k) { return from.contains(k.first); });
+            if (known != kKnownFocusFaults.end())
+                std::printf("focus, known (%s): %s\n", known->second, qPrintable(finding));
+            else
+                faults << finding;
+        }
+    }
+}
+
 // Milliseconds of the main thread's processor time: the machine's load aside.
 double threadCpuMs()
 {
@@ -772,6 +891,13 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
             auditTabWalk(audit, QStringLiteral("Tab on the page in ") + QString::fromLatin1(code));
             EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the Tab walk of " << shown.toStdString();
         }
+    }
+
+    // Opt in (SELVO_FOCUS_SWEEP=1): it makes a route's visit half as long again.
+    if (qEnvironmentVariableIsSet("SELVO_FOCUS_SWEEP")) {
+        QStringList faults;
+        auditFocusThroughRebuilds(faults, useLanguage);
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the focus through rebuilds of " << shown.toStdString();
     }
 
     // Then left and asked for again in each language: the time from the go to the screen painted.
