@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_result_actions.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_view_common.h"
@@ -259,12 +260,8 @@ protected:
         event->accept();
         m_keyEntry = list[row].entryIndex;
         m_keyPart = std::clamp(part, 0, partCount - 1);
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w)) {
-                const QRect marked = rowRect(row);
-                area->ensureVisible(marked.center().x(), marked.center().y(), 0, kRowHeight / 2 + 4);
-                break;
-            }
+        const QRect marked = rowRect(row);
+        ensureVisibleAround(this, marked.center(), 0, kRowHeight / 2 + 4);
         update();
     }
 

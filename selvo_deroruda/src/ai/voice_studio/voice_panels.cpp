@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_view_common.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -396,12 +397,8 @@ protected:
         if (next < 0 || next >= count)
             return;
         m_keyIndex = next;
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w)) {
-                const QRect card = cardRect(m_keyIndex).toAlignedRect();
-                area->ensureVisible(card.center().x(), card.center().y(), card.width() / 2 + 4, card.height() / 2 + 4);
-                break;
-            }
+        const QRect card = cardRect(m_keyIndex).toAlignedRect();
+        ensureVisibleAround(this, card.center(), card.width() / 2 + 4, card.height() / 2 + 4);
         update();
     }
     void focusInEvent(QFocusEvent* event) override

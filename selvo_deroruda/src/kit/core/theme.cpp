@@ -182,8 +182,7 @@ bool g_laterStarted = false;
 void registerLaterFonts()
 {
     registerBundledFonts(true);
-    (void)QFontDatabase::hasFamily(QStringLiteral("IBM Plex Sans Arabic"));
-    workOutTextFallbacks();
+    workOutTextFallbacks();  // fills the font database again first
 }
 
 void startLaterFonts()

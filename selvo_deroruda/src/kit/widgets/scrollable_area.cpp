@@ -42,6 +42,16 @@ void scrollIntoView(QWidget* widget)
     }
 }
 
+void ensureVisibleAround(QWidget* widget, QPoint centre, int xMargin, int yMargin)
+{
+    for (QWidget* up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(widget)) {
+            const QPoint at = widget->mapTo(area->widget(), centre);
+            area->ensureVisible(at.x(), at.y(), xMargin, yMargin);
+            return;
+        }
+}
+
 int arrowStep(ArrowDirection direction, Qt::LayoutDirection layout)
 {
     const bool rtl = layout == Qt::RightToLeft;

@@ -18,6 +18,11 @@ enum class ArrowDirection { top, bottom, left, right };
 // own ensureWidgetVisible takes a mirrored bar for a left-to-right one.
 void scrollIntoView(QWidget* widget);
 
+// Scrolls the nearest scroll area whose content holds `widget` until the point
+// `centre` of `widget` shows with `xMargin` and `yMargin` around it, as
+// QScrollArea::ensureVisible takes them: a painted list's item in view.
+void ensureVisibleAround(QWidget* widget, QPoint centre, int xMargin, int yMargin);
+
 // A scroll area along one axis with two arrow buttons that appear when there
 // is more to see in their direction and scroll by half the viewport. Content
 // that overflows scrolls in the space between the arrows.

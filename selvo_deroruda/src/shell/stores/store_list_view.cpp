@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_chart.h"
 #include "selvo_deroruda/src/shared/lor_report/lor_report_cache.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QToolTip>
 
 #include <algorithm>
@@ -373,12 +373,7 @@ void StoreListView::standOnRow(int row)
     m_keyMark = true;
     update();
     // The column around the list scrolls the card into view, not the whole list.
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint centre = mapTo(area->widget(), cardRect(row).center());
-            area->ensureVisible(centre.x(), centre.y(), 0, kRowHeight / 2 + kSpacing);
-            break;
-        }
+    ensureVisibleAround(this, cardRect(row).center(), 0, kRowHeight / 2 + kSpacing);
 }
 
 bool StoreListView::focusNextPrevChild(bool next)

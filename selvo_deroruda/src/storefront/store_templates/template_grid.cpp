@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QScrollArea>
 #include <QUrl>
 
 #include <algorithm>
@@ -150,13 +150,8 @@ void TemplateGrid::setCurrent(int index)
     m_currentId = m_shown[std::size_t(at)].id;
     nameCurrent();
     update();
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QRectF tile = tileRect(at);
-            const QPoint centre = mapTo(area->widget(), tile.center().toPoint());
-            area->ensureVisible(centre.x(), centre.y(), int(tile.width() / 2), int(tile.height() / 2) + 8);
-            break;
-        }
+    const QRectF tile = tileRect(at);
+    ensureVisibleAround(this, tile.center().toPoint(), int(tile.width() / 2), int(tile.height() / 2) + 8);
 }
 
 void TemplateGrid::nameCurrent()

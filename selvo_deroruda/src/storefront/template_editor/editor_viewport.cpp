@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/draggable_widget.h"
 #include "selvo_deroruda/src/storefront/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QToolTip>
 
@@ -829,14 +829,7 @@ std::optional<ComponentCard::Action> EditorViewport::focusedAction() const
 
 void EditorViewport::ensureVisible(const QRect& box)
 {
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            if (area->widget()) {
-                const QPoint centre = mapTo(area->widget(), box.center());
-                area->ensureVisible(centre.x(), centre.y(), box.width() / 2 + 8, box.height() / 2 + 8);
-            }
-            return;
-        }
+    ensureVisibleAround(this, box.center(), box.width() / 2 + 8, box.height() / 2 + 8);
 }
 
 void EditorViewport::focusInEvent(QFocusEvent* event)

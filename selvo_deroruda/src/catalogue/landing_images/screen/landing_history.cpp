@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/text_fit.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_gen_state.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 
@@ -254,13 +255,8 @@ void LandingHistoryCanvas::setCurrent(std::size_t index)
     m_currentKey = rowKey(m_currentIndex);
     setAccessibleName(rowName(m_currentIndex));
     update();
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QRect card = rowRect(m_currentIndex);
-            const QPoint centre = mapTo(area->widget(), card.center());
-            area->ensureVisible(centre.x(), centre.y(), 0, card.height() / 2 + kGap);
-            break;
-        }
+    const QRect card = rowRect(m_currentIndex);
+    ensureVisibleAround(this, card.center(), 0, card.height() / 2 + kGap);
     if (onCurrentChanged && m_currentKey)
         onCurrentChanged(*m_currentKey);
 }
