@@ -804,7 +804,6 @@ void EditorViewport::focusNode(const Item* node)
     update();
 }
 
-
 const Item* EditorViewport::keyboardMarkedNode() const
 {
     return hasFocus() && m_keyboardMark ? focusedNode() : nullptr;

@@ -37,6 +37,13 @@ namespace selvo::ui::landing_images {
 namespace {
 
 constexpr int kGap = 8;
+
+// The cards among the rows: all but the loading row at the end.
+std::size_t cardCount(const std::vector<LandingHistoryRow>& rows)
+{
+    return !rows.empty() && std::holds_alternative<LandingHistoryRow::More>(rows.back().item) ? rows.size() - 1
+                                                                                               : rows.size();
+}
 constexpr int kCardHeight = 88;
 constexpr int kErrorBoxHeight = 40;
 constexpr int kMoreHeight = 56;
@@ -232,9 +239,7 @@ void LandingHistoryCanvas::mouseReleaseEvent(QMouseEvent* event)
 // The cards are the keys' rows; the loading row at the end is none.
 std::optional<std::size_t> LandingHistoryCanvas::current() const
 {
-    std::size_t count = m_data.rows.size();
-    if (count > 0 && std::holds_alternative<LandingHistoryRow::More>(m_data.rows.back().item))
-        --count;
+    const std::size_t count = cardCount(m_data.rows);
     if (count == 0)
         return std::nullopt;
     for (std::size_t i = 0; i < count; ++i)
@@ -245,13 +250,9 @@ std::optional<std::size_t> LandingHistoryCanvas::current() const
 
 void LandingHistoryCanvas::setCurrent(std::size_t index)
 {
-    const std::optional<std::size_t> at = current();
-    if (!at)
+    if (!current())
         return;
-    const std::size_t last = std::holds_alternative<LandingHistoryRow::More>(m_data.rows.back().item)
-                                 ? m_data.rows.size() - 2
-                                 : m_data.rows.size() - 1;
-    m_currentIndex = std::min(index, last);
+    m_currentIndex = std::min(index, cardCount(m_data.rows) - 1);
     m_currentKey = rowKey(m_currentIndex);
     setAccessibleName(rowName(m_currentIndex));
     update();
@@ -277,7 +278,7 @@ QString LandingHistoryCanvas::rowName(std::size_t index) const
 void LandingHistoryCanvas::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<std::size_t> at = current();
-    if (const std::optional<int> to = itemStep(event, at ? int(*at) : -1, int(m_data.rows.size()), 1, layoutDirection())) {
+    if (const std::optional<int> to = itemStep(event, at ? int(*at) : -1, int(cardCount(m_data.rows)), 1, layoutDirection())) {
         setCurrent(std::size_t(*to));
         event->accept();
         return;
