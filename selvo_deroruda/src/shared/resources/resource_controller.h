@@ -43,6 +43,7 @@ public:
     QCoro::Task<> load() override
     {
         m_list = m_loads.start();
+        m_heldChanges.clear();  // this request's answer holds them: a load it overtook laid none over its own
         std::optional<ListResponse<T>> answer = co_await fetch(m_list, false);
         if (!answer)
             co_return;

@@ -195,12 +195,15 @@ TEST_F(ResourceControllerTest, ChangesWhileAPageIsOnItsWayStayOverIt)
         std::function<void(Controller&)> change;
         std::vector<std::string> ids;
         std::int64_t total;
+        bool searchedBeforeTheAnswer = false;  // a new list asked for: its answer holds what was changed before
     };
     const std::vector<Case> cases{
         {"removed during a refresh", false, [](Controller& c) { c.removeItemById("i2"); }, {"i1", "i3"}, 2},
         {"added during a refresh", false, [](Controller& c) { c.upsertItem(FakeItem{"n1"}); }, {"n1", "i1", "i2", "i3"}, 4},
         {"removed during a further page", true, [](Controller& c) { c.removeItemById("p2-1"); },
          {"i1", "i2", "i3", "p2-2"}, 4},
+        {"added during a refresh a search overtook", false, [](Controller& c) { c.upsertItem(FakeItem{"n1"}); },
+         {"i1", "i2", "i3"}, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,8 +212,10 @@ TEST_F(ResourceControllerTest, ChangesWhileAPageIsOnItsWayStayOverIt)
             controller->startLoadMore();
         else
             controller->startRefresh();
-        const std::size_t call = repository.calls.size() - 1;
         c.change(*controller);
+        if (c.searchedBeforeTheAnswer)
+            controller->setSearch(QStringLiteral("i"));
+        const std::size_t call = repository.calls.size() - 1;
         repository.answer(call, c.further ? 2 : 3, c.further ? 5 : 3, c.further ? "p2-" : "i");
         ASSERT_TRUE(controller->items());
         std::vector<std::string> ids;
