@@ -63,15 +63,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int at = m_grid->current();
-        const int key = event->key();
         if (const std::optional<int> to = itemStep(event, at, m_grid->cardCount(), m_grid->columns(), layoutDirection())) {
             m_grid->setCurrent(*to);
         } else if (at >= 0 && isMenuKey(event)) {
             m_grid->activate(at, LandingPageCardPart::menu);
-        } else if (at >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-                   (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        } else if (at >= 0 && isRunKey(event)) {
             if (!event->isAutoRepeat())
-                m_grid->activate(at, key == Qt::Key_Space ? LandingPageCardPart::checkbox : LandingPageCardPart::card);
+                m_grid->activate(at, event->key() == Qt::Key_Space ? LandingPageCardPart::checkbox : LandingPageCardPart::card);
         } else {
             QWidget::keyPressEvent(event);
             return;

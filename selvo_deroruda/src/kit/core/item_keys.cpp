@@ -13,6 +13,13 @@ bool isMenuKey(const QKeyEvent* event)
            (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
+bool isRunKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 std::optional<int> itemStep(const QKeyEvent* event, int at, int count, int columns, Qt::LayoutDirection direction)
 {
     if (at < 0 || at >= count || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)

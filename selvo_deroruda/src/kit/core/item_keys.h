@@ -13,6 +13,10 @@ namespace selvo::ui {
 // The menu key, or Shift+F10: the current item's menu.
 [[nodiscard]] bool isMenuKey(const QKeyEvent* event);
 
+// Return, Enter or Space without a modifier (the keypad's aside): what a click
+// on the current item runs.
+[[nodiscard]] bool isRunKey(const QKeyEvent* event);
+
 // The item an unmodified key moves to from item `at` of `count` items laid out
 // in `columns` columns (1 for a list) in reading order: Left and Right step
 // along the row (swapped right to left; not in a list), Up and Down go a row

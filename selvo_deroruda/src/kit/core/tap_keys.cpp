@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -24,8 +25,7 @@ public:
         if (event->type() != QEvent::KeyPress || watched != parent())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool activates = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!activates || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!isRunKey(key))
             return false;
         key->accept();
         if (key->isAutoRepeat())

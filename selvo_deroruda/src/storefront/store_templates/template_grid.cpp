@@ -208,8 +208,7 @@ void TemplateGrid::keyPressEvent(QKeyEvent* event)
         setCurrent(*to);
     } else if (at >= 0 && isMenuKey(event)) {
         openActionsMenu(at);
-    } else if (at >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-               (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+    } else if (at >= 0 && isRunKey(event)) {
         if (!event->isAutoRepeat() && m_actions.openDetails && !(m_installingId && *m_installingId == m_shown[std::size_t(at)].id))
             m_actions.openDetails(m_shown[std::size_t(at)]);  // what a click on the tile opens
     } else {

@@ -388,7 +388,7 @@ private:
 
     void renderScreenshots()
     {
-        const auto& t = RootScope::translationsOf(m_context.data()).templateEditor();
+        const auto& t = texts();
         const auto& g = RootScope::translationsOf(m_context.data()).g();
         const Theme& theme = RootScope::themeOf(m_context);
         auto* layout = static_cast<QVBoxLayout*>(m_shotsBox->layout());
@@ -496,7 +496,7 @@ private:
     {
         if (!m_titleCtrl->text().trimmed().isEmpty())
             return true;
-        showSnackBar(m_context, RootScope::translationsOf(m_context.data()).templateEditor().enterTitle());
+        showSnackBar(m_context, texts().enterTitle());
         return false;
     }
 

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -624,9 +625,8 @@ bool RemoteComponentsTab::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         // Return or Space runs the keys' row as a click on its card does.
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool runs = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
         const QModelIndex current = m_list->currentIndex();
-        if (!runs || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !current.isValid())
+        if (!isRunKey(key) || !current.isValid())
             return QWidget::eventFilter(watched, event);
         if (!key->isAutoRepeat()) {
             if (m_model->isFooter(current.row()))
