@@ -22,6 +22,10 @@ int runTests(int argc, char** argv)
     const std::string program = selvo::testing::takeTestProgram(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each motion in a third of the frames: the tests' time went into drawing
+    // whole windows 60 times a second while a page slid in or a badge glowed.
+    if (qEnvironmentVariableIsEmpty("SELVO_FRAME_INTERVAL_MS"))
+        qputenv("SELVO_FRAME_INTERVAL_MS", "48");
 #ifdef _WIN32
     // Qt's offscreen platform on Windows reads fonts from a folder beside Qt's
     // libraries, where none are deployed: it reads the system's instead.

@@ -440,7 +440,8 @@ bool ProductRowsView::updateAnimating()
         }
     }
     if (active && !m_ticker) {
-        m_ticker = RootScope::clockOf(this)->start(milliseconds(16), true, this, [this] { tick(); });
+        Clock* clock = RootScope::clockOf(this);
+        m_ticker = clock->start(clock->frameInterval(), true, this, [this] { tick(); });
     } else if (!active && m_ticker) {
         m_ticker.reset();
     }

@@ -102,7 +102,8 @@ void SeenFrames::resume()
         return;
     }
     m_since = clock()->now();
-    m_timer = clock()->start(m_options.interval, true, this, [this] { tick(); });
+    Clock* frames = clock();
+    m_timer = frames->start(m_options.interval.value_or(frames->frameInterval()), true, this, [this] { tick(); });
 }
 
 void SeenFrames::pause()
@@ -229,7 +230,7 @@ void Animation::run(double target, milliseconds runtime)
     }
     m_started = m_clock->now();
     m_runtime = runtime;
-    m_frames = m_clock->start(milliseconds(16), true, this, [this] { tick(); });
+    m_frames = m_clock->start(m_clock->frameInterval(), true, this, [this] { tick(); });
     m_end = m_clock->start(runtime, false, this, [this] { end(); });
 }
 

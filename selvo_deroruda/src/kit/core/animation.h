@@ -36,7 +36,8 @@ private:
 [[nodiscard]] bool isSeen(const QWidget* widget);
 
 // The frames of a motion with no end of its own (a spinner, a glow, a sweeping
-// bar): `frame` runs every `interval` while they are wanted (`start`) and the
+// bar): `frame` runs every `interval` (the clock's frame interval unless set)
+// while they are wanted (`start`) and the
 // widget is seen. Out of sight they stop; the widget's next show or paint, its
 // window's return or the application's starts them again. With a `limit`, one
 // showing runs that much seen time at most (a badge glows a few rounds, then
@@ -44,7 +45,7 @@ private:
 class SeenFrames final : public QObject {
 public:
     struct Options final {
-        milliseconds interval{16};
+        std::optional<milliseconds> interval;
         std::optional<milliseconds> limit;
         Clock* clock = nullptr;  // none: the widget's scope's
     };

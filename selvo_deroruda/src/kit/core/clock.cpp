@@ -25,7 +25,14 @@ private:
 
 class SystemClock final : public Clock {
 public:
-    SystemClock() { m_elapsed.start(); }
+    SystemClock()
+    {
+        m_elapsed.start();
+        bool given = false;
+        const int frame = qEnvironmentVariableIntValue("SELVO_FRAME_INTERVAL_MS", &given);
+        if (given && frame > 0)
+            m_frame = milliseconds(frame);
+    }
     [[nodiscard]] milliseconds now() const override { return milliseconds(m_elapsed.elapsed()); }
     [[nodiscard]] std::unique_ptr<ClockTimer> start(milliseconds delay, bool repeat, QObject* context,
                                                     std::function<void()> fn) override
@@ -36,9 +43,11 @@ public:
     {
         QTimer::singleShot(delay, context, std::move(fn));
     }
+    [[nodiscard]] milliseconds frameInterval() const override { return m_frame; }
 
 private:
     QElapsedTimer m_elapsed;
+    milliseconds m_frame{16};
 };
 
 }  // namespace

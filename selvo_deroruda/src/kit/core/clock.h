@@ -37,6 +37,12 @@ public:
     // A one-off call bound to `context` and owned by the clock.
     virtual void singleShot(milliseconds delay, QObject* context, std::function<void()> fn) = 0;
 
+    // The time between two frames of a motion (an animation, a spinner, a
+    // sweep): 16 ms. The system clock's is SELVO_FRAME_INTERVAL_MS when set,
+    // read once: the test programs draw each motion in fewer frames (its
+    // times, first and last values stay).
+    [[nodiscard]] virtual milliseconds frameInterval() const { return milliseconds(16); }
+
     // The wall clock over QTimer; lives for the whole process.
     static Clock* system();
 };

@@ -639,7 +639,7 @@ void OrdersView::animateSheet(double to, std::function<void()> then)
                 then();
         }
     };
-    m_sheetTimer = clock->start(milliseconds(16), true, this, step);
+    m_sheetTimer = clock->start(clock->frameInterval(), true, this, step);
 }
 
 void OrdersView::handleFocus(const OrderRef& order)
