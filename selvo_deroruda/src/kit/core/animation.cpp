@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/core/animation.h"
 
+#include "selvo_deroruda/src/kit/core/cached_blur.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QEvent>
@@ -44,6 +45,10 @@ bool isSeen(const QWidget* widget)
     if (!widget || !widget->isVisible() || widget->window()->isMinimized())
         return false;
     if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    // Under a dialog's blurred backdrop a motion shows as a smear, and each
+    // of its frames would blur the whole window again.
+    if (isUnderCachedBlur(widget))
         return false;
     return !widget->visibleRegion().isEmpty();
 }

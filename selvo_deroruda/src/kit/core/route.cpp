@@ -1,4 +1,6 @@
 #include "selvo_deroruda/src/kit/core/route.h"
+
+#include "selvo_deroruda/src/kit/core/cached_blur.h"
 #include "selvo_deroruda/src/kit/core/route_openers.h"
 
 #include "selvo_deroruda/src/kit/core/focus_return.h"
@@ -14,7 +16,6 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -577,7 +578,7 @@ void Route::blurBackdrop(double t)
             auto* below = qobject_cast<QWidget*>(child);
             if (!below || below->isHidden() || below->isWindow() || below->graphicsEffect())
                 continue;
-            auto* blur = new QGraphicsBlurEffect;
+            auto* blur = new CachedBlurEffect;
             blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
             below->setGraphicsEffect(blur);
             m_backdropBlurs.append({below, blur});

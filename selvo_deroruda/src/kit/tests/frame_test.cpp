@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/cached_blur.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
@@ -309,6 +310,59 @@ TEST_F(Frame, aBarrierWithABlurShowsThePageBehindOutOfFocus)
         route->dismiss();
         advance(300);
     }
+}
+
+// The blurred backdrop is blurred once while what lies behind stays: typing
+// in the dialog draws it again as it was, a change behind blurs it anew, and
+// a motion behind rests while it is blurred and runs again once it shows.
+TEST_F(Frame, aBlurredBackdropIsBlurredAgainOnlyWhenWhatLiesBehindChanges)
+{
+    open(400, 300);
+    auto* page = new QLabel(QStringLiteral("behind"), window.get());
+    page->setGeometry(0, 0, 400, 300);
+    page->show();
+    auto* spinner = new QWidget(page);
+    spinner->setGeometry(10, 10, 20, 20);
+    spinner->show();
+    int frames = 0;
+    SeenFrames motion(spinner, [&] { ++frames; }, SeenFrames::Options{});
+    motion.start();
+    advance(100);
+    EXPECT_GT(frames, 0);
+
+    auto* box = new QWidget;
+    box->setMinimumSize(200, 60);
+    auto* field = new QLineEdit(box);
+    Route::Options options;
+    options.barrierBlur = 3;
+    auto* route = new DialogRoute(options, box);
+    route->open(overlay());
+    advance(300);
+    auto* blur = qobject_cast<CachedBlurEffect*>(page->graphicsEffect());
+    ASSERT_NE(blur, nullptr);
+    (void)window->grab();
+    const int runs = blur->blurRuns();
+    EXPECT_GE(runs, 1);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    (void)window->grab();
+    (void)window->grab();
+    EXPECT_EQ(blur->blurRuns(), runs);
+
+    const int restedAt = frames;
+    advance(200);
+    EXPECT_EQ(frames, restedAt);
+
+    page->setText(QStringLiteral("loaded meanwhile"));
+    (void)window->grab();
+    EXPECT_EQ(blur->blurRuns(), runs + 1);
+
+    route->dismiss();
+    advance(300);
+    EXPECT_EQ(page->graphicsEffect(), nullptr);
+    (void)window->grab();
+    advance(100);
+    EXPECT_GT(frames, restedAt);
 }
 
 TEST_F(Frame, escapeInsideAFieldStillDismissesTheRoute)

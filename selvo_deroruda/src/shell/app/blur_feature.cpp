@@ -1,8 +1,8 @@
 #include "selvo_deroruda/src/shell/app/blur_feature.h"
 
+#include "selvo_deroruda/src/kit/core/cached_blur.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
-#include <QGraphicsBlurEffect>
 #include <QPainter>
 
 namespace selvo::ui {
@@ -54,7 +54,7 @@ void BlurFeature::setBlurred(bool blurred)
     m_blurred = blurred;
     if (m_child) {
         if (blurred) {
-            auto* effect = new QGraphicsBlurEffect(m_child);
+            auto* effect = new CachedBlurEffect(m_child);
             effect->setBlurRadius(10);  // sigma 5 in both directions
             m_child->setGraphicsEffect(effect);
         } else {
