@@ -21,6 +21,10 @@ void CachedBlurEffect::draw(QPainter* painter)
     const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, PadToEffectiveBoundingRect);
     if (source.isNull())
         return;
+    if (blurRadius() <= 1) {  // as Qt's filter: drawn sharp
+        painter->drawPixmap(offset, source);
+        return;
+    }
     // As Qt's blur filter scales it: 2.5 times the radius, in the painter's units.
     qreal radius = 2.5 * blurRadius();
     const QTransform transform = painter->transform();
