@@ -107,8 +107,8 @@ void SeenFrames::resume()
         return;
     }
     m_since = clock()->now();
-    Clock* frames = clock();
-    m_timer = frames->start(m_options.interval.value_or(frames->frameInterval()), true, this, [this] { tick(); });
+    Clock* const ticks = clock();
+    m_timer = ticks->start(m_options.interval.value_or(ticks->frameInterval()), true, this, [this] { tick(); });
 }
 
 void SeenFrames::pause()

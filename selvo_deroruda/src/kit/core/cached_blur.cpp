@@ -4,8 +4,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <cmath>
-
 // Qt's own blur, the one its blur effect draws with.
 void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly, int transposed);
 
@@ -13,7 +11,7 @@ namespace selvo::ui {
 
 void CachedBlurEffect::draw(QPainter* painter)
 {
-    if (blurRadius() < 1) {
+    if (blurRadius() <= 1) {  // as Qt's blur filter: drawn sharp
         drawSource(painter);
         return;
     }
@@ -21,10 +19,6 @@ void CachedBlurEffect::draw(QPainter* painter)
     const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, PadToEffectiveBoundingRect);
     if (source.isNull())
         return;
-    if (blurRadius() <= 1) {  // as Qt's filter: drawn sharp
-        painter->drawPixmap(offset, source);
-        return;
-    }
     // As Qt's blur filter scales it: 2.5 times the radius, in the painter's units.
     qreal radius = 2.5 * blurRadius();
     const QTransform transform = painter->transform();
