@@ -61,7 +61,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <coroutine>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace selvo::ui {
 
@@ -89,6 +93,54 @@ QString describe(std::exception_ptr error)
         return QString::fromUtf8("unknown error");
     }
 }
+
+// How long the start waits for the server's answers (the session check, the
+// remote configuration) before it mounts the first screen anyway: a server or
+// network that never answers left the window unshown. The SDK's start runs on
+// to its end; what it changes later (a refused session, the configuration)
+// reaches the screens as any later change does.
+constexpr std::chrono::milliseconds kServerWaitAtStart{1000};
+
+// A task that runs on to its end while someone waits for it a limited time.
+struct BoundedWait {
+    bool ended = false;
+    bool late = false;  // the waiter went on before the end
+    std::exception_ptr failure;
+    std::coroutine_handle<> waiter;
+
+    void wake()
+    {
+        if (auto handle = std::exchange(waiter, {}))
+            handle.resume();
+    }
+};
+
+QCoro::Task<> runToItsEnd(QCoro::Task<> task, std::shared_ptr<BoundedWait> wait)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        wait->failure = std::current_exception();
+    }
+    wait->ended = true;
+    if (wait->late && wait->failure)
+        mainLogError(describe(wait->failure));
+    wait->wake();
+}
+
+// `co_await AtMost{wait, limit}` resumes when the task ends or the limit passes.
+struct AtMost {
+    std::shared_ptr<BoundedWait> wait;
+    std::chrono::milliseconds limit;
+
+    [[nodiscard]] bool await_ready() const noexcept { return wait->ended; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        wait->waiter = handle;
+        QTimer::singleShot(limit, QCoreApplication::instance(), [wait = wait] { wait->wake(); });
+    }
+    void await_resume() const noexcept {}
+};
 
 // Draws the first frame of the window offscreen, then tells the host.
 void afterFirstFrame(QWidget* view, std::function<void()> then)
@@ -262,15 +314,21 @@ QCoro::Task<> Application::body()
             co_return std::nullopt;
         co_return co_await push->getToken();
     };
-    try {
-        auto starting = startSdk(baseUrl, pushTokenSource, storage);
-        co_await std::move(starting);
-    } catch (...) {
-        // Its last step, the remote configuration, failed: start without one.
-        mainLogError(describe(std::current_exception()));
-    }
+    auto starting = std::make_shared<BoundedWait>();
+    runToItsEnd(startSdk(baseUrl, pushTokenSource, storage), starting);
+    // Named, not a braced temporary: GCC 12 destroys such a temporary twice
+    // across the suspension.
+    AtMost waitForServer{starting, kServerWaitAtStart};
+    co_await waitForServer;
     if (!guard)
         co_return;
+    if (!starting->ended) {
+        starting->late = true;
+        qCInfo(lcConfig) << "the server has not answered yet: the first screen comes meanwhile";
+    } else if (starting->failure) {
+        // Its last step, the remote configuration, failed: start without one.
+        mainLogError(describe(starting->failure));
+    }
     mainLog(14, QString::fromUtf8("after startSdk()"));
     mainLog(21, QString::fromUtf8("schedule initSelvoMetaSdk()"));
     mainLog(15, QString::fromUtf8("before unawaited initializeDateFormatting()"));

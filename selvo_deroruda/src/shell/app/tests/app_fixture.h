@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace selvo::ui::testing {
@@ -40,6 +41,8 @@ public:
         server->put("__storage", {{"id", "deroruda/app-archive.json"},
                                   {"contentType", "application/json"},
                                   {"text", R"({"items": []})"}});
+        if (beforeStart)
+            beforeStart();
         folder = std::make_unique<QTemporaryDir>();
         // A newcomer who has chosen a language once: the screens, not the chooser.
         QFile seen(folder->filePath("preferences.json"));
@@ -104,6 +107,8 @@ public:
         return selvo::testing::waitUntil([&] { return application->router()->location() == location; }, timeoutMs);
     }
 
+    // A program's own scripts for the start, set before its suite starts.
+    static inline std::function<void()> beforeStart;
     static inline std::unique_ptr<selvo::testing::StandInServer> server;
     static inline std::unique_ptr<QTemporaryDir> folder;
     static inline std::unique_ptr<QWidget> window;
