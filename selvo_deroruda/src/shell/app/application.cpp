@@ -94,13 +94,6 @@ QString describe(std::exception_ptr error)
     }
 }
 
-// How long the start waits for the server's answers (the session check, the
-// remote configuration) before it mounts the first screen anyway: a server or
-// network that never answers left the window unshown. The SDK's start runs on
-// to its end; what it changes later (a refused session, the configuration)
-// reaches the screens as any later change does.
-constexpr std::chrono::milliseconds kServerWaitAtStart{1000};
-
 // A task that runs on to its end while someone waits for it a limited time.
 struct BoundedWait {
     bool ended = false;
@@ -318,7 +311,7 @@ QCoro::Task<> Application::body()
     runToItsEnd(startSdk(baseUrl, pushTokenSource, storage), starting);
     // Named, not a braced temporary: GCC 12 destroys such a temporary twice
     // across the suspension.
-    AtMost waitForServer{starting, kServerWaitAtStart};
+    AtMost waitForServer{starting, m_options.serverWaitAtStart};
     co_await waitForServer;
     if (!guard)
         co_return;

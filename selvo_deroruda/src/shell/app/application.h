@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace selvo::ui {
@@ -31,6 +32,10 @@ public:
         QString preferencesFile;  // empty: the user's configuration folder
         QString apiBaseUrl;       // empty: getSelvoApiBaseUrl()
         QString templateHost;     // empty: the build's template service
+        // How long the first screen waits for the SDK's start (the session
+        // check, the remote configuration): a server that never answers left
+        // the window unshown. The start runs on to its end either way.
+        std::chrono::milliseconds serverWaitAtStart{1000};
     };
 
     Application(SelvoEngineHost* host, Options options, QObject* parent = nullptr);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -59,7 +60,7 @@ public:
         }, [](void*, int) {}, nullptr, nullptr};
         application = std::make_unique<Application>(
             host.get(), Application::Options{folder->filePath("preferences.json"), QString::fromStdString(server->apiBase()),
-                                 QString::fromStdString(server->origin())});
+                                 QString::fromStdString(server->origin()), serverWaitAtStart});
         application->start();
         const bool started = selvo::testing::waitUntil(
             [] { return application->router() && !application->router()->location().isEmpty(); }, 10000);
@@ -109,6 +110,8 @@ public:
 
     // A program's own scripts for the start, set before its suite starts.
     static inline std::function<void()> beforeStart;
+    // Long enough that a loaded machine's start still mounts with the SDK started.
+    static inline std::chrono::milliseconds serverWaitAtStart{10000};
     static inline std::unique_ptr<selvo::testing::StandInServer> server;
     static inline std::unique_ptr<QTemporaryDir> folder;
     static inline std::unique_ptr<QWidget> window;

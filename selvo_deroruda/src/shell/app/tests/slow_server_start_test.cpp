@@ -18,6 +18,7 @@ public:
                 return std::optional<selvo::testing::Answer>();  // then the usual answer
             });
         };
+        serverWaitAtStart = std::chrono::milliseconds(1000);  // the application's own
         AppFixture::SetUpTestSuite();
     }
     static selvo::testing::AnswerGate& gate()
