@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/order_form/order_item_card.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
@@ -27,16 +28,14 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace selvo::ui::testing {
 namespace {
 
 using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
-
-void pause(int ms)
-{
-    spinEventLoop(ms);
-}
 
 AuthBloc& authBloc()
 {
@@ -73,29 +72,81 @@ void signInSofia()
     signInAs("sofia@selvo.dz", "sofia1234");
 }
 
+// No page is sliding in: the one it replaced has gone or hidden.
+bool pageSettled()
+{
+    return !AppFixture::application->router()->isResolving()
+        && AppFixture::window->findChildren<QWidget*>(QStringLiteral("routerOutgoingCover")).isEmpty();
+}
+
 // The owner's onboarding wizard may open over a store page: close it.
 void closeWizards()
 {
     for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
         if (Route* route = Route::of(view); route && !route->isCompleted())
             route->dismiss();
-    pause(300);
+    ASSERT_TRUE(waitUntil([] { return visible<StoreOnboardingView>() == nullptr; }));
+}
+
+// The store page at `location` settled: its slide over and its store the
+// current one (the dashboard opens the owner's wizard then, when the store
+// wants it), the wizard closed. False when the store never became current.
+bool settleStorePage(const QString& location)
+{
+    const std::string storeId = storeIdOfLocation(location).value_or(std::string());
+    auto* stores = AppFixture::application->scope()->holder<ReraviriStoresBloc>();
+    const bool current = waitUntil([&] {
+        return pageSettled() && stores->runningHandlers() == 0 && stores->state().store
+            && stores->state().store->id == storeId;
+    }, 8000);
+    closeWizards();
+    return current;
+}
+
+// The stores list, its slide over: the next store page slides in from it.
+void goToTheStoresList()
+{
+    auto& router = *AppFixture::application->router();
+    router.go(QStringLiteral("/stores"));
+    ASSERT_TRUE(waitUntil([&] { return router.location() == QLatin1String("/stores") && pageSettled(); }, 8000));
 }
 
 CreateOrUpdateOrderForm* openForm(const QString& location)
 {
-    auto& router = *AppFixture::application->router();
-    router.go(QStringLiteral("/stores"));
-    waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+    goToTheStoresList();
     // A form the sign-in's refresh showed leaves once its transition ends: never take that one.
     waitUntil([] { return AppFixture::window->findChildren<CreateOrUpdateOrderForm*>().isEmpty(); }, 8000);
-    pause(400);
-    router.go(location);
+    AppFixture::application->router()->go(location);
     CreateOrUpdateOrderForm* form = nullptr;
     waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 8000);
-    pause(600);
-    closeWizards();
+    if (!settleStorePage(location))
+        return nullptr;
     return form;
+}
+
+// What the form asks for at its opening has come in: the lines' products and
+// their shipping tables, the places to ship to, the price.
+bool openingLoaded(const CreateOrUpdateOrderForm* form)
+{
+    const OrderFormState& s = form->state();
+    const auto waiting = [](const auto& list) {
+        return list && list->phase == std::decay_t<decltype(*list)>::Phase::waiting;
+    };
+    if (waiting(s.countries()) || waiting(s.states()) || waiting(s.cities()) || waiting(s.shippingPriceList()))
+        return false;
+    for (const auto& line : s.values().items)
+        if (!s.productCache().contains(line.productId))
+            return false;
+    // The countries are asked for last, once the tables are in.
+    const bool countriesAsked = s.enabledCountries().empty() || s.countries();
+    return s.shippingPriceIds() && countriesAsked && !s.isRecalculating();
+}
+
+// Whether `widget` shows whole inside the scroll area's viewport.
+bool shownWhole(const QScrollArea* scroll, const QWidget* widget)
+{
+    const QRect at(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    return scroll->viewport()->rect().contains(at);
 }
 
 QString labelText(const QString& name)
@@ -115,8 +166,10 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
     EXPECT_EQ(labelText(QStringLiteral("controlSummary")), QStringLiteral("draft • unpaid • pending"));
     form->setSectionOpen(QStringLiteral("history"), true);
-    pause(100);
-    EXPECT_TRUE(visible<QLabel>(QStringLiteral("noOrderHistory"))->text().contains(QStringLiteral("No order history")));
+    EXPECT_TRUE(waitUntil([] {
+        auto* none = visible<QLabel>(QStringLiteral("noOrderHistory"));
+        return none && none->text().contains(QStringLiteral("No order history"));
+    }));
     EXPECT_TRUE(server->requests("GET", "/countries").empty());
     EXPECT_TRUE(server->requests("GET", "/states").empty());
     EXPECT_TRUE(server->requests("GET", "/cities").empty());
@@ -125,23 +178,26 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     // the bottom of the form brings the wrong phone into view and focuses it.
     for (const char* section : {"customer", "shipping", "control"})
         form->setSectionOpen(QString::fromLatin1(section), true);
-    pause(50);
-    auto* phone = visible<QLineEdit>(QStringLiteral("customerPhone"));
-    ASSERT_NE(phone, nullptr);
+    QLineEdit* phone = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (phone = visible<QLineEdit>(QStringLiteral("customerPhone"))) != nullptr; }));
     QTest::keyClicks(phone, QStringLiteral("0661-22-33-44"));
     auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("orderFormScroll"));
     ASSERT_NE(scroll, nullptr);
-    const auto phoneInView = [&] {
-        const QRect r(phone->mapTo(scroll->viewport(), QPoint(0, 0)), phone->size());
-        return scroll->viewport()->rect().contains(r);
+    const auto phoneInView = [&] { return shownWhole(scroll, phone); };
+    const auto phoneWarned = [&] {
+        auto* error = visible<QLabel>(QStringLiteral("customerPhoneError"));
+        return error && error->text() == QLatin1String("Invalid phone number") && phone->hasFocus() && phoneInView();
     };
     for (int again = 0; again < 2; ++again) {
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        // At the bottom once the opened sections are laid out: the phone out of view.
+        ASSERT_TRUE(waitUntil([&] {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            return !phoneInView();
+        }));
         visible<QWidget>(QStringLiteral("saveOrderButton"))->setFocus();
-        ASSERT_FALSE(phoneInView());
         form->saveAction();
-        pause(50);
-        EXPECT_EQ(visible<QLabel>(QStringLiteral("customerPhoneError"))->text(), QStringLiteral("Invalid phone number"));
+        EXPECT_TRUE(waitUntil(phoneWarned));
+        EXPECT_EQ(labelText(QStringLiteral("customerPhoneError")), QStringLiteral("Invalid phone number"));
         EXPECT_TRUE(phone->hasFocus());
         EXPECT_TRUE(phoneInView());
         EXPECT_TRUE(phone->property("invalid").toBool());
@@ -155,8 +211,7 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     QTest::keyClicks(phone, QStringLiteral("0661223344"));
     form->state().edit([](OrderFormValues& v) { v.manualTotal = QStringLiteral("1,500"); });
     form->saveAction();
-    pause(50);
-    EXPECT_EQ(visible<QLabel>(QStringLiteral("finalTotalError"))->text(), QStringLiteral("Value must be numeric."));
+    EXPECT_TRUE(waitUntil([] { return labelText(QStringLiteral("finalTotalError")) == QLatin1String("Value must be numeric."); }));
     EXPECT_TRUE(server->requests("POST", "/orders").empty());
 
     form->state().edit([](OrderFormValues& v) { v.manualTotal.clear(); });
@@ -223,7 +278,7 @@ TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
     QPointer<CreateOrUpdateOrderForm> form = openForm(create);
     ASSERT_NE(form, nullptr);
     form->setSectionOpen(QStringLiteral("customer"), true);
-    pause(50);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("customerName")) != nullptr; }));
     QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QStringLiteral("First Customer"));
 
     // Typed but not saved: the same location again gives a blank form.
@@ -237,7 +292,9 @@ TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
     for (const char* name : {"First Customer", "Second Customer"}) {
         SCOPED_TRACE(name);
         form->setSectionOpen(QStringLiteral("customer"), true);
-        pause(50);
+        ASSERT_TRUE(waitUntil([] {
+            return visible<QLineEdit>(QStringLiteral("customerName")) && visible<QLineEdit>(QStringLiteral("customerPhone"));
+        }));
         QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QString::fromLatin1(name));
         QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerPhone")), QStringLiteral("0661223344"));
         form->saveAction();
@@ -271,14 +328,19 @@ TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
     form->state().chooseWilaya(31);
     QComboBox* commune = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (commune = visible<QComboBox>(QStringLiteral("communePicker"))) && commune->count() > 2; }));
-    form->state().chooseCommune(commune->itemData(1).toInt());
-    pause(100);
+    const int picked = commune->itemData(1).toInt();
+    form->state().chooseCommune(picked);
     const QString chosen = form->state().values().shippingCity;
     ASSERT_FALSE(chosen.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return (commune = visible<QComboBox>(QStringLiteral("communePicker"))) != nullptr; }));
+    // The section is drawn again around the choice: the new picker shows it.
+    ASSERT_TRUE(waitUntil([&] {
+        commune = visible<QComboBox>(QStringLiteral("communePicker"));
+        return commune && commune->currentData().toInt() == picked;
+    }));
     auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("orderFormScroll"));
     ASSERT_NE(scroll, nullptr);
-    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    // The opened sections laid out: taller than the window.
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
     scroll->ensureWidgetVisible(commune);
     const int before = scroll->verticalScrollBar()->value();
     const QPointF at(commune->width() / 2.0, commune->height() / 2.0);
@@ -290,7 +352,8 @@ TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
             EXPECT_NE(scroll->verticalScrollBar()->value(), before);
         }
     }
-    pause(100);
+    // Nothing to wait for: the commune must stay as it was, the picker unfocused.
+    spinEventLoop(100);
     EXPECT_EQ(form->state().values().shippingCity, chosen);
     EXPECT_FALSE(commune->hasFocus());
 }
@@ -336,14 +399,11 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
     signInSofia();
     for (const char* code : {"ar", "fr", "en"}) {
         useLanguage(code);
-        auto& router = *AppFixture::application->router();
-        router.go(QStringLiteral("/stores"));
-        waitUntil([&] { return router.location() == QLatin1String("/stores"); });
-        pause(400);
-        router.go(QStringLiteral("/stores/s9/orders/o-review"));
+        const QString location = QStringLiteral("/stores/s9/orders/o-review");
+        goToTheStoresList();
+        AppFixture::application->router()->go(location);
         ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
-        pause(600);
-        closeWizards();
+        ASSERT_TRUE(settleStorePage(location));
         const QString warning = visible<QLabel>(QStringLiteral("reviewWarningText"))->text();
         if (QLatin1String(code) == QLatin1String("en")) {
             EXPECT_EQ(warning, QStringLiteral("This order is under review by \"Yacine Confirmer\". Do you want to continue?"));
@@ -352,10 +412,13 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
         QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
         CreateOrUpdateOrderForm* form = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
-        pause(500);
         for (const char* section : {"customer", "shipping", "items", "customFields", "history", "control"})
             form->setSectionOpen(QString::fromLatin1(section), true);
-        pause(500);
+        // The warning gone, the order's lines and places in: what the screenshot shows.
+        EXPECT_TRUE(waitUntil([&] {
+            return !visible<QPushButton>(QStringLiteral("reviewWarningNext")) && visible<QLabel>(QStringLiteral("itemsTotal"))
+                && openingLoaded(form);
+        }, 5000));
         if (QLatin1String(code) == QLatin1String("en")) {
             EXPECT_EQ(labelText(QStringLiteral("itemsSummary")), QStringLiteral("4 product(s) • 4050.00 DZD"));
             EXPECT_EQ(visible<QLabel>(QStringLiteral("itemsTotal"))->text(), QStringLiteral("Subtotal: 4050.00"));
@@ -375,16 +438,25 @@ TEST_F(AppFixture, OrderPageNewFormScreenshots)
         useLanguage(code);
         CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
         ASSERT_NE(form, nullptr);
-        pause(300);
+        // A store without countries ships to Algeria once its opening is in.
+        EXPECT_TRUE(waitUntil([&] { return openingLoaded(form) && form->state().values().shippingCountry == QLatin1String("DZ"); }));
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_") + QLatin1String(code));
         // The shipping types: three equal cards whose labels fit in their two lines.
         auto* shipping = visible<OrderSectionCard>(QStringLiteral("shippingSection"));
         ASSERT_NE(shipping, nullptr);
         shipping->setOpen(true);
-        pause(300);
         std::vector<QWidget*> cards;
-        for (const char* type : {"home", "pickup", "store"})
-            cards.push_back(visible<QWidget>(QStringLiteral("shippingType_") + QLatin1String(type)));
+        const auto laidOut = [&] {
+            cards.clear();
+            for (const char* type : {"home", "pickup", "store"})
+                cards.push_back(visible<QWidget>(QStringLiteral("shippingType_") + QLatin1String(type)));
+            return std::all_of(cards.begin(), cards.end(), [&](QWidget* card) {
+                auto* label = card ? card->findChild<QLabel*>(QStringLiteral("shippingTypeLabel")) : nullptr;
+                return label && std::abs(card->width() - cards.front()->width()) <= 1
+                    && label->height() >= label->heightForWidth(label->width()) && card->rect().contains(label->geometry());
+            });
+        };
+        EXPECT_TRUE(waitUntil(laidOut));
         for (QWidget* card : cards) {
             ASSERT_NE(card, nullptr);
             EXPECT_NEAR(card->width(), cards.front()->width(), 1);
@@ -393,9 +465,10 @@ TEST_F(AppFixture, OrderPageNewFormScreenshots)
             EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
             EXPECT_TRUE(card->rect().contains(label->geometry()));
         }
-        if (auto* area = form->findChild<QScrollArea*>())
+        if (auto* area = form->findChild<QScrollArea*>()) {
             area->ensureWidgetVisible(cards.front(), 0, 120);
-        pause(300);
+            EXPECT_TRUE(waitUntil([&] { return shownWhole(area, cards.front()); }));
+        }
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_shipping_") + QLatin1String(code));
     }
 }
@@ -430,8 +503,17 @@ TEST_F(AppFixture, TheFieldCaptionsStandOnTheStartSideOfTheirFields)
         for (const char* section : {"customerSection", "controlSection"})
             if (auto* card = form->findChild<OrderSectionCard*>(QString::fromLatin1(section)))
                 card->setOpen(true);
-        pause(300);
         const Qt::LayoutDirection start = QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        // The opened sections laid out: each caption drawn on its side.
+        EXPECT_TRUE(waitUntil([&] {
+            for (const char* field : {"customerName", "internalNote"}) {
+                auto* caption = visible<QLabel>(QString::fromLatin1(field) + QStringLiteral("Caption"));
+                if (!caption || caption->text().isEmpty() || !visible<QLineEdit>(QString::fromLatin1(field))
+                    || inkSide(caption) != start)
+                    return false;
+            }
+            return true;
+        }));
         for (const char* field : {"customerName", "internalNote"}) {
             SCOPED_TRACE(field);
             auto* caption = visible<QLabel>(QString::fromLatin1(field) + QStringLiteral("Caption"));
@@ -440,9 +522,11 @@ TEST_F(AppFixture, TheFieldCaptionsStandOnTheStartSideOfTheirFields)
             EXPECT_EQ(visible<QLineEdit>(QString::fromLatin1(field))->layoutDirection(), start);
             EXPECT_EQ(inkSide(caption), start) << caption->text().toStdString();
         }
-        if (auto* area = form->findChild<QScrollArea*>())
-            area->ensureWidgetVisible(visible<QLineEdit>(QStringLiteral("internalNote")), 0, 160);
-        pause(300);
+        if (auto* area = form->findChild<QScrollArea*>()) {
+            auto* note = visible<QLineEdit>(QStringLiteral("internalNote"));
+            area->ensureWidgetVisible(note, 0, 160);
+            EXPECT_TRUE(waitUntil([&] { return shownWhole(area, note); }));
+        }
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("form_note_caption_") + QLatin1String(code));
     }
 }
@@ -480,15 +564,13 @@ CreateOrUpdateOrderForm* openOrderUnderReview()
 {
     useLanguage("en");
     signInSofia();
-    auto& router = *AppFixture::application->router();
-    router.go(QStringLiteral("/stores"));
-    waitUntil([&] { return router.location() == QLatin1String("/stores"); });
-    pause(400);
-    router.go(QStringLiteral("/stores/s9/orders/o-review"));
+    const QString location = QStringLiteral("/stores/s9/orders/o-review");
+    goToTheStoresList();
+    AppFixture::application->router()->go(location);
     if (!waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000))
         return nullptr;
-    pause(600);
-    closeWizards();
+    if (!settleStorePage(location))
+        return nullptr;
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
     CreateOrUpdateOrderForm* form = nullptr;
     waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000);
@@ -503,17 +585,21 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     ASSERT_NE(items, nullptr);
     // The opening recalculations (after the products, then after the geography)
     // come first: wait until the form is quiet, then only what Cancel sends counts.
-    waitUntil([] { return !server->requests("POST", "/orders/calculate").empty(); }, 3000);
-    for (std::size_t seen = 0; seen != server->requests().size();) {
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/orders/calculate").empty() && openingLoaded(form); }, 5000));
+    // The price's countdown (500 ms after a change) shows nowhere: quiet means
+    // nothing more sent for longer than it.
+    for (std::size_t seen = 0, round = 0; seen != server->requests().size() && round < 10; ++round) {
         seen = server->requests().size();
-        pause(700);
+        spinEventLoop(700);
     }
     server->clearLog();
     items->tapPart(1, OrderItemCardPart::decrease);  // the belt: quantity 1
     ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteItemMessage")) != nullptr; }));
     EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteItemMessage"))->text(), QStringLiteral("هل تريد حذف المنتج من السلة؟"));
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("deleteItemCancel")), Qt::LeftButton);
-    pause(600);
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteItemMessage")) == nullptr; }));
+    // Cancel must send nothing: time for the 500 ms price countdown to have run out.
+    spinEventLoop(600);
     EXPECT_EQ(form->state().values().items.size(), 2u);
     std::string sent;
     for (const auto& request : server->requests())
