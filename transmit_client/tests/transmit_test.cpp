@@ -218,10 +218,15 @@ TEST_F(TransmitTest, SilentHubIsReconnectedOnceEvenWhenTheStreamAlsoEnds)
     EXPECT_EQ(hub->status(), TransmitStatus::connected);
     server().dropStreams();
     clock->advance(1ms);
-    QTest::qWait(100);  // the end of the stream arrives too
+    ASSERT_TRUE(waitUntil([&] { return attempts.size() == 1; }));
+    // The end of the stream arrives too and must schedule no second attempt:
+    // nothing tells when it has been read, so a pause.
+    QTest::qWait(100);
     EXPECT_EQ(attempts, std::vector<int>{1});
 
     reconnect(*hub);
+    EXPECT_TRUE(waitUntil([&] { return server().streamRequests() == 2; }));
+    // One stream only: a pause for a further one that must not come.
     QTest::qWait(50);
     EXPECT_EQ(server().streamRequests(), 2);
     EXPECT_EQ(attempts, std::vector<int>{1});
@@ -267,6 +272,7 @@ TEST_F(TransmitTest, RefusedHubBacksOffWithJitterThenGivesUpForGood)
 
     server().setRefuseStreams(false);
     clock->advance(10min);
+    // A hub that gave up opens no stream: a pause for one that must not come.
     QTest::qWait(50);
     EXPECT_EQ(server().streamRequests(), 21);
     EXPECT_EQ(hub->status(), TransmitStatus::disconnected);
