@@ -271,7 +271,11 @@ TEST_F(SmartFilterBarMenuTest, WithoutKeysOrSavedFiltersTheMenuOffersCreation)
         else
             menu->findChild<QAction*>(QStringLiteral("noSavedFiltersEntry"))->trigger();
         EXPECT_FALSE(menu->isVisible());
-        QTest::qWait(20);
+        // The editor has answered and the menu taken its answer in.
+        EXPECT_TRUE(selvo::testing::waitUntil([&] {
+            return host.editorCalls == calls + 1 && host.createAnswers.isEmpty()
+                && host.stateChanges == states + (c.answer ? 1 : 0);
+        }));
         settle();
         EXPECT_EQ(host.editorCalls, calls + 1);
         if (c.answer) {
