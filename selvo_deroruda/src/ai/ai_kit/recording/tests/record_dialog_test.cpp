@@ -10,7 +10,9 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "testing/stand_in/logged_parts.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -262,8 +264,10 @@ TEST_F(RecordDialogTest, PreviewPlaysFromTheStartAfterTheEnd)
     click(find<QAbstractButton>(QStringLiteral("recordPreviewPlay")));
     EXPECT_EQ(player->seeks, std::vector<qint64>{0});
     EXPECT_TRUE(player->playing);
-    // Download saves a second copy under a new name.
-    QTest::qWait(2);
+    // Download saves a second copy under a new name: its stamp, a later millisecond than the first copy's.
+    ASSERT_EQ(downloaded().size(), 1);
+    const qint64 firstStamp = QFileInfo(downloaded()[0]).completeBaseName().section(QLatin1Char('_'), 1).toLongLong();
+    ASSERT_TRUE(testing::waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > firstStamp; }));
     click(button("recordDownload"));
     EXPECT_EQ(downloaded().size(), 2);
     click(button("recordRemove"));
