@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/shell/web_auth/web_view_auth_session.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -13,6 +12,7 @@
 
 #include <QCoroSignal>
 
+#include <memory>
 #include <optional>
 
 namespace selvo::ui {
@@ -72,6 +72,10 @@ signals:
     void callbackReached(const QUrl& url);
 };
 
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
 class AuthWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -79,7 +83,6 @@ public:
     {
         setWindowTitle(QStringLiteral("Authenticate"));
         setObjectName(QStringLiteral("webAuthWindow"));
-        setAttribute(Qt::WA_DeleteOnClose);
         resize(1280, 720);
         // A profile of its own, kept in memory only.
         auto* profile = new QWebEngineProfile(this);
@@ -142,11 +145,13 @@ QCoro::Task<QUrl> WebViewAuthSession::authenticate(QWidget* context, QUrl start,
 {
     if (!webAuthSchemes().contains(callbackScheme, Qt::CaseInsensitive))
         throw std::runtime_error("The callback scheme is not registered");
-    QPointer<AuthWindow> window = new AuthWindow(start, callbackScheme);
+    // Deleted once its answer is taken. Deleted on close, it could go before
+    // the answer's queued delivery to the waiting sign-in, which then waited for good.
+    const std::unique_ptr<AuthWindow, DeleteLater> window(new AuthWindow(start, callbackScheme));
     if (context && context->window())
         window->move(context->window()->geometry().center() - window->rect().center());
     window->show();
-    const QUrl url = co_await qCoro(window.data(), &AuthWindow::ended);
+    const QUrl url = co_await qCoro(window.get(), &AuthWindow::ended);
     if (url.isEmpty())
         throw WebAuthCanceled();
     co_return url;
