@@ -42,8 +42,6 @@ public:
         server->put("__storage", {{"id", "deroruda/app-archive.json"},
                                   {"contentType", "application/json"},
                                   {"text", R"({"items": []})"}});
-        if (beforeStart)
-            beforeStart();
         folder = std::make_unique<QTemporaryDir>();
         // A newcomer who has chosen a language once: the screens, not the chooser.
         QFile seen(folder->filePath("preferences.json"));
@@ -58,6 +56,8 @@ public:
             firstFrames()++;
             window->show();
         }, [](void*, int) {}, nullptr, nullptr};
+        if (beforeStart)
+            beforeStart();
         application = std::make_unique<Application>(
             host.get(), Application::Options{folder->filePath("preferences.json"), QString::fromStdString(server->apiBase()),
                                  QString::fromStdString(server->origin()), serverWaitAtStart});
@@ -108,7 +108,7 @@ public:
         return selvo::testing::waitUntil([&] { return application->router()->location() == location; }, timeoutMs);
     }
 
-    // A program's own scripts for the start, set before its suite starts.
+    // A program's own scripts and preferences for the start, set before its suite starts.
     static inline std::function<void()> beforeStart;
     // Long enough that a loaded machine's start still mounts with the SDK started.
     static inline std::chrono::milliseconds serverWaitAtStart{10000};
