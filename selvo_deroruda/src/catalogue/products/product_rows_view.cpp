@@ -440,8 +440,7 @@ bool ProductRowsView::updateAnimating()
         }
     }
     if (active && !m_ticker) {
-        Clock* clock = RootScope::clockOf(this);
-        m_ticker = clock->start(clock->frameInterval(), true, this, [this] { tick(); });
+        m_ticker = RootScope::clockOf(this)->startFrames(this, [this] { tick(); });
     } else if (!active && m_ticker) {
         m_ticker.reset();
     }

@@ -235,7 +235,7 @@ void Animation::run(double target, milliseconds runtime)
     }
     m_started = m_clock->now();
     m_runtime = runtime;
-    m_frames = m_clock->start(m_clock->frameInterval(), true, this, [this] { tick(); });
+    m_frames = m_clock->startFrames(this, [this] { tick(); });
     m_end = m_clock->start(runtime, false, this, [this] { end(); });
 }
 

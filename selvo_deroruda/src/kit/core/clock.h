@@ -43,6 +43,12 @@ public:
     // times, first and last values stay).
     [[nodiscard]] virtual milliseconds frameInterval() const { return milliseconds(16); }
 
+    // A motion's frames: fn every frame interval while `context` lives and the timer runs.
+    [[nodiscard]] std::unique_ptr<ClockTimer> startFrames(QObject* context, std::function<void()> fn)
+    {
+        return start(frameInterval(), true, context, std::move(fn));
+    }
+
     // The wall clock over QTimer; lives for the whole process.
     static Clock* system();
 };

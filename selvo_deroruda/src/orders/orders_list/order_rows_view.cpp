@@ -477,8 +477,7 @@ void OrderRowsView::updateTicking()
         }
     }
     if (moving && !m_ticker) {
-        Clock* clock = RootScope::clockOf(this);
-        m_ticker = clock->start(clock->frameInterval(), true, this, [this] { tick(); });
+        m_ticker = RootScope::clockOf(this)->startFrames(this, [this] { tick(); });
     } else if (!moving && m_ticker) {
         m_ticker.reset();
     }

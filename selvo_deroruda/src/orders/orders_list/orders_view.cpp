@@ -639,7 +639,7 @@ void OrdersView::animateSheet(double to, std::function<void()> then)
                 then();
         }
     };
-    m_sheetTimer = clock->start(clock->frameInterval(), true, this, step);
+    m_sheetTimer = clock->startFrames(this, step);
 }
 
 void OrdersView::handleFocus(const OrderRef& order)

@@ -142,7 +142,7 @@ void EditorRightPanel::scrollToTop()
         return;
     Clock* clock = RootScope::clockOf(this);
     const milliseconds start = clock->now();
-    m_scroll = clock->start(clock->frameInterval(), true, this, [this, bar, from, start, clock] {
+    m_scroll = clock->startFrames(this, [this, bar, from, start, clock] {
         const double t = std::min(1.0, static_cast<double>((clock->now() - start).count()) / 200.0);
         const double eased = 1 - (1 - t) * (1 - t) * (1 - t);
         bar->setValue(static_cast<int>(std::lround(from * (1 - eased))));

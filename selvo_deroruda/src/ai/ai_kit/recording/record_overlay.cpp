@@ -91,7 +91,7 @@ RecordOverlay::RecordOverlay(QSize anchorSize, QWidget* anchor, RecordingCallsRe
     setAccessibleName(recordTexts(anchor).recording());
     setCursor(Qt::PointingHandCursor);
     m_born = m_clock->now();
-    m_frames = m_clock->start(m_clock->frameInterval(), true, this, [this] { frame(); });
+    m_frames = m_clock->startFrames(this, [this] { frame(); });
     watchAnchor();
     QMetaObject::invokeMethod(this, &RecordOverlay::startRecording, Qt::QueuedConnection);
 }
