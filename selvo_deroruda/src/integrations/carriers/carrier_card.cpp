@@ -138,6 +138,7 @@ void CarrierCard::rebuild()
     IntegrationCard::Options options;
     options.logo = m_blueprint.logo(nullptr, m_shown, 48);
     options.content = integrationCardContent(this, view.title, view.description);
+    options.key = m_blueprint.name;
     QPointer<CarrierCard> self(this);
     if (!m_shown.connected) {
         options.onAction = [self, run = view.connect.run] {

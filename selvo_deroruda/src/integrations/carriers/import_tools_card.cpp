@@ -42,6 +42,7 @@ QWidget* importToolsCard(QWidget* parent, const Store& store)
     IntegrationCard::Options options;
     options.logo = new GlyphView(icons::rounded("import_export"), kImportBlue, 56);
     options.content = integrationCardContent(parent, title, text);
+    options.key = QStringLiteral("importTools");
     QPointer<QWidget> owner(parent);
     options.onAction = [owner, target] {
         if (Navigation* navigation = owner ? Navigation::of(owner) : nullptr)

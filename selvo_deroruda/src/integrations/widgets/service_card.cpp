@@ -214,6 +214,7 @@ void ServiceIntegrationCard::rebuild()
     IntegrationCard::Options options;
     options.logo = m_service.logo(nullptr, m_shown, 48);
     options.content = integrationCardContent(this, texts.title, texts.description);
+    options.key = m_service.name;
     const auto openSettings = [this] { m_service.openSettings(this, m_store); };
     if (!m_shown.present) {
         if (m_service.connectOpens)

@@ -404,6 +404,7 @@ public:
                 m_focusInKind = widget->metaObject();
                 m_focusInRoute = Route::of(widget);
                 m_focusInInRoute = !m_focusInRoute.isNull();
+                m_lastHandedTo = m_awaitingHandedTo ? widget : nullptr;
                 if (m_awaitingHandedTo) {
                     m_awaitingHandedTo = false;
                     m_handedTo = widget;
@@ -455,6 +456,7 @@ private:
             m_leftPlace.kind = m_focusInKind;
             m_leftRoute = m_focusInRoute;
             m_leftInRoute = m_focusInInRoute;
+            m_leftHandedTo = widget == m_lastHandedTo && !widget->property(kFocusReached).toBool();
             if (!std::exchange(m_leftQueued, true))
                 QMetaObject::invokeMethod(this, [this] { settleLeft(); }, Qt::QueuedConnection);
         }
@@ -468,6 +470,20 @@ private:
         const QWidget* focus = m_leftPlace.window->focusWidget();
         if (focus && focus->isVisible())
             return;  // chosen since
+        if (std::exchange(m_leftHandedTo, false)) {
+            // Qt had handed it the focus of a control that went before it (a
+            // rebuild hid one card, then another's remade its own): the place
+            // the user was in is still the one followed.
+            m_leftPlace = {};
+            queueCheck();
+            QMetaObject::invokeMethod(
+                this,
+                [this, place = m_handOnPlace, route = m_handOnRoute, inRoute = m_handOnInRoute] {
+                    settleOnNeighbour(place, route, inRoute);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         handOnFromGone(std::exchange(m_leftPlace, {}), m_leftRoute, m_leftInRoute);
     }
 
@@ -623,7 +639,9 @@ private:
     QPointer<Route> m_leftRoute;
     bool m_leftInRoute = false;
     bool m_leftQueued = false;
+    bool m_leftHandedTo = false;  // it had the focus from Qt's hand-over only
     QPointer<QWidget> m_handedTo;
+    QPointer<QWidget> m_lastHandedTo;  // the focus's control, when Qt's hand-over gave it
     bool m_handOnPending = false;
     bool m_awaitingHandedTo = false;
     bool m_active = false;

@@ -570,6 +570,71 @@ TEST_F(FocusHandOverTest, AControlFocusedWhileHiddenByARebuildHasTheFocusOnceSho
     }
 }
 
+// Two cards remade in one turn (a language switch): the first hides its old
+// content, so Qt hands the focus to the next card's button, and that card
+// then deletes its own old content. The focus goes to the new button the user
+// was on, not to the next card's.
+TEST_F(FocusHandOverTest, TwoCardsRemadeInOneTurnGiveTheFocusBackToTheButtonTheUserWasOn)
+{
+    // A card holds its content in a box it swaps whole: the old one hidden
+    // (`hide`) or left as it is, and deleted later.
+    struct Card {
+        QWidget* card = nullptr;
+        QWidget* content = nullptr;
+        QString name;
+        void remake(bool hide)
+        {
+            if (content) {
+                card->layout()->removeWidget(content);
+                if (hide)
+                    content->hide();
+                content->deleteLater();
+            }
+            content = new QWidget(card);
+            auto* row = new QHBoxLayout(content);
+            for (const char* part : {"Open", "Settings"}) {
+                auto* button = new QPushButton(QString::fromLatin1(part), content);
+                button->setObjectName(name + QString::fromLatin1(part));
+                row->addWidget(button);
+            }
+            card->layout()->addWidget(content);
+        }
+        [[nodiscard]] QPushButton* button(const char* part) const
+        {
+            return content->findChild<QPushButton*>(name + QString::fromLatin1(part));
+        }
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const char* part : {"Open", "Settings"}) {
+            SCOPED_TRACE(std::string(part) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            auto* page = new QWidget(window.get());
+            page->setGeometry(0, 0, 600, 400);
+            auto* column = new QVBoxLayout(page);
+            Card first{.card = new QWidget(page), .name = QStringLiteral("summary")};
+            Card second{.card = new QWidget(page), .name = QStringLiteral("pixel")};
+            for (Card* card : {&first, &second}) {
+                new QVBoxLayout(card->card);
+                card->remake(false);
+                column->addWidget(card->card);
+            }
+            page->show();
+            settle();
+            QPushButton* on = first.button(part);
+            on->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(on, Qt::Key_Shift);
+            first.remake(true);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("pixelOpen"));  // Qt's hand-over
+            second.remake(false);
+            settle();
+            EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(first.button(part)));
+            EXPECT_EQ(QApplication::focusWidget(), first.button(part));
+            delete page;
+            settle();
+        }
+    }
+}
+
 // A field's own button standing above it, in its label's row (a clear ×):
 // Tab reaches it right after the field, Shift+Tab right before it.
 TEST_F(FocusHandOverTest, AFieldsOwnButtonsComeRightAfterIt)

@@ -85,10 +85,9 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QWidget(par
     if (options.content) {
         options.content->setParent(inner);
         column->addWidget(options.content);
-        // The focus given back after a rebuild stays on this integration's card.
-        if (const auto* heading = options.content->findChild<QLabel*>(QStringLiteral("integrationCardTitle")))
-            setFocusKey(this, heading->text());
     }
+    if (!options.key.isEmpty())
+        setFocusKey(this, options.key);
     column->addStretch(1);
 }
 

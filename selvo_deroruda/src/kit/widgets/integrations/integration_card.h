@@ -30,6 +30,9 @@ public:
         QString actionLabel;
         std::optional<Glyph> actionIcon;
         std::function<void()> onTap;
+        // What the card stands for in every language (an integration's name):
+        // the focus given back after a rebuild stays on this card's controls.
+        QString key;
     };
     explicit IntegrationCard(Options options, QWidget* parent = nullptr);
 

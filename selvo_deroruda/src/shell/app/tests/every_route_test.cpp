@@ -120,11 +120,7 @@ const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStringLiter
 const std::map<QString, const char*> kKnownTabWalkFaults = {};
 
 // Focus findings known and not mended yet, by the text of the finding.
-const std::map<QString, const char*> kKnownFocusFaults = {
-    {QStringLiteral("/integrationCard/"),
-     "an integration card made anew in another language is keyed by its title: its buttons' focus goes elsewhere"},
-    {QStringLiteral("ecotrackSummaryOpen"), "the overview's courier summary made anew in another language loses its button's focus"},
-};
+const std::map<QString, const char*> kKnownFocusFaults = {};
 
 // Routes whose openers are not pressed, with the reason.
 const std::map<QString, const char*> kNoOpeners = {
