@@ -100,16 +100,7 @@ const std::map<QString, const char*> kKnownFaults = {};
 
 // Layout findings known and not mended yet, by the text of the finding: left
 // out of the audit's verdict (and printed), with the reason.
-const std::map<QString, const char*> kKnownLayoutFaults = {
-    {QStringLiteral("painted text cut for want of room (15 px): \"fast\""),
-     "a model's speed badge painted in 15 px of the model picker"},
-    {QStringLiteral("aiConsentProgress"), "the AI consent gate's progress layer sits 17 px low, out of sight"},
-    {QStringLiteral("integrationCardDescription"),
-     "a long French description of a courier card is taller than the hub's card at 1280 x 720"},
-    {QStringLiteral("painted text cut for want of room (0 px)"),
-     "the landing editor paints its component tiles before its library panel has a width"},
-    {QStringLiteral("sidePanelRoute/categoryPanel"), "the category panel is measured while it still slides in"},
-};
+const std::map<QString, const char*> kKnownLayoutFaults = {};
 
 // The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
 // others are printed with the route.
