@@ -13,8 +13,10 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
+#include <map>
 #include <mutex>
 
 namespace selvo::testing {
@@ -223,30 +225,46 @@ void markDeleted(StandInServer& server, const std::string& path)
 
 }  // namespace
 
-std::string standInPng(int r, int g, int b, int width, int height)
+namespace {
+
+std::string makePng(int r, int g, int b, int width, int height)
 {
-    std::string raw;
+    const std::size_t rowBytes = 1 + 3 * std::size_t(std::max(0, width));
+    std::string raw(rowBytes * std::size_t(std::max(0, height)), '\0');
+    const char plain[3] = {char(r), char(g), char(b)};
+    const char light[3] = {char((r + 255) / 2), char((g + 255) / 2), char((b + 255) / 2)};
+    char* at = raw.data();
     for (int y = 0; y < height; ++y) {
-        raw += char(0);  // no filter
+        *at++ = 0;  // no filter
         for (int x = 0; x < width; ++x) {
             const bool band = std::abs(x * height / std::max(1, width) - y) < height / 6;
-            raw += {char(band ? (r + 255) / 2 : r), char(band ? (g + 255) / 2 : g), char(band ? (b + 255) / 2 : b)};
+            const char* pixel = band ? light : plain;
+            *at++ = pixel[0];
+            *at++ = pixel[1];
+            *at++ = pixel[2];
         }
     }
     std::string zlib = {char(0x78), char(0x01)};
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + length >= raw.size();
+    zlib.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
+    for (std::size_t from = 0; from < raw.size() || from == 0; from += 65535) {
+        const std::size_t length = std::min<std::size_t>(65535, raw.size() - from);
+        const bool last = from + length >= raw.size();
         zlib += char(last ? 1 : 0);
         zlib += {char(length & 0xFF), char(length >> 8), char(~length & 0xFF), char((~length >> 8) & 0xFF)};
-        zlib += raw.substr(at, length);
+        zlib.append(raw, from, length);
         if (last)
             break;
     }
+    // Adler-32, reduced once per 5552 bytes (the most that cannot overflow).
     std::uint32_t a = 1, bsum = 0;
-    for (const unsigned char byte : raw) {
-        a = (a + byte) % 65521;
-        bsum = (bsum + a) % 65521;
+    for (std::size_t from = 0; from < raw.size(); from += 5552) {
+        const std::size_t to = std::min(raw.size(), from + 5552);
+        for (std::size_t i = from; i < to; ++i) {
+            a += (unsigned char)raw[i];
+            bsum += a;
+        }
+        a %= 65521;
+        bsum %= 65521;
     }
     putBigEndian(zlib, (bsum << 16) | a);
     std::string png = "\x89PNG\r\n\x1a\n";
@@ -257,6 +275,32 @@ std::string standInPng(int r, int g, int b, int width, int height)
     pngChunk(png, "IHDR", header);
     pngChunk(png, "IDAT", zlib);
     pngChunk(png, "IEND", {});
+    return png;
+}
+
+}  // namespace
+
+// The tests ask for the same few pictures over and over (a gallery's tiles,
+// a store's images): each is made once, up to 64 MB of them.
+std::string standInPng(int r, int g, int b, int width, int height)
+{
+    static std::mutex mutex;
+    static std::map<std::array<int, 5>, std::string> made;
+    static std::size_t madeBytes = 0;
+    const std::array<int, 5> key = {r, g, b, width, height};
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = made.find(key); found != made.end())
+            return found->second;
+    }
+    std::string png = makePng(r, g, b, width, height);
+    std::lock_guard lock(mutex);
+    if (madeBytes + png.size() > (std::size_t(64) << 20)) {
+        made.clear();
+        madeBytes = 0;
+    }
+    if (made.emplace(key, png).second)
+        madeBytes += png.size();
     return png;
 }
 
