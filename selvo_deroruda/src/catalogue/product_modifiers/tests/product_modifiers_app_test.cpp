@@ -331,7 +331,9 @@ TEST_F(ProductModifiers, AnAddonAddedDuringItsPhotosUploadCarriesItsAddress)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);  // a new picture's pixels are not set
+    picture.save(&buffer, "PNG");
     QMimeData data;
     data.setData(QStringLiteral("image/png"), png);
     auto dropping = image->dropZone()->drop(data);

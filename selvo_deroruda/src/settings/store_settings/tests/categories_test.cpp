@@ -185,7 +185,9 @@ TEST_F(CategoriesTest, ASaveDuringThePicturesUploadSavesItsAddress)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);  // a new picture's pixels are not set
+    picture.save(&buffer, "PNG");
     data.setData(QStringLiteral("image/png"), png);
     auto dropping = image->dropZone()->drop(data);
     ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("POST", "/services/files").empty(); }));

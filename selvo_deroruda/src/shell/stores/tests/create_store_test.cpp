@@ -190,7 +190,9 @@ TEST_F(CreateStoreTest, CreateDuringTheLogoUploadWaitsForItsAddress)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("logo.png"));
-    QImage(8, 8, QImage::Format_ARGB32).save(path);
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::white);  // a new picture's pixels are not set
+    picture.save(path);
     int picks = 0;
     LogoField::setPicker([&](QWidget*, std::function<void(const QString&)> done) {
         ++picks;
