@@ -65,6 +65,8 @@ public:
     [[nodiscard]] int processedCount() const;
     [[nodiscard]] double progress() const;
     [[nodiscard]] bool isProcessing() const { return m_processing; }
+    // The batch or a row's single send on its way: its outcome is still to show.
+    [[nodiscard]] bool isSending() const { return m_processing || !m_singles.empty(); }
     [[nodiscard]] bool isCancelled() const { return m_cancelled; }
     [[nodiscard]] const std::optional<std::string>& globalError() const { return m_globalError; }
     [[nodiscard]] bool canSend() const { return !m_processing && pendingCount() > 0; }

@@ -117,7 +117,7 @@ protected:
             // Escape closes as the close button does: not while a send runs.
             if (Route* route = Route::of(this))
                 route->setEscapeHandler([this] {
-                    if (!m_state || !m_state->isProcessing())
+                    if (!m_state || !m_state->isSending())
                         closeDialog();
                 });
             buildLoading();
@@ -333,7 +333,10 @@ private:
         const BulkDialogTexts t = m_courier->texts(this, m_state.get());
         const BulkSendCore& s = *m_state;
         const bool busy = s.isProcessing();
-        m_close->setEnabled(!busy);
+        // A row sent alone keeps the dialog too: Cancel stops a batch only.
+        const bool singleOnly = s.isSending() && !busy;
+        m_close->setEnabled(!s.isSending());
+        m_cancelOrClose->setEnabled(!singleOnly);
         m_progress->setVisible(busy);
         m_progress->setValue(int(s.progress() * 1000));
         m_sendingLine->setVisible(busy);

@@ -315,6 +315,79 @@ TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
     }
 }
 
+// The cards' own actions: a pending card opens its edit and keeps what was
+// saved for the batch, a failed card's Retry edits and sends it alone (the
+// dialog stays until that send has answered), a sent card copies its tracking.
+TEST_F(EcotrackDialogsTest, TheCardsEditRetryAndCopyTheirRow)
+{
+    BulkSendCore* state = openBulk(seedOrders(2));
+    ASSERT_TRUE(state);
+    auto* list = find<QListView>(QStringLiteral("bulkOrderList"));
+    const auto clickPart = [&](int row, int part) {
+        auto* delegate = static_cast<OrderCardDelegate*>(list->itemDelegate());
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect rect = list->visualRect(index);
+        for (int y = rect.top() + 8; y < rect.bottom(); y += 2)
+            for (int x = rect.left() + 8; x < rect.right(); x += 2)
+                if (delegate->partAt(rect, index, QPoint(x, y), list->layoutDirection()) == part) {
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+                    settle();
+                    return;
+                }
+        ADD_FAILURE() << "no part " << part << " on row " << row;
+    };
+    const auto editShown = [&] { return find(QStringLiteral("ecotrackEditForm")) != nullptr; };
+
+    clickPart(0, 1);
+    ASSERT_TRUE(waitFor(editShown));
+    type(QStringLiteral("nom_client"), QStringLiteral("Nour Edited"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitFor([&] { return !editShown(); }));
+
+    CourierScript answer;
+    answer.create = false;
+    const std::string tracking = courierBook().create("ecotrack", "s1", "e1");
+    answer.body = ordered_json{{"data", {{"created", {{{"reference", "e1"}, {"tracking", tracking}}}},
+                                         {"failed", {{{"reference", "e2"}, {"message", "Téléphone invalide"}}}}}}};
+    courierBook().script("ecotrack", "sendMany", answer);
+    click(QStringLiteral("bulkSend"));
+    ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && state->failedCount() == 1; }));
+    ASSERT_EQ(bulkBodies().size(), 1u);
+    EXPECT_EQ(bulkBodies()[0]["orders"][0].value("nom_client", ""), "Nour Edited");
+
+    CourierScript held;
+    held.delay = std::chrono::milliseconds(600);
+    courierBook().script("ecotrack", "send", held);
+    clickPart(1, 2);
+    ASSERT_TRUE(waitFor(editShown));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitFor([&] { return state->row(1).status == BulkRowStatus::sending; }));
+    settle();
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("bulkClose"))->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("bulkCancelOrClose"))->isEnabled());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+    settle();
+    ASSERT_TRUE(find(QStringLiteral("ecotrackBulkSendDialog")));
+    ASSERT_TRUE(waitFor([&] { return state->row(1).status == BulkRowStatus::success; }));
+    ASSERT_EQ(sends().size(), 1u);
+    EXPECT_EQ(sends()[0].json().value("reference", ""), "e2");
+    settle();
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("bulkClose"))->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("bulkCancelOrClose"))->isEnabled());
+
+    clickPart(0, 2);
+    EXPECT_EQ(launcher->copied, (std::vector<QString>{QString::fromStdString(tracking)}));
+    // After the run's own snack bar.
+    EXPECT_TRUE(waitFor([&] {
+        advance(200);
+        return snackText() == QStringLiteral("Tracking number copied");
+    })) << snackText().toStdString();
+    EXPECT_FALSE(editShown());
+    click(QStringLiteral("bulkCancelOrClose"));
+    advance(400);
+    EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
+}
+
 TEST_F(EcotrackDialogsTest, TheEditDialogChecksAndReturnsTheEditedParcel)
 {
     const ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(seedOrder("e1"), ecotrackStore(), sdkDeliveryCalls()));
