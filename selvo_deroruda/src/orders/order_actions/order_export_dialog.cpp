@@ -331,6 +331,15 @@ private:
             route->dismiss();
     }
 
+    // Closed: its route has ended, though the view still shows while it leaves.
+    [[nodiscard]] static bool closed(const QPointer<ExportOrdersView>& view)
+    {
+        if (!view)
+            return true;
+        const Route* route = Route::of(view);
+        return route && route->isCompleted();
+    }
+
     QCoro::Task<> runExport()
     {
         if (m_exporting)
@@ -364,10 +373,10 @@ private:
                         guard->render();
                     }
                 };
-                options.stopped = [guard] { return guard.isNull(); };
+                options.stopped = [guard] { return closed(guard); };
                 options.listOrders = m_input.listOrders;
                 orders = co_await loadAllOrdersForExport(std::move(options));
-                if (!guard)
+                if (closed(guard))  // nothing saved from a view the merchant closed
                     co_return;
             }
             if (orders.empty()) {

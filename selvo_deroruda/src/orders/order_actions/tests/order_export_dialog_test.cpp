@@ -263,6 +263,35 @@ TEST_F(OrderExportDialogTest, TheKeyboardReachesEveryChoice)
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral(".json|JSON"))) << asked[0].toStdString();
 }
 
+// The close button in the header during the all-orders load: the view goes,
+// no further page is asked for, no file and no success are offered.
+TEST_F(OrderExportDialogTest, TheCloseButtonEndsALoadUnderWay)
+{
+    auto& server = StoresTestEnv::server();
+    ordered_json seed = ordered_json::array();
+    for (int i = 0; i < 250; ++i)
+        seed.push_back(exportSeedOrder(i, "pending"));
+    server.seed("orders", seed);
+    std::vector<QString> asked;
+    auto running = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
+    advance(400);
+    click(window->findChild<QWidget*>(QStringLiteral("scopeAll")));
+    click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
+    ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportProgressText")) == QStringLiteral("100 / 250"); }));
+    EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("exportCancel"))->isEnabled());
+    click(window->findChild<QPushButton*>(QStringLiteral("exportClose")));
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return view() == nullptr;
+    }));
+    for (int i = 0; i < 5; ++i)
+        advance(200);
+    EXPECT_TRUE(running.isReady());
+    EXPECT_EQ(server.requests("GET", "/orders").size(), 1u);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(snackText(), QString());
+}
+
 TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)
 {
     auto& server = StoresTestEnv::server();
