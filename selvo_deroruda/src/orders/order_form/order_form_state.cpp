@@ -568,6 +568,29 @@ QCoro::Task<OrderPricing> OrderFormState::calculateNow()
                                                        v.shippingType, m_storeId);
 }
 
+namespace {
+
+// What a price is asked for: the lines and the destination.
+bool samePricingInputs(const OrderFormValues& a, const OrderFormValues& b)
+{
+    return a.items == b.items && a.shippingAddress == b.shippingAddress && a.shippingCountry == b.shippingCountry
+           && a.shippingState == b.shippingState && a.shippingType == b.shippingType;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<OrderPricing>> OrderFormState::recalculateNow()
+{
+    QPointer<OrderFormState> guard(this);
+    const OrderFormValues asked = m_values;
+    auto calculating = calculateNow();
+    const OrderPricing pricing = co_await std::move(calculating);
+    if (!guard || !samePricingInputs(asked, m_values))
+        co_return std::nullopt;
+    applyPricing(pricing);
+    co_return OrderPricing(pricing);
+}
+
 void OrderFormState::applyPricing(const OrderPricing& pricing)
 {
     m_lastPricing = pricing;

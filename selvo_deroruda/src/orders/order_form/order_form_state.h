@@ -122,6 +122,10 @@ public:
     [[nodiscard]] bool isRecalculating() const { return m_isRecalculating; }
     // The on-demand calculation; failures reach the caller.
     QCoro::Task<OrderPricing> calculateNow();
+    // Prices the form now and applies the answer unless the lines or the
+    // destination changed meanwhile (their own pricing follows); nothing then.
+    // Failures reach the caller.
+    QCoro::Task<std::optional<OrderPricing>> recalculateNow();
     void applyPricing(const OrderPricing& pricing);
 
     // Save.

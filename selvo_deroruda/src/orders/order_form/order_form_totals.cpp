@@ -186,10 +186,15 @@ private:
         QPointer<TotalsPanel> guard(this);
         setBusy(true);
         try {
-            const OrderPricing pricing = co_await m_state.calculateNow();
+            auto recalculating = m_state.recalculateNow();
+            const std::optional<OrderPricing> applied = co_await std::move(recalculating);
             if (!guard)
                 co_return;
-            m_state.applyPricing(pricing);
+            if (!applied) {  // the lines changed meanwhile: their own price follows
+                setBusy(false);
+                co_return;
+            }
+            const OrderPricing pricing = *applied;
             const auto& t = orderFormTexts(this);
             const QString line = t.createOrUpdateOrderForm().pricing().priceSummary(
                 plainDecimalText(pricing.subtotal), totalsNumber(pricing.shippingPrice),

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,9 +27,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace selvo::ui::testing {
@@ -605,6 +608,87 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     for (const auto& request : server->requests())
         sent += request.method + " " + request.target + "\n";
     EXPECT_TRUE(server->requests("POST", "/orders/calculate").empty()) << sent;
+}
+
+// The form once its opening requests and recalculations are over: nothing more
+// sent for longer than the price's countdown (500 ms).
+bool formQuiet(const CreateOrUpdateOrderForm* form)
+{
+    if (!waitUntil([&] { return !AppFixture::server->requests("POST", "/orders/calculate").empty() && openingLoaded(form); }, 5000))
+        return false;
+    for (std::size_t seen = 0, round = 0; seen != AppFixture::server->requests().size() && round < 10; ++round) {
+        seen = AppFixture::server->requests().size();
+        spinEventLoop(700);
+    }
+    return true;
+}
+
+// The recalculate button's answer comes after the merchant changed a line and
+// that line's own price came in: the older answer leaves the newer price.
+TEST_F(AppFixture, ARecalculationOvertakenByAnEditKeepsTheNewerPrice)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    auto gate = std::make_shared<selvo::testing::AnswerGate>();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    server->route("POST", "/orders/calculate", [calls, held = gate->held()](const selvo::testing::LoggedRequest&)
+                                                    -> std::optional<selvo::testing::Answer> {
+        if ((*calls)++ == 0)
+            held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    QTest::mouseClick(visible<QToolButton>(QStringLiteral("recalculateButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return *calls == 1; }));
+    items->tapPart(0, OrderItemCardPart::increase);
+    ASSERT_TRUE(waitUntil([&] { return *calls == 2 && !form->state().isRecalculating(); }, 5000));
+    ASSERT_TRUE(form->state().lastPricing());
+    const double newer = form->state().lastPricing()->subtotal.toDouble();
+    const QString shown = labelText(QStringLiteral("finalTotal"));
+    gate->open();
+    ASSERT_TRUE(waitUntil([] { return visible<QToolButton>(QStringLiteral("recalculateButton")) != nullptr; }, 5000));
+    spinEventLoop(100);
+    EXPECT_EQ(form->state().lastPricing()->subtotal.toDouble(), newer);
+    EXPECT_EQ(labelText(QStringLiteral("finalTotal")), shown);
+}
+
+// The final amount's delete asks first: Escape keeps it, Delete takes it out
+// and the form shows the calculated total again.
+TEST_F(AppFixture, TheFinalAmountIsRemovedOnlyOnceConfirmed)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    const QString calculated = labelText(QStringLiteral("finalTotal"));
+    QTest::mouseClick(visible<QToolButton>(QStringLiteral("editFinalAmount")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("finalAmountField")) != nullptr; }));
+    visible<QLineEdit>(QStringLiteral("finalAmountField"))->selectAll();
+    QTest::keyClicks(visible<QLineEdit>(QStringLiteral("finalAmountField")), QStringLiteral("9999"));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("finalAmountSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("finalAmountField")) == nullptr; }));
+    EXPECT_TRUE(labelText(QStringLiteral("finalTotal")).startsWith(QStringLiteral("9999 ")));
+
+    const auto askDelete = [] {
+        QTest::mouseClick(visible<QToolButton>(QStringLiteral("deleteFinalAmount")), Qt::LeftButton);
+        return waitUntil([] { return visible<QPushButton>(QStringLiteral("finalAmountDelete")) != nullptr; });
+    };
+    ASSERT_TRUE(askDelete());
+    QWidget* inDialog = QApplication::focusWidget();
+    QTest::keyClick(inDialog ? inDialog : visible<QPushButton>(QStringLiteral("finalAmountDelete")), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("finalAmountDelete")) == nullptr; }));
+    EXPECT_EQ(form->state().values().manualTotal, QStringLiteral("9999"));
+
+    ASSERT_TRUE(askDelete());
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("finalAmountDelete")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("finalAmountDelete")) == nullptr; }));
+    EXPECT_TRUE(form->state().values().manualTotal.isEmpty());
+    EXPECT_EQ(visible<QToolButton>(QStringLiteral("deleteFinalAmount")), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return labelText(QStringLiteral("finalTotal")) == calculated; }, 5000))
+        << labelText(QStringLiteral("finalTotal")).toStdString();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && focus->isVisible()) << (focus ? focus->objectName().toStdString() : "none");
 }
 
 // The edit of an item whose product has neither variants, offers nor add-ons
