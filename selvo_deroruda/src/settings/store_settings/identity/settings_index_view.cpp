@@ -101,9 +101,15 @@ private:
         back->setIcon(glyphIcon(icons::rounded("arrow_back", true), RootScope::themeOf(this).colors.onSurface, 22));
         back->setIconSize(QSize(22, 22));
         back->setFixedSize(40, 40);
+        // The sidebar opens the index in place: with nothing to pop, back is the store's overview.
         connect(back, &QToolButton::clicked, this, [this] {
-            if (Navigation* navigation = Navigation::of(this))
+            Navigation* navigation = Navigation::of(this);
+            if (!navigation)
+                return;
+            if (navigation->canPop())
                 navigation->pop();
+            else
+                navigation->go(QStringLiteral("/stores/") + m_storeId);
         });
         backCard->contentLayout()->addWidget(back);
         row->addWidget(backCard, 0, Qt::AlignVCenter);

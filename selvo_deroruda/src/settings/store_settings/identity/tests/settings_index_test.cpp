@@ -143,6 +143,21 @@ TEST_F(SettingsIndexTest, TheIndexShowsTheStoreAndEveryTilePushesItsPage)
     EXPECT_TRUE(storeWrites().empty());
 }
 
+TEST_F(SettingsIndexTest, BackReturnsToThePageBelowElseToTheStoresOverview)
+{
+    // Pushed from the overview's link, back pops; opened in place from the sidebar, it goes to the overview.
+    for (const bool poppable : {true, false}) {
+        openIndex();
+        navigation->poppable = poppable;
+        navigation->gone.clear();
+        navigation->pops = 0;
+        click(find<QToolButton>(QStringLiteral("settingsIndexBack")));
+        EXPECT_EQ(navigation->pops, poppable ? 1 : 0);
+        EXPECT_EQ(navigation->gone, poppable ? std::vector<QString>{} : std::vector<QString>{QStringLiteral("/stores/s1")});
+    }
+    EXPECT_TRUE(storeWrites().empty());
+}
+
 TEST_F(SettingsIndexTest, TheImageIsTheLogoElseTheIconElseThePlaceholder)
 {
     struct Case {
