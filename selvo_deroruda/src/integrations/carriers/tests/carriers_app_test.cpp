@@ -83,6 +83,56 @@ TEST_F(CarriersApp, YalidineChecksTheAppIdAndKeepsOtherMetadata)
     EXPECT_EQ(sent, ordered_json({{"state", "16"}, {"webhook_secret", "old-secret"}, {"extra", true}}));
 }
 
+TEST_F(CarriersApp, YalidineWebhookDialogCopiesTheStoresAddressAndADepartureIsChosenFromTheList)
+{
+    ordered_json yalidine = member("yalidine");
+    yalidine["metadata"] = {{"state", "99"}, {"extra", true}};
+    ordered_json integrations = original()["integrations"];
+    integrations["yalidine"] = yalidine;
+    setIntegrations(integrations);
+    tapCard(QStringLiteral("yalidine"));
+    ASSERT_TRUE(waitShown(QStringLiteral("yalidinePanel")));
+    QPushButton* chip = nullptr;
+    for (auto* candidate : shown(QStringLiteral("yalidinePanel"))->findChildren<QPushButton*>())
+        if (candidate->text() == "Webhook")
+            chip = candidate;
+    ASSERT_TRUE(chip);
+    click(chip);
+    auto* address = waitShown<QLabel>(QStringLiteral("yalidineWebhookUrl"));
+    ASSERT_TRUE(address);
+    // The stand-in's address, then the store's own path.
+    const QString expected = address->text();
+    EXPECT_TRUE(expected.startsWith(QStringLiteral("http://127.0.0.1:%1").arg(server->port()))) << expected.toStdString();
+    EXPECT_TRUE(expected.endsWith(QStringLiteral("/stores/s1/integrations/yalidine/webhook"))) << expected.toStdString();
+    EXPECT_FALSE(expected.contains(QStringLiteral("//stores")));
+    QGuiApplication::clipboard()->clear();
+    click(shown(QStringLiteral("yalidineWebhookCopy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_TRUE(snackShows(QStringLiteral("Webhook URL copied")));
+    EXPECT_TRUE(shown(QStringLiteral("yalidineWebhookUrl")));  // copying leaves it open
+    click(shown(QStringLiteral("yalidineWebhookClose")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("yalidineWebhookUrl")); }));
+    dismissRoutes();
+
+    // A stored wilaya outside the 58 blocks the save until one is chosen.
+    pressOnCard(QStringLiteral("yalidine"), QStringLiteral("Settings"));
+    FormDialog* form = dialog(QStringLiteral("yalidineDialog"));
+    ASSERT_TRUE(form);
+    auto* departure = waitShown<YalidinePickerField>(QStringLiteral("yalidineDeparture"));
+    ASSERT_TRUE(departure);
+    EXPECT_EQ(departure->shownText(), QString());
+    type(QStringLiteral("yalidineAppId"), QStringLiteral("42"));
+    form->submit();
+    spinEventLoop(150);
+    EXPECT_TRUE(puts().empty());
+    departure->choose(QStringLiteral("16"));
+    EXPECT_EQ(departure->shownText(), QString::fromUtf8("الجزائر"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["yalidine"]["metadata"], ordered_json({{"state", "16"}, {"extra", true}}));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("yalidineDialog")); }));
+}
+
 TEST_F(CarriersApp, DisconnectingTheOnlyCourierSendsTheRecordWithoutItAndCancelSendsNothing)
 {
     setIntegrations({{"noest", member("noest")}});

@@ -430,6 +430,57 @@ TEST_F(FormsApp, PaymentWithoutGatewaysAndAnEncodedMethodId)
     delete s2;
 }
 
+// The default is chosen among the enabled methods from the keyboard; switching
+// payments off hides the list and still sends it; removing the default clears it.
+TEST_F(FormsApp, PaymentDefaultMethodTheOffSwitchAndRemovingTheDefault)
+{
+    win()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+    PaymentMethodsDialogContent* form = openPayment();
+    ASSERT_TRUE(form);
+    auto* choice = waitShown<QComboBox>(QStringLiteral("paymentDefaultMethod"));
+    ASSERT_TRUE(choice);
+    // s1: Chargily enabled, Stripe not: "no default" and Chargily only.
+    ASSERT_EQ(choice->count(), 2);
+    EXPECT_EQ(choice->currentIndex(), 0);
+    EXPECT_EQ(choice->itemData(1).toString(), QStringLiteral("pm4501"));
+    choice->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == choice; }));
+    QTest::keyClick(choice, Qt::Key_Down);
+    EXPECT_EQ(choice->currentIndex(), 1);
+
+    auto* active = form->findChild<QAbstractButton*>(QStringLiteral("paymentActive"));
+    ASSERT_TRUE(active);
+    click(active);
+    EXPECT_FALSE(shown(QStringLiteral("paymentMethodsArea")));
+    click(form->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    ordered_json saved = lastPut("payment");
+    EXPECT_EQ(saved["active"], false);
+    EXPECT_EQ(saved["defaultMethod"], "pm4501");
+    ASSERT_EQ(saved["methods"].size(), 2u);
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethodsDialogContent")); }));
+
+    // Opened again from the saved store: the default stands; removing its method clears it.
+    form = openPayment();
+    ASSERT_TRUE(form);
+    click(form->findChild<QAbstractButton*>(QStringLiteral("paymentActive")));
+    ASSERT_TRUE(waitShown(QStringLiteral("paymentMethodsArea")));
+    choice = waitShown<QComboBox>(QStringLiteral("paymentDefaultMethod"));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->currentIndex(), 1);
+    click(waitShown(QStringLiteral("paymentMethod-0"))->findChild<QWidget*>(QStringLiteral("paymentMethodDelete")));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethod-1")); }));
+    click(form->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
+    saved = lastPut("payment");
+    EXPECT_EQ(saved["active"], true);
+    EXPECT_TRUE(saved["defaultMethod"].is_null());
+    ASSERT_EQ(saved["methods"].size(), 1u);
+    EXPECT_EQ(saved["methods"][0]["id"], "pm4502");
+}
+
 // A field or a method removed from the keyboard hands its focus to no other
 // row's delete: the next key press removes nothing more.
 TEST_F(FormsApp, ARowRemovedFromTheKeyboardLeavesTheOtherRowsAlone)

@@ -221,6 +221,51 @@ TEST_F(WebhooksApp, EditKeepsTheEntrysPlaceIdSwitchAndHeaders)
         EXPECT_FALSE(line.contains(QStringLiteral("Bearer h"))) << line.toStdString();
 }
 
+TEST_F(WebhooksApp, AWebhooksOwnSwitchSendsOnlyItsStateAndARefusalShowsItAsStored)
+{
+    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), webhookJson("b", "B", false)})}});
+    openScreen();
+    expand("a");
+    auto* toggle = waitShown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isChecked());
+    // Space on the switch, reached as a Tab would (the store's setup guide may have opened over the screen).
+    dismissRoutes();
+    win()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win()));
+    // The screen may draw again as the store settles: focus the switch shown then.
+    ASSERT_TRUE(waitUntil([&] {
+        toggle = shown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
+        if (toggle && QApplication::focusWidget() != toggle)
+            toggle->setFocus(Qt::TabFocusReason);
+        return toggle && QApplication::focusWidget() == toggle;
+    }));
+    QTest::keyClick(toggle, Qt::Key_Space);
+    const ordered_json sent = sentWebhooks();
+    ASSERT_EQ(sent["webhooks"].size(), 2u);
+    EXPECT_EQ(sent["webhooks"][0], webhookJson("a", "A", false));
+    EXPECT_EQ(sent["webhooks"][1], webhookJson("b", "B", false));
+    EXPECT_EQ(sent["active"], true);
+    // The card stays open and shows the webhook off.
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookOffNotice")));
+    auto* rebuilt = waitShown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
+    ASSERT_TRUE(rebuilt);
+    EXPECT_FALSE(rebuilt->isChecked());
+
+    // A refused write: the error with its prefix, and the switch as the store still holds it.
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Store write failed"}}), 1);
+    click(waitShown(QStringLiteral("webhookSwitch-a")));
+    auto* error = waitShown<QLabel>(QStringLiteral("webhooksErrorText"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), QString::fromUtf8("فشل في تحديث حالة webhook: ") + QStringLiteral("HTTP 500: Store write failed"));
+    ASSERT_EQ(puts().size(), 2u);
+    EXPECT_EQ(puts()[1].json()["integrations"]["webhooks"]["webhooks"][0]["active"], true);
+    auto* after = waitShown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->isChecked());
+    EXPECT_TRUE(shown(QStringLiteral("webhookOffNotice")));
+}
+
 TEST_F(WebhooksApp, AFailedTestShowsItsResultAndAnInactiveWebhookIsSwitchedOnFirst)
 {
     setIntegrations({{"webhooks", integrationJson({webhookJson("a", "Feed A", true), webhookJson("b", "Feed B", false)})}});
