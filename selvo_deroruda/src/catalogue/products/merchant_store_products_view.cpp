@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_dashboard.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -330,7 +331,7 @@ void MerchantStoreProductsView::render()
     if (!m_built)
         return;
     const bool storesLoading = m_stores && m_stores->state().status == ReraviriStoresStatus::loading;
-    m_stack->setCurrentIndex(storesLoading ? 0 : 1);
+    showStackPage(m_stack, m_stack->widget(storesLoading ? 0 : 1));
     const std::optional<Store> store = currentStore();
     m_rows->setStore(store.has_value(), store ? QString::fromStdString(getCurrencySymbol(*store)) : QString());
     m_rows->setColumns(products_list::activeColumns(window() ? window()->width() : width()));

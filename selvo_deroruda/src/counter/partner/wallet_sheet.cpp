@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -380,7 +381,7 @@ void WalletSheet::render()
     auto show = [&](ListView& list, bool loading, bool hasMore, std::vector<WalletRow> rows) {
         const bool any = !rows.empty();
         list.model->setRows(std::move(rows));
-        list.stack->setCurrentIndex(loading && !any ? 0 : any ? 1 : 2);
+        showStackPage(list.stack, list.stack->widget(loading && !any ? 0 : any ? 1 : 2));
         list.more->setVisible(hasMore);
         list.more->setEnabled(!loading);
         list.more->setLabel(loading ? texts.app().wallet().loading() : texts.app().wallet().loadMore());

@@ -1,8 +1,10 @@
 #include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
 
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -82,7 +84,7 @@ void IntegrationScreenPage::setTitle(const QString& title, const Glyph& icon)
 
 void IntegrationScreenPage::setLoading(bool loading)
 {
-    m_stack->setCurrentWidget(loading ? m_loading : static_cast<QWidget*>(m_scroll));
+    showStackPage(m_stack, loading ? m_loading : static_cast<QWidget*>(m_scroll));
 }
 
 bool IntegrationScreenPage::isLoading() const
@@ -98,14 +100,14 @@ QWidget* IntegrationScreenPage::contentParent() const
 void IntegrationScreenPage::setContent(QWidget* content)
 {
     const int position = m_scroll->verticalScrollBar()->value();
-    QWidget* old = m_scroll->takeWidget();
+    // Retired in place first: the focus inside it goes to its like in the new content.
+    retireWidget(m_scroll->widget());
+    (void)m_scroll->takeWidget();
     // Sized before it goes in: the area would measure the whole content for a first size its resize replaces.
     content->resize(m_scroll->viewport()->size());
     m_scroll->setWidget(content);
     content->show();
     m_content = content;
-    if (old)
-        old->deleteLater();
     m_scroll->verticalScrollBar()->setValue(position);
 }
 

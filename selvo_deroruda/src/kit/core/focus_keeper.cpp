@@ -1,5 +1,10 @@
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
 
+#include "selvo_deroruda/src/kit/core/focus_return.h"
+
+#include <QStackedLayout>
+#include <QStackedWidget>
+
 namespace selvo::ui {
 
 void FocusKeeper::setVisible(QWidget* part, bool visible)
@@ -24,6 +29,26 @@ void FocusKeeper::setVisible(QWidget* part, bool visible)
     if (held && held->isVisible() && held->isEnabled() && window->focusWidget() == m_movedTo.data())
         held->setFocus(Qt::OtherFocusReason);
     m_movedTo.clear();
+}
+
+void showStackPage(QStackedLayout* stack, QWidget* page)
+{
+    QWidget* shown = stack->currentWidget();
+    if (!page || shown == page)
+        return;
+    if (shown) {
+        QWidget* focus = shown->window()->focusWidget();
+        if (focus && (focus == shown || shown->isAncestorOf(focus))) {
+            handFocusOnFrom(focus);
+            focus->clearFocus();
+        }
+    }
+    stack->setCurrentWidget(page);
+}
+
+void showStackPage(QStackedWidget* stack, QWidget* page)
+{
+    showStackPage(static_cast<QStackedLayout*>(stack->layout()), page);
 }
 
 }  // namespace selvo::ui

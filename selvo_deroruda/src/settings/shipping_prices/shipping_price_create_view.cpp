@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -114,7 +115,7 @@ public:
         m_stack->addWidget(scroll);
         column->addWidget(m_stack, 1);
         m_busy = m_priceId.has_value();
-        m_stack->setCurrentIndex(m_busy ? 0 : 1);
+        showStackPage(m_stack, m_stack->widget(m_busy ? 0 : 1));
     }
 
     // The draft as the fields hold it now (for tests and the benchmark).
@@ -216,7 +217,7 @@ private:
         refreshTitle();
         m_submit->setText(m_priceId ? general.save() : general.add());
         m_submit->setBusy(m_busy);
-        m_stack->setCurrentIndex(m_busy && !m_loaded ? 0 : 1);
+        showStackPage(m_stack, m_stack->widget(m_busy && !m_loaded ? 0 : 1));
         m_error->setVisible(!m_errorText.isEmpty());
         m_error->setText(m_errorText);
         const Theme& theme = RootScope::themeOf(this);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
@@ -171,7 +172,7 @@ QPushButton* SettingsPage::addAction(const QString& objectName, const Glyph& ico
 
 void SettingsPage::setLoading(bool loading)
 {
-    m_stack->setCurrentIndex(loading ? 0 : 1);
+    showStackPage(m_stack, m_stack->widget(loading ? 0 : 1));
 }
 
 bool SettingsPage::isLoading() const

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -161,7 +162,7 @@ void ImportConfirmationStep::refresh()
     const Theme& theme = RootScope::themeOf(this);
     if (m_source.isLoading()) {
         m_shown = QStringLiteral("loading");
-        m_stack->setCurrentWidget(m_loading);
+        showStackPage(m_stack, m_loading);
         return;
     }
     if (const std::optional<QString> error = m_source.error()) {
@@ -175,7 +176,7 @@ void ImportConfirmationStep::refresh()
             m_errorShown = *error;
             m_stack->addWidget(m_error);
         }
-        m_stack->setCurrentWidget(m_error);
+        showStackPage(m_stack, m_error);
         return;
     }
     std::vector<ProductTile> tiles = m_source.tiles();

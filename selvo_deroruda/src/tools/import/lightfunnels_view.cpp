@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -90,7 +91,7 @@ public:
         refresh();
     }
 
-    void refresh() { m_stack->setCurrentIndex(m_provider->isLoading() ? 0 : 1); }
+    void refresh() { showStackPage(m_stack, m_stack->widget(m_provider->isLoading() ? 0 : 1)); }
 
 private:
     LightfunnelsImportProvider* m_provider;

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/focus_keeper.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -145,7 +146,7 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
 
 void StoreUrlStep::refresh()
 {
-    m_stack->setCurrentIndex(m_source.provider->isLoading() ? 0 : 1);
+    showStackPage(m_stack, m_stack->widget(m_source.provider->isLoading() ? 0 : 1));
     m_validMark->setVisible(m_valid);
     if (m_example)
         m_example->setVisible(!m_valid);

@@ -251,6 +251,12 @@ TEST_F(WebhooksApp, AWebhooksOwnSwitchSendsOnlyItsStateAndARefusalShowsItAsStore
     auto* rebuilt = waitShown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
     ASSERT_TRUE(rebuilt);
     EXPECT_FALSE(rebuilt->isChecked());
+    // The focus stays on the switch through the save's redraws (the loading page, the store's copy).
+    ASSERT_TRUE(waitForQuietStores());
+    auto* settled = shown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(QApplication::focusWidget(), settled)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 
     // A refused write: the error with its prefix, and the switch as the store still holds it.
     server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Store write failed"}}), 1);
