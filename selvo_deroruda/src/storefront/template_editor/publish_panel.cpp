@@ -542,7 +542,8 @@ private:
             afterFieldWork(this, [this](std::optional<QString> failure) {
                 m_waitingForCover = false;
                 m_next->setEnabled(true);
-                if (!failure)
+                // Back pressed meanwhile gave the publish up.
+                if (!failure && m_step == PublishStep::demo)
                     submit();
                 else if (m_step != PublishStep::media)
                     goStep(PublishStep::media, false);  // where the cover shows what went wrong

@@ -11,12 +11,17 @@
 #include "selvo_deroruda/src/storefront/template_editor/publish_action.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/shared/media/upload_zone.h"
+#include "testing/stand_in/answer_gate.h"
+#include "testing/stand_in/stand_in_png.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -403,6 +408,71 @@ TEST_F(PublishTest, APendingPlaceholderOrABlankTitleSendsNothing)
     advance(400);
     EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("publishPanel")) == nullptr; }));
     EXPECT_EQ(writes(), std::vector<std::string>{});
+}
+
+// A cover still on its way when Publish is pressed: the listing waits and
+// leaves with the stored cover; a refused cover sends nothing and shows the
+// Images step; Back pressed meanwhile gives the publish up.
+TEST_F(PublishTest, ACoverOnItsWayHoldsTheListingUntilItIsStored)
+{
+    struct Case {
+        const char* name;
+        bool stored;
+        bool backMeanwhile;
+        bool published;
+        const char* stepAfter;
+    };
+    const Case cases[] = {
+        {"stored", true, false, true, nullptr},
+        {"refused", false, false, false, "Images"},
+        {"stored after Back", true, true, false, "Images"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().reset();
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+        openScreen(1280, 800);
+        putStoreTemplate("st7120", "s9", "2026-09-15T09:00:00.000Z");
+        selvo::testing::AnswerGate gate;
+        const Answer answer = c.stored ? Answer::json(200, {{"name", "cover.png"}, {"path", "stores/s1/cover.png"}})
+                                       : Answer::json(500, {{"message", "disk full"}});
+        server().route("POST", "/services/files", [held = gate.held(), answer](const LoggedRequest&) {
+            held.wait_for(std::chrono::seconds(60));
+            return std::optional(answer);
+        });
+        openEditor();
+        openPanel();
+        press("publishNext");
+        ASSERT_EQ(stepTitle(), QStringLiteral("Images"));
+        QMimeData picture;
+        picture.setData(QStringLiteral("image/png"), QByteArray::fromStdString(selvo::testing::standInPng(200, 60, 40, 16, 10)));
+        auto dropping = find<ImagePickerAndUploader>(QStringLiteral("publishCover"))->dropZone()->drop(picture);
+        ASSERT_TRUE(waitFor([&] { return !server().requests("POST", "/services/files").empty(); }));
+        press("publishNext");
+        ASSERT_EQ(stepTitle(), QStringLiteral("Demo & finish"));
+        press("publishNext");
+        auto* next = find<QPushButton>(QStringLiteral("publishNext"));
+        EXPECT_FALSE(next->isEnabled());
+        if (c.backMeanwhile)
+            press("publishBack");
+        gate.open();
+        if (c.published) {
+            ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/stores/s1").empty(); }, 8000));
+            const auto posts = server().requests("POST", "/store_templates");
+            ASSERT_EQ(posts.size(), 1u);
+            const FileObject cover{.name = "cover.png", .path = "stores/s1/cover.png"};
+            EXPECT_EQ(posts[0].json()["imageUrl"], cover.url());
+            advance(400);
+            EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("publishPanel")) == nullptr; }));
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return next->isEnabled(); }, 8000));
+        advance(400);
+        EXPECT_EQ(stepTitle(), QLatin1String(c.stepAfter));
+        EXPECT_NE(find<QWidget>(QStringLiteral("publishPanel")), nullptr);
+        EXPECT_EQ(writes(), std::vector<std::string>{});
+    }
 }
 
 // Enter in a field does what the field says once (the title moves to the
