@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -276,6 +277,40 @@ TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
     EXPECT_TRUE(shows(QStringLiteral("كلمة المرور الجديدة يجب ان تكون مختلفة عن كلمة المرور القديمة")));
     EXPECT_TRUE(server().requests("PUT", "/users/auth").empty());
     snap(QStringLiteral("profile_change_password_en"));
+}
+
+// A password the server refuses shows its message under the old password and
+// keeps the dialog; the next save sends both passwords and says it is done.
+TEST_F(ProfileViewTest, ChangePasswordShowsARefusalThenSavesBothPasswords)
+{
+    showProfile();
+    server().script("PUT", "/users/auth",
+                    selvo::testing::Answer::json(
+                        422, {{"errors", {{{"field", "oldPassword"}, {"message", "The old password is incorrect"}}}}}),
+                    1);
+    click(find<QToolButton>(QStringLiteral("profileEditPassword")));
+    auto* oldField = find<QLineEdit>(QStringLiteral("oldPasswordField"));
+    auto* newField = find<QLineEdit>(QStringLiteral("newPasswordField"));
+    ASSERT_NE(oldField, nullptr);
+    ASSERT_NE(newField, nullptr);
+    QTest::keyClicks(oldField, QStringLiteral("wrong-secret"));
+    QTest::keyClicks(newField, QStringLiteral("new-secret-1"));
+    click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("profileDialogError")) != nullptr; }));
+    settle();
+    EXPECT_TRUE(shows(QStringLiteral("The old password is incorrect")));
+    EXPECT_NE(find<QWidget>(QStringLiteral("changePasswordDialog")), nullptr);
+
+    oldField->selectAll();
+    QTest::keyClicks(oldField, QStringLiteral("old-secret"));
+    click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("profileDialogSuccess")) != nullptr; }));
+    const auto puts = server().requests("PUT", "/users/auth");
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts[0].json(), (ordered_json{{"oldPassword", "wrong-secret"}, {"newPassword", "new-secret-1"}}));
+    EXPECT_EQ(puts[1].json(), (ordered_json{{"oldPassword", "old-secret"}, {"newPassword", "new-secret-1"}}));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("profileDialogError")), nullptr);
+    EXPECT_TRUE(shows(QStringLiteral("تم تغيير كلمة المرور")));
 }
 
 TEST_F(ProfileViewTest, TopUpOpensTheWizardAndRefreshesTheUserWhenItCloses)
