@@ -542,11 +542,12 @@ private:
             afterFieldWork(this, [this](std::optional<QString> failure) {
                 m_waitingForCover = false;
                 m_next->setEnabled(true);
-                // Back pressed meanwhile gave the publish up.
-                if (!failure && m_step == PublishStep::demo)
-                    submit();
-                else if (m_step != PublishStep::media)
-                    goStep(PublishStep::media, false);  // where the cover shows what went wrong
+                if (failure) {
+                    if (m_step != PublishStep::media)
+                        goStep(PublishStep::media, false);  // where the cover shows what went wrong
+                } else if (m_step == PublishStep::demo) {
+                    submit();  // Back pressed meanwhile gave the publish up
+                }
             });
             return;
         }

@@ -418,14 +418,16 @@ TEST_F(PublishTest, ACoverOnItsWayHoldsTheListingUntilItIsStored)
     struct Case {
         const char* name;
         bool stored;
-        bool backMeanwhile;
+        int backsMeanwhile;  // Back pressed while the cover uploads
         bool published;
         const char* stepAfter;
     };
     const Case cases[] = {
-        {"stored", true, false, true, nullptr},
-        {"refused", false, false, false, "Images"},
-        {"stored after Back", true, true, false, "Images"},
+        {"stored", true, 0, true, nullptr},
+        {"refused", false, 0, false, "Images"},
+        {"stored after Back", true, 1, false, "Images"},
+        {"stored after Back twice", true, 2, false, "Listing details"},
+        {"refused after Back twice", false, 2, false, "Images"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +456,7 @@ TEST_F(PublishTest, ACoverOnItsWayHoldsTheListingUntilItIsStored)
         press("publishNext");
         auto* next = find<QPushButton>(QStringLiteral("publishNext"));
         EXPECT_FALSE(next->isEnabled());
-        if (c.backMeanwhile)
+        for (int back = 0; back < c.backsMeanwhile; ++back)
             press("publishBack");
         gate.open();
         if (c.published) {
