@@ -23,6 +23,7 @@
 namespace selvo::ui::variants {
 namespace {
 
+using selvo::testing::waitUntil;
 using selvo::ui::testing::KitFixture;
 
 // Records what the wizard reports.
