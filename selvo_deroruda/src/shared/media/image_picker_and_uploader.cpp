@@ -122,13 +122,15 @@ void ImagePickerAndUploader::makeDropZone()
     // The zone stores what was dropped right after handing it here.
     m_zone->onFilesDropped = [guard](std::vector<DroppedFile>) -> QCoro::Task<> {
         if (guard) {
+            guard->m_dropShownChanges = guard->m_shownChanges;
             guard->m_dropUploading = true;
             guard->m_work->start();
         }
         co_return;
     };
     m_zone->onUploaded = [guard](QStringList urls) -> QCoro::Task<> {
-        if (guard && !urls.isEmpty()) {
+        // A picture chosen, removed or edited meanwhile is newer than the dropped one.
+        if (guard && !urls.isEmpty() && guard->m_shownChanges == guard->m_dropShownChanges) {
             guard->m_edit.reset();
             guard->m_cubit->setUploaded({urls.first()});
         }
@@ -200,6 +202,7 @@ void ImagePickerAndUploader::uploadStopped(const QString& failure)
 
 void ImagePickerAndUploader::onStateChanged()
 {
+    ++m_shownChanges;
     showCard();
     const UploaderState state = m_cubit->state();
     const bool wasUploading = std::exchange(m_cardsUploading, m_cubit->isUploading());

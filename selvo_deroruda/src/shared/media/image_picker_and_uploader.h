@@ -110,6 +110,8 @@ private:
     FieldWork* m_work = nullptr;      // what a form's Save waits for
     bool m_cardsUploading = false;    // the cubit stores a chosen or edited picture
     bool m_dropUploading = false;     // the drop zone stores a dropped picture
+    quint64 m_shownChanges = 0;       // the pictures the field took
+    quint64 m_dropShownChanges = 0;   // m_shownChanges when the latest drop came
     QString m_failure;                // the first failure of the uploads under way
 };
 

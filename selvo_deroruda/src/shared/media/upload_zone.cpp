@@ -242,6 +242,9 @@ QCoro::Task<> UploadZone::uploadAll(std::vector<DroppedFile> files)
 {
     QPointer<UploadZone> guard(this);
     const UploadZoneOptions options = m_options;
+    // A zone of one file keeps the latest drop: a run a newer one overtook reports nothing.
+    const quint64 run = ++m_uploadRun;
+    auto gone = [&] { return !guard || (!options.allowMultiple && guard->m_uploadRun != run); };
     const MediaCallsRef calls = mediaCallsOf(this);
     const std::optional<int> quality = options.compress ? std::optional<int>(options.quality.value_or(80)) : std::nullopt;
     QStringList urls;
@@ -252,7 +255,7 @@ QCoro::Task<> UploadZone::uploadAll(std::vector<DroppedFile> files)
             if (local.open(QIODevice::ReadOnly))
                 bytes = local.readAll();
         }
-        if (!guard)
+        if (gone())
             co_return;
         QString name;
         if (!file.path.isEmpty())
@@ -270,15 +273,16 @@ QCoro::Task<> UploadZone::uploadAll(std::vector<DroppedFile> files)
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
+        if (gone())
+            co_return;
         if (failure) {
             // The rest is not uploaded and the owner hears of it.
             qCWarning(lcUploadZone) << "Dropped file upload failed:" << *failure;
-            if (guard)
-                emit guard->uploadFailed(*failure);
+            emit guard->uploadFailed(*failure);
             co_return;
         }
     }
-    if (guard && onUploaded) {
+    if (!gone() && onUploaded) {
         const auto callback = onUploaded;
         co_await callback(urls);
     }

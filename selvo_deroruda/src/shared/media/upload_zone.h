@@ -36,7 +36,8 @@ struct UploadZoneOptions {
 // from the desktop (file URLs or image data). It shows the owner's overlay
 // while a drag is over it, hands the accepted files to `onFilesDropped` and,
 // with autoUpload, stores them one after the other through the file service.
-// A failed upload stops the run and is reported through `uploadFailed`.
+// A failed upload stops the run and is reported through `uploadFailed`. Without
+// allowMultiple a newer drop overtakes a run on its way, which then reports nothing.
 class UploadZone final : public QWidget {
     Q_OBJECT
 public:
@@ -77,6 +78,7 @@ private:
     bool m_dragging = false;
     QWidget* m_overlay = nullptr;
     QWidget* m_framed = nullptr;
+    quint64 m_uploadRun = 0;  // the latest upload run
 };
 
 // The type of dropped bytes among the recognised ones ("image/png", "image/jpeg",

@@ -13,7 +13,9 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/stand_in/answer_gate.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDragEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -255,6 +257,90 @@ TEST_F(ImageField, APictureOnItsWayIsToldUntilItsUploadEnds)
             EXPECT_EQ(told, QStringList{QStringLiteral("ended")});
             EXPECT_FALSE(failure.isEmpty());
         }
+        TearDown();
+    }
+}
+
+// A picture dragged over the field shows the drop overlay; once dropped, its
+// upload ending after a newer choice (a picture picked from the library, the
+// picture removed, a second drop stored first) leaves the newer one: the
+// field's work still ends with it.
+TEST_F(ImageField, ADroppedPictureStoredAfterANewerChoiceLeavesTheNewerOne)
+{
+    enum class Newer { picked, removed, dropped };
+    struct Case {
+        const char* name;
+        Newer newer;
+        const char* shownAfter;  // how the card's name ends
+    };
+    const Case cases[] = {
+        {"picked from the library", Newer::picked, "/brand/logo.png"},
+        {"removed", Newer::removed, "uploader-idle"},
+        {"dropped again", Newer::dropped, "/uploads/second.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // The first upload is held; any later one is stored at once.
+        selvo::testing::AnswerGate gate;
+        auto count = std::make_shared<std::atomic<int>>(0);
+        server->route("POST", "/services/files", [held = gate.held(), count](const selvo::testing::LoggedRequest&) {
+            if (count->fetch_add(1) == 0) {
+                held.wait_for(std::chrono::seconds(60));
+                return std::optional(selvo::testing::Answer::json(200, {{"name", "first.png"}, {"path", "uploads/first.png"}}));
+            }
+            return std::optional(selvo::testing::Answer::json(200, {{"name", "second.png"}, {"path", "uploads/second.png"}}));
+        });
+        ImageFieldOptions options;
+        options.initialUrl = kInitialUrl;
+        makeField(options);
+        pickerAnswers({{QStringLiteral("logo.png"), QStringLiteral("brand/logo.png")}});
+        QStringList ended;
+        QObject::connect(field, &ImagePickerAndUploader::uploadEnded, field, [&](const QString& m) { ended << m; });
+
+        UploadZone* zone = field->dropZone();
+        QMimeData data;
+        data.setData(QStringLiteral("image/png"), smallPngBytes());
+        const QPoint inside = zone->rect().center();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QStringList overlay;
+        for (QLabel* label : zone->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                overlay << label->text();
+        EXPECT_TRUE(overlay.contains(QStringLiteral("Drag and drop files here"))) << overlay.join(u'|').toStdString();
+        QDropEvent dropped(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &dropped);
+        EXPECT_FALSE(zone->isDragging());
+        ASSERT_TRUE(waitUntil([&] { return *count == 1; }));
+        EXPECT_TRUE(field->isUploading());
+
+        switch (c.newer) {
+        case Newer::picked:
+            field->chooseImage();
+            break;
+        case Newer::removed:
+            click(inCard<QWidget>("uploaderRemove"));
+            break;
+        case Newer::dropped: {
+            QMimeData again;
+            again.setData(QStringLiteral("image/png"), smallPngBytes(Qt::blue));
+            auto dropping = zone->drop(again);
+            break;
+        }
+        }
+        ASSERT_TRUE(waitUntil([&] { return cardName().endsWith(QString::fromLatin1(c.shownAfter)); }))
+            << cardName().toStdString();
+        const QString shown = cardName();
+        const qsizetype toldBefore = uploadedSpy->count();
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty() && !field->isUploading(); }));
+        settle();
+        EXPECT_EQ(cardName(), shown);
+        EXPECT_EQ(uploadedSpy->count(), toldBefore);
+        EXPECT_FALSE(fieldWorkRunning(window.get()));
+        EXPECT_EQ(ended, QStringList{QString()});
         TearDown();
     }
 }
