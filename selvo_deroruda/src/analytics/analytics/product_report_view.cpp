@@ -494,6 +494,10 @@ void ProductReportView::render()
     slider->setRange(0, 4);
     slider->setPageStep(1);
     slider->setValue(position);
+    // A range chosen rebuilds the timeline with its slider: while dragged, the
+    // range follows only once the handle is let go, or the drag would end on
+    // the first step.
+    slider->setTracking(false);
     connect(slider, &QSlider::valueChanged, this, [this](int value) {
         selectRange(QString::fromLatin1(kReportRanges[std::size_t(std::clamp(value, 0, 4))]));
     });

@@ -32,11 +32,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace selvo::ui::testing {
 namespace {
@@ -755,6 +760,61 @@ TEST_F(AnalyticsApp, ProductReportLoadsFailsAndPlaysOnTheScopeClock)
     clock.advance(milliseconds(4000));
     EXPECT_EQ(clock.pendingTimers(), 0u);
     scope()->setClock(nullptr);
+}
+
+// The timeline's slider, dragged across and stepped with the keys, as a user
+// moves it: the report follows to where it ends, the slider keeps the focus.
+TEST_F(AnalyticsApp, ProductReportTimelineFollowsTheSliderDraggedOrKeyed)
+{
+    auto* view = place(new analytics::ProductReportView(QStringLiteral("s1"), QStringLiteral("p1"), analytics::sdkAnalyticsCalls()));
+    ASSERT_TRUE(waitUntil([&] { return view->hasReport() && !view->isLoading(); }));
+    const auto slider = [&] {
+        for (auto* candidate : view->findChildren<QSlider*>(QStringLiteral("rangeSlider")))
+            if (candidate->isVisible())
+                return candidate;
+        return static_cast<QSlider*>(nullptr);
+    };
+    ASSERT_TRUE(waitUntil([&] { return slider() != nullptr; }));
+    ASSERT_EQ(view->selectedRange(), "today");
+    QStyleOptionSlider option;
+    option.initFrom(slider());
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider()->minimum();
+    option.maximum = slider()->maximum();
+    option.sliderPosition = option.sliderValue = slider()->value();
+    const QRect handle = slider()->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider());
+    // Through the window, as the system delivers a hand's drag, the event
+    // loop running between the moves.
+    QSlider* dragged = slider();
+    QWindow* surface = window->windowHandle();
+    ASSERT_TRUE(surface);
+    const QPoint origin = dragged->mapTo(window.get(), QPoint(0, 0));
+    const QPoint from = origin + handle.center();
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+    pause(5);
+    const int end = origin.x() + dragged->width() - 2;
+    for (int x = from.x(); x <= end; x += 8) {
+        QTest::mouseMove(surface, QPoint(x, from.y()));
+        pause(5);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(end, from.y()));
+    EXPECT_TRUE(waitUntil([&] { return view->selectedRange() == QStringLiteral("alltime"); }, 2000)) << view->selectedRange().toStdString();
+    EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("noAllTime")));
+    ASSERT_TRUE(waitUntil([&] { return slider() != nullptr; }));
+    EXPECT_EQ(slider()->value(), 4);
+
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    slider()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == slider(); }));
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Left);
+        pause(5);
+    }
+    EXPECT_TRUE(waitUntil([&] { return view->selectedRange() == QStringLiteral("yesterday"); }, 2000)) << view->selectedRange().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == slider(); }, 2000));
+    EXPECT_EQ(slider()->value(), 1);
+    EXPECT_EQ(view->findChildren<QWidget*>(QStringLiteral("statCard")).size(), 4u);
 }
 
 TEST_F(AnalyticsApp, StatisticsAsksNothingLaysOutByWindowAndSaysNoData)
