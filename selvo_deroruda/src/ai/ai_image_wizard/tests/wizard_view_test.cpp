@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -517,6 +518,55 @@ TEST_F(WizardViewTest, SettingsDialogShowsTheOutputFormAndAdvancedOptions)
     auto* empty = find<QLabel>(QStringLiteral("noAdvancedOptionsText"));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->text(), "This template has no advanced options.");
+}
+
+// What the user sets in the settings dialog reaches the generation, and the
+// dialog opened again shows it; Escape closes it.
+TEST_F(WizardViewTest, SettingsChosenInTheDialogReachTheGeneration)
+{
+    openOnVase();
+    click(find<QPushButton>(QStringLiteral("wizardSettings")));
+    advance(300);
+    auto* prompt = find<QPlainTextEdit>(QStringLiteral("customPrompt"));
+    ASSERT_NE(prompt, nullptr);
+    prompt->setFocus();
+    QTest::keyClicks(prompt, QStringLiteral("soft light"));
+    auto* ratio = find<QComboBox>(QStringLiteral("aspectRatioBox"));
+    ratio->setFocus();
+    QTest::keyClick(ratio, Qt::Key_Down);
+    auto* size = find<QComboBox>(QStringLiteral("imageSizeBox"));
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_Down);
+    auto* resolution = find<QComboBox>(QStringLiteral("resolutionBox"));
+    resolution->setFocus();
+    QTest::keyClick(resolution, Qt::Key_Up);
+    const QString sizeChosen = size->currentData().toString();
+    const QString resolutionChosen = resolution->currentData().toString();
+    EXPECT_EQ(ratio->currentText(), "16:9");
+    EXPECT_NE(sizeChosen, "2K");
+    EXPECT_NE(resolutionChosen, "MEDIA_RESOLUTION_HIGH");
+    QTest::keyClick(resolution, Qt::Key_Escape);
+    advance(400);
+    ASSERT_EQ(find<QWidget>(QStringLiteral("generationSettingsDialog")), nullptr);
+
+    scriptGenerate(R"({"generatedImageUrl":"https://cdn.example/out.png"})");
+    generate();
+    ASSERT_EQ(generations().size(), 1u);
+    const auto value = [&](const std::string& name) { return selvo::testing::loggedPart(generations()[0].body, name).data; };
+    EXPECT_EQ(value("prompt"), "A vase on marble\n\nTemplate variables\n- Item: vase\n\nsoft light");
+    EXPECT_EQ(value("aspectRatio"), "16:9");
+    EXPECT_EQ(value("imageSize"), sizeChosen.toStdString());
+    EXPECT_EQ(value("resolution"), resolutionChosen.toStdString());
+
+    wizard->handleBack();
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("wizardSettings")));
+    advance(300);
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("customPrompt"))->toPlainText(), "soft light");
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("aspectRatioBox"))->currentText(), "16:9");
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("imageSizeBox"))->currentData().toString(), sizeChosen);
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("resolutionBox"))->currentData().toString(), resolutionChosen);
+    EXPECT_TRUE(wizard->generatedImageUrl());  // reopening changes nothing
 }
 
 TEST_F(WizardViewTest, ThePanelAnswersTheAppliedResult)
