@@ -138,6 +138,8 @@ void PaymentMethodDialog::chooseAutomatic(PaymentMethod method)
 
 void PaymentMethodDialog::chooseManual(const QString& key)
 {
+    if (m_manualKey != key)
+        m_proofUrl.reset();  // a proof shows a transfer to the method it was uploaded for
     m_manualKey = key;
     render();
 }

@@ -233,6 +233,87 @@ TEST_F(PaymentWizardTest, ManualTransferSendsTheProofThenOpensTheSupportChat)
     EXPECT_EQ(launcher->launched[0], QUrl(QStringLiteral("https://t.me/selvo_support")));
 }
 
+TEST_F(PaymentWizardTest, TheProofStepsButtonsCopyRemoveAndGoBackAndAnotherMethodDropsTheProof)
+{
+    int picks = 0;
+    PaymentWizardOptions options;
+    options.pickMedia = [&picks](QWidget*, MediaPickRequest) -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+        ++picks;
+        std::vector<PickedStoredFile> files{{QStringLiteral("proof.png"), QStringLiteral("deposit-proofs/proof.png")}};
+        co_return files;
+    };
+    PaymentMethodDialog* wizard = openWizard(std::move(options));
+    ASSERT_NE(wizard, nullptr);
+    click(find<QWidget>(QStringLiteral("wizardTypeManual")));
+    click(find<QPushButton>(QStringLiteral("wizardNext")));
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::method);
+    auto* amount = find<QLineEdit>(QStringLiteral("wizardAmount"));
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("50"));
+    QTest::keyClick(amount, Qt::Key_Return);  // Enter in the amount goes on
+    settle();
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);
+
+    // Each account detail copies its own value.
+    click(find<QWidget>(QStringLiteral("wizardCopy_Binance Pay ID")));
+    ASSERT_EQ(launcher->copied.size(), 1u);
+    EXPECT_EQ(launcher->copied[0], QStringLiteral("558812345"));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Binance Pay ID")); }));
+    EXPECT_EQ(snackText(), QStringLiteral("تم نسخ Binance Pay ID"));
+
+    // Removing the proof asks for one again before anything can be sent.
+    click(find<QPushButton>(QStringLiteral("wizardUpload")));
+    ASSERT_TRUE(waitFor([&] { return wizard->proofUrl().has_value(); }));
+    settle();
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("wizardSend"))->isEnabled());
+    click(find<QWidget>(QStringLiteral("wizardProofRemove")));
+    EXPECT_FALSE(wizard->proofUrl().has_value());
+    EXPECT_EQ(find<QWidget>(QStringLiteral("wizardProofDone")), nullptr);
+    ASSERT_NE(find<QPushButton>(QStringLiteral("wizardUpload")), nullptr);
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("wizardUpload"))->isVisible());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("wizardSend"))->isEnabled());
+
+    // The header's arrow goes back with the amount kept; a proof of one method
+    // is not sent with another.
+    click(find<QPushButton>(QStringLiteral("wizardUpload")));
+    ASSERT_TRUE(waitFor([&] { return wizard->proofUrl().has_value(); }));
+    settle();
+    click(find<QWidget>(QStringLiteral("wizardBack")));
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::method);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("wizardAmount"))->text(), QStringLiteral("50"));
+    click(find<QWidget>(QStringLiteral("wizardMethod_binance")));
+    click(find<QPushButton>(QStringLiteral("wizardNext")));
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);
+    EXPECT_TRUE(wizard->proofUrl().has_value());  // the same method keeps it
+    click(find<QWidget>(QStringLiteral("wizardBack")));
+    click(find<QWidget>(QStringLiteral("wizardMethod_baridimob")));
+    click(find<QPushButton>(QStringLiteral("wizardNext")));
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);
+    EXPECT_FALSE(wizard->proofUrl().has_value());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("wizardSend"))->isEnabled());
+    EXPECT_EQ(picks, 2);
+    EXPECT_TRUE(server().requests("POST", "/deposits/send").empty());
+}
+
+TEST_F(PaymentWizardTest, TheConfirmationsHeaderArrowGoesBackWithTheAmountAndNothingPaid)
+{
+    PaymentMethodDialog* wizard = openWizard();
+    click(find<QPushButton>(QStringLiteral("wizardNext")));
+    auto* amount = find<QLineEdit>(QStringLiteral("wizardAmount"));
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("300"));
+    click(find<QPushButton>(QStringLiteral("wizardNext")));
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::confirm);
+    click(find<QWidget>(QStringLiteral("wizardBack")));
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::method);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("wizardAmount"))->text(), QStringLiteral("300"));
+    click(find<QWidget>(QStringLiteral("wizardBack")));
+    EXPECT_EQ(wizard->step(), PaymentMethodDialog::Step::type);
+    EXPECT_FALSE(m_done);
+    for (const auto& request : server().requests())
+        EXPECT_EQ(request.path.find("/deposits"), std::string::npos) << request.path;
+}
+
 TEST_F(PaymentWizardTest, EscapeClosesOnEveryStepAndTheFocusGoesBackToTheOpener)
 {
     openRoot(900, 800, Language::en);
