@@ -230,6 +230,31 @@ TEST_F(SendMoneyTest, RefusedTransfersShowTheirMessageAndKeepTheRecipient)
     }
 }
 
+TEST_F(SendMoneyTest, EnterInTheAmountSendsAndAfterARefusalTheAmountKeepsTheFocusForAnotherTry)
+{
+    setBalance(2600);
+    SendMoneyDialog* dialog = openDialog();
+    chooseU7(dialog);
+    typeAmount(QStringLiteral("100"));
+    auto* amount = find<QLineEdit>(QStringLiteral("amountField"));
+    ASSERT_TRUE(amount->hasFocus());
+    server().script("POST", "/users/auth/transfer", {422, R"({"errors":[{"message":"Insufficient balance"}]})"}, 1);
+    QTest::keyClick(amount, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !dialog->isSending() && dialog->errorMessage(); }));
+    settle();
+    EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);  // one Enter, one transfer
+    EXPECT_EQ(shownError(), QStringLiteral("Insufficient balance"));
+    // The field the user typed in holds the focus again, not a control Qt moved it to as it was disabled.
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, amount) << (focus ? focus->objectName().toStdString() : std::string("none"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
+    const auto sent = server().requests("POST", "/users/auth/transfer");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].body, R"({"amount":100.0,"recipientId":"u7"})");
+}
+
 TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheCard)
 {
     setBalance(2600);
