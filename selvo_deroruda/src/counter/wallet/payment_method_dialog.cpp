@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/counter/wallet/payment_wizard_parts.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -303,10 +304,8 @@ void PaymentMethodDialog::render()
     m_amount->setParent(this);
     m_amountMessage->setParent(this);
     m_amountMessage->setVisible(false);
-    if (m_page) {
-        m_page->hide();
-        m_page->deleteLater();
-    }
+    if (m_page)
+        retireWidget(m_page);  // a step left from its own button
     switch (m_step) {
     case Step::type:
         m_page = buildTypeStep();

@@ -152,6 +152,8 @@ QString notedName()
 // place of one that went stands where it stood.
 bool standsAtOrAfter(const QRect& rect, const QPoint& centre, bool rtl)
 {
+    if (rect.contains(centre))
+        return true;  // it covers the place itself (a wide button in place of a row's end)
     if (centre.y() < rect.top())
         return true;
     if (centre.y() > rect.bottom())

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <tuple>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -341,6 +343,17 @@ TEST_F(FocusHandOverTest, ACardGoneFromAScreenWithoutFieldsHandsTheFocusToItsNei
         {"the cards made anew: the same card, not its neighbour", "b", true, render({"d", "c", "b", "a"}), card("b")},
         {"the cards deleted and made anew: the same card", "b", false, remake({"d", "c", "b", "a"}), card("b")},
         {"the cards deleted and made anew without it: the card after it", "b", false, remake({"a", "c", "d"}), card("c")},
+        {"the end of a row removed under a card now spanning the row: that card, standing where it stood", "b", false,
+         [](Page& p) {
+             retireLayoutItems(p.grid);
+             for (const auto& [key, row, column, span] : {std::tuple{"w", 0, 0, 2}, {"c", 1, 0, 1}, {"d", 1, 1, 1}}) {
+                 auto* card = new QPushButton(QString::fromLatin1(key), p.list);
+                 card->setObjectName(QStringLiteral("card"));
+                 setFocusKey(card, QString::fromLatin1(key));
+                 p.grid->addWidget(card, row, column, 1, span);
+             }
+         },
+         card("w")},
     };
     const auto named = [](const QWidget* w) {
         const auto* button = qobject_cast<const QPushButton*>(w);

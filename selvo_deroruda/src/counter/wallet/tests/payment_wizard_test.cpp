@@ -266,8 +266,17 @@ TEST_F(PaymentWizardTest, TheProofStepsButtonsCopyRemoveAndGoBackAndAnotherMetho
     ASSERT_TRUE(waitFor([&] { return wizard->proofUrl().has_value(); }));
     settle();
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("wizardSend"))->isEnabled());
-    click(find<QWidget>(QStringLiteral("wizardProofRemove")));
+    auto* remove = find<QWidget>(QStringLiteral("wizardProofRemove"));
+    ASSERT_NE(remove, nullptr);
+    remove->setFocus(Qt::TabFocusReason);  // from the keys
+    QTest::keyClick(remove, Qt::Key_Space);
+    settle();
     EXPECT_FALSE(wizard->proofUrl().has_value());
+    // The control now standing where it stood takes the focus.
+    EXPECT_TRUE(waitFor([] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && focus->isVisible() && focus->objectName() == QStringLiteral("wizardUpload");
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
     EXPECT_EQ(find<QWidget>(QStringLiteral("wizardProofDone")), nullptr);
     ASSERT_NE(find<QPushButton>(QStringLiteral("wizardUpload")), nullptr);
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("wizardUpload"))->isVisible());
