@@ -237,6 +237,59 @@ TEST_F(VariantsWizardTest, StoredTreeIsShownAsStoredAndReorderReportsNothing)
     EXPECT_NE(host.reports[0]->options[0].sku, stored.options[0].sku);
 }
 
+TEST_F(VariantsWizardTest, ARowsEditAndItsCardOpenThatAttributeAndSaveItInItsPlace)
+{
+    openWizard(twoLevelTree());
+    ASSERT_EQ(wizard->attributes().size(), 2u);
+    EXPECT_FALSE(wizard->attributes()[0].required);
+    const QStringList colours = wizard->attributes()[0].values;
+    QWidget* colour = find<QWidget>(QStringLiteral("attribute-0-Couleur"));
+    ASSERT_NE(colour, nullptr);
+    auto* edit = colour->findChild<QWidget*>(QStringLiteral("attributeEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::TabFocusReason);  // from the keys
+    QTest::keyClick(edit, Qt::Key_Space);
+    advance(400);
+    ASSERT_NE(panel(), nullptr);
+    auto* name = find<QLineEdit>(QStringLiteral("attributeName"));
+    EXPECT_EQ(name->text(), QStringLiteral("Couleur"));
+    EXPECT_EQ(valueTexts(), (QStringList{QStringLiteral("Vert"), QStringLiteral("Noir")}));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Teinte"));
+    click(find<QPushButton>(QStringLiteral("attributeRequired")));
+    click(find<QPushButton>(QStringLiteral("attributeSave")));
+    advance(400);
+    EXPECT_EQ(panel(), nullptr);
+    ASSERT_EQ(wizard->attributes().size(), 2u);  // replaced, not added
+    EXPECT_EQ(wizard->attributes()[0].name, QStringLiteral("Teinte"));
+    EXPECT_TRUE(wizard->attributes()[0].required);
+    EXPECT_EQ(wizard->attributes()[0].values, colours);  // the values as they were
+    EXPECT_EQ(wizard->attributes()[1].name, QStringLiteral("Taille"));
+    ASSERT_EQ(host.reports.size(), 1u);
+    ASSERT_TRUE(host.reports[0]);
+    EXPECT_EQ(host.reports[0]->name, "Teinte");
+    EXPECT_TRUE(host.reports[0]->required);
+    QWidget* renamed = find<QWidget>(QStringLiteral("attribute-0-Teinte"));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_TRUE(renamed->findChild<QLabel*>(QStringLiteral("attributeSummary"))->text().contains(QStringLiteral("Required")));
+    // The focus is back on the Edit of the row it opened, made anew.
+    auto* renamedEdit = renamed->findChild<QWidget*>(QStringLiteral("attributeEdit"));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == renamedEdit; }));
+
+    // A tap on the card opens its attribute too; Cancel keeps everything.
+    click(find<QWidget>(QStringLiteral("attribute-1-Taille")));
+    advance(400);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("attributeName"))->text(), QStringLiteral("Taille"));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("attributeRequired"))->isChecked());
+    click(find<QPushButton>(QStringLiteral("attributeRequired")));
+    click(find<QPushButton>(QStringLiteral("attributeCancel")));
+    advance(400);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(wizard->attributes()[1].required);
+    EXPECT_EQ(host.reports.size(), 1u);
+}
+
 TEST_F(VariantsWizardTest, AttributeRowsReorderByDragAtOnceOnWideWindows)
 {
     for (const int width : {500, 499}) {
