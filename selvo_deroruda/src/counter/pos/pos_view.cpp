@@ -346,7 +346,7 @@ void POSView::searchBySku(const QString& code)
     m_entry->setFocus(Qt::OtherFocusReason);
 }
 
-void POSView::addToCart(const Product& product)
+void POSView::addToCart(Product product)
 {
     m_cart.add(product);
     rememberRecent(m_recent, product);

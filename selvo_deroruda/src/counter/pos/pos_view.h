@@ -71,7 +71,9 @@ public:
 
     void loadProducts();
     void searchBySku(const QString& code);
-    void addToCart(const Product& product);
+    // By value: the product handed in may stand in the recent strip's list,
+    // which the render after the add replaces.
+    void addToCart(Product product);
     void removeFromCart(const std::string& productId);
     void selectCategory(const QString& name);
     void clearCart();

@@ -352,6 +352,62 @@ TEST_F(PosApp, TheRecentStripCategoriesAndTheClearCartConfirmation)
     EXPECT_EQ(openRoute(QStringLiteral("posClearCartDialog")), nullptr);
 }
 
+// A click on a tile adds one unit, on its delete pill takes the line off; a
+// recent product adds it again; in a narrow window the cart bar opens the
+// cart. Right to left too, where the tiles run from the right.
+TEST_F(PosApp, ClicksOnTheTilesTheirDeletePillTheRecentStripAndTheCartBar)
+{
+    const auto clickAt = [](QWidget* on, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(on, button, {}, at.toPoint());
+    };
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        place();
+        pos::ProductGrid* grid = m_view->grid();
+        ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && grid->products().size() >= 2; }));
+        const Product first = grid->products()[0];
+        const Product second = grid->products()[1];
+        clickAt(grid->viewport(), grid->tileRect(1).center(), Qt::RightButton);
+        EXPECT_TRUE(m_view->cart().isEmpty());
+        clickAt(grid->viewport(), grid->tileRect(0).center());
+        clickAt(grid->viewport(), grid->tileRect(0).center());
+        clickAt(grid->viewport(), grid->tileRect(1).center());
+        ASSERT_EQ(m_view->cart().size(), 2);
+        ASSERT_NE(m_view->cart().line(first.id), nullptr);
+        EXPECT_EQ(m_view->cart().line(first.id)->quantity, 2);
+        EXPECT_EQ(m_view->cart().line(second.id)->quantity, 1);
+        clickAt(grid->viewport(), grid->deleteRect(0).center());
+        EXPECT_EQ(m_view->cart().line(first.id), nullptr);
+        EXPECT_EQ(m_view->cart().size(), 1);
+
+        // The strip shows the latest first: the second product, then the first.
+        auto* strip = child<pos::RecentStrip>("posRecent");
+        ASSERT_NE(strip, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && m_view->recentProducts().size() >= 2; }));
+        EXPECT_EQ(m_view->recentProducts()[0].id, second.id);
+        ASSERT_EQ(m_view->recentProducts()[1].id, first.id);
+        clickAt(strip->viewport(), strip->entryRect(1).center());
+        ASSERT_NE(m_view->cart().line(first.id), nullptr);
+        EXPECT_EQ(m_view->cart().line(first.id)->quantity, 1);
+        EXPECT_EQ(m_view->cart().size(), 2);
+        delete m_view;
+        spinEventLoop(50);
+
+        place(420, 760);
+        m_view->addToCart(first);
+        auto* bar = child<pos::CartBar>("posCartBar");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return bar->button()->isVisible(); }));
+        QTest::mouseClick(bar->button(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([] { return openRoute(QStringLiteral("posCartSheetRoute")) != nullptr; }));
+        dismissRoutes();
+        delete m_view;
+        spinEventLoop(50);
+    }
+    useLanguage("en");
+}
+
 TEST_F(PosApp, TilesAndCategoryChipsShowThePhotosOfTheImageCache)
 {
     place();
