@@ -27,12 +27,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -744,6 +746,51 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
     SnackTexts::skip();
 }
 
+// Select all ticks every store and Deselect all none; Paste follows the
+// choice, and what is pasted is one copy per store ticked.
+TEST_F(AppFixture, ProductsCopySelectAllAndDeselectAll)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    server->clearLog();
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_copyProduct");
+    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
+    const auto boxes = [] {
+        std::vector<QCheckBox*> shown;
+        for (auto* box : openRoute()->findChildren<QCheckBox*>())
+            if (box->isVisible() && box->objectName().startsWith(QStringLiteral("copyStore_")))
+                shown.push_back(box);
+        return shown;
+    };
+    const auto ticked = [&] {
+        const std::vector<QCheckBox*> shown = boxes();
+        return qsizetype(std::count_if(shown.begin(), shown.end(), [](QCheckBox* box) { return box->isChecked(); }));
+    };
+    const qsizetype stores = qsizetype(boxes().size());
+    ASSERT_GE(stores, 2);
+    auto* paste = visible<QPushButton>(QStringLiteral("copyPaste"));
+    QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_s6")), Qt::LeftButton);
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("copySelectAll")), Qt::LeftButton);
+    EXPECT_EQ(ticked(), stores);
+    EXPECT_EQ(paste->text(), QStringLiteral("Paste (%1)").arg(stores));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("copyDeselectAll")), Qt::LeftButton);
+    EXPECT_EQ(ticked(), 0);
+    EXPECT_EQ(paste->text(), QStringLiteral("Paste"));
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("copySelectedLine")), nullptr);
+    QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_s2")), Qt::LeftButton);
+    EXPECT_EQ(ticked(), 1);
+    EXPECT_EQ(paste->text(), QStringLiteral("Paste (1)"));
+    QTest::mouseClick(paste, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }, 8000));
+    const auto posts = server->requests("POST", "/products");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].json()["storeId"], "s2");
+    SnackTexts::skip();
+}
+
 TEST_F(AppFixture, ProductsEmbedCodeIsCopiedAndUnsafeSizesAreRefused)
 {
     useLanguage("en");
@@ -771,6 +818,24 @@ TEST_F(AppFixture, ProductsEmbedCodeIsCopiedAndUnsafeSizesAreRefused)
     EXPECT_EQ(lines[6], QStringLiteral("  height=\"700px\""));
     EXPECT_EQ(lines[7], QStringLiteral("  width=\"100%\""));
     EXPECT_EQ(lines[8], QStringLiteral("  theme=\"light\""));
+    ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+
+    // The JavaScript form, in the dark theme.
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("embedCodeDialog")) == nullptr; }));  // the first one gone
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_copyEmbedCode");
+    ASSERT_TRUE(waitUntil([&] { return (copy = visible<QPushButton>(QStringLiteral("embedCopyCode"))) != nullptr; }));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("embedJavaScript")), Qt::LeftButton);
+    EXPECT_TRUE(visible<QPushButton>(QStringLiteral("embedJavaScript"))->isChecked());
+    EXPECT_FALSE(visible<QPushButton>(QStringLiteral("embedHtml"))->isChecked());
+    visible<QComboBox>(QStringLiteral("embedTheme"))->setCurrentText(QStringLiteral("dark"));
+    QTest::mouseClick(copy, Qt::LeftButton);
+    const QStringList js = QGuiApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(js.size(), 14) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(js[2], QStringLiteral("script.src = \"https://nour.") + QString::fromUtf8(kStorefrontDomain.data(), qsizetype(kStorefrontDomain.size()))
+                         + QStringLiteral("/embed.js\";"));
+    EXPECT_EQ(js[8], QStringLiteral("    productId: 'p20',"));
+    EXPECT_EQ(js[11], QStringLiteral("    theme: 'dark'"));
     ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
     SnackTexts::skip();
 }
