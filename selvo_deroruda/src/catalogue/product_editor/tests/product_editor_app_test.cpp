@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme_recolour.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
@@ -529,6 +530,45 @@ TEST_F(AppFixture, PermalinkFollowsTheWidthAndEscapeLeavesTheSlugEditor)
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("permalinkSlug")) == nullptr; }));
     EXPECT_EQ(QApplication::focusWidget(), visible(QStringLiteral("permalinkEdit")));
     EXPECT_EQ(link->toolTip(), whole);
+}
+
+// The link under the name opens the product's page; "No category" in the
+// category menu is sent as none.
+TEST_F(AppFixture, TheLinkOpensTheProductPageAndNoCategoryIsSentAsNone)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("nameField")) != nullptr; }));
+    auto* launcher = new RecordingUrlLauncher;
+    application->scope()->addHolder<UrlLauncher>(launcher);
+    auto* link = visible<QPushButton>(QStringLiteral("permalinkLink"));
+    ASSERT_NE(link, nullptr);
+    click(QStringLiteral("permalinkLink"));
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0].toString(), link->toolTip());
+    EXPECT_TRUE(link->toolTip().endsWith(QStringLiteral("/p/baskets-amel"))) << link->toolTip().toStdString();
+
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); }));
+    const QString chosen = visible<QPushButton>(QStringLiteral("categorySelector"))->text();
+    click(QStringLiteral("categorySelector"));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    QAction* none = menu->findChild<QAction*>(QStringLiteral("categoryNone"));
+    ASSERT_NE(none, nullptr);
+    menu->setActiveAction(none);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return visible<QPushButton>(QStringLiteral("categorySelector"))->text() != chosen; }));
+    server->clearLog();
+    SnackTexts snacks;
+    click(QStringLiteral("productEditorSave"));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p120").empty(); }));
+    const auto puts = server->requests("PUT", "/products/p120");
+    ASSERT_EQ(puts.size(), 1u);
+    const ordered_json body = puts[0].json();
+    ASSERT_TRUE(body.contains("categoryId")) << body.dump();
+    EXPECT_TRUE(body["categoryId"].is_null());
+    EXPECT_TRUE(server->find("products", "p120")->at("categoryId").is_null());
 }
 
 TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
