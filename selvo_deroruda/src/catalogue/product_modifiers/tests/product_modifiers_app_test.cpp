@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
@@ -746,6 +747,39 @@ TEST_F(ProductModifiers, SectionButtonsEditThePromptOnTapAndRunOnLongPress)
     ASSERT_TRUE(waitUntil([] { return model().values().variant && model().values().variant->name == "Size"; }))
         << (model().values().variant ? model().values().variant->name : std::string("no variant"));
     EXPECT_EQ(visible(QStringLiteral("enhancePromptDialog")), nullptr);
+}
+
+// An attribute edited in the variants wizard of the panel reaches the
+// editor and goes out with the product's save.
+TEST_F(ProductModifiers, AnAttributeEditedInTheVariantsWizardIsSavedWithTheProduct)
+{
+    useSeams(productToolsSeams());
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800")), nullptr);
+    openModifiers();
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = visible(QStringLiteral("attribute-0-Couleur"))) != nullptr; }));
+    QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("attributeEdit")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("attributePanel")) != nullptr; }));
+    pause(300);
+    auto* name = visible<QLineEdit>(QStringLiteral("attributeName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Couleur"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Teinte"));
+    click(QStringLiteral("attributeSave"));
+    ASSERT_TRUE(waitUntil([] { return model().values().variant && model().values().variant->name == "Teinte"; }));
+    closeRoutes();
+    server->clearLog();
+    save();
+    ASSERT_TRUE(waitForRequests("PUT", "/products/p4800", 1));
+    const ordered_json variant = lastBody("PUT", "/products/p4800")["variant"];
+    EXPECT_EQ(variant["name"], "Teinte");
+    EXPECT_EQ(variant["required"], true);
+    ASSERT_EQ(variant["options"].size(), 2u);
+    EXPECT_EQ(variant["options"][0]["name"], "Marron");
+    EXPECT_EQ(variant["options"][0]["value"], 4286141768u);
+    EXPECT_EQ(variant["options"][1]["name"], "Noir");
+    EXPECT_EQ(server->find("products", "p4800")->at("variant")["name"], "Teinte");
 }
 
 TEST_F(ProductModifiers, BodyAiGoesThroughTheContentDialog)
