@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "testing/stand_in/answer_gate.h"
 
