@@ -329,9 +329,11 @@ void SelfUpdater::swapIn()
         bool placed = false;
     };
     std::vector<Step> steps;
+    // The placed files go back to the staging folder, so the next restart
+    // installs them without downloading them again.
     auto rollBack = [&] {
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-            if (it->placed)
+            if (it->placed && !QFile::rename(program + it->path, staging + it->path))
                 QFile::remove(program + it->path);
             if (it->hadOld)
                 QFile::rename(previous + it->path, program + it->path);

@@ -93,6 +93,33 @@ TEST_F(SelfUpdaterTest, FileWithOtherBytesLeavesTheInstalledFilesAsTheyWere)
     }
 }
 
+TEST_F(SelfUpdaterTest, AnInstallFailingPartwayPutsTheOldFilesBackAndKeepsTheDownloadForTheNextRestart)
+{
+    // A new file whose folder is taken by a plain file cannot be placed (even
+    // for root); it comes after data/app.dll, which is placed by then.
+    env.published["plugins/extra.dll"] = "a new plugin";
+    env.publish();
+    env.writeFileAt(env.programFolder(), "plugins", "in the way");
+    SelfUpdater updater(env.options());
+    runTask(updater.checkVersion());
+    runTask(updater.downloadUpdate());
+    ASSERT_TRUE(updater.downloadFinished());
+
+    EXPECT_NE(failureOf(updater.restart()).find("Cannot install"), std::string::npos);
+    EXPECT_EQ(env.relaunches, 0);
+    for (const auto& [path, bytes] : env.installed)
+        EXPECT_EQ(env.installedFile(path), bytes) << path;
+    EXPECT_EQ(testing::readFileAt(updater.stagingFolder() + "/data/app.dll"), "library 310");
+
+    QFile::remove(env.programFolder() + "/plugins");
+    env.server().clearLog();
+    runTask(updater.restart());
+    EXPECT_TRUE(UpdateEnv::storageRequests().empty());
+    EXPECT_EQ(env.relaunches, 1);
+    for (const auto& [path, bytes] : env.published)
+        EXPECT_EQ(env.installedFile(path), bytes) << path;
+}
+
 TEST_F(SelfUpdaterTest, UnsafePathsAndForeignHostsAreRefusedBeforeAnyDownload)
 {
     const std::string foreign = "http://evil.example/deroruda/builds/windows-310";
