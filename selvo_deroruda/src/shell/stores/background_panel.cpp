@@ -10,10 +10,20 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace selvo::ui {
+
+QString publicationDateText(const QString& englishDate, i18n::AppLocale language)
+{
+    const QDate date = QLocale(QLocale::English).toDate(englishDate, QStringLiteral("MMMM d, yyyy"));
+    if (!date.isValid() || language == i18n::AppLocale::en)
+        return englishDate;
+    return i18n::formattingLocale(language).toString(date, QStringLiteral("d MMMM yyyy"));
+}
 
 BackgroundPanel::BackgroundPanel(HomePhoto photo, QWidget* parent)
     : QWidget(parent)
@@ -85,7 +95,9 @@ void BackgroundPanel::paintEvent(QPaintEvent*)
     shade.setColorAt(1, QColor(0, 0, 0, 140));
     p.fillRect(QRectF(0, h - 90, card.width(), 90), shade);
     const QString credit = m_photo.photographer + QStringLiteral(" · ") + m_photo.location;
-    const QString published = storesTexts(this).app().stores().views().backgroundPublishedOn(m_photo.publishedOn);
+    const auto* scope = RootScope::of(this);
+    const QString published = storesTexts(this).app().stores().views().backgroundPublishedOn(
+        scope ? publicationDateText(m_photo.publishedOn, scope->language()) : m_photo.publishedOn);
     QFont strong = theme.text.labelLarge.withWeight(600).font();
     QFont small = theme.text.labelSmall.font();
     const double strongHeight = QFontMetricsF(strong).height();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/shell/stores/background_blur.h"
+#include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/stores/stores_settings.h"
 
 #include <QImage>
@@ -9,6 +10,11 @@
 namespace selvo::ui {
 
 class FlappyBirdGame;
+
+// A photograph's publication date, given as English text ("June 18, 2020"),
+// written in the language (Arabic as in Algeria); text that reads as no date
+// stays as it is.
+[[nodiscard]] QString publicationDateText(const QString& englishDate, i18n::AppLocale language);
 
 // The wide stores home's picture panel, clipped to a rounded card: the
 // photograph covering it and blurred sideways by the game's speed, the game

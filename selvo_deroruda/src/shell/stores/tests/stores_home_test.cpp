@@ -257,6 +257,23 @@ TEST_F(StoresHomeTest, ItsOwnTextsSpeakTheWindowsLanguage)
     }
 }
 
+TEST(BackgroundCreditTest, ThePublicationDateIsWrittenInTheWindowsLanguage)
+{
+    const struct {
+        const char* given;
+        Language language;
+        QString shown;
+    } cases[] = {
+        {"August 27, 2019", Language::fr, QStringLiteral("27 août 2019")},
+        {"August 27, 2019", Language::ar, QStringLiteral("27 أوت 2019")},
+        {"August 27, 2019", Language::en, QStringLiteral("August 27, 2019")},
+        {"June 8, 2020", Language::fr, QStringLiteral("8 juin 2020")},
+        {"some day", Language::fr, QStringLiteral("some day")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(publicationDateText(QString::fromUtf8(c.given), c.language), c.shown) << c.given;
+}
+
 TEST_F(StoresHomeTest, InvitationsAreAcceptedOneByOneWithTheirOwnToken)
 {
     auto& server = StoresTestEnv::server();
