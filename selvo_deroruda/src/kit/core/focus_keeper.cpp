@@ -36,13 +36,7 @@ void showStackPage(QStackedLayout* stack, QWidget* page)
     QWidget* shown = stack->currentWidget();
     if (!page || shown == page)
         return;
-    if (shown) {
-        QWidget* focus = shown->window()->focusWidget();
-        if (focus && (focus == shown || shown->isAncestorOf(focus))) {
-            handFocusOnFrom(focus);
-            focus->clearFocus();
-        }
-    }
+    handFocusOnFromInside(shown);
     stack->setCurrentWidget(page);
 }
 

@@ -737,6 +737,19 @@ void handFocusOnFrom(QWidget* focused)
         watch->handOn(focused, false);
 }
 
+void handFocusOnFromInside(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != widget->window())
+        focus = widget->window()->focusWidget();
+    if (focus && (focus == widget || widget->isAncestorOf(focus))) {
+        handFocusOnFrom(focus);
+        focus->clearFocus();
+    }
+}
+
 void installFocusHandOver(QApplication* app)
 {
     if (app)

@@ -47,6 +47,10 @@ void setFocusKey(QWidget* widget, const QString& key);
 // the control nearest to where it stood in reading order (the next card,
 // else the one before, else their list), else nothing does.
 void handFocusOnFrom(QWidget* focused);
+// The same for the control inside `widget` that has its window's focus (the
+// window's own while a popup holds the application's), which then loses it:
+// `widget` is about to hide or go.
+void handFocusOnFromInside(QWidget* widget);
 
 // Where Qt hands the focus on by itself, to the next control in the chain,
 // when the focused control hides or is disabled, the focus goes instead as
