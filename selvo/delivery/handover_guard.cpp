@@ -75,6 +75,15 @@ HandoverEntry entryFor(const Order& order, const std::string& courier)
                          .startedAt = DateTime::nowUtc().toIso8601()};
 }
 
+// Records the answer on the order as it stands now: the courier call may have
+// taken long, and a tag, a note or history written meanwhile is kept.
+QCoro::Task<> recordOnOrderReadAgain(const std::function<QCoro::Task<>(const Order&, const Json&)>& record,
+                                     std::string orderId, Json answer)
+{
+    const Order current = co_await readOrderAgain(std::move(orderId));
+    co_await record(current, answer);
+}
+
 std::shared_ptr<HandoverGuard>& guardSlot()
 {
     static std::shared_ptr<HandoverGuard> guard =
@@ -184,7 +193,8 @@ QCoro::Task<SingleHandoverResult> HandoverGuard::handOver(SingleHandover steps)
                                 notRecordedMessage(orderId, steps.courier, parcelId));
     std::exception_ptr recordFailure;
     try {
-        co_await steps.record(fresh, answer);
+        auto recording = recordOnOrderReadAgain(steps.record, orderId, answer);
+        co_await std::move(recording);
     } catch (...) {
         recordFailure = std::current_exception();
     }
@@ -338,7 +348,8 @@ QCoro::Task<BulkHandoverResult> HandoverGuard::handOverMany(BulkHandover steps)
     for (const auto i : recordOrder) {
         std::exception_ptr recordFailure;
         try {
-            co_await steps.record(fresh[i], recordRows[i]);
+            auto recording = recordOnOrderReadAgain(steps.record, fresh[i].id, recordRows[i]);
+            co_await std::move(recording);
         } catch (...) {
             recordFailure = std::current_exception();
         }

@@ -28,7 +28,7 @@ struct SingleHandover final {
     std::function<QCoro::Task<Json>(const Order& fresh)> post;
     // The parcel id in the answer; nothing when the answer carries none.
     std::function<std::optional<std::string>(const Json& answer)> parcelIdOf;
-    // Records the answer on the order (attach).
+    // Records the answer on the order (attach), given as read again once the courier answered.
     std::function<QCoro::Task<>(const Order& fresh, const Json& answer)> record;
 };
 
@@ -64,7 +64,7 @@ struct BulkHandover final {
     std::function<std::optional<std::string>(const Json& row)> referenceOf;
     // The parcel id of a created row; nothing when it carries none.
     std::function<std::optional<std::string>(const Json& row)> parcelIdOf;
-    // Records a created row on its order (attach).
+    // Records a created row on its order (attach), given as read again once the courier answered.
     std::function<QCoro::Task<>(const Order& fresh, const Json& row)> record;
 };
 

@@ -55,7 +55,9 @@ TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate
     std::vector<std::string> calls;
     for (const auto& r : requests)
         calls.push_back(r.method + " " + r.path);
+    // The order is read again once the parcel is made, and the link recorded on that copy.
     ASSERT_EQ(calls, (std::vector<std::string>{"GET /api/v1/orders/o3", "POST /api/v1/stores/s1/integrations/ecotrack/send",
+                                               "GET /api/v1/orders/o3",
                                                "POST /api/v1/stores/s1/integrations/ecotrack/scoring",
                                                "PUT /api/v1/orders/o3"}));
     const std::string sent = requests[1].body;
@@ -64,7 +66,7 @@ TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate
     EXPECT_FALSE(body.contains("api_token"));
     EXPECT_NE(sent.find("\"montant\":2400.0"), std::string::npos);
     EXPECT_EQ(body["produit"], "Robe rouge");
-    const ordered_json put = requests[3].json();
+    const ordered_json put = requests[4].json();
     EXPECT_EQ(put["metadata"]["riskOfReturnScoreInEcotrack"], 0.75);
     EXPECT_EQ(put["metadata"]["totalPreviousOrdersInEcotrack"], 4);
     EXPECT_EQ(put["metadata"]["delivery"]["payload"]["tracking"], "ECO1");

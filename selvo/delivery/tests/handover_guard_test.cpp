@@ -3,6 +3,7 @@
 // send started meanwhile and a send after a restart over the same journal leave
 // one parcel per order; a failed order update is "sent but not recorded" and its
 // retry sends only the update.
+#include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/handover_guard.h"
@@ -12,6 +13,7 @@
 #include "selvo/delivery/tests/delivery_test_env.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
+#include "selvo/orders/order_repository.h"
 #include "selvo/selvo.h"
 #include "testing/courier_book.h"
 #include "testing/run_task.h"
@@ -304,4 +306,64 @@ TEST(HandoverGuardTest, ARefusalClearsTheJournalAndAResendPostsAgain)
         EXPECT_STREQ(e.what(), "Order o1 is already sent to Yalidine (tracking: yal-1)");
     }
     EXPECT_TRUE(DeliveryTestEnv::calls().empty());
+}
+
+TEST(HandoverGuardTest, TheLinkIsRecordedOverWhatWasWrittenToTheOrderWhileTheCourierAnswered)
+{
+    // Another panel tags the order between the guard's read and the courier's answer.
+    const auto tagMeanwhile = [](std::string orderId) -> QCoro::Task<> {
+        auto reading = readOrderAgain(orderId);
+        const Order now = co_await std::move(reading);
+        OrderUpdate tag;
+        tag.storeId = now.storeId;
+        tag.metadata = now.metadata.with("customOrderTagHistories", Json::array({Json::object({{"name", "VIP"}})}));
+        auto updating = sv.orders.update(std::move(tag), QString::fromStdString(orderId));
+        co_await std::move(updating);
+    };
+    const auto parcelOf = [](const Json& row) { return delivery_detail::textMember(row, "tracking"); };
+    const auto rowFor = [](const std::string& id) { return Json::object({{"reference", id}, {"tracking", "T-" + id}}); };
+    for (const bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "single");
+        DeliveryTestEnv::reset();
+        const Order order = DeliveryTestEnv::seedOrder("o1");
+        ZrexpressDeliveryService service({}, sv.client, "s1");
+        const auto record = [&service](const Order& fresh, const Json& row) { return service.attach(fresh, row); };
+        if (bulk) {
+            BulkHandover steps;
+            steps.courier = "zrexpress";
+            steps.orders = {order};
+            steps.heldBy = [](const Order&) { return std::optional<std::string>(); };
+            steps.post = [&](const std::vector<std::size_t>&, const std::vector<Order>& fresh) -> QCoro::Task<BulkAnswer> {
+                const std::string id = fresh[0].id;
+                auto tagging = tagMeanwhile(id);
+                co_await std::move(tagging);
+                BulkAnswer answer;
+                answer.created.push_back(rowFor(id));
+                co_return answer;
+            };
+            steps.referenceOf = [](const Json& row) { return delivery_detail::textMember(row, "reference"); };
+            steps.parcelIdOf = parcelOf;
+            steps.record = record;
+            EXPECT_EQ(runTask(handoverGuard().handOverMany(std::move(steps))).created.size(), 1u);
+        } else {
+            SingleHandover steps;
+            steps.courier = "zrexpress";
+            steps.order = order;
+            steps.heldBy = [](const Order&) { return std::optional<std::string>(); };
+            steps.post = [&](const Order& fresh) -> QCoro::Task<Json> {
+                const std::string id = fresh.id;
+                auto tagging = tagMeanwhile(id);
+                co_await std::move(tagging);
+                co_return rowFor(id);
+            };
+            steps.parcelIdOf = parcelOf;
+            steps.record = record;
+            runTask(handoverGuard().handOver(std::move(steps)));
+        }
+        const ordered_json stored = sharedServer().find("orders", "o1").value();
+        EXPECT_EQ(stored["metadata"]["delivery"]["payload"]["tracking"], "T-o1");
+        ASSERT_TRUE(stored["metadata"].contains("customOrderTagHistories"));
+        EXPECT_EQ(stored["metadata"]["customOrderTagHistories"][0]["name"], "VIP");
+        EXPECT_EQ(stored["metadata"]["note"], "keep me");
+    }
 }
