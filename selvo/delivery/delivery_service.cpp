@@ -6,6 +6,7 @@
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/orders/order_repository.h"
+#include "selvo/orders/order_write_turn.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
 
@@ -95,8 +96,10 @@ QCoro::Task<> DeliveryServiceBase::detach(Order order) { co_await detachRecord(s
 QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
 {
     const std::string userId = signedInUserIdForDelivery();
-    // Built on the order as it stands now: metadata written since the caller's
-    // copy was taken (a tag, a note, history) stays.
+    // Built on the order as it stands now, on its write turn: metadata written
+    // since the caller's copy was taken (a tag, a note, history) stays.
+    OrderWriteTurn turn(order.id);
+    co_await turn;
     auto reading = readOrderAgain(order.id);
     const Order fresh = co_await std::move(reading);
     OrderUpdate update = detachUpdate(fresh, name(), userId);

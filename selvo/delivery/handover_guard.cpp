@@ -7,6 +7,7 @@
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/delivery_service.h"
+#include "selvo/orders/order_write_turn.h"
 #include "selvo/selvo.h"
 
 #include <nlohmann/json.hpp>
@@ -75,13 +76,18 @@ HandoverEntry entryFor(const Order& order, const std::string& courier)
                          .startedAt = DateTime::nowUtc().toIso8601()};
 }
 
-// Records the answer on the order as it stands now: the courier call may have
-// taken long, and a tag, a note or history written meanwhile is kept.
+// Records the answer on the order as it stands now, on the order's write turn:
+// the courier call may have taken long, and a tag, a note or history written
+// meanwhile is kept.
 QCoro::Task<> recordOnOrderReadAgain(const std::function<QCoro::Task<>(const Order&, const Json&)>& record,
                                      std::string orderId, Json answer)
 {
-    const Order current = co_await readOrderAgain(std::move(orderId));
-    co_await record(current, answer);
+    OrderWriteTurn turn(orderId);
+    co_await turn;
+    auto reading = readOrderAgain(orderId);
+    const Order current = co_await std::move(reading);
+    auto recording = record(current, answer);
+    co_await std::move(recording);
 }
 
 std::shared_ptr<HandoverGuard>& guardSlot()

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/order_card/order_card_actions.h"
 
 #include "selvo/core/validation_exception.h"
+#include "selvo/orders/order_write_turn.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -130,6 +131,8 @@ QCoro::Task<bool> addTagToOrder(QWidget* context, OrderTagCalls calls, std::stri
     std::optional<std::string> failure;
     try {
         const QString id = QString::fromStdString(orderId);
+        OrderWriteTurn turn(orderId);
+        co_await turn;
         auto finding = calls.findOrder(id);
         const Order fresh = co_await std::move(finding);
         OrderUpdate update;

@@ -2,6 +2,7 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/delivery/laravel_validation_error.h"
+#include "selvo/orders/order_write_turn.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 
@@ -707,8 +708,13 @@ QCoro::Task<> OrderFormState::runUpdate()
     const QString id = QString::fromStdString(m_order->id);
     const OrderFormValues values = m_values;
     const OrderFormValues loaded = m_loadedValues;
-    // The server's copy as it stands now: the note goes into its metadata, so
-    // entries written since the form opened (a courier link, history) are kept.
+    // The server's copy as it stands now, on the order's write turn: the note
+    // goes into its metadata, so entries written since the form opened (a
+    // courier link, history, a tag) are kept.
+    OrderWriteTurn turn(m_order->id);
+    co_await turn;
+    if (!guard)
+        co_return;
     Order fresh = co_await m_options.calls->findOrder(id);
     if (!guard)
         co_return;

@@ -3,6 +3,7 @@
 
 #include "selvo/core/validation_exception.h"
 #include "selvo/orders/order_update.h"
+#include "selvo/orders/order_write_turn.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -59,6 +60,8 @@ using TagRewrite = std::function<std::vector<CustomOrderTagHistory>(const List<C
 
 QCoro::Task<> writeTagHistory(ListActionsCallsRef calls, QString orderId, TagRewrite rewrite)
 {
+    OrderWriteTurn turn(orderId.toStdString());
+    co_await turn;
     const Order fresh = co_await calls->findOrder(orderId);
     OrderUpdate update;
     update.storeId = fresh.storeId;

@@ -4,6 +4,7 @@
 #include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo/orders/order_write_turn.h"
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
@@ -55,6 +56,8 @@ QCoro::Task<> unlinkEcomanager(DeliveryCallsRef calls, Order order, std::string 
     if (!userId)
         throw SelvoError("No signed-in user");
     const QString id = QString::fromStdString(order.id);
+    OrderWriteTurn turn(order.id);
+    co_await turn;
     auto finding = calls->findOrder(id);
     const Order fresh = co_await std::move(finding);
     OrderUpdate update = ecomanagerUnlinkUpdate(fresh, message, *userId);

@@ -193,6 +193,26 @@ TEST_F(OrderCardTest, AddingATagReadsTheOrderAgainAndKeepsMetadataWrittenMeanwhi
         << visibleText().toStdString();
 }
 
+TEST_F(OrderCardTest, TwoTagsAddedToOneOrderAtOnceAreBothKept)
+{
+    auto& server = StoresTestEnv::server();
+    server.put("orders", viewOrderJson("o9", "accepted"));
+    auto* view = openCards(Language::en, {viewOrderJson("o9", "accepted")});
+    const OrderTagCalls calls{.findOrder = [](QString id) { return sv.orders.find(std::move(id)); },
+                              .updateOrder = [](OrderUpdate update, QString id) {
+                                  return sv.orders.update(std::move(update), std::move(id));
+                              }};
+    // The second is chosen while the first is still on its way.
+    auto first = addTagToOrder(view, calls, "o9", CustomOrderTag{.name = "VIP", .color = 0xFF9C27B0}, "u1");
+    auto second = addTagToOrder(view, calls, "o9", CustomOrderTag{.name = "Rappel demain", .color = 0xFF009688}, "u1");
+    ASSERT_TRUE(waitFor([&] { return server.requests("PUT", "/orders/o9").size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return first.isReady() && second.isReady(); }));
+    const ordered_json stored = server.find("orders", "o9").value();
+    ASSERT_EQ(stored["metadata"]["customOrderTagHistories"].size(), 2u) << stored["metadata"].dump();
+    EXPECT_EQ(stored["metadata"]["customOrderTagHistories"][0]["tag"]["name"], "VIP");
+    EXPECT_EQ(stored["metadata"]["customOrderTagHistories"][1]["tag"]["name"], "Rappel demain");
+}
+
 TEST_F(OrderCardTest, TheTagMenuOpensTheLabelDialogsTheScopeInstalled)
 {
     std::vector<std::string> calls;
