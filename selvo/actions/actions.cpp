@@ -205,6 +205,7 @@ OrderedJson customComponentBody(const CustomComponentCodeRequest& r)
         body["attachments"] = std::move(list);
     }
     putTrimmedIfNotBlank(body, "textModel", r.textModel);
+    putTrimmedIfNotBlank(body, "mediaResolution", r.mediaResolution);
     return body;
 }
 

@@ -31,6 +31,7 @@ struct CustomComponentCodeRequest final {
     std::optional<Json> currentSlotsLayout;
     std::optional<Json> currentSlotsSchema;
     QString input;
+    std::optional<QString> mediaResolution;  // how the model reads the attachments: "MEDIA_RESOLUTION_HIGH", ...
     AICodeGenerationMode mode = AICodeGenerationMode::create;
     QString storeId;
     std::optional<QString> textModel;

@@ -207,10 +207,15 @@ TEST_F(ActionsAiTest, BodiesCarryTheirKeysInOrder)
                                                  .currentSlots = Json::object(),
                                                  .currentSlotsLayout = Json::parse(R"({"a":1})"),
                                                  .input = " x ",
+                                                 .mediaResolution = " ",
                                                  .storeId = "s1",
                                                  .textModel = "  "}));
     EXPECT_EQ(keysOf(sent("/actions/generateCustomComponentCode")),
               (Keys{"storeId", "input", "mode", "currentCode", "currentProps", "currentSlotsLayout", "attachments"}));
+    runTask(actions.generateCustomComponentCode(
+        {.input = "x", .mediaResolution = " MEDIA_RESOLUTION_LOW ", .storeId = "s1", .textModel = "coder"}));
+    EXPECT_EQ(sent("/actions/generateCustomComponentCode").dump(),
+              R"({"storeId":"s1","input":"x","mode":"create","textModel":"coder","mediaResolution":"MEDIA_RESOLUTION_LOW"})");
 
     // Blank text with an attachment still goes out, as an empty text.
     runTask(actions.generateImageLandingPage({.aspectRatio = " 16:9 ", .attachments = {image()}, .imageModel = "",

@@ -63,6 +63,7 @@ struct AiDocumentGenPayload final {
     std::string prompt;  // as typed; trimmed when sent
     std::vector<Json> attachments;  // {type, value, label?} objects
     std::optional<std::string> textModel;
+    std::optional<std::string> mediaResolution;  // the attachments' resolution, as sent
     std::optional<std::string> currentCode;
     std::optional<JsonMap> currentPropsSchema;
     std::optional<JsonMap> currentProps;

@@ -460,6 +460,7 @@ QCoro::Task<> TemplateEditorController::runDocumentAiCustomComponentGeneration(A
         .currentSlotsLayout = isEdit ? payload.currentSlotsLayout : std::nullopt,
         .currentSlotsSchema = isEdit ? jsonOf(payload.currentSlotsSchema) : std::nullopt,
         .input = QString::fromStdString(payload.prompt).trimmed(),
+        .mediaResolution = qtext(payload.mediaResolution),
         .mode = payload.mode,
         .storeId = QString::fromStdString(*storeId),
         .textModel = qtext(payload.textModel),

@@ -118,6 +118,8 @@ AICustomComponentDialog::AICustomComponentDialog(Options options, QWidget* paren
     m_attachments = contents.attachments;
     if (contents.textModel)
         m_textModel = contents.textModel->toStdString();
+    if (contents.resolution)
+        m_resolution = *contents.resolution;
     m_mode = contents.mode;
     m_prefillPending = isDocumentFlow() && contents.prefillAfterFirstFrame;
 
@@ -320,6 +322,7 @@ void AICustomComponentDialog::render()
         auto* choice = new QPushButton((value == m_resolution ? QStringLiteral("◉ ") : QStringLiteral("○ "))
                                            + imageResolutionShortLabel(value),
                                        choices);
+        choice->setObjectName(QStringLiteral("aiComponentResolution-") + imageResolutionValue(value));
         choice->setProperty("variant", QStringLiteral("text"));
         connect(choice, &QPushButton::clicked, this, [this, value, resolutionMenu] {
             resolutionMenu->close();
@@ -451,7 +454,11 @@ QCoro::Task<> AICustomComponentDialog::generate()
     m_error.reset();
     const std::string prompt = description.toStdString();
     if (!m_options.placeholderInstanceId) {
-        AiDocumentGenPayload payload{.mode = m_mode, .prompt = prompt, .attachments = attachments, .textModel = m_textModel};
+        AiDocumentGenPayload payload{.mode = m_mode,
+                                     .prompt = prompt,
+                                     .attachments = attachments,
+                                     .textModel = m_textModel,
+                                     .mediaResolution = imageResolutionValue(m_resolution).toStdString()};
         if (m_mode == AICodeGenerationMode::edit && m_options.currentCode) {
             payload.currentCode = m_options.currentCode->toStdString();
             payload.currentPropsSchema = m_options.currentPropsSchema;
@@ -490,6 +497,7 @@ QCoro::Task<> AICustomComponentDialog::generate()
         payload.prompt = prompt;
         payload.attachments = attachments;
         payload.textModel = m_textModel;
+        payload.mediaResolution = imageResolutionValue(m_resolution).toStdString();
         controller->applyDocumentAiPlaceholderDraftUpdate(payload, *m_options.placeholderInstanceId);
     }
     close();
@@ -510,6 +518,7 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
         CustomComponentCodeRequest request{
             .attachments = attachments.empty() ? std::nullopt : std::optional(attachments),
             .input = description,
+            .mediaResolution = imageResolutionValue(m_resolution),
             .mode = m_mode,
             .storeId = QString::fromStdString(stores->state().store->id),
             .textModel = m_textModel ? std::optional(QString::fromStdString(*m_textModel)) : std::nullopt,

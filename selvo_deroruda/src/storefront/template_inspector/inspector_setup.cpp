@@ -216,6 +216,8 @@ AiComponentDialogContents aiComponentDialogInitialContents(template_doc::Templat
             if (const QString model = QString::fromStdString(payload->textModel.value_or(std::string())).trimmed();
                 !model.isEmpty())
                 contents.textModel = model;
+            if (payload->mediaResolution)
+                contents.resolution = imageResolutionFromValue(QString::fromStdString(*payload->mediaResolution));
         }
     } else if (controller && controller->documentAiPrefillComposerAttachments()) {
         contents.prefillAfterFirstFrame = true;

@@ -6,6 +6,7 @@
 // flags of list items, the theme working copy, the model picker's one-time
 // default and the first contents of the AI component dialog.
 
+#include "selvo_deroruda/src/ai/ai_kit/image_options.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/schema_props/array_item_keys.h"
@@ -121,6 +122,7 @@ struct AiComponentDialogContents final {
     QString prompt;
     std::vector<Attachment> attachments;
     std::optional<QString> textModel;
+    std::optional<ImageResolution> resolution;  // the stored request's, else the dialog's own default
     AICodeGenerationMode mode = AICodeGenerationMode::create;
     // After the first frame, when still without attachments, take the suggestions.
     bool prefillAfterFirstFrame = false;

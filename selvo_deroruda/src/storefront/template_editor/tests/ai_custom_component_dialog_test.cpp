@@ -234,8 +234,9 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
     for (auto it = body.begin(); it != body.end(); ++it)
         keys.push_back(it.key());
     // No codegen model is configured: no textModel.
-    EXPECT_EQ(keys, (std::vector<std::string>{"storeId", "input", "mode"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"storeId", "input", "mode", "mediaResolution"}));
     EXPECT_EQ(body["input"], "A promo banner");
+    EXPECT_EQ(body.value("mediaResolution", ""), "MEDIA_RESOLUTION_HIGH");  // the dialog's default
     settle();
     EXPECT_NE(cardPart((QProgressBar*)nullptr, "aiPlaceholderProgress"), nullptr);
     EXPECT_NE(cardPart((QPushButton*)nullptr, "aiPlaceholderStop"), nullptr);
@@ -280,6 +281,59 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
     EXPECT_EQ(layouts()[0].code, custom.code);
     EXPECT_FALSE(controller->documentAiGenPayloadFor(*replaced));
     selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(0));
+}
+
+// The attachment resolution picked in the toolbar goes with the request: at
+// once in the direct flow, with the placeholder's run in the document flow,
+// and the placeholder's settings open on it again.
+TEST_F(AiCustomComponentDialogTest, TheChosenAttachmentResolutionReachesTheServer)
+{
+    TemplateEditorView* view = openEditor();
+    const auto choose = [this](const char* value) {
+        click(dialog()->findChild<QToolButton*>(QStringLiteral("aiComponentResolution")));
+        advance(300);
+        click(window->findChild<QPushButton*>(QStringLiteral("aiComponentResolution-") + QString::fromLatin1(value)));
+        advance(50);
+    };
+    const auto sent = [] { return server().requests("POST", "/actions/generateCustomComponentCode"); };
+
+    int generated = 0;
+    showAICustomComponentDialog(window.get(), {.onGenerated = [&](GeneratedCustomComponent) { ++generated; },
+                                               .calls = template_doc::sdkTemplateEditorCalls()});
+    advance(400);
+    dialog()->setDescription(QStringLiteral("A banner with a countdown"));
+    choose("MEDIA_RESOLUTION_LOW");
+    EXPECT_TRUE(dialog()->findChild<QToolButton*>(QStringLiteral("aiComponentResolution"))->toolTip().endsWith("Low"));
+    click(primary());
+    ASSERT_TRUE(waitFor([&] { return generated == 1; }));
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].json().value("mediaResolution", ""), "MEDIA_RESOLUTION_LOW");
+    advance(400);
+
+    canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
+    advance(400);
+    dialog()->setDescription(QStringLiteral("A promo banner"));
+    choose("MEDIA_RESOLUTION_MEDIUM");
+    click(primary());
+    advance(400);
+    const std::string placeholderId =
+        *controller->data().pages.at("home").sections.at("layouts").components[0].instanceId;
+    showAiPlaceholderSettingsDialog(view, controller.get(), placeholderId);
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->findChild<QToolButton*>(QStringLiteral("aiComponentResolution"))->toolTip().endsWith("Medium"));
+    topRoute()->dismiss();
+    advance(400);
+    server().clearLog();
+    settle();
+    auto* card = view->viewport()->findChild<AiPlaceholderCard*>();
+    ASSERT_NE(card, nullptr);
+    click(card->findChild<QPushButton*>(QStringLiteral("aiPlaceholderStart")));
+    ASSERT_TRUE(waitFor([&] { return sent().size() == 1; }));
+    EXPECT_EQ(sent()[0].json().value("mediaResolution", ""), "MEDIA_RESOLUTION_MEDIUM");
+    ASSERT_TRUE(waitFor([this] {
+        return controller->data().pages.at("home").sections.at("layouts").components[0].type == "custom";
+    }));
 }
 
 // The description has the focus however the dialog was opened, also once the
