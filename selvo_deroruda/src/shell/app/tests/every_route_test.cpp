@@ -429,6 +429,9 @@ struct LayoutAudit {
                 QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
             }
+            // Cuts painted while those layouts ran are no finding; only what
+            // the settled window still cuts is.
+            (void)cuts.take();
             const QStringList again = shownFaults();
             found.removeIf([&](const QString& fault) { return !again.contains(fault); });
         }
