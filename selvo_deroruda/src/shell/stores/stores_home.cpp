@@ -60,6 +60,14 @@ constexpr int kPullDistance = 80;
 const QColor kGreen600(0x43, 0xA0, 0x47);
 const QColor kGreen700(0x38, 0x8E, 0x3C);
 
+// Shows or hides `widget` only when that changes something: showing a part
+// not hidden lays it out at once, even before the window is shown.
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
 }  // namespace
 
 QWidget* createStoresHome(bool showCreateStore, QWidget* parent)
@@ -122,8 +130,11 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     columnBox->addWidget(m_scroll);
     new ScrollGradientOverlay(m_scroll, 0.8);
 
+    // Placed while still empty: placing a built column sizes it all at once,
+    // long before its texts, fonts and width are known.
     m_columnContent = new QWidget;
     m_columnContent->setObjectName(QStringLiteral("storesColumnContent"));
+    m_scroll->setWidget(m_columnContent);
     auto* column = new QVBoxLayout(m_columnContent);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(12);
@@ -180,7 +191,6 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
                                    m_columnContent);
     column->addWidget(m_empty);
     column->addStretch(1);
-    m_scroll->setWidget(m_columnContent);
     row->addWidget(m_column);
 
     m_utilityBar = new RightUtilityBar(m_body);
@@ -203,6 +213,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
         maybeLoadStores();
     });
     refreshTexts();
+    layoutForWidth();  // the bars of the other width are not shown at all
     render();
 }
 
@@ -345,9 +356,9 @@ void ReraviriStores::layoutForWidth()
     const QWidget* top = window();
     const bool wide = !top || top->width() >= kWideFrom;
     m_wide = wide;
-    m_appBar->setVisible(!wide);
-    m_panel->setVisible(wide);
-    m_utilityBar->parentWidget()->setVisible(wide);
+    setShown(m_appBar, !wide);
+    setShown(m_panel, wide);
+    setShown(m_utilityBar->parentWidget(), wide);
     if (wide)
         m_column->setFixedWidth(kColumnWidth);
     else {
@@ -377,23 +388,23 @@ void ReraviriStores::render()
     const ReraviriStoresState& state = m_stores ? m_stores->state() : empty;
     using Status = ReraviriStoresStatus;
     const bool failed = state.status == Status::loadError;
-    m_errorState->setVisible(failed);
-    m_body->setVisible(!failed);
+    setShown(m_errorState, failed);
+    setShown(m_body, !failed);
     if (failed)
         m_errorState->setMessage(state.errorMessage);
 
     const bool signedIn = userId().has_value();
-    m_columnContent->setVisible(signedIn);
+    setShown(m_columnContent, signedIn);
     if (!signedIn)
         return;
     renderInvites();
-    m_aiTools->setVisible(remoteFeatureActive(this, "aitools"));
+    setShown(m_aiTools, remoteFeatureActive(this, "aitools"));
     const bool loading = state.status == Status::loading;
     const bool none = !loading && state.stores.empty();
-    m_empty->setVisible(none);
-    m_firstRow->setVisible(!loading && !none);
-    m_partnerCard->setVisible(partnerCardShown());
-    m_list->setVisible(!none);
+    setShown(m_empty, none);
+    setShown(m_firstRow, !loading && !none);
+    setShown(m_partnerCard, partnerCardShown());
+    setShown(m_list, !none);
     if (loading) {
         m_list->setPlaceholders(6);
     } else {
