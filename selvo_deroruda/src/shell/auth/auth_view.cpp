@@ -126,6 +126,9 @@ private:
         outer->addWidget(scroll);
 
         auto* page = new QWidget(this);  // in the window from the start: the forms read its texts
+        // Placed while still empty: placing the built page sizes it all at
+        // once, before its texts are set.
+        scroll->setWidget(page);
         auto* centre = new QHBoxLayout(page);
         centre->setContentsMargins(16, 32, 16, 32);
         m_column = new QWidget(page);
@@ -192,7 +195,6 @@ private:
         column->addLayout(links);
         column->addStretch(1);
 
-        scroll->setWidget(page);
         m_watch = new WindowResizeWatch(this, [this] {
             if (window())
                 m_column->setMaximumWidth(window()->width() >= 1280 ? 400 : 350);
