@@ -214,6 +214,10 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     });
     refreshTexts();
     layoutForWidth();  // the bars of the other width are not shown at all
+    // Built in its place, it renders what the holders hold before its first
+    // layout; it follows them from its first show.
+    m_stores = ReraviriStoresBloc::of(this);
+    m_auth = AuthBloc::of(this);
     render();
 }
 
