@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <csignal>
@@ -399,7 +400,20 @@ public:
             at = child->mapFrom(widget, at);
             target = child;
         }
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        clickAt(target, at);
+    }
+    // Clicks `at` in `widget` with the pointer moved there first, as a
+    // merchant's is: a menu takes no press where the pointer stood when it
+    // opened, and none at all while no pointer was ever seen. The move is
+    // delivered at once: nothing queued runs between it and the click.
+    static void clickAt(QWidget* widget, QPoint at)
+    {
+        if (QWindow* handle = widget->window()->windowHandle()) {
+            const QPoint local = widget->mapTo(widget->window(), at);
+            qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), QTestPrivate::qtestMouseButtons, Qt::NoButton,
+                                QEvent::MouseMove, {}, ++QTest::lastMouseTimestamp);
+        }
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     }
     static void clickNamed(const QString& name, std::source_location where = std::source_location::current())
     {
@@ -438,7 +452,7 @@ public:
                 entry = a;
         ASSERT_NE(entry, nullptr) << "menu " << menu.toStdString() << " has no " << action.toStdString();
         ASSERT_TRUE(entry->isEnabled()) << action.toStdString() << " is disabled";
-        QTest::mouseClick(shownMenu, Qt::LeftButton, {}, shownMenu->actionGeometry(entry).center());
+        clickAt(shownMenu, shownMenu->actionGeometry(entry).center());
     }
 
     static bool landsOn(const QString& location, int timeoutMs = 8000)

@@ -37,7 +37,7 @@ inline void clickOrderRow(OrdersView* view, const std::string& id, OrderCardTarg
         << "order " << id << " is not shown";
     const bool rtl = view->layoutDirection() == Qt::RightToLeft;
     const QPoint at = atEnd ? QPoint(rtl ? rect->left() + 20 : rect->right() - 20, rect->top() + 24) : rect->center();
-    QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, at);
+    Journey::clickAt(view->rows()->viewport(), at);
 }
 
 // Opens the status menu of an order's row and picks the first status after the first entry.
@@ -51,7 +51,7 @@ inline void pickNextStatus(OrdersView* view, const std::string& id)
         if (!next && action->isEnabled() && !action->isSeparator() && action != menu->actions().value(0))
             next = action;
     ASSERT_NE(next, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(next).center());
+    Journey::clickAt(menu, menu->actionGeometry(next).center());
 }
 
 }  // namespace selvo::ui::testing
