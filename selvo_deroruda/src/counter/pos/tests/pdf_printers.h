@@ -4,10 +4,24 @@
 
 #include <QDir>
 #include <QPdfWriter>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
 namespace selvo::ui::pos::testing {
+
+// Whether poppler's tools can read the PDFs back. The Linux test machine has
+// them (a missing one fails there); a Windows machine seldom does, and its
+// tests then say that they read nothing back.
+inline bool canReadPdfBack()
+{
+#ifdef _WIN32
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+#else
+    return true;
+#endif
+}
 
 // Printers of a test: named, one perhaps the default, each job written as a
 // PDF file in a folder; the system dialog is recorded and accepted by hand.

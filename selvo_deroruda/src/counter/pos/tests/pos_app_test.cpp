@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -667,12 +668,15 @@ TEST_F(PosApp, TheSkipSwitchPrintsOnTheDefaultPrinterElseTheFirstAndReportsPrint
         if (*c.printedOn) {
             ASSERT_EQ(printers->jobs.size(), 1u);
             EXPECT_EQ(printers->jobs[0].printer, QString::fromLatin1(c.printedOn));
-            QProcess info;
-            info.start(QStringLiteral("pdftotext"), {printers->jobs[0].path, QStringLiteral("-")});
-            ASSERT_TRUE(info.waitForFinished(20000));
-            const QString text = QString::fromUtf8(info.readAllStandardOutput());
-            EXPECT_TRUE(text.contains(QStringLiteral("701.00DA"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("Boutique Nour")));
+            EXPECT_GT(QFileInfo(printers->jobs[0].path).size(), 0);
+            if (pos::testing::canReadPdfBack()) {
+                QProcess info;
+                info.start(QStringLiteral("pdftotext"), {printers->jobs[0].path, QStringLiteral("-")});
+                ASSERT_TRUE(info.waitForFinished(20000));
+                const QString text = QString::fromUtf8(info.readAllStandardOutput());
+                EXPECT_TRUE(text.contains(QStringLiteral("701.00DA"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("Boutique Nour")));
+            }
         } else {
             EXPECT_TRUE(printers->jobs.empty());
             ASSERT_TRUE(waitUntil([] { return snackText().startsWith(QStringLiteral("خطأ في الطباعة: ")); }, 10000))

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/counter/pos/ticket.h"
 #include "selvo_deroruda/src/counter/pos/ticket_printers.h"
+#include "selvo_deroruda/src/counter/pos/tests/pdf_printers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -140,6 +141,9 @@ TEST(PosTicket, OnePageEightyMillimetresWideHoldingTheOrder)
         if (keep.open(QIODevice::WriteOnly))
             keep.write(pdf);
     }
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    if (!testing::canReadPdfBack())
+        GTEST_SKIP() << "no pdfinfo and pdftotext on this machine to read the ticket back";
     const ReadBack ticket = readBack(pdf);
     EXPECT_EQ(ticket.pages, 1);
     // The PDF writer keeps whole points: 80 mm is written as 227.
