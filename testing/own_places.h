@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -9,16 +12,28 @@
 
 namespace selvo::testing {
 
+// The places ownPlaces() gives a test program, gone when it is destroyed.
+struct OwnPlaces {
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/selvo-test-XXXXXX")};
+    QStringList userFolders;  // made under the system's user folders (Windows)
+
+    ~OwnPlaces()
+    {
+        for (const QString& folder : userFolders)
+            QDir(folder).removeRecursively();
+    }
+};
+
 // Gives the test program a temporary folder, a home and user folders of its
 // own (TMPDIR, HOME, XDG config, data and cache): what the running app,
 // another test program or an earlier crashed run leaves in the shared ones
 // cannot reach its tests, nor the other way round. Call before the Qt
-// application exists; keep the folder until the program ends.
-inline std::unique_ptr<QTemporaryDir> ownPlaces()
+// application exists; keep the places until the program ends.
+inline std::unique_ptr<OwnPlaces> ownPlaces()
 {
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/selvo-test-XXXXXX"));
-    if (!dir->isValid())
-        return dir;
+    auto places = std::make_unique<OwnPlaces>();
+    if (!places->dir.isValid())
+        return places;
     // The media framework's plugin registry is a cache of the system's plugins,
     // not state: programs keep sharing it rather than each scanning them again.
     if (qEnvironmentVariableIsEmpty("GST_REGISTRY")) {
@@ -28,17 +43,31 @@ inline std::unique_ptr<QTemporaryDir> ownPlaces()
         qputenv("GST_REGISTRY",
                 cache + "/gstreamer-1.0/registry." + QSysInfo::currentCpuArchitecture().toUtf8() + ".bin");
     }
-    const QDir root(dir->path());
-    const std::pair<const char*, const char*> places[] = {{"TMPDIR", "tmp"},
-                                                          {"HOME", "home"},
-                                                          {"XDG_CONFIG_HOME", "home/.config"},
-                                                          {"XDG_DATA_HOME", "home/.local/share"},
-                                                          {"XDG_CACHE_HOME", "home/.cache"}};
-    for (const auto& [variable, folder] : places) {
+    const QDir root(places->dir.path());
+    const std::pair<const char*, const char*> folders[] = {{"TMPDIR", "tmp"},
+                                                           {"HOME", "home"},
+                                                           {"XDG_CONFIG_HOME", "home/.config"},
+                                                           {"XDG_DATA_HOME", "home/.local/share"},
+                                                           {"XDG_CACHE_HOME", "home/.cache"}};
+    for (const auto& [variable, folder] : folders) {
         root.mkpath(QString::fromLatin1(folder));
         qputenv(variable, root.filePath(QString::fromLatin1(folder)).toUtf8());
     }
-    return dir;
+#ifdef _WIN32
+    // Windows takes the temporary folder from TMP and TEMP, and the user
+    // folders from the system whatever the environment says: an organisation
+    // of the program's own puts its data, configuration and cache in folders
+    // no other program (nor another run) shares.
+    const QString temporary = QDir::toNativeSeparators(root.filePath(QStringLiteral("tmp")));
+    qputenv("TMP", temporary.toUtf8());
+    qputenv("TEMP", temporary.toUtf8());
+    const QString organisation = QFileInfo(places->dir.path()).fileName();
+    QCoreApplication::setOrganizationName(organisation);
+    for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppLocalDataLocation})
+        if (const QString folder = QStandardPaths::writableLocation(location); folder.endsWith(u'/' + organisation))
+            places->userFolders.push_back(folder);
+#endif
+    return places;
 }
 
 }  // namespace selvo::testing
