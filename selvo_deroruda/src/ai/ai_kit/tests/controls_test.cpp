@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/tests/recording_navigation.h"
+#include "testing/pointer.h"
 #include "testing/run_task.h"
 
 #include <QLabel>
@@ -143,8 +144,14 @@ TEST_F(ControlsTest, DualSelectorSectionsAndStaysOpen)
                                                      QStringLiteral("modelMenuItem_i2")}));
     EXPECT_EQ(only->highlightedImageId(), QStringLiteral("i2"));
     EXPECT_TRUE(only->highlightedTextId().isEmpty());
+    // With the pointer where a hand's would be: the menu opens under it, and
+    // the press on a row is no press at the spot the menu opened at.
+    selvo::testing::pointAt(only->button(), only->button()->rect().center());
     click(only->button());
-    click(row(only->menu(), QStringLiteral("modelMenuItem_i1")));
+    QWidget* first = row(only->menu(), QStringLiteral("modelMenuItem_i1"));
+    ASSERT_NE(first, nullptr);
+    selvo::testing::pointAt(first, first->rect().center());
+    click(first);
     EXPECT_EQ(images, (std::vector<QString>{QStringLiteral("i1")}));
     EXPECT_TRUE(only->menu()->isVisible());
     EXPECT_EQ(only->highlightedImageId(), QStringLiteral("i1"));

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "testing/pointer.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QWindow>
 
 #include <algorithm>
 #include <csignal>
@@ -402,17 +402,10 @@ public:
         }
         clickAt(target, at);
     }
-    // Clicks `at` in `widget` with the pointer moved there first, as a
-    // merchant's is: a menu takes no press where the pointer stood when it
-    // opened, and none at all while no pointer was ever seen. The move is
-    // delivered at once: nothing queued runs between it and the click.
+    // Clicks `at` in `widget` with the pointer moved there first, as a merchant's is.
     static void clickAt(QWidget* widget, QPoint at)
     {
-        if (QWindow* handle = widget->window()->windowHandle()) {
-            const QPoint local = widget->mapTo(widget->window(), at);
-            qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), QTestPrivate::qtestMouseButtons, Qt::NoButton,
-                                QEvent::MouseMove, {}, ++QTest::lastMouseTimestamp);
-        }
+        selvo::testing::pointAt(widget, at);
         QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     }
     static void clickNamed(const QString& name, std::source_location where = std::source_location::current())
