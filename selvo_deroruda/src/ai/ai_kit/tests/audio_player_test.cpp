@@ -99,6 +99,17 @@ TEST(AudioPlayerSeam, PlatformPlayerLoadsMultimediaAtItsFirstSource)
 
     QByteArray wav("RIFF\x24\x08\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\0\x08\0\0", 44);
     wav.append(2048, '\0');
+    if (!SELVO_HAS_MULTIMEDIA) {
+        // Without the module a source is refused, with the reason the merchant reads.
+        try {
+            player->setSourceBytes(wav, "audio/wav");
+            ADD_FAILURE() << "a source was taken without Qt Multimedia";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "audio playback is not available: the media library is missing");
+        }
+        EXPECT_EQ(multimedia::module(), nullptr);
+        return;
+    }
     player->setSourceBytes(wav, "audio/wav");
     EXPECT_TRUE(selvo::testing::libraryLoaded("libQt6Multimedia"));
     EXPECT_NE(multimedia::module(), nullptr);
@@ -111,6 +122,8 @@ TEST(AudioPlayerSeam, PlatformPlayerLoadsMultimediaAtItsFirstSource)
 // tells the error, so a play button that follows its state shows play again.
 TEST(AudioPlayerSeam, APlatformPlaybackThatFailsStopsBeforeItsError)
 {
+    if (!SELVO_HAS_MULTIMEDIA)
+        GTEST_SKIP() << "built without Qt Multimedia: the player takes no source";
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/not_audio_XXXXXX.wav"));
     ASSERT_TRUE(file.open());
     file.write(QByteArray(64 * 1024, 'x'));

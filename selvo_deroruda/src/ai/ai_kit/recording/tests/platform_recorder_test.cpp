@@ -34,10 +34,12 @@ TEST(PlatformRecorder, LoadsMultimediaAtItsFirstRecording)
         recorder->stopDevice();
         EXPECT_FALSE(recorder->isStarted());
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "No microphone found");
+        // Built without Qt Multimedia the recorder refuses with its reason.
+        EXPECT_STREQ(error.what(), SELVO_HAS_MULTIMEDIA ? "No microphone found"
+                                                        : "recording is not available: the media library is missing");
         EXPECT_FALSE(recorder->isInitialized());
     }
-    EXPECT_TRUE(selvo::testing::libraryLoaded("libQt6Multimedia"));
+    EXPECT_EQ(selvo::testing::libraryLoaded("libQt6Multimedia"), bool(SELVO_HAS_MULTIMEDIA));
 }
 
 }  // namespace
