@@ -655,9 +655,15 @@ TEST_F(AnalyticsApp, LeaderboardPodiumErrorsAndEmpty)
     ASSERT_GE(view->items().size(), 3u);
     auto* podium = view->findChild<QWidget*>(QStringLiteral("podium"));
     ASSERT_TRUE(podium);
+    // A name too wide for its spot is cut, whole in its tip (the fonts decide which).
     std::vector<QString> names;
-    for (const char* spot : {"podium2", "podium1", "podium3"})
-        names.push_back(podium->findChild<QWidget*>(QString::fromLatin1(spot))->findChild<QLabel*>(QStringLiteral("podiumName"))->text());
+    for (const char* spot : {"podium2", "podium1", "podium3"}) {
+        auto* name = podium->findChild<QWidget*>(QString::fromLatin1(spot))->findChild<QLabel*>(QStringLiteral("podiumName"));
+        if (!name->toolTip().isEmpty()) {
+            EXPECT_TRUE(name->text().contains(QChar(0x2026))) << name->text().toStdString();
+        }
+        names.push_back(name->toolTip().isEmpty() ? name->text() : name->toolTip());
+    }
     EXPECT_EQ(names, (std::vector<QString>{view->items()[1].name, view->items()[0].name, view->items()[2].name}));
 
     struct Case {
