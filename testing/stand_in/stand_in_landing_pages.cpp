@@ -115,7 +115,7 @@ std::string landingUtcDate(std::time_t when)
 // The report of the orders that `counts` accepts: one row per UTC day, the
 // eighth being today.
 template <typename Pred>
-ordered_json landingLor(const StandInServer& server, Pred counts)
+ordered_json landingLor(const ordered_json& orders, Pred counts)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::vector<std::string> days;
@@ -124,7 +124,7 @@ ordered_json landingLor(const StandInServer& server, Pred counts)
     ordered_json rows = ordered_json::array();
     std::vector<std::array<int, 3>> counted(8, {0, 0, 0});
     int total = 0;
-    for (const auto& order : server.items("orders")) {
+    for (const auto& order : orders) {
         if (!counts(order))
             continue;
         const std::string day = order.value("createdAt", "").substr(0, 10);
@@ -153,8 +153,9 @@ bool landingOrderHasProduct(const ordered_json& order, const std::string& produc
 }
 
 // An order reached a landing page when it names it, or, for orders that name
-// none, when it is one of the product's orders spread over the product's pages.
-bool landingOrderOfPage(const StandInServer& server, const ordered_json& order, const ordered_json& page)
+// none, when it is one of the product's orders spread over the product's pages
+// (`pages`: every landing page).
+bool landingOrderOfPage(const ordered_json& pages, const ordered_json& order, const ordered_json& page)
 {
     if (order.contains("landingPageId") && order["landingPageId"].is_string())
         return order["landingPageId"] == page.value("id", "");
@@ -162,7 +163,7 @@ bool landingOrderOfPage(const StandInServer& server, const ordered_json& order, 
     if (order.value("storeId", "") != page.value("storeId", "") || !landingOrderHasProduct(order, product))
         return false;
     std::vector<std::string> siblings;
-    for (const auto& other : server.items("product_landing_pages"))
+    for (const auto& other : pages)
         if (other.value("productId", "") == product && other.value("storeId", "") == page.value("storeId", ""))
             siblings.push_back(other.value("id", ""));
     if (siblings.empty())
@@ -185,6 +186,13 @@ std::optional<Answer> landingList(const StandInServer& server, const std::string
     }
     const auto with = request.queryValues("with");
     const bool lor = std::find(with.begin(), with.end(), "lor") != with.end();
+    // Read once for the whole list: the reports go over every order and page.
+    ordered_json orders;
+    ordered_json pages;
+    if (lor && resource == "product_landing_pages") {
+        orders = server.items("orders");
+        pages = server.items("product_landing_pages");
+    }
     std::vector<ordered_json> kept;
     for (auto item : server.items(resource)) {
         if (const auto store = first("store_id"); store && item.value("storeId", "") != *store)
@@ -196,7 +204,7 @@ std::optional<Answer> landingList(const StandInServer& server, const std::string
         if (braxo.contains("filtering") && !landingGroup(item, braxo["filtering"]))
             continue;
         if (lor && resource == "product_landing_pages")
-            item["lor"] = landingLor(server, [&](const ordered_json& order) { return landingOrderOfPage(server, order, item); });
+            item["lor"] = landingLor(orders, [&](const ordered_json& order) { return landingOrderOfPage(pages, order, item); });
         kept.push_back(std::move(item));
     }
     // Landing pages newest first; templates in their stored order.
@@ -251,15 +259,17 @@ void installLandingPagesRoutes(StandInServer& server)
         const std::string store = *(at + 1);
         const std::string kind = at + 2 != parts.end() ? *(at + 2) : std::string();
         const std::string id = at + 3 != parts.end() ? *(at + 3) : std::string();
+        const ordered_json orders = s->items("orders");
         if (kind == "analytics")
-            return Answer::json(200, landingLor(*s, [&](const ordered_json& order) { return order.value("storeId", "") == store; }));
+            return Answer::json(200, landingLor(orders, [&](const ordered_json& order) { return order.value("storeId", "") == store; }));
         if (kind == "products")
-            return Answer::json(200, landingLor(*s, [&](const ordered_json& order) {
+            return Answer::json(200, landingLor(orders, [&](const ordered_json& order) {
                 return order.value("storeId", "") == store && landingOrderHasProduct(order, id);
             }));
-        for (const auto& page : s->items("product_landing_pages"))
+        const ordered_json pages = s->items("product_landing_pages");
+        for (const auto& page : pages)
             if (page.value("id", "") == id && page.value("storeId", "") == store)
-                return Answer::json(200, landingLor(*s, [&](const ordered_json& order) { return landingOrderOfPage(*s, order, page); }));
+                return Answer::json(200, landingLor(orders, [&](const ordered_json& order) { return landingOrderOfPage(pages, order, page); }));
         return Answer::json(404, {{"message", "Landing page not found"}});
     });
 }
