@@ -3,7 +3,8 @@
 // units reach through the models, the stand-in and the screens (the JSON
 // libraries, the network classes, the common widgets). Built with the tests'
 // own optimisation level (SELVO_TEST_OPTIMIZE), which GCC requires to match.
-// Not QTest: it reads QT_TESTCASE_BUILDDIR, which differs by folder.
+// Not QTest: it reads QT_TESTCASE_BUILDDIR, which differs by folder. The JSON
+// classes' members are instantiated once, in json_instances.cpp (selvo_test_json).
 #pragma once
 
 #include "gui.h"
@@ -26,3 +27,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+extern template class nlohmann::basic_json<>;
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
