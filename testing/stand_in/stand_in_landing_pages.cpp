@@ -187,14 +187,11 @@ std::optional<Answer> landingList(const StandInServer& server, const std::string
     const auto with = request.queryValues("with");
     const bool lor = std::find(with.begin(), with.end(), "lor") != with.end();
     // Read once for the whole list: the reports go over every order and page.
-    ordered_json orders;
-    ordered_json pages;
-    if (lor && resource == "product_landing_pages") {
-        orders = server.items("orders");
-        pages = server.items("product_landing_pages");
-    }
+    const bool reports = lor && resource == "product_landing_pages";
+    const ordered_json all = server.items(resource);
+    const ordered_json orders = reports ? server.items("orders") : ordered_json();
     std::vector<ordered_json> kept;
-    for (auto item : server.items(resource)) {
+    for (auto item : all) {
         if (const auto store = first("store_id"); store && item.value("storeId", "") != *store)
             continue;
         if (const auto product = first("product_id"); product && item.value("productId", "") != *product)
@@ -203,8 +200,8 @@ std::optional<Answer> landingList(const StandInServer& server, const std::string
             continue;
         if (braxo.contains("filtering") && !landingGroup(item, braxo["filtering"]))
             continue;
-        if (lor && resource == "product_landing_pages")
-            item["lor"] = landingLor(orders, [&](const ordered_json& order) { return landingOrderOfPage(pages, order, item); });
+        if (reports)
+            item["lor"] = landingLor(orders, [&](const ordered_json& order) { return landingOrderOfPage(all, order, item); });
         kept.push_back(std::move(item));
     }
     // Landing pages newest first; templates in their stored order.
