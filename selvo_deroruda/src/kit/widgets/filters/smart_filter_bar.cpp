@@ -90,6 +90,10 @@ SmartFilterBar::~SmartFilterBar() = default;
 void SmartFilterBar::finishLoading()
 {
     m_pinned = pinned_filters::loadAll(m_store.data());
+    // Every bar shares the two sets: another bar's pin is shown here too, and
+    // the next save here starts from it.
+    if (m_store)
+        connect(m_store.data(), &PreferencesStore::valueChanged, this, &SmartFilterBar::takeStoredPins);
     m_loading = false;
     m_narrow = window()->width() < kWideFrom;
     m_layout->show();
@@ -220,7 +224,22 @@ void SmartFilterBar::syncSelectAll()
 
 void SmartFilterBar::savePinnedFilters()
 {
+    m_savingPins = true;
     pinned_filters::saveAll(m_store.data(), m_pinned);
+    m_savingPins = false;
+}
+
+void SmartFilterBar::takeStoredPins(const QString& key)
+{
+    if (m_savingPins
+        || (key != QLatin1String(pinned_filters::filtersKey) && key != QLatin1String(pinned_filters::savedFiltersKey)))
+        return;
+    PinnedFilters stored = pinned_filters::loadAll(m_store.data());
+    if (stored == m_pinned)
+        return;
+    m_pinned = std::move(stored);
+    rebuild();
+    syncMenuPins();
 }
 
 void SmartFilterBar::togglePin(const QString& key)

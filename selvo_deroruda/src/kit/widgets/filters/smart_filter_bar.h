@@ -125,6 +125,7 @@ private:
     void rebuild();
     void updateNarrow();
     void savePinnedFilters();
+    void takeStoredPins(const QString& key);
     void syncMenuPins();
     void selectAllChanged(bool ticked);
     void syncSelectAll();
@@ -142,6 +143,7 @@ private:
     SmartFilterBarHost m_host;
     QPointer<PreferencesStore> m_store;
     PinnedFilters m_pinned;
+    bool m_savingPins = false;  // this bar's own write: its sets are the stored ones
     bool m_loading = true;
     bool m_narrow = false;
     Json m_filters;

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
+#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,40 @@ TEST_F(SmartFilterBarTest, DrawsNothingUntilLoadedThenShowsActiveAndPinnedChips)
     EXPECT_FALSE(bar->findChild<QWidget*>(QStringLiteral("filterChip_tag")));
     EXPECT_EQ(PreferencesStore(store->filePath()).getString(QString::fromLatin1(pinned_filters::filtersKey)),
               QStringLiteral(R"(["gone"])"));
+}
+
+// The orders list stays open under the products list it pushed as its
+// product picker: a pin made in either bar is the other's too, and neither
+// bar's next pin writes the other's away.
+TEST_F(SmartFilterBarTest, TwoOpenBarsKeepEachOthersPins)
+{
+    SmartFilterBarHost host;
+    host.availableFilters = {QStringLiteral("date"), QStringLiteral("status")};
+    host.savedFilters = [] {
+        return QList<SavedFilterEntry>{{QStringLiteral("s1"), QStringLiteral("One")},
+                                       {QStringLiteral("s2"), QStringLiteral("Two")}};
+    };
+    QWidget window;
+    auto* orders = new SmartFilterBar(host, store.get(), &window);
+    auto* products = new SmartFilterBar(host, store.get(), &window);
+    window.show();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !orders->isLoading() && !products->isLoading(); }, 2000));
+
+    products->togglePin(QStringLiteral("status"));
+    products->toggleSavedFilterPin(QStringLiteral("s1"));
+    EXPECT_TRUE(orders->findChild<QWidget*>(QStringLiteral("filterChip_status")));
+    EXPECT_TRUE(orders->findChild<QWidget*>(QStringLiteral("savedFilterChip_s1")));
+
+    orders->togglePin(QStringLiteral("date"));
+    orders->toggleSavedFilterPin(QStringLiteral("s2"));
+    const PinnedFilters both{{QStringLiteral("status"), QStringLiteral("date")}, {QStringLiteral("s1"), QStringLiteral("s2")}};
+    EXPECT_EQ(pinned_filters::loadAll(store.get()), both);
+    EXPECT_EQ(products->pinned(), both);
+    EXPECT_EQ(orders->pinned(), both);
+
+    orders->togglePin(QStringLiteral("status"));
+    EXPECT_FALSE(products->findChild<QWidget*>(QStringLiteral("filterChip_status")));
+    EXPECT_EQ(pinned_filters::loadPinnedFilters(store.get()), QStringList{QStringLiteral("date")});
 }
 
 TEST_F(SmartFilterBarTest, BarClosedBeforeLoadingReadsNothing)
