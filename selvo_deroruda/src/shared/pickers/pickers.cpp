@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
@@ -131,11 +132,16 @@ PickerCallsRef pickerCallsOf(const QObject* object)
 
 QCoro::Task<std::optional<Store>> showStorePicker(QWidget* context)
 {
-    ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context);
+    QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(context);
     const std::vector<Store> list = stores ? stores->state().stores : std::vector<Store>{};
     QWidget* body = storesBody(list, context);
     auto pending = openPicker<Store>(context, body);
-    co_return co_await pending;
+    const std::optional<Store> picked = co_await pending;
+    if (!picked)
+        co_return std::nullopt;
+    // The list is the one read at opening: the holder's copy has what came since.
+    const Store latest = latestStore(stores.data(), *picked);
+    co_return latest;
 }
 
 QCoro::Task<std::optional<Product>> showProductPicker(QWidget* context, std::optional<QString> storeId)

@@ -13,8 +13,9 @@ class QWidget;
 
 namespace selvo::ui {
 
-// One of the user's stores, from the stores holder as it stands; nothing when
-// the panel closes without a choice.
+// One of the user's stores, listed as the stores holder has them at opening
+// and answered as it holds the one picked at the pick; nothing when the panel
+// closes without a choice.
 QCoro::Task<std::optional<Store>> showStorePicker(QWidget* context);
 
 // A product of `storeId`, or, without one, of a store picked first, which then

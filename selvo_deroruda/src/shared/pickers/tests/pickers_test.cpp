@@ -150,6 +150,35 @@ TEST_F(PickersTest, AStorePickedInTheProductPickerStaysCurrent)
     EXPECT_EQ(stores->state().store->id, "s1");
 }
 
+// The list shown is the one read when the picker opened; the store picked is
+// the holder's copy at the pick, so a change heard meanwhile is neither lost
+// to the caller nor undone in the holder (whose copy the next write of the
+// store starts from).
+TEST_F(PickersTest, AStorePickedKeepsWhatTheHolderHeardWhileThePickerWasOpen)
+{
+    ASSERT_TRUE(setCurrentStore("s1"));
+    Store changed = *stores->state().store;
+
+    std::optional<std::optional<Store>> picked;
+    openPicker([&]() -> QCoro::Task<> { picked = co_await showStorePicker(window.get()); });
+    changed.title = "Heard while picking";
+    selvo::testing::runTask(stores->run(ev::Set{changed}));
+    choose(0);
+    ASSERT_TRUE(picked && *picked);
+    EXPECT_EQ((*picked)->title, "Heard while picking");
+
+    std::optional<std::optional<Product>> product;
+    openPicker([&]() -> QCoro::Task<> { product = co_await showProductPicker(window.get()); });
+    changed.description = "Also heard";
+    selvo::testing::runTask(stores->run(ev::Set{changed}));
+    choose(0);
+    closePanel();
+    ASSERT_TRUE(product);
+    ASSERT_TRUE(stores->state().store);
+    EXPECT_EQ(stores->state().store->title, "Heard while picking");
+    EXPECT_EQ(stores->state().store->description, "Also heard");
+}
+
 TEST_F(PickersTest, TemplatesShowInTwoColumns)
 {
     std::optional<std::optional<ProductLandingPageTemplate>> none;
