@@ -215,4 +215,11 @@ QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::
     return watch->status;
 }
 
+QMetaObject::Connection onRealtimeHubBack(QObject* owner, std::function<void()> callback, const QString& channel)
+{
+    if (!sv.realtime.isSet())
+        return {};
+    return onHubBack(sv.realtime->hub(), owner, std::move(callback), channel);
+}
+
 }  // namespace selvo

@@ -87,5 +87,7 @@ QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel,
 // Disconnecting the returned connection ends both.
 QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::function<void()> callback,
                                   const QString& channel = {});
+// The same on `sv.realtime`'s hub; none before the realtime client is set.
+QMetaObject::Connection onRealtimeHubBack(QObject* owner, std::function<void()> callback, const QString& channel);
 
 }  // namespace selvo

@@ -5,6 +5,8 @@
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/subscription.h"
 
+#include <QObject>
+
 #include <utility>
 
 namespace selvo::ui {
@@ -16,6 +18,8 @@ struct ChannelFollow::Joined {
     // leaves does not reach the handler.
     std::shared_ptr<bool> live = std::make_shared<bool>(true);
     StreamSubscription listener;
+    // The context of the hub-back watch: it ends with the follow.
+    std::unique_ptr<QObject> backWatch;
 };
 
 ChannelFollow::ChannelFollow() = default;
@@ -38,6 +42,10 @@ QCoro::Task<bool> ChannelFollow::follow(QString channel, Handler handler)
             if (const auto alive = live.lock(); alive && *alive && handler)
                 handler(payload);
         });
+    if (m_whenBack) {
+        joined->backWatch = std::make_unique<QObject>();
+        onRealtimeHubBack(joined->backWatch.get(), m_whenBack, channel);
+    }
     m_joined = std::move(joined);
     co_return true;
 }

@@ -35,6 +35,10 @@ public:
     // when this follow was left, replaced or destroyed meanwhile (the channel
     // is then left again). The caller resumes at once: on true the follow lives.
     QCoro::Task<bool> follow(QString channel, Handler handler);
+    // Called, from the next follow() on, each time the hub holds the channel
+    // again after it was lost: what was sent meanwhile never arrives, so the
+    // owner reads again. Not on the first join.
+    void setWhenBack(std::function<void()> reread) { m_whenBack = std::move(reread); }
     // Stops the handler at once and leaves the channel (unless another owner
     // holds it); a join on its way is dropped. Nothing to leave: nothing happens.
     void leave();
@@ -47,6 +51,7 @@ public:
 private:
     struct Joined;
     RequestScope m_joining;
+    std::function<void()> m_whenBack;
     std::unique_ptr<Joined> m_joined;
 };
 

@@ -320,8 +320,11 @@ TEST_F(ChannelFollowTest, aFollowKeepsReceivingAfterTheHubReconnects)
     const QString channel = QStringLiteral("stores/s1/orders");
     used.push_back(channel);
     std::vector<Json> seen;
+    int rereads = 0;
     ChannelFollow follow;
+    follow.setWhenBack([&rereads] { ++rereads; });
     ASSERT_TRUE(drive(follow.follow(channel, [&seen](const Json& payload) { seen.push_back(payload); })));
+    EXPECT_EQ(rereads, 0);  // not on the first join
 
     server().dropStreams();
     ASSERT_TRUE(waitUntil([&] { return hub->status() == transmit::TransmitStatus::reconnecting; }, 5000));
@@ -330,12 +333,20 @@ TEST_F(ChannelFollowTest, aFollowKeepsReceivingAfterTheHubReconnects)
     ASSERT_TRUE(settled([&] {
         return follow.subscription() && follow.subscription()->status() == transmit::SubscriptionStatus::created;
     }));
+    ASSERT_TRUE(settled([&] { return rereads == 1; }));  // once the channel is held again
     send(channel.toStdString(), 7);
     ASSERT_TRUE(settled([&] { return seen.size() == 1; }));
     EXPECT_EQ(seen.front()["n"].value(), nlohmann::ordered_json(7));
     EXPECT_TRUE(follow.isFollowing());
     EXPECT_EQ(calls("unsubscribe", channel.toStdString()), 0);
     follow.leave();
+
+    // A follow that left reads nothing again when the hub comes back.
+    server().dropStreams();
+    ASSERT_TRUE(waitUntil([&] { return hub->status() == transmit::TransmitStatus::reconnecting; }, 5000));
+    clock->advance(*clock->nextDelay());
+    ASSERT_TRUE(settled([&] { return hub->status() == transmit::TransmitStatus::connected; }));
+    EXPECT_EQ(rereads, 1);
 }
 
 }  // namespace

@@ -170,6 +170,12 @@ void MerchantStoresDashboardView::loadStoreIfNeeded()
 void MerchantStoresDashboardView::openChannel()
 {
     const QString storeId = m_storeId;
+    // What changed while the hub was away never arrives: the store is read
+    // again, or the next write built from the holder's copy would undo it.
+    m_follow.setWhenBack([this, storeId] {
+        if (auto* stores = ReraviriStoresBloc::of(this))
+            stores->add(ev::Refresh{storeId});
+    });
     auto following = m_follow.follow(QStringLiteral("stores/") + storeId, [this, storeId](const Json& payload) {
         if (!payload.isObject())
             return;

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/shell/dashboard/store_onboarding_view.h"
 #include "selvo_deroruda/src/shell/dashboard/store_switcher.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
@@ -474,6 +475,47 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
     }, 5000));
     const auto channels = server->channelsOf(server->hubCalls().front().uid);
     EXPECT_EQ(std::count(channels.begin(), channels.end(), "stores/s1"), 0);
+}
+
+// A change made while the hub was away (on another device, by a team member)
+// has no event that reaches the holder's copy of the store; once the hub holds
+// the store's channel again the store is read again, so the next settings
+// write, built from that copy, keeps the change.
+TEST_F(AppFixture, DashboardReadsItsStoreAgainWhenTheHubIsBack)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) {
+        s["metadata"] = {{"onboardingPassed", true}};
+        s["configs"]["selectedCurrency"] = "DZD";
+    });
+    auto* frame = openStore("/stores/s1/orders", "s1");
+    ASSERT_TRUE(storeFoundIn(frame));
+    ASSERT_TRUE(waitUntil([&] { return frame->isListening(); }));
+
+    const int streamsBefore = server->streamRequests();
+    server->setRefuseStreams(true);
+    server->dropStreams();
+    ordered_json elsewhere = storeRecord("s1");
+    elsewhere["configs"]["selectedCurrency"] = "EUR";
+    server->put("stores", elsewhere);  // its event reaches no stream
+    ASSERT_TRUE(waitUntil([&] { return server->streamRequests() > streamsBefore; }));  // a refused attempt
+    server->setRefuseStreams(false);
+    EXPECT_TRUE(waitUntil([] {
+        const auto& store = storesBloc().state().store;
+        return store && store->configs && store->configs->selectedCurrency == std::optional<std::string>("EUR");
+    }, 15000));
+
+    auto writing = StoreWriteQueue::ofHolder(&storesBloc())
+                       .write(*storesBloc().state().store, [](const Store& latest) -> std::optional<StoreUpdate> {
+                           StoreUpdate update;
+                           update.configs = latest.configs.value_or(StoreConfigs{});
+                           update.configs->customStatusEnabled = true;
+                           return update;
+                       });
+    selvo::testing::runTask(std::move(writing));
+    const ordered_json stored = storeRecord("s1");
+    EXPECT_EQ(stored["configs"]["selectedCurrency"], "EUR");
+    EXPECT_EQ(stored["configs"]["customStatusEnabled"], true);
 }
 
 TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
