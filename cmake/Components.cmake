@@ -29,9 +29,9 @@ set(SELVO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation flags of the test units")
 # Every program and library links through lld (scripts/setup installs it), else
 # gold: the build links some 240 programs, and thirteen test programs' objects
 # linked in 0.55 s of CPU with lld, 0.9 s with gold, 2.5 s with the default linker.
-# Not on Windows (neither writes the MinGW programs here), and with GCC only:
-# clang's sanitizer runtimes (scripts/fuzz) make gold warn.
-if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# Not on Windows (neither writes the MinGW programs here), nor with clang's
+# sanitizer runtimes (scripts/fuzz), which make gold warn.
+if(NOT WIN32 AND (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize"))
   include(CheckLinkerFlag)
   check_linker_flag(CXX "-fuse-ld=lld" SELVO_HAVE_LLD)
   if(SELVO_HAVE_LLD)
@@ -49,14 +49,18 @@ endif()
 set(SELVO_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SELVO_WARNINGS -Wno-subobject-linkage)
+else()
+  # Clang's -Wall warns of a member hiding a base's virtual overload; GCC's does not.
+  list(APPEND SELVO_WARNINGS -Wno-overloaded-virtual)
 endif()
 
-# A warning of our own code fails the build with GCC on Linux (CI's compiler).
-# Never in the Windows cross build (not checked clean with its Qt 6.8), nor
-# under the sanitizers, whose instrumentation changes GCC's flow warnings; the
-# third-party headers come in as system headers and stay quiet.
-option(SELVO_WERROR "Warnings of the project's own code fail the build (GCC on Linux)" ON)
-if(SELVO_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
+# A warning of our own code fails the build on Linux, with clang (the test
+# tree's compiler) and GCC. Never in the Windows cross build (not checked clean
+# with its Qt 6.8), nor under the sanitizers, whose instrumentation changes
+# GCC's flow warnings; the third-party headers come in as system headers and
+# stay quiet.
+option(SELVO_WERROR "Warnings of the project's own code fail the build (Linux)" ON)
+if(SELVO_WERROR AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
    AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   list(APPEND SELVO_WARNINGS -Werror)
 endif()

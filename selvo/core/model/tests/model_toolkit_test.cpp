@@ -161,7 +161,7 @@ TEST(ModelToolkitTest, KeysOneByteAwayFromAFieldAreNotThatField)
         {"amount", "3"},     {"weights", R"({"k":1})"}, {"legacy_name", R"("old")"},
     };
     for (const auto& [key, value] : fields) {
-        const auto withKey = [&](const std::string& k) { return R"({"name":"a",")" + k + R"(":)" + value + "}"; };
+        const auto withKey = [&value = value](const std::string& k) { return R"({"name":"a",")" + k + R"(":)" + value + "}"; };
         EXPECT_NE(readSample(withKey(key)), plain) << key;
         for (std::size_t i = 0; i < key.size(); ++i) {
             std::string near = key;
@@ -273,7 +273,7 @@ TEST(ModelToolkitTest, HeldMapsLiveWhileAnyCopyDoes)
         kept = copy;
         const JsonMap& same = copy;
         copy = same;
-        copy = JsonMap({{"x", 1}});
+        copy = JsonMap{{"x", 1}};
         JsonMap moved = std::move(copy);
         EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move)
         EXPECT_EQ(moved.dump(), R"({"x":1})");

@@ -77,7 +77,7 @@ TEST(MetaSignInRules, AnswerReader)
     EXPECT_FALSE(integrations::readMetaSignInAnswer(R"({})").pixels);
     for (const char* refused : {"[]", "not json", R"({"oauth2":{"tokenType":"bearer"}})", R"({"oauth2":"t"})",
                                 R"({"pixels":{}})", R"({"pixels":["P1"]})"})
-        EXPECT_THROW(integrations::readMetaSignInAnswer(refused), std::runtime_error) << refused;
+        EXPECT_THROW((void)integrations::readMetaSignInAnswer(refused), std::runtime_error) << refused;
 }
 
 TEST(MetaSignInRules, ChosenPixelsFollowTheTickingOrderOncePerId)

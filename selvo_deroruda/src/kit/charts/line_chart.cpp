@@ -137,7 +137,7 @@ void LineChart::paintEvent(QPaintEvent*)
         return;
     const auto [yLow, yHigh] = valueBounds(m_data.series);
     const auto [xLow, xHigh] = xBounds(m_data.series);
-    const auto toView = [&](QPointF p) {
+    const auto toView = [&plot, xLow = xLow, xHigh = xHigh, yLow = yLow, yHigh = yHigh](QPointF p) {
         return QPointF(plot.left() + (p.x() - xLow) / (xHigh - xLow) * plot.width(),
                        plot.bottom() - (p.y() - yLow) / (yHigh - yLow) * plot.height());
     };

@@ -44,7 +44,7 @@ struct ClockDelay {
                 h.resume();
         });
     }
-    [[nodiscard]] bool await_resume() const noexcept { return elapsed; }
+    bool await_resume() const noexcept { return elapsed; }
 };
 
 }  // namespace selvo::ui

@@ -151,7 +151,7 @@ TEST_F(FieldText, typedTextAndPlaceholderShareOneCentredBaselineAndNothingIsCut)
                                           .arg(height)
                                           .arg(direction == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
                 const int fromX = 56, toX = field->width() - 56;
-                auto ink = [&](const QString& typed, const QString& placeholder) {
+                auto ink = [&, field = field, edit = edit](const QString& typed, const QString& placeholder) {
                     edit->setPlaceholderText(placeholder);
                     edit->setText(typed);
                     settle();

@@ -209,7 +209,7 @@ void showAssignDialog(const OrderListActionsHost& host)
         row->setContentsMargins(12, 6, 12, 6);
         action->setDefaultWidget(row);
         menu->addAction(action);
-        QObject::connect(action, &QAction::triggered, picker, [picker, chosen, member] {
+        QObject::connect(action, &QAction::triggered, picker, [picker, chosen, member = member] {
             *chosen = member;
             picker->setText(member.name.empty() ? QString() : QString::fromStdString(member.name));
         });

@@ -280,7 +280,7 @@ public:
             d->setWordWrap(true);
             d->setForegroundRole(QPalette::PlaceholderText);
             lines->addWidget(d);
-            follow([this, h, d, heading, text] {
+            follow([this, h, d, heading = heading, text = text] {
                 h->setText((texts().themeDetail().*heading)());
                 d->setText((texts().themeDetail().*text)());
             });

@@ -236,7 +236,7 @@ TEST_F(ImageGenViewTest, SidebarRowsOpenFromTheKeys)
         EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus);
         widget->setFocus(Qt::TabFocusReason);
         QTest::keyClick(widget, key);
-        ASSERT_TRUE(waitFor([&] { return state->currentGenerationId().value_or(QString()) == QLatin1String(current); }));
+        ASSERT_TRUE(waitFor([&, current = current] { return state->currentGenerationId().value_or(QString()) == QLatin1String(current); }));
     }
 }
 

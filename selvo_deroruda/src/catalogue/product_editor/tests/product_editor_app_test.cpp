@@ -262,7 +262,7 @@ TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
             markChange(QStringLiteral("products"), QStringLiteral("s1"), QStringLiteral("p1"), ChangeKind::updated);
         }
         for (const auto& [field, text] : c.shown)
-            EXPECT_TRUE(waitUntil([&] { return visible<QLineEdit>(field) && visible<QLineEdit>(field)->text() == text; }, 5000))
+            EXPECT_TRUE(waitUntil([&, field = field, text = text] { return visible<QLineEdit>(field) && visible<QLineEdit>(field)->text() == text; }, 5000))
                 << field.toStdString() << " shows " << visible<QLineEdit>(field)->text().toStdString();
 
         closeRoutes();
@@ -325,7 +325,7 @@ TEST_F(AppFixture, TheSideColumnStandsBesideFromNineHundredSixty)
     ASSERT_NE(grid, nullptr);
     for (const auto& [width, columns] : std::vector<std::pair<int, int>>{{499, 3}, {500, 4}, {960, 5}}) {
         window->resize(width, 800);
-        waitUntil([&] { return grid->columns() == columns; });
+        waitUntil([&, columns = columns] { return grid->columns() == columns; });
         EXPECT_EQ(grid->columns(), columns) << width;
     }
 }

@@ -246,7 +246,7 @@ TEST_F(AppFixture, ProductsListPagesOfTwentyWithLoadMore)
         ASSERT_TRUE(more->isVisible()) << page;
         EXPECT_EQ(more->text(), QStringLiteral("Load More"));
         QTest::mouseClick(more, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return view->products()->size() == count && !view->isLoading(); })) << page;
+        ASSERT_TRUE(waitUntil([&, count = count] { return view->products()->size() == count && !view->isLoading(); })) << page;
         lists = productLists();
         EXPECT_EQ(lists.back().queryValues("page"), std::vector<std::string>{page});
     }
@@ -490,7 +490,7 @@ TEST_F(AppFixture, ProductsColumnsFollowTheWindowWidth)
     };
     for (const auto& [width, columns] : cases) {
         window->resize(width, 760);
-        ASSERT_TRUE(waitUntil([&] { return view->rows()->columns() == columns; })) << width;
+        ASSERT_TRUE(waitUntil([&, columns = columns] { return view->rows()->columns() == columns; })) << width;
     }
 }
 

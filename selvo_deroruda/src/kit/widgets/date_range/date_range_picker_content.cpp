@@ -114,7 +114,7 @@ DateRangePickerContent::DateRangePickerContent(Options options, QWidget* parent)
         m_endTime = QTime(t.hour(), t.minute());
     }
 
-    auto makeButton = [this](const char* name, const QString& label, Glyph icon, std::function<void()> onTap) {
+    auto makeButton = [](const char* name, const QString& label, Glyph icon, std::function<void()> onTap) {
         auto* button = new DateTimeButton({label, {}, std::move(icon), std::move(onTap)});
         button->setObjectName(QString::fromLatin1(name));
         return button;

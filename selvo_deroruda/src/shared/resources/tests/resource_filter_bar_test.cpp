@@ -238,7 +238,7 @@ TEST_F(ResourceFilterBarTest, ADatePresetChipFollowsALanguageChosenAfterItWasApp
         const std::size_t asked = repository.calls.size();
         for (const auto& [language, index] : {std::pair{Language::ar, 1}, std::pair{Language::fr, 2}}) {
             selvo::testing::runTask(scope->setLanguage(language));
-            EXPECT_TRUE(selvo::testing::waitUntil([&] {
+            EXPECT_TRUE(selvo::testing::waitUntil([&, index = index] {
                 return bar->chips().size() == 1 && bar->chips().front()->text() == QStringLiteral("Created: ") + c.shown[index];
             }));
         }

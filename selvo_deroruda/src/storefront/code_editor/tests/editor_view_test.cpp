@@ -201,7 +201,7 @@ TEST_F(EditorViewTest, TheErrorLineReadsInTheWindowsLanguage)
         EXPECT_EQ(shownText(editor), lines.at(opened));
         EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("monacoEditorLoadingLine"))->text(), QStringLiteral("Loading editor…"));
         selvo::testing::runTask(scope->setLanguage(chosen));
-        EXPECT_TRUE(waitUntil([&] { return shownText(editor) == lines.at(chosen); })) << shownText(editor).toStdString();
+        EXPECT_TRUE(waitUntil([&, chosen = chosen] { return shownText(editor) == lines.at(chosen); })) << shownText(editor).toStdString();
         delete editor;
     }
 }

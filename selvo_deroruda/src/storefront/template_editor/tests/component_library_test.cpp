@@ -486,7 +486,7 @@ TEST_F(ComponentLibraryTest, AFailureWithoutTextShowsUnknownErrorInTheWindowsLan
         EXPECT_EQ(error->text(), c.shown[0]);
         for (const auto& [language, index] : {std::pair{Language::fr, 1}, std::pair{Language::en, 2}}) {
             selvo::testing::runTask(scope->setLanguage(language));
-            ASSERT_TRUE(waitFor([&] { return error->text() == c.shown[index]; })) << error->text().toStdString();
+            ASSERT_TRUE(waitFor([&, index = index] { return error->text() == c.shown[index]; })) << error->text().toStdString();
         }
     }
 }

@@ -195,7 +195,7 @@ TEST_F(GalleryViewTest, ColumnsSearchPostSheetLikeAndRemix)
                 count += posts()->visualRect(model()->index(row, 0)).top() == top;
             return count;
         };
-        ASSERT_TRUE(waitFor([&] { return firstRow() == columns; })) << width << " " << firstRow();
+        ASSERT_TRUE(waitFor([&, columns = columns] { return firstRow() == columns; })) << width << " " << firstRow();
     }
     const std::size_t asked = server().requests("GET", "/image_generations/gallery").size();
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("gallerySearch")), "blue MUG");

@@ -267,7 +267,7 @@ TEST(EcomanagerPayload, EditedOrderLinesAndKeyCleanUp)
                                                        {"wilaya", {"W"}}, {"orderId", {}}, {"full_name", {"N1", "N2"}}};
     EXPECT_EQ(cleaned, expected);
     EXPECT_TRUE(mapEcomanagerValidationErrors(Json(OrderedJson::array())).empty());
-    EXPECT_THROW(readEcomanagerResults(Json(OrderedJson{{"results", "x"}})), std::exception);
+    EXPECT_THROW((void)readEcomanagerResults(Json(OrderedJson{{"results", "x"}})), std::exception);
     EXPECT_TRUE(readEcomanagerResults(Json(OrderedJson::object())).successes.empty());
 }
 

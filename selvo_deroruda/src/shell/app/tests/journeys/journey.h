@@ -37,7 +37,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <unistd.h>
 #ifdef _WIN32
@@ -177,11 +176,12 @@ public:
     JourneySteps(const JourneySteps&) = delete;
     JourneySteps& operator=(const JourneySteps&) = delete;
 
-    void operator()(const std::string& name, std::source_location where = std::source_location::current())
+    // The caller's file and line (clang 14 builds no std::source_location).
+    void operator()(const std::string& name, const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
         checkFocus();
         m_trace.reset();
-        m_trace.emplace(where.file_name(), static_cast<int>(where.line()), "step: " + name);
+        m_trace.emplace(file, line, "step: " + name);
         std::strncpy(currentName(), name.c_str(), kLength - 1);
     }
 
@@ -389,9 +389,9 @@ public:
         return false;
     }
 
-    static void click(QWidget* widget, std::source_location where = std::source_location::current())
+    static void click(QWidget* widget, int line = __builtin_LINE())
     {
-        ASSERT_NE(widget, nullptr) << "nothing to click (line " << where.line() << ")";
+        ASSERT_NE(widget, nullptr) << "nothing to click (line " << line << ")";
         ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
         // As a pointer does: the press reaches the innermost child under it.
         QPoint at = widget->rect().center();
@@ -408,11 +408,11 @@ public:
         selvo::testing::pointAt(widget, at);
         QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     }
-    static void clickNamed(const QString& name, std::source_location where = std::source_location::current())
+    static void clickNamed(const QString& name, int line = __builtin_LINE())
     {
         QWidget* widget = waitShown(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString() << " is not shown (line " << where.line() << ")";
-        click(widget, where);
+        ASSERT_NE(widget, nullptr) << name.toStdString() << " is not shown (line " << line << ")";
+        click(widget, line);
     }
     static void typeInto(const QString& name, const QString& text)
     {
