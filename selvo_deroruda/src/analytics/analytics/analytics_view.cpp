@@ -472,17 +472,18 @@ QCoro::Task<> AnalyticsView::showProductFilter()
         showSnackBar(this, QStringLiteral("لا يمكن العثور على بيانات المتجر"));
         co_return;
     }
+    const ScopedRequest request = m_productList.start();
     QPointer<AnalyticsView> guard(this);
     std::vector<Product> products;
     try {
         auto page = co_await m_calls->listProducts(storeId);
         products = std::move(page.data);
     } catch (...) {
-        if (guard)
+        if (request)
             showSnackBar(this, QStringLiteral("فشل في تحميل المنتجات: ") + failureText(std::current_exception()));
         co_return;
     }
-    if (!guard)
+    if (!request)
         co_return;
     if (products.empty()) {
         showSnackBar(this, QStringLiteral("لا توجد منتجات في المتجر"));

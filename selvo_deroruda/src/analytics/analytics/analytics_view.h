@@ -76,6 +76,7 @@ private:
     bool m_waitingForStore = false;
     std::optional<QString> m_error;
     RequestScope m_fetching;
+    RequestScope m_productList;  // the product filter's choices: the latest pick wins
     QPointer<ReraviriStoresBloc> m_stores;
 
     QWidget* m_chipsBox = nullptr;

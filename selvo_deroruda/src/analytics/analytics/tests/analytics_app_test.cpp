@@ -582,6 +582,69 @@ TEST_F(AnalyticsApp, FiltersOfferTheScreensStoreWhileAnotherIsStillCurrent)
     delete view;
 }
 
+// The product filter through its menu: picked again while the first list is
+// on its way, one choice dialog opens, from the later list; Escape closes it
+// adding nothing, Enter on a product adds its chip.
+TEST_F(AnalyticsApp, TheProductFilterPickedTwiceOpensOneChoice)
+{
+    server->put("products", {{"id", "p1"}, {"createdAt", "2026-01-01T10:00:00.000Z"}, {"updatedAt", "2026-01-01T10:00:00.000Z"},
+                             {"name", "Shoe"}, {"slug", "shoe"}, {"media", ordered_json::array()}, {"storeId", "s1"},
+                             {"price", 900}, {"status", "published"}, {"type", "physical"}});
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }, 8000));
+    const std::size_t chipsBefore = view->chips().size();
+    auto* add = view->findChild<QPushButton*>(QStringLiteral("addFilter"));
+    ASSERT_TRUE(add);
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/products", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    server->clearLog();
+    const auto pickProduct = [&] {
+        QTest::mouseClick(add, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            menu = view->findChild<QMenu*>(QStringLiteral("addFilterMenu"));
+            return menu && menu->isVisible() && menu->actions().size() == 5;
+        }));
+        QAction* product = menu->actions().at(2);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(product).center());
+        ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+    };
+    pickProduct();
+    ASSERT_TRUE(waitUntil([&] { return server->requests("GET", "/products").size() == 1; }));
+    pickProduct();
+    ASSERT_TRUE(waitUntil([&] { return server->requests("GET", "/products").size() == 2; }));
+    gate.open();
+    const auto shownChoices = [&] {
+        int shown = 0;
+        for (auto* card : window->findChildren<QWidget*>(QStringLiteral("choiceDialog")))
+            if (card->isVisible())
+                ++shown;
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownChoices() > 0; }));
+    spinEventLoop(400);  // the other list's answer has come meanwhile
+    EXPECT_EQ(shownChoices(), 1);
+
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shownChoices() == 0; }));
+    EXPECT_EQ(view->chips().size(), chipsBefore);
+    EXPECT_TRUE(waitUntil([&] { return window->focusWidget() == add; }))
+        << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "-");
+
+    pickProduct();
+    ASSERT_TRUE(waitUntil([&] { return shownChoices() == 1; }));
+    auto* first = window->findChild<QWidget*>(QStringLiteral("choice0"));
+    ASSERT_TRUE(first);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return view->chips().size() == chipsBefore + 1 && shownChoices() == 0; }));
+    EXPECT_EQ(view->currentFilter().productId, QStringLiteral("p1"));
+}
+
 TEST_F(AnalyticsApp, AnalyticsOvertakenAnswerIsDropped)
 {
     signInDemo();
