@@ -184,6 +184,7 @@ private:
         const CategoryInputs inputs{m_name->text(), m_description->text(), m_photo, m_metadata};
         const auto reload = m_reload;
         std::optional<QString> failure;
+        bool refused = false;
         try {
             if (m_category) {
                 auto task = m_calls->updateCategory(categoryUpdate(*m_category, inputs), QString::fromStdString(m_category->id));
@@ -193,22 +194,22 @@ private:
                 co_await std::move(task);
             }
         } catch (const SelvoValidationException& error) {
+            refused = true;
             if (guard)
                 showError(error);
         } catch (const std::exception& error) {
             failure = errorText(error);
         }
+        // Saved: the list shows it, also when the panel was closed meanwhile.
+        if (!failure && !refused && reload) {
+            auto task = reload();
+            co_await std::move(task);
+        }
         if (!guard)
             co_return;
         if (failure)
             showErrorSnackBar(this, RootScope::translationsOf(this).settingsView().categories().failedToSaveCategory(*failure));
-        if (!failure && !m_error) {
-            if (reload) {
-                auto task = reload();
-                co_await std::move(task);
-            }
-            if (!guard)
-                co_return;
+        if (!failure && !refused) {
             if (Route* route = Route::of(this))
                 route->close(true);
             co_return;

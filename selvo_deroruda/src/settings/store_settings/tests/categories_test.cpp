@@ -205,6 +205,31 @@ TEST_F(CategoriesTest, ASaveDuringThePicturesUploadSavesItsAddress)
     EXPECT_TRUE(photo.ends_with("/categories/new.png")) << photo;
 }
 
+// The panel closed by Escape while its save is on its way: the category the
+// answer brings still joins the list.
+TEST_F(CategoriesTest, APanelClosedWhileItsSaveIsOnItsWayStillReloadsTheList)
+{
+    openStore(QStringLiteral("s1"));
+    openView();
+    ASSERT_EQ(rows(QStringLiteral("categoryRow-")).size(), 3u);
+    selvo::testing::AnswerGate gate;
+    StoresTestEnv::server().route("POST", "/categories", [held = gate.held()](const LoggedRequest&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    click(find<QPushButton>(QStringLiteral("categoryAdd")));
+    ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
+    type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("categoryNameField")), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("POST", "/categories").empty(); }));
+    QTest::keyClick(view->window()->focusWidget() ? view->window()->focusWidget() : view, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("categoryPanel")) == nullptr; }));
+    const std::size_t listed = lists();
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return lists() > listed; }));
+    EXPECT_TRUE(waitFor([&] { return rows(QStringLiteral("categoryRow-")).size() == 4; }));
+}
+
 TEST_F(CategoriesTest, ARefusedSaveShowsTheMessagesAndAFailedDeleteKeepsTheRow)
 {
     openStore(QStringLiteral("s1"));
