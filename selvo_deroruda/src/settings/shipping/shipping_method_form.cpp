@@ -212,6 +212,8 @@ QCoro::Task<> ShippingMethodForm::save()
     m_editor->setBusy(true);
     const ShippingRatesTable rows = ratesTableOf(model->texts());
     const QString name = m_name->text();
+    const bool created = !m_method;
+    const Saved onSaved = m_onSaved;  // the store's list takes the method also when the form went meanwhile
     const bool waited = co_await ClockDelay{RootScope::clockOf(this), milliseconds(1000), this};
     if (!waited || !guard)
         co_return;
@@ -228,8 +230,11 @@ QCoro::Task<> ShippingMethodForm::save()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard)
+    if (!guard) {
+        if (!failure && onSaved)
+            onSaved(*saved, created);
         co_return;
+    }
     m_save->setBusy(false);
     m_editor->setBusy(false);
     if (failure) {
@@ -237,12 +242,11 @@ QCoro::Task<> ShippingMethodForm::save()
         co_return;
     }
     m_status = FutureStatus::success;
-    const bool created = !m_method;
     if (m_method)
         m_method = *saved;  // the next save updates the same method
     showSuccessSnackBar(this, t.shippingPrices().pricesUpdated());
-    if (m_onSaved)
-        m_onSaved(*saved, created);
+    if (onSaved)
+        onSaved(*saved, created);
     if (created && guard)
         if (Route* route = Route::of(this))
             route->close(std::any(*saved));

@@ -357,6 +357,35 @@ TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
     closeRoutes();
 }
 
+// Closed by Escape while its save is on its way, the form's new method still
+// reaches the store's list when the answer comes.
+TEST_F(AppFixture, MethodFormClosedWhileItsSaveIsOnItsWayStillListsTheMethod)
+{
+    useLanguage("en");
+    ASSERT_NE(openRates(QStringLiteral("s6")), nullptr);
+    ShippingMethodForm* form = openForm(QStringLiteral("s6"));
+    ASSERT_NE(form, nullptr);
+    type(QStringLiteral("methodName"), QStringLiteral("Nocturne"));
+    selvo::testing::AnswerGate gate;
+    server->route("POST", "/shipping_methods", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    server->clearLog();
+    click(QStringLiteral("methodSave"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/shipping_methods").empty(); }, 5000));
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : form, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm")) == nullptr; }));
+    gate.open();
+    const auto* stores = ReraviriStoresBloc::of(window.get());
+    EXPECT_TRUE(waitUntil([&] {
+        const auto& methods = stores->state().shippingMethods;
+        return methods && std::any_of(methods->begin(), methods->end(),
+                                      [](const ShippingMethod& m) { return m.name == "Nocturne"; });
+    }));
+    server->clearLog();  // the tests after count their own posts
+}
+
 TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
 {
     useLanguage("en");
