@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -113,8 +112,10 @@ ShippingMethodsListView::ShippingMethodsListView(QString storeId, ShippingMethod
     scroll->setWidget(holder);
     column->addWidget(scroll);
     connect(cubit, &ShippingMethodsListCubit::stateChanged, this, &ShippingMethodsListView::render);
-    // A method deleted here or elsewhere leaves the list.
-    m_deletes = cubit->calls()->followDeletes([this](const QString&) { m_cubit->load(); });
+    // A method written or deleted here or elsewhere, also from a sheet closed
+    // while it saved: the list reads again.
+    m_changes.follow(ChangeFilter{.resource = QStringLiteral("shipping_methods"), .storeId = m_storeId},
+                     [this](const std::vector<ChangeNotice>&) { m_cubit->load(); });
     render();
     cubit->load();
 }
@@ -256,14 +257,9 @@ void ShippingMethodsListView::followStores()
 
 void ShippingMethodsListView::openSheet(std::optional<ShippingMethod> method)
 {
-    QPointer<ShippingMethodsListView> guard(this);
-    [](QPointer<ShippingMethodsListView> view, ShippingCallsRef calls, QString storeId,
-       std::optional<ShippingMethod> m) -> QCoro::Task<> {
-        auto task = showShippingMethodSheet(view, std::move(calls), std::move(storeId), std::move(m));
-        const std::optional<ShippingMethod> saved = co_await std::move(task);
-        if (view && saved)
-            view->cubit()->load();
-    }(guard, m_cubit->calls(), m_storeId, std::move(method));
+    // What it saves reaches the list through the change notices.
+    auto task = showShippingMethodSheet(this, m_cubit->calls(), m_storeId, std::move(method));
+    (void)task;
 }
 
 void ShippingMethodsListView::changeEvent(QEvent* event)

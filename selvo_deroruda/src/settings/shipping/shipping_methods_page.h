@@ -1,7 +1,7 @@
 #pragma once
 
-#include "selvo/core/stream.h"
 #include "selvo/shipping_methods/shipping_method.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 
 #include <QCoroTask>
@@ -37,10 +37,10 @@ private:
     ShippingMethodsListCubit* m_cubit;
     QString m_supportEmail;
     QWidget* m_content = nullptr;
-    StreamSubscription m_deletes;
     QString m_symbol;
     bool m_followsStores = false;
     bool m_followsTheme = false;
+    ChangeFollow m_changes;
 };
 
 // Opens the add (no method) or edit sheet over `context`; completes when it

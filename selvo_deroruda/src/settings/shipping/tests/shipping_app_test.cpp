@@ -588,6 +588,41 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     server->put("shipping_methods", *server->find("shipping_methods", "sm2"));
 }
 
+// The add sheet closed by Escape while its save is on its way: the new
+// method's card joins the page once the answer comes.
+TEST_F(AppFixture, MethodsPageShowsAMethodWhoseSheetClosedWhileItSaved)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+    closeRoutes();
+    const auto cards = [] {
+        int shown = 0;
+        for (QWidget* card : window->findChildren<QWidget*>(QStringLiteral("methodCard")))
+            shown += card->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const int before = cards();
+    click(QStringLiteral("addShippingMethod"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetName")) != nullptr; }));
+    pause(300);
+    type(QStringLiteral("sheetName"), QStringLiteral("Express nuit"));
+    selvo::testing::AnswerGate gate;
+    server->route("POST", "/shipping_methods", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    server->clearLog();
+    visible<FormDialog>(QStringLiteral("shippingMethodSheetForm"))->submit();
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/shipping_methods").empty(); }));
+    QWidget* field = visible(QStringLiteral("sheetName"));
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : field, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetName")) == nullptr; }));
+    gate.open();
+    EXPECT_TRUE(waitUntil([&] { return cards() == before + 1; }));
+    server->clearLog();  // the tests after count their own posts
+}
+
 // The methods page and the find page read on the window's background in each
 // brightness, opened in either and switched both ways: their text is the
 // theme's (white in dark), dimmed where it is secondary.
