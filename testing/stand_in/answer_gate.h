@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <utility>
 
 namespace selvo::testing {
@@ -26,6 +27,16 @@ public:
 
     // What a route waits on; copies may outlive the gate.
     [[nodiscard]] std::shared_future<void> held() const { return m_held; }
+
+    // A route handler that holds each request until the gate opens, then
+    // passes it on to the next handler (the stand-in's own answer).
+    [[nodiscard]] auto holdThenPass() const
+    {
+        return [held = m_held](const auto&) {
+            held.wait_for(std::chrono::seconds(60));
+            return std::nullopt;
+        };
+    }
 
     void open()
     {

@@ -597,10 +597,7 @@ TEST_F(AnalyticsApp, TheProductFilterPickedTwiceOpensOneChoice)
     auto* add = view->findChild<QPushButton*>(QStringLiteral("addFilter"));
     ASSERT_TRUE(add);
     selvo::testing::AnswerGate gate;
-    server->route("GET", "/products", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
-        held.wait_for(std::chrono::seconds(60));
-        return std::nullopt;
-    });
+    server->route("GET", "/products", gate.holdThenPass());
     server->clearLog();
     const auto pickProduct = [&] {
         QTest::mouseClick(add, Qt::LeftButton);

@@ -367,10 +367,7 @@ TEST_F(AppFixture, MethodFormClosedWhileItsSaveIsOnItsWayStillListsTheMethod)
     ASSERT_NE(form, nullptr);
     type(QStringLiteral("methodName"), QStringLiteral("Nocturne"));
     selvo::testing::AnswerGate gate;
-    server->route("POST", "/shipping_methods", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
-        held.wait_for(std::chrono::seconds(60));
-        return std::nullopt;
-    });
+    server->route("POST", "/shipping_methods", gate.holdThenPass());
     server->clearLog();
     click(QStringLiteral("methodSave"));
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/shipping_methods").empty(); }, 5000));
@@ -608,10 +605,7 @@ TEST_F(AppFixture, MethodsPageShowsAMethodWhoseSheetClosedWhileItSaved)
     pause(300);
     type(QStringLiteral("sheetName"), QStringLiteral("Express nuit"));
     selvo::testing::AnswerGate gate;
-    server->route("POST", "/shipping_methods", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
-        held.wait_for(std::chrono::seconds(60));
-        return std::nullopt;
-    });
+    server->route("POST", "/shipping_methods", gate.holdThenPass());
     server->clearLog();
     visible<FormDialog>(QStringLiteral("shippingMethodSheetForm"))->submit();
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/shipping_methods").empty(); }));

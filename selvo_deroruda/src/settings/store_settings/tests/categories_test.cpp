@@ -213,10 +213,7 @@ TEST_F(CategoriesTest, APanelClosedWhileItsSaveIsOnItsWayStillReloadsTheList)
     openView();
     ASSERT_EQ(rows(QStringLiteral("categoryRow-")).size(), 3u);
     selvo::testing::AnswerGate gate;
-    StoresTestEnv::server().route("POST", "/categories", [held = gate.held()](const LoggedRequest&) -> std::optional<Answer> {
-        held.wait_for(std::chrono::seconds(60));
-        return std::nullopt;
-    });
+    StoresTestEnv::server().route("POST", "/categories", gate.holdThenPass());
     click(find<QPushButton>(QStringLiteral("categoryAdd")));
     ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
     type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
