@@ -353,6 +353,34 @@ TEST_F(PosApp, TheRecentStripCategoriesAndTheClearCartConfirmation)
     EXPECT_EQ(openRoute(QStringLiteral("posClearCartDialog")), nullptr);
 }
 
+// The clear-cart question from the keys: Escape given to the focus closes it
+// and opens no other, Enter confirms; a second Escape asks again.
+TEST_F(PosApp, TheClearCartQuestionClosesOnEscapeAndConfirmsOnEnter)
+{
+    place();
+    m_view->addToCart(*pos::findByCode(m_view->products(), QStringLiteral("t1")));
+    m_view->entryField()->setFocus();
+    const auto focused = [] { return window->focusWidget() ? window->focusWidget() : window.get(); };
+    const auto openQuestions = [] {
+        int open = 0;
+        for (auto* route : window->findChildren<Route*>(QStringLiteral("posClearCartDialog")))
+            if (!route->isCompleted())
+                ++open;
+        return open;
+    };
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return openQuestions() == 1; }));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return openQuestions() == 0; }));
+    EXPECT_FALSE(m_view->cart().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return m_view->entryField()->hasFocus(); }));
+
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return openQuestions() == 1; }));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return openQuestions() == 0 && m_view->cart().isEmpty(); }));
+}
+
 // A click on a tile adds one unit, on its delete pill takes the line off; a
 // recent product adds it again; in a narrow window the cart bar opens the
 // cart. Right to left too, where the tiles run from the right.
