@@ -188,9 +188,9 @@ ordered_json demoLayouts()
                        templateNode("rich_text", "rich_text_f2", {{"text", "Cash on delivery"}}),
                        templateNode("rich_text", "rich_text_f3", {{"text", "Easy returns"}})}),
          templateNode("container", "container_1", {{"gap", 8}},
-                      {templateNode("flex", "flex_column", ordered_json::object(),
+                      ordered_json::array({templateNode("flex", "flex_column", ordered_json::object(),
                                     {templateNode("rich_text", "rich_text_c1", {{"text", "Inside a container"}}),
-                                     templateNode("buy_form", "buy_form_c1", {{"buttonText", "Order"}})})})});
+                                     templateNode("buy_form", "buy_form_c1", {{"buttonText", "Order"}})})}))});
 }
 
 // A component with two slots (one full at two of two, one holding a child

@@ -107,7 +107,7 @@ TEST(PosTicket, AmountsDatesAndThePrinterChoice)
         const char* shown;
     } amounts[] = {{1500, "1500DA"}, {1500.5, "1500.5DA"}, {1500.0, "1500.0DA"}, {701, "701DA"}};
     for (const auto& c : amounts) {
-        const ordered_json o = orderJson({item("Mug", 1, 1)}, {{"subtotal", c.sent}});
+        const ordered_json o = orderJson(ordered_json::array({item("Mug", 1, 1)}), {{"subtotal", c.sent}});
         EXPECT_EQ(sentAmount(parseModel<Order>(o.dump()).subtotal, QStringLiteral("DA")), QString::fromUtf8(c.shown));
     }
     const Order lines = parseModel<Order>(orderJson({item("Mug", 3, 250), item("Tee", 2, 350.5), item("Cap", 3, 0.1)}).dump());
@@ -134,7 +134,7 @@ TEST(PosTicket, AmountsDatesAndThePrinterChoice)
 TEST(PosTicket, OnePageEightyMillimetresWideHoldingTheOrder)
 {
     const QString font = family();
-    const TicketData salim = data(orderJson({item("Mug", 2, 350.5)}, {{"customerName", "Salim"}, {"discount", 50}}));
+    const TicketData salim = data(orderJson(ordered_json::array({item("Mug", 2, 350.5)}), {{"customerName", "Salim"}, {"discount", 50}}));
     const QByteArray pdf = ticketPdf(salim, font, QStringLiteral("Thank you for shopping with us"));
     if (const QString dir = qEnvironmentVariable("SCREENSHOT_DIR"); !dir.isEmpty()) {
         QFile keep(dir + QStringLiteral("/pos_ticket.pdf"));
@@ -155,7 +155,7 @@ TEST(PosTicket, OnePageEightyMillimetresWideHoldingTheOrder)
     EXPECT_FALSE(flat(ticket.text).contains(QStringLiteral("k3x9w2m8p")));  // eight characters only
 
     // No customer, no discount, no street: none of their rows.
-    const TicketData bare = data(orderJson({item("Mug", 2, 350.5)}, {{"customerName", ""}, {"discount", 0}}), false);
+    const TicketData bare = data(orderJson(ordered_json::array({item("Mug", 2, 350.5)}), {{"customerName", ""}, {"discount", 0}}), false);
     const ReadBack plain = readBack(ticketPdf(bare, font, QStringLiteral("Merci pour votre achat")));
     EXPECT_TRUE(flat(plain.text).contains(flat(QStringLiteral("المجموع:"))));
     EXPECT_FALSE(flat(plain.text).contains(flat(QStringLiteral("العميل"))));
@@ -243,7 +243,7 @@ double inkCentre(const std::vector<bool>& band)
 // start, its value at the far end, a product's name at the start.
 TEST(PosTicket, TheOnScreenTicketPutsLabelsAtTheStartAndValuesAtTheEnd)
 {
-    const Order order = parseModel<Order>(orderJson({item("Mug", 2, 350.5)}).dump());
+    const Order order = parseModel<Order>(orderJson(ordered_json::array({item("Mug", 2, 350.5)})).dump());
     Store store;
     store.name = "Boutique Nour";
     for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {

@@ -118,7 +118,7 @@ TEST_F(WebhooksApp, AnAddAppendsToTheLatestListAndKeepsTheSecretOutOfTheLog)
     setIntegrations({{"webhooks", integrationJson(ordered_json::array())}});
     openScreen();
     // A teammate adds a webhook meanwhile.
-    teammateChanges("webhooks", integrationJson({webhookJson("mate", "Mate", true)}));
+    teammateChanges("webhooks", integrationJson(ordered_json::array({webhookJson("mate", "Mate", true)})));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookCard-mate")));
     click(shown(QStringLiteral("webhooksAdd")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
@@ -329,7 +329,7 @@ TEST_F(WebhooksApp, AnotherStoresPathWaitsOnTheLoadingPage)
 
 TEST_F(WebhooksApp, AFailedDeleteShowsItsPrefixAndDeleteAllRemovesTheMember)
 {
-    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true)})}, {"ai", {{"active", true}}}});
+    setIntegrations({{"webhooks", integrationJson(ordered_json::array({webhookJson("a", "A", true)}))}, {"ai", {{"active", true}}}});
     openScreen();
     server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Store write failed"}}), 1);
     expand("a");
