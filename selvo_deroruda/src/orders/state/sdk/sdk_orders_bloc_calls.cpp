@@ -17,9 +17,7 @@ OrdersBlocCallsRef sdkOrdersBlocCalls()
         return sv.orders.update(std::move(update), std::move(orderId));
     };
     calls->onHubBack = [](QObject* owner, const QString& channel, std::function<void()> callback) {
-        if (!sv.realtime.isSet())
-            return QMetaObject::Connection();
-        return onHubBack(sv.realtime->hub(), owner, std::move(callback), channel);
+        return onRealtimeHubBack(owner, std::move(callback), channel);
     };
     return calls;
 }
