@@ -152,24 +152,26 @@ bool landingOrderHasProduct(const ordered_json& order, const std::string& produc
     return false;
 }
 
-// An order reached a landing page when it names it, or, for orders that name
-// none, when it is one of the product's orders spread over the product's pages
-// (`pages`: every landing page).
-bool landingOrderOfPage(const ordered_json& pages, const ordered_json& order, const ordered_json& page)
+// Whether an order reached landing page `page` (`pages`: every landing page):
+// it names the page, or it names none and is one of the product's orders
+// spread over the product's pages. The pages are looked over once, not per order.
+auto landingOrdersOf(const ordered_json& pages, const ordered_json& page)
 {
-    if (order.contains("landingPageId") && order["landingPageId"].is_string())
-        return order["landingPageId"] == page.value("id", "");
+    const std::string id = page.value("id", "");
+    const std::string store = page.value("storeId", "");
     const std::string product = page.value("productId", "");
-    if (order.value("storeId", "") != page.value("storeId", "") || !landingOrderHasProduct(order, product))
-        return false;
     std::vector<std::string> siblings;
     for (const auto& other : pages)
-        if (other.value("productId", "") == product && other.value("storeId", "") == page.value("storeId", ""))
+        if (other.value("productId", "") == product && other.value("storeId", "") == store)
             siblings.push_back(other.value("id", ""));
-    if (siblings.empty())
-        return false;
-    const std::size_t slot = std::hash<std::string>{}(order.value("id", "")) % siblings.size();
-    return siblings[slot] == page.value("id", "");
+    return [id, store, product, siblings = std::move(siblings)](const ordered_json& order) {
+        if (order.contains("landingPageId") && order["landingPageId"].is_string())
+            return order["landingPageId"] == id;
+        if (order.value("storeId", "") != store || !landingOrderHasProduct(order, product) || siblings.empty())
+            return false;
+        const std::size_t slot = std::hash<std::string>{}(order.value("id", "")) % siblings.size();
+        return siblings[slot] == id;
+    };
 }
 
 std::optional<Answer> landingList(const StandInServer& server, const std::string& resource, const LoggedRequest& request)
@@ -201,7 +203,7 @@ std::optional<Answer> landingList(const StandInServer& server, const std::string
         if (braxo.contains("filtering") && !landingGroup(item, braxo["filtering"]))
             continue;
         if (reports)
-            item["lor"] = landingLor(orders, [&](const ordered_json& order) { return landingOrderOfPage(all, order, item); });
+            item["lor"] = landingLor(orders, landingOrdersOf(all, item));
         kept.push_back(std::move(item));
     }
     // Landing pages newest first; templates in their stored order.
@@ -266,7 +268,7 @@ void installLandingPagesRoutes(StandInServer& server)
         const ordered_json pages = s->items("product_landing_pages");
         for (const auto& page : pages)
             if (page.value("id", "") == id && page.value("storeId", "") == store)
-                return Answer::json(200, landingLor(orders, [&](const ordered_json& order) { return landingOrderOfPage(pages, order, page); }));
+                return Answer::json(200, landingLor(orders, landingOrdersOf(pages, page)));
         return Answer::json(404, {{"message", "Landing page not found"}});
     });
 }
