@@ -262,29 +262,46 @@ QByteArray asFace(const QByteArray& data, const QString& suffix)
                                    [](const Table& table) { return table.tag == tag("name"); });
     if (name == font->tables.end())
         return {};
-    QString family, style;
+    QString family, style, typographicFamily, typographicStyle;
     (void)renamed(name->bytes, [&](quint16 id, const QString& text) -> std::optional<QString> {
-        if (id == 1 && family.isEmpty())
-            family = text;
-        if (id == 2 && style.isEmpty())
-            style = text;
+        QString* first = id == 1 ? &family : id == 2 ? &style : id == 16 ? &typographicFamily : id == 17 ? &typographicStyle : nullptr;
+        if (first && first->isEmpty())
+            *first = text;
         return std::nullopt;
     });
-    QString weight;
-    if (style == QLatin1String("Regular"))
-        for (const QString& word : joiningWeights())
-            if (family.endsWith(QLatin1Char(' ') + word))
-                weight = word;
-    if (weight.isEmpty() && suffix.isEmpty())
+    // The weight: the end of the family name ("<family> Medium", style
+    // Regular), or the typographic style where the typographic family names
+    // the family whole (the family name then ends in a short form, "Medm").
+    // A weight that does not join keeps its family name in every database,
+    // the typographic names too.
+    QString weight, base = family;
+    const bool typographic = !typographicFamily.isEmpty() && typographicFamily != family;
+    if (style == QLatin1String("Regular")) {
+        if (typographic && joiningWeights().contains(typographicStyle)) {
+            weight = typographicStyle;
+            base = typographicFamily;
+        } else if (!typographic) {
+            for (const QString& word : joiningWeights())
+                if (family.endsWith(QLatin1Char(' ') + word)) {
+                    weight = word;
+                    base = family.chopped(word.size() + 1);
+                }
+        }
+    }
+    const bool ownFamily = typographic && weight.isEmpty();
+    if (weight.isEmpty() && suffix.isEmpty() && !ownFamily)
         return data;
-    const QString weightEnd = QLatin1Char(' ') + weight;
     std::optional<QByteArray> names = renamed(name->bytes, [&](quint16 id, const QString& text) -> std::optional<QString> {
         if (id == 1 || id == 16 || id == 21)
-            return (!weight.isEmpty() && text.endsWith(weightEnd) ? text.chopped(weightEnd.size()) : text) + suffix;
+            return (!weight.isEmpty() ? base : ownFamily ? family : text) + suffix;
         if (id == 4)
             return text + suffix;
-        if ((id == 2 || id == 17 || id == 22) && !weight.isEmpty() && text == QLatin1String("Regular"))
-            return weight;
+        if (id == 2 || id == 17 || id == 22) {
+            if (!weight.isEmpty())
+                return weight;
+            if (ownFamily)
+                return style;
+        }
         return std::nullopt;
     });
     if (!names)

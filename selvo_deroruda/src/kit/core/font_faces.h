@@ -5,7 +5,7 @@
 
 namespace selvo::ui {
 
-// The bundled web fonts come split by script, each part under the family's
+// Some bundled web fonts come split by script, each part under the family's
 // own name; a font database keeps one file per family and style, so the Latin
 // part of a family was never drawn (its digits fell back to a font with much
 // taller lines). The Latin part is registered under its own family name.
@@ -13,12 +13,13 @@ namespace selvo::ui {
 // The family name given to the Latin part of `family`.
 [[nodiscard]] QString latinPartFamily(const QString& family);
 
-// Each weight of a bundled family comes as a family of its own ("<family>
-// Medium", style Regular); one family keeps one set of system fallbacks for
-// its weights. These give the font of `data` (TrueType, OpenType or WOFF) as a
-// plain sfnt font where a weight above the regular one is named as its style
-// of `<family>` (family names, ids 1, 16 and 21; style names, ids 2, 17 and
-// 22), empty when `data` is no font this can read.
+// A weight of a bundled family may come as a family of its own by its legacy
+// names ("<family> Medium" or "<family> Medm", style Regular), which is the
+// family some font databases read; one family keeps one set of system
+// fallbacks for its weights. These give the font of `data` (TrueType,
+// OpenType or WOFF) as a plain sfnt font where such a weight is named as its
+// style of `<family>` (family names, ids 1, 16 and 21; style names, ids 2, 17
+// and 22), empty when `data` is no font this can read.
 
 // As a Latin part: " Latin" after the family and full names (id 4) too.
 [[nodiscard]] QByteArray asLatinPart(const QByteArray& data);

@@ -69,7 +69,7 @@ void registerBundledFonts(bool later)
         if (keptForLater(QFileInfo(resource.fileName()).fileName()) != later)
             continue;
         const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
-        // The text family's weights join one family, and its Latin part
+        // The text family's weights join one family, and a Latin part
         // ("<family>-latin-<weight>-normal") takes a name of its own.
         const bool latinPart = resource.fileName().contains(QLatin1String("-latin-"));
         if (latinPart || QFileInfo(resource.fileName()).fileName().startsWith(QLatin1String("ibm-plex-sans-arabic-"))) {
@@ -127,13 +127,16 @@ void registerFirstFonts()
 }
 
 // A text style's font: the bundled family at the nearest of its weights (the
-// light one a family of its own), then the faces for what that one lacks.
+// light one a family of its own), its faces holding Arabic and Latin both (one
+// face per size, whatever the script), then the faces for what it lacks;
+// another family's Latin part first.
 QFont styleFont(const QString& family, int weight, double size)
 {
     QFont f;
     QString fam = family;
     QFont::Weight w = QFont::Weight(weight);
-    if (family == QStringLiteral("IBM Plex Sans Arabic")) {
+    const bool bundled = family == QStringLiteral("IBM Plex Sans Arabic");
+    if (bundled) {
         if (weight <= 350) {
             fam += QStringLiteral(" Light");
             w = QFont::Normal;
@@ -141,10 +144,12 @@ QFont styleFont(const QString& family, int weight, double size)
             w = weight <= 450 ? QFont::Normal : weight <= 550 ? QFont::Medium : weight <= 650 ? QFont::DemiBold : QFont::Bold;
         }
     }
-    f.setFamily(fam);
-    // What neither part holds (a direction mark) falls to a Latin face whose
-    // line is no taller than the kit's before the Arabic fallback's tall one.
-    f.setFamilies({fam, latinPartFamily(fam), QStringLiteral("Noto Sans"), baseFamily()});
+    // What the face lacks (a direction mark) falls to a Latin face whose line
+    // is no taller than the kit's before the Arabic fallback's tall one.
+    QStringList families{fam, QStringLiteral("Noto Sans"), baseFamily()};
+    if (!bundled)
+        families.insert(1, latinPartFamily(fam));
+    f.setFamilies(families);
     f.setWeight(w);
     f.setPixelSize(std::max(1, int(std::lround(size))));
     return f;
@@ -244,7 +249,7 @@ QString textFamily()
         const QString bundled = QStringLiteral("IBM Plex Sans Arabic");
         // While the fonts register on a worker, the bundled face names the family.
         if (g_firstFonts.isValid() && !registerFontResource().isEmpty() &&
-            QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-arabic-400-normal.ttf")))
+            QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf")))
             return bundled;
         ensureFontsLoaded();
         return QFontDatabase::hasFamily(bundled) ? bundled : QStringLiteral("Noto Sans Arabic");

@@ -183,14 +183,13 @@ TEST_F(FieldText, typedTextAndPlaceholderShareOneCentredBaselineAndNothingIsCut)
     }
 }
 
-// The bundled fonts come split by script under one family name; the Latin part
-// is registered under a name of its own, so Latin letters and digits are drawn
-// in the kit's family, with its line, not in a fallback's taller one.
+// Latin letters and digits beside Arabic are drawn in the kit's family, with
+// its line, not in a fallback's taller one.
 TEST_F(FieldText, latinTextIsDrawnInTheBundledFamily)
 {
     ensureFontsLoaded();
     const QFont font = RootScope::themeOf(window.get()).text.bodyMedium.font();
-    if (!QFontDatabase::hasFamily(latinPartFamily(font.family())))
+    if (!QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf")))
         GTEST_SKIP() << "bundled fonts missing";
     QTextLayout layout(QStringLiteral("HE 1234 demo@selvo.dz تعديل"), font);
     layout.beginLayout();
@@ -202,16 +201,16 @@ TEST_F(FieldText, latinTextIsDrawnInTheBundledFamily)
     EXPECT_NEAR(line.descent(), QFontMetricsF(font).descent(), 0.5);
 }
 
-// The bundled family's weights above the regular one are its styles (they
-// come as families of their own): a text style draws Arabic and Latin in the
-// face of its weight, and a weight asked for on the family (a sheet's
-// "font-weight: 600") takes that weight's face, not the nearest of Regular and
-// Bold. The light weight keeps a family of its own.
+// The bundled family's weights above the regular one are its styles (by their
+// legacy names they come as families of their own): a text style draws Arabic
+// and Latin in the face of its weight, and a weight asked for on the family (a
+// sheet's "font-weight: 600") takes that weight's face, not the nearest of
+// Regular and Bold. The light weight keeps a family of its own.
 TEST_F(FieldText, eachWeightIsDrawnInItsOwnFace)
 {
     ensureFontsLoaded();
     const QString family = textFamily();
-    if (!QFontDatabase::hasFamily(latinPartFamily(family)))
+    if (!QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf")))
         GTEST_SKIP() << "bundled fonts missing";
     // The weight each run's face was made for, as its own table says.
     const auto drawnWeights = [](const QFont& font, const QString& text) {
@@ -234,8 +233,7 @@ TEST_F(FieldText, eachWeightIsDrawnInItsOwnFace)
         for (const QString& text : {QStringLiteral("\u062A\u0639\u062F\u064A\u0644"), QStringLiteral("Edit1234")}) {
             SCOPED_TRACE(text.toStdString());
             EXPECT_EQ(drawnWeights(TextStyle{family, c.asked, 14}.font(), text), std::set<int>{c.byStyle});
-            QFont onFamily;
-            onFamily.setFamilies({family, latinPartFamily(family)});
+            QFont onFamily(family);
             onFamily.setPixelSize(14);
             onFamily.setWeight(QFont::Weight(c.asked));
             EXPECT_EQ(drawnWeights(onFamily, text), std::set<int>{c.onFamily});

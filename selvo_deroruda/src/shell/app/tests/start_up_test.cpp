@@ -59,7 +59,7 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
     // The first screen's texts are set in the bundled family: the fonts the start
     // registers on a worker are in place before its first text is measured.
     const QString bundled = QStringLiteral("IBM Plex Sans Arabic");
-    if (QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-arabic-400-normal.ttf"))) {
+    if (QFile::exists(QStringLiteral(":/fonts/ibm-plex-sans-arabic-400-normal.ttf"))) {
         int texts = 0;
         for (const QLabel* label : application->rootView()->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty() || !label->font().family().startsWith(bundled))
