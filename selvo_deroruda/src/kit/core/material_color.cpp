@@ -182,18 +182,26 @@ Vec3 xyzFromCam(double j, double chroma, const HueTerms& h)
             -0.01584150 * rF - 0.03412294 * gF + 1.04996444 * bF};
 }
 
-// The CAM16 lightness J at which a colour of this hue and chroma has luminance y.
+// The CAM16 lightness J at which a colour of this hue and chroma has luminance
+// y: Newton steps taking y as growing with J squared (near enough: some ten
+// tries where halving took forty), kept inside the bracket the tries narrow,
+// halving it where a step would leave it.
 double solveJ(const HueTerms& hue, double chroma, double targetY)
 {
     double lo = 0, hi = 100;
-    for (int i = 0; i < 40; ++i) {
-        const double mid = (lo + hi) / 2;
-        if (xyzFromCam(mid, chroma, hue)[1] < targetY)
-            lo = mid;
-        else
-            hi = mid;
+    double j = std::clamp(11.0 * std::sqrt(std::max(targetY, 0.0)), 1.0, 99.0);
+    for (int i = 0; i < 80; ++i) {
+        const double y = xyzFromCam(j, chroma, hue)[1];
+        (y < targetY ? lo : hi) = j;
+        double next = y > 0 ? j - (y - targetY) * j / (2.0 * y) : (lo + hi) / 2;
+        if (!(next > lo && next < hi))
+            next = (lo + hi) / 2;
+        const bool settled = std::abs(next - j) < 1e-11;
+        j = next;
+        if (settled)
+            break;
     }
-    return (lo + hi) / 2;
+    return j;
 }
 
 bool inGamut(const Vec3& linear)

@@ -158,9 +158,9 @@ QFont styleFont(const QString& family, int weight, double size)
 // Qt works out a family's system fallbacks once per family and script for the
 // whole process, sorting every installed font (the dearest step of a font's
 // first use), and forgets them whenever a font registers: once the fonts no
-// first screen uses are registered on the worker, the text family's and the
-// flags' are worked out there again. (Worked out there before the first frame,
-// they held the font database while the first screen waited for it.)
+// first screen uses are registered on the worker, the text family's are
+// worked out there again. (Worked out there before the first frame, they held
+// the font database while the first screen waited for it.)
 void workOutTextFallbacks()
 {
     const QString family = QStringLiteral("IBM Plex Sans Arabic");
@@ -171,9 +171,6 @@ void workOutTextFallbacks()
         (void)text.horizontalAdvance(QStringLiteral(" "));  // the common script's
         (void)text.horizontalAdvance(QStringLiteral("\u0627"));
     }
-    QFont flags;
-    flags.setFamilies({emojiFamily(), family});
-    (void)QFontMetrics(flags).horizontalAdvance(QStringLiteral(" "));
 }
 
 QFuture<void> g_firstFonts;  // running on a worker since startLoadingFonts

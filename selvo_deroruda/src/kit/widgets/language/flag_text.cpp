@@ -3,12 +3,16 @@
 #include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
+#include <QFontDatabase>
+
 namespace selvo::ui {
 
 QFont flagFont(double pixelSize)
 {
-    QFont font;
-    font.setFamilies({emojiFamily(), textFamily()});
+    // One family: Qt works out a font's system fallbacks as soon as it names
+    // a second family, a sort of every installed font.
+    static const bool emoji = QFontDatabase::hasFamily(emojiFamily());
+    QFont font(emoji ? emojiFamily() : textFamily());
     font.setPixelSize(std::max(1, qRound(pixelSize)));
     return font;
 }

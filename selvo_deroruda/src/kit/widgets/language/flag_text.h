@@ -10,8 +10,8 @@ inline constexpr char kArabicFlag[] = "🇵🇸";
 inline constexpr char kEnglishFlag[] = "🇺🇸";
 inline constexpr char kFrenchFlag[] = "🇫🇷";
 
-// A font for flag emoji at `pixelSize`: the colour emoji font first, then the
-// kit's text font.
+// A font for flag emoji at `pixelSize`: the colour emoji font, or the kit's
+// text font where the system has none.
 [[nodiscard]] QFont flagFont(double pixelSize);
 
 }  // namespace selvo::ui
