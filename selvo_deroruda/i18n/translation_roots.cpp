@@ -61,8 +61,7 @@ TranslationRoots::TranslationRoots() : TranslationRoots(Loader(&loadEmbeddedTabl
 TranslationRoots::TranslationRoots(Loader loader)
     : m_loader(std::move(loader)), m_alive(std::make_shared<bool>(true))
 {
-    m_roots[indexOf(AppLocale::ar)] =
-        Translations::create(TranslationTable::parse(embeddedTable(AppLocale::ar), AppLocale::ar));
+    m_roots[indexOf(AppLocale::ar)] = Translations::create(TranslationTable::embedded(AppLocale::ar));
 }
 
 TranslationRoots::~TranslationRoots()

@@ -18,6 +18,9 @@ public:
     // TranslationLoadError when it is damaged or was made for another layout.
     [[nodiscard]] static std::shared_ptr<const TranslationTable> parse(const QByteArray& blob,
                                                                        AppLocale locale);
+    // The texts of `locale` as compiled into the application, read in place
+    // (nothing decoded or copied: the first screen waits for the Arabic ones).
+    [[nodiscard]] static std::shared_ptr<const TranslationTable> embedded(AppLocale locale);
 
     [[nodiscard]] AppLocale locale() const { return m_locale; }
     [[nodiscard]] int groupCount() const { return int(m_groups.size()); }
@@ -38,6 +41,15 @@ namespace detail {
 [[nodiscard]] QByteArray embeddedTableAr();
 [[nodiscard]] QByteArray embeddedTableEn();
 [[nodiscard]] QByteArray embeddedTableFr();
+// The same texts as static UTF-16: `ends[i]` is where text i ends in `texts`.
+struct EmbeddedTexts {
+    const char16_t* texts;
+    const int* ends;
+    int count;
+};
+[[nodiscard]] EmbeddedTexts embeddedTextsAr();
+[[nodiscard]] EmbeddedTexts embeddedTextsEn();
+[[nodiscard]] EmbeddedTexts embeddedTextsFr();
 
 }  // namespace detail
 

@@ -373,5 +373,22 @@ TEST(TableDataTest, TemplateEditorPluralTextsGiveEachLocalesForms)
     }
 }
 
+// The texts read in place are the blob's, slot by slot: Arabic and Latin
+// letters, emoji (two UTF-16 units), escapes and hex digits after them, empty slots.
+TEST(TableDataTest, TheTextsReadInPlaceAreTheBlobsTexts)
+{
+    for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+        SCOPED_TRACE(languageCode(locale).toStdString());
+        const auto decoded = TranslationTable::parse(embeddedTable(locale), locale);
+        const auto inPlace = TranslationTable::embedded(locale);
+        ASSERT_EQ(inPlace->locale(), locale);
+        ASSERT_EQ(inPlace->groupCount(), decoded->groupCount());
+        const std::vector<int>& counts = detail::groupSlotCounts();
+        for (int g = 0; g < decoded->groupCount(); ++g)
+            for (int i = 0; i < counts[std::size_t(g)]; ++i)
+                ASSERT_EQ(inPlace->group(g)[i], decoded->group(g)[i]) << "group " << g << " slot " << i;
+    }
+}
+
 }  // namespace
 }  // namespace selvo::i18n

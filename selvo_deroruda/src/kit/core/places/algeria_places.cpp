@@ -20,10 +20,8 @@ using i18n::TranslationTable;
 // the one commune table. Both are built once, on first use.
 const Translations& root(AppLocale locale)
 {
-    static const std::unique_ptr<Translations> arabic =
-        Translations::create(TranslationTable::parse(i18n::embeddedTable(AppLocale::ar), AppLocale::ar));
-    static const std::unique_ptr<Translations> latin =
-        Translations::create(TranslationTable::parse(i18n::embeddedTable(AppLocale::en), AppLocale::en));
+    static const std::unique_ptr<Translations> arabic = Translations::create(TranslationTable::embedded(AppLocale::ar));
+    static const std::unique_ptr<Translations> latin = Translations::create(TranslationTable::embedded(AppLocale::en));
     return locale == AppLocale::ar ? *arabic : *latin;
 }
 
