@@ -398,7 +398,7 @@ TEST(LightfunnelsMapping, ColoursOfTheFirstOption)
     };
     for (const auto& c : cases) {
         ordered_json json = lightfunnelsJson();
-        json["options"] = {option(c.type, sand)};
+        json["options"] = ordered_json::array({option(c.type, sand)});
         json["variants"] = {{{"product_title", "B"}, {"id", 1}, {"uid", "v"}, {"price", 1}, {"image", "i"},
                              {"product_id", 12}, {"product_uid", "u"}, {"title", "t"}, {"product_type", "p"}}};
         const ordered_json variant = lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value()["variant"];
@@ -417,7 +417,7 @@ TEST(LightfunnelsMapping, ColoursOfTheFirstOption)
     }
     // No variants, or no options: no variant.
     ordered_json json = lightfunnelsJson();
-    json["options"] = {option("Color", ordered_json::array())};
+    json["options"] = ordered_json::array({option("Color", ordered_json::array())});
     EXPECT_TRUE(lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value()["variant"].is_null());
     // An option value that is not a text stops the product.
     json["variants"] = {{{"product_title", "B"}, {"id", 1}, {"uid", "v"}, {"price", 1}, {"image", "i"},
