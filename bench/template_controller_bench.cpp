@@ -21,11 +21,11 @@ std::unique_ptr<TemplateEditorController> controller()
     OrderedJson doc = template_bench::largeDocument();
     OrderedJson text = template_bench::leaf("text", 90001);
     OrderedJson inner = template_bench::leaf("container", 90002);
-    inner["children"] = {text};
+    inner["children"] = OrderedJson::array({text});
     OrderedJson outer = template_bench::leaf("container", 90003);
-    outer["children"] = {inner};
+    outer["children"] = OrderedJson::array({inner});
     OrderedJson grid = template_bench::leaf("grid", 90004);
-    grid["children"] = {outer};
+    grid["children"] = OrderedJson::array({outer});
     OrderedJson big = template_bench::leaf("grid", 90005);
     for (int b = 0; b < 10; ++b)
         big["children"].push_back(template_bench::block(90100 + b));
