@@ -233,7 +233,8 @@ public:
     // step (a fork); a selection that moved to another node meanwhile is refused.
     bool retargetSelectedReferenceTo(const std::string& refId, std::int64_t version,
                                      const std::optional<std::string>& expectedInstanceId = std::nullopt);
-    bool convertSelectedCustomToReference(const std::string& refId, std::int64_t version);
+    bool convertSelectedCustomToReference(const std::string& refId, std::int64_t version,
+                                          const std::optional<std::string>& expectedInstanceId = std::nullopt);
     // Library slot defaults as slots, each node with fresh ids; none when nothing reads.
     [[nodiscard]] static std::optional<Slots> decodeSlotsDefault(const std::optional<Json>& defaults);
     // A reference's library props with the placement's own laid over them.

@@ -148,10 +148,11 @@ bool TemplateEditorController::retargetSelectedReferenceTo(const std::string& re
     }));
 }
 
-bool TemplateEditorController::convertSelectedCustomToReference(const std::string& refId, std::int64_t version)
+bool TemplateEditorController::convertSelectedCustomToReference(const std::string& refId, std::int64_t version,
+                                                                const std::optional<std::string>& expectedInstanceId)
 {
     const TemplateComponent* node = selectedRootOfType("custom");
-    if (!node)
+    if (!node || (expectedInstanceId && node->instanceId != expectedInstanceId))
         return false;
     TemplateComponent reference{.type = "reference",
                                 .instanceId = node->instanceId,

@@ -82,9 +82,12 @@ public:
 
 class SaveToLibraryDialog final : public QWidget {
 public:
+    // `onSaved` runs with the new entry also when the dialog was closed while the save was on its way.
     SaveToLibraryDialog(template_doc::TemplateEditorCallsRef calls, QString storeId,
-                        template_doc::TemplateComponent node, QWidget* parent)
+                        template_doc::TemplateComponent node, std::function<void(const selvo::TemplateComponent&)> onSaved,
+                        QWidget* parent)
         : QWidget(parent), m_calls(std::move(calls)), m_storeId(std::move(storeId)), m_node(std::move(node))
+        , m_onSaved(std::move(onSaved))
     {
         setObjectName(QStringLiteral("saveToLibraryDialog"));
         const auto& t = saveTexts(parent);
@@ -208,6 +211,7 @@ private:
         };
         TemplateComponentCreate payload = library::saveToLibraryPayload(m_storeId.toStdString(), m_node, fields);
         QPointer<SaveToLibraryDialog> guard(this);
+        const auto onSaved = m_onSaved;
         std::optional<QString> failure;
         std::optional<selvo::TemplateComponent> created;
         try {
@@ -216,6 +220,8 @@ private:
         } catch (...) {
             failure = library::errorText(std::current_exception());
         }
+        if (created && onSaved)
+            onSaved(*created);
         if (!guard)
             co_return;
         if (created) {
@@ -242,6 +248,7 @@ private:
     QLabel* m_error;
     QPushButton* m_cancel;
     BusyButton* m_save;
+    std::function<void(const selvo::TemplateComponent&)> m_onSaved;
     bool m_saving = false;
 };
 
@@ -273,7 +280,15 @@ QCoro::Task<std::optional<selvo::TemplateComponent>> showSaveCustomToLibraryDial
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
         co_return std::nullopt;
-    auto* dialog = new SaveToLibraryDialog(controller->calls(), std::move(storeId), *library::savableNode(*controller),
+    // The placement becomes a reference when the entry is made, whether the dialog is still open
+    // then or not; a selection moved to another node meanwhile is left as it is.
+    const template_doc::TemplateComponent node = *library::savableNode(*controller);
+    QPointer<template_doc::TemplateEditorController> guard(controller);
+    auto onSaved = [guard, instanceId = node.instanceId](const selvo::TemplateComponent& entry) {
+        if (guard)
+            guard->convertSelectedCustomToReference(entry.id, entry.version, instanceId);
+    };
+    auto* dialog = new SaveToLibraryDialog(controller->calls(), std::move(storeId), node, std::move(onSaved),
                                            host->window());
     auto* scroll = new SaveDialogScroll;
     scroll->setObjectName(QStringLiteral("saveToLibraryScroll"));
@@ -289,14 +304,8 @@ QCoro::Task<std::optional<selvo::TemplateComponent>> showSaveCustomToLibraryDial
     options.barrierDismissible = false;
     auto* route = new DialogRoute(options, scroll);
     route->open(host);
-    QPointer<template_doc::TemplateEditorController> guard(controller);
     auto result = route->result<selvo::TemplateComponent>();
-    std::optional<selvo::TemplateComponent> entry = co_await std::move(result);
-    if (!entry)
-        co_return std::nullopt;
-    if (guard)
-        guard->convertSelectedCustomToReference(entry->id, entry->version);
-    co_return entry;
+    co_return co_await std::move(result);
 }
 
 }  // namespace selvo::ui

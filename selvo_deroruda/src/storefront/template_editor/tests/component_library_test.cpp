@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/storefront/template_editor/remote_components_tab.h"
 #include "selvo_deroruda/src/storefront/template_editor/save_to_library_dialog.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include "selvo/core/http_types.h"
 
@@ -742,6 +743,31 @@ TEST_F(SaveToLibraryTest, TabWalksTheFormEnterSavesFromAnyFieldEscapeCancels)
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_TRUE(saved);
     EXPECT_EQ(server().requests("POST", "/template_components").size(), 1u);
+}
+
+// Closed while its save is on its way, the placement still becomes a
+// reference to the new entry once the answer comes.
+TEST_F(SaveToLibraryTest, ClosedWhileTheSaveIsOnItsWayStillTurnsTheNodeIntoAReference)
+{
+    controller->selectComponent(0, "main", 0);
+    selvo::testing::AnswerGate gate;
+    server().route("POST", "/template_components", gate.holdThenPass());
+    openDialog();
+    click(find<QPushButton>(QStringLiteral("saveConfirm")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("POST", "/template_components").empty(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(saved);
+    advance(400);  // the exit transition: the dialog is gone before the answer
+    ASSERT_TRUE(waitFor([&] { return !find<QWidget>(QStringLiteral("saveToLibraryDialog")); }));
+    EXPECT_EQ(root(0).type, "custom");
+
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return root(0).type == "reference"; }));
+    const auto entries = server().items("template_components");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(root(0).instanceId, "S");
+    EXPECT_EQ(root(0).refId, entries.back()["id"].get<std::string>());
 }
 
 TEST_F(SaveToLibraryTest, NestedNoticesUsePluralForms)
