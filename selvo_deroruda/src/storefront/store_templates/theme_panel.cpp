@@ -161,6 +161,7 @@ public:
         m_primary = new BusyButton(QString(), icons::rounded(m_active ? "tune" : "download"), body);
         m_primary->setObjectName(QStringLiteral("themePrimary"));
         m_primary->setProperty("variant", QStringLiteral("filled"));
+        markMainAction(m_primary);  // Enter installs, or customises the active one
         connect(m_primary, &QPushButton::clicked, this, [this] {
             if (m_active) {
                 runCustomize();

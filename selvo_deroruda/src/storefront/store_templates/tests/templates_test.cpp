@@ -6,12 +6,14 @@
 #include "selvo_deroruda/src/storefront/store_templates/templates_view.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -323,6 +325,54 @@ TEST_F(TemplatesViewTest, ThemePanelLimitsAndActions)
         EXPECT_FALSE(find<QPushButton>(QStringLiteral("themeDemo"))->isEnabled()) << demo;
         click(find<QToolButton>(QStringLiteral("themeClose")));
         advance(400);
+    }
+}
+
+// The panel's Install runs on Enter and closes the panel on its answer; a
+// refused install tells its failure, and a panel closed by Escape while the
+// install is on its way still lets the answer refresh the store and tell.
+TEST_F(TemplatesViewTest, ThePanelsInstallAnswersAlsoAfterThePanelWasClosed)
+{
+    struct Case {
+        const char* name;
+        const char* id;  // one template a case: an installed one becomes the store's own
+        bool refused;
+        bool closedMeanwhile;
+    };
+    const Case cases[] = {{"installed", "st7101", false, false},
+                          {"refused", "st7102", true, false},
+                          {"closed meanwhile", "st7104", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseStore("s1");
+        TemplatesView* view = openView();
+        const StoreTemplate shown = shownTemplate(view, c.id);
+        const std::string install = std::string("/store_templates/") + c.id + "/install";
+        selvo::testing::AnswerGate gate;
+        if (c.refused)
+            server().script("POST", install, Answer::json(500, {{"message", "down"}}), 1);
+        if (c.closedMeanwhile)
+            server().route("POST", install, gate.holdThenPass());
+        view->openThemePanel(shown);
+        advance(400);
+        ASSERT_TRUE(find<QWidget>(QStringLiteral("storeTemplateThemePanel")));
+        server().clearLog();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !server().requests("POST", install).empty(); }));
+        if (c.closedMeanwhile) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            advance(400);
+            ASSERT_FALSE(find<QWidget>(QStringLiteral("storeTemplateThemePanel")));
+            gate.open();
+        }
+        ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+        advance(400);
+        EXPECT_FALSE(find<QWidget>(QStringLiteral("storeTemplateThemePanel")));
+        EXPECT_EQ(snackText() == "Template installed successfully", !c.refused) << snackText().toStdString();
+        EXPECT_EQ(lines("/stores/s1").empty(), c.refused);
+        EXPECT_EQ(server().requests("POST", install).size(), 1u);
+        server().clearScripts();
+        advance(11000);  // the snack bar goes
     }
 }
 
