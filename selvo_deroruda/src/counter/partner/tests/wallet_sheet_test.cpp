@@ -9,9 +9,11 @@
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
 #include "testing/stand_in/answer_gate.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include <chrono>
 #include <cstdlib>
@@ -107,6 +109,29 @@ TEST_F(WalletSheetTest, AReloadWhileAPageLoadsRunsAfterIt)
     EXPECT_TRUE(sheet->hasMoreTransfers());
     // The deposits' own reload was not held and ran at once.
     EXPECT_EQ(sent("/deposits").size(), 2u);
+}
+
+// Deposit on the sheet opens the top-up wizard over it; Escape closes the
+// wizard alone, the focus goes back to Deposit and both lists load again.
+TEST_F(WalletSheetTest, DepositOpensTheWizardAndTheSheetReloadsWhenItCloses)
+{
+    WalletSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
+    server().clearLog();
+    auto* deposit = find<QPushButton>(QStringLiteral("walletDeposit"));
+    deposit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(deposit, Qt::Key_Return);
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("paymentMethodDialog")) != nullptr; }));
+    EXPECT_TRUE(sent("/transfers").empty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("paymentMethodDialog")) == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return sent("/transfers").size() == 1u && sent("/deposits").size() == 1u; }));
+    EXPECT_EQ(find<WalletSheet>(QStringLiteral("walletSheet")), sheet);
+    EXPECT_EQ(QApplication::focusWidget(), deposit);
 }
 
 TEST_F(WalletSheetTest, TheAnswersMetaDecidesWhetherLoadMoreShows)
