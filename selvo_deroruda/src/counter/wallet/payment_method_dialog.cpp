@@ -75,6 +75,32 @@ BusyButton* mainButton(const QString& text, const char* icon, const QString& nam
     return b;
 }
 
+void showDepositCreated(QWidget* context, const QString& depositId)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    const QColor surface = theme.colors.surface;
+    const QColor onSurface = theme.colors.onSurface;
+    const QFont small = theme.text.bodySmall.font();
+    const QString first = QStringLiteral("تم إنشاء طلب الإيداع بنجاح. رقم الطلب: ") + depositId;
+    SnackContent content(std::function<QWidget*()>([first, onSurface, small] {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("depositSuccess"));
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* title = new QLabel(first, box);
+        title->setObjectName(QStringLiteral("depositSuccessTitle"));
+        title->setWordWrap(true);
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(onSurface.name()));
+        auto* note = new QLabel(QStringLiteral("ستحصل على تأكيد عند اكتمال العملية."), box);
+        note->setFont(small);
+        note->setStyleSheet(QStringLiteral("color: %1;").arg(onSurface.name()));
+        column->addWidget(title);
+        column->addWidget(note);
+        return box;
+    }));
+    showSnackBar(context, content, SnackBarOptions{.backgroundColor = surface, .duration = milliseconds(6000)});
+}
+
 }  // namespace
 
 PaymentMethodDialog::PaymentMethodDialog(PaymentWizardOptions options, QWidget* parent)
@@ -202,6 +228,7 @@ QCoro::Task<> PaymentMethodDialog::finalAction()
                        .currencyCode = currencyCode(entry())};
     TopUpEnvironment environment{.settings = WalletSettingsHolder::of(this), .calls = m_options.calls};
     QPointer<UrlLauncher> launcher = UrlLauncher::of(this);
+    const QPointer<QWidget> context = window();
     environment.openUrl = [launcher](const QUrl& url) { return launcher && launcher->launch(url); };
     const QString failure = topUpFailureText(m_type, m_method);
     m_processing = true;
@@ -213,8 +240,11 @@ QCoro::Task<> PaymentMethodDialog::finalAction()
     } catch (const std::exception&) {
         depositId.reset();
     }
-    if (!guard || m_closing)
+    if (!guard || m_closing) {
+        if (depositId && context)
+            showDepositCreated(context, *depositId);  // closed meanwhile: the deposit was made all the same
         co_return;
+    }
     m_processing = false;
     if (depositId) {
         showSuccessAndClose(*depositId);
@@ -259,30 +289,9 @@ QCoro::Task<> PaymentMethodDialog::uploadProof()
 void PaymentMethodDialog::showSuccessAndClose(const QString& depositId)
 {
     QWidget* context = window();
-    const Theme& theme = RootScope::themeOf(this);
-    const QColor surface = theme.colors.surface;
-    const QColor onSurface = theme.colors.onSurface;
-    const QFont small = theme.text.bodySmall.font();
-    const QString first = QStringLiteral("تم إنشاء طلب الإيداع بنجاح. رقم الطلب: ") + depositId;
-    SnackContent content(std::function<QWidget*()>([first, onSurface, small] {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("depositSuccess"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* title = new QLabel(first, box);
-        title->setObjectName(QStringLiteral("depositSuccessTitle"));
-        title->setWordWrap(true);
-        title->setStyleSheet(QStringLiteral("color: %1;").arg(onSurface.name()));
-        auto* note = new QLabel(QStringLiteral("ستحصل على تأكيد عند اكتمال العملية."), box);
-        note->setFont(small);
-        note->setStyleSheet(QStringLiteral("color: %1;").arg(onSurface.name()));
-        column->addWidget(title);
-        column->addWidget(note);
-        return box;
-    }));
     if (Route* route = Route::of(this))
         route->close(true);
-    showSnackBar(context, content, SnackBarOptions{.backgroundColor = surface, .duration = milliseconds(6000)});
+    showDepositCreated(context, depositId);
 }
 
 void PaymentMethodDialog::changeEvent(QEvent* event)

@@ -2,7 +2,9 @@
 #include "selvo_deroruda/src/counter/wallet/payment_method_dialog.h"
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "testing/stand_in/answer_gate.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,6 +233,41 @@ TEST_F(PaymentWizardTest, ManualTransferSendsTheProofThenOpensTheSupportChat)
     EXPECT_EQ(body["status"], "pending");
     ASSERT_EQ(launcher->launched.size(), 1u);
     EXPECT_EQ(launcher->launched[0], QUrl(QStringLiteral("https://t.me/selvo_support")));
+}
+
+// Closed by Escape while the deposit request is on its way, the wizard still
+// tells the deposit made once the answer comes.
+TEST_F(PaymentWizardTest, AWizardClosedWhileTheDepositIsOnItsWayStillTellsTheDeposit)
+{
+    PaymentWizardOptions options;
+    options.pickMedia = [](QWidget*, MediaPickRequest) -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
+        std::vector<PickedStoredFile> files{{QStringLiteral("proof.png"), QStringLiteral("deposit-proofs/proof.png")}};
+        co_return files;
+    };
+    PaymentMethodDialog* wizard = openWizard(std::move(options));
+    toAmount(wizard, PaymentType::manual, QStringLiteral("50"));
+    wizard->proceed();
+    ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);
+    settle();
+    click(find<QPushButton>(QStringLiteral("wizardUpload")));
+    ASSERT_TRUE(waitFor([&] { return wizard->proofUrl().has_value(); }));
+    settle();
+    selvo::testing::AnswerGate gate;
+    server().route("POST", "/deposits/send", gate.holdThenPass());
+    click(find<QPushButton>(QStringLiteral("wizardSend")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("POST", "/deposits/send").empty(); }));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return m_done; }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("depositSuccessTitle")), nullptr);
+
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("depositSuccessTitle")) != nullptr; }));
+    const auto deposits = server().items("deposits");
+    ASSERT_FALSE(deposits.empty());
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("depositSuccessTitle"))
+                    ->text()
+                    .endsWith(QString::fromStdString(deposits.back()["id"].get<std::string>())));
 }
 
 TEST_F(PaymentWizardTest, TheProofStepsButtonsCopyRemoveAndGoBackAndAnotherMethodDropsTheProof)
