@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_png.h"
 
@@ -163,6 +164,47 @@ TEST_F(StudioExportActionsTest, APictureThatCannotBeFetched)
     EXPECT_EQ(snackText(), "Failed to share image");
     EXPECT_EQ(sharing->shared.size(), 1u);
     EXPECT_FALSE(state->isLoaderShown());
+}
+
+// Publish on the sheet patches the generation shown and closes the sheet; a
+// sheet closed by Escape while the patch is on its way still lets its answer
+// publish, and a refused patch is told.
+TEST_F(StudioExportActionsTest, ThePublishTileAnswersAlsoAfterTheSheetWasClosed)
+{
+    open();
+    const struct {
+        const char* id;
+        bool refused;
+        bool closedMeanwhile;
+    } cases[] = {{"gP1", false, false}, {"gP2", false, true}, {"gP3", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        clearSnacks();
+        openGenerationShowing(c.id, origin() + "/__ai/generated/ig4600-1.png");
+        ASSERT_FALSE(state->isPublished());
+        selvo::testing::AnswerGate gate;
+        Answer patched = c.refused ? Answer::json(500, {{"message", "down"}})
+                                   : Answer::json(200, {{"id", c.id}, {"status", "published"}});
+        if (c.closedMeanwhile)
+            patched.held = gate.held();
+        server().script("PATCH", std::string("/image_generations/") + c.id, patched, 1);
+        showStudioExportSheet(state.get(), page);
+        advance(400);
+        auto* publish = find<QAbstractButton>(QStringLiteral("studioExportPublish"));
+        ASSERT_TRUE(publish && publish->isEnabled());
+        publish->click();
+        ASSERT_TRUE(waitFor([&] { return !server().requests("PATCH", std::string("/image_generations/") + c.id).empty(); }));
+        if (c.closedMeanwhile) {
+            QTest::keyClick(find<QWidget>(QStringLiteral("studioExportSheet")), Qt::Key_Escape);
+            ASSERT_TRUE(sheetCloses());
+            EXPECT_FALSE(state->isPublished());
+            gate.open();
+        }
+        ASSERT_TRUE(sheetCloses());
+        ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+        EXPECT_EQ(state->isPublished(), !c.refused);
+        EXPECT_EQ(snackText() == "Published", !c.refused) << snackText().toStdString();
+    }
 }
 
 TEST_F(StudioExportActionsTest, TheSheetShowsWhatCanBeDoneAndClosesAfterTheAction)
