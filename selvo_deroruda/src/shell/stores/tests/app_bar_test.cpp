@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
+#include <QTest>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -206,6 +208,32 @@ TEST_F(AppBarTest, TheLanguageMenuNamesTheLanguagesInTheInterfaceLanguage)
         EXPECT_EQ(labels, c.labels);
         EXPECT_EQ(button->currentCode(), codeOf(c.language));
     }
+}
+
+// Chosen from the keys, a language of the compact menu becomes the app's: the
+// menu closes, the focus goes back to its button and its texts read anew.
+TEST_F(AppBarTest, TheCompactLanguageMenuChoosesFromTheKeys)
+{
+    openScreen(480, 640, Language::ar);
+    auto* button = show(new MobileLanguageButton);
+    auto* toggle = find<QToolButton>(QStringLiteral("mobileLanguageToggle"));
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Return);
+    advance(300);
+    ASSERT_TRUE(button->menuController()->isOpen());
+    QStringList walked;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    ASSERT_EQ(walked, QStringList({"mobileLanguageRow_ar", "mobileLanguageRow_en"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return settings->state().locale == QStringLiteral("en"); }));
+    advance(300);
+    EXPECT_FALSE(button->menuController()->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
+    EXPECT_EQ(button->currentCode(), QStringLiteral("en"));
+    EXPECT_TRUE(waitFor([&] { return toggle->toolTip() == QStringLiteral("Language"); })) << toggle->toolTip().toStdString();
 }
 
 TEST_F(AppBarTest, TheStoreHeaderIsTheSwitcherTileBelow500AndTheOpenButtonFrom500)
