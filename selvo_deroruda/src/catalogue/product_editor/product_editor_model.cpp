@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 
 #include <nlohmann/json.hpp>
+#include "selvo/core/model/merge.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/utils/slugify.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
@@ -175,34 +176,14 @@ JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& 
     return JsonMap(Json(std::move(merged)));
 }
 
-namespace {
-
-// Sets on `out` each integration that differs between `base` and `mine`.
-struct TakeChangedIntegrations {
-    IntegrationsData& out;
-    const IntegrationsData& base;
-    const IntegrationsData& mine;
-
-    template <class T, class... Options>
-    void operator()(std::string_view, T IntegrationsData::*member, Options...)
-    {
-        if (!(base.*member == mine.*member))
-            out.*member = mine.*member;
-    }
-};
-
-}  // namespace
-
 std::optional<IntegrationsData> mergedIntegrations(const std::optional<IntegrationsData>& base,
                                                    const std::optional<IntegrationsData>& mine,
                                                    const std::optional<IntegrationsData>& theirs)
 {
     if (!base && !mine && !theirs)
         return std::nullopt;
-    IntegrationsData merged = theirs.value_or(IntegrationsData{});
-    TakeChangedIntegrations take{merged, base.value_or(IntegrationsData{}), mine.value_or(IntegrationsData{})};
-    IntegrationsData::fields(take);
-    return merged;
+    return selvo::model::changesOver(base.value_or(IntegrationsData{}), mine.value_or(IntegrationsData{}),
+                                     theirs.value_or(IntegrationsData{}));
 }
 
 namespace {

@@ -233,7 +233,7 @@ void showAiSettingsPanel(QWidget* context, const Store& store)
     QPointer<AiIntegrationDialogContent> shown(form);
     form->setOnSave([shown, opener](AiIntegration record) -> QCoro::Task<> {
         auto saving = saveIntegration(shown, opener,
-                                      replaceMember(&StoreIntegrations::ai, std::optional<AiIntegration>(std::move(record))));
+                                      changedMember(&StoreIntegrations::ai, opener.integrations.ai, std::move(record)));
         co_await std::move(saving);
     });
     openFormPanel(context, form, QStringLiteral("aiSettingsPanel"), 440);

@@ -215,8 +215,8 @@ void showCustomFieldsSettingsPanel(QWidget* context, const Store& store)
     QPointer<CustomFieldsDialogContent> shown(form);
     form->setOnSave([shown, opener](CustomFieldsIntegration record) -> QCoro::Task<> {
         auto saving = saveIntegration(shown, opener,
-                                      replaceMember(&StoreIntegrations::customFields,
-                                                    std::optional<CustomFieldsIntegration>(std::move(record))));
+                                      changedMember(&StoreIntegrations::customFields, opener.integrations.customFields,
+                                                    std::move(record)));
         co_await std::move(saving);
     });
     openFormPanel(context, form, QStringLiteral("customFieldsSettingsPanel"));

@@ -395,8 +395,7 @@ void showPaymentSettingsPanel(QWidget* context, const Store& store, Integrations
     QPointer<PaymentMethodsDialogContent> shown(form);
     form->setOnSave([shown, opener](PaymentIntegration record) -> QCoro::Task<> {
         auto saving = saveIntegration(shown, opener,
-                                      replaceMember(&StoreIntegrations::payment,
-                                                    std::optional<PaymentIntegration>(std::move(record))));
+                                      changedMember(&StoreIntegrations::payment, opener.integrations.payment, std::move(record)));
         co_await std::move(saving);
     });
     openFormPanel(context, form, QStringLiteral("paymentSettingsPanel"), 460);

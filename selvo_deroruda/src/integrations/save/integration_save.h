@@ -8,6 +8,7 @@
 // reached the stores holder, so a change that arrived meanwhile (realtime,
 // another integration, a settings screen) is kept.
 
+#include "selvo/core/model/merge.h"
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
@@ -38,6 +39,23 @@ template <typename T>
 [[nodiscard]] IntegrationsEdit replaceMember(std::optional<T> StoreIntegrations::*member, std::optional<T> value)
 {
     return [member, value = std::move(value)](StoreIntegrations& record) { record.*member = value; };
+}
+
+// The edit that lays over the member, as the store holds it when the write
+// leaves, what a form changed from `opened` to `mine`, field by field (a list
+// of entries with ids entry by entry), so what was written elsewhere while the
+// form was open stays. `mine` goes whole where either side has none.
+template <typename T>
+[[nodiscard]] IntegrationsEdit changedMember(std::optional<T> StoreIntegrations::*member, std::optional<T> opened, T mine)
+{
+    return [member, opened = std::move(opened), mine = std::move(mine)](StoreIntegrations& record) {
+        std::optional<T>& theirs = record.*member;
+        if (!opened || !theirs) {
+            theirs = mine;
+            return;
+        }
+        theirs = selvo::model::changesOver(*opened, mine, std::move(*theirs));
+    };
 }
 
 // The holder's copy of the store (stores/store_write_queue.h).

@@ -709,6 +709,86 @@ TEST_F(FormsApp, DispatchPriorityOpensInItsStoredOrderAndATeammatesChangeIsKept)
     EXPECT_EQ(puts().back().json()["integrations"]["clarity"]["trackingCode"], "abc123xyz");
 }
 
+// A teammate writes s1's integrations while a panel is open; the holder takes it.
+void teammateWrites(const ordered_json& integrations)
+{
+    ordered_json store = *AppFixture::server->find("stores", "s1");
+    store["integrations"] = integrations;
+    AppFixture::server->put("stores", store);
+    const StoreIntegrations expected = modelFromJson<Store>(Json(store)).integrations;
+    stores().add(reraviri_stores_event::Refresh{QStringLiteral("s1")});
+    ASSERT_TRUE(waitUntil([&] { return stores().state().store->integrations == expected; }, 8000));
+}
+
+std::string idsOf(const ordered_json& entries)
+{
+    std::string ids;
+    for (const auto& entry : entries)
+        ids += (ids.empty() ? "" : ",") + entry["id"].get<std::string>();
+    return ids;
+}
+
+// The payment, custom-fields and AI panels send what was changed in them over
+// what a teammate wrote while they were open: an entry added elsewhere stays,
+// one removed here goes, a value not touched here keeps the teammate's.
+TEST_F(FormsApp, PanelSavesKeepATeammatesWriteMeanwhile)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["customFields"] = {{"fields", {{{"id", "f1"}, {"label", "Size"}, {"type", "text"}, {"order", 0}}}},
+                                    {"active", true}};
+    integrations["ai"] = {{"active", true},
+                          {"apiKey", "sk-old"},
+                          {"planningModel", "gemini-flash-lite-latest"},
+                          {"textModel", "gemini-flash-lite-latest"},
+                          {"imageModel", "gemini-3.1-flash-image-preview"}};
+    setIntegrations(integrations);
+    server->clearLog();
+
+    // Payment: the teammate adds PayPal and makes Chargily the default; Stripe is removed here.
+    PaymentMethodsDialogContent* payment = openPayment();
+    ASSERT_TRUE(payment);
+    integrations["payment"]["methods"].push_back({{"id", "pm4503"}, {"name", "PayPal"}, {"active", true}});
+    integrations["payment"]["defaultMethod"] = "pm4501";
+    teammateWrites(integrations);
+    click(waitShown(QStringLiteral("paymentMethod-1"))->findChild<QWidget*>(QStringLiteral("paymentMethodDelete")));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethod-1")); }));
+    click(payment->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    const ordered_json paid = lastPut("payment");
+    EXPECT_EQ(idsOf(paid["methods"]), "pm4501,pm4503");
+    EXPECT_EQ(paid["defaultMethod"], "pm4501");
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethodsDialogContent")); }, 8000));
+    integrations["payment"] = paid;
+
+    // Custom fields: the teammate adds "Colour"; "Size" goes here and "Note" comes.
+    CustomFieldsDialogContent* fields = openCustomFields();
+    ASSERT_TRUE(fields);
+    integrations["customFields"]["fields"].push_back({{"id", "f2"}, {"label", "Colour"}, {"type", "text"}, {"order", 1}});
+    teammateWrites(integrations);
+    fields->removeField(0);
+    addField(fields, QStringLiteral("Note"));
+    ASSERT_EQ(fields->fields().size(), 1u);
+    const std::string note = fields->fields()[0].id;
+    click(fields->findChild<QAbstractButton*>(QStringLiteral("customFieldsSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
+    EXPECT_EQ(idsOf(lastPut("customFields")["fields"]), "f2," + note);
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("customFieldsDialogContent")); }, 8000));
+    integrations["customFields"] = lastPut("customFields");
+
+    // AI: the teammate picks another text model; the key is changed here.
+    AiIntegrationDialogContent* ai = openAi();
+    ASSERT_TRUE(ai);
+    integrations["ai"]["textModel"] = "gpt-x";
+    teammateWrites(integrations);
+    ai->findChild<QLineEdit*>(QStringLiteral("aiApiKey"))->setText(QStringLiteral("sk-new"));
+    click(ai->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 3; }, 8000));
+    EXPECT_EQ(lastPut("ai")["apiKey"], "sk-new");
+    EXPECT_EQ(lastPut("ai")["textModel"], "gpt-x");
+    EXPECT_EQ(idsOf(lastPut("payment")["methods"]), "pm4501,pm4503");
+}
+
 TEST_F(FormsApp, UninstallShowsEnableOnceTheAnswerCame)
 {
     ordered_json integrations = original()["integrations"];

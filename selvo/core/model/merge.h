@@ -1,0 +1,83 @@
+#pragma once
+
+// Three-way merges of model values: what one side changed from the copy it
+// started from, laid over the other side's newer copy.
+
+#include "selvo/core/model/list.h"
+
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace selvo::model {
+
+template <typename T>
+concept Keyed = requires(const T& entry) { entry.id; };
+
+// `theirs` without the entries removed from `base` in `mine`, with those
+// changed in `mine` replaced (one removed in `theirs` stays removed) and those
+// added in `mine` at the end; entries are told apart by their id.
+template <Keyed T>
+[[nodiscard]] List<T> mergedById(const List<T>& base, const List<T>& mine, const List<T>& theirs)
+{
+    const auto find = [](const List<T>& list, const auto& id) {
+        return std::find_if(list.begin(), list.end(), [&](const T& entry) { return entry.id == id; });
+    };
+    std::vector<T> merged;
+    for (const T& entry : theirs) {
+        const auto was = find(base, entry.id);
+        const auto now = find(mine, entry.id);
+        if (now == mine.end()) {
+            if (was == base.end())
+                merged.push_back(entry);  // added by them
+            continue;                     // removed by mine
+        }
+        merged.push_back(was != base.end() && *was == *now ? entry : *now);
+    }
+    for (const T& entry : mine)
+        if (find(base, entry.id) == base.end() && find(theirs, entry.id) == theirs.end())
+            merged.push_back(entry);
+    return List<T>(std::move(merged));
+}
+
+namespace merge_detail {
+
+template <typename T>
+struct KeyedList : std::false_type {};
+template <Keyed T>
+struct KeyedList<List<T>> : std::true_type {};
+
+template <typename R>
+struct TakeChanged {
+    R& out;
+    const R& base;
+    const R& mine;
+
+    template <class F, class... Options>
+    void operator()(std::string_view, F R::*field, Options...)
+    {
+        if (base.*field == mine.*field)
+            return;
+        if constexpr (KeyedList<F>::value)
+            out.*field = mergedById(base.*field, mine.*field, out.*field);
+        else
+            out.*field = mine.*field;
+    }
+};
+
+}  // namespace merge_detail
+
+// `theirs` with each field that `mine` changed from `base` taken from `mine`,
+// field by field through the model's visitor (a list of entries with ids entry
+// by entry); a field `mine` left as it was keeps their value.
+template <typename R>
+[[nodiscard]] R changesOver(const R& base, const R& mine, R theirs)
+{
+    merge_detail::TakeChanged<R> take{theirs, base, mine};
+    R::fields(take);
+    return theirs;
+}
+
+}  // namespace selvo::model
