@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
 
+#include "selvo/core/model/merge.h"
 #include "selvo/transfers/qr_code_payload.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 
@@ -84,6 +85,40 @@ EmbaddedAddress confirmedAddress(const AddressDraft& draft)
                            .zip = trimmed(draft.zip),
                            .location = draft.location,
                            .metadata = draft.metadata};
+}
+
+EmbaddedAddress addressOver(const std::optional<EmbaddedAddress>& opened, const EmbaddedAddress& chosen,
+                            const std::optional<EmbaddedAddress>& stored)
+{
+    if (!opened || !stored)
+        return chosen;
+    using Text = std::optional<std::string> EmbaddedAddress::*;
+    constexpr Text texts[] = {&EmbaddedAddress::city, &EmbaddedAddress::state, &EmbaddedAddress::country,
+                              &EmbaddedAddress::street, &EmbaddedAddress::zip};
+    EmbaddedAddress base = *opened;
+    for (const Text text : texts) {
+        const QString was = QString::fromStdString(base.*text ? *(base.*text) : std::string()).trimmed();
+        if (chosen.*text && was == QString::fromStdString(*(chosen.*text)))
+            base.*text = chosen.*text;
+    }
+    EmbaddedAddress merged = selvo::model::changesOver(base, chosen, *stored);
+    if (base.country != chosen.country || base.state != chosen.state || base.city != chosen.city) {
+        merged.country = chosen.country;
+        merged.state = chosen.state;
+        merged.city = chosen.city;
+    }
+    return merged;
+}
+
+StoreBanner bannerOver(const std::optional<StoreBanner>& opened, StoreBanner edited,
+                       const std::optional<StoreBanner>& stored)
+{
+    if (!opened || !stored) {
+        edited.metadata = stored ? stored->metadata : JsonMap{};
+        return edited;
+    }
+    edited.metadata = opened->metadata;
+    return selvo::model::changesOver(*opened, edited, *stored);
 }
 
 std::optional<QUrl> customDomainUrl(const i18n::Translations& texts, const Store& store)

@@ -4,6 +4,7 @@
 // address dialog, apart from their views.
 
 #include "selvo/stores/embadded_address.h"
+#include "selvo/stores/store_banner.h"
 #include "selvo/stores/store.h"
 
 #include <QString>
@@ -53,6 +54,19 @@ struct AddressDraft {
 // The address the dialog answers: the texts trimmed (absent ones as ""), the
 // location and metadata kept.
 [[nodiscard]] EmbaddedAddress confirmedAddress(const AddressDraft& draft);
+
+// The address a save sends over `stored`, the store's address when the write
+// leaves: the fields the dialog changed from `opened` taken from `chosen`, the
+// others as stored (a text the dialog only trimmed or gave as "" for none is
+// no change); the country, state and city go together once one changed.
+// `chosen` whole when either has no address.
+[[nodiscard]] EmbaddedAddress addressOver(const std::optional<EmbaddedAddress>& opened, const EmbaddedAddress& chosen,
+                                          const std::optional<EmbaddedAddress>& stored);
+// The banner a save sends over `stored`: the fields the tagline dialog
+// changed from `opened` taken from `edited`, the others and the metadata as
+// stored; `edited` with the stored metadata when either has no banner.
+[[nodiscard]] StoreBanner bannerOver(const std::optional<StoreBanner>& opened, StoreBanner edited,
+                                     const std::optional<StoreBanner>& stored);
 
 // "https://" + the custom domain's name, built host by host, only for a name
 // the domain rule accepts; none otherwise (nothing to open).

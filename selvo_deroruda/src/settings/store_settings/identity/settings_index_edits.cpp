@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
@@ -203,17 +204,16 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
     options.onErrors = fieldErrors({{title, "title"}, {url, "url"}});
     options.onSubmit = submitWrite(
         writer,
-        [title, url, enabled]() -> Build {
+        [title, url, enabled, opened = store.banner]() -> Build {
             StoreBanner banner{.title = title->text().toStdString(),
                                .url = url->text().toStdString(),
                                .enabled = enabled->isChecked()};
-            // The banner is sent whole, with its metadata as the store holds
-            // it when the save runs, so nothing stored there is lost.
-            return [banner](const Store& store) {
+            // The banner is sent whole: what the dialog changed over the
+            // banner as the store holds it when the save runs, so its metadata
+            // and a field written elsewhere meanwhile stay.
+            return [banner, opened](const Store& store) {
                 StoreUpdate update;
-                update.banner = banner;
-                if (store.banner)
-                    update.banner->metadata = store.banner->metadata;
+                update.banner = bannerOver(opened, banner, store.banner);
                 return std::optional(update);
             };
         },
@@ -284,13 +284,17 @@ QCoro::Task<> editLocation(QWidget* context, StoreSettingsWriter* writer, std::o
 {
     QPointer<StoreSettingsWriter> guard(writer);
     QPointer<QWidget> view(context);
-    auto dialog = showCreateOrEditEmbeddedAddressDialog(context, std::move(address));
+    auto dialog = showCreateOrEditEmbeddedAddressDialog(context, address);
     const std::optional<EmbaddedAddress> chosen = co_await std::move(dialog);
     if (!chosen || !guard || !view)
         co_return;
-    StoreUpdate update;
-    update.address = *chosen;
-    auto task = guard->writeReporting([update](const Store&) { return std::optional(update); }, standardFeedback(view));
+    auto task = guard->writeReporting(
+        [opened = address, chosen = *chosen](const Store& store) {
+            StoreUpdate update;
+            update.address = addressOver(opened, chosen, store.address);
+            return std::optional(update);
+        },
+        standardFeedback(view));
     co_await std::move(task);
 }
 

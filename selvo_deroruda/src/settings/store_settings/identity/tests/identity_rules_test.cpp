@@ -40,6 +40,42 @@ Store storeWith(std::optional<std::string> addressCountry, std::optional<std::st
     return store;
 }
 
+// An address saved from the dialog over the store's newer one.
+TEST(IdentityRules, AddressOverTheStoresNewerAddress)
+{
+    const EmbaddedAddress opened{.city = "Alger", .state = "16", .country = "DZ", .street = " 12 rue A "};
+    const EmbaddedAddress theirs{.city = "Oran", .state = "31", .country = "DZ", .street = "12 rue A", .zip = "31000"};
+    const auto with = [](EmbaddedAddress address, auto change) {
+        change(address);
+        return address;
+    };
+    // The dialog's answer of `opened` untouched: trimmed, absent texts as "".
+    const EmbaddedAddress same{.city = "Alger", .state = "16", .country = "DZ", .street = "12 rue A", .zip = ""};
+    struct Case {
+        const char* what;
+        std::optional<EmbaddedAddress> opened;
+        EmbaddedAddress chosen;
+        std::optional<EmbaddedAddress> stored;
+        EmbaddedAddress sent;
+    };
+    const Case cases[] = {
+        {"nothing changed: as stored", opened, same, theirs, theirs},
+        {"the street changed here", opened, with(same, [](auto& a) { a.street = "5 rue B"; }), theirs,
+         with(theirs, [](auto& a) { a.street = "5 rue B"; })},
+        {"the zip typed here", opened, with(same, [](auto& a) { a.zip = "16000"; }), theirs,
+         with(theirs, [](auto& a) { a.zip = "16000"; })},
+        {"the city goes with its state and country", opened, with(same, [](auto& a) { a.city = "Blida"; }), theirs,
+         with(theirs, [](auto& a) {
+             a.city = "Blida";
+             a.state = "16";
+         })},
+        {"no address when opened", std::nullopt, same, theirs, same},
+        {"none stored", opened, same, std::nullopt, same},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(addressOver(c.opened, c.chosen, c.stored), c.sent) << c.what;
+}
+
 TEST(IdentityRules, CountryNameOfTheLocationRow)
 {
     struct Case {

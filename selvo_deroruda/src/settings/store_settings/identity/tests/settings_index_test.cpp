@@ -261,6 +261,43 @@ TEST_F(SettingsIndexTest, TheTaglineChecksItsFieldsAndKeepsTheBannerMetadata)
                                            R"(","url":"nour.example.dz/soldes","enabled":false,"metadata":{"k":1}}})");
 }
 
+// The tagline and address dialogs send what was changed in them over what was
+// written elsewhere while they were open (a teammate, another screen).
+TEST_F(SettingsIndexTest, TaglineAndAddressSavesKeepAWriteMadeWhileTheyWereOpen)
+{
+    openIndex();
+    click(find<QToolButton>(QStringLiteral("settingsEditTagline")));
+    StoreUpdate hidden;
+    hidden.banner = *stores->state().store->banner;
+    hidden.banner->enabled = false;
+    writeElsewhere(hidden);
+    type(input("taglineTitleField"), QStringLiteral("Soldes d'hiver"));
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"banner":{"title":"Soldes d'hiver","url":"https://nour.example.dz/promo",)"
+                                       R"("enabled":false,"metadata":{"k":1}}})");
+    ASSERT_TRUE(waitFor([&] {
+        auto* dialog = window->findChild<FormDialog*>();
+        return !dialog || !dialog->isVisible();
+    }));
+    advance(400);
+    StoresTestEnv::server().clearLog();
+
+    click(find<QToolButton>(QStringLiteral("settingsEditLocation")));
+    advance(400);
+    StoreUpdate moved;
+    moved.address = *stores->state().store->address;
+    moved.address->street = "3 rue Larbi Ben M'hidi";
+    moved.address->zip = "16001";
+    writeElsewhere(moved);
+    find<QComboBox>(QStringLiteral("addressCountryField"))->setCurrentIndex(1);
+    emit find<QComboBox>(QStringLiteral("addressCountryField"))->activated(1);
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    EXPECT_EQ(storeWrites()[0].dump(), R"({"address":{"city":"Alger","state":"16","country":"TN",)"
+                                       R"("street":"3 rue Larbi Ben M'hidi","zip":"16001","location":null,"metadata":{}}})");
+}
+
 TEST_F(SettingsIndexTest, TheImagesPanelSendsBothAddressesAndCancelSendsNothing)
 {
     openIndex();
