@@ -98,10 +98,12 @@ POSView::POSView(ReraviriStoresBloc* stores, PosOptions options, QWidget* parent
                 guard->m_options.storeId = QString::fromStdString(guard->m_stores->state().store->id);
             guard->loadProducts();
             guard->loadRecentProducts();
+            guard->followProducts();
         }(QPointer<POSView>(this));
     } else {
         loadProducts();
         loadRecentProducts();
+        followProducts();
     }
     // Ctrl+F and Escape anywhere in the screen.
     auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
@@ -259,11 +261,34 @@ QWidget* POSView::buildCatalogue()
 
 void POSView::loadProducts()
 {
-    if (m_loading)
+    readProducts(false);
+}
+
+void POSView::followProducts()
+{
+    const Store* current = store();
+    if (!current || m_changes.isFollowing())
         return;
-    m_loading = true;
-    m_error.reset();
-    render();
+    // A price, stock or name written elsewhere reaches the tiles before the next sale.
+    m_changes.follow(ChangeFilter{.resource = QStringLiteral("products"), .storeId = QString::fromStdString(current->id)},
+                     [this](const std::vector<ChangeNotice>&) {
+                         readProducts(true);
+                         loadRecentProducts();
+                     });
+}
+
+void POSView::readProducts(bool quiet)
+{
+    if (m_loading || m_refreshing) {
+        // One read at a time: one asked for meanwhile runs after it.
+        m_readAgain = true;
+        return;
+    }
+    (quiet ? m_refreshing : m_loading) = true;
+    if (!quiet) {
+        m_error.reset();
+        render();
+    }
     const QString text = m_entry->text();
     QPointer<POSView> guard(this);
     [](QPointer<POSView> guard, QString text) -> QCoro::Task<> {
@@ -280,22 +305,25 @@ void POSView::loadProducts()
             if (!guard)
                 co_return;
             guard->m_products = std::move(answer.data);
+            guard->m_error.reset();
             guard->filterProducts();
-            guard->m_loading = false;
         } catch (const std::exception& error) {
             if (!guard)
                 co_return;
             guard->m_error = QString::fromUtf8(error.what());
-            guard->m_loading = false;
         }
+        guard->m_loading = false;
+        guard->m_refreshing = false;
         guard->render();
+        if (std::exchange(guard->m_readAgain, false))
+            guard->readProducts(true);
     }(guard, text);
 }
 
 void POSView::loadRecentProducts()
 {
     QPointer<POSView> guard(this);
-    [](QPointer<POSView> guard) -> QCoro::Task<> {
+    [](QPointer<POSView> guard, ScopedRequest request) -> QCoro::Task<> {
         try {
             const Store* current = guard->store();
             if (!current)
@@ -303,14 +331,14 @@ void POSView::loadRecentProducts()
             const QString storeId = QString::fromStdString(current->id);
             auto task = guard->m_options.calls->listProducts(5, Json::object({{"sort", Json("-updatedAt")}}), storeId);
             ListResponse<Product> answer = co_await std::move(task);
-            if (!guard)
+            if (!guard || !request)
                 co_return;
             guard->m_recent = std::move(answer.data);
             guard->render();
         } catch (const std::exception& error) {
             qCWarning(lcPos).noquote() << "Failed to load recent products: " + QString::fromUtf8(error.what());
         }
-    }(guard);
+    }(guard, m_recentLoading.start());
 }
 
 void POSView::loadArabicFont()
@@ -470,9 +498,7 @@ void POSView::render()
     if (m_loading) {
         m_body->setCurrentIndex(0);
     } else if (!m_filtered.empty()) {
-        if (m_grid->products().size() != m_filtered.size() ||
-            !std::equal(m_filtered.begin(), m_filtered.end(), m_grid->products().begin(),
-                        [](const Product& a, const Product& b) { return a.id == b.id && a.price == b.price; }))
+        if (m_grid->products() != m_filtered)
             m_grid->setProducts(m_filtered, currency);
         m_body->setCurrentIndex(1);
     } else {

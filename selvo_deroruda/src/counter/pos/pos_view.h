@@ -4,6 +4,8 @@
 #include "selvo/products/product.h"
 #include "selvo_deroruda/src/counter/pos/pos_calls.h"
 #include "selvo_deroruda/src/counter/pos/pos_state.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -101,6 +103,9 @@ private:
     QWidget* buildCustomerInfo();
     QWidget* buildCheckoutSection();
     void loadRecentProducts();
+    // The catalogue read again without the loading page (a product written elsewhere).
+    void readProducts(bool quiet);
+    void followProducts();
     void loadArabicFont();
     void filterProducts();
     void render();
@@ -120,6 +125,8 @@ private:
 
     std::vector<Product> m_products;
     bool m_loading = false;
+    bool m_refreshing = false;
+    bool m_readAgain = false;
     std::optional<QString> m_error;
     std::vector<Product> m_filtered;
     QString m_selectedCategory;
@@ -163,6 +170,8 @@ private:
     BusyButton* m_checkout = nullptr;
     QToolButton* m_clearCart = nullptr;
     CartBar* m_cartBar = nullptr;
+    RequestScope m_recentLoading;
+    ChangeFollow m_changes;  // last: its handler reads the members above
 };
 
 // The screen of /stores/:storeId/pos on the scope's stores holder.

@@ -2,6 +2,8 @@
 // what it asks, what the entry field, the grid and the cart do, the order a
 // checkout sends and how a failed one is repeated, and where the ticket goes;
 // screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
@@ -18,6 +20,7 @@
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/run_task.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
@@ -90,13 +93,24 @@ ordered_json product(const char* id, const char* name, ordered_json sku, ordered
     return p;
 }
 
+// The products of the catalogue written during a test, by id.
+std::map<std::string, ordered_json>& written()
+{
+    static std::map<std::string, ordered_json> products;
+    return products;
+}
+
 // The catalogue the screen loads (the plain list of s1, with or without q).
 ordered_json catalogue()
 {
-    return ordered_json::array({product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode"), product("t2", "Mug", "TEE-MUG", 350.5, "Maison"),
+    ordered_json items = ordered_json::array({product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode"), product("t2", "Mug", "TEE-MUG", 350.5, "Maison"),
                                 product("t3", "Casquette", nullptr, 4.1, "Mode"), product("t4", "Sac", "SA-1", 1500),
                                 product("t5", "Foulard", "FO-1", 800, "Mode"), product("t6", "Bague", "BA-1", 250.25),
                                 product("t7", "Lampe", "LA-1", 2900, "Maison")});
+    for (auto& item : items)
+        if (const auto found = written().find(item["id"].get<std::string>()); found != written().end())
+            item = found->second;
+    return items;
 }
 
 class PosApp : public AppFixture {
@@ -104,6 +118,7 @@ protected:
     void SetUp() override
     {
         server->clearLog();
+        written().clear();
         useLanguage("en");
         signInDemo();
         // The plain catalogue list answers the test's products; the strip's and
@@ -296,6 +311,34 @@ TEST_F(PosApp, TheEntryFieldFiltersLocallyAddsByCodeAndRefreshesWithItsText)
     }, 5000));
     undo->click();
     EXPECT_TRUE(m_view->cart().isEmpty());
+}
+
+// A price written elsewhere while the screen is open (the product editor, a
+// teammate) reaches its tile, and the next unit sold, without the loading page.
+TEST_F(PosApp, AProductWrittenElsewhereSellsAtItsNewPrice)
+{
+    place();
+    server->route("PUT", "/products/t1", [](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+        ordered_json stored = product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode");
+        stored.update(request.json());
+        written()["t1"] = stored;
+        return Answer::json(200, stored);
+    });
+    ProductUpdate change;
+    change.price = Number(15.5);
+    auto writing = sv.products.update(change, QStringLiteral("t1"));
+    selvo::testing::runTask(std::move(writing));
+    const auto tilePrice = [&] {
+        for (const Product& p : m_view->grid()->products())
+            if (p.id == "t1")
+                return p.price.toString();
+        return std::string();
+    };
+    ASSERT_TRUE(waitUntil([&] { return tilePrice() == "15.5"; }, 5000)) << tilePrice();
+    EXPECT_EQ(m_view->products().size(), 7u);
+    enter(QStringLiteral("SH-40"));
+    ASSERT_NE(m_view->cart().line("t1"), nullptr);
+    EXPECT_EQ(m_view->cart().line("t1")->price.toString(), "15.5");
 }
 
 TEST_F(PosApp, TheRecentStripCategoriesAndTheClearCartConfirmation)
