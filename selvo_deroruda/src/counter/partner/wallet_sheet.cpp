@@ -528,12 +528,24 @@ void WalletSheet::changeEvent(QEvent* event)
         renderTexts();
 }
 
+void WalletSheet::takeUser(const User& user)
+{
+    if (user.id != m_user.id || user.wallet == m_user.wallet)
+        return;
+    m_user = user;
+    reload();
+}
+
 void openWalletSheet(QWidget* context, WalletSheet::Options options)
 {
     const AuthBloc* auth = AuthBloc::of(context);
     if (!auth || !auth->currentUser() || !options.calls->featureActive("wallet"))
         return;
     auto* sheet = new WalletSheet(*auth->currentUser(), std::move(options));
+    QObject::connect(auth, &AuthBloc::currentUserChanged, sheet, [sheet, auth] {
+        if (auth->currentUser())
+            sheet->takeUser(*auth->currentUser());
+    });
     auto* content = new StandardPanelContent(sheet, {.mode = PanelMode::automatic, .showCloseButton = true, .expandChild = true});
     openPanel(context, content, {.mode = PanelMode::automatic});
 }

@@ -95,6 +95,9 @@ public:
     QCoro::Task<> loadDeposits(bool loadMore = false);
     // Reloads both lists from their first pages.
     void reload();
+    // The signed-in user as the session has it now: a balance changed
+    // elsewhere (a transfer received, a top-up on another device) reloads both lists.
+    void takeUser(const User& user);
 
     [[nodiscard]] const std::vector<Transfer>& transfers() const { return m_transfers.items; }
     [[nodiscard]] const std::vector<Deposit>& deposits() const { return m_deposits.items; }

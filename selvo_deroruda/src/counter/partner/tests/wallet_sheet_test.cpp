@@ -2,6 +2,8 @@
 // request for a double press), the has-more rule from the answer's meta, a
 // failed load, and the rows' direction, sign and local time.
 #include "selvo/core/model/parse.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/partner/wallet_sheet.h"
@@ -132,6 +134,27 @@ TEST_F(WalletSheetTest, DepositOpensTheWizardAndTheSheetReloadsWhenItCloses)
     ASSERT_TRUE(waitFor([&] { return sent("/transfers").size() == 1u && sent("/deposits").size() == 1u; }));
     EXPECT_EQ(find<WalletSheet>(QStringLiteral("walletSheet")), sheet);
     EXPECT_EQ(QApplication::focusWidget(), deposit);
+}
+
+// A balance changed elsewhere (a transfer received, a top-up on another
+// device) reaches the open sheet with the session's user: both lists load again.
+TEST_F(WalletSheetTest, ABalanceChangedElsewhereLoadsBothListsAgain)
+{
+    WalletSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
+    const ordered_json original = *server().find("users", "u1");
+    ordered_json received = original;
+    if (!received["wallet"].is_object())
+        received["wallet"] = ordered_json::object();
+    received["wallet"]["balance"] = received["wallet"].value("balance", 0.0) + 2500.0;
+    server().put("users", received);
+    selvo::testing::runTask(sv.users->me());
+    EXPECT_TRUE(waitFor([&] {
+        return sent("/transfers").size() == 2u && sent("/deposits").size() == 2u && !sheet->loadingTransfers();
+    }));
+    server().put("users", original);
+    selvo::testing::runTask(sv.users->me());
 }
 
 TEST_F(WalletSheetTest, TheAnswersMetaDecidesWhetherLoadMoreShows)
