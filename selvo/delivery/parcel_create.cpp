@@ -1,6 +1,7 @@
 #include "selvo/delivery/parcel_create.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/json_number.h"
 #include "selvo/delivery/ecotrack/ecotrack_order_create_request.h"
 
 #include <nlohmann/json.hpp>
@@ -28,7 +29,7 @@ std::optional<std::int64_t> extInteger(const Json& ext, const char* key)
         return std::nullopt;
     if (!value.isNumber())
         throw JsonReadError(std::string("ParcelCreate.ext.ecotrack.") + key + ": expected a number");
-    return static_cast<std::int64_t>(std::trunc(value->get<double>()));
+    return jsonInt64(*value);
 }
 
 std::optional<std::int64_t> parsedInteger(const std::string& text)
@@ -107,7 +108,7 @@ EcotrackOrderCreateRequest ecotrackOrderFromParcelCreateRequest(const ParcelCrea
         if (open.isNull())
             open = e["canOpen"];
         if (open.isNumber())
-            r.canOpen = static_cast<std::int64_t>(std::trunc(open->get<double>()));
+            r.canOpen = jsonInt64(*open);
     }
     if (auto stopDesk = extInteger(e, "stop_desk"))
         r.stopDesk = *stopDesk;

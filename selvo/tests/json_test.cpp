@@ -1,5 +1,6 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
+#include "selvo/core/json_number.h"
 #include "selvo/core/parsed_json.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,27 @@ TEST(JsonTest, KeepsIntegersAndRealsApartWhenWriting)
     const char text[] = R"({"z":1500.0,"a":1500,"big":18446744073709551615,"s":"\u0627"})";
     const Json fromSimd = Json::fromElement(parser.parse(text, sizeof text - 1).value());
     EXPECT_EQ(fromSimd.dump(), R"({"z":1500.0,"a":1500,"big":18446744073709551615,"s":"ا"})");
+}
+
+TEST(JsonTest, WholeNumbersOfRealsAreTruncatedAndClamped)
+{
+    struct Case {
+        const char* text;
+        std::int64_t whole;
+    } cases[] = {
+        {"12", 12},
+        {"-7.9", -7},
+        {"2.5", 2},
+        {"9223372036854775807", INT64_MAX},
+        {"18446744073709551615", INT64_MAX},
+        {"1e300", INT64_MAX},
+        {"-1e300", INT64_MIN},
+        {"9.3e18", INT64_MAX},
+        {"\"12\"", 0},
+        {"null", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(selvo::jsonInt64(Json::parse(c.text).value()), c.whole) << c.text;
 }
 
 TEST(JsonTest, MalformedTextIsAReadError)

@@ -2,6 +2,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/core/json_number.h"
 #include "selvo/core/transport_texts.h"
 #include "selvo/core/http_types.h"
 #include "selvo/delivery/noest/noest_service.h"
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -171,7 +173,7 @@ ShippingRatesTable territoryRatesTable(const Json& answer)
         const ordered_json& code = member(entry, "toTerritoryCode");
         long long index = -1;
         if (code.is_number())
-            index = static_cast<long long>(std::trunc(code.get<double>())) - 1;
+            index = std::max<std::int64_t>(jsonInt64(code), 0) - 1;
         else if (const std::optional<long long> parsed = wholeCode(code.is_string() ? code : ordered_json(code.dump())))
             index = *parsed - 1;
         else

@@ -3,6 +3,7 @@
 #include "selvo/actions/actions.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/core/json_number.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_errors.h"
@@ -27,8 +28,7 @@ std::int64_t statInteger(const Json& object, const char* key)
         return 0;
     if (!value.isNumber())
         throw JsonReadError(std::string("Ecotrack.") + key + ": expected a number");
-    return value->is_number_integer() ? value->get<std::int64_t>()
-                                      : static_cast<std::int64_t>(std::trunc(value->get<double>()));
+    return jsonInt64(*value);
 }
 
 double statReal(const Json& object, const char* key)
@@ -279,7 +279,7 @@ QCoro::Task<std::vector<std::pair<std::string, std::string>>> EcotrackDeliveryIn
             collected.emplace_back(item);
         }
         const Json lastPage = answer["last_page"];
-        const std::int64_t last = lastPage.isNumber() ? lastPage->get<std::int64_t>() : 1;
+        const std::int64_t last = lastPage.isNumber() ? jsonInt64(*lastPage) : 1;
         if (collected.size() >= kMaxSyncedOrders || page >= last)
             break;
     }

@@ -95,7 +95,7 @@ MaystroCreateOrderRequest MaystroDeliveryService::buildDefaultRequest(const Orde
         std::string name = item.productName;
         if (item.variantPath && !item.variantPath->empty())
             name += " - " + *item.variantPath;
-        products.push_back({name, static_cast<std::int64_t>(item.quantity.toDouble()), item.price.toDouble(),
+        products.push_back({name, item.quantity.toInt64(), item.price.toDouble(),
                             item.sku.value_or(item.productId)});
     }
     const std::string digits = maystroStateDigits(order.shippingState);

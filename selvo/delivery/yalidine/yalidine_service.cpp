@@ -1,6 +1,7 @@
 #include "selvo/delivery/yalidine/yalidine_service.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/json_number.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/delivery_log.h"
@@ -184,7 +185,7 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
             continue;
         const Json importId = row["import_id"];
         result.created.push_back(YalidineCreatedParcel{
-            .importId = importId.isNumber() ? std::optional(importId->get<std::int64_t>()) : std::nullopt,
+            .importId = importId.isNumber() ? std::optional(jsonInt64(*importId)) : std::nullopt,
             .label = textMember(row, "label"),
             .orderId = *orderId,
             .tracking = textMember(row, "tracking"),
@@ -197,7 +198,7 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
     const Json summary = summaryRows->isObject() ? *summaryRows : Json::object();
     auto count = [&](const char* key, std::size_t fallback) {
         const Json value = summary[key];
-        return value.isNumber() ? value->get<std::int64_t>() : static_cast<std::int64_t>(fallback);
+        return value.isNumber() ? jsonInt64(*value) : static_cast<std::int64_t>(fallback);
     };
     result.summary = YalidineBulkSummary{count("created", summary.isNull() || summary.size() == 0 ? createdRows : result.created.size()),
                                          count("failed", result.failed.size()), count("total", total)};

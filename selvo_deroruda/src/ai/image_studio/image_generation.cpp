@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/ai/image_studio/image_generation.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/json_number.h"
 #include "selvo/image_generations/image_generations_repository.h"
 
 #include <nlohmann/json.hpp>
@@ -36,7 +37,7 @@ std::optional<std::int64_t> wholeNumber(const OrderedJson& meta, const char* key
         return std::nullopt;
     if (!found->is_number())
         throw JsonReadError(std::string("ImageGenerationsPage.meta.") + key + ": expected a number");
-    return found->is_number_integer() ? found->get<std::int64_t>() : std::int64_t(found->get<double>());
+    return jsonInt64(*found);
 }
 
 }  // namespace

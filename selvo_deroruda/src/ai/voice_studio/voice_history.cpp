@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_history.h"
 
+#include "selvo/core/json_number.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
@@ -9,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcVoiceHistory, "selvo.ui.voiceStudio")
@@ -229,7 +232,7 @@ void applySnapshot(VoiceStudioInputs& in, const OrderedJson& s, const QString& t
                                              ? expanded->get<bool>()
                                              : !turn.instructions.trimmed().isEmpty();
             if (const auto index = element.find("speakerIndex"); index != element.end() && index->is_number())
-                turn.speakerIndex = static_cast<int>(std::trunc(index->get<double>()));
+                turn.speakerIndex = int(std::clamp<std::int64_t>(jsonInt64(*index), INT_MIN, INT_MAX));
             turn.text = textOf(element, "text").value_or(QString());
             in.dialogueTurns.push_back(std::move(turn));
         }

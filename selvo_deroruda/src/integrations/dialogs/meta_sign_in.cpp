@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/integrations/dialogs/meta_sign_in.h"
 
+#include "selvo/core/model/number.h"
+
 #include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +86,7 @@ MetaSignInAnswer readMetaSignInAnswer(const QByteArray& body)
         if (const QJsonValue type = fields.value(QStringLiteral("tokenType")); type.isString())
             oauth.tokenType = type.toString().toStdString();
         if (const QJsonValue expires = fields.value(QStringLiteral("expiresIn")); expires.isDouble())
-            oauth.expiresIn = std::int64_t(expires.toDouble());
+            oauth.expiresIn = truncateToInt64(expires.toDouble());
         answer.oauth2 = std::move(oauth);
     }
     if (const QJsonValue pixels = object.value(QStringLiteral("pixels")); !pixels.isUndefined()) {

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_from_order.h"
 
+#include "selvo/core/json_number.h"
 #include "selvo/orders/order.h"
 #include "selvo/reference/city_repository.h"
 #include "selvo/selvo.h"
@@ -49,7 +50,7 @@ std::optional<std::string> cityIndexText(const City& city)
             return std::nullopt;
         const Json v = city.metadata["v1_city_index"];
         if (v.isNumber())
-            return std::to_string(v.value().get<long long>());
+            return std::to_string(jsonInt64(v.value()));
         if (v.isString())
             return v.value().get<std::string>();
     } catch (const std::exception&) {

@@ -339,7 +339,7 @@ ItemsTotals itemsTotals(const std::vector<OrderItem>& items)
 {
     ItemsTotals totals;
     for (const auto& item : items) {
-        totals.count += static_cast<std::int64_t>(std::trunc(item.quantity.toDouble()));
+        totals.count += item.quantity.toInt64();
         totals.amount += item.price.toDouble() * item.quantity.toDouble();
     }
     return totals;

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/core/json_number.h"
 #include "selvo/core/model/parse.h"
 
 #include <QKeyEvent>
@@ -52,7 +53,7 @@ std::optional<qint64> optionalInteger(const Json& object, std::string_view key, 
         return std::nullopt;
     if (!value.isNumber())
         throw JsonReadError(std::string(where) + "." + std::string(key) + ": expected a number");
-    return value->get<qint64>();
+    return jsonInt64(*value);
 }
 
 QList<PasskeyCredentialDescriptor> descriptors(const Json& list, const char* where)

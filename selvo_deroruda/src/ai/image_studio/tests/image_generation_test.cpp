@@ -95,6 +95,8 @@ TEST(ImageGenerationTest, TagsAndPageTotals)
         {R"({"last_page": 1})", 1, 0, 0},
         {R"({"total": 57, "last_page": 6})", 1, 10, 57},
         {R"({"last_page": 99999999999})", 1, 10, 2147483647},
+        {R"({"last_page": 1e300})", 1, 10, 2147483647},
+        {R"({"total": -1e300})", 1, 10, 0},
         {R"({})", 1, 10, 0},
         {R"(null)", 1, 10, 0},
     };

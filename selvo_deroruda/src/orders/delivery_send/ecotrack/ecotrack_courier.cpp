@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_courier.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/json_number.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/order_delivery.h"
@@ -107,7 +108,7 @@ CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer)
         return counts;
     const auto read = [&summary](std::string_view key) -> std::int64_t {
         const Json v = summary[key];
-        return v.isNumber() ? v->get<std::int64_t>() : 0;
+        return v.isNumber() ? jsonInt64(*v) : 0;
     };
     counts.succeeded = read("succeeded");
     counts.failed = read("failed");

@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/json_number.h"
+#include "selvo/core/model/number.h"
 #include "selvo/delivery/courier_http.h"
 
 #include <QRegularExpression>
@@ -19,7 +21,7 @@ bool ecoGiven(const std::optional<std::string>& text) { return text && !text->em
 std::int64_t ecoWhole(const Json& value)
 {
     if (value.isNumber())
-        return value->is_number_integer() ? value->get<std::int64_t>() : roundHalfAway(value->get<double>());
+        return value->is_number_integer() ? jsonInt64(*value) : roundHalfAway(value->get<double>());
     const QString text = QString::fromStdString(value.isNull() ? std::string("0") : delivery_detail::valueText(value)).trimmed();
     bool ok = false;
     const qlonglong whole = text.toLongLong(&ok);
@@ -61,7 +63,7 @@ std::int64_t roundHalfAway(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return static_cast<std::int64_t>(std::round(value));
+    return truncateToInt64(std::round(value));
 }
 
 std::string ecomanagerCode(const std::string& text)

@@ -214,7 +214,7 @@ QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order,
     const QString from = yalidineSenderWilaya(integration);
     const bool freeShipping =
         integration.forceFreeShipping || !order.shippingPrice || order.shippingPrice->toDouble() == 0.0;
-    const auto whole = static_cast<std::int64_t>(std::trunc(order.total.toDouble()));
+    const std::int64_t whole = order.total.toInt64();
 
     YalidineOrderCreateRequest request;
     request.orderId = order.id;

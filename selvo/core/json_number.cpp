@@ -1,0 +1,22 @@
+#include "selvo/core/json_number.h"
+
+#include "selvo/core/model/number.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo {
+
+std::int64_t jsonInt64(const nlohmann::ordered_json& number)
+{
+    if (number.is_number_unsigned()) {
+        const auto u = number.get<std::uint64_t>();
+        return u > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(u);
+    }
+    if (number.is_number_integer())
+        return number.get<std::int64_t>();
+    if (number.is_number_float())
+        return truncateToInt64(number.get<double>());
+    return 0;
+}
+
+}  // namespace selvo
