@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_dialog.h"
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_rows_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_bulk_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_destination.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_edit_dialog.h"
@@ -470,6 +471,81 @@ TEST_F(YalidineDialogsTest, BulkDialogStaysOpenWhileItsBatchRuns)
 
     QTest::keyClick(topRoute(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return ended && !topRoute(); }));
+}
+
+// A row of the bulk dialog edited from its screen: the last of two edits is the
+// one sent, an edit dismissed leaves the row as it was, and only that row's
+// data changes; a row the courier refused, edited and resent, is posted once
+// and shows the new outcome.
+TEST_F(YalidineDialogsTest, BulkRowEditsReachTheirOwnParcel)
+{
+    std::vector<Order> orders{YalidineTestEnv::seedOrder("r1", {{"shippingState", "16"}, {"shippingCity", "Hydra"}}),
+                              YalidineTestEnv::seedOrder("r2", {{"shippingState", "16"}, {"shippingCity", "Hydra"}})};
+    CourierScript refused;
+    refused.create = false;
+    refused.body = ordered_json{{"data",
+                                 {{"created", {{{"order_id", "r1"}, {"tracking", "yal-R1"}}}},
+                                  {"failed", {{{"order_id", "r2"}, {"error", "Commune inconnue"}}}}}}};
+    courierBook().script("yalidine", "sendMany", refused);
+    auto running = showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store(), sdkDeliveryCalls());
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineBulkSend*>() != nullptr; }));
+    QPointer<YalidineBulkSend> bulk = window->findChild<YalidineBulkSend*>();
+    auto* rows = window->findChild<YalidineBulkRowsView*>();
+    ASSERT_NE(rows, nullptr);
+    advance(400);
+    const std::string untouched = bulk->rows()[1].request.firstName;
+
+    // Opens the row's edit form by a click at `point`, types a name and ends
+    // it with Enter in the field, or Escape.
+    const auto editAt = [&](QPoint point, const QString& name, bool keep) {
+        Route* bulkRoute = topRoute();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, point);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* d = window->findChild<YalidineDestination*>();
+            return d && d->communesLoaded() && find<QLineEdit>(QStringLiteral("customerName"));
+        }));
+        advance(400);
+        typeInto(QStringLiteral("customerName"), name);
+        if (keep)
+            click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        else
+            QTest::keyClick(topRoute(), Qt::Key_Escape);
+        advance(400);
+        ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineDestination*>() == nullptr; }));
+        EXPECT_EQ(topRoute(), bulkRoute);
+    };
+    const QPoint first = rows->visualRect(rows->model()->index(0, 0)).center();
+    editAt(first, QStringLiteral("Once"), true);
+    editAt(first, QStringLiteral("Twice"), true);
+    editAt(first, QStringLiteral("Dropped"), false);
+    EXPECT_EQ(bulk->rows()[0].request.firstName, "Twice");
+    EXPECT_EQ(bulk->rows()[1].request.firstName, untouched);
+
+    sharedServer().clearLog();
+    click(find<QPushButton>(QStringLiteral("yalidineStartSending")));
+    ASSERT_TRUE(waitUntil([&] { return bulk && !bulk->sendingAll() && bulk->failedCount() == 1; }));
+    const auto batches = sharedServer().requests("POST", "/stores/s1/integrations/yalidine/sendMany");
+    ASSERT_EQ(batches.size(), 1U);
+    const ordered_json parcels = batches[0].json()["parcels"];
+    ASSERT_EQ(parcels.size(), 2U);
+    EXPECT_EQ(parcels[0]["firstname"], "Twice");
+    EXPECT_EQ(parcels[1]["firstname"], untouched.empty() ? std::string("unknown") : untouched);
+    advance(400);
+
+    const QRect resend = rows->resendRect(1);
+    ASSERT_FALSE(resend.isEmpty());
+    sharedServer().clearLog();
+    editAt(resend.center(), QStringLiteral("Corrected"), true);
+    ASSERT_TRUE(waitUntil([&] { return bulk->rows()[1].isSent(); }));
+    const auto sent = sentBodies();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0][0]["firstname"], "Corrected");
+    EXPECT_EQ(sent[0][0]["order_id"], "r2");
+    EXPECT_EQ(courierBook().parcelsFor("yalidine", "r2"), 1);
+    EXPECT_EQ(bulk->failedCount(), 0);
+    EXPECT_EQ(bulk->successCount(), 2);
+    topRoute()->dismiss();
+    advance(400);
 }
 
 class YalidineScreenshots : public YalidineDialogsTest, public ::testing::WithParamInterface<Language> {};
