@@ -103,6 +103,17 @@ void ZimouBulkSend::rebuildPayload(std::size_t index)
     emit changed();
 }
 
+void ZimouBulkSend::markSent(const std::string& orderId)
+{
+    for (auto& row : m_rows)
+        if (row.order.id == orderId) {
+            row.isSent = true;
+            row.validationError.reset();
+            row.errorMessage.reset();
+        }
+    emit changed();
+}
+
 std::vector<std::size_t> ZimouBulkSend::pendingRows() const
 {
     std::vector<std::size_t> out;

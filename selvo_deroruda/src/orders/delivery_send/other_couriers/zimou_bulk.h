@@ -59,6 +59,8 @@ public:
     [[nodiscard]] int selectedTab() const { return m_tab; }
     void selectTab(int tab);
     void rebuildPayload(std::size_t row);
+    // The order's row was sent on its own (from its panel).
+    void markSent(const std::string& orderId);
 
     // What the dialog reports once a send has ended.
     struct Outcome {

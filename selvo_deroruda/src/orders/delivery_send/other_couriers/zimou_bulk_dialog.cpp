@@ -296,10 +296,18 @@ private:
 
 QCoro::Task<> ZimouBulkDialog::editRow(std::size_t row)
 {
-    QPointer<ZimouBulkDialog> guard(this);
-    co_await showSendToZimouExpressDialog(this, m_bulk->rows().at(row).order, m_store);
-    if (guard)
-        m_bulk->rebuildPayload(row);
+    // The panel sends the order itself and outlives this call; its row leaves
+    // the batch once the parcel exists.
+    QPointer<ZimouBulkSend> bulk(m_bulk);
+    const Order order = m_bulk->rows().at(row).order;
+    std::function<void()> sent = [bulk, id = order.id] {
+        if (bulk)
+            bulk->markSent(id);
+    };
+    // The task in a statement of its own: GCC 12 destroys the temporaries of a
+    // co_await expression twice.
+    auto opening = openZimouSendPanel(this, order, m_store, std::move(sent));
+    co_await std::move(opening);
 }
 
 QCoro::Task<> ZimouBulkDialog::send()

@@ -21,6 +21,12 @@ bool zimouEnabled(const Store& store) { return store.integrations.zimou && store
 
 QCoro::Task<> showSendToZimouExpressDialog(QWidget* context, Order order, Store store)
 {
+    auto opening = openZimouSendPanel(context, std::move(order), std::move(store), {});
+    co_await std::move(opening);
+}
+
+QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std::function<void()> sent)
+{
     QPointer<QWidget> guard(context);
     if (!context)
         co_return;
@@ -62,7 +68,7 @@ QCoro::Task<> showSendToZimouExpressDialog(QWidget* context, Order order, Store 
     o.showCancelButton = true;
     o.popOnSuccess = true;
     o.validate = [formGuard] { return formGuard && formGuard->check(); };
-    o.onSubmit = [formGuard, sendingText, sentText, noMessage, errorPrefix]() -> QCoro::Task<std::any> {
+    o.onSubmit = [formGuard, sendingText, sentText, noMessage, errorPrefix, sent]() -> QCoro::Task<std::any> {
         if (!formGuard)
             co_return std::any();
         showInfoSnackBar(formGuard, sendingText);
@@ -74,13 +80,16 @@ QCoro::Task<> showSendToZimouExpressDialog(QWidget* context, Order order, Store 
         } catch (...) {
             failure = std::current_exception();
         }
+        const std::optional<SendFailure> failed = failure ? std::optional(sortSendFailure(failure)) : std::nullopt;
+        if (sent && (!failed || (failed->kind == SendFailureKind::handover && failed->created())))
+            sent();
         if (!formGuard)
             co_return std::any(true);
-        if (!failure) {
+        if (!failed) {
             showSuccessSnackBar(formGuard, sentText);
             co_return std::any(true);
         }
-        const SendFailure sorted = sortSendFailure(failure);
+        const SendFailure& sorted = *failed;
         switch (sorted.kind) {
         case SendFailureKind::fields:
             formGuard->setServerErrors(*sorted.fields);

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 class QWidget;
 
 namespace selvo::ui {
@@ -15,5 +17,7 @@ namespace selvo::ui {
 // The Zimou Express form of one order in a panel; completes once the panel is
 // shown, or at once when the store, the order or the wilaya load refuses it.
 QCoro::Task<> showSendToZimouExpressDialog(QWidget* context, Order order, Store store);
+// The same; `sent` runs once the parcel exists (the panel may be closed by then).
+QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std::function<void()> sent);
 
 }  // namespace selvo::ui

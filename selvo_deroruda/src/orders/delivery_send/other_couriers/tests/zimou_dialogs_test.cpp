@@ -217,6 +217,48 @@ TEST_F(ZimouDialogsTest, BulkSendsPendingRowsAndMarksOnlyCreatedOrders)
     advance(400);
 }
 
+// A row clicked opens its own panel; Escape there leaves the row pending, a
+// send from it moves the row to the sent ones, and the batch then sends the
+// other rows only.
+TEST_F(ZimouDialogsTest, BulkRowSentFromItsPanelLeavesTheBatch)
+{
+    std::vector<Order> orders{CouriersTestEnv::seedOrder("o3240", {{"shippingState", "16"}, {"shippingCity", "3"}}),
+                              CouriersTestEnv::seedOrder("o3241", {{"shippingState", "16"}, {"shippingCity", "3"}})};
+    auto task = showBulkSendToZimouExpressDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("zimouBulkDialog")) != nullptr; }));
+    advance(400);
+    auto* rows = find<QListView>(QStringLiteral("zimouRows"));
+    Route* bulkRoute = topRoute();
+    const auto openRow = [&](int row) {
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(row, 0)).center());
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("zimouSendForm")) != nullptr; }));
+        auto* form = static_cast<ZimouSendForm*>(find<QWidget>(QStringLiteral("zimouSendForm")));
+        advance(400);
+        pumpUntil([form] { return !form->communesLoading(); });
+        settle();
+    };
+    openRow(1);
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    advance(400);
+    ASSERT_TRUE(pumpUntil([this, bulkRoute] { return topRoute() == bulkRoute; }));
+    EXPECT_EQ(rows->model()->rowCount(), 2);
+
+    openRow(1);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([this, bulkRoute] { return topRoute() == bulkRoute || (advance(100), false); }));
+    EXPECT_EQ(CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/zimou/send")["order_id"], "o3241");
+    ASSERT_TRUE(pumpUntil([rows] { return rows->model()->rowCount() == 1; }));
+
+    click(find<QPushButton>(QStringLiteral("zimouSend")));
+    ASSERT_TRUE(pumpUntil([rows] { return rows->model()->rowCount() == 0; }));
+    const ordered_json batch = CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/zimou/sendMany");
+    ASSERT_EQ(batch["packages"].size(), 1u);
+    EXPECT_EQ(batch["packages"][0]["order_id"], "o3240");
+    EXPECT_EQ(courierBook().parcelsFor("zimou", "o3241"), 1);
+    topRoute()->dismiss();
+    advance(400);
+}
+
 TEST_F(ZimouDialogsTest, BulkAnsweredAfterTheTimeOutLeavesOneParcelPerOrder)
 {
     auto journal = std::make_shared<InMemoryHandoverJournalStorage>();
