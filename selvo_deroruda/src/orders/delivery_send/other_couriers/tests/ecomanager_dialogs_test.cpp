@@ -177,5 +177,51 @@ TEST_F(EcomanagerDialogsTest, BulkRowOpensItsEditFormAndClosesBack)
     advance(400);
 }
 
+// A row the batch refused, tapped on its "Edit and resend": Escape sends
+// nothing; confirmed, that order alone goes once and the row counts as sent.
+TEST_F(EcomanagerDialogsTest, BulkRefusedRowIsResentOnce)
+{
+    const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3270"), CouriersTestEnv::seedOrder("o3271")};
+    courierBook().script("ecomanager", "send",
+                         CourierScript{.body = ordered_json{{"results",
+                                                             {{"successes", {{{"orderId", "o3270"}}}},
+                                                              {"failures", {{{"orderId", "o3271"}, {"message", "Bad phone"}}}}}}}});
+    auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoErrors"))->isVisible(); }));
+    advance(400);
+    auto* rows = find<QListView>(QStringLiteral("ecoRows"));
+    Route* bulkRoute = topRoute();
+    const auto openResend = [&] {
+        const QRect card = rows->visualRect(rows->model()->index(1, 0));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(card.left() + 8 + 64 + 20, card.bottom() - 10));
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerPanel")) != nullptr; }));
+        advance(400);
+        auto* title = find<QWidget>(QStringLiteral("ecomanagerPanel"))->findChild<QLabel*>(QStringLiteral("formDialogTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QStringLiteral("Edit and send order o3271"));
+    };
+    openResend();
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    ASSERT_TRUE(pumpUntil([this, bulkRoute] { return topRoute() == bulkRoute || (advance(100), false); }));
+    EXPECT_EQ(CouriersTestEnv::count("POST", "/stores/s1/integrations/ecomanager/send"), 1u);
+
+    openResend();
+    click(find<QWidget>(QStringLiteral("ecomanagerPanel"))->findChild<QPushButton*>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([this] { return find<QLabel>(QStringLiteral("ecoSummary"))->text().contains(QStringLiteral("Sent successfully: 2")) || (advance(100), false); }));
+    const auto posts = sharedServer().requests("POST", "/stores/s1/integrations/ecomanager/send");
+    ASSERT_EQ(posts.size(), 2u);
+    const ordered_json resent = posts[1].json();
+    EXPECT_EQ(resent.dump().find("o3270"), std::string::npos) << resent.dump();
+    EXPECT_NE(resent.dump().find("o3271"), std::string::npos) << resent.dump();
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("ecoSummary"))->text().contains(QStringLiteral("Send failed: 0")))
+        << find<QLabel>(QStringLiteral("ecoSummary"))->text().toStdString();
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("ecoErrors"))->isVisible());
+    topRoute()->dismiss();
+    advance(400);
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
