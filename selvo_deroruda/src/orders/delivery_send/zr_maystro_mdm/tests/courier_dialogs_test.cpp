@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/maystro_send_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/tests/courier_fixture.h"
+#include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_bulk_send_state.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_edit_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/zr_maystro_mdm/zrexpress_request.h"
@@ -102,6 +103,79 @@ TEST_F(CourierDialogsTest, ZrBulkDialogCountsSendsAndReports)
         return shownTexts().contains(QStringLiteral("Sent 1 orders, 1 orders failed"));
     }));
     EXPECT_EQ(bulkState()->statusMessage(1), "Phone Number is invalid");
+}
+
+// Rows edited from their cards: the last of two edits is the one sent, an edit
+// dismissed changes nothing, the other row keeps its own commune; the refused
+// row, edited and resent from its button, is posted once and shows as sent.
+TEST_F(CourierDialogsTest, ZrBulkRowEditsReachTheirOwnParcel)
+{
+    std::vector<Order> two = {seedOrder("g1"), seedOrder("g2")};
+    auto running = showBulkSendToZrexpressDialog(window.get(), two, courierStore(), sdkDeliveryCalls());
+    ASSERT_TRUE(waitFor([&] { return bulkState() != nullptr; }));
+    advance(400);
+    auto* list = shown<QListView>(QStringLiteral("bulkOrderList"));
+    auto* cards = static_cast<OrderCardDelegate*>(list->itemDelegate());
+    const auto pointOf = [&](int row, int part) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect r = list->visualRect(index);
+        for (int y = r.top(); y <= r.bottom(); y += 4)
+            for (int x = r.left(); x <= r.right(); x += 4)
+                if (cards->partAt(r, index, QPoint(x, y), list->layoutDirection()) == part)
+                    return QPoint(x, y);
+        return QPoint();
+    };
+    // Opens the row's form from `point`, picks a commune and saves it, or
+    // leaves with Escape.
+    const auto editAt = [&](QPoint point, const QString& commune, bool keep) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        ASSERT_TRUE(waitFor([&] {
+            auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
+            return shown(QStringLiteral("zrCitiesLoading")) == nullptr && city && city->currentIndex() >= 0;
+        }));
+        advance(400);
+        auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
+        city->setCurrentIndex(city->findData(commune));
+        settle();
+        if (keep)
+            click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+        else
+            QTest::keyClick(Route::of(shown(QStringLiteral("zrexpressEditForm"))), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrexpressEditForm")) == nullptr || (advance(100), false); }));
+    };
+    const auto* state = static_cast<const ZrexpressBulkSendState*>(bulkState());
+    editAt(pointOf(0, 1), QStringLiteral("Alger Centre"), true);
+    editAt(pointOf(0, 1), QStringLiteral("Baba Hesen"), true);
+    editAt(pointOf(0, 1), QStringLiteral("Alger Centre"), false);
+    EXPECT_EQ(state->request(0).deliveryAddress.city, "Baba Hesen");
+    EXPECT_EQ(state->request(1).cityCode, "3");
+
+    CourierScript mixed;
+    mixed.create = false;
+    mixed.body = ordered_json{{"data", {{"created", {{{"externalId", "g1"}, {"parcelId", "PG"}, {"trackingNumber", "ZRG"}}}},
+                                        {"failed", {{{"externalId", "g2"}, {"message", "customer.phone is invalid"}}}},
+                                        {"skipped", ordered_json::array()}}}};
+    courierBook().script("zrexpress", "sendMany", mixed);
+    click(shown<QPushButton>(QStringLiteral("bulkSend")));
+    ASSERT_TRUE(waitFor([&] { return bulkState()->failedCount() == 1 || (advance(100), false); }));
+    const auto batches = postedBodies("zrexpress", "sendMany");
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0]["parcels"].size(), 2u);
+    EXPECT_EQ(batches[0]["parcels"][0]["cityCode"], "6");
+    EXPECT_EQ(batches[0]["parcels"][1]["cityCode"], "3");
+    advance(400);
+
+    const QPoint retry = pointOf(1, 2);
+    ASSERT_FALSE(retry.isNull());
+    editAt(retry, QStringLiteral("Alger Centre"), true);
+    ASSERT_TRUE(waitFor([&] { return bulkState()->failedCount() == 0 || (advance(100), false); }));
+    const auto singles = postedBodies("zrexpress", "send");
+    ASSERT_EQ(singles.size(), 1u);
+    EXPECT_EQ(singles[0].dump().find("g1"), std::string::npos) << singles[0].dump();
+    EXPECT_EQ(bulkState()->successCount(), 2);
+    EXPECT_EQ(courierBook().parcelsFor("zrexpress", "g2"), 1);
+    Route::of(shown(QStringLiteral("zrexpressBulkSendDialog")))->dismiss();
+    advance(400);
 }
 
 TEST_F(CourierDialogsTest, ZrBulkRefusesEmptySelectionsAndInactiveStores)
