@@ -232,6 +232,46 @@ TEST_F(CourierDialogsTest, ZrEditOpensOnTheCommuneNumberAndWritesTheNumberBack)
     EXPECT_EQ(edited->stateCode, "16");
 }
 
+// Another wilaya chosen: the commune of the first is dropped, none of the new
+// list is chosen for the merchant, and Save waits for one.
+TEST_F(CourierDialogsTest, ZrEditAnotherWilayaAsksForItsCommune)
+{
+    const Order order = seedOrder("e2");
+    const ParcelSendRequest request = buildDefaultZrexpressRequest(order);  // state 16, commune number 3
+    auto editing = showEditZrexpressOrder(window.get(), QStringLiteral("Save"), request, std::nullopt, order,
+                                          courierStore(), QStringLiteral("Edit Order e2"), sdkDeliveryCalls());
+    const auto loaded = [&] {
+        auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
+        return shown(QStringLiteral("zrCitiesLoading")) == nullptr && city && city->count() > 0;
+    };
+    ASSERT_TRUE(waitFor(loaded));
+    advance(400);
+    auto* state = shown<QComboBox>(QStringLiteral("stateCode"));
+    ASSERT_NE(state, nullptr);
+    const int oran = state->findData(31);
+    ASSERT_GE(oran, 0);
+    state->setCurrentIndex(oran);
+    settle();
+    ASSERT_TRUE(waitFor(loaded));
+    advance(400);
+    auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
+    EXPECT_LT(city->currentIndex(), 0) << city->currentText().toStdString();
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    advance(400);
+    EXPECT_FALSE(editing.isReady());
+
+    city->setCurrentIndex(1);
+    settle();
+    const std::string chosen = city->currentData().toString().toStdString();
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return editing.isReady(); }));
+    const std::optional<ParcelSendRequest> edited = selvo::testing::runTask(std::move(editing));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->stateCode, "31");
+    EXPECT_EQ(edited->deliveryAddress.city, chosen);
+    EXPECT_NE(edited->cityCode, request.cityCode);
+}
+
 TEST_F(CourierDialogsTest, ZrSingleSendPostsTheCommuneNumber)
 {
     const Order order = seedOrder("s1o", {{"customerNote", "Appeler"}});
