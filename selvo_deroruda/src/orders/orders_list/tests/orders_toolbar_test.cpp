@@ -766,6 +766,44 @@ TEST_F(ToolbarScreenTest, TheProductFilterPicksFromTheRouteStoreAndKeepsTheCurre
     EXPECT_EQ(chip->label(), QStringLiteral("Robe kabyle bro..."));
 }
 
+// The product entry of the bar's menu: the picker dismissed leaves the filters
+// as they were, a product picked narrows the list to it.
+TEST_F(ToolbarScreenTest, TheBarMenusProductEntryFiltersByThePickedProduct)
+{
+    OrdersView* view = openOrders(1280, 800);
+    currentView = view;
+    SmartFilterBar* bar = view->toolbar()->bar()->bar();
+    const auto openPicker = [&] {
+        click(bar->menuButton()->button());
+        settle();
+        QAction* entry = bar->menuButton()->menu()->findChild<QAction*>(QStringLiteral("filterMenuItem_product"));
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return window->findChild<QWidget*>(QStringLiteral("productPickerView")) != nullptr; }));
+    };
+    const std::size_t before = loads();
+    openPicker();
+    Route* panel = Route::of(window->findChild<QWidget*>(QStringLiteral("productPickerView")));
+    ASSERT_NE(panel, nullptr);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return !topRoute(); }));
+    EXPECT_EQ(loads(), before);
+    EXPECT_EQ(window->findChild<ActiveFilterChip*>(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return window->focusWidget() == bar->menuButton()->button(); }))
+        << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : std::string("none"));
+
+    openPicker();
+    Product robe;
+    robe.id = "p100";
+    robe.name = "Robe kabyle brodée main";
+    Route::of(window->findChild<QWidget*>(QStringLiteral("productPickerView")))->close(std::any(robe));
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return loads() > before; }));
+    EXPECT_EQ(lastQuery("products"), std::vector<std::string>{"p100"});
+}
+
 TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
 {
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
