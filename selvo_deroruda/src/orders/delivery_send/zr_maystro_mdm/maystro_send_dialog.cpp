@@ -205,6 +205,8 @@ private:
         m_selectedCity.clear();
         const std::optional<StateRecord> wilaya = n > 0 ? getStateByCode(QString::number(n)) : std::nullopt;
         m_request.stateCode = n > 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() : std::string();
+        // The commune number belongs to the wilaya left.
+        m_request.cityCode.reset();
         m_request.deliveryAddress.city.clear();
         m_request.deliveryAddress.district = wilaya ? wilaya->name.toStdString() : std::string();
         m_request.deliveryAddress.communeId.reset();

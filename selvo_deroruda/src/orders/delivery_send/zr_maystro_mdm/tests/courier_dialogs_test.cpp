@@ -340,6 +340,37 @@ TEST_F(CourierDialogsTest, MaystroPanelLoadsCommunesOncePerWilayaAndShowsRefusal
     shot(QStringLiteral("maystro_send_refused_en"));
 }
 
+// Another wilaya: once its communes are in, none is chosen for the merchant and
+// the first wilaya's commune number is not sent with it.
+TEST_F(CourierDialogsTest, MaystroAnotherWilayaDropsTheFirstCommune)
+{
+    auto& server = StoresTestEnv::server();
+    const Order order = seedOrder("my2", {{"shippingCity", "6"}});
+    auto opening = showSendToMaystroDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
+    ASSERT_TRUE(waitFor([&] {
+        auto* commune = shown<QComboBox>(QStringLiteral("maystroCommune"));
+        return commune && commune->currentIndex() >= 0;
+    }));
+    advance(400);
+    auto* wilaya = shown<QComboBox>(QStringLiteral("maystroWilaya"));
+    wilaya->setCurrentIndex(wilaya->findData(31));
+    ASSERT_TRUE(waitFor([&] { return server.requests("GET", "/cities").size() == 2; }));
+    ASSERT_TRUE(waitFor([&] {
+        auto* commune = shown<QComboBox>(QStringLiteral("maystroCommune"));
+        return commune && commune->count() > 0 && commune->isEnabled();
+    }));
+    advance(400);
+    EXPECT_EQ(shown<QComboBox>(QStringLiteral("maystroCommune"))->currentIndex(), -1)
+        << shown<QComboBox>(QStringLiteral("maystroCommune"))->currentText().toStdString();
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !postedBodies("maystroDelivery", "send").empty() || (advance(100), false); }));
+    const ordered_json sent = postedBodies("maystroDelivery", "send").front();
+    const std::string body = (sent.is_array() ? sent[0] : sent).dump();
+    EXPECT_NE(body.find("\"stateCode\":\"31\""), std::string::npos) << body;
+    EXPECT_EQ(body.find("Baba Hesen"), std::string::npos) << body;
+    EXPECT_EQ(body.find("\"cityCode\":\"6\""), std::string::npos) << body;
+}
+
 TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
 {
     const std::vector<Order> orders = {seedOrder("b1"), seedOrder("b2"),
