@@ -2,6 +2,8 @@
 // stand-in server: status tabs, the type filter's query tree, the stored saved
 // filters, the bulk loops, the compact row and the date control by width;
 // screenshots with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/orders/state/orders_filter_choices.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/settle.h"
@@ -681,6 +683,46 @@ TEST_F(AppFixture, ProductsDateControlOpensASheetBelow500AndADropDownFrom500)
     ASSERT_NE(chip, nullptr);
     tap(chip->findChild<QWidget*>(QStringLiteral("chipDelete")));
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->filters().createdAfter && !view->filters().createdBefore; }));
+}
+
+// The narrow date sheet: Escape keeps the filters, a preset applies its day
+// and keeps the other filters.
+TEST_F(AppFixture, ProductsDateSheetAppliesThePresetChosen)
+{
+    setLanguage("en");
+    MerchantStoreProductsView* view = openList(499);
+    ASSERT_NE(view, nullptr);
+    const QDateTime now = QDateTime::currentDateTime();
+    const ProductListFilters start = ProductListFilters{}.copyWith({.categoryId = std::string("c1"),
+                                                                   .createdAfter = DateTime::fromQDateTime(now.addDays(-3)),
+                                                                   .createdBefore = DateTime::fromQDateTime(now)});
+    view->updateFilters(start);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && shown<QWidget>(view, QStringLiteral("productsDateSheetTrigger")); }));
+    const auto content = [] {
+        DateRangePickerContent* found = nullptr;
+        for (auto* c : AppFixture::window->findChildren<DateRangePickerContent*>())
+            if (c->isVisible())
+                found = c;
+        return found;
+    };
+    tap(shown<QWidget>(view, QStringLiteral("productsDateSheetTrigger")));
+    ASSERT_TRUE(waitUntil([&] { return content() != nullptr; }));
+    settle(400);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : content(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return content() == nullptr; }));
+    EXPECT_EQ(view->filters(), start);
+
+    tap(shown<QWidget>(view, QStringLiteral("productsDateSheetTrigger")));
+    ASSERT_TRUE(waitUntil([&] { return content() != nullptr; }));
+    settle(400);
+    tap(content()->findChild<QWidget*>(QStringLiteral("presetButton0")));
+    ASSERT_TRUE(waitUntil([&] { return content() == nullptr && !view->isLoading(); }));
+    const ProductListFilters after = view->filters();
+    ASSERT_TRUE(after.createdAfter && after.createdBefore);
+    EXPECT_EQ(qDateTimeOf(*after.createdAfter).time(), QTime(0, 0));
+    EXPECT_EQ(qDateTimeOf(*after.createdAfter).date(), qDateTimeOf(*after.createdBefore).date());
+    EXPECT_NE(after, start);
+    EXPECT_EQ(after.categoryId, start.categoryId);
 }
 
 void shootNow(const QString& name)
