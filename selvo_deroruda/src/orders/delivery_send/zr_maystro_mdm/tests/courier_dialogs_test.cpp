@@ -157,7 +157,7 @@ TEST_F(CourierDialogsTest, ZrBulkRowEditsReachTheirOwnParcel)
                                         {"skipped", ordered_json::array()}}}};
     courierBook().script("zrexpress", "sendMany", mixed);
     click(shown<QPushButton>(QStringLiteral("bulkSend")));
-    ASSERT_TRUE(waitFor([&] { return bulkState()->failedCount() == 1 || (advance(100), false); }));
+    ASSERT_TRUE(waitFor([&] { return (!bulkState()->isProcessing() && bulkState()->failedCount() == 1) || (advance(100), false); }));
     const auto batches = postedBodies("zrexpress", "sendMany");
     ASSERT_EQ(batches.size(), 1u);
     ASSERT_EQ(batches[0]["parcels"].size(), 2u);
@@ -168,11 +168,11 @@ TEST_F(CourierDialogsTest, ZrBulkRowEditsReachTheirOwnParcel)
     const QPoint retry = pointOf(1, 2);
     ASSERT_FALSE(retry.isNull());
     editAt(retry, QStringLiteral("Alger Centre"), true);
-    ASSERT_TRUE(waitFor([&] { return bulkState()->failedCount() == 0 || (advance(100), false); }));
+    ASSERT_TRUE(waitFor([&] { return bulkState()->successCount() == 2 || (advance(100), false); }));
+    EXPECT_EQ(bulkState()->failedCount(), 0);
     const auto singles = postedBodies("zrexpress", "send");
     ASSERT_EQ(singles.size(), 1u);
     EXPECT_EQ(singles[0].dump().find("g1"), std::string::npos) << singles[0].dump();
-    EXPECT_EQ(bulkState()->successCount(), 2);
     EXPECT_EQ(courierBook().parcelsFor("zrexpress", "g2"), 1);
     Route::of(shown(QStringLiteral("zrexpressBulkSendDialog")))->dismiss();
     advance(400);
