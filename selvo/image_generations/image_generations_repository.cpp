@@ -1,13 +1,13 @@
 #include "selvo/image_generations/image_generations_repository.h"
 
 #include "selvo/core/http_client.h"
+#include "selvo/core/model/number.h"
 #include "selvo/core/parsed_json.h"
 
 #include <QDateTime>
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 
 namespace selvo {
 
@@ -32,7 +32,7 @@ std::optional<std::int64_t> pageNumber(simdjson::dom::element meta, const char* 
     double number = 0;
     if (value.get(number) != simdjson::SUCCESS)
         throw JsonReadError(std::string("ImageGenerationsPage.meta.") + key + ": expected a number");
-    return static_cast<std::int64_t>(std::trunc(number));
+    return truncateToInt64(number);
 }
 
 void addText(std::vector<MultipartPart>& parts, const char* name, const std::optional<QString>& value)

@@ -44,6 +44,8 @@ TEST_F(ImageGenerationsTest, PagesReadTheirSnakeCasePagingKeys)
          R"({"current_page":1,"last_page":1})"},
         {R"({"data":[],"meta":{"current_page":2.0,"last_page":3}})", 2, 0, true, R"({"current_page":2.0,"last_page":3})"},
         {R"({"meta":{"last_page":3}})", 1, 0, true, R"({"last_page":3})"},
+        // A last page beyond the whole numbers' range reads as the largest.
+        {R"({"data":[],"meta":{"current_page":1,"last_page":1e300}})", 1, 0, true, R"({"current_page":1,"last_page":1e300})"},
         {R"({"data":[],"meta":{"current_page":3}})", 1, 0, false, R"({"current_page":3})"},
         {R"({"data":[],"meta":"later"})", 1, 0, false, "{}"},
     };

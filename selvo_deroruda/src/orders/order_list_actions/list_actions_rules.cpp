@@ -1,12 +1,12 @@
 #include "selvo_deroruda/src/orders/order_list_actions/list_actions_rules.h"
 
+#include "selvo/core/json_number.h"
 #include "selvo/core/model/enum_table.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
 
-#include <cmath>
 
 namespace selvo::ui::list_actions {
 
@@ -152,8 +152,7 @@ std::int64_t countOf(const Json& answer, std::string_view key)
     const Json value = answer[key];
     if (!value.isNumber())
         return 0;
-    const double number = value.value().get<double>();
-    return std::isfinite(number) ? std::int64_t(std::trunc(number)) : 0;
+    return jsonInt64(value.value());
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ TEST(ListActionsRules, DispatchChoicesAndCounts)
     for (const auto& [answer, count] : {std::pair{"{}", 0}, std::pair{R"({"dispatchedCount":null})", 0},
                                         std::pair{R"({"dispatchedCount":2.0})", 2}, std::pair{R"({"dispatchedCount":7.9})", 7}})
         EXPECT_EQ(dispatchedCountOf(Json::parse(answer)), count) << answer;
+    EXPECT_EQ(dispatchedCountOf(Json::parse(R"({"dispatchedCount":1e300})")), INT64_MAX);
 
     const PixelSendCounts counts = pixelSendCountsOf(Json::parse(R"({"totalSuccessfulEvents":4,"totalFailedEvents":2,"totalOrders":3})"));
     EXPECT_EQ(counts.successful, 4);
