@@ -73,19 +73,19 @@ std::shared_ptr<const TranslationTable> TranslationTable::embedded(AppLocale loc
                                         : locale == AppLocale::fr ? detail::embeddedTextsFr()
                                                                   : detail::embeddedTextsAr();
     const std::vector<int>& counts = detail::groupSlotCounts();
+    if (texts.count != std::accumulate(counts.begin(), counts.end(), 0))
+        fail(QStringLiteral("text table %1: wrong number of texts").arg(languageCode(locale)));
     std::vector<std::vector<QString>> groups(counts.size());
     int slot = 0, start = 0;
     for (std::size_t g = 0; g < counts.size(); ++g) {
         groups[g].reserve(std::size_t(counts[g]));
-        for (int i = 0; i < counts[g] && slot < texts.count; ++i, ++slot) {
+        for (int i = 0; i < counts[g]; ++i, ++slot) {
             // Static storage: the texts outlive every string made over them.
             groups[g].push_back(QString::fromRawData(reinterpret_cast<const QChar*>(texts.texts + start),
                                                      texts.ends[slot] - start));
             start = texts.ends[slot];
         }
     }
-    if (slot != texts.count || std::size_t(slot) != std::size_t(std::accumulate(counts.begin(), counts.end(), 0)))
-        fail(QStringLiteral("text table %1: wrong number of texts").arg(languageCode(locale)));
     return std::shared_ptr<const TranslationTable>(new TranslationTable(locale, std::move(groups)));
 }
 
