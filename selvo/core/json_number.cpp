@@ -8,10 +8,8 @@ namespace selvo {
 
 std::int64_t jsonInt64(const nlohmann::ordered_json& number)
 {
-    if (number.is_number_unsigned()) {
-        const auto u = number.get<std::uint64_t>();
-        return u > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(u);
-    }
+    if (number.is_number_unsigned())
+        return Number(number.get<std::uint64_t>()).toInt64();  // clamped
     if (number.is_number_integer())
         return number.get<std::int64_t>();
     if (number.is_number_float())
