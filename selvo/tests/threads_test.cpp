@@ -78,6 +78,9 @@ TEST(PerThreadTest, AThreadsObjectIsWholeWhenItsThreadEnds)
          }},
         {"std::thread", [](std::function<void()> work) { std::thread(std::move(work)).join(); }},
     };
+    // This thread's own object is taken first: a thread's object freed as its
+    // thread ends could otherwise come back at the same address.
+    const Probe* mine = &g_probes.local();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         g_endedWhole = 0;
@@ -90,7 +93,8 @@ TEST(PerThreadTest, AThreadsObjectIsWholeWhenItsThreadEnds)
             again = &g_probes.local();
         });
         EXPECT_EQ(first, again);
-        EXPECT_NE(first, &g_probes.local());
+        EXPECT_NE(first, mine);
+        EXPECT_EQ(mine, &g_probes.local());
         EXPECT_TRUE(selvo::testing::waitUntil([] { return g_endedWhole + g_endedBroken > 0; }));
         EXPECT_EQ(g_endedWhole, 1);
         EXPECT_EQ(g_endedBroken, 0);
