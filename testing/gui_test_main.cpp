@@ -22,10 +22,11 @@ int runTests(int argc, char** argv)
     const std::string program = selvo::testing::takeTestProgram(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Each motion in a third of the frames: the tests' time went into drawing
-    // whole windows 60 times a second while a page slid in or a badge glowed.
+    // Each motion in an eighth of the frames: the tests' time went into drawing
+    // whole windows 60 times a second while a page slid in or a badge glowed
+    // (at 48 ms, a third of a run's processor time still did).
     if (qEnvironmentVariableIsEmpty("SELVO_FRAME_INTERVAL_MS"))
-        qputenv("SELVO_FRAME_INTERVAL_MS", "48");
+        qputenv("SELVO_FRAME_INTERVAL_MS", "120");
 #ifdef _WIN32
     // Qt's offscreen platform on Windows reads fonts from a folder beside Qt's
     // libraries, where none are deployed: it reads the system's instead.
@@ -44,6 +45,7 @@ int runTests(int argc, char** argv)
         filter += filter.find('-') == std::string::npos ? "-" : ":";
         GTEST_FLAG_SET(filter, filter + "*.Gallery*");
     }
+    selvo::testing::reportCrashes();
     ::testing::UnitTest::GetInstance()->listeners().Append(new BeforeEachTest);
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();

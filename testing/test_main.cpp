@@ -25,6 +25,7 @@ int runTests(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!program.empty() && !selvo::testing::keepTestProgram(program))
         return 1;
+    selvo::testing::reportCrashes();
     ::testing::UnitTest::GetInstance()->listeners().Append(new BeforeEachTest);
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();

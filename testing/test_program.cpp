@@ -9,6 +9,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <csignal>
+#include <execinfo.h>
+#include <unistd.h>
 #endif
 
 namespace selvo::testing {
@@ -36,6 +40,42 @@ bool definedIn(std::string file, const std::vector<std::string>& sources)
     }
     return false;
 }
+
+#ifndef _WIN32
+// The running test's name, kept where a signal handler can read it.
+char runningTest[512];
+
+void write(const char* text)
+{
+    if (::write(STDERR_FILENO, text, std::strlen(text)) < 0)
+        return;
+}
+
+void onFatalSignal(int signal)
+{
+    write("\n*** ");
+    write(signal == SIGABRT  ? "Aborted"
+          : signal == SIGSEGV ? "Segmentation fault"
+          : signal == SIGBUS  ? "Bus error"
+          : signal == SIGFPE  ? "Arithmetic exception"
+                              : "Illegal instruction");
+    write(" in ");
+    write(runningTest[0] ? runningTest : "no test");
+    write(", at:\n");
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+class NoteRunningTest final : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        std::snprintf(runningTest, sizeof runningTest, "%s.%s", test.test_suite_name(), test.name());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { runningTest[0] = '\0'; }
+};
+#endif
 
 }  // namespace
 
@@ -103,6 +143,33 @@ bool keepTestProgram(const std::string& program)
         GTEST_FLAG_SET(filter, filter + others);
     }
     return true;
+}
+
+void reportCrashes()
+{
+#ifndef _WIN32
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NoteRunningTest);
+    // The first call loads what backtrace needs: not inside the handler.
+    void* frame[1];
+    backtrace(frame, 1);
+    // Its own stack, for a stack that ran out.
+    static char stack[1 << 16];
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action{};
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    // The address sanitizer reports bad accesses better itself.
+#ifndef __SANITIZE_ADDRESS__
+    for (int signal : {SIGSEGV, SIGBUS})
+        sigaction(signal, &action, nullptr);
+#endif
+    for (int signal : {SIGABRT, SIGFPE, SIGILL})
+        sigaction(signal, &action, nullptr);
+#endif
 }
 
 int endTestProgram(int code)

@@ -22,6 +22,11 @@ std::string takeTestProgram(int& argc, char** argv);
 // with a message, when the program is unknown or none of its tests is found.
 bool keepTestProgram(const std::string& program);
 
+// After a fatal signal (a crash, an abort) the program writes the test that
+// ran and the calls it was in to standard error, then dies of the signal as
+// before. The mains call it once the tests are parsed.
+void reportCrashes();
+
 // The end of a test program's main, once all it made is gone: returns `code`.
 // On Windows it ends the process there, output flushed, without the
 // libraries' detach (as the host does): with MinGW a worker thread that ended

@@ -138,6 +138,8 @@ QCoro::Task<SingleHandoverResult> HandoverGuard::handOver(SingleHandover steps)
     const std::string orderId = steps.order.id;
     if (auto held = steps.heldBy(steps.order))
         throw DeliveryStateError(steps.alreadySentMessage(steps.order, *held));
+    // A guard replaced while it hands over lives until its hand-overs end.
+    const std::shared_ptr<HandoverGuard> kept = weak_from_this().lock();
     InFlightMarks marks(m_inFlight);
     if (!marks.tryMark(orderId))
         throw HandoverException(HandoverOutcome::inProgress, orderId,
@@ -218,6 +220,7 @@ QCoro::Task<SingleHandoverResult> HandoverGuard::handOver(SingleHandover steps)
 
 QCoro::Task<BulkHandoverResult> HandoverGuard::handOverMany(BulkHandover steps)
 {
+    const std::shared_ptr<HandoverGuard> kept = weak_from_this().lock();
     BulkHandoverResult result;
     InFlightMarks marks(m_inFlight);
     const std::size_t count = steps.orders.size();

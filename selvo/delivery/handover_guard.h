@@ -80,7 +80,7 @@ using BulkHandoverResult = DeliveryBulkSendApiResult;
 // its delivery data decides "already sent"; a journal entry is written before the
 // courier call and cleared once the outcome is recorded, so an answer lost to a
 // time-out, a dropped connection or an abrupt end is never sent again on its own.
-class HandoverGuard final {
+class HandoverGuard final : public std::enable_shared_from_this<HandoverGuard> {
 public:
     explicit HandoverGuard(std::shared_ptr<HandoverJournalStorage> storage);
 

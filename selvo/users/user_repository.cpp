@@ -11,6 +11,7 @@
 #include "selvo/realtime/subscription.h"
 
 #include <QLoggingCategory>
+#include <QObject>
 #include <nlohmann/json.hpp>
 
 namespace selvo {
@@ -55,14 +56,17 @@ ModelAuthMixin::~ModelAuthMixin() { *m_alive = false; }
 
 void ModelAuthMixin::setAuth(std::optional<AuthResponse> value)
 {
-    if (!value || !m_auth || m_auth->user.id != value->user.id)
+    const bool anotherSession = !value || !m_auth || m_auth->user.id != value->user.id;
+    if (anotherSession)
         ++m_sessionGeneration;
     m_auth = value;
     [](ModelAuthMixin* self, std::optional<AuthResponse> saved) -> QCoro::Task<> {
         co_await self->saveUserData(std::move(saved));
     }(this, value);
     m_authStream.publish(value);
-    if (!value && m_subscription)
+    // A signout, or a sign-in as another user over a session: the channel of
+    // the user before goes, and the new one opens its own.
+    if (anotherSession && m_subscription)
         dropSubscription(nullptr);
 }
 
@@ -71,15 +75,18 @@ void ModelAuthMixin::dropSubscription(const char* logWhenDone)
     auto subscription = std::exchange(m_subscription, nullptr);
     if (m_removeHandler)
         std::exchange(m_removeHandler, {})();
-    [](std::shared_ptr<Subscription> held, const char* doneText) -> QCoro::Task<> {
+    m_hubBackWatch.reset();
+    // Left through the registry: a session subscribing to the same channel
+    // meanwhile waits for the leave instead of sharing the subscription going.
+    [](Realtime* realtime, QString channel, const char* doneText) -> QCoro::Task<> {
         try {
-            co_await held->del();
+            co_await realtime->unsubscribe(std::move(channel));
             if (doneText)
                 qCInfo(lcSession).noquote() << doneText;
         } catch (const std::exception& error) {
             qCWarning(lcSession).noquote() << "Error cleaning up realtime subscription:" << error.what();
         }
-    }(std::move(subscription), logWhenDone);
+    }(m_realtime, subscription->channel(), logWhenDone);
 }
 
 QCoro::Task<> ModelAuthMixin::saveUserData(std::optional<AuthResponse> value)
@@ -140,6 +147,10 @@ QCoro::Task<> ModelAuthMixin::loadCachedUserData()
 QCoro::Task<User> ModelAuthMixin::me()
 {
     qCInfo(lcSession) << "Verifying authentication with server...";
+    // An answer about a token no longer in force (a sign-out or another sign-in
+    // meanwhile) leaves the session in force as it is.
+    const QByteArray sent = client().header(kAuthorization).value_or(QByteArray());
+    const auto stillInForce = [this, sent] { return client().header(kAuthorization).value_or(QByteArray()) == sent; };
     QByteArray body;
     try {
         const HttpResponse response = co_await client().get(QStringLiteral("/users/auth"));
@@ -148,6 +159,10 @@ QCoro::Task<User> ModelAuthMixin::me()
         const auto status = error.statusCode();
         qCInfo(lcSession).noquote() << "Session check failed:" << error.what() << "Status code:"
                                     << (status ? QString::number(*status) : QStringLiteral("null"));
+        if (!stillInForce()) {
+            qCInfo(lcSession) << "The session changed meanwhile; it stays as it is";
+            throw;
+        }
         if (status == 401 || status == 403) {
             qCInfo(lcSession) << "Authentication error detected, clearing cached data";
             setAuth(std::nullopt);
@@ -157,6 +172,8 @@ QCoro::Task<User> ModelAuthMixin::me()
         qCInfo(lcSession) << "Network error during verification, keeping cached data";
         throw NetworkException("Network error during authentication verification");
     }
+    if (!stillInForce())
+        throw SelvoError("The session changed while it was being checked");
     try {
         const QByteArray header = client().header(kAuthorization).value_or(QByteArray());
         const qsizetype at = header.lastIndexOf("Bearer ");
@@ -464,8 +481,11 @@ QCoro::Task<> ModelAuthMixin::subscribeUserChannel(std::uint64_t generation, QSt
     if (!subscription)
         co_return;
     if (generation != m_sessionGeneration) {
-        // The session ended or changed user while the hub was connecting.
+        // The session ended or changed user while the hub was connecting: the
+        // channel goes, and the session in force now opens its own.
         co_await m_realtime->unsubscribe(channel);
+        if (*alive)
+            listenToRealtimeSubscription();
         co_return;
     }
     m_subscription = subscription;
@@ -473,7 +493,29 @@ QCoro::Task<> ModelAuthMixin::subscribeUserChannel(std::uint64_t generation, QSt
         if (*alive)
             handleUserMessage(payload);
     });
+    watchHubBack(channel);
     qCInfo(lcSession).noquote() << "Realtime subscription set up successfully for user" << userId;
+}
+
+void ModelAuthMixin::watchHubBack(const QString& channel)
+{
+    m_hubBackWatch = std::make_unique<QObject>();
+    onHubBack(m_realtime->hub(), m_hubBackWatch.get(), [this, generation = m_sessionGeneration] {
+        rereadUser(generation);
+    }, channel);
+}
+
+QCoro::Task<> ModelAuthMixin::rereadUser(std::uint64_t generation)
+{
+    if (generation != m_sessionGeneration || !m_auth)
+        co_return;
+    qCInfo(lcSession) << "Realtime hub back: reading the user again";
+    try {
+        auto reading = me();
+        co_await std::move(reading);
+    } catch (const std::exception& error) {
+        qCWarning(lcSession).noquote() << "Reading the user again failed:" << error.what();
+    }
 }
 
 void ModelAuthMixin::handleUserMessage(const Json& payload)

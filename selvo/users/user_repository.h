@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+class QObject;
+
 namespace selvo {
 
 class Realtime;
@@ -89,6 +91,10 @@ private:
     void listenToRealtimeSubscription();
     QCoro::Task<> subscribeUserChannel(std::uint64_t generation, QString userId);
     void handleUserMessage(const Json& payload);
+    // What the channel sent while the hub was away is lost: once the hub holds
+    // it again the user (and so the wallet) is read again.
+    void watchHubBack(const QString& channel);
+    QCoro::Task<> rereadUser(std::uint64_t generation);
     void dropSubscription(const char* logWhenDone);
 
     PushTokenSource m_pushTokenSource;
@@ -98,6 +104,7 @@ private:
     Broadcast<std::optional<AuthResponse>> m_authStream;
     std::shared_ptr<Subscription> m_subscription;
     std::function<void()> m_removeHandler;
+    std::unique_ptr<QObject> m_hubBackWatch;  // the context of the hub-back watch, held with the channel
     std::uint64_t m_sessionGeneration = 0;  // bumped whenever the session's user changes or ends
     bool m_subscribing = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

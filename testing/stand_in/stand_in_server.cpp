@@ -257,6 +257,19 @@ struct StandInServer::Impl {
         streamSignal.notify_all();
     }
 
+    void seedLocked(const std::vector<std::pair<std::string, ordered_json>>& files)
+    {
+        for (const auto& [name, content] : files) {
+            if (name == "configs") {
+                configs = content;
+                continue;
+            }
+            auto& list = data[name];
+            for (const auto& item : content)
+                list.push_back(item);
+        }
+    }
+
     void broadcastLocked(const std::string& channel, const ordered_json& payload)
     {
         hub.broadcast(channel, payload);
@@ -740,19 +753,36 @@ void StandInServer::seed(const std::string& resource, const ordered_json& items)
         list.push_back(item);
 }
 
-void StandInServer::loadSeedFolder(const std::string& folder)
+namespace {
+
+// The seed folder's files by resource name, configs among them.
+std::vector<std::pair<std::string, ordered_json>> readSeedFolder(const std::string& folder)
 {
+    std::vector<std::pair<std::string, ordered_json>> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".json")
             continue;
         std::ifstream in(entry.path());
-        const ordered_json content = ordered_json::parse(in);
-        const std::string name = entry.path().stem().string();
-        if (name == "configs")
-            setConfigs(content);
-        else
-            seed(name, content);
+        files.emplace_back(entry.path().stem().string(), ordered_json::parse(in));
     }
+    return files;
+}
+
+}  // namespace
+
+void StandInServer::loadSeedFolder(const std::string& folder)
+{
+    const auto files = readSeedFolder(folder);
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->seedLocked(files);
+}
+
+void StandInServer::resetToSeed(const std::string& folder)
+{
+    const auto files = readSeedFolder(folder);
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->resetLocked();
+    m_impl->seedLocked(files);
 }
 
 ordered_json StandInServer::items(const std::string& resource) const
@@ -836,6 +866,14 @@ std::optional<ordered_json> StandInServer::find(const std::string& resource, con
         if (item.value("id", "") == id)
             return item;
     return std::nullopt;
+}
+
+ordered_json StandInServer::item(const std::string& resource, const std::string& id) const
+{
+    auto found = find(resource, id);
+    if (!found)
+        throw std::runtime_error("The stand-in holds no " + resource + " " + id);
+    return std::move(*found);
 }
 
 std::vector<LoggedRequest> StandInServer::requests() const

@@ -70,6 +70,10 @@ public:
 
     // Clears data, scripts, the log and hub state.
     void reset();
+    // reset() and loadSeedFolder(folder) as one step: a request the application
+    // still has on its way meets the old data or the new, never an empty server
+    // (a session check then answered 401 and signed the next test out).
+    void resetToSeed(const std::string& folder);
 
     // --- data ---
     void seed(const std::string& resource, const nlohmann::ordered_json& items);
@@ -99,6 +103,9 @@ public:
     // Inserts or replaces (by "id") one item of a resource.
     void put(const std::string& resource, const nlohmann::ordered_json& item);
     [[nodiscard]] std::optional<nlohmann::ordered_json> find(const std::string& resource, const std::string& id) const;
+    // The item a test counts on: throws when it is gone (a failure of that
+    // test, where reading an empty find would end the whole program).
+    [[nodiscard]] nlohmann::ordered_json item(const std::string& resource, const std::string& id) const;
 
     // --- log ---
     [[nodiscard]] std::vector<LoggedRequest> requests() const;

@@ -78,7 +78,11 @@ std::string maystroErrorMessage(const HttpException& error)
 
 Json maystroParcelBody(const MaystroCreateOrderRequest& r)
 {
-    return Json(parcelBodyFrom(r.toJson(), {}, {}));
+    OrderedJson body = parcelBodyFrom(r.toJson(), {}, {});
+    // An empty commune code names no commune: left out, as an empty city is.
+    if (body.contains("cityCode") && body["cityCode"] == "")
+        body.erase("cityCode");
+    return Json(std::move(body));
 }
 
 MaystroDeliveryService::MaystroDeliveryService(MaystroDeliveryIntegration integration, HttpClient& client,

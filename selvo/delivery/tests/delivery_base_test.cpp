@@ -47,7 +47,7 @@ TEST(DeliveryBaseTest, AttachSendsOnePutWithTheDeliveryAndTheNewHistoryFirst)
     // Detach: delivery null, no delivery status, a detach entry first, on the
     // order read again: a tag written after the caller took its copy stays.
     const Order attached = DeliveryTestEnv::serverOrder("o1");
-    ordered_json tagged = *sharedServer().find("orders", "o1");
+    ordered_json tagged = sharedServer().item("orders", "o1");
     tagged["metadata"]["customOrderTagHistories"] = ordered_json::array({{{"name", "VIP"}}});
     sharedServer().put("orders", tagged);
     sharedServer().clearLog();

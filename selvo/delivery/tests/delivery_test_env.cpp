@@ -34,8 +34,7 @@ void ensureDeliveryInit()
         return;
     done = true;
     auto& server = sharedServer();
-    server.reset();
-    server.loadSeedFolder(SELVO_SEED_DIR);
+    server.resetToSeed(SELVO_SEED_DIR);
     runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
                     std::make_shared<InMemorySelvoStorage>()));
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
@@ -48,8 +47,7 @@ std::shared_ptr<InMemoryHandoverJournalStorage> DeliveryTestEnv::reset()
 {
     ensureDeliveryInit();
     auto& server = sharedServer();
-    server.reset();
-    server.loadSeedFolder(SELVO_SEED_DIR);
+    server.resetToSeed(SELVO_SEED_DIR);
     courierBook().reset();
     deliveryTimeouts() = DeliveryTimeouts{std::chrono::milliseconds(600), std::chrono::milliseconds(600),
                                           std::chrono::milliseconds(0)};
@@ -95,7 +93,7 @@ std::vector<LoggedRequest> DeliveryTestEnv::calls()
 {
     std::vector<LoggedRequest> calls;
     for (auto& r : sharedServer().requests())
-        if (!r.path.starts_with("/__transmit/"))
+        if (!r.path.starts_with("/__transmit/") && !(r.method == "GET" && r.path == "/api/v1/users/auth"))
             calls.push_back(std::move(r));
     return calls;
 }

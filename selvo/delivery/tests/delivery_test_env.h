@@ -21,8 +21,9 @@ struct DeliveryTestEnv {
     // Puts an order of store s1 on the server and answers it as read back.
     static Order seedOrder(const std::string& id, const nlohmann::ordered_json& changes = {});
     static Order serverOrder(const std::string& id);
-    // What the shared server was asked, without the realtime hub's calls: the hub of
-    // an earlier test may reconnect at any time, and those calls are no courier's.
+    // What the shared server was asked, without the realtime hub's calls and the
+    // session's read of its user once the hub is back: the hub of an earlier test
+    // may reconnect at any time, and those calls are no courier's.
     static std::vector<LoggedRequest> calls();
     static std::vector<std::string> logLines();
     static void clearLog();

@@ -17,6 +17,7 @@
 #include "selvo/selvo.h"
 #include "testing/courier_book.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,30 @@ TEST(HandoverGuardTest, ASecondSendStartedMeanwhileIsRefusedOrSkipped)
     for (const char* id : {"o1", "o2", "o3"})
         EXPECT_EQ(courierBook().parcelsFor("zrexpress", id), 1) << id;
     EXPECT_FALSE(handoverGuard().isHandingOver("o2"));
+}
+
+// A guard replaced while it hands over (an app started again in the same
+// process) stays until that hand-over ends, which then clears its own journal.
+TEST(HandoverGuardTest, AGuardReplacedWhileItHandsOverLivesUntilTheHandOverEnds)
+{
+    DeliveryTestEnv::reset();
+    const Order order = DeliveryTestEnv::seedOrder("o1");
+    auto journal = std::make_shared<InMemoryHandoverJournalStorage>();
+    auto first = std::make_shared<HandoverGuard>(journal);
+    const std::weak_ptr<HandoverGuard> firstLeft = first;
+    installHandoverGuard(std::move(first));
+    AnswerGate gate;
+    sharedServer().route("POST", "/stores/s1/integrations/zrexpress/send", gate.holdThenPass());
+    ZrexpressDeliveryService service({}, sv.client, "s1");
+    TaskOutcome<ZrexpressParcelCreateResponse> running;
+    auto task = awaitInto(service.send(order, parcelFor(order)), &running);
+    ASSERT_TRUE(waitUntil([] { return !sharedServer().requests("POST", "/stores/s1/integrations/zrexpress/send").empty(); }, 5000));
+    installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<InMemoryHandoverJournalStorage>()));
+    EXPECT_FALSE(firstLeft.expired());
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return running.done; }, 5000));
+    EXPECT_TRUE(firstLeft.expired());
+    EXPECT_EQ(HandoverJournal(journal).entries().size(), running.error ? 1u : 0u);
 }
 
 TEST(HandoverGuardTest, AJournalLeftByAnAbruptEndIsNeverResentOnItsOwn)

@@ -41,7 +41,8 @@ TEST(ParcelBodies, Maystro)
               R"("city":"Bab Ezzouar","district":"Alger","postalCode":"16000","country":"DZ","communeId":"554",)"
               R"("wilayaId":"16"},"orderedProducts":[{"productName":"Robe","quantity":2,"unitPrice":1500.5,)"
               R"("productSku":"R-1"}],"amount":3400.0,"description":"Fragile","stateCode":"16","cityCode":"3"})");
-    const MaystroCreateOrderRequest bare{.externalId = "o2", .deliveryAddress = {.street = "", .country = "DZ"}};
+    const MaystroCreateOrderRequest bare{
+        .externalId = "o2", .deliveryAddress = {.street = "", .country = "DZ"}, .cityCode = ""};
     EXPECT_EQ(maystroParcelBody(bare)->dump(),
               R"({"externalId":"o2","customer":{"name":"","phone":""},"deliveryAddress":{"street":"","country":"DZ"},)"
               R"("orderedProducts":[],"amount":0.0,"stateCode":""})");

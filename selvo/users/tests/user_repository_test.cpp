@@ -10,6 +10,7 @@
 #include "transmit_client/transmit.h"
 
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,143 @@ TEST_F(UserRepositoryTest, UserChannelReplacesOnlyTheSignedInUser)
     EXPECT_TRUE(waitUntil([&] {
         return storage->values().count(kUserKey) && storage->values().at(kUserKey).contains("Renamed");
     }));
+}
+
+// A deposit credited while the hub was away sends its event to no stream: once
+// the hub holds the user's channel again the user is read again, so the
+// session's wallet is the server's; after signout a return reads nothing.
+TEST_F(UserRepositoryTest, TheUserIsReadAgainWhenTheHubIsBack)
+{
+    make();
+    runTask(users->signin("a@b.c", "pw"));
+    ASSERT_TRUE(waitUntil([&] { return users->userSubscription() != nullptr; }));
+    auto dropHubWhile = [&](const std::function<void()>& meanwhile) {
+        const int streamsBefore = sharedServer().streamRequests();
+        sharedServer().setRefuseStreams(true);
+        sharedServer().dropStreams();
+        meanwhile();
+        ASSERT_TRUE(waitUntil([&] { return sharedServer().streamRequests() > streamsBefore; }, 8000));
+        sharedServer().setRefuseStreams(false);
+    };
+    const std::size_t checksBefore = sharedServer().requests("GET", "/users/auth").size();
+    dropHubWhile([] {
+        ordered_json credited = userJson("u1", "Amina");
+        credited["wallet"]["balance"] = 2600;
+        sharedServer().put("users", credited);
+    });
+    ASSERT_TRUE(waitUntil([&] { return users->auth()->user.wallet.balance == 2600.0; }, 15000));
+    EXPECT_EQ(sharedServer().requests("GET", "/users/auth").size(), checksBefore + 1);
+
+    runTask(users->signout());
+    const std::size_t checksAtSignout = sharedServer().requests("GET", "/users/auth").size();
+    dropHubWhile([] {});
+    ASSERT_TRUE(waitUntil([&] { return hub.status() == transmit::TransmitStatus::connected; }, 15000));
+    selvo::testing::spinEventLoop(300);
+    EXPECT_EQ(sharedServer().requests("GET", "/users/auth").size(), checksAtSignout);
+}
+
+// A sign-out and a new sign-in while the hub is away: the first session's
+// channel, opened once the hub is back, goes, and the new session gets its own.
+TEST_F(UserRepositoryTest, ASessionStartedWhileTheChannelOpensGetsItsOwn)
+{
+    sharedServer().setRefuseStreams(true);
+    make();
+    runTask(users->signin("a@b.c", "pw"));
+    runTask(users->signout());
+    runTask(users->signin("a@b.c", "pw"));
+    EXPECT_FALSE(users->userSubscription());
+    sharedServer().setRefuseStreams(false);
+    ASSERT_TRUE(waitUntil([&] { return users->userSubscription() != nullptr; }, 15000));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto channels = sharedServer().channelsOf(clientId.toStdString());
+        return std::count(channels.begin(), channels.end(), "users/u1") == 1;
+    }));
+}
+
+// A sign-out and a sign-in again while the hub has not yet answered the
+// leave of the first session's channel: the new session's channel is its own,
+// held by the hub once both calls are through, and its changes arrive.
+TEST_F(UserRepositoryTest, ASigninWhileTheLastChannelIsLeftGetsAChannelOfItsOwn)
+{
+    make();
+    runTask(users->signin("a@b.c", "pw"));
+    ASSERT_TRUE(waitUntil([&] { return users->userSubscription() != nullptr; }));
+    const auto first = users->userSubscription();
+    selvo::testing::AnswerGate leaving;
+    selvo::testing::Answer late{.status = 204, .body = {}};
+    late.held = leaving.held();
+    sharedServer().script("POST", "/__transmit/unsubscribe", late, 1);
+    runTask(users->signout());
+    ASSERT_TRUE(waitUntil([&] { return !sharedServer().requests("POST", "/__transmit/unsubscribe").empty(); }));
+    runTask(users->signin("a@b.c", "pw"));
+    leaving.open();
+    const auto holds = [&] {
+        const auto channels = sharedServer().channelsOf(clientId.toStdString());
+        return std::count(channels.begin(), channels.end(), "users/u1") == 1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return users->userSubscription() && users->userSubscription() != first && holds(); }, 8000));
+    ordered_json renamed = userJson("u1", "Amina B.");
+    sharedServer().broadcast("users/u1", {{"event", "updated"}, {"data", renamed}});
+    EXPECT_TRUE(waitUntil([&] { return users->auth()->user.name == "Amina B."; }));
+}
+
+// A sign-in as another user over a session (a token from the web app) moves
+// the session to that user's channel: the channel before goes, and the new
+// user's changes reach the session.
+TEST_F(UserRepositoryTest, ASigninAsAnotherUserMovesToThatUsersChannel)
+{
+    sharedServer().seed("users", ordered_json::array({userJson("u2", "Karim")}));
+    sharedServer().seed("__accounts", ordered_json::parse(R"([{"id":"a2","email":"k@b.c","password":"pw2","userId":"u2"}])"));
+    make();
+    runTask(users->signin("a@b.c", "pw"));
+    ASSERT_TRUE(waitUntil([&] { return users->userSubscription() != nullptr; }));
+    const auto first = users->userSubscription();
+    runTask(users->signin("k@b.c", "pw2"));
+    ASSERT_EQ(users->auth()->user.id, "u2");
+    const auto channels = [&] { return sharedServer().channelsOf(clientId.toStdString()); };
+    const auto holds = [&](const char* channel) {
+        const auto held = channels();
+        return std::count(held.begin(), held.end(), channel) == 1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return holds("users/u2") && !holds("users/u1"); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return users->userSubscription() && users->userSubscription() != first; }));
+    ordered_json credited = userJson("u2", "Karim");
+    credited["wallet"]["balance"] = 900;
+    sharedServer().broadcast("users/u2", {{"event", "updated"}, {"data", credited}});
+    EXPECT_TRUE(waitUntil([&] { return users->auth()->user.wallet.balance == 900.0; }));
+}
+
+// A session check still on its way when another user signs in: its answer,
+// a refusal or the first user, was about the token before and leaves the new
+// session as it is.
+TEST_F(UserRepositoryTest, ACheckAnsweredAfterAnotherSigninLeavesTheNewSession)
+{
+    const struct {
+        int status;
+        std::string body;
+    } answers[] = {{401, R"({"message":"Unauthorized access"})"}, {200, authAnswer("Amina", nullptr)}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.status);
+        SetUp();
+        sharedServer().seed("users", ordered_json::array({userJson("u2", "Karim")}));
+        sharedServer().seed("__accounts", ordered_json::parse(R"([{"id":"a2","email":"k@b.c","password":"pw2","userId":"u2"}])"));
+        make();
+        runTask(users->signin("a@b.c", "pw"));
+        selvo::testing::AnswerGate gate;
+        selvo::testing::Answer late{.status = answer.status, .body = answer.body, .contentType = "application/json"};
+        late.held = gate.held();
+        sharedServer().script("GET", "/users/auth", late, 1);
+        auto checking = users->me();
+        ASSERT_TRUE(waitUntil([&] { return !sharedServer().requests("GET", "/users/auth").empty(); }));
+        runTask(users->signin("k@b.c", "pw2"));
+        const auto newHeader = header();
+        gate.open();
+        EXPECT_ANY_THROW(runTask(std::move(checking)));
+        ASSERT_TRUE(users->auth().has_value());
+        EXPECT_EQ(users->auth()->user.id, "u2");
+        EXPECT_EQ(header(), newHeader);
+        EXPECT_FALSE(storage->values().empty());
+    }
 }
 
 TEST_F(UserRepositoryTest, TransferSendsOneRecipientAndUpdatesTheSenderWallet)
