@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_partners_program.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -551,6 +552,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     }
     m_sending = true;
     m_error.reset();
+    setRouteWorking(this, true);  // Escape, the barrier or a page left wait for the answer
     render();
 
     std::optional<QString> recipientId, recipientEmail, recipientPhone;
@@ -605,45 +607,15 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
         break;
     }
     render();
+    setRouteWorking(this, false);
 }
-
-namespace {
-
-// Presses on the barrier dismiss the dialog unless a transfer runs.
-class BarrierGuard final : public QObject {
-public:
-    BarrierGuard(Route* route, SendMoneyDialog* dialog) : QObject(route), m_route(route), m_dialog(dialog) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_route && event->type() == QEvent::MouseButtonPress) {
-            const auto* press = static_cast<QMouseEvent*>(event);
-            if (!m_route->content()->geometry().contains(press->position().toPoint()) && m_dialog && !m_dialog->isSending())
-                m_route->dismiss();
-        }
-        return false;
-    }
-
-private:
-    Route* m_route;
-    QPointer<SendMoneyDialog> m_dialog;
-};
-
-}  // namespace
 
 QCoro::Task<> showSendMoneyDialog(QWidget* context, SendMoneyOptions options)
 {
     const PartnerCallsRef calls = options.calls;
     auto* dialog = new SendMoneyDialog(std::move(options), context);  // built inside the scope, then moved
-    auto* route = new DialogRoute(Route::Options{.barrierDismissible = false, .escapeDismisses = false}, dialog);
+    auto* route = new DialogRoute(Route::Options{.staysWhileWorking = true}, dialog);
     route->setObjectName(QStringLiteral("sendMoneyDialogRoute"));
-    route->installEventFilter(new BarrierGuard(route, dialog));
-    QPointer<SendMoneyDialog> guard(dialog);
-    route->setEscapeHandler([route, guard] {
-        if (guard && !guard->isSending())
-            route->dismiss();
-    });
     route->open(OverlayHost::rootOf(context));
     auto result = route->result<bool>();
     const std::optional<bool> sent = co_await result;

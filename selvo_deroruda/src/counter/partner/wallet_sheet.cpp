@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/counter/partner/partner_rules.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/counter/wallet/payment_method_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
@@ -495,14 +496,20 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
     render();
 }
 
+// A flow that fails once its money moved (the session read again after it
+// refused) still leaves the lists read again.
 QCoro::Task<> WalletSheet::runDeposit()
 {
     QPointer<WalletSheet> guard(this);
     PaymentWizardOptions wizard{.calls = m_options.calls->wallet};
-    if (m_options.deposit)
-        co_await m_options.deposit(this);
-    else
-        co_await showPaymentMethodDialog(this, std::move(wizard));
+    try {
+        if (m_options.deposit)
+            co_await m_options.deposit(this);
+        else
+            co_await showPaymentMethodDialog(this, std::move(wizard));
+    } catch (...) {
+        qCWarning(lcWalletSheet).noquote() << "Deposit flow failed: " + errorTextForm(std::current_exception());
+    }
     if (guard)
         reload();
 }
@@ -510,7 +517,11 @@ QCoro::Task<> WalletSheet::runDeposit()
 QCoro::Task<> WalletSheet::runSend()
 {
     QPointer<WalletSheet> guard(this);
-    co_await m_options.send(this);
+    try {
+        co_await m_options.send(this);
+    } catch (...) {
+        qCWarning(lcWalletSheet).noquote() << "Send flow failed: " + errorTextForm(std::current_exception());
+    }
     if (guard)
         reload();
 }

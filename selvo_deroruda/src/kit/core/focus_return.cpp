@@ -699,7 +699,21 @@ QWidget* standInNotedBy(const QObject* owner)
     return noted ? standIn(noted->place) : nullptr;
 }
 
-void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window)
+namespace {
+
+// The control nearest in reading order to `control`, which its screen hid and
+// keeps (an edit button that gave way to others); null for a shown one and for
+// a retired one, which has dropped its name (its screen makes a new one).
+QWidget* neighbourOfHidden(QWidget* control)
+{
+    if (!control || control->isVisible() || control->objectName().isEmpty())
+        return nullptr;
+    return neighbourOf(placeOf(control), screenOf(control->window()));
+}
+
+}  // namespace
+
+void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* hiddenOpener)
 {
     FocusReturnWatch* watch = focusReturnWatch();
     if (!watch)
@@ -710,7 +724,7 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window)
     // deleting its children (a route finished from a destructor).
     QMetaObject::invokeMethod(
         watch,
-        [window = QPointer<QWidget>(window)] {
+        [window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener)] {
             if (!window)
                 return;
             const QWidget* focus = window->focusWidget();
@@ -719,6 +733,8 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window)
                 return;  // a stand-in or the rebuild's own home has it
             if (QWidget* field = firstFieldOfScreen(window))
                 field->setFocus(Qt::OtherFocusReason);
+            else if (QWidget* beside = neighbourOfHidden(opener))
+                beside->setFocus(Qt::OtherFocusReason);  // the screen hid the opener and keeps it
         },
         Qt::QueuedConnection);
 }

@@ -28,8 +28,10 @@ void giveFocusBack(QWidget* control);
 
 // For a route that found nothing to give the focus back to: the control of
 // the place noted under `owner` takes it once a rebuild shows it, unless the
-// user goes on first; meanwhile the first field of `window`'s screen has it.
-void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window);
+// user goes on first; meanwhile the first field of `window`'s screen has it,
+// else, on a screen without fields, the nearest neighbour of `hiddenOpener`
+// when the screen hid it and keeps it (an edit button that gave way to others).
+void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* hiddenOpener = nullptr);
 
 // Whether the user put the focus on `control` themselves at some time: a click
 // on it, a Tab to it, or a key pressed while it had the focus. A control the

@@ -12,6 +12,11 @@ QStringList messagesOf(const SelvoValidationException& error)
     return out;
 }
 
+QString saveFailureText(const std::exception_ptr& error, const QString& generic)
+{
+    return messagesOf(validationErrorFrom(error, generic)).join(QLatin1Char('\n'));
+}
+
 SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage)
 {
     try {

@@ -16,4 +16,7 @@ namespace selvo::ui {
 
 [[nodiscard]] QStringList messagesOf(const SelvoValidationException& error);
 
+// What a failed write shows: a 422's messages joined by line breaks, else `generic`.
+[[nodiscard]] QString saveFailureText(const std::exception_ptr& error, const QString& generic);
+
 }  // namespace selvo::ui

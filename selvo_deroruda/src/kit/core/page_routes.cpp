@@ -25,6 +25,8 @@ public:
         // After the page's destructor: the focus goes back on close, not into a page being taken down.
         connect(page, &QObject::destroyed, this,
                 [this] { QMetaObject::invokeMethod(this, [this] { leave(); }, Qt::QueuedConnection); });
+        // A route left by its page waits for its work, then closes.
+        connect(route, &Route::workEnded, this, [this] { closeWhenIdle(); });
     }
 
     static PageTie* of(const Route* route)
@@ -37,21 +39,6 @@ public:
     [[nodiscard]] QWidget* page() const { return m_page; }
     [[nodiscard]] bool left() const { return m_left; }
 
-    void setWorking(QWidget* part, bool working)
-    {
-        std::erase_if(m_working, [part](const QPointer<QWidget>& w) { return !w || w == part; });
-        if (working) {
-            m_working.emplace_back(part);
-            // A part that goes while it works ends its work; the route closes after its destructor.
-            disconnect(part, &QObject::destroyed, this, nullptr);
-            connect(part, &QObject::destroyed, this, [this] {
-                QMetaObject::invokeMethod(this, [this] { closeWhenIdle(); }, Qt::QueuedConnection);
-            });
-        } else {
-            closeWhenIdle();
-        }
-    }
-
 private:
     void leave()
     {
@@ -63,15 +50,13 @@ private:
 
     void closeWhenIdle()
     {
-        std::erase_if(m_working, [](const QPointer<QWidget>& w) { return !w; });
-        if (m_left && m_working.empty() && !m_route->isCompleted())
+        if (m_left && !m_route->isWorking() && !m_route->isCompleted())
             m_route->dismiss();
     }
 
     Route* m_route;
     QPointer<QWidget> m_page;
     QPointer<Navigation> m_navigation;
-    std::vector<QPointer<QWidget>> m_working;
     bool m_left = false;
 };
 
@@ -110,8 +95,8 @@ bool pageLeftUnder(const QWidget* part)
 
 void setRouteWorking(QWidget* part, bool working)
 {
-    if (PageTie* tie = PageTie::of(Route::of(part)))
-        tie->setWorking(part, working);
+    if (Route* route = Route::of(part))
+        route->setWorking(part, working);
 }
 
 }  // namespace selvo::ui

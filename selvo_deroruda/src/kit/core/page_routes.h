@@ -19,7 +19,8 @@ void bindToPage(Route* route, const QWidget* context);
 // Whether the route holding `part` was left by its page (and closes or waits).
 [[nodiscard]] bool pageLeftUnder(const QWidget* part);
 
-// Marks work as running, or no longer, inside the route holding `part`.
+// Marks work as running, or no longer, inside the route holding `part`
+// (Route::setWorking).
 void setRouteWorking(QWidget* part, bool working);
 
 }  // namespace selvo::ui

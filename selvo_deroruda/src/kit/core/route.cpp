@@ -537,7 +537,7 @@ void Route::finish(std::optional<std::any> result)
         if (takes(back))
             giveFocusBack(back);
         else
-            giveFocusBackToNotedPlace(this, window());  // its rows are being made anew
+            giveFocusBackToNotedPlace(this, window(), m_opener);  // its rows are being made anew
     }
     if (!m_transition) {
         deleteLater();
@@ -605,9 +605,35 @@ void Route::paintEvent(QPaintEvent*)
     p.fillRect(rect(), c);
 }
 
+void Route::setWorking(QWidget* part, bool working)
+{
+    const bool before = isWorking();
+    std::erase_if(m_working, [part](const QPointer<QWidget>& w) { return !w || w == part; });
+    if (working) {
+        m_working.emplace_back(part);
+        // A part that goes while it works has ended its work.
+        disconnect(part, &QObject::destroyed, this, nullptr);
+        connect(part, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(this, [this] {
+                if (!isWorking())
+                    emit workEnded();
+            }, Qt::QueuedConnection);
+        });
+    } else {
+        disconnect(part, &QObject::destroyed, this, nullptr);
+        if (before && !isWorking())
+            emit workEnded();
+    }
+}
+
+bool Route::isWorking() const
+{
+    return std::any_of(m_working.begin(), m_working.end(), [](const QPointer<QWidget>& w) { return !w.isNull(); });
+}
+
 void Route::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_content->geometry().contains(event->position().toPoint()) && m_options.barrierDismissible)
+    if (!m_content->geometry().contains(event->position().toPoint()) && m_options.barrierDismissible && !holdsOpen())
         dismiss();
     event->accept();
 }
@@ -618,7 +644,7 @@ void Route::keyPressEvent(QKeyEvent* event)
         if (m_escapeHandler) {
             if (!isCompleted())
                 m_escapeHandler();
-        } else if (m_options.escapeDismisses) {
+        } else if (m_options.escapeDismisses && !holdsOpen()) {
             dismiss();
         }
         event->accept();

@@ -86,6 +86,9 @@ public:
         double barrierBlur = 0;  // what lies behind, blurred this much under the barrier (0: sharp)
         bool barrierDismissible = true;
         bool escapeDismisses = true;  // Escape and back end the route
+        // Neither Escape nor the barrier ends the route while work runs inside
+        // it (setWorking): for work whose outcome the content itself shows.
+        bool staysWhileWorking = false;
         milliseconds enter{150};
         milliseconds exit{150};
         Curve curve = Curve::easeOutCubic;
@@ -123,6 +126,20 @@ public:
     // that asks first, or that waits while work runs, as the close button does.
     void setEscapeHandler(std::function<void()> handler) { m_escapeHandler = std::move(handler); }
 
+    // Marks `part` of the content as working (a save on its way) or done.
+    // A route left by its page waits for the work (bindToPage); one that
+    // staysWhileWorking ignores the barrier and Escape meanwhile.
+    void setWorking(QWidget* part, bool working);
+    [[nodiscard]] bool isWorking() const;
+    // Whether Escape and the barrier leave the route open now.
+    [[nodiscard]] bool holdsOpen() const { return m_options.staysWhileWorking && isWorking(); }
+
+signals:
+    // No part works any more: the last one ended, or went.
+    void workEnded();
+
+public:
+
     void layoutIn(const QRect& windowRect) override;
     // Lays the content out again after its size hint changed.
     void relayout();
@@ -153,6 +170,7 @@ private:
     QPointer<QWidget> m_opener;       // takes the focus back on close, when it still can
     QPointer<QWidget> m_focusBefore;  // else the focus from before the route opened
     std::function<void()> m_escapeHandler;
+    std::vector<QPointer<QWidget>> m_working;
     Animation* m_transition = nullptr;
     struct BackdropBlur {
         QPointer<QWidget> widget;

@@ -11,14 +11,23 @@ namespace {
 
 // A widget already out of its layout. Its names go at once: a lookup by name
 // right after a rebuild finds the new control, not the hidden old one.
-void retireTaken(QWidget* widget)
+void retireTaken(QWidget* widget, bool deleteLater = true)
 {
     handFocusOnFromInside(widget);
     widget->hide();
     widget->setObjectName(QString());
     for (QWidget* inside : widget->findChildren<QWidget*>())
         inside->setObjectName(QString());
-    widget->deleteLater();
+    if (deleteLater)
+        widget->deleteLater();
+}
+
+void takeOutOfLayout(QWidget* widget)
+{
+    if (QWidget* parent = widget->parentWidget()) {
+        if (QLayout* layout = parent->layout())
+            layout->removeWidget(widget);
+    }
 }
 
 }  // namespace
@@ -27,11 +36,16 @@ void retireWidget(QWidget* widget)
 {
     if (!widget)
         return;
-    if (QWidget* parent = widget->parentWidget()) {
-        if (QLayout* layout = parent->layout())
-            layout->removeWidget(widget);
-    }
+    takeOutOfLayout(widget);
     retireTaken(widget);
+}
+
+void retireWidgetKeeping(QWidget* widget)
+{
+    if (!widget)
+        return;
+    takeOutOfLayout(widget);
+    retireTaken(widget, false);
 }
 
 void retireLayoutItems(QLayout* layout)

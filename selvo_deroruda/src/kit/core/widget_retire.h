@@ -12,6 +12,10 @@ namespace selvo::ui {
 // returns, so deleting it on the spot writes into freed memory.
 void retireWidget(QWidget* widget);
 
+// The same, except the deletion: the caller deletes the widget once the work
+// it still runs (a save on its way) has ended.
+void retireWidgetKeeping(QWidget* widget);
+
 // Empties a layout: its widgets retired, its other items (spacers, nested
 // layouts with their widgets) taken out and deleted.
 void retireLayoutItems(QLayout* layout);

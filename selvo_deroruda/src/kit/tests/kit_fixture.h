@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace selvo::ui::testing {
@@ -87,6 +88,27 @@ public:
         for (QLabel* label : bar->findChildren<QLabel*>())
             texts << label->text();
         return texts.join(QLatin1Char('|'));
+    }
+
+    // Escape where it goes (the focus, else the window) while the answer of the
+    // work under way is held; once `closed` holds, `release` lets the answer go
+    // (none: it comes by itself), and true once `told` holds, the clock running
+    // meanwhile.
+    bool escapeWhileOnItsWay(const std::function<bool()>& closed, const std::function<void()>& release,
+                             const std::function<bool()>& told)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Escape);
+        const auto running = [this](const std::function<bool()>& condition) {
+            return selvo::testing::waitUntil([&] {
+                advance(100);
+                return condition();
+            }, 10000);
+        };
+        if (!running(closed))
+            return false;
+        if (release)
+            release();
+        return running(told);
     }
 
     void shot(const QString& name) const

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace selvo::ui::testing {
@@ -29,7 +30,7 @@ public:
     }
 
     // A dialog with a busy button, opened the way screens open theirs.
-    Route* openFrom(QWidget* opener)
+    Route* openFrom(QWidget* opener, Route::Options options = {})
     {
         auto* content = new QWidget;
         content->resize(300, 200);
@@ -37,7 +38,7 @@ public:
         save->setObjectName(QStringLiteral("save"));
         auto* nested = new QPushButton(QStringLiteral("More"), content);
         nested->setObjectName(QStringLiteral("more"));
-        auto* route = new DialogRoute(Route::Options{}, content);
+        auto* route = new DialogRoute(options, content);
         route->open(OverlayHost::rootOf(opener));
         advance(200);
         return route;
@@ -107,6 +108,57 @@ TEST_F(PageRoutes, aPageDialogClosesAsCancelWhenTheRouterLeavesItsPageAndAShellD
             EXPECT_TRUE(!outer || outer->isCompleted());
         }
         EXPECT_EQ(!route || route->isCompleted(), c.closes);
+    }
+}
+
+// A dialog that stays while its work runs: neither Escape nor a press on the
+// barrier ends it meanwhile (the outcome would go untold); once the work has
+// ended, or its button gone, either closes it. Other dialogs close at once.
+TEST_F(PageRoutes, escapeAndTheBarrierWaitForTheWorkOfADialogThatStays)
+{
+    enum class Close { escape, barrier };
+    enum class End { saveEnds, buttonGoes };
+    const struct {
+        const char* name;
+        Close close;
+        End end;
+        bool stays;
+    } cases[] = {{"Escape, save ends", Close::escape, End::saveEnds, true},
+                 {"barrier, save ends", Close::barrier, End::saveEnds, true},
+                 {"Escape, button goes", Close::escape, End::buttonGoes, true},
+                 {"barrier, button goes", Close::barrier, End::buttonGoes, true},
+                 {"Escape, a dialog that does not stay", Close::escape, End::saveEnds, false},
+                 {"barrier, a dialog that does not stay", Close::barrier, End::saveEnds, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QPointer<Route> route = openFrom(pageButton, Route::Options{.staysWhileWorking = c.stays});
+        auto* save = route->findChild<BusyButton*>(QStringLiteral("save"));
+        const auto tryToClose = [&] {
+            if (c.close == Close::escape)
+                QTest::keyClick(route.data(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(route.data(), Qt::LeftButton, {}, QPoint(2, 2));
+            advance(300);
+        };
+        save->setBusy(true);
+        tryToClose();
+        if (!c.stays) {
+            EXPECT_TRUE(!route || route->isCompleted());
+            continue;
+        }
+        ASSERT_TRUE(route && !route->isCompleted());
+        EXPECT_TRUE(route->isWorking());
+        if (c.end == End::saveEnds)
+            save->setBusy(false);
+        else
+            delete save;
+        advance(50);
+        EXPECT_FALSE(route->isWorking());
+        EXPECT_TRUE(route && !route->isCompleted()) << "the end of the work alone closes nothing";
+        tryToClose();
+        EXPECT_TRUE(!route || route->isCompleted());
     }
 }
 

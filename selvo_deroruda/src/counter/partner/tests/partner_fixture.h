@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace selvo::ui::testing {
@@ -24,7 +25,9 @@ public:
     [[nodiscard]] bool canPop() const override { return false; }
     void refresh() override {}
     [[nodiscard]] QString location() const override { return {}; }
+    [[nodiscard]] QWidget* currentPage() const override { return page; }
     std::vector<QString> gone;
+    QPointer<QWidget> page;  // the page a test says is shown
 };
 
 // The wallet fixture with the app-wide holders the partner screens read: the
@@ -75,12 +78,13 @@ public:
                                {"updatedAt", "2024-01-01T00:00:00.000Z"}, {"wallet", {{"currency", "DZD"}, {"balance", 0.0}}}});
     }
 
-    // Opens the dialog as the wallet actions do; the task runs until it closes.
-    partner::SendMoneyDialog* openDialog(partner::SendMoneyOptions options = {})
+    // Opens the dialog as the wallet actions do (from `context`, else the
+    // window); the task runs until it closes.
+    partner::SendMoneyDialog* openDialog(partner::SendMoneyOptions options = {}, QWidget* context = nullptr)
     {
         if (!options.calls)
             options.calls = partner::sdkPartnerCalls();
-        dialogTask.emplace(partner::showSendMoneyDialog(window.get(), std::move(options)));
+        dialogTask.emplace(partner::showSendMoneyDialog(context ? context : window.get(), std::move(options)));
         advance(300);
         return find<partner::SendMoneyDialog>(QStringLiteral("sendMoneyDialog"));
     }

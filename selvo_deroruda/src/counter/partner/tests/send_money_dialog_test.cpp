@@ -46,6 +46,15 @@ public:
         settle();
     }
 
+    // The next transfer goes through, its answer 300 ms on its way.
+    static void answerTransferAfter300Ms()
+    {
+        server().script("POST", "/users/auth/transfer",
+                        {200, R"({"sender":{"id":"u1","name":"Amina Demo","email":"demo@selvo.dz","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z","wallet":{"currency":"DZD","balance":500}}})",
+                         "application/json", std::chrono::milliseconds(300)},
+                        1);
+    }
+
     QString shownError() const
     {
         auto* banner = find<partner::NoticeBanner>(QStringLiteral("amountError"));
@@ -272,10 +281,7 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
             server().put("users", user);
         }
     server().clearLog();
-    server().script("POST", "/users/auth/transfer",
-                    {200, R"({"sender":{"id":"u1","name":"Amina Demo","email":"demo@selvo.dz","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z","wallet":{"currency":"DZD","balance":500}}})",
-                     "application/json", std::chrono::milliseconds(300)},
-                    1);
+    answerTransferAfter300Ms();
     click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
     ASSERT_TRUE(dialog->isSending());
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("cancelSendButton"))->isEnabled());
@@ -291,6 +297,34 @@ TEST_F(SendMoneyTest, ASuccessClosesTheDialogOnlyAfterTheAnswerThenRefreshesTheC
     EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
     EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DZD"));
     EXPECT_EQ(card->balanceText(), QStringLiteral("500"));
+}
+
+// The router leaving the page the dialog was opened from while the transfer is
+// on its way: the dialog closes once the answer is in, and the money sent is
+// told and the session read again as when it stays.
+TEST_F(SendMoneyTest, LeavingThePageWhileATransferRunsWaitsForItsAnswer)
+{
+    setBalance(2600);
+    auto* page = new QPushButton(QStringLiteral("Send"), window.get());
+    window->layout()->addWidget(page);
+    navigation->page = page;
+    settle();
+    SendMoneyDialog* dialog = openDialog({}, page);
+    chooseU7(dialog);
+    typeAmount(QStringLiteral("2100"));
+    server().clearLog();
+    answerTransferAfter300Ms();
+    click(find<QPushButton>(QStringLiteral("sendMoneyButton")));
+    ASSERT_TRUE(dialog->isSending());
+    QPointer<Route> route = topRoute();
+    navigation->page = new QWidget(window.get());
+    emit navigation->locationChanged(QStringLiteral("/elsewhere"));
+    settle();
+    EXPECT_TRUE(route && !route->isCompleted()) << "the transfer's answer is waited for";
+    ASSERT_TRUE(waitFor([&] { return dialogTask->isReady(); }));
+    EXPECT_EQ(server().requests("POST", "/users/auth/transfer").size(), 1u);
+    EXPECT_EQ(floatingText(), QStringLiteral("Successfully sent 2100 DZD"));
+    EXPECT_EQ(server().requests("GET", "/users/auth").size(), 1u);
 }
 
 TEST_F(SendMoneyTest, AScannedStoreCodeConfirmsTheOwnerOrSaysTheStoreIsNotFound)

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/partner/wallet_sheet.h"
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
+#include "selvo_deroruda/src/counter/partner/wallet_card.h"
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -136,6 +138,23 @@ TEST_F(WalletSheetTest, DepositOpensTheWizardAndTheSheetReloadsWhenItCloses)
     EXPECT_EQ(QApplication::focusWidget(), deposit);
 }
 
+// Send, then the flow fails after the transfer went through (the session's
+// read afterwards refused): both lists are read again all the same.
+TEST_F(WalletSheetTest, ASendFlowThatFailsAfterTheTransferStillReloadsTheLists)
+{
+    partner::openWalletSheet(window.get(), {.calls = partner::sdkPartnerCalls(), .send = [](QWidget*) -> QCoro::Task<> {
+                                                throw std::runtime_error("the session could not be read");
+                                                co_return;
+                                            }});
+    advance(400);
+    auto* sheet = find<WalletSheet>(QStringLiteral("walletSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("walletSend")));
+    EXPECT_TRUE(waitFor([&] { return sent("/transfers").size() == 1u && sent("/deposits").size() == 1u; }));
+}
+
 // A balance changed elsewhere (a transfer received, a top-up on another
 // device) reaches the open sheet with the session's user: both lists load again.
 TEST_F(WalletSheetTest, ABalanceChangedElsewhereLoadsBothListsAgain)
@@ -143,13 +162,48 @@ TEST_F(WalletSheetTest, ABalanceChangedElsewhereLoadsBothListsAgain)
     WalletSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
-    const ordered_json original = *server().find("users", "u1");
+    const ordered_json original = server().item("users", "u1");
     ordered_json received = original;
     if (!received["wallet"].is_object())
         received["wallet"] = ordered_json::object();
     received["wallet"]["balance"] = received["wallet"].value("balance", 0.0) + 2500.0;
     server().put("users", received);
     selvo::testing::runTask(sv.users->me());
+    EXPECT_TRUE(waitFor([&] {
+        return sent("/transfers").size() == 2u && sent("/deposits").size() == 2u && !sheet->loadingTransfers();
+    }));
+    server().put("users", original);
+    selvo::testing::runTask(sv.users->me());
+}
+
+// A deposit credited while the realtime hub was away sends its user event to
+// no stream: once the hub is back the session's user is read again, so the
+// sheet's card shows the new balance and both lists load again.
+TEST_F(WalletSheetTest, TheWalletIsReadAgainWhenTheHubIsBack)
+{
+    ASSERT_TRUE(waitFor([] { return sv.users->userSubscription() != nullptr; }, 8000));
+    partner::openWalletSheet(window.get(), {.calls = partner::sdkPartnerCalls(),
+                                            .card = [](QWidget* parent) -> QWidget* {
+                                                return new partner::WalletCard(partner::sdkPartnerCalls(), {}, parent);
+                                            }});
+    advance(400);
+    WalletSheet* sheet = find<WalletSheet>(QStringLiteral("walletSheet"));
+    auto* card = find<partner::WalletCard>(QStringLiteral("walletCard"));
+    ASSERT_TRUE(sheet && card);
+    ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
+    const ordered_json original = server().item("users", "u1");
+    ordered_json credited = original;
+    credited["wallet"]["balance"] = credited["wallet"].value("balance", 0.0) + 2500.0;
+    const QString shown = QString::number(std::llround(credited["wallet"]["balance"].get<double>()));
+    ASSERT_NE(card->balanceText(), shown);
+
+    const int streamsBefore = server().streamRequests();
+    server().setRefuseStreams(true);
+    server().dropStreams();
+    server().put("users", credited);  // its event reaches no stream
+    ASSERT_TRUE(waitFor([&] { return server().streamRequests() > streamsBefore; }, 8000));
+    server().setRefuseStreams(false);
+    EXPECT_TRUE(waitFor([&] { return card->balanceText() == shown; }, 15000));
     EXPECT_TRUE(waitFor([&] {
         return sent("/transfers").size() == 2u && sent("/deposits").size() == 2u && !sheet->loadingTransfers();
     }));
