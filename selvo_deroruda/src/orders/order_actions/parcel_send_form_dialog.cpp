@@ -65,11 +65,6 @@ std::optional<long long> parcelFormNumber(const std::string& text)
     return ok ? std::optional(n) : std::nullopt;
 }
 
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 std::optional<std::string> parcelNonEmpty(std::optional<std::string> text)
 {
     return text && !text->empty() ? text : std::nullopt;
@@ -186,6 +181,8 @@ public:
     QCoro::Task<std::any> submit()
     {
         QPointer<ParcelSendForm> guard(this);
+        // The panel may close while the send is on its way: its outcome is told over the window then.
+        const QPointer<QWidget> told(window());
         const ParcelFieldLabels labels = parcelLabels(this, m_bindings.useParcelSendTexts);
         const QString success = m_bindings.successMessage ? m_bindings.successMessage(storesTexts(this)) : QString();
         const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
@@ -198,17 +195,16 @@ public:
             failure = std::current_exception();
         }
         if (!failure) {
-            if (guard)
-                showSuccessSnackBar(guard, success);
+            if (told)
+                showSuccessSnackBar(told, success);
             co_return std::any(true);
         }
         CourierSendFailureTexts failureTexts{.unknownError = labels.unknownError, .outcomeUnknown = unknownOutcome};
         failureTexts.createdNotRecorded = [created = texts.createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
             return QString(created).arg(tracking);
         };
-        QWidget* self = guard.data();
         settleCourierSendFailure(
-            self, failure, failureTexts,
+            told.data(), failure, failureTexts,
             [guard](const LaravelValidationError& error) {
                 if (guard)
                     guard->showServerErrors(error);
@@ -347,7 +343,7 @@ private:
     // No wilaya (0): no list.
     QCoro::Task<> loadCitiesForState(int n)
     {
-        const std::string code = n > 0 ? twoDigits(n).toStdString() : std::string();
+        const std::string code = stateCodeText(n);
         const std::string country = m_country;
         auto asking = m_fields->communes.ask(this, country, code);
         render();
@@ -372,6 +368,9 @@ private:
         const City* match = findCommune(cities(), index ? std::optional(std::to_string(*index)) : std::nullopt,
                                         m_selectedCity.toStdString());
         if (match) {
+            // The list names the commune and its hub: a pickup's wilaya hub asked
+            // before the list came would only undo the commune's own office.
+            m_hubAsk.cancel();
             const TerritoryIds ids = m_territoryIds ? m_territoryIds(*match) : TerritoryIds{};
             m_selectedCity = QString::fromStdString(match->name);
             m_request.deliveryAddress.city = match->name;
@@ -391,7 +390,7 @@ private:
 
     QCoro::Task<std::optional<std::string>> selectedWilayaHub() const
     {
-        return wilayaHub(m_country, twoDigits(m_selectedState).toStdString());
+        return wilayaHub(m_country, stateCodeText(m_selectedState));
     }
 
     void pickState(int n)
@@ -407,7 +406,7 @@ private:
         m_request.deliveryAddress.district = wilaya ? wilaya->name.toStdString() : std::string();
         m_request.deliveryAddress.cityTerritoryId.reset();
         m_request.deliveryAddress.districtTerritoryId.reset();
-        m_request.stateCode = n > 0 ? twoDigits(n).toStdString() : std::string();
+        m_request.stateCode = stateCodeText(n);
         loadCitiesForState(n);
     }
 

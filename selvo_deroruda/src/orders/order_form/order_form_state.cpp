@@ -4,6 +4,7 @@
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order_write_turn.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,11 @@ std::string failureText(std::exception_ptr failure)
 }
 
 }  // namespace
+
+QString saveErrorText(const OrderSaveError& error)
+{
+    return error.validation ? messagesOf(*error.validation).join(QLatin1Char('\n')) : error.message;
+}
 
 OrderFormState::OrderFormState(Options options, QObject* parent)
     : QObject(parent),
@@ -108,7 +114,8 @@ void OrderFormState::edit(const std::function<void(OrderFormValues&)>& change)
 
 QCoro::Task<std::optional<std::vector<QString>>> OrderFormState::refreshLineTables()
 {
-    QPointer<OrderFormState> guard(this);
+    // The lines changed again while their tables were read: the later read decides.
+    const ScopedRequest request = m_lineTablesRequest.start();
     std::vector<QString> ids;
     try {
         ids = co_await shippingPriceIdsOfLines();
@@ -116,7 +123,7 @@ QCoro::Task<std::optional<std::vector<QString>>> OrderFormState::refreshLineTabl
         qCWarning(lcOrderForm) << "Shipping tables of the lines not found:" << error.what();
         co_return std::nullopt;
     }
-    if (!guard)
+    if (!request)
         co_return std::nullopt;
     m_shippingPriceIds = ids;
     refreshPriceList();
@@ -127,18 +134,21 @@ QCoro::Task<> OrderFormState::afterFirstFrame()
 {
     QPointer<OrderFormState> guard(this);
     const std::optional<std::vector<QString>> refreshed = co_await refreshLineTables();
-    if (!refreshed)
-        co_return;
-    const std::vector<QString>& ids = *refreshed;
-    std::optional<QString> table;
-    if (!ids.empty())
-        table = ids.front();
-    else if (m_store && m_store->shippingPriceId && !m_store->shippingPriceId->empty())
-        table = QString::fromStdString(*m_store->shippingPriceId);
-    if (table)
-        co_await loadShippingPriceData(table);
     if (!guard)
         co_return;
+    // None: they failed, or lines changed since and their own read chooses the table.
+    if (refreshed) {
+        const std::vector<QString>& ids = *refreshed;
+        std::optional<QString> table;
+        if (!ids.empty())
+            table = ids.front();
+        else if (m_store && m_store->shippingPriceId && !m_store->shippingPriceId->empty())
+            table = QString::fromStdString(*m_store->shippingPriceId);
+        if (table)
+            co_await loadShippingPriceData(table);
+        if (!guard)
+            co_return;
+    }
     applyCountryRule(true);
     emit changed();
 }
@@ -263,7 +273,8 @@ QCoro::Task<std::vector<QString>> OrderFormState::shippingPriceIdsOfLines()
 
 QCoro::Task<> OrderFormState::loadShippingPriceData(std::optional<QString> id)
 {
-    QPointer<OrderFormState> guard(this);
+    // The table chosen last wins: an earlier choice answered after it is dropped.
+    const ScopedRequest request = m_priceDataRequest.start();
     if (!id || id->isEmpty()) {
         m_selectedShippingPrice.reset();
         emit changed();
@@ -272,14 +283,14 @@ QCoro::Task<> OrderFormState::loadShippingPriceData(std::optional<QString> id)
     }
     try {
         ShippingPrice table = co_await m_options.calls->findShippingPrice(*id);
-        if (!guard)
+        if (!request)
             co_return;
         m_selectedShippingPrice = std::move(table);
         m_selectedShippingPriceId = id;
         emit changed();
         updateGeoDataFiltering();
     } catch (const std::exception& error) {
-        if (!guard)
+        if (!request)
             co_return;
         qCWarning(lcOrderForm) << "Error loading shipping price:" << error.what();
         m_selectedShippingPrice.reset();

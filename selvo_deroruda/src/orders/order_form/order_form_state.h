@@ -34,6 +34,8 @@ struct OrderSaveError final {
     std::optional<SelvoValidationException> validation;
     QString message;
 };
+// Its text: the server's messages one a line, or the one message.
+[[nodiscard]] QString saveErrorText(const OrderSaveError& error);
 
 // The state of one order form: the values typed, the geography and shipping
 // table requests, the product cache, the price recalculation and the save.
@@ -199,6 +201,8 @@ private:
     RequestScope m_statesRequest;
     RequestScope m_citiesRequest;
     RequestScope m_priceListRequest;
+    RequestScope m_priceDataRequest;  // the chosen table's own read
+    RequestScope m_lineTablesRequest;  // the tables of the lines as they are
 };
 
 }  // namespace selvo::ui

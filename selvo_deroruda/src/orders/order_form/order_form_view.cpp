@@ -666,14 +666,7 @@ void CreateOrUpdateOrderForm::renderErrorCard()
     m_errorCard->setVisible(error.has_value());
     if (!error)
         return;
-    if (error->validation) {
-        QStringList lines;
-        for (const auto& message : error->validation->messages())
-            lines << QString::fromStdString(message);
-        m_errorText->setText(lines.join(QLatin1Char('\n')));
-    } else {
-        m_errorText->setText(error->message);
-    }
+    m_errorText->setText(saveErrorText(*error));
 }
 
 bool CreateOrUpdateOrderForm::validateOpenSections()

@@ -134,7 +134,11 @@ private:
     void render()
     {
         const UpdateOrderState& state = m_bloc->state();
-        if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state); loaded && !m_reviewAccepted) {
+        // Decided before the order's form shows: a later change of the session
+        // or the store (a session check knows no user for a moment) never puts
+        // the warning over the form and what was typed in it.
+        if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state);
+            loaded && !m_reviewAccepted && m_shown != Shown::form) {
             RootScope* scope = RootScope::of(this);
             auto* auth = scope ? scope->holder<AuthBloc>() : nullptr;
             auto* stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;

@@ -52,20 +52,38 @@ void clearSelectionOf(const OrderListActionsHost& host)
         host.clearSelection();
 }
 
+// Where a bulk request's outcome is told: the screen, else (the screen went
+// while the request was on its way) the window it stood in.
+QPointer<QWidget> outcomePlace(const OrderListActionsHost& host)
+{
+    return host.screen ? host.screen->window() : nullptr;
+}
+
 // After a bulk request: the failure with its prefix text, or the cleared
 // selection and the count.
-void reportBulkOutcome(const OrderListActionsHost& host, const std::optional<QString>& failure, const QString& failed,
-                       const QString& done, std::int64_t count)
+void reportBulkOutcome(const OrderListActionsHost& host, const QPointer<QWidget>& place,
+                       const std::optional<QString>& failure, const QString& failed, const QString& done,
+                       std::int64_t count)
 {
+    QWidget* over = host.screen ? host.screen.data() : place.data();
     if (failure) {
-        if (host.screen)
-            showErrorSnackBar(host.screen, SnackContent{failed.isEmpty() ? *failure
-                                                                         : i18n::fillTokens(failed, {{u"error", *failure}})});
+        if (over)
+            showErrorSnackBar(over, SnackContent{failed.isEmpty() ? *failure
+                                                                  : i18n::fillTokens(failed, {{u"error", *failure}})});
         return;
     }
     clearSelectionOf(host);
-    if (host.screen)
-        showSuccessSnackBar(host.screen, i18n::fillTokens(done, {{u"count", QString::number(count)}}));
+    if (over)
+        showSuccessSnackBar(over, i18n::fillTokens(done, {{u"count", QString::number(count)}}));
+}
+
+// A bulk dialog submitted once another store is current sends nothing and says so.
+void reportAnotherStore(const OrderListActionsHost& host)
+{
+    if (host.screen) {
+        const auto& bulk = ordersTexts(host.screen).ordersView().bulkActions();
+        showErrorSnackBar(host.screen, SnackContent{bulk.anotherStoreOpenedNothingSent()});
+    }
 }
 
 QLabel* wrapped(const QString& text)
@@ -166,13 +184,14 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     o.submitLabel = t.ordersView().change();
     o.submitIcon = icons::rounded("sync_alt");
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
+        const QPointer<QWidget> place = outcomePlace(host);
         const std::vector<OrderRef> orders = selectionOf(host);
         const std::optional<QString> failure = co_await changeOrdersStatus(host.calls, orders, status);
         if (failure) {
-            reportBulkOutcome(host, failure, QString(), done, 0);  // the failure's text alone
+            reportBulkOutcome(host, place, failure, QString(), done, 0);  // the failure's text alone
             co_return std::any();
         }
-        reportBulkOutcome(host, std::nullopt, QString(), done, std::int64_t(orders.size()));
+        reportBulkOutcome(host, place, std::nullopt, QString(), done, std::int64_t(orders.size()));
         co_return std::any();
     };
     openDialog(context, std::move(o), "statusChangeDialog");
@@ -226,8 +245,11 @@ void showAssignDialog(const OrderListActionsHost& host)
     o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
         const std::optional<Store> now = currentStoreOf(host);
-        if (!now)
+        if (!now) {
+            reportAnotherStore(host);
             co_return std::any();
+        }
+        const QPointer<QWidget> place = outcomePlace(host);
         const std::vector<QString> ids = idsOf(selectionOf(host));
         const QString memberId = QString::fromStdString(chosen->userId);
         const QString storeId = QString::fromStdString(now->id);
@@ -240,7 +262,7 @@ void showAssignDialog(const OrderListActionsHost& host)
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        reportBulkOutcome(host, failure, failed, done, std::int64_t(ids.size()));
+        reportBulkOutcome(host, place, failure, failed, done, std::int64_t(ids.size()));
         co_return std::any();
     };
     openDialog(context, std::move(o), "assignDialog");
@@ -287,8 +309,11 @@ void showDispatchDialog(const OrderListActionsHost& host)
     o.submitIcon = icons::rounded("alt_route");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
         const std::optional<Store> now = currentStoreOf(host);
-        if (!now)
+        if (!now) {
+            reportAnotherStore(host);
             co_return std::any();
+        }
+        const QPointer<QWidget> place = outcomePlace(host);
         const std::vector<QString> ids = idsOf(selectionOf(host));
         std::optional<QString> failure;
         std::int64_t count = 0;
@@ -298,7 +323,7 @@ void showDispatchDialog(const OrderListActionsHost& host)
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        reportBulkOutcome(host, failure, failed, done, count);
+        reportBulkOutcome(host, place, failure, failed, done, count);
         co_return std::any();
     };
     openDialog(context, std::move(o), "dispatchDialog");
@@ -336,7 +361,6 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
                 *chosen = id;
         });
     }
-    QPointer<QWidget> screen(context);
     const QString done = bulk.orderAssignedSuccessfully();
     const QString failed = bulk.errorAssigningOrder();
     const QString orderId = QString::fromStdString(order.id);
@@ -346,18 +370,19 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     o.fields = fields;
     o.submitLabel = t.ordersView().ui().swipeActions().assign();
     o.submitIcon = icons::rounded("person_add");
-    o.onSubmit = [screen, calls = host.calls, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
+    o.onSubmit = [host, calls = host.calls, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
+        const QPointer<QWidget> place = outcomePlace(host);
         std::optional<QString> failure;
         try {
             co_await calls->assignOrder(QString::fromStdString(*chosen), orderId, storeId);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        if (screen) {
+        if (QWidget* over = host.screen ? host.screen.data() : place.data()) {
             if (failure)
-                showErrorSnackBar(screen, SnackContent{i18n::fillTokens(failed, {{u"error", *failure}})});
+                showErrorSnackBar(over, SnackContent{i18n::fillTokens(failed, {{u"error", *failure}})});
             else
-                showSuccessSnackBar(screen, done);
+                showSuccessSnackBar(over, done);
         }
         co_return std::any();
     };

@@ -9,10 +9,13 @@
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/orders/order_form/order_form_state.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,10 +46,30 @@ void OrderFormPane::present(const std::optional<Order>& order, bool wide)
     rebuild(order);
 }
 
+void OrderFormPane::letGo(CreateOrUpdateOrderForm* form)
+{
+    if (!form || form->state().saveStatus() != SaveStatus::inProgress) {
+        retireWidget(form);  // its own buttons may be closing it
+        return;
+    }
+    // Its save on its way ends in the form, out of view: the list still takes
+    // the order, and the merchant learns how it ended.
+    retireWidgetKeeping(form);
+    QPointer<OrderFormPane> pane(this);
+    connect(&form->state(), &OrderFormState::changed, form, [form, pane] {
+        const OrderFormState& state = form->state();
+        if (state.saveStatus() == SaveStatus::inProgress)
+            return;
+        if (state.saveStatus() == SaveStatus::error && state.saveError() && pane)
+            showErrorSnackBar(pane, SnackContent{saveErrorText(*state.saveError())});
+        form->deleteLater();
+    });
+}
+
 void OrderFormPane::rebuild(const std::optional<Order>& order)
 {
     m_built = true;
-    retireWidget(m_form);  // its own buttons may be closing it
+    letGo(m_form);
     m_form = nullptr;
     m_toggle = nullptr;
     const Theme& theme = RootScope::themeOf(this);
@@ -55,9 +78,14 @@ void OrderFormPane::rebuild(const std::optional<Order>& order)
     o.order = order;
     o.storeId = m_hooks.storeId;
     o.calls = sdkOrderFormCalls();
-    // A created order joins the list; the pane starts the next one blank.
+    // A created order joins the list; the pane starts the next one blank, unless
+    // it was let go meanwhile and another form stands there.
+    auto made = std::make_shared<QPointer<CreateOrUpdateOrderForm>>();
     if (!order)
-        o.onCreated = [this](const Order&) { rebuild(std::nullopt); };
+        o.onCreated = [this, made](const Order&) {
+            if (*made && *made == m_form)
+                rebuild(std::nullopt);
+        };
     if (m_wide) {
         if (order) {
             auto* cancel = new QPushButton(t.cancel());
@@ -90,6 +118,7 @@ void OrderFormPane::rebuild(const std::optional<Order>& order)
         o.action = close;
     }
     m_form = new CreateOrUpdateOrderForm(std::move(o), this);
+    *made = m_form;
     static_cast<QVBoxLayout*>(layout())->setContentsMargins(0, m_wide ? 0 : 4, 0, 0);
     layout()->addWidget(m_form);
     setSheetSize(m_sheetSize);

@@ -43,6 +43,8 @@ protected:
 
 private:
     void rebuild(const std::optional<Order>& order);
+    // The form taken away; one still saving stays, out of view, until its save ends.
+    void letGo(CreateOrUpdateOrderForm* form);
     // Escape closes as the pane's close or Cancel button does.
     void escape();
 

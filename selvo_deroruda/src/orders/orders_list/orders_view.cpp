@@ -463,9 +463,9 @@ void OrdersView::render()
     OrderRowsView::Footer footer = OrderRowsView::Footer::none;
     if (s.status == FetchStatus::loading)
         footer = OrderRowsView::Footer::loading;
-    else if (s.status == FetchStatus::loaded && s.hasMore)
+    else if (listAtRest(s.status, s.orders.has_value()) && s.hasMore)
         footer = OrderRowsView::Footer::loadMore;
-    else if (s.status == FetchStatus::loaded && m_visible && m_visible->empty())
+    else if (listAtRest(s.status, s.orders.has_value()) && m_visible && m_visible->empty())
         footer = OrderRowsView::Footer::empty;
     m_rows->setFooter(footer);
     static_cast<ProgressLine*>(m_progress)->setLoading(s.status == FetchStatus::loading);

@@ -56,9 +56,14 @@ OrderListFilters filtersFromRoute(const RoutePresets& presets, const QString& se
     return f;
 }
 
+bool listAtRest(FetchStatus status, bool hasList)
+{
+    return hasList && (status == FetchStatus::loaded || status == FetchStatus::error);
+}
+
 std::optional<std::int64_t> pageToLoadOnScroll(const PagingProbe& p)
 {
-    if (p.offset < 0.9 * p.maxExtent || p.status != FetchStatus::loaded || !p.hasList)
+    if (p.offset < 0.9 * p.maxExtent || !listAtRest(p.status, p.hasList))
         return std::nullopt;
     const bool more = p.hasMore || (p.total && std::int64_t(p.loaded) < *p.total);
     if (!more)

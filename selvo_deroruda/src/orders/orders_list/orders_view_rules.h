@@ -62,8 +62,11 @@ struct PagingProbe final {
     milliseconds now{0};
 };
 inline constexpr milliseconds kLoadMoreSpacing{1500};
+// The list is held and nothing loads: loaded, or a refused write beside the
+// list (a failed load holds none), which leaves the list as it was.
+[[nodiscard]] bool listAtRest(FetchStatus status, bool hasList);
 // The page to ask for after a scroll, or none: from 90 % of the extent, only
-// while loaded, when more pages exist, more than 1500 ms after the last ask.
+// while the list is at rest, when more pages exist, more than 1500 ms after the last ask.
 [[nodiscard]] std::optional<std::int64_t> pageToLoadOnScroll(const PagingProbe& probe);
 
 // --- visible orders ---

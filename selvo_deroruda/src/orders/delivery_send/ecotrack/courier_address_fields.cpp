@@ -19,6 +19,11 @@ Q_LOGGING_CATEGORY(lcCommunes, "selvo.ui.communes")
 
 }  // namespace
 
+std::string stateCodeText(int n)
+{
+    return n > 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() : std::string();
+}
+
 QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(DeliveryCallsRef calls, std::string countryCode,
                                                                  std::string stateCode)
 {

@@ -28,6 +28,10 @@ namespace selvo::ui {
 
 class Clock;
 
+// The platform's code of state (wilaya) `n` in a commune ask: two digits ("05");
+// empty for none (0).
+[[nodiscard]] std::string stateCodeText(int n);
+
 // GET /cities with exactly countryCode and stateCode through `calls`; none when it fails.
 QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(DeliveryCallsRef calls, std::string countryCode,
                                                                  std::string stateCode);

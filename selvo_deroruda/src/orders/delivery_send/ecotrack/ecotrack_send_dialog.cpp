@@ -37,7 +37,10 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace selvo::ui {
 
@@ -194,7 +197,8 @@ public:
         connect(m_amount, &RuledTextField::edited, this, [this](const QString& t) { m_request.montant = formNumberOf(t).value_or(0); });
 
         m_selectedState = int(m_request.codeWilaya);
-        if (m_selectedState > 0)
+        // Algeria's own list now; another country's is asked once the form is placed.
+        if (m_selectedState > 0 && m_country == "DZ")
             loadCitiesForState(m_selectedState);
         else
             fillCommunes();
@@ -211,7 +215,14 @@ public:
     QCoro::Task<std::any> submit()
     {
         QPointer<EcotrackSendForm> guard(this);
+        // The panel may close while the send is on its way: its outcome is told over the window then.
+        const QPointer<QWidget> told(window());
         const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
+        const QString sent = t.orderSentToEcotrackSuccessfully();
+        CourierSendFailureTexts failureTexts{.unknownError = t.unknownError(), .outcomeUnknown = t.outcomeUnknown()};
+        failureTexts.createdNotRecorded = [created = t.createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
+            return QString(created).arg(tracking);
+        };
         const AuthBloc* auth = AuthBloc::of(this);
         EcotrackOrderCreateRequest request = m_request;
         const Order order = m_order;
@@ -225,15 +236,31 @@ public:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!guard)
-            co_return std::any();
         if (!failure) {
-            showSuccessSnackBar(this, t.orderSentToEcotrackSuccessfully());
-            closePanel();
+            if (told)
+                showSuccessSnackBar(told, sent);
+            if (guard)
+                closePanel();
             co_return std::any(true);
+        }
+        if (!guard) {
+            try {
+                settleCourierSendFailure(told, failure, failureTexts, {}, {});
+            } catch (...) {
+            }
+            co_return std::any();
         }
         settleFailure(failure);
         co_return std::any();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        RetranslatedForm::showEvent(event);
+        // Placed: the retries of a failed list wait on the window's clock.
+        if (!std::exchange(m_started, true) && m_selectedState > 0 && m_country != "DZ")
+            loadApiCommunes(m_selectedState);
     }
 
 private:
@@ -345,7 +372,7 @@ private:
 
     QCoro::Task<> loadApiCommunes(int number)
     {
-        auto asking = m_fields->communes.ask(this, m_country, std::to_string(number), RootScope::clockOf(this), kCommuneRetries);
+        auto asking = m_fields->communes.ask(this, m_country, stateCodeText(number), RootScope::clockOf(this), kCommuneRetries);
         fillCommunes();
         std::optional<LatestCommunes::Asked> answer = co_await std::move(asking);
         if (!answer)
@@ -426,6 +453,7 @@ private:
     std::vector<QString> m_communes;
     std::optional<LaravelValidationError> m_error;
     bool m_blocked = false;
+    bool m_started = false;
     AlertCard* m_errorCard;
     QLabel* m_errorLines;
     std::unique_ptr<CourierAddressFields> m_fields;

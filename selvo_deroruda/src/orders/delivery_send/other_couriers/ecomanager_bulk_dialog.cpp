@@ -180,6 +180,7 @@ public:
         logo->setFixedSize(20, 20);
         progressRow->addWidget(logo);
         m_progressText = new QLabel;
+        m_progressText->setObjectName(QStringLiteral("ecoProgressText"));
         progressRow->addWidget(m_progressText);
         m_progress = new QProgressBar;
         m_progress->setTextVisible(false);
@@ -268,8 +269,7 @@ private:
                            .arg(m_bulk->failedCount());
         m_summary->setText(summary);
         m_progressCard->setVisible(m_bulk->isSending());
-        m_progressText->setText(QString::fromUtf8("جاري الإرسال... (") + QString::number(m_bulk->successCount())
-                                + QLatin1Char('/') + QString::number(count) + QLatin1Char(')'));
+        m_progressText->setText(t.sending(m_bulk->successCount(), qint64(count)));
         m_progress->setRange(0, int(std::max<std::size_t>(count, 1)));
         m_progress->setValue(m_bulk->successCount());
         m_model->refresh();

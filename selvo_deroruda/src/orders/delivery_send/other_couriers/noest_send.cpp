@@ -261,22 +261,23 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
             co_return std::any(true);
         const Order order = formGuard->order();
         const NoestOrderCreateRequest request = formGuard->request();
+        // The panel may close while the send is on its way: its outcome is told over the window then.
+        const QPointer<QWidget> told(formGuard->window());
         std::exception_ptr failure;
         try {
             co_await service->send(order, request);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!formGuard)
-            co_return std::any(true);
         if (!failure) {
-            showSuccessSnackBar(formGuard, texts.sent);
+            if (told)
+                showSuccessSnackBar(told, texts.sent);
             co_return std::any(true);
         }
         const SendFailure sorted = sortSendFailure(failure);
         if (sorted.kind == SendFailureKind::other)
             qCWarning(courierSendLog).noquote() << "Unexpected error:" << courierText(describeDeliveryError(failure));
-        reportCourierFailure(formGuard, sorted, texts);
+        reportCourierFailure(told, sorted, texts);
         co_return std::any(true);
     };
     openCourierFormPanel(context, std::move(o), QStringLiteral("noest"));

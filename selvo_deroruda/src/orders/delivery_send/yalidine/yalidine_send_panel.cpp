@@ -293,7 +293,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     o.showCancelButton = true;
     o.popOnSuccess = true;
     o.validate = [formGuard] { return formGuard && formGuard->check(); };
-    o.onSubmit = [formGuard, service, guard, unexpected, sentText, pickupMessage, pickupField, exchangeMessage,
+    o.onSubmit = [formGuard, service, unexpected, sentText, pickupMessage, pickupField, exchangeMessage,
                   exchangeField]() -> QCoro::Task<std::any> {
         if (!formGuard)
             co_return std::any();
@@ -310,6 +310,8 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
             throw inlineErrorForForm(*check);
         }
         formGuard->setInline(std::nullopt);
+        // The panel may close while the send is on its way: its outcome is told over the window then.
+        const QPointer<QWidget> told(formGuard->window());
         std::exception_ptr sendFailure;
         try {
             co_await service->send(orderToSend, r);
@@ -317,6 +319,12 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
             sendFailure = std::current_exception();
         }
         const YalidineSendOutcome outcome = yalidineSendOutcome(sendFailure, unexpected);
+        if (!formGuard && (outcome.inlineError || outcome.snackError)) {
+            if (told)
+                showErrorSnackBar(told, outcome.snackError ? *outcome.snackError
+                                                           : QString::fromStdString(outcome.inlineError->message()));
+            co_return std::any();
+        }
         if (outcome.inlineError) {
             if (formGuard)
                 formGuard->setInline(outcome.inlineError);
@@ -325,8 +333,8 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         // Any other failure left the order unsent too: the panel stays with what was typed.
         if (outcome.snackError)
             throw inlineErrorForForm(LaravelValidationError(outcome.snackError->toStdString(), {}));
-        if (guard)
-            showSuccessSnackBar(guard, sentText);
+        if (told)
+            showSuccessSnackBar(told, sentText);
         co_return std::any(true);
     };
     auto* dialog = new FormDialog(std::move(o));

@@ -103,6 +103,8 @@ public:
     QCoro::Task<std::any> submit()
     {
         QPointer<MaystroSendForm> guard(this);
+        // The panel may close while the send is on its way: its outcome is told over the window then.
+        const QPointer<QWidget> told(window());
         const auto& t = storesTexts(this).app().orders().dialogs();
         const QString success = t.maystro().orderSentToMaystroSuccessfully();
         CourierSendFailureTexts failureTexts{.unknownError = t.maystro().unknownError(),
@@ -121,12 +123,12 @@ public:
             failure = std::current_exception();
         }
         if (!failure) {
-            if (guard)
-                showSuccessSnackBar(guard, success);
+            if (told)
+                showSuccessSnackBar(told, success);
             co_return std::any(true);
         }
         settleCourierSendFailure(
-            guard.data(), failure, failureTexts,
+            told.data(), failure, failureTexts,
             [guard](const LaravelValidationError& error) {
                 if (guard)
                     guard->showServerErrors(error);
@@ -204,7 +206,7 @@ private:
         m_selectedState = n;
         m_selectedCity.clear();
         const std::optional<StateRecord> wilaya = n > 0 ? getStateByCode(QString::number(n)) : std::nullopt;
-        m_request.stateCode = n > 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() : std::string();
+        m_request.stateCode = stateCodeText(n);
         // The commune number belongs to the wilaya left.
         m_request.cityCode.reset();
         m_request.deliveryAddress.city.clear();
@@ -233,7 +235,7 @@ private:
     QCoro::Task<> loadCommunes(int n)
     {
         const std::string country = m_country.empty() ? std::string("DZ") : m_country;
-        const std::string code = n > 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() : std::string();
+        const std::string code = stateCodeText(n);
         auto asking = m_fields->communes.ask(this, country, code, RootScope::clockOf(this), kMaystroCommuneRetries);
         renderCommunes();
         std::optional<LatestCommunes::Asked> answer = co_await std::move(asking);

@@ -34,7 +34,7 @@ Order dialogOrder(ordered_json extra = ordered_json::object())
 
 Store securityStore(bool fingerprintOption)
 {
-    ordered_json s = *StoresTestEnv::server().find("stores", "s1");
+    ordered_json s = StoresTestEnv::server().item("stores", "s1");
     s["integrations"]["security"] = {{"active", true},
                                      {"options", {{"ip", {{"active", true}}}, {"phone", {{"active", true}}},
                                                   {"fingerprint", {{"active", fingerprintOption}}}}}};
@@ -145,7 +145,7 @@ TEST_F(OrderActionsDialogsTest, BlockPossibilitiesAndMessages)
     EXPECT_EQ(readDeviceFingerprint(hidden), "");
     EXPECT_FALSE(blockPossibilities(hidden, securityStore(true))->canBlockFingerprint);
     EXPECT_TRUE(blockPossibilities(dialogOrder({{"metadata", {{"deviceFingerprint", "fp-1"}}}}), securityStore(true))->canBlockFingerprint);
-    ordered_json unguarded = *StoresTestEnv::server().find("stores", "s1");
+    ordered_json unguarded = StoresTestEnv::server().item("stores", "s1");
     unguarded["integrations"].erase("security");
     EXPECT_EQ(blockPossibilities(blank, parseModel<Store>(unguarded.dump())), std::nullopt);
 

@@ -10,10 +10,13 @@
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_form_dialog.h"
 #include "selvo_deroruda/src/orders/order_actions/tests/order_actions_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/switch_tile.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,7 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -275,6 +280,41 @@ TEST_F(ParcelSendFormTest, AHubAnsweredAfterAnotherChoiceLeavesThatChoiceInTheRe
             return visible<QWidget>(QStringLiteral("parcelSendForm")) == nullptr;
         }));
     }
+}
+
+// Pickup chosen while the order's communes are on their way: the wilaya's hub,
+// answering after the list, does not undo the office of the commune it names.
+TEST_F(ParcelSendFormTest, PickupChosenWhileTheCommunesLoadKeepsTheCommunesOwnOffice)
+{
+    selvo::testing::AnswerGate gate;
+    auto asks = std::make_shared<std::atomic<int>>(0);
+    StoresTestEnv::server().route(
+        "GET", "/cities", [held = gate.held(), asks](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+            if (++*asks >= 2)  // the form's own; the first builds the request
+                held.wait_for(std::chrono::seconds(60));
+            return std::nullopt;
+        });
+    // Commune 22 is the index 21: Oran, with an office of its own.
+    auto running = showParcelSendFormDialog(window.get(), bindings(true),
+                                            formOrder({{"shippingType", "home"}, {"shippingCity", "22"}}), store(), zrLikeIds);
+    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(QStringLiteral("parcelCitiesLoading")) != nullptr; }));
+    hubDelay = 1000;
+    auto* pickup = visible<SwitchTile>(QStringLiteral("pickupFromOffice"));
+    ASSERT_NE(pickup, nullptr);
+    pickup->toggle()->click();
+    settle();
+    ASSERT_EQ(hubAsks.size(), 1u);
+    hubDelay = 0;
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(QStringLiteral("parcelCitiesLoading")) == nullptr; }));
+    settle();
+    advance(1200);
+    settle();
+    click(buttonWithText(QStringLiteral("Save")));
+    ASSERT_TRUE(waitFor([&] { return sent.size() == 1; }));
+    EXPECT_EQ(sent[0].deliveryType, ParcelSendDeliveryType::pickupPoint);
+    EXPECT_EQ(sent[0].deliveryAddress.city, "Oran");
+    EXPECT_EQ(sent[0].hubId, "hub-31-0");
 }
 
 TEST_F(ParcelSendFormTest, AParcelCreatedButNotRecordedBlocksASecondSubmit)

@@ -166,7 +166,7 @@ TEST_F(DeliveryMenusTest, ACancelConfirmedLaterKeepsWhatWasWrittenMeanwhile)
         trigger(menu, QString::fromLatin1(c.action));
         auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
         ASSERT_NE(dialog, nullptr);
-        ordered_json tagged = *StoresTestEnv::server().find("orders", id);
+        ordered_json tagged = StoresTestEnv::server().item("orders", id);
         tagged["metadata"]["customOrderTagHistories"] = ordered_json::array({{{"name", "VIP"}}});
         StoresTestEnv::server().put("orders", tagged);
         StoresTestEnv::server().clearLog();

@@ -141,6 +141,80 @@ TEST_F(OrderFormStateTest, ShippingTablesOfTheLinesAreLoadedOnce)
     EXPECT_TRUE(state->values().shippingCity.isEmpty());
 }
 
+// The table chosen last is the one the form keeps: an earlier choice whose
+// answer comes after it replaces neither the table nor its id.
+TEST_F(OrderFormStateTest, AnEarlierTableChoiceAnsweredLateLeavesTheLastOne)
+{
+    auto calls = std::make_shared<OrderFormCalls>(*sdkOrderFormCalls());
+    int answered = 0;
+    calls->findShippingPrice = [find = calls->findShippingPrice, &answered, this](QString id) -> QCoro::Task<ShippingPrice> {
+        if (id == QLatin1String("sp-express"))
+            co_await ClockDelay{&clock, milliseconds(1000)};  // answers once the test clock moves
+        auto finding = find(id);
+        ShippingPrice table = co_await std::move(finding);
+        ++answered;
+        co_return table;
+    };
+    // p61 uses sp-home, p62 sp-express: the form opens on sp-home.
+    OrderFormState state(OrderFormState::Options{.order = orderWithLines({{"p61", 1}, {"p62", 1}}, ""),
+                                                 .store = store("s1"),
+                                                 .calls = calls,
+                                                 .clock = &clock});
+    state.start();
+    ASSERT_TRUE(waitUntil([&] { return state.selectedShippingPrice() && answered == 1; }));
+    EXPECT_EQ(state.selectedShippingPrice()->id, "sp-home");
+
+    state.chooseShippingPrice(QStringLiteral("sp-express"));
+    state.chooseShippingPrice(QStringLiteral("sp-home"));
+    ASSERT_TRUE(waitUntil([&] { return answered == 2; }));
+    clock.advance(milliseconds(1000));
+    ASSERT_TRUE(waitUntil([&] { return answered == 3; }));
+    EXPECT_EQ(state.selectedShippingPriceId(), std::optional<QString>(QStringLiteral("sp-home")));
+    ASSERT_TRUE(state.selectedShippingPrice());
+    EXPECT_EQ(state.selectedShippingPrice()->id, "sp-home");
+}
+
+// The lines' shipping tables are those of the lines as they are now: a line
+// taken out while the tables of the lines before were still being read leaves
+// its table out.
+TEST_F(OrderFormStateTest, TheLineTablesFollowTheLatestLines)
+{
+    auto calls = std::make_shared<OrderFormCalls>(*sdkOrderFormCalls());
+    int slowAnswered = 0;
+    calls->findProduct = [find = calls->findProduct, &slowAnswered, this](QString id) -> QCoro::Task<Product> {
+        const bool slow = id == QLatin1String("p62");
+        if (slow)
+            co_await ClockDelay{&clock, milliseconds(1000)};  // answers once the test clock moves
+        auto finding = find(id);
+        Product product = co_await std::move(finding);
+        slowAnswered += slow ? 1 : 0;
+        co_return product;
+    };
+    // p61 uses sp-home, p62 sp-express.
+    OrderFormState state(OrderFormState::Options{.order = orderWithLines({{"p61", 1}}, ""),
+                                                 .store = store("s1"),
+                                                 .calls = calls,
+                                                 .clock = &clock});
+    state.start();
+    const std::vector<QString> home{QStringLiteral("sp-home")};
+    ASSERT_TRUE(waitUntil([&] { return state.shippingPriceIds() == home && state.selectedShippingPrice(); }));
+    Product p62;
+    p62.id = "p62";
+    p62.name = "p62";
+    p62.price = 1000;
+    state.addProduct(p62);
+    state.removeOrderItemAt(1);
+    settle();
+    EXPECT_EQ(state.shippingPriceIds(), home);
+    clock.advance(milliseconds(1000));
+    ASSERT_TRUE(waitUntil([&] { return slowAnswered == 1; }));
+    settle();
+    EXPECT_EQ(state.shippingPriceIds(), home);
+    EXPECT_FALSE(state.shippingPriceList());  // one table: nothing to pick from
+    ASSERT_TRUE(state.selectedShippingPrice());
+    EXPECT_EQ(state.selectedShippingPrice()->id, "sp-home");
+}
+
 TEST_F(OrderFormStateTest, RecalculationCountdown)
 {
     // A store with countries: no "DZ" default, so the order keeps no country.
@@ -342,7 +416,7 @@ TEST_F(OrderFormStateTest, UpdateKeepsWhatTheServerGainedMeanwhile)
     auto state = open(order("o-review"), store("s9"));
     settle();
     // A courier link and a history entry written after the form opened.
-    ordered_json stored = *server().find("orders", "o-review");
+    ordered_json stored = server().item("orders", "o-review");
     stored["metadata"]["delivery"] = {{"status", "pending"}, {"service", "yalidine"}};
     const ordered_json entry = {{"createdAt", "2026-12-15T10:00:00.000Z"}, {"status", "review"},
                                 {"deliveryStatus", "pending"}, {"paymentStatus", "unpaid"},
@@ -357,7 +431,7 @@ TEST_F(OrderFormStateTest, UpdateKeepsWhatTheServerGainedMeanwhile)
     EXPECT_FALSE(body.contains("status"));
     EXPECT_FALSE(body.contains("paymentStatus"));
     EXPECT_FALSE(body.contains("deliveryStatus"));
-    const ordered_json saved = *server().find("orders", "o-review");
+    const ordered_json saved = server().item("orders", "o-review");
     EXPECT_EQ(saved["metadata"]["delivery"]["service"], "yalidine");
     EXPECT_EQ(saved["metadata"]["history"].size(), 3u);
     EXPECT_EQ(saved["metadata"]["note"], "Appeler avant midi");
@@ -370,7 +444,7 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
     auto state = open(order("o-review"), store("s9"));
     settle();
     // A status swipe in the list, a courier hand-over's address, a teammate's lines.
-    ordered_json stored = *server().find("orders", "o-review");
+    ordered_json stored = server().item("orders", "o-review");
     stored["status"] = "accepted";
     stored["shippingAddress"] = "Bureau Bab Ezzouar";
     stored["items"].erase(1);
@@ -381,7 +455,7 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
     ASSERT_EQ(state->saveStatus(), SaveStatus::success);
     const auto body = server().requests("PUT", "/orders/o-review")[0].json();
     EXPECT_EQ(body, (ordered_json{{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}));
-    ordered_json saved = *server().find("orders", "o-review");
+    ordered_json saved = server().item("orders", "o-review");
     EXPECT_EQ(saved["customerName"], "Nadia Belkacem");
     EXPECT_EQ(saved["status"], "accepted");
     EXPECT_EQ(saved["shippingAddress"], "Bureau Bab Ezzouar");
@@ -391,7 +465,7 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
     EXPECT_EQ(state->values().shippingAddress, QStringLiteral("Bureau Bab Ezzouar"));
 
     // The name changed elsewhere again; the form's lines go, the name stays the server's.
-    stored = *server().find("orders", "o-review");
+    stored = server().item("orders", "o-review");
     stored["customerName"] = "Nadia H.";
     server().put("orders", stored);
     server().clearLog();
@@ -403,7 +477,7 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
     const auto second = server().requests("PUT", "/orders/o-review")[0].json();
     EXPECT_FALSE(second.contains("customerName"));
     ASSERT_TRUE(second.contains("items"));
-    saved = *server().find("orders", "o-review");
+    saved = server().item("orders", "o-review");
     EXPECT_EQ(saved["customerName"], "Nadia H.");
     ASSERT_EQ(saved["items"].size(), 1u);
     EXPECT_EQ(saved["items"][0]["quantity"], 5);

@@ -434,6 +434,43 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
     }
 }
 
+// The reviewer's own order: no warning, and none comes up over the form (taking
+// what was typed with it) while the session is checked and knows no user.
+TEST_F(AppFixture, TheReviewersOwnOrderKeepsItsFormWhileTheSessionIsChecked)
+{
+    useLanguage("en");
+    signInAs("confirmer@selvo.dz", "confirm1234");
+    const QString location = QStringLiteral("/stores/s9/orders/o-review");
+    goToTheStoresList();
+    AppFixture::application->router()->go(location);
+    ASSERT_TRUE(settleStorePage(location));
+    // The page shows a blank form until the order is in: the order's own form.
+    QPointer<CreateOrUpdateOrderForm> form;
+    ASSERT_TRUE(waitUntil([&] {
+        form = visible<CreateOrUpdateOrderForm>();
+        return form && form->state().order() && form->state().order()->id == "o-review";
+    }, 8000));
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("reviewWarningNext")), nullptr);
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("customerName")) != nullptr; }));
+    QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QStringLiteral(" Jr"));
+    const QString typed = form->state().values().customerName;
+    ASSERT_TRUE(typed.endsWith(QStringLiteral(" Jr")));
+
+    bool checking = false;
+    const QMetaObject::Connection seen = QObject::connect(&authBloc(), &AuthBloc::stateChanged, [&](const AuthStatePtr& s) {
+        checking = checking || !s->signedIn();
+    });
+    authBloc().add(AuthCheck{});
+    ASSERT_TRUE(waitUntil([&] { return checking && authBloc().state()->signedIn(); }, 8000));
+    QObject::disconnect(seen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(visible<CreateOrUpdateOrderForm>(), form.data());
+    EXPECT_EQ(visible<QPushButton>(QStringLiteral("reviewWarningNext")), nullptr);
+    EXPECT_EQ(form->state().values().customerName, typed);
+}
+
 TEST_F(AppFixture, OrderPageNewFormScreenshots)
 {
     signInDemo();

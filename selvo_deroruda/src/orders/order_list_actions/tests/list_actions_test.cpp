@@ -52,7 +52,7 @@ public:
     void useStore(const ordered_json& integrations, std::optional<ordered_json> members = std::nullopt,
                   std::optional<std::string> owner = std::nullopt)
     {
-        ordered_json s = *server().find("stores", "s1");
+        ordered_json s = server().item("stores", "s1");
         for (const auto& [key, value] : integrations.items())
             s["integrations"][key] = value;
         if (members)
@@ -487,7 +487,7 @@ TEST_F(ListActionsTest, ActionsTakeOnlyTheScreensStore)
     const ordered_json integrations = {{"payment", kPayment}, {"metaPixel", kOnePixel}, {"security", kPhoneSecurity}};
     useStore(integrations);
     const auto otherCurrent = [&] {
-        ordered_json other = *server().find("stores", "s1");
+        ordered_json other = server().item("stores", "s1");
         for (const auto& [key, value] : integrations.items())
             other["integrations"][key] = value;
         other["id"] = "s2";
@@ -511,8 +511,10 @@ TEST_F(ListActionsTest, ActionsTakeOnlyTheScreensStore)
     server().clearLog();
     assign->submit();
     ASSERT_TRUE(waitFor([&] { return !dialog("assignDialog"); }));
+    EXPECT_TRUE(snackShows(QStringLiteral("Another store was opened: the orders were left as they were")));
     EXPECT_TRUE(server().requests("POST", "/orders/assignMany").empty());
     EXPECT_EQ(selection.size(), 2u);
+    advance(12000);
 
     QMenu other;
     fillRowActionsMenu(other, host, order, {});
@@ -525,6 +527,57 @@ TEST_F(ListActionsTest, ActionsTakeOnlyTheScreensStore)
     EXPECT_TRUE(snackShows(QStringLiteral("No members in this store")));
     EXPECT_FALSE(dialog("assignDialog"));
     EXPECT_TRUE(server().requests("POST", "/orders/assignMany").empty());
+}
+
+// The store switched and the page went while the assignment was on its way:
+// the dialog closes once the answer is in, and the window tells how it ended.
+TEST_F(ListActionsTest, AnAssignmentOnItsWayWhenThePageGoesStillTellsItsOutcome)
+{
+    openPage();
+    useStore(ordered_json::object());
+    struct Case {
+        const char* what;
+        bool single;  // one order's assignment, from its row
+        std::optional<Answer> answer;  // none: the stand-in's own
+        QString shown;
+    } cases[] = {
+        {"one assigned", true, std::nullopt, QStringLiteral("Order assigned successfully")},
+        {"one refused", true, Answer::json(500, {{"message", "Server Error"}}), QStringLiteral("Error assigning order:")},
+        {"assigned", false, Answer::json(200, ordered_json::object()), QStringLiteral("Successfully assigned 2 order(s)")},
+        {"refused", false, Answer::json(500, {{"message", "Server Error"}}), QStringLiteral("Error assigning orders:")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.screen = show(new QWidget);
+        select({listOrderJson("o3532", "pending"), listOrderJson("o3533", "pending")});
+        selvo::testing::AnswerGate gate;
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        server().route("POST", c.single ? "/orders/assign" : "/orders/assignMany",
+                       [held = gate.held(), arrived, answer = c.answer](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+                           if (arrived->exchange(true))
+                               return std::nullopt;  // one request each
+                           held.wait_for(std::chrono::seconds(60));
+                           return answer;
+                       });
+        const char* name = c.single ? "singleAssignDialog" : "assignDialog";
+        if (c.single)
+            showAssignDialogForSingleOrder(host, *selection.front());
+        else
+            handleBulkAction(host, QStringLiteral("assign"));
+        settle();
+        ASSERT_TRUE(dialog(name));
+        dialog(name)->submit();
+        ASSERT_TRUE(waitFor([&] { return arrived->load(); }));
+        delete screen.data();
+        settle();
+        gate.open();
+        EXPECT_TRUE(waitFor([&] {
+            advance(200);
+            return !dialog(name) && snackText().contains(c.shown);
+        })) << snackText().toStdString();
+        EXPECT_EQ(selection.size(), 2u);  // the list it belonged to went with the page
+        advance(12000);
+    }
 }
 
 TEST_F(ListActionsTest, SingleAssignmentKeepsTheSelection)

@@ -229,6 +229,34 @@ public:
     {
         return server().requests("GET", "/orders").back().queryValues(key);
     }
+    // Clicks the product chip of the bar; its picker is open once the button's name is given.
+    QPointer<QAbstractButton> openProductChipPicker(OrdersView* view)
+    {
+        currentView = view;
+        control(view, QStringLiteral("product"));
+        QPointer<QAbstractButton> button = window->findChild<QAbstractButton*>(QStringLiteral("filterChip_product"));
+        if (!button)
+            return nullptr;
+        click(button);
+        advance(400);
+        if (!waitFor([&] { return window->findChild<QWidget*>(QStringLiteral("productPickerView")) != nullptr; }))
+            return nullptr;
+        return button;
+    }
+    // Picks the embroidered robe in the open product picker: the list is loaded narrowed to it.
+    void pickTheRobe()
+    {
+        Product robe;
+        robe.id = "p100";
+        robe.name = "Robe kabyle brodée main";
+        const std::size_t before = loads();
+        Route* panel = Route::of(window->findChild<QWidget*>(QStringLiteral("productPickerView")));
+        ASSERT_NE(panel, nullptr);
+        panel->close(std::any(robe));
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return loads() > before; }));
+        EXPECT_EQ(lastQuery("products"), std::vector<std::string>{"p100"});
+    }
     void type(QLineEdit* field, const QString& text)
     {
         field->setFocus();
@@ -739,31 +767,26 @@ TEST_F(ToolbarScreenTest, TheSavedFilterEditorFollowsALanguageChosenAfterTheList
 
 TEST_F(ToolbarScreenTest, TheProductFilterPicksFromTheRouteStoreAndKeepsTheCurrentStore)
 {
-    OrdersView* view = openOrders(1280, 800);
-    currentView = view;
-    control(view, QStringLiteral("product"));
-    auto* button = window->findChild<QAbstractButton*>(QStringLiteral("filterChip_product"));
-    ASSERT_NE(button, nullptr);
-    click(button);
-    advance(400);
+    ASSERT_TRUE(openProductChipPicker(openOrders(1280, 800)));
     // No store step: the products of the route's store are listed at once.
-    ASSERT_TRUE(waitFor([&] { return window->findChild<QWidget*>(QStringLiteral("productPickerView")) != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/products").empty(); }));
     EXPECT_EQ(server().requests("GET", "/products").back().queryValues("store_id"), std::vector<std::string>{"s1"});
-    Product robe;
-    robe.id = "p100";
-    robe.name = "Robe kabyle brodée main";
-    const std::size_t before = loads();
-    Route* panel = Route::of(window->findChild<QWidget*>(QStringLiteral("productPickerView")));
-    ASSERT_NE(panel, nullptr);
-    panel->close(std::any(robe));
-    advance(400);
-    ASSERT_TRUE(waitFor([&] { return loads() > before; }));
-    EXPECT_EQ(lastQuery("products"), std::vector<std::string>{"p100"});
+    pickTheRobe();
     EXPECT_EQ(stores->state().store->id, "s1");
     auto* chip = qobject_cast<ActiveFilterChip*>(window->findChild<QWidget*>(QStringLiteral("filterChip_product")));
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->label(), QStringLiteral("Robe kabyle bro..."));
+}
+
+// The chips are made again while the product chip's picker is open (the window
+// narrowed under it): the product picked still narrows the list.
+TEST_F(ToolbarScreenTest, AProductPickedAfterTheChipsWereMadeAgainNarrowsTheList)
+{
+    const QPointer<QAbstractButton> button = openProductChipPicker(openOrders(1280, 800));
+    ASSERT_FALSE(button.isNull());
+    window->resize(560, 800);
+    ASSERT_TRUE(waitFor([&] { return button.isNull(); }));
+    pickTheRobe();
 }
 
 // The product entry of the bar's menu: the picker dismissed leaves the filters
@@ -795,13 +818,7 @@ TEST_F(ToolbarScreenTest, TheBarMenusProductEntryFiltersByThePickedProduct)
         << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : std::string("none"));
 
     openPicker();
-    Product robe;
-    robe.id = "p100";
-    robe.name = "Robe kabyle brodée main";
-    Route::of(window->findChild<QWidget*>(QStringLiteral("productPickerView")))->close(std::any(robe));
-    advance(400);
-    ASSERT_TRUE(waitFor([&] { return loads() > before; }));
-    EXPECT_EQ(lastQuery("products"), std::vector<std::string>{"p100"});
+    pickTheRobe();
 }
 
 TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
@@ -956,6 +973,31 @@ TEST_F(ToolbarScreenTest, TabWalksTheScreenInReadingOrderBothWays)
                                    tail;
         EXPECT_EQ(joined(walk(back, Qt::Key_Tab)), joined(chosen));
         EXPECT_EQ(joined(walk(add, Qt::Key_Backtab)), joined(reversed(chosen)));
+    }
+}
+
+// A language switch remakes the status tabs with their new labels: the focus
+// stays on the tab the merchant had, in the new language too.
+TEST_F(ToolbarScreenTest, TheFocusedStatusTabKeepsTheFocusAcrossALanguageSwitch)
+{
+    OrdersView* view = openOrders(1000, 800, Language::en);
+    auto* back = window->findChild<QWidget*>(QStringLiteral("ordersBack"));
+    ASSERT_TRUE(back);
+    ASSERT_GE(view->statusTabs()->chips().size(), 3u);
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), view->statusTabs()->chips()[2]);
+    const orders_toolbar::StatusTab had = view->statusTabs()->tabs()[2];
+    for (const Language language : {Language::fr, Language::ar}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        ASSERT_TRUE(waitFor([&] { return view->statusTabs()->tabs()[2].label != had.label; }));
+        settle();
+        ASSERT_GE(view->statusTabs()->chips().size(), 3u);
+        EXPECT_EQ(view->statusTabs()->tabs()[2].status, had.status);
+        EXPECT_EQ(QApplication::focusWidget(), view->statusTabs()->chips()[2])
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     }
 }
 

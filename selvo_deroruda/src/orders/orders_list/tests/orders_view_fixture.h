@@ -129,6 +129,28 @@ public:
             server().put("orders", o);
     }
 
+    // GET /orders answers 25 orders o3000 to o3024 of that status as page 1 of
+    // `total`, and later pages empty after `later`.
+    void routeFirstPageOf(const std::string& status, int total, std::chrono::milliseconds later = {})
+    {
+        std::vector<ordered_json> page;
+        for (int i = 0; i < 25; ++i)
+            page.push_back(orderJson("o30" + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), status, 10 + i));
+        server().route("GET", "/orders", [page, total, later](const selvo::testing::LoggedRequest& request)
+                                             -> std::optional<Answer> {
+            const std::vector<std::string> pages = request.queryValues("page");
+            const int number = pages.empty() ? 1 : std::stoi(pages[0]);
+            ordered_json data = ordered_json::array();
+            if (number == 1)
+                for (const auto& o : page)
+                    data.push_back(o);
+            Answer a =
+                Answer::json(200, {{"data", data}, {"meta", {{"total", total}, {"currentPage", number}, {"perPage", 25}}}});
+            a.delay = number == 1 ? std::chrono::milliseconds(0) : later;
+            return a;
+        });
+    }
+
     bool subscribed(const std::string& channel, const std::string& action = "subscribe")
     {
         return waitFor([&] {

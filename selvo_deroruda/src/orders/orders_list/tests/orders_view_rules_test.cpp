@@ -69,7 +69,7 @@ TEST(OrdersViewRules, RoutePresetsKeepKnownStatusesAndCouriers)
     EXPECT_FALSE(filtersFromRoute(p, {}).deliveryService);
 }
 
-TEST(OrdersViewRules, PagingAsksPastNinetyPercentOnlyWhenLoadedAndSpacedApart)
+TEST(OrdersViewRules, PagingAsksPastNinetyPercentOnlyWithTheListAtRestAndSpacedApart)
 {
     // Meta {total 70, currentPage 1, perPage 25}: more pages exist.
     PagingProbe p;
@@ -93,6 +93,8 @@ TEST(OrdersViewRules, PagingAsksPastNinetyPercentOnlyWhenLoadedAndSpacedApart)
         {"below 90 %", [](PagingProbe& q) { q.offset = 899; }, std::nullopt},
         {"while loading", [](PagingProbe& q) { q.status = FetchStatus::loading; }, std::nullopt},
         {"no list", [](PagingProbe& q) { q.hasList = false; }, std::nullopt},
+        {"a refused write beside the list", [](PagingProbe& q) { q.status = FetchStatus::error; }, 2},
+        {"a failed load", [](PagingProbe& q) { q.status = FetchStatus::error; q.hasList = false; }, std::nullopt},
         {"1500 ms after the last", [](PagingProbe& q) { q.lastLoadMoreAt = milliseconds(8500); }, std::nullopt},
         {"1501 ms after the last", [](PagingProbe& q) { q.lastLoadMoreAt = milliseconds(8499); }, 2},
         {"total known, fewer loaded", [](PagingProbe& q) { q.hasMore = false; }, 2},

@@ -26,8 +26,11 @@
 #include "testing/stand_in/stand_in_server.h"
 #include "selvo_deroruda/src/orders/orders_list/tests/orders_view_fixture.h"
 #include "testing/stand_in/write_refusals.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
+
+#include <atomic>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -206,20 +209,7 @@ TEST_F(OrdersViewTest, ARowThatSlidUnderThePointerBeforeTheReleaseTakesNoClick)
 
 TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock)
 {
-    std::vector<ordered_json> page;
-    for (int i = 0; i < 25; ++i)
-        page.push_back(orderJson("o30" + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "pending", 10 + i));
-    server().route("GET", "/orders", [page](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
-        const std::vector<std::string> pages = request.queryValues("page");
-        const int number = pages.empty() ? 1 : std::stoi(pages[0]);
-        ordered_json data = ordered_json::array();
-        if (number == 1)
-            for (const auto& o : page)
-                data.push_back(o);
-        Answer a = Answer::json(200, {{"data", data}, {"meta", {{"total", 70}, {"currentPage", number}, {"perPage", 25}}}});
-        a.delay = std::chrono::milliseconds(number == 1 ? 0 : 300);
-        return a;
-    });
+    routeFirstPageOf("pending", 70, std::chrono::milliseconds(300));
     OrdersView* view = openOrders(1280, 800);
     QScrollBar* bar = view->rows()->verticalScrollBar();
     ASSERT_TRUE(waitFor([&] { return bar->maximum() > 0; }));  // the rows are laid out after the answer
@@ -323,6 +313,40 @@ TEST_F(OrdersViewTest, ARefusedStatusChangeFromTheCardMenuIsToldAndTheNextOneGoe
     EXPECT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
 }
 
+// A refused status change leaves the list as it was, paging on: Load More
+// stays and scrolling to the end asks the next page.
+TEST_F(OrdersViewTest, ARefusedStatusChangeKeepsThePagingGoing)
+{
+    routeFirstPageOf("processing", 70);
+    OrdersView* view = openOrders(1280, 800);
+    QScrollBar* bar = view->rows()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 0; }));
+    const auto pageTwoAsked = [&] {
+        for (const auto& r : server().requests("GET", "/orders"))
+            if (r.queryValues("page") == std::vector<std::string>{"2"})
+                return true;
+        return false;
+    };
+    for (const auto& c : selvo::testing::writeRefusals()) {
+        SCOPED_TRACE(c.what);
+        server().script("PUT", "/orders/o3000", c.answer, 1);
+        OrderUpdate update;
+        update.storeId = "s1";
+        update.status = OrderStatus::completed;
+        // The list still shows the refusal before: the wait is for this one.
+        const std::size_t sent = server().requests("PUT", "/orders/o3000").size();
+        view->bloc().add(orders_event::Update{"o3000", update});
+        ASSERT_TRUE(waitFor([&] {
+            return server().requests("PUT", "/orders/o3000").size() > sent &&
+                   view->bloc().state().status == FetchStatus::error;
+        }, 8000));
+        EXPECT_TRUE(waitFor([&] { return view->rows()->loadMoreButton()->isVisible(); }));
+        advance(11000);  // the error bar goes
+    }
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(waitFor([&] { return pageTwoAsked(); }));
+}
+
 TEST_F(OrdersViewTest, TheColumnSetIsChosenFromTheFirstWidthAndKept)
 {
     using C = orders_list::OrderColumn;
@@ -387,6 +411,47 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
     ASSERT_TRUE(view->focusedOrder());
     escapeInAField();
     EXPECT_FALSE(view->focusedOrder());
+}
+
+// The side form let go while its save is on its way (its row tapped again)
+// still tells how the save ended: a refusal over the list, a success too.
+TEST_F(OrdersViewTest, ASideFormLetGoWhileSavingTellsHowTheSaveEnded)
+{
+    struct Case {
+        std::string id;
+        std::optional<selvo::testing::Answer> answer;  // none: the stand-in's own
+        QString shown;
+    };
+    const Case cases[] = {
+        {"o3052", selvo::testing::Answer::json(500, {{"message", "Server Error"}}), QStringLiteral("Server Error")},
+        {"o3053", std::nullopt, QStringLiteral("Order updated successfully")},
+    };
+    seedOrders({orderJson("o3052", "pending", 5), orderJson("o3053", "pending", 6)});
+    OrdersView* view = openOrders(1400, 800);
+    ASSERT_TRUE(view->isWideLayout());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        tap(view, c.id);
+        QPointer<CreateOrUpdateOrderForm> form = view->formPane()->form();
+        ASSERT_TRUE(form && form->state().order());
+        auto gate = std::make_shared<selvo::testing::AnswerGate>();
+        auto held = std::make_shared<std::atomic<int>>(0);
+        server().route("PUT", "/orders/" + c.id, [held, answer = c.answer, wait = gate->held()](
+                                                     const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+            ++*held;
+            wait.wait_for(std::chrono::seconds(60));
+            return answer;
+        });
+        click(form->findChild<QPushButton*>(QStringLiteral("saveOrderButton")));
+        ASSERT_TRUE(waitFor([&] { return *held == 1; }));
+        tap(view, c.id);  // the form is busy: its row lets it go
+        EXPECT_FALSE(view->focusedOrder());
+        gate->open();
+        ASSERT_TRUE(waitFor([&] { advance(100); return snackText().contains(c.shown); }, 8000)) << snackText().toStdString();
+        EXPECT_TRUE(waitFor([&] { return form.isNull(); }));
+        advance(11000);  // the bar goes
+        ASSERT_TRUE(waitFor([&] { advance(100); return snackText().isEmpty(); })) << snackText().toStdString();
+    }
 }
 
 // The sheet up over the list leaves the bar pinned over the rows its room

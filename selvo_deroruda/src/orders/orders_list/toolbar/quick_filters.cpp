@@ -281,6 +281,23 @@ std::function<void(OrderListFilters)> later(QWidget* context, std::function<void
     };
 }
 
+// The product chip's picker, the product picked going into the filters. Its
+// arguments live in its own frame: the chip that started it may be made again
+// (and freed) while the picker is open.
+QCoro::Task<> pickProductFilter(QPointer<QWidget> context,
+                                std::function<QCoro::Task<std::optional<Product>>(QWidget*)> pickProduct,
+                                std::function<void(OrderListFilters)> update, OrderListFilters filters)
+{
+    if (!context || !pickProduct)
+        co_return;
+    auto picking = pickProduct(context.data());
+    const std::optional<Product> product = co_await std::move(picking);
+    if (!product)
+        co_return;
+    filters.product = *product;
+    update(std::move(filters));
+}
+
 QWidget* dateFilter(const QuickFilterEnv& env, QWidget* parent);
 
 template <class E>
@@ -452,17 +469,7 @@ QWidget* buildFilterByKey(const QString& key, const QuickFilterEnv& env, QWidget
 
     if (key == QLatin1String("product")) {
         QPointer<QWidget> context(parent);
-        auto pick = [context, pickProduct = env.pickProduct, update, f]() -> QCoro::Task<> {
-            if (!context || !pickProduct)
-                co_return;
-            auto picking = pickProduct(context.data());
-            const std::optional<Product> product = co_await std::move(picking);
-            if (!product)
-                co_return;
-            OrderListFilters next = f;
-            next.product = *product;
-            update(std::move(next));
-        };
+        auto pick = [context, pickProduct = env.pickProduct, update, f] { pickProductFilter(context, pickProduct, update, f); };
         if (f.product) {
             auto* chip = new ActiveFilterChip(icons::thin(57818),
                                               cutChipLabel(QString::fromStdString(f.product->name)),

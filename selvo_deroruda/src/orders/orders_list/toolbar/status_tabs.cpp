@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -31,6 +32,18 @@ TabChip::Options chipOptions(const StatusTab& tab)
     if (tab.count)
         o.badge = QString::number(*tab.count);
     return o;
+}
+
+// What a tab stands for in every language: a rebuilt strip hands the focus
+// to the tab of the same key, not to the first one.
+QString focusKeyOf(const StatusTab& tab)
+{
+    switch (tab.kind) {
+    case StatusTab::Kind::all: return QStringLiteral("all");
+    case StatusTab::Kind::status: return QStringLiteral("status:%1").arg(tab.status ? int(*tab.status) : -1);
+    case StatusTab::Kind::custom: return QStringLiteral("custom:") + QString::fromStdString(tab.customName);
+    }
+    return {};
 }
 
 }  // namespace
@@ -99,6 +112,7 @@ void OrdersStatusTabs::sync(const StatusTabsInput& input)
         for (std::size_t i = 0; i < m_tabs.size(); ++i) {
             auto* chip = new TabChip(options(i), m_row->parentWidget());
             chip->setObjectName(QStringLiteral("statusTab"));
+            setFocusKey(chip, focusKeyOf(m_tabs[i]));
             m_row->insertWidget(int(i), chip);
             m_chips.push_back(chip);
         }

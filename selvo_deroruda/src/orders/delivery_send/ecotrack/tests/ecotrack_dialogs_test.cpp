@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <atomic>
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -184,6 +188,60 @@ TEST_F(EcotrackDialogsTest, TheSendPanelPostsTheWilayaAndCommuneChosenInIt)
     EXPECT_EQ(body["commune"], oranCommune.toStdString());
 }
 
+// An order shipped abroad: its communes come from the platform, asked with the
+// state's two-digit code once the panel shows; a failed list is asked again on
+// the window's clock, and the order's commune is chosen and sent. A panel closed
+// while its list is on its way asks nothing more.
+TEST_F(EcotrackDialogsTest, AnOrderAbroadListsItsCommunesFromThePlatform)
+{
+    auto& server = StoresTestEnv::server();
+    for (const char* name : {"Bourg-en-Bresse", "Oyonnax"})
+        server.put("cities", {{"id", std::string("FR-01-") + name}, {"countryCode", "FR"}, {"stateCode", "01"},
+                              {"name", name}, {"createdAt", "2026-11-01T09:00:00.000Z"}});
+    const Order order = seedOrder("e9", {{"shippingCountry", "FR"}, {"shippingState", "01"}, {"shippingCity", "Oyonnax"}});
+    // Each opening asks twice, the parcel's building then the panel: the first
+    // panel's list is held until it closed, the second's fails once.
+    selvo::testing::AnswerGate gate;
+    auto asks = std::make_shared<std::atomic<int>>(0);
+    server.route("GET", "/cities", [held = gate.held(), asks](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        const int n = ++*asks;
+        if (n == 2)
+            held.wait_for(std::chrono::seconds(60));
+        if (n == 4)
+            return Answer::json(500, {{"message", "down"}});
+        return std::nullopt;
+    });
+    openSendPanel(order);
+    ASSERT_TRUE(waitFor([&] { return *asks == 2; }));
+    Route::of(find(QStringLiteral("ecotrackSendForm")))->dismiss();
+    advance(600);
+    gate.open();
+    for (int i = 0; i < 8; ++i)
+        advance(500);
+    EXPECT_EQ(*asks, 2);
+
+    openSendPanel(order);
+    EXPECT_NE(find(QStringLiteral("stateNotImplemented")), nullptr);
+    ASSERT_TRUE(waitFor([&] { return *asks == 4; }));
+    selvo::testing::spinEventLoop(1200);
+    EXPECT_EQ(*asks, 4);  // the retry waits on the window's clock
+    const auto listed = [&] {
+        auto* commune = find<QComboBox>(QStringLiteral("commune"));
+        return commune && commune->isVisible() && commune->count() == 2;
+    };
+    ASSERT_TRUE(waitFor([&] { return listed() || (advance(250), false); }));
+    EXPECT_EQ(*asks, 5);  // the failed list asked once more
+    const auto lists = server.requests("GET", "/cities");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.back().queryValues("countryCode"), std::vector<std::string>{"FR"});
+    EXPECT_EQ(lists.back().queryValues("stateCode"), std::vector<std::string>{"01"});
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("commune"))->currentText(), QStringLiteral("Oyonnax"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitFor([&] { return !sends().empty(); }));
+    EXPECT_EQ(sends().at(0).json()["commune"], "Oyonnax");
+    EXPECT_EQ(sends().at(0).json()["code_wilaya"], 1);
+}
+
 TEST_F(EcotrackDialogsTest, TheSendPanelChecksItsFieldsBeforeSending)
 {
     struct Case {
@@ -241,6 +299,37 @@ TEST_F(EcotrackDialogsTest, ACreatedButUnrecordedSendKeepsItsTrackingAndBlocksAS
     settle();
     EXPECT_EQ(sends().size(), 1u);
     EXPECT_EQ(courierBook().parcelsFor("ecotrack", "e1"), 1);
+}
+
+// The panel closed by Escape while its send is on its way: the answer still
+// tells how the send ended, a parcel made but not recorded above all.
+TEST_F(EcotrackDialogsTest, APanelClosedWhileItsSendIsOnItsWayStillTellsHowItEnded)
+{
+    struct Case {
+        const char* what;
+        std::string order;
+        bool recordRefused;
+        QString shown;
+    } cases[] = {
+        {"sent", "e1", false, QStringLiteral("Order sent to Ecotrack successfully")},
+        {"created, not recorded", "e2", true, QStringLiteral("), not recorded on the order")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoresTestEnv::server().clearLog();
+        selvo::testing::AnswerGate gate;
+        StoresTestEnv::server().route("POST", kSendPath, gate.holdThenPass());
+        if (c.recordRefused)
+            StoresTestEnv::server().script("PUT", "/orders/" + c.order, Answer::json(500, {{"message", "down"}}), 1);
+        openSendPanel(seedOrder(c.order));
+        click(QStringLiteral("formDialogSubmit"));
+        ASSERT_TRUE(waitFor([&] { return !sends().empty(); }));
+        EXPECT_TRUE(escapeWhileOnItsWay(
+            [&] { return !find(QStringLiteral("ecotrackSendForm")); }, [&] { gate.open(); },
+            [&] { return shownTexts().contains(c.shown); }))
+            << shownTexts().toStdString();
+        advance(12000);
+    }
 }
 
 TEST_F(EcotrackDialogsTest, ABatchOfSixWithOneAlreadySent)

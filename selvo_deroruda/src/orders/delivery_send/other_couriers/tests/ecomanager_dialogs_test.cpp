@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
 
 #include "testing/courier_book.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -147,6 +148,32 @@ TEST_F(EcomanagerDialogsTest, BulkMatchesResultsToRows)
     EXPECT_TRUE(snacks().contains(QStringLiteral("2 of 3 order(s) sent")));
     topRoute()->dismiss();
     advance(400);
+}
+
+// While the batch is on its way the progress line reads in the dialog's language.
+TEST_F(EcomanagerDialogsTest, BulkProgressLineFollowsTheLanguage)
+{
+    const struct {
+        Language language;
+        const char* progress;
+    } cases[] = {{Language::fr, "Envoi en cours... (0/2)"}, {Language::en, "Sending... (0/2)"},
+                 {Language::ar, "جاري الإرسال... (0/2)"}};
+    for (const auto& c : cases) {
+        openIn(c.language);
+        selvo::testing::AnswerGate gate;
+        sharedServer().route("POST", "/stores/s1/integrations/ecomanager/send", gate.holdThenPass());
+        const std::vector<Order> orders{CouriersTestEnv::seedOrder("o3280"), CouriersTestEnv::seedOrder("o3281")};
+        auto task = showBulkSendToEcomanagerDialog(window.get(), orders, CouriersTestEnv::connectedStore());
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecomanagerBulkDialog")) != nullptr; }));
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("ecoProgress"))->isVisible(); }));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("ecoProgressText"))->text(), QString::fromUtf8(c.progress));
+        gate.open();
+        ASSERT_TRUE(pumpUntil([this] { return !find<QWidget>(QStringLiteral("ecoProgress"))->isVisible(); }));
+        topRoute()->dismiss();
+        advance(400);
+    }
 }
 
 // A row tapped opens its edit form, titled with the order; closed, the bulk

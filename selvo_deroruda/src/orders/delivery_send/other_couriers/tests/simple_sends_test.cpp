@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -155,6 +157,34 @@ TEST_F(SimpleSendsTest, NoestFormSendsStraightToNoestWithoutBearer)
     EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o3206").empty());
     for (const auto& line : logLines())
         EXPECT_FALSE(line.contains(QStringLiteral("SENTINEL"))) << line.toStdString();
+    noestDialogBaseUrl().clear();
+}
+
+// The panel closed by Escape while its send is on its way: the answer still
+// tells how the send ended.
+TEST_F(SimpleSendsTest, NoestPanelClosedWhileItsSendIsOnItsWayStillTellsHowItEnded)
+{
+    noestDialogBaseUrl() = QString::fromStdString(sharedServer().origin());
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order order = CouriersTestEnv::seedOrder("o3208");
+    // Noest's own route answers first: its answer is made slow instead of held.
+    courierBook().script("noest", "send", CourierScript{.delay = std::chrono::milliseconds(1500)});
+    runTask(showSendToNoestDialog(window.get(), order, store));
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([] {
+        const auto all = sharedServer().requests();
+        return std::any_of(all.begin(), all.end(), [](const auto& r) { return r.path == "/api/public/create/order"; });
+    }));
+    EXPECT_TRUE(escapeWhileOnItsWay(
+        [this] { return find<QWidget>(QStringLiteral("noestPanel")) == nullptr; }, {},
+        [this] { return !snacks().isEmpty(); }))
+        << snacks().join(QLatin1Char('|')).toStdString();
+    // The clock runs on meanwhile: the client gives up before the slow answer, whose outcome is told unknown.
+    const QString told = snacks().join(QLatin1Char('|'));
+    EXPECT_TRUE(told == QStringLiteral("Order sent to Noest successfully") ||
+                told.startsWith(QStringLiteral("The outcome of sending order o3208")))
+        << told.toStdString();
     noestDialogBaseUrl().clear();
 }
 

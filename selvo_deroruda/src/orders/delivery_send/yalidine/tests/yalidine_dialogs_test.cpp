@@ -201,6 +201,40 @@ TEST_F(YalidineDialogsTest, SendPanelKeepsWhatWasTypedWhenTheSendFails)
     EXPECT_TRUE(yalidineTrackingId(YalidineTestEnv::serverOrder("s-1")).has_value());
 }
 
+// The panel closed by Escape while its send is on its way: the answer still
+// tells how the send ended, a refusal as much as a parcel made.
+TEST_F(YalidineDialogsTest, SendPanelClosedWhileItsSendIsOnItsWayStillTellsHowItEnded)
+{
+    struct Case {
+        const char* what;
+        bool refused;
+        QString shown;
+    } cases[] = {
+        {"refused", true, QStringLiteral("Commune non desservie")},
+        {"sent", false, QStringLiteral("Order sent successfully")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refused) {
+            CourierScript refused;
+            refused.status = 422;
+            refused.body = ordered_json{{"message", "Commune non desservie"}};
+            courierBook().script("yalidine", "send", refused);
+        }
+        selvo::testing::AnswerGate gate;
+        sharedServer().route("POST", "/stores/s1/integrations/yalidine/send", gate.holdThenPass());
+        const std::size_t before = sentBodies().size();
+        ASSERT_NE(openSend({{"shippingCity", "2"}}), nullptr);
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitUntil([&] { return sentBodies().size() > before; }));
+        EXPECT_TRUE(escapeWhileOnItsWay(
+            [&] { return find<QWidget>(QStringLiteral("yalidineSendPanel")) == nullptr; }, [&] { gate.open(); },
+            [&] { return snackText().contains(c.shown); }))
+            << snackText().toStdString();
+        advance(12000);
+    }
+}
+
 TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
 {
     const Order order = YalidineTestEnv::seedOrder("e-1", {{"shippingState", nullptr}, {"shippingCity", nullptr}});

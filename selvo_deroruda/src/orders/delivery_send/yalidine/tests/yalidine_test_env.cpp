@@ -25,8 +25,7 @@ void ensureYalidineInit()
         return;
     done = true;
     auto& server = sharedServer();
-    server.reset();
-    server.loadSeedFolder(SELVO_SEED_DIR);
+    server.resetToSeed(SELVO_SEED_DIR);
     runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
                     std::make_shared<InMemorySelvoStorage>()));
 }
@@ -37,8 +36,7 @@ void YalidineTestEnv::reset()
 {
     ensureYalidineInit();
     auto& server = sharedServer();
-    server.reset();
-    server.loadSeedFolder(SELVO_SEED_DIR);
+    server.resetToSeed(SELVO_SEED_DIR);
     selvo::testing::courierBook().reset();
     deliveryTimeouts() = DeliveryTimeouts{std::chrono::milliseconds(800), std::chrono::milliseconds(800),
                                           std::chrono::milliseconds(0)};

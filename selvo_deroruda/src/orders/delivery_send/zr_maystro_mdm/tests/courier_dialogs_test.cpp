@@ -292,6 +292,45 @@ TEST_F(CourierDialogsTest, ZrSingleSendPostsTheCommuneNumber)
     }));
 }
 
+// A send panel closed by Escape while its send is on its way: the answer
+// still tells how it ended (the ZR Express form is MDM Express's too).
+TEST_F(CourierDialogsTest, SendPanelsClosedWhileTheirSendIsOnItsWayStillTellHowItEnded)
+{
+    struct Case {
+        const char* courier;
+        std::function<QCoro::Task<>(const Order&)> open;
+        const char* field;  // filled once the panel is ready
+        QString shown;
+    } cases[] = {
+        {"zrexpress",
+         [&](const Order& order) { return showSendToZrexpressDialog(window.get(), order, courierStore(), sdkDeliveryCalls()); },
+         "parcelCity", QStringLiteral("Order sent to ZR Express successfully")},
+        {"maystroDelivery",
+         [&](const Order& order) { return showSendToMaystroDialog(window.get(), order, courierStore(), sdkDeliveryCalls()); },
+         "maystroCommune", QStringLiteral("Order sent to Maystro successfully")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.courier);
+        const Order order = seedOrder("esc" + std::to_string(++n), {{"customerNote", "Appeler"}, {"shippingCity", "6"}});
+        selvo::testing::AnswerGate gate;
+        StoresTestEnv::server().route("POST", "/stores/s1/integrations/" + std::string(c.courier) + "/send",
+                                      gate.holdThenPass());
+        auto opening = c.open(order);
+        ASSERT_TRUE(waitFor([&] {
+            auto* box = shown<QComboBox>(QString::fromLatin1(c.field));
+            return box && box->currentIndex() >= 0;
+        }));
+        click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitFor([&] { return !postedBodies(c.courier, "send").empty(); }));
+        EXPECT_TRUE(escapeWhileOnItsWay(
+            [&] { return !shown(QStringLiteral("formDialogSubmit")); }, [&] { gate.open(); },
+            [&] { return shownTexts().contains(c.shown); }))
+            << shownTexts().toStdString();
+        advance(12000);
+    }
+}
+
 TEST_F(CourierDialogsTest, MaystroPanelLoadsCommunesOncePerWilayaAndShowsRefusalsUnderTheFields)
 {
     auto& server = StoresTestEnv::server();
@@ -369,6 +408,28 @@ TEST_F(CourierDialogsTest, MaystroAnotherWilayaDropsTheFirstCommune)
     EXPECT_NE(body.find("\"stateCode\":\"31\""), std::string::npos) << body;
     EXPECT_EQ(body.find("Baba Hesen"), std::string::npos) << body;
     EXPECT_EQ(body.find("\"cityCode\":\"6\""), std::string::npos) << body;
+}
+
+// An order without a commune goes with its wilaya alone: no commune, and no
+// empty commune code, reaches the courier.
+TEST_F(CourierDialogsTest, MaystroOrderWithoutCommuneSendsNoEmptyCommune)
+{
+    const Order order = seedOrder("my3", {{"shippingCity", ""}});
+    auto opening = showSendToMaystroDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
+    ASSERT_TRUE(waitFor([&] {
+        auto* commune = shown<QComboBox>(QStringLiteral("maystroCommune"));
+        return commune && commune->count() > 0 && commune->isEnabled();
+    }));
+    advance(400);
+    EXPECT_EQ(shown<QComboBox>(QStringLiteral("maystroCommune"))->currentIndex(), -1);
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !postedBodies("maystroDelivery", "send").empty() || (advance(100), false); }));
+    const ordered_json sent = postedBodies("maystroDelivery", "send").front();
+    const ordered_json& parcel = sent.is_array() ? sent[0] : sent;
+    EXPECT_EQ(parcel.value("stateCode", ""), "16") << parcel.dump();
+    EXPECT_FALSE(parcel.contains("cityCode")) << parcel.dump();
+    EXPECT_FALSE(parcel["deliveryAddress"].contains("city")) << parcel.dump();
+    EXPECT_EQ(courierBook().parcels("maystroDelivery").size(), 1u);
 }
 
 TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
