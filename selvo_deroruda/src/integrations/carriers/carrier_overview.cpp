@@ -211,6 +211,8 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
                                   std::function<QString(const std::exception_ptr& failure)> failureText)
 {
     save->setBusy(true);
+    // The panel may be closed while the save is on its way: the window still tells how it ended.
+    QPointer<QWidget> window(panel ? panel->window() : nullptr);
     std::exception_ptr failure;
     Store stored;
     try {
@@ -220,15 +222,16 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!panel)
-        co_return;
     if (save)
         save->setBusy(false);
+    QWidget* teller = panel ? panel.data() : opener ? opener.data() : window.data();
     if (failure) {
-        showErrorSnackBar(panel, failureText(failure));
+        const QString text = failureText(failure);
+        if (teller)
+            showErrorSnackBar(teller, text);
         co_return;
     }
-    finishSettingsSave(panel, opener, stored, saved);
+    finishSettingsSave(panel, opener ? opener.data() : window.data(), stored, saved);
 }
 
 void closeThenOpenOnCurrentStore(QWidget* panel, QWidget* opener, StoreAction open)

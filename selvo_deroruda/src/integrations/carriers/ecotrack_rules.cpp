@@ -4,6 +4,7 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -126,8 +126,8 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
         showErrorSnackBar(window, fixedText("فشل اختبار الاتصال"));
 }
 
-// Waits for the write; while the dialog is shown, closes it with `done` or
-// shows `failedPrefix` + the failure.
+// Waits for the write; shows `done` (closing the dialog while it is shown) or
+// `failedPrefix` + the failure, also when the dialog was closed meanwhile.
 QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, QPointer<QWidget> window, Store store, IntegrationsEdit edit,
                               QString done, QString failedPrefix, QString logPrefix)
 {
@@ -141,13 +141,13 @@ QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, QPointer<QWidget> window
     }
     if (failure)
         qCWarning(lcRatesCopy).noquote() << logPrefix + describeSaveFailure(failure);
-    if (!dialog || !window)
+    if (!window)
         co_return;
     if (failure) {
         showErrorSnackBar(window, failedPrefix + describeSaveFailure(failure));
         co_return;
     }
-    if (Route* route = Route::of(dialog))
+    if (Route* route = dialog ? Route::of(dialog) : nullptr)
         route->dismiss();
     showSuccessSnackBar(window, done);
 }

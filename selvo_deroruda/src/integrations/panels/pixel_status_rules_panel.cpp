@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
@@ -58,6 +59,7 @@ public:
         m_save->setFixedSize(44, 44);
         m_save->setEnabled(m_active);
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+        markMainAction(m_save);  // Enter in a custom event name saves
         head->addWidget(m_save, 0, Qt::AlignTop);
         column->addLayout(head);
         m_editor = new PixelStatusRulesEditor(

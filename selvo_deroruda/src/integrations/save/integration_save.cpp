@@ -49,11 +49,6 @@ StoreUpdate integrationsUpdate(const Store& base, const IntegrationsEdit& edit)
 
 // --- saving and disconnecting ---
 
-QString saveFailureText(const std::exception_ptr& error, const QString& generic)
-{
-    return messagesOf(validationErrorFrom(error, generic)).join(QLatin1Char('\n'));
-}
-
 QString describeSaveFailure(const std::exception_ptr& error)
 {
     try {

@@ -90,8 +90,6 @@ QCoro::Task<> disconnectIntegration(QWidget* context, Store opener, Integrations
 // Starts a task nobody waits for; a failure ends in the log (reported already).
 void startDetached(QCoro::Task<> task);
 
-// What a failed write shows: a 422's messages joined by line breaks, else `generic`.
-[[nodiscard]] QString saveFailureText(const std::exception_ptr& error, const QString& generic);
 // What the log keeps of a failure: the status and the server's message, never a body or an address.
 [[nodiscard]] QString describeSaveFailure(const std::exception_ptr& error);
 // The error snack bar and the log line of a failed write.

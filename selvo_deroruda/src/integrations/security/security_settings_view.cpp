@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
@@ -245,6 +246,7 @@ private:
         m_save->setProperty("variant", QStringLiteral("filled"));
         m_save->setMinimumHeight(44);
         connect(m_save, &QPushButton::clicked, this, [this] { integrations::startDetached(saveProtection()); });
+        markMainAction(m_save);  // Enter in a rule's field saves
         column->addSpacing(8);
         column->addWidget(m_save);
         return card;

@@ -1,6 +1,7 @@
 // The keyboard in the application's dialogs: the cursor starts in the first
-// field and Enter runs the dialog's main action, for the dialogs of the hub,
-// the webhook test result, the add-label dialog and the shop address of an import.
+// field, Enter runs the dialog's main action and Escape closes it, for the
+// dialogs of the hub, the catalogue feed, the rates copy, the webhook dialogs,
+// the add-label dialog and the shop address of an import.
 #include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
@@ -28,10 +29,13 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
         std::function<void()> open;  // opens the dialog
         QString field;               // the field that must have the cursor; empty: none
         std::function<bool()> done;  // what Enter must have done; none: Enter is not pressed
+        bool escapeSendsNothing = true;  // opened again, Escape closes it and `done` stays false
     };
     const auto requested = [](const char* method, const char* path) {
         return [method, path] { return !AppFixture::server->requests(method, path).empty(); };
     };
+    // What the dialogs opened by the code itself were confirmed with.
+    const auto confirmed = std::make_shared<bool>(false);
     const auto noRoute = [] {
         for (auto* route : win()->findChildren<Route*>())
             if (!route->isCompleted())
@@ -49,8 +53,32 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
              webhooks::showWebhookTestResult(win(), QStringLiteral("Orders"),
                                              {.success = true, .status = 200, .message = QStringLiteral("OK"), .responseTime = 80});
          },
-         {}, noRoute},
+         {}, noRoute, false},
         {"add label", [] { store_settings::showAddCustomTagDialog(win()); }, QStringLiteral("labelNameField"), nullptr},
+        {"catalogue feed",
+         [] {
+             integrations::showCatalogCsvDialog(win(), *stores().state().store, QStringLiteral("tiktok"),
+                                                integrations::sdkIntegrationsCalls());
+         },
+         {}, requested("POST", "/actions/generateCatalogCsv")},
+        {"copy rates", [] { openHubAndClick("maystroCardCopyRates"); }, {},
+         requested("GET", "/stores/s1/integrations/maystroDelivery/fees")},
+        {"add webhook",
+         [confirmed] {
+             *confirmed = false;
+             webhooks::openWebhookDialog(win(), std::nullopt, [confirmed](const webhooks::WebhookEntry&) { *confirmed = true; });
+             shown<QLineEdit>(QStringLiteral("webhookUrl"))->setText(QStringLiteral("https://hooks.example.net/a"));
+             shown<QCheckBox>(QStringLiteral("webhookEvent-orderCreated"))->setChecked(true);
+             shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("Orders"));
+         },
+         QStringLiteral("webhookName"), [confirmed] { return *confirmed; }},
+        {"webhook delete confirmation",
+         [confirmed] {
+             *confirmed = false;
+             webhooks::askWebhooks(win(), QStringLiteral("Delete"), QStringLiteral("Delete it?"), QStringLiteral("Delete"), true,
+                                   [confirmed] { *confirmed = true; });
+         },
+         {}, [confirmed] { return *confirmed; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +103,17 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
         }
         dismissRoutes();
         clearSnackBars();
+        // Escape closes it, sending nothing.
+        if (c.done && c.escapeSendsNothing) {
+            restoreStore();
+            server->clearLog();
+            c.open();
+            ASSERT_TRUE(waitUntil([&] { return (focus = win()->focusWidget()) && Route::of(focus); }));
+            QTest::keyClick(focus, Qt::Key_Escape);
+            EXPECT_TRUE(waitUntil(noRoute, 8000));
+            spinEventLoop(200);
+            EXPECT_FALSE(c.done());
+        }
     }
 }
 

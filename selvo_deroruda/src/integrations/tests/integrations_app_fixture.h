@@ -80,6 +80,19 @@ protected:
         return view;
     }
 
+    // The status rules panel of s1's Meta pixel, its rules emptied first.
+    PixelStatusRulesEditor* openMetaRulesPanelWithoutRules()
+    {
+        ordered_json withoutRules = original()["integrations"];
+        withoutRules["metaPixel"].erase("statusRules");
+        setIntegrations(withoutRules);
+        openHub();
+        integrations::showMetaPixelStatusRulesPanel(win(), *stores().state().store);
+        PixelStatusRulesEditor* editor = nullptr;
+        waitUntil([&] { return (editor = win()->findChild<PixelStatusRulesEditor*>()) && editor->isVisible(); });
+        return editor;
+    }
+
     GoogleAnalyticsDialogContent* openGoogleAnalyticsPanel()
     {
         openHub();

@@ -148,7 +148,7 @@ TEST_F(IntegrationsApp, ASaveCarriesATeammatesChangeThatArrivedWhileThePanelWasO
     auto* form = openGoogleAnalyticsPanel();
     ASSERT_TRUE(form);
     // A teammate adds webhooks; the change arrives on the store's channel.
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     const ordered_json webhooks = {{"webhooks", ordered_json::array({{{"id", "w1"},
                                                                        {"name", "Mate"},
                                                                        {"url", "https://hooks.example/a"},
@@ -243,7 +243,7 @@ TEST_F(IntegrationsApp, PaymentDisconnectsFromTheCardAndFromThePanel)
     EXPECT_TRUE(puts().empty());
 
     // Confirmed: sent at once without the member; the card changes with the holder.
-    ordered_json answered = *server->find("stores", "s1");
+    ordered_json answered = server->item("stores", "s1");
     answered["integrations"].erase("payment");
     server->script("PUT", "/stores/s1",
                    Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(600)}, 1);
@@ -275,7 +275,7 @@ TEST_F(IntegrationsApp, WritesToOneStoreGoOneAtATimeEachBuiltAfterThePreviousAns
     auto& queue = StoreWriteQueue::of(win());
     const Store opener = *stores().state().store;
     // The first answer is slow; the server then holds what the first write sent.
-    ordered_json answered = *server->find("stores", "s1");
+    ordered_json answered = server->item("stores", "s1");
     answered["integrations"]["googleAnalytics"] = {{"id", "G-1"}, {"active", false}, {"metadata", ordered_json::object()}};
     server->script("PUT", "/stores/s1", Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(400)},
                    1);
@@ -375,11 +375,7 @@ PixelStatusRulesEditor* openMetaRulesPanel()
 
 TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
 {
-    ordered_json withoutRules = original()["integrations"];
-    withoutRules["metaPixel"].erase("statusRules");
-    setIntegrations(withoutRules);
-    openHub();
-    auto* editor = openMetaRulesPanel();
+    auto* editor = openMetaRulesPanelWithoutRules();
     ASSERT_TRUE(editor);
     editor->addRule();
     editor->addRule();  // a second "Order status" = "pending"
@@ -398,7 +394,7 @@ TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
     EXPECT_EQ(editor->rules()[1].equals, "pending");
 
     // A pixel saved to s1 while the panel is open is kept by the rules save.
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["metaPixel"]["pixels"].push_back({{"name", "Late"}, {"id", "mp9"}});
     server->put("stores", store);
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
@@ -413,6 +409,25 @@ TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("pixelStatusRulesPanelBody")); }));
 }
 
+// Enter in a rule's custom event name saves the rules, as Save does.
+TEST_F(IntegrationsApp, RulesPanelSavesOnEnterInACustomName)
+{
+    auto* editor = openMetaRulesPanelWithoutRules();
+    ASSERT_TRUE(editor);
+    editor->addRule();
+    click(waitShown(QStringLiteral("pixelRuleCustom")));
+    auto* name = waitShown<QLineEdit>(QStringLiteral("pixelRuleCustomName"));
+    ASSERT_TRUE(name);
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(name, QStringLiteral("LeadPaid"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json rules = puts().front().json()["integrations"]["metaPixel"]["statusRules"];
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0]["metaCustomEvent"], "LeadPaid");
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("pixelStatusRulesPanelBody")); }));
+}
+
 // A teammate switching the pixel off while its rules are open turns the save and
 // the editor off; nothing more is sent.
 TEST_F(IntegrationsApp, RulesPanelFollowsTheSwitchOfTheCurrentStore)
@@ -423,7 +438,7 @@ TEST_F(IntegrationsApp, RulesPanelFollowsTheSwitchOfTheCurrentStore)
     auto* save = shown<QPushButton>(QStringLiteral("pixelRulesSave"));
     ASSERT_TRUE(save);
     EXPECT_TRUE(save->isEnabled());
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["metaPixel"]["active"] = false;
     server->put("stores", store);
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
@@ -621,7 +636,7 @@ TEST_F(IntegrationsApp, PixelFormsSaveTheDefaultsAndCarryOverRulesSavedMeanwhile
     server->clearLog();
     auto* meta = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls());
     ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["metaPixel"]["statusRules"] = ordered_json::array(
         {{{"id", "r7"}, {"dimension", "deliveryStatus"}, {"equals", " returned "}, {"metaEvent", "lead"},
           {"metaCustomEvent", "  "}, {"tiktokEvent", "purchase"}}});
@@ -759,7 +774,7 @@ TEST_F(IntegrationsApp, PixelPanelDisconnectKeepsATeammatesTiktokChangeAndCloses
     ASSERT_TRUE(waitShown(QStringLiteral("metaPixelTestTile")));
     EXPECT_TRUE(shown(QStringLiteral("metaPixelRulesTile")));
     // A teammate renames the TikTok pixel meanwhile.
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["tiktokPixel"]["pixels"][0]["name"] = "Renamed";
     server->put("stores", store);
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});

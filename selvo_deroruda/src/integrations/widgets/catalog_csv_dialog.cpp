@@ -125,6 +125,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     m_generate->setProperty("variant", QStringLiteral("filled"));
     m_generate->setMinimumHeight(44);
     connect(m_generate, &QPushButton::clicked, this, [this] { generate(); });
+    markMainAction(m_generate);  // the platform cards beside it are buttons too
     generateRow->addWidget(m_generate, 1);
     auto* logo = new SelvoAnimatedLogo(body);
     logo->setFixedSize(24, 24);

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
 #include "selvo_deroruda/src/settings/shipping/rates_editor.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
+#include "testing/stand_in/answer_gate.h"
 
 namespace selvo::ui::testing::carriers {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(CarriersApp, AProcolisSaveCarriesARealtimeChangeThatArrivedWhileTheDialog
     pressOnCard(QStringLiteral("procolis"), QStringLiteral("Settings"));
     FormDialog* form = dialog(QStringLiteral("procolisDialog"));
     ASSERT_TRUE(form);
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["zimou"]["active"] = false;
     server->put("stores", store);
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
@@ -175,7 +176,7 @@ TEST_F(CarriersApp, AProcolisSaveCarriesARealtimeChangeThatArrivedWhileTheDialog
 
 TEST_F(CarriersApp, NoestAndEcomanagerSavesPressedTogetherGoOneAfterTheOther)
 {
-    ordered_json answered = *server->find("stores", "s1");
+    ordered_json answered = server->item("stores", "s1");
     answered["integrations"]["noest"]["token"] = "new-noest";
     server->script("PUT", "/stores/s1", Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(500)},
                    1);
@@ -413,6 +414,56 @@ TEST_F(CarriersApp, EcomanagerTrimsKeepsItsMetadataAndReportsAFailedSave)
     dialog(QStringLiteral("ecomanagerDialog"))->submit();
     EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")));
     EXPECT_TRUE(shown(QStringLiteral("ecomanagerDialog")));
+}
+
+// A dialog or settings panel closed with Escape while its save is on its way:
+// the window still tells how the save ended, and a saved member reaches the card.
+TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
+{
+    const struct {
+        const char* card;
+        const char* form;  // the dialog or panel
+        const char* save;  // its save button; none: the form dialog's submit
+        int status;
+        QString told;
+    } cases[] = {
+        {"ecomanager", "ecomanagerDialog", nullptr, 500, QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")},
+        {"zimou", "zimouDialog", nullptr, 200, QString::fromUtf8("تم حفظ إعدادات Zimou Express بنجاح")},
+        {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", 500, QStringLiteral("Error")},
+        {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", 200, QStringLiteral("Settings saved")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.status));
+        restoreStore();
+        server->clearLog();
+        selvo::testing::AnswerGate gate;
+        ordered_json answered = server->item("stores", "s1");
+        answered["integrations"]["zimou"]["apiKey"] = "zk-saved";
+        answered["integrations"]["mdmExpress"]["mdmSellerId"] = "SLR-SAVED";
+        Answer answer = c.status == 200 ? Answer::json(200, answered) : Answer::json(c.status, {{"message", "Internal failure"}});
+        answer.held = gate.held();
+        server->script("PUT", "/stores/s1", answer, 1);
+        pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
+        QWidget* form = waitShown(QString::fromLatin1(c.form));
+        ASSERT_TRUE(form);
+        if (c.save)
+            click(shown(QString::fromLatin1(c.save)));
+        else
+            static_cast<FormDialog*>(form)->submit();
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : win(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.form)); }));
+        clearSnackBars();
+        gate.open();
+        EXPECT_TRUE(snackShows(c.told));
+        if (c.status == 200) {
+            EXPECT_TRUE(waitUntil([] {
+                const auto& store = stores().state().store;
+                return store && store->integrations.zimou->apiKey == "zk-saved" &&
+                       store->integrations.mdmExpress->mdmSellerId == std::optional<std::string>("SLR-SAVED");
+            }));
+        }
+    }
 }
 
 TEST_F(CarriersApp, OrderdzRefusesAnInvalidUrlAndASaveClosesOnlyItsPanel)

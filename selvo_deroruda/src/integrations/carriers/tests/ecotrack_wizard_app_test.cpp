@@ -111,7 +111,7 @@ TEST_F(CarriersApp, EcotrackSignInFillsTheTokenForgetsThePasswordAndTheSaveKeeps
     EXPECT_FALSE(logLines().join('\n').contains(password));
 
     // Meanwhile another member changes on the server and reaches the holder.
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["noest"]["active"] = false;
     server->put("stores", store);
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});

@@ -127,7 +127,7 @@ TEST_F(CarriersApp, MdmSettingsSaveCarriesARealtimeChangeAndTheCardDisconnectSho
 {
     pressOnCard(QStringLiteral("mdmExpress"), QStringLiteral("Settings"));
     ASSERT_TRUE(waitShown(QStringLiteral("mdmSettingsPanel")));
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["noest"]["active"] = false;
     server->put("stores", store);
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
@@ -189,6 +189,41 @@ TEST_F(CarriersApp, ZrPastedJsonFillsTheFieldsAndNeverReachesTheLog)
     EXPECT_TRUE(log.contains(QStringLiteral("ZR Express JSON parse error: "))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("PASTED-SECRET"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("abc")));
+}
+
+// Back while "Save and connect" runs steps back through the wizard; the run goes
+// on, and once it ends the member is saved, the webhook set up and the wizard closed.
+TEST_F(CarriersApp, ZrBackDuringTheSaveStepsBackAndTheRunStillConnects)
+{
+    connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+    press(QStringLiteral("zrWizardMain"));
+    type(QStringLiteral("zrWizardApiKey"), QString(24, QLatin1Char('z')));
+    type(QStringLiteral("zrWizardTenant"), QLatin1String(kUuid));
+    press(QStringLiteral("zrWizardMain"));
+    click(shown<QWidget>(QStringLiteral("zrWizardWebhook")));
+    selvo::testing::AnswerGate gate;
+    server->route("PUT", "/stores/s1", gate.holdThenPass());
+    press(QStringLiteral("zrWizardMain"));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    for (const char* pill : {"2/3", "1/3"}) {
+        auto* back = shown<QPushButton>(QStringLiteral("zrWizardBack"));
+        ASSERT_TRUE(back && back->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        spinEventLoop(350);
+        EXPECT_EQ(pillOf(QStringLiteral("zrWizard")), pill);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_TRUE(focus->isVisible());
+        EXPECT_TRUE(shown(QStringLiteral("zrexpressSetupWizard"))->isAncestorOf(focus)) << focus->objectName().toStdString();
+    }
+    EXPECT_TRUE(shown(QStringLiteral("zrWizardMain"))->isEnabled());
+    gate.open();
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zrexpressSetupWizard")); }));
+    EXPECT_TRUE(snackShows(QStringLiteral("ZR Express connected successfully")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Webhook setup successfully")));
+    EXPECT_EQ(server->requests("POST", "/stores/s1/integrations/zrexpress/setupWebhook").size(), 1u);
+    ASSERT_TRUE(stores().state().store->integrations.zrexpress.has_value());
+    EXPECT_EQ(stores().state().store->integrations.zrexpress->tenantId, kUuid);
 }
 
 TEST_F(CarriersApp, ZrTypedCredentialsAreCheckedAsTyped)

@@ -698,7 +698,7 @@ TEST_F(FormsApp, DispatchPriorityOpensInItsStoredOrderAndATeammatesChangeIsKept)
     // A teammate connects Clarity meanwhile.
     ordered_json teammate = integrations;
     teammate["clarity"] = {{"active", true}, {"trackingCode", "abc123xyz"}};
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"] = teammate;
     server->put("stores", store);
     stores().add(reraviri_stores_event::Refresh{QStringLiteral("s1")});
@@ -712,7 +712,7 @@ TEST_F(FormsApp, DispatchPriorityOpensInItsStoredOrderAndATeammatesChangeIsKept)
 // A teammate writes s1's integrations while a panel is open; the holder takes it.
 void teammateWrites(const ordered_json& integrations)
 {
-    ordered_json store = *AppFixture::server->find("stores", "s1");
+    ordered_json store = AppFixture::server->item("stores", "s1");
     store["integrations"] = integrations;
     AppFixture::server->put("stores", store);
     const StoreIntegrations expected = modelFromJson<Store>(Json(store)).integrations;

@@ -104,7 +104,7 @@ TEST_F(SheetsApp, LinkOpensTheAuthorizationPageThenRefreshShowsTheSettings)
     EXPECT_TRUE(shown(QStringLiteral("googleSheetsLinkProgress")));
 
     // The browser completes the consent: the stand-in stores the grant.
-    ordered_json store = *server->find("stores", "s1");
+    ordered_json store = server->item("stores", "s1");
     store["integrations"]["googleSheet"]["oauth2"] = kGrant;
     server->put("stores", store);
     server->clearLog();
@@ -268,7 +268,7 @@ TEST_F(SheetsApp, ASaveKeepsTheGrantRenewedWhileThePageWasOpen)
 
     // Renewed again by the answer of a write the save waits behind: the save is built on that answer.
     settings->findChild<SheetColumnsView*>()->moveColumn(0, 21);
-    ordered_json answered = *server->find("stores", "s1");
+    ordered_json answered = server->item("stores", "s1");
     const ordered_json again = {{"access_token", "sheets-grant-3"}};
     answered["integrations"]["googleSheet"]["oauth2"] = again;
     server->clearLog();

@@ -151,6 +151,26 @@ TEST_F(SecurityApp, TheProtectionSaveSendsTheRulesAndKeepsActiveAndMetadata)
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
 }
 
+// Enter in a rule's field saves the protection as Save does.
+TEST_F(SecurityApp, EnterInARulesFieldSavesTheProtection)
+{
+    setIntegrations({{"security", {{"active", true}, {"options", nullptr}, {"metadata", ordered_json::object()}}}});
+    openScreen();
+    dismissRoutes();
+    expand("phone");
+    switchOn("phone");
+    setText(QStringLiteral("securityTtl-phone"), QStringLiteral("6"));
+    QLineEdit* ttl = input(QStringLiteral("securityTtl-phone"));
+    ASSERT_TRUE(ttl);
+    ttl->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ttl, Qt::Key_Return);
+    const ordered_json sent = sentSecurity();
+    ASSERT_TRUE(sent.is_object());
+    EXPECT_EQ(sent["options"]["phone"]["active"], true);
+    EXPECT_EQ(sent["options"]["phone"]["ttl"], 6 * 86400);
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
+}
+
 // The menu's language choice reaches the open screen: its bar and its rules
 // read the new language, and what the merchant typed and opened stays.
 TEST_F(SecurityApp, ALanguageChangeRetitlesTheScreenAndKeepsWhatWasTyped)
@@ -286,7 +306,7 @@ TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord
     spinEventLoop(200);
     EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("integrationScreenLoading"))->isVisible());
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("securityRules")));
-    const ordered_json s2 = *server->find("stores", "s2");
+    const ordered_json s2 = server->item("stores", "s2");
     stores().add(reraviri_stores_event::Find{QStringLiteral("s2")});
     ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("securityRules")) != nullptr; }, 8000));
     const auto pill = [&] { return view->findChild<QLabel*>(QStringLiteral("securityStatusPill"))->text(); };
@@ -352,7 +372,7 @@ TEST_F(SecurityApp, TheHubCardAndPanel)
     openPanel();
     ASSERT_TRUE(waitShown(QStringLiteral("securityPanelTile")));
     EXPECT_TRUE(shown(QStringLiteral("securityOverviewSettings")));
-    ordered_json stored = *server->find("stores", "s1");
+    ordered_json stored = server->item("stores", "s1");
     stored["integrations"].erase("security");
     Answer slow = Answer::json(200, stored);
     slow.delay = std::chrono::milliseconds(800);

@@ -393,7 +393,7 @@ TEST_F(WebhooksApp, TheHubPanelOpensTheScreenAndItsDisconnectClosesAtOnce)
     frame = card->findChild<SelvoCard*>();
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, frame->height() - 10));
     click(waitShown(QStringLiteral("webhooksOverviewDisconnect")));
-    ordered_json stored = *server->find("stores", "s1");
+    ordered_json stored = server->item("stores", "s1");
     stored["integrations"].erase("webhooks");
     Answer slow = Answer::json(200, stored);
     slow.delay = std::chrono::milliseconds(800);

@@ -265,7 +265,7 @@ ShippingMethodForm* openForm(const QString& storeId, std::optional<ShippingMetho
 
 ShippingMethod seededMethod(const std::string& id)
 {
-    const ordered_json json = *AppFixture::server->find("shipping_methods", id);
+    const ordered_json json = AppFixture::server->item("shipping_methods", id);
     const std::string text = json.dump();
     simdjson::dom::parser parser;
     return ShippingMethod::fromJson(parser.parse(text).value());
@@ -336,7 +336,7 @@ TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
     EXPECT_EQ(form->editor()->model()->texts()[47][0], QStringLiteral("400"));
     EXPECT_EQ(form->editor()->model()->texts()[48][0], QString());
     // A logo and the policy changed elsewhere while the form is open stay.
-    ordered_json stored = *server->find("shipping_methods", "sm4");
+    ordered_json stored = server->item("shipping_methods", "sm4");
     stored["logoUrl"] = "https://cdn.example.dz/new-logo.png";
     stored["policy"] = "public";
     server->put("shipping_methods", stored);
@@ -348,7 +348,7 @@ TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
     EXPECT_FALSE(put.contains("description"));
     EXPECT_FALSE(put.contains("logoUrl"));
     EXPECT_FALSE(put.contains("policy"));
-    stored = *server->find("shipping_methods", "sm4");
+    stored = server->item("shipping_methods", "sm4");
     EXPECT_EQ(stored["logoUrl"], "https://cdn.example.dz/new-logo.png");
     EXPECT_EQ(stored["policy"], "public");
     EXPECT_EQ(put["rates"].size(), 58u);
@@ -477,8 +477,8 @@ TEST_F(AppFixture, MethodFormKeepsOneCarrierCopyBusyThroughStoreChanges)
 TEST_F(AppFixture, MethodsListKeepsTheLatestLoad)
 {
     signInDemo();
-    const ordered_json sm1 = *server->find("shipping_methods", "sm1");
-    const ordered_json sm2 = *server->find("shipping_methods", "sm2");
+    const ordered_json sm1 = server->item("shipping_methods", "sm1");
+    const ordered_json sm2 = server->item("shipping_methods", "sm2");
     ShippingMethodsListCubit cubit(QStringLiteral("s1"), sdkShippingCalls());
     selvo::testing::AnswerGate gate;
     Answer earlier = Answer::json(200, {{"data", ordered_json::array({sm1, sm2})}, {"meta", {{"total", 2}}}});
@@ -546,7 +546,7 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     EXPECT_TRUE(server->requests("PUT", "/shipping_methods/sm1").empty());
     type(QStringLiteral("sheetRate-05"), QStringLiteral("100000"));
     // The policy and the logo changed elsewhere while the sheet is open stay.
-    ordered_json stored = *server->find("shipping_methods", "sm1");
+    ordered_json stored = server->item("shipping_methods", "sm1");
     stored["policy"] = stored["policy"] == "public" ? "private" : "public";
     stored["logoUrl"] = "https://cdn.example.dz/elsewhere.png";
     server->put("shipping_methods", stored);
@@ -557,7 +557,7 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     ASSERT_TRUE(waitUntil([] {
         return AppFixture::server->find("shipping_methods", "sm1")->at("rates")[4] == ordered_json::array({100000, 100000});
     }));
-    const ordered_json kept = *server->find("shipping_methods", "sm1");
+    const ordered_json kept = server->item("shipping_methods", "sm1");
     EXPECT_EQ(kept["policy"], stored["policy"]);
     EXPECT_EQ(kept["logoUrl"], "https://cdn.example.dz/elsewhere.png");
     EXPECT_EQ(kept["name"], "Livraison standard");
@@ -582,7 +582,7 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
         const auto& methods = stores->state().shippingMethods;
         return methods && std::none_of(methods->begin(), methods->end(), [](const ShippingMethod& m) { return m.id == "sm1"; });
     }));
-    server->put("shipping_methods", *server->find("shipping_methods", "sm2"));
+    server->put("shipping_methods", server->item("shipping_methods", "sm2"));
 }
 
 // The add sheet closed by Escape while its save is on its way: the new
@@ -667,6 +667,9 @@ TEST_F(AppFixture, MethodsPagesTakeTheTextColourOfEachBrightness)
 TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAndDeletes)
 {
     useLanguage("en");
+    const auto express = server->find("shipping_prices", "sp-express");
+    ASSERT_TRUE(express);
+    const auto putBack = qScopeGuard([&] { server->put("shipping_prices", *express); });
     go(QStringLiteral("/stores/s1/orders"));
     pause(300);
     server->clearLog();
@@ -709,10 +712,6 @@ TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAn
     EXPECT_EQ(server->requests("DELETE", "/shipping_prices/sp-express").size(), 1u);
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-express")) == nullptr; }));
     EXPECT_EQ(visible<QPushButton>(QStringLiteral("selectPrice-sp-home"))->text(), QStringLiteral("Select"));
-    server->put("shipping_prices", {{"id", "sp-express"}, {"createdAt", "2026-01-01T10:00:00.000Z"},
-                                    {"updatedAt", "2026-01-01T10:00:00.000Z"}, {"metadata", ordered_json::object()},
-                                    {"name", "Express"}, {"storeId", "s1"}, {"status", "published"},
-                                    {"prices", ordered_json::object()}});
     shoot(QStringLiteral("shipping_settings_prices_en"));
 }
 
@@ -731,6 +730,7 @@ TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice
     const QString stays = expressFirst ? QStringLiteral("priceRow-sp-home") : QStringLiteral("priceRow-sp-express");
     const auto stored = server->find("shipping_prices", gone.toStdString());
     ASSERT_TRUE(stored);
+    const auto putBack = qScopeGuard([&] { server->put("shipping_prices", *stored); });
     window->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
     auto* remove = (expressFirst ? express : home)->findChild<QToolButton*>(QStringLiteral("deletePrice"));
@@ -749,7 +749,6 @@ TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice
     ASSERT_NE(next, nullptr);
     QWidget* focused = QApplication::focusWidget();
     EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
-    server->put("shipping_prices", *stored);
 }
 
 TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)
@@ -769,8 +768,15 @@ TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)
 TEST_F(AppFixture, ShippingPricesWrittenWhileARefreshIsOnItsWayStayWritten)
 {
     useLanguage("en");
-    const ordered_json home = *server->find("shipping_prices", "sp-home");
-    const ordered_json express = *server->find("shipping_prices", "sp-express");
+    const auto homeStored = server->find("shipping_prices", "sp-home");
+    const auto expressStored = server->find("shipping_prices", "sp-express");
+    ASSERT_TRUE(homeStored && expressStored);
+    const ordered_json& home = *homeStored;
+    const ordered_json& express = *expressStored;
+    const auto putBack = qScopeGuard([&] {
+        server->put("shipping_prices", home);
+        server->put("shipping_prices", express);
+    });
     ordered_json earlier = home;  // a price the answer lists: shown once the answer is in
     earlier["id"] = "sp-earlier";
     const auto shows = [](const std::string& id, const QString& name) {
@@ -1050,7 +1056,7 @@ TEST_F(AppFixture, MethodSheetSavesThePricesTypedPerWilayaAndShowsThemAgain)
 TEST_F(AppFixture, MethodSheetSendsARemovedLogoAsRemoved)
 {
     useLanguage("en");
-    ordered_json method = *server->find("shipping_methods", "sm2");
+    ordered_json method = server->item("shipping_methods", "sm2");
     method["id"] = "sm-logos";
     method["name"] = "Logos";
     method["logoUrl"] = "https://cdn.example.dz/light.png";

@@ -84,7 +84,7 @@ TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKey
     QTest::keyClicks(rate("16", "pickup"), QStringLiteral(" 350 "));
     QTest::keyClicks(rate("16", "desk"), QStringLiteral("nan"));  // "600nan": not a number
     // A logo and a status written elsewhere while the editor is open stay.
-    ordered_json stored = *StoresTestEnv::server().find("shipping_prices", "sp-express");
+    ordered_json stored = StoresTestEnv::server().item("shipping_prices", "sp-express");
     stored["logoUrl"] = "https://cdn.example.dz/express-new.png";
     stored["status"] = "draft";
     StoresTestEnv::server().put("shipping_prices", stored);
@@ -98,7 +98,7 @@ TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKey
     ASSERT_TRUE(waitFor([&] {
         return StoresTestEnv::server().find("shipping_prices", "sp-express")->at("prices")["DZ"]["16"]["pickup"] == 350;
     }));
-    const ordered_json kept = *StoresTestEnv::server().find("shipping_prices", "sp-express");
+    const ordered_json kept = StoresTestEnv::server().item("shipping_prices", "sp-express");
     EXPECT_EQ(kept["logoUrl"], "https://cdn.example.dz/express-new.png");
     EXPECT_EQ(kept["status"], "draft");
     EXPECT_EQ(body["prices"]["DZ"]["16"].dump(), R"({"home":900,"desk":null,"pickup":350})");

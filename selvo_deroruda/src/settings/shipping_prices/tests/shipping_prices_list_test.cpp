@@ -182,7 +182,7 @@ TEST_F(ShippingPricesListCubitTest, LoadsOnePageKeepsItThroughAFailedRefreshAndF
 TEST_F(ShippingPricesListCubitTest, AnEarlierLoadAnsweredLastIsDropped)
 {
     ShippingPricesListCubit cubit(QStringLiteral("s1"), sdkShippingPricesCalls());
-    nlohmann::ordered_json home = *server().find("shipping_prices", "sp-home");
+    nlohmann::ordered_json home = server().item("shipping_prices", "sp-home");
     selvo::testing::AnswerGate gate;
     Answer earlier = Answer::json(200, {{"data", nlohmann::ordered_json::array({home})}, {"meta", {{"total", 1}}}});
     earlier.held = gate.held();

@@ -441,15 +441,24 @@ private:
     }
 
     // A store in the answer becomes current; otherwise the current one is
-    // fetched again (`refresh`) or left alone.
-    void takeStore(const Json& answer, bool refresh)
+    // fetched again (`refresh`) or left alone. Also once the panel has gone:
+    // the server holds the change, so the page shows it.
+    static void takeStore(ReraviriStoresBloc* stores, const Json& answer, bool refresh)
     {
-        if (!m_stores)
+        if (!stores)
             return;
         if (auto store = answerStore(answer))
-            m_stores->add(reraviri_stores_event::Set{std::move(*store)});
+            stores->add(reraviri_stores_event::Set{std::move(*store)});
         else if (refresh)
-            m_stores->add(reraviri_stores_event::RefreshCurrentStore{});
+            stores->add(reraviri_stores_event::RefreshCurrentStore{});
+    }
+
+    // Still shown for an answer: not deleted, and its route not ended. However
+    // it closes (Escape, its buttons, a tap beside it), it lives on through its exit.
+    [[nodiscard]] static bool open(const QPointer<DomainSetupPanel>& guard)
+    {
+        const Route* route = guard ? Route::of(guard) : nullptr;
+        return guard && !(route && route->isCompleted());
     }
 
     static QCoro::Task<> loadInitialStatus(DomainSetupPanel* self)
@@ -459,7 +468,7 @@ private:
         try {
             auto task = self->m_calls->customDomainStatus(storeId);
             const Json answer = co_await std::move(task);
-            if (!guard)
+            if (!open(guard))
                 co_return;
             if (const auto name = statusDomainName(answer))
                 self->m_field->setText(*name);
@@ -487,17 +496,18 @@ private:
     {
         QPointer<DomainSetupPanel> guard(self);
         const QString storeId = self->m_storeId;
+        const QPointer<ReraviriStoresBloc> stores = self->m_stores;
         try {
             auto task = self->m_calls->addCustomDomain(name, storeId);
             const Json answer = co_await std::move(task);
-            if (!guard)
+            takeStore(stores, answer, true);
+            if (!open(guard))
                 co_return;
-            self->takeStore(answer, true);
             self->m_state = withInstructions(self->m_state, answer);
             self->m_step = 1;
             showSuccessSnackBar(self, self->m_texts->settingsView().domain().domainAddedChooseMethod());
         } catch (...) {
-            if (!guard)
+            if (!open(guard))
                 co_return;
             showErrorSnackBar(self, extractMessage(std::current_exception()));
         }
@@ -519,12 +529,13 @@ private:
     {
         QPointer<DomainSetupPanel> guard(self);
         const QString storeId = self->m_storeId;
+        const QPointer<ReraviriStoresBloc> stores = self->m_stores;
         try {
             auto task = self->m_calls->checkDnsRecords(method, storeId);
             const Json answer = co_await std::move(task);
-            if (!guard)
+            takeStore(stores, answer, false);
+            if (!open(guard))
                 co_return;
-            self->takeStore(answer, false);
             self->m_state.checks = recordChecksOf(answer);
             self->m_state.allResolved = answerFlag(answer, "allResolved");
             switch (dnsCheckOutcome(answer)) {
@@ -539,7 +550,7 @@ private:
                 break;
             }
         } catch (...) {
-            if (!guard)
+            if (!open(guard))
                 co_return;
             showErrorSnackBar(self, extractMessage(std::current_exception()));
         }

@@ -149,7 +149,7 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     auto* image = find<ImagePickerAndUploader>(QStringLiteral("categoryImageField"));
     ASSERT_NE(image, nullptr);
     // Metadata and a name written elsewhere while the panel is open stay.
-    ordered_json stored = *StoresTestEnv::server().find("categories", "c2");
+    ordered_json stored = StoresTestEnv::server().item("categories", "c2");
     stored["metadata"]["featured"] = true;
     stored["name"] = "Maison et jardin";
     StoresTestEnv::server().put("categories", stored);
@@ -162,7 +162,7 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     EXPECT_FALSE(body.contains("description"));  // it had none
     EXPECT_FALSE(body.contains("metadata"));
     EXPECT_FALSE(body.contains("name"));
-    const ordered_json saved = *StoresTestEnv::server().find("categories", "c2");
+    const ordered_json saved = StoresTestEnv::server().item("categories", "c2");
     EXPECT_EQ(saved["metadata"]["featured"], true);
     EXPECT_EQ(saved["name"], "Maison et jardin");
 }

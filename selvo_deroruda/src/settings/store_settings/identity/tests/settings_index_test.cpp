@@ -40,7 +40,7 @@ using ui::testing::StoresTestEnv;
 void layIdentityOverSeed()
 {
     auto& server = StoresTestEnv::server();
-    ordered_json s1 = *server.find("stores", "s1");
+    ordered_json s1 = server.item("stores", "s1");
     s1["title"] = "Boutique Nour — Alger";
     s1["description"] = "Mode et maison, livrée dans les 58 wilayas.";
     s1["banner"] = {{"title", "Livraison gratuite dès 5000 DA"}, {"url", "https://nour.example.dz/promo"},

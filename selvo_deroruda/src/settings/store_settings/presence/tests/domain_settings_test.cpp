@@ -2,9 +2,11 @@
 #include "selvo_deroruda/src/settings/store_settings/presence/presence_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/text_badges.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -200,6 +202,90 @@ TEST_F(DomainSettingsTest, ChecksShowEachRecordUntilTheDomainIsLive)
     ASSERT_EQ(launcher->launchedExternally.size(), 1u);
     EXPECT_EQ(launcher->launchedExternally[0].toString(), QStringLiteral("https://shop.dz"));
     EXPECT_FALSE(find<QToolButton>(QStringLiteral("domainVerify"))->isVisible());
+}
+
+// Escape or the panel's Close, also while its add or its check is on its
+// way: the panel goes, and the focus goes back to the page's edit button, or
+// beside it once the store has a domain (the button gave way to others). An
+// answer after the panel went shows nothing, but its store becomes current:
+// the domain the server added is on the page.
+TEST_F(DomainSettingsTest, ClosingThePanelGivesTheFocusBackAndKeepsWhatTheServerTook)
+{
+    struct Case {
+        const char* name;
+        bool byEscape;
+        const char* held;  // the request on its way as the panel closes, if any
+    };
+    const Case cases[] = {{"Escape", true, nullptr},
+                          {"Close", false, nullptr},
+                          {"Escape while adding", true, "/stores/s1/domain"},
+                          {"Close while checking", false, "/stores/s1/domain/check-dns"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen(1280, 800);
+        withDomain(nullptr);
+        openPage();
+        auto snacks = recordSnacks();
+        auto* edit = find<QToolButton>(QStringLiteral("domainEdit"));
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_Space);
+        advance(400);
+        ASSERT_NE(find<QWidget>(QStringLiteral("domainSetupPanel")), nullptr);
+        type(QStringLiteral("shop.dz"));
+        const bool toTheChecks = !c.byEscape;
+        if (toTheChecks) {
+            QTest::keyClick(find<QLineEdit>(QStringLiteral("domainField")), Qt::Key_Return);
+            ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("domainNext"))->isVisible(); }));
+            click(find<QPushButton>(QStringLiteral("domainNext")));
+            ASSERT_TRUE(waitFor([&] { return !snacks->empty() && stores->runningHandlers() == 0; }));
+            advance(3500);  // the snack bar goes
+        }
+        selvo::testing::AnswerGate gate;
+        if (c.held)
+            server().route("POST", c.held, gate.holdThenPass());
+        snacks->clear();
+        server().clearLog();
+        if (c.held) {
+            click(find<QPushButton>(QString::fromLatin1(toTheChecks ? "domainCheck" : "domainSave")));
+            ASSERT_TRUE(waitFor([&] { return !server().requests("POST", c.held).empty(); }));
+        }
+        QWidget* closer = c.byEscape ? QApplication::focusWidget() : find<QPushButton>(QStringLiteral("domainClose"));
+        ASSERT_NE(closer, nullptr);
+        if (!c.byEscape)
+            closer->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(closer, c.byEscape ? Qt::Key_Escape : Qt::Key_Space);
+        auto answered = [&] {
+            ordered_json s1 = server().item("stores", "s1");
+            s1["name"] = "Answered";  // what the answer's store brings
+            server().put("stores", s1);
+            gate.open();
+            return waitFor([&] {
+                const auto& store = stores->state().store;
+                return store && store->name == "Answered" && store->domain && store->domain->name == "shop.dz" &&
+                       stores->runningHandlers() == 0;
+            });
+        };
+        // The check's answer comes while the panel is on its way out, the add's once it went.
+        if (c.held && toTheChecks) {
+            ASSERT_TRUE(answered());
+        }
+        advance(400);
+        EXPECT_EQ(find<QWidget>(QStringLiteral("domainSetupPanel")), nullptr);
+        if (c.held && !toTheChecks) {
+            ASSERT_TRUE(answered());
+        }
+        advance(400);
+        EXPECT_TRUE(snacks->empty()) << snacks->front().toStdString();
+        EXPECT_TRUE(find<QToolButton>(QString::fromLatin1(c.held || toTheChecks ? "domainDelete" : "domainEdit"))->isVisible());
+        const bool focused = waitFor([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->isVisible() && page->isAncestorOf(focus) &&
+                   focus->objectName() == QLatin1String(toTheChecks || c.held ? "domainDelete" : "domainEdit");
+        });
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_TRUE(focused) << (f ? f->objectName().toStdString() + (f->isVisible() ? " shown" : " hidden") : "none");
+        server().clearScripts();
+    }
 }
 
 TEST_F(DomainSettingsTest, VerificationFromThePage)

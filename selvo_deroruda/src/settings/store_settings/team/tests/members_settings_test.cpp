@@ -114,7 +114,7 @@ TEST_F(MembersSettingsTest, InvitationTextsSpeakTheWindowsLanguage)
     };
     const auto moveInvites = [](const std::string& store) {
         for (const char* id : {"inv2", "inv3"}) {
-            auto item = *server().find("__store_invites", id);
+            auto item = server().item("__store_invites", id);
             item["storeId"] = store;
             server().put("__store_invites", item);
         }

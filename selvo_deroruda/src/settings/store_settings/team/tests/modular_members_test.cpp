@@ -92,7 +92,7 @@ TEST_F(ModularMembersTest, AStoreSwitchDropsTheLateAnswerOfThePreviousStore)
 {
     openStore(QStringLiteral("s1"));
     // s1's invitations answer late, after the switch to s6.
-    const ordered_json late = ordered_json::array({*server().find("__store_invites", "inv2")});
+    const ordered_json late = ordered_json::array({server().item("__store_invites", "inv2")});
     server().script("GET", "/stores/s1/invites", {.status = 200, .body = late.dump(), .delay = std::chrono::milliseconds(400)},
                     1);
     show(createModularMembersWidget(sdkStoreSettingsCalls(), nullptr));
