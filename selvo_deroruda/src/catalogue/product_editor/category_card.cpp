@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/catalogue/product_editor/category_card.h"
+#include "selvo/core/validation_exception.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -16,7 +17,6 @@
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
-#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QLabel>
@@ -161,8 +161,12 @@ QCoro::Task<> CategoryCard::showCreateCategoryDialog()
         const QString descriptionText = description->text();
         ProductEditorModel& model = card->m_model;
         const auto result = co_await model.createCategory(nameText, descriptionText, *photo, metadata);
-        if (card && !result.error.isEmpty())
-            showErrorSnackBar(card, editorTexts(card).merchantStoreProductsCreateView().errors().failedToCreateCategory(result.error));
+        if (!result.error.isEmpty()) {
+            // The dialog stays open with what was typed and says why.
+            const QString text =
+                card ? editorTexts(card).merchantStoreProductsCreateView().errors().failedToCreateCategory(result.error) : result.error;
+            throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
+        }
         co_return std::any(true);
     };
     auto* dialog = new FormDialog(std::move(options));

@@ -452,6 +452,7 @@ QCoro::Task<> ProductEditorModel::refreshFromServer()
         co_return;
     }
     const ScopedRequest request = m_refreshing.start();
+    const std::uint64_t saves = m_saves;
     std::optional<Product> fresh;
     try {
         auto finding = m_calls->findProduct(QString::fromStdString(m_id));
@@ -463,6 +464,11 @@ QCoro::Task<> ProductEditorModel::refreshFromServer()
         co_return;
     if (m_loading) {
         m_refreshAfterLoading = true;  // a save started meanwhile
+        co_return;
+    }
+    if (saves != m_saves) {
+        // A save ran while this was read: the copy may be from before it.
+        refreshFromServer();
         co_return;
     }
     takeServerCopy(*fresh);
@@ -532,6 +538,7 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
         created = createPayload();
     else
         updated = changesPayload();
+    ++m_saves;
     setLoading(true);
     try {
         if (creating) {

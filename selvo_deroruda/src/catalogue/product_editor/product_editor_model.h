@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -227,6 +228,7 @@ private:
     std::set<std::string> m_edited;
     bool m_refreshAfterLoading = false;  // a change notice came while loading or saving
     bool m_ownWriteNotice = false;       // the next notice is the one of this editor's save
+    std::uint64_t m_saves = 0;           // saves started: a read from before one is stale
     RequestScope m_categoriesLoad;
     RequestScope m_refreshing;
     std::vector<StreamSubscription> m_subscriptions;

@@ -26,6 +26,7 @@
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 #include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
@@ -452,7 +453,8 @@ private:
     {
         QPointer<ProductEditorView> self(this);
         const auto& e = editorTexts(this).merchantStoreProductsCreateView();
-        if (!m_fields->validate()) {
+        // A refused check brings its first wrong field into view, with the focus.
+        if (!checkShowingFirstProblem(m_fields, [this] { return m_fields->validate(); })) {
             showWarningSnackBar(this, e.validation().fillInRequiredFields(), milliseconds(6000));
             co_return;
         }

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -97,9 +98,10 @@ QUrl spreadsheetWebAddress(const QString& id)
                 QUrl::StrictMode);
 }
 
-QString sheetErrorText(const std::exception& error)
+// A failed list in the merchant's language: a 422's messages, else the generic text.
+QString sheetErrorText(const QWidget* context, const std::exception_ptr& error)
 {
-    return QString::fromUtf8(error.what());
+    return saveFailureText(error, builderTranslations(context).g().somethingWentWrongPleaseTryAgain());
 }
 
 }  // namespace
@@ -138,7 +140,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> s
     emit loadingChanged();
     const QString storeId = m_options.storeId;
     std::optional<std::vector<GoogleSheetsFileEntry>> files;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         auto request = m_options.calls->listSheetFiles(storeId);
         const std::vector<Json> items = co_await std::move(request);
@@ -150,15 +152,15 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> s
                             QString::fromStdString(item["name"]->get<std::string>())});
         }
         files = std::move(read);
-    } catch (const std::exception& error) {
-        failure = sheetErrorText(error);
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     m_filesLoading = false;
     emit loadingChanged();
     if (failure) {
-        m_filesError = failure;
+        m_filesError = sheetErrorText(this, failure);
         render();
         co_return;
     }
@@ -190,15 +192,23 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, st
     emit loadingChanged();
     const QString storeId = m_options.storeId;
     std::vector<SheetTab> tabs;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         auto request = m_options.calls->listSheetTabs(storeId, spreadsheetId);
         tabs = co_await std::move(request);
-    } catch (const std::exception& error) {
-        failure = sheetErrorText(error);
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!request)
         co_return;  // another file was chosen, or the selector went
+    m_tabsLoading = false;
+    if (failure) {
+        // The tab name held stays, typed or saved: it can still be kept or edited by hand.
+        m_tabsError = sheetErrorText(this, failure);
+        render();
+        emit loadingChanged();
+        co_return;
+    }
     std::optional<SheetTab> chosen;
     if (!tabs.empty()) {
         chosen = tabs.front();
@@ -210,10 +220,8 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, st
                 }
     }
     m_tabs = tabs.empty() ? std::nullopt : std::optional<std::vector<SheetTab>>(tabs);
-    m_tabsLoading = false;
     m_selectedTab = chosen;
     m_tabText = chosen ? QString::fromStdString(chosen->title) : QString();
-    m_tabsError = failure;
     render();
     emit loadingChanged();
     if (m_selectedFile)
@@ -225,9 +233,15 @@ void GoogleSheetFileAndTabSelector::selectFile(int index)
     if (!m_files || index < 0 || index >= static_cast<int>(m_files->size()))
         return;
     const GoogleSheetsFileEntry file = (*m_files)[static_cast<std::size_t>(index)];
-    // The file shown picked again keeps its tab (a failed tab list is asked again).
-    if (m_selectedFile && m_selectedFile->id == file.id && (m_tabsLoading || m_tabs))
+    // The file shown picked again keeps its tab; a failed tab list is asked again, for the name held.
+    const bool again = m_selectedFile && m_selectedFile->id == file.id;
+    if (again && (m_tabsLoading || m_tabs))
         return;
+    if (again) {
+        const QString held = m_tabText;
+        fetchTabs(file.id, held.isEmpty() ? std::nullopt : std::optional(held));
+        return;
+    }
     m_selectedFile = file;
     m_fileText = file.name;
     m_selectedTab.reset();

@@ -4,7 +4,9 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -92,20 +94,21 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
     const QString success = t.app().integrations().googleSheets().headersSyncedSuccessfully();
     const QString failurePrefix = t.app().integrations().googleSheets().errorSyncingHeaders();
     const QString syncing = t.app().integrations().googleSheets().syncingHeaders();
+    const QString generic = t.g().somethingWentWrongPleaseTryAgain();
     showLoadingSnackBar(context, syncing);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         auto request = calls->syncHeaders(syncColumnsJson(columns), spreadsheetId, sheetName, storeId);
         co_await std::move(request);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     // The loading bar goes once the answer came, so the outcome shows.
     endLoadingSnackBar(guard, syncing);
     if (failure)
-        showErrorSnackBar(guard, failurePrefix + QStringLiteral(": ") + *failure);
+        showErrorSnackBar(guard, failurePrefix + QStringLiteral(": ") + saveFailureText(failure, generic));
     else
         showSuccessSnackBar(guard, success);
 }

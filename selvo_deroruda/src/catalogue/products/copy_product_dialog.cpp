@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -388,6 +389,7 @@ private:
             co_return;
         QPointer<CopyProductDialog> guard(this);
         m_pasting = true;
+        setRouteWorking(this, true);  // neither Escape, the barrier nor leaving the page ends it before its report
         m_pasteError.reset();
         m_pasted = 0;
         m_failed = 0;
@@ -444,6 +446,7 @@ private:
                        .replace(QStringLiteral("{count}"), QString::number(m_pasted));
         }
         m_pasting = false;
+        setRouteWorking(this, false);
         if (context) {
             if (failure)
                 showErrorSnackBar(context, text);
@@ -485,7 +488,7 @@ Route* showCopyProductDialog(QWidget* context, ProductsCallsRef calls, const Pro
     if (!host)
         return nullptr;
     auto* dialog = new CopyProductDialog(product, std::move(calls));
-    auto* route = new DialogRoute(Route::Options{}, dialog);
+    auto* route = new DialogRoute(Route::Options{.staysWhileWorking = true}, dialog);
     route->open(host);
     dialog->start();
     return route;

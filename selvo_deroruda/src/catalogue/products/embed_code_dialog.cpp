@@ -64,7 +64,8 @@ protected:
 
 class EmbedCodeSetupDialog final : public ProductsDialogCard {
 public:
-    explicit EmbedCodeSetupDialog(QString productId) : m_productId(std::move(productId))
+    EmbedCodeSetupDialog(QString storeId, QString productId)
+        : m_storeId(std::move(storeId)), m_productId(std::move(productId))
     {
         setObjectName(QStringLiteral("embedCodeDialog"));
     }
@@ -174,15 +175,26 @@ public:
         actions->addWidget(m_copy);
         column->addLayout(actions);
         connect(m_copy, &QPushButton::clicked, this, [this] { copyCode(); });
+        // The store may still be on its way to the holder (a link, a store switch).
+        if (RootScope* scope = RootScope::of(this))
+            if (ReraviriStoresBloc* stores = scope->holder<ReraviriStoresBloc>())
+                connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
         render();
     }
 
 private:
+    // The list's store as the holder has it now, never another current one.
     [[nodiscard]] std::optional<Store> store() const
     {
         RootScope* scope = RootScope::of(this);
         ReraviriStoresBloc* stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
-        return stores ? stores->state().store : std::nullopt;
+        if (!stores)
+            return std::nullopt;
+        const ReraviriStoresState& state = stores->state();
+        if (state.store && state.store->id == m_storeId.toStdString())
+            return state.store;
+        const Store* listed = state.storeById(m_storeId.toStdString());
+        return listed ? std::optional<Store>(*listed) : std::nullopt;
     }
 
     [[nodiscard]] QString code() const
@@ -219,6 +231,7 @@ private:
             route->dismiss();
     }
 
+    QString m_storeId;
     QString m_productId;
     products_list::EmbedOptions m_options;
     QComboBox* m_theme = nullptr;
@@ -231,12 +244,12 @@ private:
 
 }  // namespace
 
-Route* showEmbedCodeSetupDialog(QWidget* context, const QString& productId)
+Route* showEmbedCodeSetupDialog(QWidget* context, const QString& storeId, const QString& productId)
 {
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
         return nullptr;
-    auto* dialog = new EmbedCodeSetupDialog(productId);
+    auto* dialog = new EmbedCodeSetupDialog(storeId, productId);
     auto* route = new DialogRoute(Route::Options{}, dialog);
     route->open(host);
     dialog->build();

@@ -197,7 +197,7 @@ void openProductRowMenu(MerchantStoreProductsView* view, const Product& product,
           [](MerchantStoreProductsView* on, const Product& listed) { showCopyProductDialog(on, on->calls(), listed); });
     entry("menu_copyEmbedCode", icons::rounded("code"), t.menu().copyEmbedCode(), ink,
           [](MerchantStoreProductsView* on, const Product& listed) {
-              showEmbedCodeSetupDialog(on, QString::fromStdString(listed.id));
+              showEmbedCodeSetupDialog(on, on->storeId(), QString::fromStdString(listed.id));
           });
     menu->addSeparator();
     entry("menu_createImageLandingPage", icons::rounded("auto_awesome"), t.menu().createImageLandingPage(),

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_templates.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -63,6 +64,7 @@ QFrame* softCard(const char* name, QLabel*& title, QLabel*& text, const QColor& 
     title->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     column->addWidget(title);
     text = new QLabel(card);
+    text->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
@@ -252,6 +254,18 @@ std::vector<StoreTemplate> TemplatesView::shownTemplates() const
                                            store ? effectiveTemplateLinkId(*store) : std::nullopt);
 }
 
+std::optional<QString> TemplatesView::error() const
+{
+    return m_loadFailure ? std::optional(loadFailureText()) : std::nullopt;
+}
+
+// Worded when shown, so it follows the language: the server's messages for a
+// refusal that gives them, else ours.
+QString TemplatesView::loadFailureText() const
+{
+    return m_loadFailure ? saveFailureText(m_loadFailure, viewTexts(this).messages().loadFailed()) : QString();
+}
+
 QStringList TemplatesView::categories() const { return templateCategories(m_marketplace, m_own); }
 
 void TemplatesView::selectCategory(std::optional<QString> category)
@@ -315,9 +329,9 @@ void TemplatesView::render()
     }
     row->addStretch(1);
 
-    m_errorCard->setVisible(bool(m_error));
+    m_errorCard->setVisible(bool(m_loadFailure));
     m_errorTitle->setText(t.status().error());
-    m_errorText->setText(m_error.value_or(QString()));
+    m_errorText->setText(loadFailureText());
     const int columns = crossAxisCount(window() ? window()->width() : width());
     m_grid->setContent(shown, link, m_installingId, m_loading, columns);
     m_grid->setVisible(m_loading || !shown.empty());
@@ -330,10 +344,10 @@ QCoro::Task<> TemplatesView::loadMarketplace()
 {
     const ScopedRequest request = m_loads.start();
     m_loading = true;
-    m_error.reset();
+    m_loadFailure = nullptr;
     render();
     const QString storeId = m_storeId;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     ListResponse<StoreTemplate> market;
     ListResponse<StoreTemplate> own;
     try {
@@ -341,14 +355,14 @@ QCoro::Task<> TemplatesView::loadMarketplace()
         auto ownTask = m_calls->listTemplates(storeId, 100);
         market = co_await std::move(marketTask);
         own = co_await std::move(ownTask);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     // Only the newest load sets the lists: an older one (another store's) is dropped.
     if (!request)
         co_return;
     if (failure) {
-        m_error = failure;
+        m_loadFailure = failure;
     } else {
         m_marketplace = std::move(market.data);
         m_own = std::move(own.data);
@@ -387,10 +401,11 @@ QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
         if (!guard)
             co_return;
         showSnackBar(this, viewTexts(this).messages().templateInstalledSuccessfully());
-    } catch (const std::exception& e) {
+    } catch (...) {
         if (!guard)
             co_return;
-        showSnackBar(this, QString::fromUtf8(e.what()));
+        // The server's own messages for a refused install, else ours.
+        showErrorSnackBar(this, saveFailureText(std::current_exception(), viewTexts(this).messages().installFailed()));
     }
     if (!guard)
         co_return;

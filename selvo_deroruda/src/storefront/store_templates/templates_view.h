@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ public:
     QCoro::Task<> install(StoreTemplate storeTemplate);
 
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    // The load failure's text as the error card shows it.
+    [[nodiscard]] std::optional<QString> error() const;
     [[nodiscard]] const std::optional<std::string>& installingId() const { return m_installingId; }
     [[nodiscard]] TemplateGrid* grid() const { return m_grid; }
     [[nodiscard]] std::vector<StoreTemplate> shownTemplates() const;
@@ -67,6 +69,7 @@ private:
     void build();
     void render();
     [[nodiscard]] std::optional<Store> routeStore() const;
+    [[nodiscard]] QString loadFailureText() const;
     void goCustomize();
     void showBetaDialog();
 
@@ -75,7 +78,7 @@ private:
     std::vector<StoreTemplate> m_marketplace;
     std::vector<StoreTemplate> m_own;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    std::exception_ptr m_loadFailure;  // of the latest load
     std::optional<std::string> m_installingId;
     std::optional<QString> m_category;
     RequestScope m_loads;

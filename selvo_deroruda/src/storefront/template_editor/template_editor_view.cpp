@@ -2,8 +2,10 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -46,6 +48,11 @@ using template_doc::TemplateData;
 using template_doc::TemplateEditorController;
 using template_doc::TemplateFetchResult;
 namespace rules = template_editor;
+
+// The route's store neither current nor found.
+struct RouteStoreMissing final : std::runtime_error {
+    RouteStoreMissing() : std::runtime_error("the route's store was not found") {}
+};
 
 QPushButton* dialogButton(const QString& objectName, const char* variant, const QString& text)
 {
@@ -110,6 +117,20 @@ TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnS
     load();
 }
 
+std::optional<QString> TemplateEditorView::errorText() const
+{
+    if (!m_loadFailure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(m_loadFailure);
+    } catch (const RouteStoreMissing&) {
+        return builderTranslations(this).templateEditor().storeNotFound();
+    } catch (...) {
+    }
+    // The server's messages for a refusal that gives them, else ours.
+    return saveFailureText(m_loadFailure, builderTranslations(this).g().somethingWentWrongPleaseTryAgain());
+}
+
 void TemplateEditorView::setPreviewUrl(const std::optional<QString>& url)
 {
     m_previewUrl.reset();
@@ -145,13 +166,13 @@ QCoro::Task<> TemplateEditorView::load()
         if (!m_tabs)
             m_tabs = new EditorTabController(this);
         m_loading = false;
-        m_error.reset();
+        m_loadFailure = nullptr;
         if (m_content || parentWidget())
             render();
         co_return;
     }
     m_loading = true;
-    m_error.reset();
+    m_loadFailure = nullptr;
     EditorTabController* previousTabs = m_tabs;
     m_tabs = nullptr;
     render();
@@ -164,7 +185,7 @@ QCoro::Task<> TemplateEditorView::load()
         if (!guard)
             co_return;
         if (!store)
-            throw std::runtime_error(builderTranslations(this).templateEditor().storeNotFound().toStdString());
+            throw RouteStoreMissing();
         auto fetch = fetchTemplateBaseline(store, route.templateHost, m_calls);
         TemplateFetchResult baseline = co_await std::move(fetch);
         if (!guard)
@@ -190,7 +211,7 @@ QCoro::Task<> TemplateEditorView::load()
             co_return;
         qCWarning(lcTemplateEditor).noquote() << "Error loading template: " << e.what();
         m_loading = false;
-        m_error = QString::fromUtf8(e.what());
+        m_loadFailure = std::current_exception();
         render();
     }
 }
@@ -216,7 +237,7 @@ QCoro::Task<> TemplateEditorView::save()
         co_return;
     }
     const TemplateData document = m_controller->data();  // what the controller holds now
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     bool saved = false;
     try {
         if (m_onSave) {
@@ -235,16 +256,18 @@ QCoro::Task<> TemplateEditorView::save()
             saved = true;
         }
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        qCWarning(lcTemplateEditor).noquote() << "Template save failed:" << e.what();
+        failure = std::current_exception();
     }
     if (!guard)
         co_return;
     m_busy.saving = false;
     render();
+    const auto& texts = builderTranslations(this);  // the language may have changed meanwhile
     if (failure)
-        showErrorSnackBar(this, *failure);
+        showErrorSnackBar(this, texts.templateEditor().saveFailed(saveFailureText(failure, texts.g().somethingWentWrongPleaseTryAgain())));
     else if (saved)
-        showSuccessSnackBar(this, t.templateSaved());
+        showSuccessSnackBar(this, texts.templateEditor().templateSaved());
 }
 
 void TemplateEditorView::reset()
@@ -357,7 +380,7 @@ void TemplateEditorView::render()
     m_viewport = nullptr;
     if (m_loading)
         setContent(buildLoading());
-    else if (m_error)
+    else if (m_loadFailure)
         setContent(buildError());
     else if (!m_controller || !m_tabs)
         setContent(buildLoading());
@@ -410,7 +433,7 @@ QWidget* TemplateEditorView::buildError()
     title->setFont(theme.text.titleMedium.withWeight(600).font());
     column->addWidget(title);
     column->addSpacing(6);
-    auto* text = new QLabel(m_error.value_or(QString()), box);
+    auto* text = new QLabel(errorText().value_or(QString()), box);
     text->setObjectName(QStringLiteral("templateEditorErrorText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,7 +80,8 @@ public:
     // The route's calls, or the handed-in controller's.
     [[nodiscard]] const template_doc::TemplateEditorCallsRef& calls() const { return m_calls; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
-    [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    // A failed load's text as its card shows it, in the current language.
+    [[nodiscard]] std::optional<QString> errorText() const;
     [[nodiscard]] bool isSaving() const { return m_busy.saving; }
     [[nodiscard]] bool isResetting() const { return m_busy.resetting; }
     [[nodiscard]] const std::optional<QUrl>& previewUrl() const { return m_previewUrl; }
@@ -110,7 +112,7 @@ private:
     bool m_showReset;
     std::optional<QUrl> m_previewUrl;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    std::exception_ptr m_loadFailure;
     EditorBusy m_busy;
     EditorTabController* m_tabs = nullptr;
 

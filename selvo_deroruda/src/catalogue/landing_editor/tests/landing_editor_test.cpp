@@ -394,7 +394,7 @@ TEST_F(LandingEditorTest, FailuresShowTheErrorScreenAndBackPops)
          {"GET /api/v1/product_landing_pages/lp6200", "GET /api/template/schema"}},
         {"unreadable document",
          [] {
-             auto page = *server().find("product_landing_pages", "lp6200");
+             auto page = server().item("product_landing_pages", "lp6200");
              page["defaults"] = {{"pages", {{"landing_page", 3}}}};
              server().put("product_landing_pages", page);
          },

@@ -232,7 +232,7 @@ TEST_F(LandingPagesTest, TheCardMenuActsOnThePageAsItIsWhenChosen)
 
     QAction* duplicate = menuEntry("landingPageDuplicate");
     ASSERT_NE(duplicate, nullptr);
-    ordered_json changed = *server().find("product_landing_pages", "lp14");
+    ordered_json changed = server().item("product_landing_pages", "lp14");
     changed["name"] = "Robe kabyle — Été";
     changed["schema"] = {{"version", 2}};
     server().broadcast(channel, {{"event", "updated"}, {"data", changed}});
@@ -283,7 +283,7 @@ TEST_F(LandingPagesTest, TheCardMenuActsOnThePageAsItIsWhenChosen)
 TEST_F(LandingPagesTest, AHubChangeDuringAReloadStaysOverItsAnswer)
 {
     const std::string channel = "stores/s1/product_landing_pages";
-    const ordered_json stored = *server().find("product_landing_pages", "lp14");
+    const ordered_json stored = server().item("product_landing_pages", "lp14");
     ordered_json renamed = stored;
     renamed["name"] = "Robe kabyle — Été";
     ordered_json created = stored;
@@ -350,7 +350,7 @@ TEST_F(LandingPagesTest, AClickOpensOnlyThePagePressed)
     const int before = grid()->cardCount();
     navigation->pushed.clear();
     QTest::mousePress(cards, Qt::LeftButton, {}, at);
-    ordered_json created = *server().find("product_landing_pages", "lp14");
+    ordered_json created = server().item("product_landing_pages", "lp14");
     created["id"] = "lpNew";
     created["name"] = "Arrived meanwhile";
     server().broadcast("stores/s1/product_landing_pages", {{"event", "created"}, {"data", created}});

@@ -311,7 +311,7 @@ TEST_F(AppFixture, ALandingPageWrittenElsewhereIsTheOneTheTabShowsAndSaves)
     openLandingPageTab(QStringLiteral("lp4900"));
     if (HasFatalFailure())
         return;
-    const Json before = Json(*server->find("product_landing_pages", "lp4900"))["defaults"];
+    const Json before = Json(server->item("product_landing_pages", "lp4900"))["defaults"];
     const Json written = Json::parse(R"({"pages":{"landing_page":{"props":{},"sections":{"elsewhere":{}},"layout":{}}},"props":{}})");
     const LandingPageTabsCallsRef other = sdkLandingPageTabsCalls();
     selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(written)}, QStringLiteral("lp4900")));
@@ -340,7 +340,7 @@ TEST_F(AppFixture, ALandingPageHandedOverTwiceKeepsOneTab)
     ASSERT_TRUE(waitUntil([&] {
         return (wizard = AppFixture::window->findChild<landing_wizard::ProductLandingPageWizardView*>()) != nullptr;
     }, 5000));
-    const auto page = modelFromJson<ProductLandingPage>(Json(*server->find("product_landing_pages", "lp4900")));
+    const auto page = modelFromJson<ProductLandingPage>(Json(server->item("product_landing_pages", "lp4900")));
     ASSERT_TRUE(wizard->handOverCreatedPage(page));
     settleFor(300);
     int tabs = 0;

@@ -27,6 +27,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/dialog_checks.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 #include "testing/screenshot.h"
 
@@ -69,7 +70,7 @@ TEST_F(AppFixture, CreatingSendsEveryKeyAndMovesToTheNewProductWithoutAsking)
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
     EXPECT_EQ(visible<QLineEdit>(QStringLiteral("priceField"))->text(), QStringLiteral("0"));
     EXPECT_EQ(visible<QPushButton>(QStringLiteral("productEditorSave"))->text(), QStringLiteral("Save"));
-    ordered_json p9 = *server->find("products", "p9");
+    ordered_json p9 = server->item("products", "p9");
     server->script("POST", "/products", Answer::json(200, p9), 1);
     SnackTexts snacks;
 
@@ -156,7 +157,7 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     elsewhere.metadata = JsonMap{{"note", Json("old")}, {"channel", Json("shop")}};
     selvo::testing::runTask(sv.products.update(elsewhere, QStringLiteral("p1")));
     // A teammate, straight on the server: the SKU.
-    ordered_json stored = *server->find("products", "p1");
+    ordered_json stored = server->item("products", "p1");
     stored["sku"] = "SH-2";
     server->put("products", stored);
 
@@ -164,7 +165,7 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     SnackTexts snacks;
     click(QStringLiteral("productEditorSave"));
     EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
-    ordered_json saved = *server->find("products", "p1");
+    ordered_json saved = server->item("products", "p1");
     EXPECT_EQ(saved["name"], "Renamed shoe");
     EXPECT_EQ(saved["stock"], 2);
     EXPECT_EQ(saved["status"], "draft");
@@ -172,7 +173,7 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     EXPECT_EQ(saved["metadata"], (ordered_json{{"note", "old"}, {"channel", "shop"}}));
 
     // The editor's own metadata change goes onto the server's copy; a second save sends only it.
-    stored = *server->find("products", "p1");
+    stored = server->item("products", "p1");
     stored["metadata"]["channel"] = "ads";
     server->put("products", stored);
     server->clearLog();
@@ -184,12 +185,12 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     const ordered_json body = server->requests("PUT", "/products/p1")[0].json();
     EXPECT_FALSE(body.contains("name"));
     ASSERT_TRUE(waitUntil([] { return server->find("products", "p1")->at("metadata").contains("productTemplateEnabled"); }));
-    saved = *server->find("products", "p1");
+    saved = server->item("products", "p1");
     EXPECT_EQ(saved["metadata"], (ordered_json{{"note", "old"}, {"channel", "ads"}, {"productTemplateEnabled", true}}));
     EXPECT_EQ(saved["name"], "Renamed shoe");
 
     // A teammate's sheet settings stay beside the pixel set here.
-    stored = *server->find("products", "p1");
+    stored = server->item("products", "p1");
     stored["integrationsData"] = {{"googleSheetsData", {{"enabled", true}, {"sheetId", "tab2"}}}};
     server->put("products", stored);
     server->clearLog();
@@ -203,7 +204,7 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     ASSERT_TRUE(waitUntil([] {
         return server->find("products", "p1")->at("integrationsData").contains("metaPixelData");
     }));
-    saved = *server->find("products", "p1");
+    saved = server->item("products", "p1");
     EXPECT_EQ(saved["integrationsData"]["googleSheetsData"]["sheetId"], "tab2");
     EXPECT_EQ(saved["integrationsData"]["metaPixelData"]["ids"], (ordered_json{"px1"}));
 }
@@ -256,7 +257,7 @@ TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
             update.stock = Number(c.change["stock"].get<int>());
             selvo::testing::runTask(sv.products.update(update, QStringLiteral("p1")));
         } else {
-            ordered_json stored = *server->find("products", "p1");
+            ordered_json stored = server->item("products", "p1");
             stored.update(c.change);
             server->put("products", stored);
             markChange(QStringLiteral("products"), QStringLiteral("s1"), QStringLiteral("p1"), ChangeKind::updated);
@@ -282,6 +283,67 @@ TEST_F(AppFixture, AnOpenEditorTakesFreshValuesAndKeepsWhatTheUserTyped)
                 EXPECT_EQ(server->find("products", "p1")->at(key), value) << key;
             }
     }
+}
+
+// A fresh copy read before a save and answered after it holds the values from
+// before the save: the form keeps what was saved and reads the product again.
+TEST_F(AppFixture, AReadAnsweredAfterASaveDoesNotPutTheOldValuesBack)
+{
+    useLanguage("en");
+    ordered_json product = bareProduct("p1", "shoe-2024");
+    product["stock"] = 5;
+    server->put("products", product);
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("priceField")) != nullptr; }));
+    auto* model = window->findChild<ProductEditorModel*>();
+    ASSERT_NE(model, nullptr);
+
+    // A teammate's stock change, announced; its read is held with the copy of that moment.
+    product["stock"] = 2;
+    server->put("products", product);
+    selvo::testing::AnswerGate gate;
+    Answer stale = Answer::json(200, server->item("products", "p1"));
+    stale.held = gate.held();
+    server->script("GET", "/products/p1", stale, 1);
+    server->clearLog();
+    markChange(QStringLiteral("products"), QStringLiteral("s1"), QStringLiteral("p1"), ChangeKind::updated);
+    ASSERT_TRUE(waitUntil([] { return server->requests("GET", "/products/p1").size() == 1; }));
+
+    SnackTexts snacks;
+    type(QStringLiteral("priceField"), QStringLiteral("1500"));
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return server->item("products", "p1")["price"] == 1500; }, 5000));
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product updated successfully")));
+
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return model->product() && model->product()->stock == Number(2); }, 5000));
+    settle(200);
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("priceField"))->text(), QStringLiteral("1500"));
+    EXPECT_EQ(model->values().price, Number(1500));
+    EXPECT_EQ(model->product()->price, Number(1500));
+}
+
+// Save pressed below the form with a required field empty: that field comes
+// into view with the focus, besides the warning.
+TEST_F(AppFixture, ASaveRefusedByTheFieldsFocusesTheFirstWrongOne)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create"), 700), nullptr);
+    // The store's announcement opens over product pages once: not this screen's.
+    waitUntil([] { return visible(QStringLiteral("popupRoute")) != nullptr; }, 1500);
+    closeRoutes();
+    auto* name = visible<QLineEdit>(QStringLiteral("nameField"));
+    ASSERT_NE(name, nullptr);
+    type(QStringLiteral("nameField"), QString());
+    auto* save = visible<QPushButton>(QStringLiteral("productEditorSave"));
+    ASSERT_NE(save, nullptr);
+    SnackTexts snacks;
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("required")));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+    EXPECT_FALSE(name->visibleRegion().isEmpty());
+    EXPECT_TRUE(server->requests("POST", "/products").empty());
 }
 
 TEST_F(AppFixture, LeavingAsksOnceAndOnlyConfirmGoesOn)
@@ -446,11 +508,19 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     settle(300);
     type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
     shoot(QStringLiteral("product_editor_create_category_en"));
+    // Refused: the dialog stays with what was typed and says why.
+    server->script("POST", "/categories", Answer::json(422, {{"errors", {{{"message", "Name taken"}}}}}), 1);
+    qobject_cast<FormDialog*>(openDialog(QStringLiteral("createCategoryDialog"))->content())->submit();
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("alertCardTitle")) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("alertCardTitle")), QStringLiteral("Failed to create category: Name taken"));
+    ASSERT_NE(openDialog(QStringLiteral("createCategoryDialog")), nullptr);
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("categoryNameField"))->text(), QStringLiteral("Shoes"));
     qobject_cast<FormDialog*>(openDialog(QStringLiteral("createCategoryDialog"))->content())->submit();
     ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->text() == QStringLiteral("Shoes"); }));
+    EXPECT_EQ(openDialog(QStringLiteral("createCategoryDialog")), nullptr);
     const auto posts = server->requests("POST", "/categories");
-    ASSERT_EQ(posts.size(), 1u);
-    const ordered_json body = posts[0].json();
+    ASSERT_EQ(posts.size(), 2u);
+    const ordered_json body = posts[1].json();
     EXPECT_EQ(keysOf(body), (std::vector<std::string>{"storeId", "parentId", "name", "description", "photoUrl", "metadata"}));
     EXPECT_EQ(body["storeId"], "s11");
     EXPECT_TRUE(body["parentId"].is_null() && body["description"].is_null() && body["photoUrl"].is_null());

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <fstream>
@@ -375,6 +376,16 @@ TEST_F(SheetsDialogTest, SyncSendsEveryColumnAndReorderAndSaveKeepTheRow)
     EXPECT_EQ(body["columns"][1]["enabled"], false);
     EXPECT_FALSE(body["columns"][1].contains("defaultValue"));
     waitUntil([this] { return !find<BusyButton>(QStringLiteral("sheetSyncHeaders"))->isBusy(); });
+    // A failed sync says so in the panel's words, not the failure's.
+    StoresTestEnv::server().script("POST", "/stores/s1/integrations/google-sheets/sync-headers",
+                                   selvo::testing::Answer::json(500, {{"message", "E_SHEETS_DOWN"}}), 1);
+    click(find<QPushButton>(QStringLiteral("sheetSyncHeaders")));
+    EXPECT_TRUE(waitUntil([this] {
+        advance(500);  // the bars shown before it go
+        return snackText() == QStringLiteral("Error syncing headers: Something went wrong, please try again.");
+    }))
+        << snackText().toStdString();
+    waitUntil([this] { return !find<BusyButton>(QStringLiteral("sheetSyncHeaders"))->isBusy(); });
 
     // The first of four dragged below the last.
     auto* list = find<ReorderableColumn>(QStringLiteral("sheetColumnList"));
@@ -477,12 +488,12 @@ TEST_F(IntegrationDialogsTest, ALateTabListOfAnEarlierFileChangesNothing)
     delete selector;  // before what its callbacks hold
 }
 
-// The file shown picked again from its list keeps the tab chosen in it,
-// without asking for the tabs again; while its tabs failed it asks again.
-TEST_F(IntegrationDialogsTest, PickingTheShownFileAgainKeepsItsTab)
+// A selector over one file, "orders", whose tabs (Janvier, Février, Mars)
+// fail while `failTabs` is set; its reports go to `reported`.
+GoogleSheetFileAndTabSelector* ordersFileSelector(QWidget* parent, const bool& failTabs, int& tabLists,
+                                                  std::vector<std::pair<QString, std::optional<QString>>>& reported,
+                                                  std::optional<QString> initialSheetName)
 {
-    int tabLists = 0;
-    bool failTabs = true;
     auto calls = std::make_shared<ProductIntegrationsCalls>();
     calls->listSheetFiles = [](QString) -> QCoro::Task<std::vector<Json>> {
         co_return std::vector<Json>{Json(nlohmann::ordered_json{{"id", "orders"}, {"name", "Orders"}})};
@@ -492,15 +503,26 @@ TEST_F(IntegrationDialogsTest, PickingTheShownFileAgainKeepsItsTab)
         if (failTabs)
             throw std::runtime_error("tabs down");
         co_return std::vector<SheetTab>{SheetTab{.id = 1, .index = 0, .title = "Janvier"},
-                                        SheetTab{.id = 2, .index = 1, .title = "Février"}};
+                                        SheetTab{.id = 2, .index = 1, .title = "Février"},
+                                        SheetTab{.id = 3, .index = 2, .title = "Mars"}};
     };
-    std::vector<std::pair<QString, std::optional<QString>>> reported;
     GoogleSheetFileAndTabSelector::Options options;
     options.initialSpreadsheetId = QStringLiteral("orders");
+    options.initialSheetName = std::move(initialSheetName);
     options.storeId = QStringLiteral("s1");
     options.calls = calls;
     options.onChanged = [&reported](QString id, std::optional<QString> name) { reported.emplace_back(id, name); };
-    auto* selector = new GoogleSheetFileAndTabSelector(std::move(options), window.get());
+    return new GoogleSheetFileAndTabSelector(std::move(options), parent);
+}
+
+// The file shown picked again from its list keeps the tab chosen in it,
+// without asking for the tabs again; while its tabs failed it asks again.
+TEST_F(IntegrationDialogsTest, PickingTheShownFileAgainKeepsItsTab)
+{
+    int tabLists = 0;
+    bool failTabs = true;
+    std::vector<std::pair<QString, std::optional<QString>>> reported;
+    auto* selector = ordersFileSelector(window.get(), failTabs, tabLists, reported, std::nullopt);
     selector->show();
     ASSERT_TRUE(waitUntil([&] { return tabLists == 1 && !selector->isLoadingTabs(); }));
     EXPECT_FALSE(selector->tabs().has_value());
@@ -526,6 +548,89 @@ TEST_F(IntegrationDialogsTest, PickingTheShownFileAgainKeepsItsTab)
     EXPECT_EQ(find<QComboBox>(QStringLiteral("sheetTabChoice"))->currentText(), QStringLiteral("Février"));
     EXPECT_EQ(reported.back(), chosen);
     delete selector;
+}
+
+// A tab list that fails keeps the tab name held (the saved one, or one typed
+// meanwhile) and reports no change; asked again by picking the file, it keeps
+// that tab when the file lists it, instead of the first one.
+TEST_F(IntegrationDialogsTest, AFailedTabListKeepsTheTabHeld)
+{
+    struct Case {
+        const char* name;
+        QString typed;  // by hand while the list failed; empty: none
+        QString kept;
+    };
+    const Case cases[] = {
+        {"the saved tab", {}, QStringLiteral("Février")},
+        {"a tab typed meanwhile", QStringLiteral("Mars"), QStringLiteral("Mars")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool failTabs = true;
+        int tabLists = 0;
+        std::vector<std::pair<QString, std::optional<QString>>> reported;
+        auto* selector = ordersFileSelector(window.get(), failTabs, tabLists, reported, QStringLiteral("Février"));
+        selector->show();
+        ASSERT_TRUE(waitUntil([&] { return selector->files() && !selector->isLoadingTabs(); }));
+        EXPECT_TRUE(reported.empty());
+        auto* field = find<QLineEdit>(QStringLiteral("sheetTabName"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QStringLiteral("Février"));
+        if (!c.typed.isEmpty()) {
+            field->clear();
+            QTest::keyClicks(field, c.typed);
+        }
+
+        failTabs = false;
+        emit find<QComboBox>(QStringLiteral("sheetFileChoice"))->activated(0);
+        ASSERT_TRUE(waitUntil([&] { return selector->tabs().has_value(); }));
+        auto* tabs = find<QComboBox>(QStringLiteral("sheetTabChoice"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->currentText(), c.kept);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_EQ(reported.back(), std::make_pair(QStringLiteral("orders"), std::optional<QString>(c.kept)));
+        delete selector;  // before what its callbacks hold
+    }
+}
+
+// A file or tab list that fails says so in the merchant's language under its
+// field, never the failure's own technical text.
+TEST_F(IntegrationDialogsTest, AFailedListSaysItInTheMerchantsLanguage)
+{
+    const std::pair<Language, QString> cases[] = {
+        {Language::fr, QStringLiteral("Une erreur s'est produite, veuillez réessayer.")},
+        {Language::ar, QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى.")},
+    };
+    for (const auto& [language, shown] : cases) {
+        SCOPED_TRACE(int(language));
+        openWithStore(800, 700, language);
+        bool failTabs = true;
+        int tabLists = 0;
+        std::vector<std::pair<QString, std::optional<QString>>> reported;
+        auto* tabsFailing = ordersFileSelector(window.get(), failTabs, tabLists, reported, std::nullopt);
+        tabsFailing->show();
+        ASSERT_TRUE(waitUntil([&] { return tabLists == 1 && !tabsFailing->isLoadingTabs(); }));
+        auto* error = find<QLabel>(QStringLiteral("sheetFieldError"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text(), shown);
+        delete tabsFailing;
+
+        auto calls = std::make_shared<ProductIntegrationsCalls>();
+        calls->listSheetFiles = [](QString) -> QCoro::Task<std::vector<Json>> {
+            throw std::runtime_error("a spreadsheet file without id or name");
+            co_return std::vector<Json>{};
+        };
+        GoogleSheetFileAndTabSelector::Options options;
+        options.storeId = QStringLiteral("s1");
+        options.calls = calls;
+        auto* filesFailing = new GoogleSheetFileAndTabSelector(std::move(options), window.get());
+        filesFailing->show();
+        ASSERT_TRUE(waitUntil([&] { return !filesFailing->isLoadingFiles(); }));
+        error = find<QLabel>(QStringLiteral("sheetFieldError"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text(), shown);
+        delete filesFailing;
+    }
 }
 
 TEST_F(IntegrationDialogsTest, GalleryScreenshots)

@@ -161,7 +161,7 @@ TEST_F(ProductModifiers, OffersSwitchOnEmptyThenOffAfterConfirm)
 
 TEST_F(ProductModifiers, EqualItemsGoTogetherAndTheLastAddonLeavesAnEmptyList)
 {
-    ordered_json product = *server->find("products", "p4800");
+    ordered_json product = server->item("products", "p4800");
     product["id"] = "p4801";
     product["slug"] = "p4801";
     const ordered_json a = {{"code", "AAAAAA"}, {"title", "Same"}, {"price", 10}, {"freeShipping", false}};
@@ -371,7 +371,7 @@ TEST_F(ProductModifiers, IntegrationsRowsSummaryAndTheirSave)
     shoot(QStringLiteral("integrations_panel_en"));
     closeRoutes();
     type(QStringLiteral("nameField"), QStringLiteral("Pixel shoe"));
-    server->script("POST", "/products", Answer::json(200, *server->find("products", "p9")), 1);
+    server->script("POST", "/products", Answer::json(200, server->item("products", "p9")), 1);
     save();
     ASSERT_TRUE(waitForRequests("POST", "/products", 1));
     const ordered_json record = lastBody("POST", "/products")["integrationsData"];

@@ -14,10 +14,12 @@
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/catalogue/products/embed_code_dialog.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_event.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -407,8 +409,8 @@ TEST_F(AppFixture, ProductsAnOvertakenAnswerIsDropped)
 // the reload's answer, read before the write, comes.
 TEST_F(AppFixture, ProductsWrittenWhileAReloadIsOnItsWayStayWritten)
 {
-    const ordered_json p24 = *server->find("products", "p24");
-    const ordered_json p48 = *server->find("products", "p48");
+    const ordered_json p24 = server->item("products", "p24");
+    const ordered_json p48 = server->item("products", "p48");
     struct Case {
         const char* name;
         std::function<std::string(MerchantStoreProductsView*)> write;  // the product it wrote
@@ -528,8 +530,8 @@ TEST_F(AppFixture, ProductsStatusChangeSendsOnlyStoreAndStatus)
 // snack bar names the status in the window's language.
 TEST_F(AppFixture, ProductsRowMenusActOnTheProductAsListedWhenChosen)
 {
-    const ordered_json kept24 = *server->find("products", "p24");
-    const ordered_json kept48 = *server->find("products", "p48");
+    const ordered_json kept24 = server->item("products", "p24");
+    const ordered_json kept48 = server->item("products", "p48");
     useLanguage("ar");
     MerchantStoreProductsView* view = openProducts();
     ASSERT_NE(view, nullptr);
@@ -588,7 +590,7 @@ TEST_F(AppFixture, ProductsRowMenusActOnTheProductAsListedWhenChosen)
 TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
 {
     useLanguage("en");
-    const ordered_json kept = *server->find("products", "p48");
+    const ordered_json kept = server->item("products", "p48");
     MerchantStoreProductsView* view = openProducts();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(hasProduct(view, "p48"));
@@ -746,6 +748,44 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
     SnackTexts::skip();
 }
 
+// While the copies are sent, neither Escape, the barrier nor leaving the page
+// ends the dialog: every store ticked gets its copy and the report shows.
+TEST_F(AppFixture, ProductsCopyRunsToItsReportWhateverTriesToCloseIt)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    SnackTexts snacks;
+    server->clearLog();
+    selvo::testing::AnswerGate gate;
+    server->route("POST", "/products", gate.holdThenPass());
+    clickPart(view, "p20", RowPart::actions);
+    choose(openMenu(), "menu_copyProduct");
+    ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
+    for (const char* id : {"s2", "s6"})
+        QTest::mouseClick(visible<QCheckBox>(QStringLiteral("copyStore_") + id), Qt::LeftButton);
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("copyPaste")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("copyPaste")) == nullptr; }));
+
+    Route* route = openRoute();
+    ASSERT_NE(route, nullptr);
+    QTest::keyClick(route, Qt::Key_Escape);
+    QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(4, 4));
+    application->router()->go(QStringLiteral("/stores/s1/orders"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders")));
+    settle(300);
+    EXPECT_EQ(openRoute(), route);
+
+    gate.open();
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("copied to 2 store(s) successfully"), 8000));
+    const auto posts = server->requests("POST", "/products");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].json()["storeId"], "s2");
+    EXPECT_EQ(posts[1].json()["storeId"], "s6");
+    EXPECT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    SnackTexts::skip();
+}
+
 // Select all ticks every store and Deselect all none; Paste follows the
 // choice, and what is pasted is one copy per store ticked.
 TEST_F(AppFixture, ProductsCopySelectAllAndDeselectAll)
@@ -837,6 +877,39 @@ TEST_F(AppFixture, ProductsEmbedCodeIsCopiedAndUnsafeSizesAreRefused)
     EXPECT_EQ(js[8], QStringLiteral("    productId: 'p20',"));
     EXPECT_EQ(js[11], QStringLiteral("    theme: 'dark'"));
     ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    SnackTexts::skip();
+}
+
+// Opened before the stores holder knows the list's store (a link, a store
+// switch on its way), the embed dialog takes the store once it arrives: Copy
+// waits for it instead of staying off.
+TEST_F(AppFixture, ProductsEmbedCodeFollowsAStoreArrivingLate)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    auto* stores = application->scope()->holder<ReraviriStoresBloc>();
+    ASSERT_TRUE(stores->state().store && stores->state().store->id == "s1");
+    const Store nour = *stores->state().store;
+    const QString script = QStringLiteral("https://nour.") + QString::fromUtf8(kStorefrontDomain.data(), qsizetype(kStorefrontDomain.size()))
+                           + QStringLiteral("/embed.js");
+
+    auto reset = stores->run(reraviri_stores_event::Reset{});
+    ASSERT_FALSE(stores->state().store);
+    showEmbedCodeSetupDialog(view, view->storeId(), QStringLiteral("p20"));
+    auto* copy = window->findChild<QPushButton*>(QStringLiteral("embedCopyCode"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isEnabled()) << "no store known, nothing to copy";
+    stores->add(reraviri_stores_event::Set{nour});
+    ASSERT_TRUE(waitUntil([&] { return copy->isEnabled(); }));
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("embedSnippet"))->text().contains(script));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(script));
+    ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+    // The stores as the next tests expect them.
+    stores->add(reraviri_stores_event::Reload{});
+    ASSERT_TRUE(waitUntil([&] { return stores->state().storeById("s2") != nullptr; }, 8000));
     SnackTexts::skip();
 }
 

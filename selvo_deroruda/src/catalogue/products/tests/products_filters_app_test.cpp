@@ -527,7 +527,7 @@ TEST_F(AppFixture, ProductsBulkStatusStopsAtTheFirstFailure)
     const std::vector<std::string> chosen{rows[3].id, rows[1].id, rows[2].id, rows[0].id};
     std::vector<ordered_json> kept;
     for (const auto& id : chosen)
-        kept.push_back(*server->find("products", id));
+        kept.push_back(server->item("products", id));
     view->setSelection(chosen);
     ASSERT_TRUE(waitUntil([&] { return shown<QWidget>(view, QStringLiteral("productsBulkBar")) != nullptr; }));
     EXPECT_EQ(shown<QLabel>(view, QStringLiteral("productsBulkCount"))->text(), QStringLiteral("4 product(s) selected"));

@@ -261,20 +261,79 @@ TEST_F(TemplatesViewTest, TheKeysWalkTheTilesAndRunWhatAClickRuns)
     }
 }
 
+// A failed install tells it in the merchant's language, the server's own
+// words only for a refusal it explains (a 422 with messages); nothing is
+// refreshed or reloaded.
 TEST_F(TemplatesViewTest, AFailedInstallShowsTheFailureAndReloadsNothing)
 {
-    chooseStore("s1");
-    TemplatesView* view = openView();
-    server().script("POST", "/store_templates/st7101/install",
-                    Answer::json(200, {{"storeTemplate", {{"id", "st7101"}, {"storeId", "s3"}, {"userId", "u2"}, {"title", "x"}}}}));
-    server().clearLog();
-    const StoreTemplate target = view->shownTemplates()[0];
-    auto task = view->install(templateOf(R"({"id":"st7101","storeId":"s3","userId":"u2","title":"Casbah"})"));
-    ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
-    EXPECT_TRUE(lines("/stores/s1").empty());
-    EXPECT_TRUE(server().requests("GET", "/store_templates").empty());
-    EXPECT_FALSE(snackText().isEmpty());
-    EXPECT_NE(snackText(), "Template installed successfully");
+    struct Case {
+        const char* name;
+        Language language;
+        Answer answer;
+        QString shown;
+    };
+    const Answer unreadable = Answer::json(200, {{"storeTemplate", {{"id", "st7101"}, {"storeId", "s3"}, {"userId", "u2"}, {"title", "x"}}}});
+    const Case cases[] = {
+        {"unreadable answer", Language::en, unreadable, QStringLiteral("Couldn't install the template. Please try again.")},
+        {"server error", Language::fr, Answer::json(500, {{"message", "E_ROW_NOT_FOUND: down"}}),
+         QStringLiteral("Impossible d'installer le modèle. Veuillez réessayer.")},
+        {"no answer", Language::ar, Answer::json(503, ordered_json::object()), QStringLiteral("تعذّر تثبيت القالب. يرجى المحاولة مرة أخرى.")},
+        {"refused with a reason", Language::fr,
+         Answer::json(422, {{"errors", ordered_json::array({{{"message", "Template already installed"}}})}}),
+         QStringLiteral("Template already installed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen(1280, 800, c.language);
+        chooseStore("s1");
+        TemplatesView* view = openView();
+        server().script("POST", "/store_templates/st7101/install", c.answer, 1);
+        server().clearLog();
+        auto task = view->install(templateOf(R"({"id":"st7101","storeId":"s3","userId":"u2","title":"Casbah"})"));
+        ASSERT_TRUE(waitFor([&] { return !view->installingId(); }));
+        EXPECT_TRUE(lines("/stores/s1").empty());
+        EXPECT_TRUE(server().requests("GET", "/store_templates").empty());
+        EXPECT_EQ(snackText(), c.shown);
+    }
+}
+
+// A failed load tells it in the merchant's language, never the failure's own
+// technical text, and says it again in a language chosen while it shows.
+TEST_F(TemplatesViewTest, AFailedLoadShowsATranslatedMessage)
+{
+    struct Case {
+        const char* name;
+        Language language;
+        Answer answer;
+        QString shown;
+        QString afterArabic;
+    };
+    const QString arabic = QStringLiteral("تعذّر تحميل القوالب. يرجى المحاولة مرة أخرى.");
+    const Case cases[] = {
+        {"server error", Language::en, Answer::json(500, {{"message", "E_ROW_NOT_FOUND: down"}}),
+         QStringLiteral("Couldn't load the templates. Please try again."), arabic},
+        {"unreadable answer", Language::fr, Answer::json(200, {{"data", "none"}}),
+         QStringLiteral("Impossible de charger les modèles. Veuillez réessayer."), arabic},
+        {"refused with a reason", Language::en,
+         Answer::json(422, {{"errors", ordered_json::array({{{"message", "Store is suspended"}}})}}),
+         QStringLiteral("Store is suspended"), QStringLiteral("Store is suspended")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen(1280, 800, c.language);
+        chooseStore("s1");
+        TemplatesView* view = openView();
+        server().script("GET", "/store_templates", c.answer, 2);
+        auto failing = view->loadMarketplace();
+        ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
+        auto* text = find<QLabel>(QStringLiteral("templatesErrorText"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(find<QWidget>(QStringLiteral("templatesError"))->isVisible());
+        EXPECT_EQ(text->text(), c.shown);
+        EXPECT_EQ(view->error(), std::optional(c.shown));
+        selvo::testing::runTask(scope->setLanguage(Language::ar));
+        EXPECT_TRUE(waitFor([&] { return text->text() == c.afterArabic; })) << text->text().toStdString();
+    }
 }
 
 TEST_F(TemplatesViewTest, AnOlderLoadNeverOverwritesTheGrid)

@@ -65,7 +65,7 @@ TEST(PublishRules, TheStoreHasAListingThroughANonBlankLinkOrItsOwnEmbeddedTempla
                                            {"st1", std::nullopt, true},
                                            {std::nullopt, "s1", true},
                                            {"", "s1", true}}) {
-        ordered_json record = *StoresTestEnv::server().find("stores", "s1");
+        ordered_json record = StoresTestEnv::server().item("stores", "s1");
         record.erase("templateId");
         record.erase("template");
         if (c.templateId)
@@ -184,14 +184,14 @@ public:
     }
     static void putStoreTemplate(const char* id, const char* storeId, const char* updatedAt)
     {
-        ordered_json record = *server().find("store_templates", id);
+        ordered_json record = server().item("store_templates", id);
         record["storeId"] = storeId;
         record["updatedAt"] = updatedAt;
         server().put("store_templates", record);
     }
     static void linkStore(const char* storeId, const char* templateId)
     {
-        ordered_json record = *server().find("stores", storeId);
+        ordered_json record = server().item("stores", storeId);
         record["templateId"] = templateId;
         server().put("stores", record);
     }
@@ -216,7 +216,7 @@ TEST_F(PublishTest, OnlyAnApprovedPartnerSeesTheButtonNamedAfterTheStoresListing
     view->setPublishing(false);
 
     // A blank link and another store's embedded template are no listing; a link is.
-    ordered_json s1 = *server().find("stores", "s1");
+    ordered_json s1 = server().item("stores", "s1");
     s1["templateId"] = "  ";
     stores->add(ev::Set{parseModel<Store>(s1.dump())});
     settle();
@@ -226,7 +226,7 @@ TEST_F(PublishTest, OnlyAnApprovedPartnerSeesTheButtonNamedAfterTheStoresListing
     settle();
     EXPECT_EQ(publishButton()->toolTip(), QStringLiteral("Update marketplace listing"));
 
-    ordered_json u1 = *server().find("users", "u1");
+    ordered_json u1 = server().item("users", "u1");
     u1.erase("partnerApprovedAt");
     server().put("users", u1);
     StoresTestEnv::signInDemo();

@@ -65,7 +65,7 @@ public:
                     lines.push_back(r.method + " " + r.path);
         return lines;
     }
-    static ordered_json storeRecord(const char* id) { return *server().find("stores", id); }
+    static ordered_json storeRecord(const char* id) { return server().item("stores", id); }
     static ordered_json putBody(const char* id)
     {
         const auto puts = server().requests("PUT", std::string("/stores/") + id);
@@ -135,7 +135,7 @@ TEST_F(TemplateEditorViewTest, ALinkedTemplateOfAnotherStoreIsReadOnlyAndFetched
     EXPECT_EQ(view->controller()->data().props.json()["fontFamily"], Json("Cairo"));
 
     ordered_json s2 = storeRecord("s2");
-    ordered_json embedded = *server().find("store_templates", "st7100");
+    ordered_json embedded = server().item("store_templates", "st7100");
     embedded["data"] = ordered_json::object();
     s2["template"] = embedded;
     server().put("stores", s2);
@@ -147,9 +147,11 @@ TEST_F(TemplateEditorViewTest, ALinkedTemplateOfAnotherStoreIsReadOnlyAndFetched
     EXPECT_EQ(view->controller()->data().props.json()["fontFamily"], Json("Cairo"));
 }
 
+// A failed load tells it in the merchant's language, never the failure's own
+// technical text, and says it again in a language chosen while it shows.
 TEST_F(TemplateEditorViewTest, ALinkedTemplateWithoutSchemaFailsAndRetryLoadsAgain)
 {
-    ordered_json linked = *server().find("store_templates", "st7100");
+    ordered_json linked = server().item("store_templates", "st7100");
     const ordered_json intact = linked;
     linked["schema"] = ordered_json::object();
     server().put("store_templates", linked);
@@ -157,14 +159,51 @@ TEST_F(TemplateEditorViewTest, ALinkedTemplateWithoutSchemaFailsAndRetryLoadsAga
     auto* view = openRoute("s2");
     ASSERT_TRUE(view->errorText());
     EXPECT_EQ(find<QLabel>(QStringLiteral("templateEditorErrorTitle"))->text(), "Failed to load template");
-    EXPECT_EQ(find<QLabel>(QStringLiteral("templateEditorErrorText"))->text(), "Template st7100 has no schema");
+    EXPECT_EQ(find<QLabel>(QStringLiteral("templateEditorErrorText"))->text(), "Something went wrong, please try again.");
     shot(QStringLiteral("template_editor_error_en"));
+    const std::pair<Language, QString> shown[] = {
+        {Language::fr, QStringLiteral("Une erreur s'est produite, veuillez réessayer.")},
+        {Language::ar, QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى.")},
+    };
+    for (const auto& [language, text] : shown) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        EXPECT_TRUE(waitFor([&] {
+            auto* label = find<QLabel>(QStringLiteral("templateEditorErrorText"));
+            return label && label->text() == text;
+        })) << view->errorText().value_or(QString()).toStdString();
+    }
 
     server().put("store_templates", intact);
     click(find<QPushButton>(QStringLiteral("templateEditorRetry")));
     ASSERT_TRUE(waitFor([&] { return view->controller() != nullptr; }, 8000));
     EXPECT_FALSE(view->errorText());
     EXPECT_NE(view->frame(), nullptr);
+}
+
+TEST_F(TemplateEditorViewTest, AStoreNotFoundAndAFailedSaveSayWhatWentWrong)
+{
+    openScreen(1280, 800, Language::fr);
+    chooseStore("s1");
+    EXPECT_EQ(openRoute("s404")->errorText(), std::optional<QString>(QStringLiteral("Boutique introuvable.")));
+
+    const struct {
+        Answer answer;
+        QString shown;
+    } cases[] = {
+        {Answer::json(500, {{"message", "E_ROW_NOT_FOUND: down"}}),
+         QStringLiteral("Échec de l'enregistrement : Une erreur s'est produite, veuillez réessayer.")},
+        {Answer::json(422, {{"errors", ordered_json::array({{{"message", "Metadata too large"}}})}}),
+         QStringLiteral("Échec de l'enregistrement : Metadata too large")},
+    };
+    for (const auto& c : cases) {
+        openScreen(1280, 800, Language::fr);
+        chooseStore("s1");
+        auto* view = openRoute("s1");
+        ASSERT_NE(view->controller(), nullptr);
+        server().script("PUT", "/stores/s1", c.answer, 1);
+        selvo::testing::runTask(view->save());
+        EXPECT_TRUE(waitFor([&] { return snackText() == c.shown; })) << snackText().toStdString();
+    }
 }
 
 TEST_F(TemplateEditorViewTest, SaveReadsTheStoreAgainAndSendsOnlyItsFreshMetadata)
@@ -282,7 +321,7 @@ TEST_F(TemplateEditorViewTest, ResetAsksThenFetchesTheLinkedTemplateAgainOrFalls
     EXPECT_EQ(requestLines(), std::vector<std::string>{});
 
     // The template changed on the server since opening: reset takes its data now.
-    ordered_json linked = *server().find("store_templates", "st7100");
+    ordered_json linked = server().item("store_templates", "st7100");
     linked["data"]["props"]["fontFamily"] = "Alexandria";
     server().put("store_templates", linked);
     click(find<QPushButton>(QStringLiteral("templateEditorReset")));
@@ -329,7 +368,7 @@ TEST_F(TemplateEditorViewTest, AHandedInControllerResetsToItsOwnBaselineOnly)
 
 TEST_F(TemplateEditorViewTest, ScreenshotsOfLoadingAndError)
 {
-    ordered_json linked = *server().find("store_templates", "st7100");
+    ordered_json linked = server().item("store_templates", "st7100");
     linked["schema"] = ordered_json::object();
     server().put("store_templates", linked);
     Answer slow = selvo::testing::templateHostDemoAnswer("schema", server().origin());
