@@ -587,11 +587,15 @@ QCoro::Task<> AttachmentStrip::editLabel(std::size_t index)
     const std::optional<QString> label = co_await std::move(asking);
     if (!guard || !label)
         co_return;
-    // The owner's list may have changed meanwhile: write only inside it.
+    // The owner's list may have changed meanwhile: the label goes to the chip
+    // edited, where it is now, and to no other.
     std::vector<Attachment> list = m_options.attachments;
-    if (index >= list.size())
+    const auto same = [&edited](const Attachment& a) { return a.kind == edited.kind && a.value == edited.value; };
+    const auto at = index < list.size() && same(list[index]) ? list.begin() + std::ptrdiff_t(index)
+                                                              : std::find_if(list.begin(), list.end(), same);
+    if (at == list.end())
         co_return;
-    list[index] = edited.copyWith(label->toStdString());
+    *at = at->copyWith(label->toStdString());
     report(std::move(list));
 }
 

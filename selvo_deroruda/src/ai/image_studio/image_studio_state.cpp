@@ -89,6 +89,9 @@ struct ImageStudioState::Impl {
     // The generate request of the session on screen; leaving the session
     // (a new one, the image cleared, another generation opened) ends it.
     RequestScope submission;
+    // The picture being loaded by its address as the source; a newer source
+    // (a file, another picture, a session left) ends it.
+    RequestScope sourceLoad;
     // Records of the channel may have been sent while it was not held (before
     // the follow joined, while the hub was away): the run is read once it is.
     bool missed = true;
@@ -281,6 +284,7 @@ std::vector<ImageAspectRatio> ImageStudioState::aspectRatiosForSelectedModel()
 
 void ImageStudioState::setSourceImage(QByteArray bytes)
 {
+    m_impl->sourceLoad.cancel();
     m_sourceImageBytes = std::move(bytes);
     m_sourceImageUrl.reset();
     m_isEditing = true;
@@ -322,6 +326,7 @@ QCoro::Task<> ImageStudioState::pickImageFromLibrary()
 QCoro::Task<> ImageStudioState::loadImageFromUrl(QString url)
 {
     QPointer<ImageStudioState> guard(this);
+    const ScopedRequest loading = m_impl->sourceLoad.start();
     const QString failed = mounted() ? i18n::translationsOf(m_context).app().aiImageStudio().errors().failedToLoadImage()
                                      : QString();
     std::optional<QByteArray> bytes;
@@ -329,11 +334,11 @@ QCoro::Task<> ImageStudioState::loadImageFromUrl(QString url)
         auto fetching = fetchGeneratedImage(url);
         bytes = co_await std::move(fetching);
     } catch (const std::exception& error) {
-        if (guard && mounted())
+        if (guard && mounted() && loading)
             showError(failed + QStringLiteral(": ") + QString::fromUtf8(error.what()));
         co_return;
     }
-    if (!guard || !mounted() || !bytes)
+    if (!guard || !mounted() || !loading || !bytes)
         co_return;
     m_sourceImageBytes = std::move(bytes);
     m_sourceImageUrl = url;
@@ -373,6 +378,7 @@ QCoro::Task<> ImageStudioState::openImageEditor()
 void ImageStudioState::leaveSession()
 {
     m_impl->submission.cancel();
+    m_impl->sourceLoad.cancel();
     m_isSubmitting = false;
 }
 
@@ -853,6 +859,7 @@ void ImageStudioState::restoreEntry(int index)
     if (index < 0 || index >= int(entries.size()))
         return;
     const StudioHistoryEntry entry = entries[std::size_t(index)];
+    m_impl->sourceLoad.cancel();
     m_history.setPointer(index);
     m_generatedImageUrl = entry.generatedImageUrl;
     m_sourceImageUrl = entry.generatedImageUrl;

@@ -77,8 +77,11 @@ QCoro::Task<> ImageStudioState::setPublished(bool published)
         const Json answer = co_await std::move(patching);
         if (!guard || !mounted())
             co_return;
-        m_currentGenerationStatus = jsonMemberText(answer, "status");
-        emitChanged();
+        // The studio may have moved on meanwhile: the status is only the shown generation's.
+        if (m_currentGenerationId == id) {
+            m_currentGenerationStatus = jsonMemberText(answer, "status");
+            emitChanged();
+        }
         if (published)
             showSuccess(texts().app().aiImageStudio().success().published());
         else

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
@@ -35,6 +36,11 @@ LogoStylePickCard::LogoStylePickCard(QString label, bool selected, std::function
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(m_label);
+    setProperty("focusRadius", 16);
+    tapOnKeys(this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
 }
 
 void LogoStylePickCard::setSelected(bool selected)
@@ -286,7 +292,10 @@ LogoBrandColorChip::LogoBrandColorChip(Options options, QWidget* parent) : QWidg
     connect(m_edit, &QToolButton::clicked, this, [this] { showHexEditDialog(); });
     row->addWidget(m_edit);
     setMinimumHeight(52);
-    if (!m_options.enabled)
+    setProperty("focusRadius", 14);
+    if (m_options.enabled)
+        tapOnKeys(this, [this] { pickColor(); });  // a Tab stop before its edit button; Space and Enter pick
+    else
         m_label->setEnabled(false);
 }
 

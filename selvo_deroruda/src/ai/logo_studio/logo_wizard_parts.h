@@ -122,8 +122,9 @@ private:
 };
 
 // A brand colour: swatch, label, the colour as AARRGGBB and an edit button.
-// A tap (when enabled) opens the colour picker; the edit button (always)
-// opens the hex dialog, which applies six or eight hex characters.
+// A tap, or Space or Enter on it (when enabled, a Tab stop), opens the colour
+// picker; the edit button (always) opens the hex dialog, which applies six or
+// eight hex characters.
 class LogoBrandColorChip final : public QWidget {
     Q_OBJECT
 public:

@@ -217,11 +217,50 @@ QCoro::Task<> VoiceStudioState::generate()
     emit changed();
 
     QPointer<VoiceStudioState> guard(this);
+    // A voice-over made after the studio closed still joins the stored
+    // history: it is paid for, and the studio shows it when opened again.
+    const QPointer<PreferencesStore> store = preferencesOf(m_context);
+    const PendingRun pending = *m_pending;
+    const std::function<QDateTime()> clockNow = m_options.now;
     auto request = m_options.calls->generateVoiceover(std::move(run.request));
     const VoiceoverResult answer = co_await std::move(request);
-    if (!guard)
+    if (!guard) {
+        if (store && answer.success && answer.audioUrl && !answer.audioUrl->empty())
+            keepInStoredHistory(*store, pending, QString::fromStdString(*answer.audioUrl),
+                                clockNow ? clockNow() : QDateTime::currentDateTime());
         co_return;
+    }
     finishRun(runId, answer);
+}
+
+void VoiceStudioState::keepInStoredHistory(PreferencesStore& store, const PendingRun& pending, const QString& audioUrl,
+                                           const QDateTime& createdAt)
+{
+    VoiceHistory history;
+    history.load(store);
+    history.append(historyEntry(pending, audioUrl, createdAt));
+    saveHistoryTo(history, store);
+}
+
+VoiceHistoryEntry VoiceStudioState::historyEntry(const PendingRun& pending, const QString& audioUrl,
+                                                 const QDateTime& createdAt)
+{
+    return {.audioUrl = audioUrl,
+            .text = pending.text,
+            .modelId = pending.modelId,
+            .voiceName = pending.voiceLabel,
+            .enhancedScript = pending.enhanceScript,
+            .createdAt = createdAt,
+            .snapshot = pending.snapshot};
+}
+
+void VoiceStudioState::saveHistoryTo(VoiceHistory& history, PreferencesStore& store)
+{
+    try {
+        history.save(store, QDateTime::currentMSecsSinceEpoch());
+    } catch (const std::exception& error) {
+        qCWarning(lcVoiceHistory).noquote() << "Error saving voice history:" << error.what();
+    }
 }
 
 void VoiceStudioState::stopTicker()
@@ -256,13 +295,7 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
         task->status = VoiceTaskStatus::completed;
     if (m_player && m_playerState == AudioPlayer::State::playing)
         m_player->stop();
-    m_history.append({.audioUrl = audioUrl,
-                      .text = pending.text,
-                      .modelId = pending.modelId,
-                      .voiceName = pending.voiceLabel,
-                      .enhancedScript = pending.enhanceScript,
-                      .createdAt = now(),
-                      .snapshot = pending.snapshot});
+    m_history.append(historyEntry(pending, audioUrl, now()));
     // A script typed on while the run was out is the next one's.
     if (m_inputs.script == pending.script)
         m_inputs.script.clear();
@@ -284,14 +317,8 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
 
 void VoiceStudioState::saveHistory()
 {
-    PreferencesStore* store = preferencesOf(m_context);
-    if (!store)
-        return;
-    try {
-        m_history.save(*store, QDateTime::currentMSecsSinceEpoch());
-    } catch (const std::exception& error) {
-        qCWarning(lcVoiceHistory).noquote() << "Error saving voice history:" << error.what();
-    }
+    if (PreferencesStore* store = preferencesOf(m_context))
+        saveHistoryTo(m_history, *store);
 }
 
 void VoiceStudioState::restoreHistoryEntry(int index)

@@ -151,6 +151,12 @@ private:
         bool enhanceScript = false;
     };
     std::optional<PendingRun> m_pending;
+    // Adds a run's voice-over to the history kept in `store`.
+    static void keepInStoredHistory(PreferencesStore& store, const PendingRun& pending, const QString& audioUrl,
+                                    const QDateTime& createdAt);
+    static VoiceHistoryEntry historyEntry(const PendingRun& pending, const QString& audioUrl, const QDateTime& createdAt);
+    // Writes `history` to `store`; a failure is logged.
+    static void saveHistoryTo(VoiceHistory& history, PreferencesStore& store);
 
     VoiceHistory m_history;
     std::optional<QString> m_lastGeneratedAudioUrl;

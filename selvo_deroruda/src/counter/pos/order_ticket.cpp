@@ -46,6 +46,37 @@ struct Line {
     QFont font;
 };
 
+// The preview's title and buttons read their texts again on a language change.
+class PreviewTexts final : public QObject {
+public:
+    PreviewTexts(const QWidget* context, QWidget* frame, QLabel* title, QPushButton* close, QPushButton* print)
+        : QObject(frame), m_title(title), m_close(close), m_print(print)
+    {
+        apply(context);
+        frame->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void apply(const QWidget* widget)
+    {
+        const auto& tr = RootScope::translationsOf(widget).app();
+        m_title->setText(tr.pos().ticket().preview());
+        m_close->setText(tr.general().close());
+        m_print->setText(tr.pos().ticket().print());
+    }
+
+    QLabel* m_title;
+    QPushButton* m_close;
+    QPushButton* m_print;
+};
+
 }  // namespace
 
 OrderTicket::OrderTicket(Order order, Store store, QWidget* parent)
@@ -183,13 +214,12 @@ void OrderTicket::changeEvent(QEvent* event)
 QCoro::Task<> showTicketPreview(QWidget* context, const Order& order, const Store& store, std::function<void()> print)
 {
     const Theme& theme = RootScope::themeOf(context);
-    const auto& tr = RootScope::translationsOf(context).app();
     auto* frame = new SelvoCard(SelvoCard::Options{theme.colors.surfaceContainerHigh, 28, QColor(Qt::transparent)});
     frame->setObjectName(QStringLiteral("ticketPreview"));
     auto* column = frame->contentLayout();
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(16);
-    auto* title = new QLabel(tr.pos().ticket().preview());
+    auto* title = new QLabel;
     title->setObjectName(QStringLiteral("ticketPreviewTitle"));
     title->setFont(theme.text.headlineSmall.font());
     column->addWidget(title);
@@ -207,15 +237,16 @@ QCoro::Task<> showTicketPreview(QWidget* context, const Order& order, const Stor
     column->addWidget(scroll, 1, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = new QPushButton(tr.general().close());
+    auto* close = new QPushButton;
     close->setObjectName(QStringLiteral("ticketPreviewClose"));
     close->setProperty("variant", QStringLiteral("text"));
-    auto* printButton = new QPushButton(glyphIcon(icons::rounded("print"), theme.colors.onPrimary, 18), tr.pos().ticket().print());
+    auto* printButton = new QPushButton(glyphIcon(icons::rounded("print"), theme.colors.onPrimary, 18), QString());
     printButton->setObjectName(QStringLiteral("ticketPreviewPrint"));
     printButton->setProperty("variant", QStringLiteral("filled"));
     buttons->addWidget(close);
     buttons->addWidget(printButton);
     column->addLayout(buttons);
+    new PreviewTexts(context, frame, title, close, printButton);
     auto* route = new DialogRoute(Route::Options{}, frame);
     route->setObjectName(QStringLiteral("ticketPreviewRoute"));
     QObject::connect(close, &QPushButton::clicked, route, [route] { route->dismiss(); });

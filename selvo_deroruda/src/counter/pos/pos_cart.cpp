@@ -667,14 +667,19 @@ QCoro::Task<> POSView::createOrder()
     m_processing = true;
     render();
     QPointer<POSView> guard(this);
+    // The window tells the outcome when the screen is closed meanwhile.
+    const QPointer<QWidget> context = window();
     std::optional<Order> created;
     std::optional<Store> store;
     QString failure;
+    // Scans and typing go on while the order is on its way: the success takes
+    // away only what it sold.
+    const std::vector<OrderItem> sold = m_cart.lines();
+    const PosCustomer who = customer();
     try {
         if (!this->store())
             throw std::runtime_error("No store selected");
         store = *this->store();
-        const PosCustomer who = customer();
         const std::string id = m_checkoutId.idFor(m_cart.revision(), who);
         auto task = m_options.calls->createOrder(posOrderCreate(m_cart, who, store->id, id));
         created = co_await std::move(task);
@@ -683,8 +688,16 @@ QCoro::Task<> POSView::createOrder()
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!guard)
-        co_return;  // the order stays created
+    if (!guard) {
+        // Sold or refused, the merchant learns it at once (the screen's own
+        // bars go with it): a sale untold is sold twice.
+        if (RootScope* scope = context ? RootScope::of(context) : nullptr)
+            scope->snackBars()->withdraw(kPosTag);
+        if (context)
+            showPosSnackBar(context, created ? RootScope::translationsOf(context).app().orders().createNewOrder() : failure,
+                            created ? PosSnack::success : PosSnack::error);
+        co_return;
+    }
     if (!created) {
         m_processing = false;
         render();
@@ -692,13 +705,17 @@ QCoro::Task<> POSView::createOrder()
         co_return;
     }
     m_checkoutId.settled();
-    m_cart.clear();
-    m_phone->clear();
-    m_name->clear();
-    m_note->clear();
+    m_cart.settle(sold);
+    const auto clearSent = [](QLineEdit* field, const QString& sent) {
+        if (field->text() == sent)
+            field->clear();
+    };
+    clearSent(m_phone, who.phone);
+    clearSent(m_name, who.name);
+    clearSent(m_note, who.note);
     m_processing = false;
     render();
-    notify(tr.orders().createNewOrder(), int(PosSnack::success));
+    notify(RootScope::translationsOf(this).app().orders().createNewOrder(), int(PosSnack::success));
     const Order order = *created;
     if (m_skipPrintDialog) {
         auto print = printOrderTicket(order);

@@ -1,12 +1,15 @@
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +20,37 @@ namespace selvo::ui::pos {
 QString priceText(const Product& product, const QString& symbol)
 {
     return QString::fromStdString(product.price.toString()) + symbol;
+}
+
+int ProductKeys::current(const std::vector<Product>& products) const
+{
+    if (products.empty())
+        return -1;
+    for (int i = 0; i < int(products.size()); ++i)
+        if (!m_id.empty() && products[std::size_t(i)].id == m_id)
+            return i;
+    return std::clamp(m_index, 0, int(products.size()) - 1);
+}
+
+void ProductKeys::setCurrent(const std::vector<Product>& products, int index)
+{
+    if (products.empty())
+        return;
+    m_index = std::clamp(index, 0, int(products.size()) - 1);
+    m_id = products[std::size_t(m_index)].id;
+}
+
+ProductKeys::Outcome ProductKeys::press(const QKeyEvent* event, const std::vector<Product>& products, int columns,
+                                        Qt::LayoutDirection direction)
+{
+    const int at = current(products);
+    if (const std::optional<int> to = itemStep(event, at, int(products.size()), columns, direction)) {
+        setCurrent(products, *to);
+        return Outcome::moved;
+    }
+    if (at >= 0 && isRunKey(event))
+        return event->isAutoRepeat() ? Outcome::held : Outcome::run;
+    return Outcome::none;
 }
 
 void paintProductPicture(QPainter& painter, const QRectF& rect, const std::optional<std::string>& url,
@@ -67,11 +101,32 @@ void drawElided(QPainter& p, const QRectF& rect, const QString& text, const QFon
     p.drawText(rect, int(Qt::AlignVCenter | startSide(direction)), shown);
 }
 
+// The keys' mark around the current entry of a painted row or grid.
+void paintKeysMark(QPainter& p, const QRectF& entry, double radius, const QWidget* widget)
+{
+    QPainterPath ring;
+    ring.addRoundedRect(entry.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(focusRingColor(widget), 3));
+    p.drawPath(ring);
+}
+
+// The scroll value that shows [start, start + length) in a viewport `side` long.
+int valueShowing(const QScrollBar* bar, double start, double length, int side)
+{
+    if (start < bar->value())
+        return int(start);
+    if (start + length > bar->value() + side)
+        return int(std::ceil(start + length)) - side;
+    return bar->value();
+}
+
 }  // namespace
 
 ProductGrid::ProductGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setObjectName(QStringLiteral("posGrid"));
+    setProperty("ownFocusMark", true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
@@ -82,6 +137,7 @@ void ProductGrid::setProducts(std::vector<Product> products, QString symbol)
 {
     m_products = std::move(products);
     m_symbol = std::move(symbol);
+    m_keys.follow(m_products);
     updateRange();
     viewport()->update();
 }
@@ -196,6 +252,62 @@ void ProductGrid::paintEvent(QPaintEvent*)
         drawElided(p, QRectF(text.left(), text.top() + 24, text.width(), 20), priceText(product, m_symbol), price,
                    theme.colors.primary, layoutDirection());
     }
+    if (const int at = current(); at >= 0 && showsFocusMark(this))
+        paintKeysMark(p, tileRect(at).adjusted(2, 2, -2, -2), 12, this);
+}
+
+void ProductGrid::showCurrent()
+{
+    if (const int at = current(); at >= 0) {
+        const double h = tileHeight();
+        verticalScrollBar()->setValue(valueShowing(verticalScrollBar(), (at / m_columns) * (h + 1), h, viewport()->height()));
+    }
+    viewport()->update();
+}
+
+void ProductGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int at = current();
+    const bool remove = at >= 0 && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
+                        m_inCart.contains(QString::fromStdString(m_products[std::size_t(at)].id));
+    switch (m_keys.press(event, m_products, m_columns, layoutDirection())) {
+    case ProductKeys::Outcome::moved:
+        showCurrent();
+        break;
+    case ProductKeys::Outcome::run:
+        if (onAdd) {
+            const Product product = m_products[std::size_t(at)];  // the add renders the grid again
+            onAdd(product);
+        }
+        break;
+    case ProductKeys::Outcome::held:
+        break;
+    case ProductKeys::Outcome::none:
+        if (!remove) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        if (onRemove) {
+            const Product product = m_products[std::size_t(at)];
+            onRemove(product);
+        }
+        break;
+    }
+    event->accept();
+}
+
+void ProductGrid::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (showsFocusMark(this))
+        showCurrent();  // reached by the keys: the current card in view
+    viewport()->update();
+}
+
+void ProductGrid::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void ProductGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -206,6 +318,7 @@ void ProductGrid::mouseReleaseEvent(QMouseEvent* event)
         if (!tileRect(i).contains(event->position()))
             continue;
         const Product product = m_products[std::size_t(i)];
+        m_keys.setCurrent(m_products, i);
         if (m_inCart.contains(QString::fromStdString(product.id)) && deleteRect(i).contains(event->position())) {
             if (onRemove)
                 onRemove(product);
@@ -219,6 +332,7 @@ void ProductGrid::mouseReleaseEvent(QMouseEvent* event)
 RecentStrip::RecentStrip(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setObjectName(QStringLiteral("posRecent"));
+    setProperty("ownFocusMark", true);
     setFrameShape(QFrame::NoFrame);
     setFixedHeight(60);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -229,6 +343,7 @@ void RecentStrip::setProducts(std::vector<Product> products, QString symbol)
 {
     m_products = std::move(products);
     m_symbol = std::move(symbol);
+    m_keys.follow(m_products);
     updateRange();
     viewport()->update();
 }
@@ -276,12 +391,58 @@ void RecentStrip::paintEvent(QPaintEvent*)
         const QRectF after = mirrored(QRectF(ltrRight, 8, 1, 44), QRectF(viewport()->rect()), direction);
         p.fillRect(after, theme.dividerColor);
     }
+    if (const int at = current(); at >= 0 && showsFocusMark(this))
+        paintKeysMark(p, entryRect(at).adjusted(2, 4, -2, -4), 8, this);
+}
+
+void RecentStrip::showCurrent()
+{
+    if (const int at = current(); at >= 0)
+        horizontalScrollBar()->setValue(valueShowing(horizontalScrollBar(), at * 157.0, 156, viewport()->width()));
+    viewport()->update();
+}
+
+void RecentStrip::keyPressEvent(QKeyEvent* event)
+{
+    const int at = current();
+    switch (m_keys.press(event, m_products, int(m_products.size()), layoutDirection())) {
+    case ProductKeys::Outcome::moved:
+        showCurrent();
+        break;
+    case ProductKeys::Outcome::run:
+        if (onTap) {
+            const Product product = m_products[std::size_t(at)];  // the add replaces the strip's list
+            onTap(product);
+        }
+        break;
+    case ProductKeys::Outcome::held:
+        break;
+    case ProductKeys::Outcome::none:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void RecentStrip::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (showsFocusMark(this))
+        showCurrent();
+    viewport()->update();
+}
+
+void RecentStrip::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void RecentStrip::mouseReleaseEvent(QMouseEvent* event)
 {
     for (int i = 0; i < int(m_products.size()); ++i)
         if (entryRect(i).contains(event->position())) {
+            m_keys.setCurrent(m_products, i);
             if (onTap)
                 onTap(m_products[std::size_t(i)]);
             return;

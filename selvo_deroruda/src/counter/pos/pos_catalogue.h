@@ -10,14 +10,36 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
+
 namespace selvo::ui::pos {
 
 // A price as the API sent it, the store's symbol right after.
 [[nodiscard]] QString priceText(const Product& product, const QString& symbol);
 
+// The product the keys are on in a painted row or grid: it follows its product
+// when the list is read again, and one gone leaves its place to the next.
+class ProductKeys final {
+public:
+    [[nodiscard]] int current(const std::vector<Product>& products) const;
+    void setCurrent(const std::vector<Product>& products, int index);
+    // After the list changed: the same product, else the same place.
+    void follow(const std::vector<Product>& products) { setCurrent(products, current(products)); }
+    // What a key does: moves to another product (itemStep), runs the current
+    // one (Enter or Space; a held key runs it once), or nothing.
+    enum class Outcome { none, moved, run, held };
+    [[nodiscard]] Outcome press(const QKeyEvent* event, const std::vector<Product>& products, int columns,
+                                Qt::LayoutDirection direction);
+
+private:
+    int m_index = 0;
+    std::string m_id;
+};
+
 // The catalogue grid: painted product cards, `columns` across, spacing 1,
 // tiles 0.7 as wide as tall; a card in the cart is tinted and carries the
-// delete button over its picture.
+// delete button over its picture. One Tab stop: the arrows, Home and End walk
+// the cards, Enter or Space adds the current one, Delete takes its line away.
 class ProductGrid final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -31,6 +53,8 @@ public:
     // The card rectangle of product `index` in viewport coordinates, and its delete button.
     [[nodiscard]] QRectF tileRect(int index) const;
     [[nodiscard]] QRectF deleteRect(int index) const;
+    // The card the keys are on; -1 without cards.
+    [[nodiscard]] int current() const { return m_keys.current(m_products); }
 
     std::function<void(const Product&)> onAdd;
     std::function<void(const Product&)> onRemove;
@@ -39,36 +63,48 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] double tileWidth() const;
     [[nodiscard]] double tileHeight() const { return tileWidth() / 0.7; }
     void updateRange();
+    void showCurrent();
 
     std::vector<Product> m_products;
     QString m_symbol;
     QSet<QString> m_inCart;
     int m_columns = 4;
+    ProductKeys m_keys;
 };
 
-// The strip of recent products: 140-wide painted entries, 60 high, scrolled sideways.
+// The strip of recent products: 140-wide painted entries, 60 high, scrolled
+// sideways. One Tab stop: the arrows, Home and End walk it, Enter or Space adds.
 class RecentStrip final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit RecentStrip(QWidget* parent = nullptr);
     void setProducts(std::vector<Product> products, QString symbol);
     [[nodiscard]] QRectF entryRect(int index) const;
+    [[nodiscard]] int current() const { return m_keys.current(m_products); }
     std::function<void(const Product&)> onTap;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void updateRange();
+    void showCurrent();
     std::vector<Product> m_products;
     QString m_symbol;
+    ProductKeys m_keys;
 };
 
 // Round picture of a product (a circle, or a rounded square when `radius` is given).

@@ -119,6 +119,26 @@ void PosCart::clear()
     m_lines.clear();
 }
 
+void PosCart::settle(const std::vector<OrderItem>& sold)
+{
+    ++m_revision;
+    std::vector<OrderItem> kept;
+    for (OrderItem item : m_lines) {
+        const auto was = std::find_if(sold.begin(), sold.end(),
+                                      [&](const OrderItem& line) { return line.productId == item.productId; });
+        if (was == sold.end()) {
+            kept.push_back(std::move(item));
+            continue;
+        }
+        const long long more = std::llround(item.quantity.toDouble()) - std::llround(was->quantity.toDouble());
+        if (more > 0) {
+            item.quantity = Number(more);
+            kept.push_back(std::move(item));
+        }
+    }
+    m_lines = std::move(kept);
+}
+
 std::int64_t PosCart::subtotalCentimes() const
 {
     std::int64_t sum = 0;

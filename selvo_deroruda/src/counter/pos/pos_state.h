@@ -43,6 +43,9 @@ public:
     void replace(const OrderItem& line);
     void remove(const std::string& productId);
     void clear();
+    // After a checkout sold `sold`: what was added meanwhile stays (a line new
+    // since, or the units beyond those sold), the rest goes.
+    void settle(const std::vector<OrderItem>& sold);
     // Σ price × quantity, summed in centimes (line discounts take no part).
     [[nodiscard]] std::int64_t subtotalCentimes() const;
     // Raised by every change: a checkout's order id is kept only while it stays the same.

@@ -282,6 +282,8 @@ void POSView::readProducts(bool quiet)
     if (m_loading || m_refreshing) {
         // One read at a time: one asked for meanwhile runs after it.
         m_readAgain = true;
+        if (!quiet)
+            m_againQuery = m_entry->text();
         return;
     }
     (quiet ? m_refreshing : m_loading) = true;
@@ -289,7 +291,10 @@ void POSView::readProducts(bool quiet)
         m_error.reset();
         render();
     }
-    const QString text = m_entry->text();
+    // Refresh reads with the entry's text; a notice reads again what is shown,
+    // whatever the entry holds by then (a search typed, a code not found).
+    const QString text = quiet ? m_againQuery.value_or(m_readQuery) : m_entry->text();
+    m_againQuery.reset();
     QPointer<POSView> guard(this);
     [](QPointer<POSView> guard, QString text) -> QCoro::Task<> {
         try {
@@ -305,6 +310,7 @@ void POSView::readProducts(bool quiet)
             if (!guard)
                 co_return;
             guard->m_products = std::move(answer.data);
+            guard->m_readQuery = text;
             guard->m_error.reset();
             guard->filterProducts();
         } catch (const std::exception& error) {

@@ -127,6 +127,8 @@ private:
     bool m_loading = false;
     bool m_refreshing = false;
     bool m_readAgain = false;
+    QString m_readQuery;                  // the entry's text the catalogue shown was read with
+    std::optional<QString> m_againQuery;  // Refresh pressed during a read: its text, read after it
     std::optional<QString> m_error;
     std::vector<Product> m_filtered;
     QString m_selectedCategory;

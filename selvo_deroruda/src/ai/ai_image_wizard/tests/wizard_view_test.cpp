@@ -262,8 +262,7 @@ TEST_F(WizardViewTest, GenerationEndingsShowTheirTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server().reset();
-        server().loadSeedFolder(SELVO_SEED_DIR);
+        server().resetToSeed(SELVO_SEED_DIR);
         StoresTestEnv::signInDemo();
         openOnVase();
         c.script();
@@ -631,6 +630,74 @@ TEST_F(WizardViewTest, EscapeClosesThePanelOnlyWhileNothingGenerates)
     QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_FALSE(result);
+}
+
+// A picture's label dialog, opened from its card's pen: its texts in the
+// three languages, Enter keeps the label and the focus on that card's pen,
+// Escape keeps the label before.
+TEST_F(WizardViewTest, TheLabelDialogNamesAPictureAndGivesTheFocusBack)
+{
+    struct Case {
+        Language language;
+        QStringList texts;  // title, field's hint, Cancel, Save
+    } cases[] = {
+        {Language::ar, {QStringLiteral("تعيين تسمية الصورة"), QStringLiteral("تسمية لصورة المرجع هذه (تُرسل للذكاء الاصطناعي)"),
+                        QStringLiteral("إلغاء"), QStringLiteral("حفظ")}},
+        {Language::fr, {QStringLiteral("Definir le libelle de l'image"),
+                        QStringLiteral("Libelle pour cette image de reference (envoye a l'IA)"), QStringLiteral("Annuler"),
+                        QStringLiteral("Enregistrer")}},
+        {Language::en, {QStringLiteral("Set image label"), QStringLiteral("Label for this reference image (sent to AI)"),
+                        QStringLiteral("Cancel"), QStringLiteral("Save")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(codeOf(c.language).toStdString());
+        openScreen(900, 760, c.language);
+        setUpScope();
+        ProductImagePromptWizardOptions options;
+        options.media = {QStringLiteral("https://cdn.example/g1.jpg")};
+        openOnVase(std::move(options));
+        ASSERT_EQ(wizard->sources().size(), 2u);
+        const QString id = wizard->sources()[1].id;
+        const auto pen = [&] {
+            auto* card = find<QWidget>(QStringLiteral("source_") + id);
+            return card ? card->findChild<QPushButton*>(QStringLiteral("editLabel")) : nullptr;
+        };
+        ASSERT_NE(pen(), nullptr);
+        pen()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pen(), Qt::Key_Space);
+        QLineEdit* field = nullptr;
+        advance(300);
+        const auto dialogGone = [&] {
+            advance(50);
+            auto* gone = find<QWidget>(QStringLiteral("setLabelDialog"));
+            return !gone || !gone->isVisible();
+        };
+        ASSERT_TRUE(waitFor([&] { return (field = find<QLineEdit>(QStringLiteral("labelField"))) && field->isVisible(); }));
+        auto* dialog = find<QWidget>(QStringLiteral("setLabelDialog"));
+        ASSERT_NE(dialog, nullptr);
+        const QStringList shown{dialog->findChild<QLabel*>(QStringLiteral("formDialogTitle"))->text(), field->placeholderText(),
+                                dialog->findChild<QPushButton*>(QStringLiteral("formDialogCancel"))->text(),
+                                dialog->findChild<QPushButton*>(QStringLiteral("formDialogSubmit"))->text()};
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), c.texts.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral(" Back "));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitFor(dialogGone));
+        EXPECT_EQ(wizard->labelOf(wizard->sources()[1]), QStringLiteral("Back"));
+        ASSERT_TRUE(waitFor([&] { return pen() && pen()->hasFocus(); })) << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+
+        QTest::keyClick(pen(), Qt::Key_Space);
+        advance(300);
+        ASSERT_TRUE(waitFor([&] { return (field = find<QLineEdit>(QStringLiteral("labelField"))) && field->isVisible(); }));
+        EXPECT_EQ(field->text(), QStringLiteral("Back"));
+        QTest::keyClicks(field, QStringLiteral("side"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor(dialogGone));
+        EXPECT_EQ(wizard->labelOf(wizard->sources()[1]), QStringLiteral("Back"));
+        EXPECT_TRUE(waitFor([&] { return pen() && pen()->hasFocus(); }));
+    }
 }
 
 TEST_F(WizardViewTest, GalleryScreensInThreeLanguages)

@@ -490,6 +490,48 @@ TEST_F(ComposerTest, StripRelabelsThroughTheLabelDialog)
     EXPECT_EQ(reports.size(), 2u);
 }
 
+// The list may change while the label dialog is open (an upload answered, a
+// chip removed): the label goes to the chip it was typed for, where it is
+// now, and never over another chip.
+TEST_F(ComposerTest, ALabelGoesToItsOwnChipWhereverTheListMovedIt)
+{
+    const Attachment logo = attachment(AttachmentKind::image, "https://cdn.example/logo.png", "Logo");
+    const Attachment site = Attachment{.kind = AttachmentKind::url, .value = "https://a.example", .prompt = "tone"};
+    const Attachment other = attachment(AttachmentKind::product, "p1", "Shoe");
+    Attachment named = site;
+    named.label = "Our site";
+    const struct {
+        const char* how;
+        std::vector<Attachment> meanwhile;
+        std::optional<std::vector<Attachment>> reported;  // none: nothing written
+    } cases[] = {
+        {"moved", {site, logo}, std::vector<Attachment>{named, logo}},
+        {"replaced", {logo, other}, std::nullopt},
+        {"shrunk", {logo}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        openStrip({logo, site});
+        reports.clear();
+        auto editing = current->editLabel(1);
+        advance(400);
+        current->setAttachments(c.meanwhile);
+        auto* field = find<QLineEdit>(QStringLiteral("attachmentLabelField"));
+        ASSERT_NE(field, nullptr);
+        field->setText(QStringLiteral("Our site"));
+        QTest::keyClick(field, Qt::Key_Return);
+        advance(400);
+        if (c.reported) {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports.back(), *c.reported);
+        } else {
+            EXPECT_TRUE(reports.empty());
+        }
+        delete current;
+        settle();
+    }
+}
+
 TEST(AttachmentChipLabelTest, BlankLabelsShowTheWordOfTheType)
 {
     const struct {

@@ -536,7 +536,7 @@ TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
     QPointer<QWidget> content(action->defaultWidget());
 
     // The running generation's record arrives completed; the list reads again.
-    ordered_json record = *server().find("image_generations", "ig4601");
+    ordered_json record = server().item("image_generations", "ig4601");
     record["status"] = "completed";
     record["generatedImageUrl"] = server().origin() + "/__ai/generated/ig4601-1.png";
     server().put("image_generations", record);

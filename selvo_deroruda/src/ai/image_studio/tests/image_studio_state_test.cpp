@@ -445,6 +445,56 @@ TEST_F(StudioStateTest, PicturesLoadedByAddressAndCleared)
     EXPECT_TRUE(snackText().startsWith("Failed to load image: ")) << snackText().toStdString();
 }
 
+// A picture still on its way when the source changed (a new session, the
+// picture cleared, a file dropped, another picture chosen) is dropped: it
+// never takes the studio back to the picture left.
+TEST_F(StudioStateTest, APictureAnsweredAfterTheSourceChangedIsDropped)
+{
+    open();
+    const QString base = QString::fromStdString(server().origin());
+    const QString later = base + "/__ai/preview/4.png";
+    const struct {
+        const char* how;
+        std::function<void()> change;
+        std::optional<QByteArray> bytes;  // the source afterwards
+        std::optional<QString> url;
+    } cases[] = {
+        {"new", [&] { state->startNewGeneration(); }, std::nullopt, std::nullopt},
+        {"clear", [&] { state->clearImage(); }, std::nullopt, std::nullopt},
+        {"dropped", [&] { state->setSourceImage(png(40, 30)); }, png(40, 30), std::nullopt},
+        {"another", [&] { selvo::testing::runTask(state->loadImageFromUrl(later)); }, std::nullopt, later},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string path = "/__ai/late/" + std::to_string(++n) + ".png";
+        selvo::testing::AnswerGate gate;
+        server().outsideRoute("GET", path, [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+            const std::string bytes = selvo::testing::standInPng(10, 10, 10, 20, 20);
+            return Answer{.status = 200, .body = bytes, .contentType = "image/png", .held = held};
+        });
+        bool done = false;
+        [](ImageStudioState* studio, QString url, bool& ended) -> QCoro::Task<> {
+            co_await studio->loadImageFromUrl(url);
+            ended = true;
+        }(state.get(), base + QString::fromStdString(path), done);
+        ASSERT_TRUE(waitFor([&] {
+            const auto all = server().requests();
+            return std::any_of(all.begin(), all.end(), [&](const auto& request) { return request.path == path; });
+        }));
+        c.change();
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(state->sourceImageBytes().has_value(), c.bytes.has_value() || c.url.has_value());
+        if (c.bytes) {
+            EXPECT_TRUE(state->sourceImageBytes() == c.bytes);
+        }
+        EXPECT_EQ(state->sourceImageUrl().value_or(QString()).toStdString(), c.url.value_or(QString()).toStdString());
+        EXPECT_EQ(state->mode(), c.bytes || c.url ? StudioMode::edit : StudioMode::generate);
+        state->clearImage();
+    }
+}
+
 TEST_F(StudioStateTest, TheImageEditorEditsTheSource)
 {
     open();

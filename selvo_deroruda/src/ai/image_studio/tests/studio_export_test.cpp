@@ -207,6 +207,43 @@ TEST_F(StudioExportActionsTest, ThePublishTileAnswersAlsoAfterTheSheetWasClosed)
     }
 }
 
+// A publish answered after the studio moved on (another generation opened, a
+// new session) tells its outcome but leaves the status shown to what is shown.
+TEST_F(StudioExportActionsTest, APublishAnsweredAfterTheStudioMovedOnKeepsTheStatusShown)
+{
+    open();
+    const struct {
+        const char* id;
+        std::function<void()> moveOn;
+        std::optional<QString> shown;  // the generation on screen afterwards
+    } cases[] = {
+        {"gP4", [&] { openGenerationShowing("gP5", origin() + "/__ai/generated/ig4600-2.png"); }, QStringLiteral("gP5")},
+        {"gP6", [&] { state->startNewGeneration(); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        clearSnacks();
+        openGenerationShowing(c.id, origin() + "/__ai/generated/ig4600-1.png");
+        selvo::testing::AnswerGate gate;
+        Answer patched = Answer::json(200, {{"id", c.id}, {"status", "published"}});
+        patched.held = gate.held();
+        const std::string path = std::string("/image_generations/") + c.id;
+        server().script("PATCH", path, patched, 1);
+        bool done = false;
+        [](ImageStudioState* studio, bool& ended) -> QCoro::Task<> {
+            co_await studio->setPublished(true);
+            ended = true;
+        }(state.get(), done);
+        ASSERT_TRUE(waitFor([&] { return !server().requests("PATCH", path).empty(); }));
+        c.moveOn();
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(state->currentGenerationId(), c.shown);
+        EXPECT_FALSE(state->isPublished());
+        EXPECT_EQ(snackText(), "Published");
+    }
+}
+
 TEST_F(StudioExportActionsTest, TheSheetShowsWhatCanBeDoneAndClosesAfterTheAction)
 {
     for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::ar, "ar"}, {Language::fr, "fr"}}) {

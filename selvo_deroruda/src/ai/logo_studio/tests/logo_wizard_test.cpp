@@ -2,6 +2,7 @@
 #include "selvo/config/config_repository.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/ai/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/share_plugin.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 #include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_png.h"
@@ -20,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QMenu>
 #include <QWidgetAction>
@@ -120,6 +124,15 @@ public:
             click(next());
             settle();
         }
+    }
+    // The studio in `language`, its brand named, on `step`.
+    void openAtStep(Language language, int step)
+    {
+        openScreen(1100, 780, language);
+        setUpScope();
+        openStudio();
+        typeName(QStringLiteral("Nour"));
+        walkTo(step);
     }
     // Lets queued snack bars show (each stays 3 s, errors 10 s) until `text` has shown.
     // Waits for the answer that shows it (on real time) while the snack bars
@@ -241,6 +254,82 @@ TEST_F(LogoWizardTest, PaletteRowsAndHexDialog)
     advance(300);
     EXPECT_EQ(child<QLineEdit>("hexDialogField"), nullptr);
     EXPECT_EQ(wizard->answers().palette[0].color, 0xFF1565C0u);
+}
+
+// The colour chips are Tab stops in reading order (after the row's switch,
+// before its edit button, right to left in Arabic) with the focus mark; Space
+// and Enter open the picker, and the chip rebuilt with the chosen colour keeps
+// the focus. A switched-off colour's chip is no stop.
+TEST_F(LogoWizardTest, TheColourChipsAreChosenFromTheKeys)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        openAtStep(language, 2);
+        auto row = [&](int i) {
+            return child<QWidget>("logoPaletteRows")->findChild<QWidget*>(QStringLiteral("paletteRow_") + wizard->answers().palette[std::size_t(i)].key);
+        };
+        auto chipOf = [&](int i) { return row(i)->findChild<LogoBrandColorChip*>(QStringLiteral("logoBrandColorChip")); };
+        auto* toggle = row(0)->findChild<ToggleSwitch*>(QStringLiteral("paletteSwitch"));  // until a rebuild
+        ASSERT_TRUE(toggle && chipOf(0));
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Tab);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), chipOf(0));
+        EXPECT_EQ(focusRingTarget(), chipOf(0));
+        const bool beforeToggle = chipOf(0)->mapTo(row(0), QPoint(0, 0)).x() < toggle->mapTo(row(0), QPoint(0, 0)).x();
+        EXPECT_EQ(beforeToggle, language == Language::ar) << "the reading side";
+        QTest::keyClick(chipOf(0), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), chipOf(0)->editButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), chipOf(0));
+
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            QTest::keyClick(chipOf(0), key);
+            advance(300);
+            QColorDialog* picker = openColorPicker(window.get());
+            ASSERT_NE(picker, nullptr) << key;
+            const QRgb chosen = key == Qt::Key_Space ? 0xFF4CAF50u : 0xFF9C27B0u;
+            picker->setCurrentColor(QColor::fromRgba(chosen));
+            picker->accept();
+            advance(300);
+            EXPECT_EQ(openColorPicker(window.get()), nullptr);
+            EXPECT_EQ(wizard->answers().palette[0].color, chosen);
+            EXPECT_EQ(QApplication::focusWidget(), chipOf(0)) << "the rebuilt chip";
+        }
+
+        click(row(0)->findChild<ToggleSwitch*>(QStringLiteral("paletteSwitch")));
+        advance(10);
+        ASSERT_FALSE(wizard->answers().palette[0].enabled);
+        EXPECT_FALSE(chipOf(0)->focusPolicy() & Qt::TabFocus);
+        EXPECT_TRUE(chipOf(1)->focusPolicy() & Qt::TabFocus);
+    }
+}
+
+// The style cards are Tab stops in reading order; Space and Enter choose.
+TEST_F(LogoWizardTest, TheStyleCardsAreChosenFromTheKeys)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        openAtStep(language, 1);
+        auto card = [&](int i) { return child<QWidget>(("logoStyleCard" + std::to_string(i)).c_str()); };
+        ASSERT_TRUE(card(0) && card(1) && card(2));
+        card(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card(0), Qt::Key_Tab);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), card(1));
+        EXPECT_EQ(focusRingTarget(), card(1));
+        const bool leftOfFirst = card(1)->mapToGlobal(QPoint(0, 0)).x() < card(0)->mapToGlobal(QPoint(0, 0)).x();
+        EXPECT_EQ(leftOfFirst, language == Language::ar) << "the reading side";
+        for (const auto& [key, i] : {std::pair{Qt::Key_Space, 1}, std::pair{Qt::Key_Return, 2}}) {
+            card(i)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(card(i), key);
+            settle();
+            EXPECT_EQ(wizard->answers().stylePreset, kLogoStylePresets[std::size_t(i)]) << key;
+            EXPECT_EQ(QApplication::focusWidget(), card(i));
+        }
+    }
 }
 
 TEST_F(LogoWizardTest, RatiosFollowTheModelAndTheStyleGridTheWidth)
@@ -510,6 +599,11 @@ TEST_F(LogoWizardTest, Screenshots)
             if (step == 3)
                 click(child<ToggleSwitch>("logoPlanAppIcon"));
             advance(400);  // the page transition ends
+            if (step == 1) {  // the focus mark of a card reached by Tab
+                child<QWidget>("logoStyleCard0")->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                advance(300);
+            }
             shot(QStringLiteral("logo_studio_step_%1").arg(QString::fromLatin1(steps[step])) + suffix);
             if (step == 2) {
                 click(child<QWidget>("logoPaletteRows")->findChild<LogoBrandColorChip*>()->editButton());

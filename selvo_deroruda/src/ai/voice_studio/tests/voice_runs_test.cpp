@@ -222,18 +222,37 @@ TEST_F(VoiceRunsTest, AnUnansweredRunFailsAfterTenMinutesAndALateAnswerIsDropped
     EXPECT_EQ(state->inputs().script, "wait");
 }
 
-TEST_F(VoiceRunsTest, ClosingMidRequestLeavesNothing)
+// Closed while a run is out: its timers go with it, and a voice-over still
+// made joins the stored history (it is paid for); a failed one leaves nothing.
+TEST_F(VoiceRunsTest, ClosingMidRequestStopsTheTimersAndKeepsAVoiceOverMade)
 {
-    const std::size_t timersBefore = clock.pendingTimers();
-    slowAnswer(500, {{"success", true}, {"audioUrl", "https://cdn.example/gone.wav"}});
-    state->edit([](VoiceStudioInputs& in) { in.script = "bye"; });
-    auto run = state->generate();
-    EXPECT_GT(clock.pendingTimers(), timersBefore);
-    state.reset();
-    EXPECT_EQ(clock.pendingTimers(), timersBefore);
-    ASSERT_TRUE(selvo::testing::waitUntil([&] { return run.isReady(); }));
-    settle();
-    EXPECT_FALSE(prefs->contains(kVoiceHistoryKey));
+    const struct {
+        const char* name;
+        ordered_json answer;
+        bool kept;
+    } cases[] = {{"made", {{"success", true}, {"audioUrl", "https://cdn.example/late.wav"}}, true},
+                 {"failed", {{"success", false}, {"error", "no credit"}}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->remove(kVoiceHistoryKey);
+        makeState();
+        const std::size_t timersBefore = clock.pendingTimers();
+        slowAnswer(500, c.answer);
+        state->edit([](VoiceStudioInputs& in) { in.script = "bye"; });
+        auto run = state->generate();
+        EXPECT_GT(clock.pendingTimers(), timersBefore);
+        state.reset();
+        EXPECT_EQ(clock.pendingTimers(), timersBefore);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return run.isReady(); }));
+        settle();
+        ASSERT_EQ(prefs->contains(kVoiceHistoryKey), c.kept);
+        if (!c.kept)
+            continue;
+        makeState();
+        ASSERT_EQ(state->history().entries().size(), 1u);
+        EXPECT_EQ(state->history().entries().front().audioUrl, "https://cdn.example/late.wav");
+        EXPECT_EQ(state->history().entries().front().text, "bye");
+    }
 }
 
 TEST_F(VoiceRunsTest, OnePlayerPausesResumesAndSwitches)

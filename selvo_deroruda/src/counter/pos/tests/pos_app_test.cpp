@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
@@ -203,6 +204,21 @@ protected:
             enter(QString::fromLatin1(code));
         ASSERT_EQ(m_view->cart().size(), 2);
     }
+    // t1's price written elsewhere (the product editor, a teammate): the
+    // catalogue lists it so from now on and the hub tells the change.
+    static void writeT1Price(double price)
+    {
+        server->route("PUT", "/products/t1", [](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+            ordered_json stored = product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode");
+            stored.update(request.json());
+            written()["t1"] = stored;
+            return Answer::json(200, stored);
+        });
+        ProductUpdate change;
+        change.price = Number(price);
+        auto writing = sv.products.update(change, QStringLiteral("t1"));
+        selvo::testing::runTask(std::move(writing));
+    }
     template <typename T>
     T* child(const char* name) const
     {
@@ -318,16 +334,7 @@ TEST_F(PosApp, TheEntryFieldFiltersLocallyAddsByCodeAndRefreshesWithItsText)
 TEST_F(PosApp, AProductWrittenElsewhereSellsAtItsNewPrice)
 {
     place();
-    server->route("PUT", "/products/t1", [](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
-        ordered_json stored = product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode");
-        stored.update(request.json());
-        written()["t1"] = stored;
-        return Answer::json(200, stored);
-    });
-    ProductUpdate change;
-    change.price = Number(15.5);
-    auto writing = sv.products.update(change, QStringLiteral("t1"));
-    selvo::testing::runTask(std::move(writing));
+    writeT1Price(15.5);
     const auto tilePrice = [&] {
         for (const Product& p : m_view->grid()->products())
             if (p.id == "t1")
@@ -339,6 +346,26 @@ TEST_F(PosApp, AProductWrittenElsewhereSellsAtItsNewPrice)
     enter(QStringLiteral("SH-40"));
     ASSERT_NE(m_view->cart().line("t1"), nullptr);
     EXPECT_EQ(m_view->cart().line("t1")->price.toString(), "15.5");
+}
+
+// A notice reads the catalogue again as it was read: a search typed in the
+// entry meanwhile filters the answer but does not cut the catalogue down to it.
+TEST_F(PosApp, ANoticeReadsTheWholeCatalogueWhileTheEntryHoldsASearch)
+{
+    place();
+    QTest::keyClicks(m_view->entryField(), QStringLiteral("Mug"));
+    ASSERT_EQ(m_view->filteredProducts().size(), 1u);
+    server->clearLog();
+    writeT1Price(15.5);
+    const auto t1 = [&]() -> const Product* { return pos::findByCode(m_view->products(), QStringLiteral("t1")); };
+    ASSERT_TRUE(waitUntil([&] { return t1() && t1()->price.toString() == "15.5"; }, 5000)) << m_view->products().size();
+    EXPECT_EQ(m_view->products().size(), 7u);
+    EXPECT_EQ(m_view->filteredProducts().size(), 1u);
+    for (const auto& request : server->requests("GET", "/products"))
+        EXPECT_TRUE(request.queryValues("q").empty()) << request.target;
+    m_view->entryField()->clear();
+    enter(QStringLiteral("SH-40"));
+    EXPECT_NE(m_view->cart().line("t1"), nullptr);
 }
 
 TEST_F(PosApp, TheRecentStripCategoriesAndTheClearCartConfirmation)
@@ -474,6 +501,54 @@ TEST_F(PosApp, ClicksOnTheTilesTheirDeletePillTheRecentStripAndTheCartBar)
         QTest::mouseClick(bar->button(), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([] { return openRoute(QStringLiteral("posCartSheetRoute")) != nullptr; }));
         dismissRoutes();
+        delete m_view;
+        spinEventLoop(50);
+    }
+    useLanguage("en");
+}
+
+// The grid and the recent strip are one Tab stop each: the arrows walk them
+// in reading order, Enter or Space adds the product they are on and Delete
+// takes its line away. In both directions.
+TEST_F(PosApp, TheKeysWalkTheGridAndTheRecentStripAndAddWhatTheyAreOn)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        place();
+        pos::ProductGrid* grid = m_view->grid();
+        ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && grid->products().size() == 7; }));
+        ASSERT_EQ(grid->columns(), 4);
+        grid->setFocus(Qt::TabFocusReason);
+        // Forward along the reading direction, then a row down: the sixth card.
+        QTest::keyClick(grid, language == std::string("ar") ? Qt::Key_Left : Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Down);
+        ASSERT_EQ(grid->current(), 5);
+        const std::string sixth = grid->products()[5].id;
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_grid_keys_") + QString::fromLatin1(language));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Space);
+        ASSERT_EQ(m_view->cart().size(), 1);
+        ASSERT_NE(m_view->cart().line(sixth), nullptr);
+        EXPECT_EQ(m_view->cart().line(sixth)->quantity, 2);
+        EXPECT_TRUE(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_TRUE(m_view->cart().isEmpty());
+        QTest::keyClick(grid, Qt::Key_End);
+        EXPECT_EQ(grid->current(), 6);
+        QTest::keyClick(grid, Qt::Key_Home);
+        EXPECT_EQ(grid->current(), 0);
+
+        auto* strip = child<pos::RecentStrip>("posRecent");
+        ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && m_view->recentProducts().size() >= 2; }));
+        strip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(strip, Qt::Key_Home);
+        QTest::keyClick(strip, language == std::string("ar") ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_EQ(strip->current(), 1);
+        const std::string second = m_view->recentProducts()[1].id;
+        QTest::keyClick(strip, Qt::Key_Enter);
+        ASSERT_NE(m_view->cart().line(second), nullptr);
+        EXPECT_EQ(m_view->cart().size(), 1);
         delete m_view;
         spinEventLoop(50);
     }
@@ -654,6 +729,34 @@ TEST_F(PosApp, TheTicketPreviewClosesWhenTheRouterLeavesThePointOfSale)
     EXPECT_TRUE(waitUntil([&] { return !preview || preview->isCompleted(); }, 3000)) << "the preview stayed over the orders";
 }
 
+// The preview shown while the language changes reads its texts again.
+TEST_F(PosApp, TheTicketPreviewFollowsTheLanguage)
+{
+    place();
+    m_view->addToCart(*pos::findByCode(m_view->products(), QStringLiteral("t1")));
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openRoute(QStringLiteral("ticketPreviewRoute")) != nullptr; }, 5000));
+    QPointer<Route> preview = openRoute(QStringLiteral("ticketPreviewRoute"));
+    struct Case {
+        const char* language;
+        QStringList texts;  // title, Close, Print, the ticket's last line
+    } cases[] = {{"fr", {QStringLiteral("Aperçu"), QStringLiteral("Fermer"), QStringLiteral("Imprimer"), QStringLiteral("Merci pour votre achat")}},
+                 {"ar", {QStringLiteral("معاينة الفاتورة"), QStringLiteral("إغلاق"), QStringLiteral("طباعة الفاتورة"), QStringLiteral("شكراً لزيارتك")}},
+                 {"en", {QStringLiteral("Preview"), QStringLiteral("Close"), QStringLiteral("Print"), QStringLiteral("Thank you for shopping with us")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(c.language);
+        ASSERT_TRUE(preview && !preview->isCompleted());
+        const QStringList shown{preview->findChild<QLabel*>(QStringLiteral("ticketPreviewTitle"))->text(),
+                                preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewClose"))->text(),
+                                preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewPrint"))->text(),
+                                preview->findChild<pos::OrderTicket*>()->texts().last()};
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), c.texts.join(QStringLiteral(" | ")).toStdString());
+    }
+    preview->findChild<QPushButton*>(QStringLiteral("ticketPreviewClose"))->click();
+    EXPECT_TRUE(waitUntil([&] { return !preview || preview->isCompleted(); }, 3000));
+}
+
 TEST_F(PosApp, AFailedCheckoutKeepsTheCartAndRepeatsTheSameOrderId)
 {
     place();
@@ -687,6 +790,74 @@ TEST_F(PosApp, AFailedCheckoutKeepsTheCartAndRepeatsTheSameOrderId)
     QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 4; }, 5000));
     EXPECT_NE(orderPosts()[3]["id"], posts[2]["id"]);
+}
+
+// Scanning on while the order is on its way: the sale takes away what it
+// sold, the product and the unit scanned meanwhile stay in the cart, and so
+// does a customer name typed meanwhile.
+TEST_F(PosApp, ScansDuringACheckoutStayInTheCartForTheNextSale)
+{
+    place();
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), false}});
+    fillCart();
+    child<QLineEdit>("posCustomerPhone")->setText(QStringLiteral("0550123456"));
+    server->clearLog();
+    selvo::testing::AnswerGate gate;
+    server->route("POST", "/orders", gate.holdThenPass());
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 1; }, 5000));
+    ASSERT_TRUE(m_view->isProcessing());
+    enter(QStringLiteral("BA-1"));
+    enter(QStringLiteral("SH-40"));
+    child<QLineEdit>("posCustomerName")->setText(QStringLiteral("Amel"));
+    ASSERT_EQ(m_view->cart().size(), 3);
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return !m_view->isProcessing(); }, 8000));
+    const ordered_json sold = orderPosts()[0]["items"];
+    ASSERT_EQ(sold.size(), 2u);
+    EXPECT_EQ(sold[0]["quantity"], 3);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const OrderItem& line : m_view->cart().lines())
+        kept.emplace_back(line.productId, line.quantity.toString());
+    EXPECT_EQ(kept, (std::vector<std::pair<std::string, std::string>>{{"t1", "1"}, {"t6", "1"}}));
+    EXPECT_EQ(m_view->customer().phone.toStdString(), "");  // the sold customer's
+    EXPECT_EQ(m_view->customer().name.toStdString(), "Amel");
+    EXPECT_TRUE(child<QPushButton>("posCheckout")->isEnabled());
+}
+
+// The screen closed while the order is on its way: the window tells whether
+// it was made, else the merchant sells the same cart again.
+TEST_F(PosApp, ACheckoutAnsweredAfterTheScreenClosedTellsItsOutcome)
+{
+    struct Case {
+        const char* name;
+        std::optional<Answer> answer;  // none: the stand-in makes the order
+        QString told;
+    } cases[] = {{"made", std::nullopt, QStringLiteral("Create New Order")},
+                 {"refused", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Store is closed"}}})}}),
+                  QStringLiteral("Store is closed")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place();
+        fillCart();
+        server->clearLog();
+        selvo::testing::AnswerGate gate;
+        if (c.answer) {
+            Answer held = *c.answer;
+            held.held = gate.held();
+            server->script("POST", "/orders", held, 1);
+        } else {
+            server->route("POST", "/orders", gate.holdThenPass());
+        }
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 1; }, 5000));
+        delete m_view;
+        gate.open();
+        EXPECT_TRUE(waitUntil([&] { return snackText().contains(c.told); }, 8000)) << snackText().toStdString();
+        EXPECT_EQ(openRoute(QStringLiteral("ticketPreviewRoute")), nullptr);
+        scope()->snackBars()->withdraw(QStringLiteral("pos"));
+    }
 }
 
 // The narrow window's cart sheet: a refused checkout keeps it with its lines,

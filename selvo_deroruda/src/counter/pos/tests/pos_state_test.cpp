@@ -105,6 +105,39 @@ TEST(PosCart, SumsInCentimesAndShowsTwoOrNoDecimals)
     EXPECT_TRUE(cart.isEmpty());
 }
 
+// A sale settled while the merchant went on scanning: only what was sold goes.
+TEST(PosCart, ASettledSaleKeepsWhatWasAddedMeanwhile)
+{
+    using Units = std::vector<std::pair<std::string, int>>;  // product id, units, in cart order
+    struct Case {
+        Units sold;
+        Units now;
+        Units kept;
+    } cases[] = {{{{"a", 2}, {"b", 1}}, {{"a", 2}, {"b", 1}}, {}},
+                 {{{"a", 2}}, {{"a", 2}, {"c", 1}}, {{"c", 1}}},
+                 {{{"a", 2}, {"b", 1}}, {{"a", 3}, {"b", 1}}, {{"a", 1}}},
+                 {{{"a", 2}, {"b", 1}}, {{"b", 1}}, {}},
+                 {{{"a", 2}}, {{"a", 1}}, {}},
+                 {{{"a", 1}}, {}, {}}};
+    for (const auto& c : cases) {
+        auto cartOf = [](const Units& units) {
+            PosCart cart;
+            for (const auto& [id, count] : units)
+                for (int i = 0; i < count; ++i)
+                    cart.add(product(id, id, std::nullopt, 100));
+            return cart;
+        };
+        PosCart cart = cartOf(c.now);
+        const std::uint64_t before = cart.revision();
+        cart.settle(cartOf(c.sold).lines());
+        Units kept;
+        for (const OrderItem& line : cart.lines())
+            kept.emplace_back(line.productId, int(line.quantity.toInt64()));
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_NE(cart.revision(), before);
+    }
+}
+
 TEST(PosCheckout, TheOrderCarriesEveryKeyAndKeepsItsIdUntilSomethingChanges)
 {
     PosCart cart;

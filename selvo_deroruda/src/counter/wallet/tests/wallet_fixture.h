@@ -32,8 +32,7 @@ public:
         if (done)
             return;
         done = true;
-        server().reset();
-        server().loadSeedFolder(SELVO_SEED_DIR);
+        server().resetToSeed(SELVO_SEED_DIR);
         selvo::testing::runTask(sv.init(QString::fromStdString(server().apiBase()), std::make_shared<SelvoConfig>(), {},
                                         std::make_shared<InMemorySelvoStorage>()));
     }
@@ -48,8 +47,7 @@ public:
     void SetUp() override
     {
         ensureSdk();
-        server().reset();
-        server().loadSeedFolder(SELVO_SEED_DIR);
+        server().resetToSeed(SELVO_SEED_DIR);
         signIn(QStringLiteral("demo@selvo.dz"));
         server().clearLog();
         openRoot(900, 800, Language::en);
