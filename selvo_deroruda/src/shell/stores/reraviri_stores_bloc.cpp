@@ -401,6 +401,7 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
     if (const Store* entry = m_state.storeById(id))
         store = *entry;
     const bool fetched = !store;
+    const quint64 setsAtStart = setsOf(id);
     emitState(m_state.copyWith(
         {.status = ReraviriStoresStatus::finding, .error = std::nullopt, .errorMessage = std::nullopt}));
 
@@ -414,8 +415,9 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
             const auto methods = co_await calls->listShippingMethods(QString::fromStdString(store->id));
             if (stillWanted()) {
                 // A store taken from the list may have been replaced meanwhile (a refresh
-                // or a realtime update landed): the list's copy is the freshest.
-                if (!fetched)
+                // or a realtime update landed), and a copy set while the store was read
+                // (a save's answer) may be newer than the read: the list's copy is the freshest.
+                if (!fetched || setsOf(id) != setsAtStart)
                     if (const Store* entry = m_state.storeById(id))
                         store = *entry;
                 emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
@@ -461,12 +463,38 @@ QCoro::Task<> ReraviriStoresBloc::untilFindSettled()
     co_await std::move(settled);
 }
 
+quint64 ReraviriStoresBloc::setsOf(const std::string& id) const
+{
+    const auto found = m_sets.find(id);
+    return found == m_sets.end() ? 0 : found->second;
+}
+
 void ReraviriStoresBloc::onSet(const Store& store)
 {
+    ++m_sets[store.id];
     // A copy of a store whose pages were left (an answer arriving late) is
     // kept in the list; the store shown stays current.
     const bool current = !showsAnotherStore(store.id) || (m_state.store && m_state.store->id == store.id);
     emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, true), .store = current ? store : m_state.store}));
+}
+
+QCoro::Task<std::optional<Store>> ReraviriStoresBloc::readNotOvertaken(QString storeId)
+{
+    // A copy set while the read was on its way (a save's answer) may be newer
+    // than what the read brings: read again; at the third overtaken read the
+    // copies set stay.
+    QPointer<ReraviriStoresBloc> guard(this);
+    const StoresCallsRef calls = m_calls;
+    const std::string id = storeId.toStdString();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const quint64 sets = setsOf(id);
+        Store answer = co_await calls->findStore(storeId, withTemplate());
+        if (!guard)
+            co_return std::nullopt;
+        if (setsOf(id) == sets)
+            co_return answer;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<> ReraviriStoresBloc::onRefresh(QString storeId)
@@ -474,9 +502,11 @@ QCoro::Task<> ReraviriStoresBloc::onRefresh(QString storeId)
     QPointer<ReraviriStoresBloc> guard(this);
     std::exception_ptr failure;
     try {
-        const Store store = co_await m_calls->findStore(storeId, withTemplate());
-        if (!guard)
+        auto reading = readNotOvertaken(storeId);
+        const std::optional<Store> read = co_await std::move(reading);
+        if (!guard || !read)
             co_return;
+        const Store& store = *read;
         std::optional<Store> current = m_state.store;
         if (current && current->id == store.id)
             current = store;
@@ -503,9 +533,11 @@ QCoro::Task<> ReraviriStoresBloc::onRefreshCurrentStore()
     const QString id = QString::fromStdString(m_state.store->id);
     std::exception_ptr failure;
     try {
-        const Store store = co_await m_calls->findStore(id, withTemplate());
-        if (!guard)
+        auto reading = readNotOvertaken(id);
+        const std::optional<Store> read = co_await std::move(reading);
+        if (!guard || !read)
             co_return;
+        const Store& store = *read;
         // Another store made current meanwhile stays.
         const bool stillCurrent = m_state.store && m_state.store->id == store.id;
         emitState(m_state.copyWith({.store = stillCurrent ? store : m_state.store,

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringView>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,12 +92,19 @@ private:
     [[nodiscard]] bool showsAnotherStore(const std::string& id) const;
     // Until a find running or starting now has ended (found or failed).
     QCoro::Task<> untilFindSettled();
+    [[nodiscard]] quint64 setsOf(const std::string& id) const;
+    // The store as read, none when copies set meanwhile overtook three reads
+    // or the holder went.
+    QCoro::Task<std::optional<Store>> readNotOvertaken(QString storeId);
 
     StoresCallsRef m_calls;
     ReraviriStoresState m_state;
     std::vector<std::unique_ptr<StreamSubscription>> m_subscriptions;
     RequestScope m_finding;
     std::string m_findingId;  // the store of the latest find while it runs
+    // Copies set per store (write answers, realtime updates): a read that one
+    // landed during is older than it, or may be.
+    std::map<std::string, quint64> m_sets;
     bool m_reloadAfterLoad = false;
     QPointer<Navigation> m_navigation;
     int m_running = 0;

@@ -23,8 +23,7 @@ inline selvo::testing::StandInServer& resetMediaServer(const nlohmann::ordered_j
 {
     static bool initialised = false;
     auto& server = selvo::testing::sharedServer();
-    server.reset();
-    server.loadSeedFolder(SELVO_SEED_DIR);
+    server.resetToSeed(SELVO_SEED_DIR);
     if (!initialised) {
         initialised = true;
         selvo::testing::runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},

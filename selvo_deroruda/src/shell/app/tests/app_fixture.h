@@ -35,8 +35,7 @@ public:
             server = std::make_unique<selvo::testing::StandInServer>();
             server->start();
         }
-        server->reset();
-        server->loadSeedFolder(SELVO_SEED_DIR);
+        server->resetToSeed(SELVO_SEED_DIR);
         // No desktop build newer than this one: the demo data's update offer (a
         // Windows build) would open once a test's dialog closes and take its keys.
         server->put("__storage", {{"id", "deroruda/app-archive.json"},

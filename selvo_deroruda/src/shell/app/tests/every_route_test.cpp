@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/shell/app/app_routes.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/window_motion.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -67,6 +68,7 @@ namespace {
 using selvo::testing::waitUntil;
 
 constexpr const char* kChildLocation = "SELVO_ROUTE_CHILD_LOCATION";
+constexpr const char* kChildPattern = "SELVO_ROUTE_CHILD_PATTERN";  // the pattern it fills
 // A route's child ends within this; the product editor's takes some 15 s in
 // the optimised build, and the sanitizers run it several times slower.
 #if defined(__SANITIZE_ADDRESS__)
@@ -126,16 +128,22 @@ std::optional<std::string> demoId(const QString& parameter)
     const auto resource = kParameterResources.find(parameter);
     if (resource == kParameterResources.end())
         return std::nullopt;
+    // Read once a program: every process (parent and children) lists the cases
+    // several times, and the demo files are large.
+    static std::map<QString, std::optional<std::string>> found;
+    if (const auto known = found.find(parameter); known != found.end())
+        return known->second;
+    std::optional<std::string>& id = found[parameter];
     QFile file(QDir(QStringLiteral(SELVO_SEED_DIR)).filePath(QString::fromStdString(resource->second) + ".json"));
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return id;
     const auto records = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
     if (!records.is_array())
-        return std::nullopt;
+        return id;
     for (const auto& record : records)
         if (record.is_object() && record.value("storeId", "") == kStoreId && record.contains("id"))
-            return record["id"].get<std::string>();
-    return std::nullopt;
+            return id = record["id"].get<std::string>();
+    return id;
 }
 
 // The languages each route is shown in, the first one as it opens. The
@@ -153,11 +161,17 @@ void PrintTo(const RouteCase& c, std::ostream* out)
     *out << c.location.toStdString();
 }
 
-// The registered patterns with the demo ids put in.
+// The registered patterns with the demo ids put in; a child, told its route,
+// reads no demo files for them.
 std::vector<RouteCase> routeCases()
 {
     std::vector<RouteCase> cases;
     const QStringList patterns = routePatterns(appRoutes(GuardContext{}));
+    if (qEnvironmentVariableIsSet(kChildLocation)) {
+        for (const QString& pattern : patterns)
+            cases.push_back({pattern, QString()});
+        return cases;
+    }
     for (const QString& pattern : patterns) {
         QStringList parts = pattern.split(QLatin1Char('/'));
         bool complete = true;
@@ -219,6 +233,7 @@ public:
                 auto* child = new QProcess;
                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
                 environment.insert(QString::fromLatin1(kChildLocation), c.location);
+                environment.insert(QString::fromLatin1(kChildPattern), c.pattern);
                 child->setProcessEnvironment(environment);
                 child->setProcessChannelMode(QProcess::MergedChannels);
                 ++running;
@@ -454,7 +469,8 @@ struct LayoutAudit {
     }
 };
 
-// Until nothing reached the server for `quietMs` and no route still moves.
+// Until nothing reached the server for `quietMs` and nothing of the kit still
+// moves in the window: a page's transition, a route coming or going.
 void settle(int quietMs, int boundMs = 4000)
 {
     std::size_t seen = RouteChild::server->requests().size();
@@ -465,10 +481,7 @@ void settle(int quietMs, int boundMs = 4000)
             seen = now;
             quiet.restart();
         }
-        bool moving = false;
-        for (Route* route : OverlayHost::of(RouteChild::window.get())->routes())
-            moving = moving || (route->transition() > 0 && route->transition() < 1);
-        return !moving && quiet.elapsed() >= quietMs;
+        return !animatesIn(RouteChild::window.get()) && quiet.elapsed() >= quietMs;
     }, boundMs);
 }
 
@@ -796,6 +809,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     if (!qEnvironmentVariableIsSet(kChildLocation))
         GTEST_SKIP() << "run by EveryRoute in a child process";
     const QString location = qEnvironmentVariable(kChildLocation);
+    const QString pattern = qEnvironmentVariable(kChildPattern);
     RootScope* scope = application->scope();
     StrayWindows strays(window.get());
     qApp->installEventFilter(&strays);
@@ -806,11 +820,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     };
     ASSERT_TRUE(useLanguage(QString::fromLatin1(kLanguages[0])));
 
-    // Where the route lands, found before the clock starts: the cases read the demo data's files.
-    QString pattern;
-    for (const RouteCase& c : routeCases())
-        if (c.location == location)
-            pattern = c.pattern;
+    // Where the route lands.
     const auto redirect = kGuardRedirects.find(pattern);
     const QString expected = redirect != kGuardRedirects.end() ? redirect->second : location;
 

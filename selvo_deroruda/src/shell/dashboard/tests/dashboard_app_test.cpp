@@ -167,7 +167,7 @@ void tap(QWidget* widget)
 
 ordered_json storeRecord(const std::string& id)
 {
-    return *AppFixture::server->find("stores", id);
+    return AppFixture::server->item("stores", id);
 }
 
 // A store the signed-in demo user u1 belongs to with `role` and `scopes`.

@@ -164,8 +164,7 @@ TEST_F(StoresBlocTest, LoadSkipsWhileLoadedWithStoresAndWhenNobodyIsSignedIn)
     EXPECT_TRUE(states.empty());
 
     // A loaded but empty list loads again.
-    server().reset();
-    server().loadSeedFolder(SELVO_SEED_DIR);
+    server().resetToSeed(SELVO_SEED_DIR);
     StoresTestEnv::signInDemo();
     bloc = std::make_unique<ReraviriStoresBloc>();
     server().script("GET", "/stores", emptyList(), 1);
@@ -305,7 +304,7 @@ TEST_F(StoresBlocTest, AListThatEndsAfterAFindKeepsTheFoundStore)
 TEST_F(StoresBlocTest, AFindFromTheListKeepsACopyThatLandedMeanwhile)
 {
     loadDemo();
-    ordered_json renamed = *server().find("stores", "s2");
+    ordered_json renamed = server().item("stores", "s2");
     renamed["name"] = "Renamed meanwhile";
     server().put("stores", renamed);
     Answer slowMethods = Answer::json(200, {{"data", ordered_json::array()}, {"meta", ordered_json::object()}});
@@ -410,6 +409,47 @@ TEST_F(StoresBlocTest, AQuickSwitchThereAndBackEndsOnTheStoreShown)
     }
 }
 
+// A read of the store answered with the copy from before a save, after the
+// save's own answer was set: the saved copy stays (the read is asked again and
+// brings it), whichever refresh asked.
+TEST_F(StoresBlocTest, AReadOvertakenByASaveLeavesTheSavedCopy)
+{
+    for (const bool current : {false, true}) {
+        SCOPED_TRACE(current ? "refresh of the current store" : "refresh of a store");
+        loadDemo();
+        runAndSettle(ev::Find{QStringLiteral("s1")});
+        ASSERT_EQ(currentId(), "s1");
+        ordered_json before = server().item("stores", "s1");
+        before["template"] = nullptr;
+        selvo::testing::AnswerGate gate;
+        auto held = std::make_shared<int>(0);
+        server().route("GET", "/stores/s1", [wait = gate.held(), before, held](const auto&) -> std::optional<Answer> {
+            if ((*held)++ > 0)
+                return std::nullopt;
+            wait.wait_for(std::chrono::seconds(30));
+            return Answer::json(200, before);  // as read before the save
+        });
+        server().clearLog();
+        bloc->add(current ? ReraviriStoresEvent{ev::RefreshCurrentStore{}} : ReraviriStoresEvent{ev::Refresh{QStringLiteral("s1")}});
+        ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/stores/s1").empty(); }, 8000));
+
+        ordered_json saved = server().item("stores", "s1");
+        saved["name"] = "Saved meanwhile";
+        server().put("stores", saved);
+        Store answer = bloc->state().store.value();
+        answer.name = "Saved meanwhile";
+        run(ev::Set{answer});
+        gate.open();
+        ASSERT_TRUE(selvo::testing::waitUntil([this] { return bloc->runningHandlers() == 0; }, 8000));
+        settle();
+        EXPECT_EQ(bloc->state().store->name, "Saved meanwhile");
+        EXPECT_EQ(bloc->state().storeById("s1")->name, "Saved meanwhile");
+        EXPECT_GE(server().requests("GET", "/stores/s1").size(), 2u) << "read again";
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+    }
+}
+
 // A reload asked while a load runs is not lost: the list loads once more after
 // it, and then holds what the platform had when the reload was asked.
 TEST_F(StoresBlocTest, AReloadAskedWhileTheListLoadsLoadsItAgainAfter)
@@ -421,7 +461,7 @@ TEST_F(StoresBlocTest, AReloadAskedWhileTheListLoadsLoadsItAgainAfter)
     });
     bloc->add(ev::Load{});
     ASSERT_TRUE(selvo::testing::waitUntil([] { return !server().requests("GET", "/me/store-invites").empty(); }, 8000));
-    ordered_json joined = *server().find("stores", "s3");
+    ordered_json joined = server().item("stores", "s3");
     joined["userId"] = "u1";
     server().put("stores", joined);
     run(ev::Reload{});

@@ -31,8 +31,7 @@ void ensureInit()
         return;
     done = true;
     auto& server = selvo::testing::sharedServer();
-    server.reset();
-    server.loadSeedFolder(SELVO_SEED_DIR);
+    server.resetToSeed(SELVO_SEED_DIR);
     runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
                     std::make_shared<InMemorySelvoStorage>()));
 }
@@ -44,8 +43,7 @@ void StoresTestEnv::reset()
     ensureInit();
     signOut();
     auto& server = selvo::testing::sharedServer();
-    server.reset();
-    server.loadSeedFolder(SELVO_SEED_DIR);
+    server.resetToSeed(SELVO_SEED_DIR);
 }
 
 void StoresTestEnv::signInDemo()

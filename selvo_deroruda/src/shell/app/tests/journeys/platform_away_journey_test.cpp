@@ -76,7 +76,7 @@ public:
     // A new order of the store, made from an existing one, as the platform would hold it.
     static ordered_json incomingOrder(const std::string& from, const std::string& id)
     {
-        ordered_json order = *server->find("orders", from);
+        ordered_json order = server->item("orders", from);
         order["id"] = id;
         order["customerName"] = "Client " + id;
         order["createdAt"] = "2030-01-01T10:00:00.000Z";
