@@ -48,6 +48,11 @@ int runHost(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("selvo"));
     state.trace = qEnvironmentVariableIsSet("SELVO_STARTUP_TRACE");
     state.exitAfterFirstFrame = qEnvironmentVariableIsSet("SELVO_EXIT_AFTER_FIRST_FRAME");
+    const auto mark = [&state](const char* what) {
+        if (state.trace)
+            std::printf("[runner] %s after %lld ms\n", what, state.sinceStart.elapsed());
+    };
+    mark("toolkit");
 
     const QList<QByteArray> arguments = selvo::runner::entryArguments(QApplication::arguments());
     QStringList links;
@@ -60,12 +65,14 @@ int runHost(int argc, char** argv)
         instance.listen();
     else if (instance.start(links) == selvo::runner::SingleInstance::Start::handedOver)
         return 0;  // the running program took the links
+    mark("instance");
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         selvo::runner::registerLinkScheme(QApplication::applicationFilePath());
 
     selvo::runner::EngineWindow window;
     state.window = &window;
     window.open(QStringLiteral("selvo"), QPoint(10, 10), QSize(1280, 720));
+    mark("window");
 
 #ifdef _WIN32
     const QString libraryName = QStringLiteral("data/app.dll");
@@ -79,9 +86,11 @@ int runHost(int argc, char** argv)
         return 1;
     }
 
+    mark("library");
 #ifdef SELVO_FONTCONFIG
     fontconfigStart.join();
 #endif
+    mark("fontconfig");
     std::vector<const char*> argv8;
     for (const QByteArray& argument : arguments)
         argv8.push_back(argument.constData());
