@@ -233,6 +233,7 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
 QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
 {
     QPointer<OrdersBloc> self(this);
+    ++m_updating;
     OrdersState busy = m_state;
     busy.status = FetchStatus::loading;
     emitState(std::move(busy));
@@ -243,11 +244,12 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
         Order stored = co_await std::move(call);
         if (!self)
             co_return;
+        --m_updating;
         auto storedRef = std::make_shared<const Order>(std::move(stored));
         m_storedDuringLoad.push_back(storedRef);
         OrdersState next = m_state;
         next.orders = replaceOrder(m_state.orders, storedRef);
-        next.status = FetchStatus::loaded;
+        next.status = stillLoading() ? FetchStatus::loading : FetchStatus::loaded;
         emitState(std::move(next));
         co_return;
     } catch (const SelvoValidationException& error) {
@@ -261,10 +263,17 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
     qCWarning(lcOrdersBloc).noquote() << "Order update failed:" << messages.join(QStringLiteral("; "));
     if (!self)
         co_return;
+    --m_updating;
     OrdersState next = m_state;
     next.status = FetchStatus::error;
     next.exception = std::move(rejection);
     emitState(std::move(next));
+    // Told; a page or another update still on its way keeps the list loading.
+    if (stillLoading()) {
+        OrdersState busyAgain = m_state;
+        busyAgain.status = FetchStatus::loading;
+        emitState(std::move(busyAgain));
+    }
 }
 
 QCoro::Task<> OrdersBloc::onSetStatus(orders_event::SetStatus set)

@@ -90,6 +90,9 @@ private:
     };
     std::vector<HeldChange> m_changedDuringLoad;
     bool m_loading = false;
+    int m_updating = 0;  // single-order updates on their way
+    // A page or an update is on its way: the list is not at rest.
+    [[nodiscard]] bool stillLoading() const { return m_loading || m_updating > 0; }
     QMetaObject::Connection m_hubBack;
     ChannelFollow m_follow;  // last: its handler adds events to this holder
 };

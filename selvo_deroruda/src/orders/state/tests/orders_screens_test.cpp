@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QMenu>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -183,6 +184,53 @@ TEST_F(OrdersTest, UpdateFailuresKeepTheListWithTheirViolations)
             EXPECT_EQ(s.exception->errors()[0].message, c.message);
         else
             EXPECT_FALSE(s.exception->errors()[0].message.empty());
+    }
+}
+
+// An update that ends while a page is on its way leaves the list loading: a
+// list shown at rest would offer the next page of the list before, and a
+// refusal is still told.
+TEST_F(OrdersTest, AnUpdateEndingWhileAPageIsOnItsWayLeavesTheListLoading)
+{
+    OrdersBloc bloc(sdkOrdersBlocCalls());
+    ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
+    const std::string id = (*bloc.state().orders)[0]->id;
+    const struct {
+        const char* what;
+        std::optional<Answer> answer;  // none: stored
+    } cases[] = {
+        {"stored", std::nullopt},
+        {"refused", Answer::json(500, {{"message", "down"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.answer)
+            server().script("PUT", "/orders/" + id, *c.answer, 1);
+        selvo::testing::AnswerGate gate;
+        auto heldOnce = std::make_shared<std::atomic_bool>(false);
+        server().route("GET", "/orders", [held = gate.held(), heldOnce](const auto&) -> std::optional<Answer> {
+            if (!heldOnce->exchange(true))
+                held.wait_for(std::chrono::seconds(30));
+            return std::nullopt;
+        });
+        const std::size_t before = server().requests("GET", "/orders").size();
+        bloc.add(orders_event::Load{"s4", {.status = OrderStatus::pending}, 1, std::nullopt});
+        ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/orders").size() > before; }));
+        std::vector<FetchStatus> seen;
+        QObject watching;
+        QObject::connect(&bloc, &OrdersBloc::stateChanged, &watching, [&](const OrdersState& s) { seen.push_back(s.status); });
+        bool done = false;
+        OrdersEvent update = orders_event::Update{id, OrderUpdate{}};
+        auto task = [&]() -> QCoro::Task<> {
+            co_await bloc.run(std::move(update));
+            done = true;
+        };
+        auto running = task();
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(bloc.state().status, FetchStatus::loading);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), FetchStatus::error), c.answer ? 1 : 0);
+        gate.open();
+        EXPECT_TRUE(waitFor([&] { return bloc.state().status == FetchStatus::loaded; }));
     }
 }
 
