@@ -41,6 +41,21 @@ ReraviriStoresBloc* storesOf(QWidget* context)
     return scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
 }
 
+// A dialog's writer lives on the window: a write the merchant confirmed, then
+// closed by Escape while it waits its turn, still goes. It goes itself once
+// `dialog` has gone and its writes have ended.
+StoreSettingsWriter* dialogWriter(QWidget* context, QObject* dialog, ReraviriStoresBloc* stores)
+{
+    auto* writer = new StoreSettingsWriter(context->window(), stores, QString::fromStdString(stores->state().store->id));
+    QObject::connect(dialog, &QObject::destroyed, writer, [writer] {
+        if (writer->pending() == 0)
+            writer->deleteLater();
+        else
+            QObject::connect(writer, &StoreSettingsWriter::settled, writer, &QObject::deleteLater);
+    });
+    return writer;
+}
+
 // The add and edit dialogs: "Label" and "Color"; `oldName` set when editing.
 void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
 {
@@ -91,7 +106,7 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
                 swatch->setColor(ArgbColor(value));
         });
 
-    auto* writer = new StoreSettingsWriter(fields, stores, QString::fromStdString(stores->state().store->id));
+    auto* writer = dialogWriter(context, fields, stores);
     const WriteFeedback feedback =
         edited ? WriteFeedback{}
                : WriteFeedback{texts.app().general().update() + QStringLiteral("..."), t.updatedSuccessfully()};
@@ -116,9 +131,11 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         color->setServerMessage(messageOf("color"));
     };
     QPointer<StoreSettingsWriter> guard(writer);
-    options.onSubmit = [guard, feedback, oldName, name, color]() -> QCoro::Task<std::any> {
+    QPointer<QWidget> window(context->window());
+    options.onSubmit = [guard, window, feedback, oldName, name, color]() -> QCoro::Task<std::any> {
         if (!guard)
             co_return std::any();
+        const QPointer<Route> route(Route::of(name));
         const std::string label = name->text().toStdString();
         const ArgbColor value = colorFromText(color->text()).value_or(kDefaultLabelColor);
         auto task = guard->write(
@@ -126,7 +143,18 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
                 return oldName ? editLabelWrite(store, *oldName, label, value) : addLabelWrite(store, label, value);
             },
             feedback);
-        if (!co_await std::move(task))
+        bool sent = false;
+        try {
+            sent = co_await std::move(task);
+        } catch (...) {
+            // Closed meanwhile: the window tells the refusal the dialog would have shown.
+            if (route && !route->isCompleted())
+                throw;
+            if (window)
+                showWriteFailure(window, std::current_exception());
+            co_return std::any();
+        }
+        if (!sent)
             throw std::runtime_error("the store's labels could not be written");
         co_return std::any(true);
     };
@@ -260,13 +288,14 @@ void showDeleteCustomTagDialog(QWidget* context, const CustomOrderTag& tag)
                                                QStringLiteral("dialogTitle")),
                                   message, {cancel, confirm});
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
-    auto* writer = new StoreSettingsWriter(confirm, stores, QString::fromStdString(stores->state().store->id));
+    auto* writer = dialogWriter(context, route, stores);
     const std::string name = tag.name;
-    QObject::connect(confirm, &QPushButton::clicked, route, [route, writer, confirm, name] {
+    QPointer<QWidget> window(context->window());
+    QObject::connect(confirm, &QPushButton::clicked, route, [route, writer, window, confirm, name] {
         // One delete at a time; the dialog closes once it is taken.
         confirm->setEnabled(false);
-        [](QPointer<Route> route, QPointer<StoreSettingsWriter> writer, QPointer<QPushButton> confirm,
-           std::string name) -> QCoro::Task<> {
+        [](QPointer<Route> route, QPointer<StoreSettingsWriter> writer, QPointer<QWidget> window,
+           QPointer<QPushButton> confirm, std::string name) -> QCoro::Task<> {
             if (!writer)
                 co_return;
             try {
@@ -276,10 +305,15 @@ void showDeleteCustomTagDialog(QWidget* context, const CustomOrderTag& tag)
                     route->dismiss();
             } catch (const std::exception& error) {
                 qCCritical(lcCustomLabels).noquote() << QStringLiteral("Deleting the label failed: %1").arg(QString::fromUtf8(error.what()));
-                if (confirm)
-                    confirm->setEnabled(true);
+                if (route && !route->isCompleted()) {
+                    if (confirm)
+                        confirm->setEnabled(true);
+                } else if (window) {
+                    // Closed meanwhile: the merchant took the label for deleted.
+                    showWriteFailure(window, std::current_exception());
+                }
             }
-        }(route, writer, confirm, name);
+        }(route, writer, window, confirm, name);
     });
 }
 

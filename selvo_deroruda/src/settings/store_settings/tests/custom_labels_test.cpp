@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/custom_label_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace selvo::ui::store_settings {
 namespace {
@@ -123,6 +126,83 @@ TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
     const auto metadata = storeWrites("s1")[0]["metadata"];
     EXPECT_EQ(metadata.size(), seedStore("s1")["metadata"].size());  // every other key goes back
 }
+
+// A label added, or one deleted, while another write of the store is on its
+// way, then Escape: the dialog closes at once, the write still goes once its
+// turn comes, and a refusal is told over the window.
+struct ClosedWhileWaiting {
+    const char* name;
+    bool add;
+    bool refused;
+};
+
+void PrintTo(const ClosedWhileWaiting& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CustomLabelsClosedTest : public CustomLabelsTest, public ::testing::WithParamInterface<ClosedWhileWaiting> {};
+
+TEST_P(CustomLabelsClosedTest, ADialogClosedByEscapeWhileItsWriteWaitsItsTurnStillWrites)
+{
+    const ClosedWhileWaiting c = GetParam();
+    openView(QStringLiteral("s1"));
+    ASSERT_EQ(rows(QStringLiteral("labelRow-")).size(), 2u);
+    auto snacks = recordSnacks();
+    selvo::testing::AnswerGate gate;
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    StoresTestEnv::server().route(
+        "PUT", "/stores/s1",
+        [held = gate.held(), seen, refused = c.refused](const selvo::testing::LoggedRequest&)
+            -> std::optional<selvo::testing::Answer> {
+            held.wait_for(std::chrono::seconds(60));
+            if (++*seen == 2 && refused)
+                return selvo::testing::Answer::json(500, {{"message", "Server Error"}});
+            return std::nullopt;
+        });
+    const StoreUpdate other = metadataUpdate(*stores->state().store, "onboardingPassed", Json(true));
+    auto elsewhere = StoreWriteQueue::of(window.get()).send(stores->state().store->id, other);
+    ASSERT_TRUE(waitFor([&] { return storeWrites("s1").size() == 1; }));
+
+    if (c.add) {
+        click(find<QPushButton>(QStringLiteral("labelAdd")));
+        type(QStringLiteral("labelNameField"), QStringLiteral("Gift"));
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    } else {
+        click(rows(QStringLiteral("labelRow-"))[0]->findChild<QToolButton*>(QStringLiteral("labelDelete")));
+        click(find<QPushButton>(QStringLiteral("deleteLabelConfirm")));
+    }
+    ASSERT_NE(topRoute(), nullptr);
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+    gate.open();
+    selvo::testing::runTask(std::move(elsewhere));
+    ASSERT_TRUE(waitFor([&] { return storeWrites("s1").size() == 2; }));
+    std::vector<std::string> names;
+    for (const auto& label : labelsSent(1, "s1"))
+        names.push_back(label["name"]);
+    EXPECT_EQ(names, c.add ? std::vector<std::string>({"VIP", "Urgent", "Gift"}) : std::vector<std::string>({"Urgent"}));
+    EXPECT_EQ(storeWrites("s1")[1]["metadata"]["onboardingPassed"], true);  // built on its turn
+    const auto told = [&](const char* text) {
+        return std::any_of(snacks->begin(), snacks->end(), [text](const QString& shown) { return shown.contains(text); });
+    };
+    if (c.refused) {
+        ASSERT_TRUE(waitFor([&] { return told("Something went wrong"); }));
+        EXPECT_EQ(rows(QStringLiteral("labelRow-")).size(), 2u);
+    } else {
+        EXPECT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == (c.add ? 3u : 1u); }));
+        if (c.add) {
+            EXPECT_TRUE(waitFor([&] { return told("Updated successfully"); }));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CustomLabelsClosedTest,
+                         ::testing::Values(ClosedWhileWaiting{"Delete", false, false},
+                                           ClosedWhileWaiting{"RefusedDelete", false, true},
+                                           ClosedWhileWaiting{"Add", true, false},
+                                           ClosedWhileWaiting{"RefusedAdd", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A label deleted from the keys: its row goes, and the focus goes back to no
 // button of the label that took its place (Enter there would delete that one).
