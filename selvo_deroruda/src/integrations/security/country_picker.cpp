@@ -56,7 +56,7 @@ private:
 
 }  // namespace
 
-void openCountryPicker(QWidget* context, std::vector<Country> countries, const std::vector<QString>& selected,
+Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const std::vector<QString>& selected,
                        std::function<void(std::vector<QString>)> onApply)
 {
     const auto& texts = RootScope::translationsOf(context).app().integrations().security().orders();
@@ -131,6 +131,7 @@ void openCountryPicker(QWidget* context, std::vector<Country> countries, const s
     });
     route->open(OverlayHost::of(context));
     search->setFocus();
+    return route;
 }
 
 }  // namespace selvo::ui::security

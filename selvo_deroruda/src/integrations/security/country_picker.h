@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace selvo::ui {
+class Route;
+}
+
 namespace selvo::ui::security {
 
 // Whether the country shows for the search text (trimmed, lower case, part of
@@ -22,8 +26,8 @@ namespace selvo::ui::security {
 [[nodiscard]] std::vector<Country> sortedCountries(std::vector<Country> countries);
 
 // Opens the sheet over `context` with the ticked codes `selected`; "Apply"
-// closes it and hands over the new codes, sorted.
-void openCountryPicker(QWidget* context, std::vector<Country> countries, const std::vector<QString>& selected,
+// closes it and hands over the new codes, sorted. Answers the sheet's route.
+Route* openCountryPicker(QWidget* context, std::vector<Country> countries, const std::vector<QString>& selected,
                        std::function<void(std::vector<QString>)> onApply);
 
 }  // namespace selvo::ui::security

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 namespace selvo::ui::security {
 
@@ -564,7 +565,7 @@ private:
 
     // --- countries ---
 
-    // The one load of the screen; every opening of the picker waits for it.
+    // The one load of the screen; the picker waits for it.
     void loadCountries()
     {
         using integrations::IntegrationsCallsRef;
@@ -583,16 +584,19 @@ private:
             self->m_countries = std::move(loaded);
             self->m_countriesError = error;
             self->m_countriesDone = true;
-            auto waiting = std::move(self->m_countryWaiters);
-            for (auto& run : waiting)
-                run();
+            if (std::exchange(self->m_pickWhenLoaded, false))
+                self->pickCountries();
         }(this, m_calls));
     }
 
+    // One picker at a time: presses while the countries load open one once
+    // they are there, a press while it is up opens none.
     void pickCountries()
     {
+        if (m_picker && !m_picker->isCompleted())
+            return;
         if (!m_countriesDone) {
-            m_countryWaiters.push_back([this] { pickCountries(); });
+            m_pickWhenLoaded = true;
             return;
         }
         if (!m_countries) {
@@ -600,7 +604,7 @@ private:
             return;
         }
         QPointer<SecurityView> self(this);
-        openCountryPicker(this, *m_countries, m_form.countryCodes, [self](std::vector<QString> codes) {
+        m_picker = openCountryPicker(this, *m_countries, m_form.countryCodes, [self](std::vector<QString> codes) {
             if (!self)
                 return;
             self->m_form.countryCodes = std::move(codes);
@@ -641,7 +645,8 @@ private:
     std::optional<std::vector<Country>> m_countries;
     QString m_countriesError;
     bool m_countriesDone = false;
-    std::vector<std::function<void()>> m_countryWaiters;
+    bool m_pickWhenLoaded = false;
+    QPointer<Route> m_picker;
 };
 
 }  // namespace

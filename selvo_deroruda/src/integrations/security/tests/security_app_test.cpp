@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/integrations/security/security_settings_view.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -285,6 +286,44 @@ TEST_F(SecurityApp, ThePickerLoadsOnceSearchesAndAppliesOrKeeps)
     click(shown(QStringLiteral("countryPickerApply")));
     ASSERT_TRUE(waitUntil([] { return waitShown<QLabel>(QStringLiteral("securityCountryCount"))->text() == QStringLiteral("0 countries"); }));
     EXPECT_FALSE(shown(QStringLiteral("securityClearCountries")));
+}
+
+// "Choose countries" pressed twice while the countries load, and again while
+// the picker is up: one picker at a time, and a new one once it closed.
+TEST_F(SecurityApp, ChooseCountriesOpensOnePickerAtATime)
+{
+    setIntegrations({{"security",
+                      {{"active", true},
+                       {"options", {{"countries", {{"active", true}, {"blocked", {"DZ"}}}}}},
+                       {"metadata", ordered_json::object()}}}});
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/countries", gate.holdThenPass());
+    openScreen();
+    expand("countries");
+    auto* choose = waitShown<QPushButton>(QStringLiteral("securityChooseCountries"));
+    ASSERT_TRUE(choose);
+    const auto pickers = [] {
+        int open = 0;
+        for (auto* route : win()->findChildren<Route*>(QStringLiteral("countryPickerRoute")))
+            open += route->isCompleted() ? 0 : 1;
+        return open;
+    };
+    click(choose);
+    click(choose);
+    gate.open();
+    ASSERT_TRUE(waitShown(QStringLiteral("countryPickerList")));
+    spinEventLoop(200);  // a second one would open in the same turn
+    EXPECT_EQ(pickers(), 1);
+    click(choose);  // a press that reached the button under the picker
+    spinEventLoop(200);
+    EXPECT_EQ(pickers(), 1);
+    click(shown(QStringLiteral("countryPickerClose")));
+    dismissRoutes();
+    EXPECT_EQ(pickers(), 0);
+    click(waitShown(QStringLiteral("securityChooseCountries")));
+    ASSERT_TRUE(waitShown(QStringLiteral("countryPickerList")));
+    EXPECT_EQ(pickers(), 1);
+    EXPECT_EQ(server->requests("GET", "/countries").size(), 1u);
 }
 
 TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord)
