@@ -248,12 +248,19 @@ YalidineCenterSelect::YalidineCenterSelect(YalidineDestination* destination,
     QMetaObject::invokeMethod(this, [this] { render(); }, Qt::QueuedConnection);
 }
 
-bool YalidineCenterSelect::check(const QString& requiredText)
+bool YalidineCenterSelect::check()
 {
     const bool ok = m_destination->request().stopDeskId && !m_destination->request().stopDeskId->empty();
-    m_ruleMessage = ok ? std::nullopt : std::optional(requiredText);
+    m_refused = !ok;
     render();
     return ok;
+}
+
+void YalidineCenterSelect::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
 }
 
 void YalidineCenterSelect::render()
@@ -290,7 +297,8 @@ void YalidineCenterSelect::render()
     }
     m_combo->setCurrentIndex(current);
     const std::optional<QString> server = m_serverMessage ? m_serverMessage("stopdesk_id") : std::nullopt;
-    const std::optional<QString> shown = m_ruleMessage && !(d->request().stopDeskId) ? m_ruleMessage : server;
+    const std::optional<QString> shown =
+        m_refused && !(d->request().stopDeskId) ? std::optional(YalidineRules(tr).requiredText) : server;
     m_message->setText(shown.value_or(QString()));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
     m_message->setVisible(shown.has_value());

@@ -56,8 +56,11 @@ public:
     YalidineCenterSelect(YalidineDestination* destination, std::function<std::optional<QString>(const char*)> serverMessage,
                          QWidget* parent = nullptr);
     void render();
-    // Shows "This field cannot be empty." when no centre is chosen; true when one is.
-    bool check(const QString& requiredText);
+    // Shows the required-field message when no centre is chosen; true when one is.
+    bool check();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     YalidineDestination* m_destination;
@@ -66,7 +69,7 @@ private:
     QLabel* m_label;
     QComboBox* m_combo;
     QLabel* m_message;
-    std::optional<QString> m_ruleMessage;
+    bool m_refused = false;  // the last check found no centre
 };
 
 // A commune's name in the interface language: its city's locales entry for the

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -22,6 +23,11 @@ namespace selvo::ui {
 
 namespace {
 
+const auto& labelsOf(const i18n::Translations& texts)
+{
+    return texts.app().orders().dialogs().yalidine();
+}
+
 class YalidineEditForm final : public QWidget {
 public:
     YalidineEditForm(YalidineOrderCreateRequest request, std::optional<LaravelValidationError> errors, Order order,
@@ -29,12 +35,11 @@ public:
         : QWidget(parent), m_errors(std::move(errors)), m_store(std::move(store))
     {
         setObjectName(QStringLiteral("yalidineEditForm"));
-        const i18n::Translations& tr = i18n::translationsOf(parent);
         m_destination = new YalidineDestination(YalidineLoaderMode::edit, std::move(order), m_store, std::move(request),
                                                 std::move(calls),
                                                 [this](const QString& id) { return i18n::translationsOf(this).ordersView().dialogs().center(id); },
                                                 this);
-        build(tr);
+        build();
         connect(m_destination, &YalidineDestination::changed, this, [this] { renderSwitches(); });
     }
 
@@ -46,7 +51,7 @@ public:
         for (auto* f : m_fields)
             ok = f->check() && ok;
         if (m_destination->request().isStopDesk)
-            ok = m_center->check(m_requiredText) && ok;
+            ok = m_center->check() && ok;
         return ok;
     }
 
@@ -57,6 +62,14 @@ protected:
         // Once, after the first frame; redraws never ask again.
         if (!m_destination->initialLoadStarted())
             QMetaObject::invokeMethod(m_destination, [d = m_destination] { d->initialLoad(); }, Qt::QueuedConnection);
+    }
+
+    // The fields, headings and the centre follow the language themselves.
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange && m_insurance)
+            renderSwitches();
     }
 
 private:
@@ -82,14 +95,9 @@ private:
         return f;
     }
 
-    void build(const i18n::Translations& tr)
+    void build()
     {
         const Theme& theme = RootScope::themeOf(parentWidget());
-        const auto& y = tr.yalidine().dialog();
-        const auto& labels = tr.app().orders().dialogs().yalidine();
-        const auto& d = tr.ordersView().dialogs();
-        const YalidineRules rules(tr);
-        m_requiredText = rules.requiredText;
         const auto& r = m_destination->request();
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -112,52 +120,79 @@ private:
             column->addWidget(card);
         }
 
-        auto* name = field({.name = QStringLiteral("customerName"), .label = labels.customerName(),
-                            .text = QString::fromStdString(r.firstName), .rules = {rules.required(), rules.maxLength(100)}},
+        auto* name = field({.name = QStringLiteral("customerName"), .text = QString::fromStdString(r.firstName),
+                            .wording = [](const i18n::Translations& t) {
+                                const YalidineRules rules(t);
+                                return YalidineFieldWords{.label = labelsOf(t).customerName(),
+                                                          .rules = {rules.required(), rules.maxLength(100)}};
+                            }},
                            "firstname", [](auto& q, const QString& t) { q.firstName = t.toStdString(); });
-        auto* phone = field({.name = QStringLiteral("contactPhone"), .label = labels.customerPhone(),
-                             .text = QString::fromStdString(r.contactPhone), .leftToRight = true,
-                             .rules = {rules.required()}},
+        auto* phone = field({.name = QStringLiteral("contactPhone"), .text = QString::fromStdString(r.contactPhone),
+                             .leftToRight = true,
+                             .wording = [](const i18n::Translations& t) {
+                                 return YalidineFieldWords{.label = labelsOf(t).customerPhone(),
+                                                           .rules = {YalidineRules(t).required()}};
+                             }},
                             "contact_phone", [](auto& q, const QString& t) { q.contactPhone = t.toStdString(); });
-        auto* address = field({.name = QStringLiteral("address"), .label = labels.customerAddress(),
-                               .text = QString::fromStdString(r.address), .rules = {rules.required(), rules.maxLength(200)}},
+        auto* address = field({.name = QStringLiteral("address"), .text = QString::fromStdString(r.address),
+                               .wording = [](const i18n::Translations& t) {
+                                   const YalidineRules rules(t);
+                                   return YalidineFieldWords{.label = labelsOf(t).customerAddress(),
+                                                             .rules = {rules.required(), rules.maxLength(200)}};
+                               }},
                               "address", [](auto& q, const QString& t) { q.address = t.toStdString(); });
-        column->addWidget(yalidineSection(y.customerInformation(), {name, phone, address}, this));
+        column->addWidget(yalidineSection([](const i18n::Translations& t) { return t.yalidine().dialog().customerInformation(); },
+                                          {name, phone, address}, this));
 
         auto* destinationView = new YalidineDestinationView(
             m_destination, {.sideBySide = false, .sendPanel = false,
                             .serverMessage = [this](const char* key) { return serverMessage(key); }});
-        column->addWidget(yalidineSection(y.deliveryInformation(), {destinationView}, this));
+        column->addWidget(yalidineSection([](const i18n::Translations& t) { return t.yalidine().dialog().deliveryInformation(); },
+                                          {destinationView}, this));
         destinationView->render();
 
-        auto* product = field({.name = QStringLiteral("productList"), .label = y.productDescription(),
-                               .hint = y.exampleSmartphoneBooksClothes(), .text = QString::fromStdString(r.productList),
-                               .rules = {rules.required(), rules.maxLength(500)}},
+        auto* product = field({.name = QStringLiteral("productList"), .text = QString::fromStdString(r.productList),
+                               .wording = [](const i18n::Translations& t) {
+                                   const YalidineRules rules(t);
+                                   const auto& y = t.yalidine().dialog();
+                                   return YalidineFieldWords{y.productDescription(), y.exampleSmartphoneBooksClothes(),
+                                                             {rules.required(), rules.maxLength(500)}};
+                               }},
                               "product_list", [](auto& q, const QString& t) { q.productList = t.toStdString(); });
         // A decimal amount is refused under the field, never stored as 0.
-        auto* amount = field({.name = QStringLiteral("price"), .label = y.totalAmount(),
-                              .text = QString::number(r.price), .leftToRight = true,
-                              .rules = {rules.required(), rules.wholeNumber()}},
+        auto* amount = field({.name = QStringLiteral("price"), .text = QString::number(r.price), .leftToRight = true,
+                              .wording = [](const i18n::Translations& t) {
+                                  const YalidineRules rules(t);
+                                  return YalidineFieldWords{.label = t.yalidine().dialog().totalAmount(),
+                                                            .rules = {rules.required(), rules.wholeNumber()}};
+                              }},
                              "price", [](auto& q, const QString& t) {
                                  if (const auto v = yalidineWholeValue(t))
                                      q.price = *v;
                                  else if (t.trimmed().isEmpty())
                                      q.price = 0;
                              });
-        auto number = [&](const char* key, const QString& label, std::int64_t value,
+        auto number = [&](const char* key, QString (*label)(const i18n::Translations&), std::int64_t value,
                           std::int64_t YalidineOrderCreateRequest::*member) {
-            return field({.name = QString::fromLatin1(key), .label = label, .text = QString::number(value),
-                          .leftToRight = true},
+            return field({.name = QString::fromLatin1(key), .text = QString::number(value), .leftToRight = true,
+                          .wording = [label](const i18n::Translations& t) { return YalidineFieldWords{.label = label(t)}; }},
                          "", [member](auto& q, const QString& t) { q.*member = yalidineWholeValue(t).value_or(0); },
                          false);
         };
         auto* dims = new QWidget;
         auto* dimsRow = new QHBoxLayout(dims);
         dimsRow->setContentsMargins(0, 0, 0, 0);
-        dimsRow->addWidget(number("length", d.lengthCm(), r.length, &YalidineOrderCreateRequest::length), 1);
-        dimsRow->addWidget(number("width", d.widthCm(), r.width, &YalidineOrderCreateRequest::width), 1);
-        dimsRow->addWidget(number("height", d.heightCm(), r.height, &YalidineOrderCreateRequest::height), 1);
-        auto* weight = number("weight", y.weightKg(), r.weight, &YalidineOrderCreateRequest::weight);
+        dimsRow->addWidget(number("length", [](const i18n::Translations& t) { return t.ordersView().dialogs().lengthCm(); },
+                                  r.length, &YalidineOrderCreateRequest::length),
+                           1);
+        dimsRow->addWidget(number("width", [](const i18n::Translations& t) { return t.ordersView().dialogs().widthCm(); },
+                                  r.width, &YalidineOrderCreateRequest::width),
+                           1);
+        dimsRow->addWidget(number("height", [](const i18n::Translations& t) { return t.ordersView().dialogs().heightCm(); },
+                                  r.height, &YalidineOrderCreateRequest::height),
+                           1);
+        auto* weight = number("weight", [](const i18n::Translations& t) { return t.yalidine().dialog().weightKg(); }, r.weight,
+                              &YalidineOrderCreateRequest::weight);
 
         m_insurance = new YalidineSwitchRow(QStringLiteral("insurance"));
         connect(m_insurance, &YalidineSwitchRow::toggled, this,
@@ -168,7 +203,7 @@ private:
         m_pickup = new YalidineSwitchRow(QStringLiteral("pickup"));
         connect(m_pickup, &YalidineSwitchRow::toggled, this, [this](bool on) { m_destination->setPickup(on); });
         m_center = new YalidineCenterSelect(m_destination, [this](const char* key) { return serverMessage(key); });
-        column->addWidget(yalidineSection(d.parcelInformation(),
+        column->addWidget(yalidineSection([](const i18n::Translations& t) { return t.ordersView().dialogs().parcelInformation(); },
                                           {product, amount, dims, weight, m_insurance, m_freeShipping, m_pickup, m_center},
                                           this));
         renderSwitches();
@@ -198,7 +233,6 @@ private:
     YalidineSwitchRow* m_freeShipping = nullptr;
     YalidineSwitchRow* m_pickup = nullptr;
     YalidineCenterSelect* m_center = nullptr;
-    QString m_requiredText;
 };
 
 }  // namespace

@@ -122,6 +122,8 @@ std::optional<std::int64_t> yalidineWholeValue(const QString& text)
 
 YalidineTextField::YalidineTextField(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
+    if (m_options.wording)
+        takeWords(RootScope::translationsOf(this));
     setObjectName(m_options.name + QStringLiteral("Field"));
     const Theme& theme = RootScope::themeOf(this);
     auto* column = new QVBoxLayout(this);
@@ -203,6 +205,28 @@ QString YalidineTextField::shownMessage() const
 void YalidineTextField::setServerMessage(std::optional<QString> message)
 {
     m_options.serverMessage = std::move(message);
+    refresh();
+}
+
+void YalidineTextField::takeWords(const i18n::Translations& texts)
+{
+    YalidineFieldWords words = m_options.wording(texts);
+    m_options.label = std::move(words.label);
+    m_options.hint = std::move(words.hint);
+    m_options.rules = std::move(words.rules);
+}
+
+void YalidineTextField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_options.wording)
+        return;
+    takeWords(RootScope::translationsOf(this));
+    m_label->setText(m_options.label);
+    if (m_line)
+        m_line->setPlaceholderText(m_options.hint);
+    else
+        m_area->setPlaceholderText(m_options.hint);
     refresh();
 }
 
@@ -415,7 +439,29 @@ bool YalidineSwitchRow::isOn() const
     return m_box->isChecked();
 }
 
-QWidget* yalidineSection(const QString& title, const std::vector<QWidget*>& children, QWidget* parent)
+namespace {
+
+// A heading that reads its text again when the language changes.
+class WordedLabel final : public QLabel {
+public:
+    explicit WordedLabel(YalidineText text, const QWidget* parent) : m_text(std::move(text))
+    {
+        setText(m_text(RootScope::translationsOf(parent)));
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            setText(m_text(RootScope::translationsOf(this)));
+    }
+
+private:
+    YalidineText m_text;
+};
+
+QWidget* sectionAround(QLabel* heading, const std::vector<QWidget*>& children, QWidget* parent)
 {
     auto* card = new QWidget(parent);
     card->setObjectName(QStringLiteral("yalidineSection"));
@@ -426,7 +472,6 @@ QWidget* yalidineSection(const QString& title, const std::vector<QWidget*>& chil
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 14);
     column->setSpacing(10);
-    auto* heading = new QLabel(title);
     heading->setObjectName(QStringLiteral("sectionTitle"));
     heading->setFont(theme.text.titleSmall.withWeight(600).font());
     column->addWidget(heading);
@@ -434,6 +479,18 @@ QWidget* yalidineSection(const QString& title, const std::vector<QWidget*>& chil
         if (child)
             column->addWidget(child);
     return card;
+}
+
+}  // namespace
+
+QWidget* yalidineSection(const QString& title, const std::vector<QWidget*>& children, QWidget* parent)
+{
+    return sectionAround(new QLabel(title), children, parent);
+}
+
+QWidget* yalidineSection(YalidineText title, const std::vector<QWidget*>& children, QWidget* parent)
+{
+    return sectionAround(new WordedLabel(std::move(title), parent), children, parent);
 }
 
 QWidget* yalidineLoadingBox(QWidget* parent)

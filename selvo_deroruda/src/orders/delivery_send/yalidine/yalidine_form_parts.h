@@ -42,6 +42,16 @@ struct YalidineRules final {
     std::function<QString(int)> atLeastText, maxLengthText;
 };
 
+// What a field shows in one language: its label, hint and checks.
+struct YalidineFieldWords final {
+    QString label;
+    QString hint;
+    std::vector<YalidineRule> rules;
+};
+using YalidineWording = std::function<YalidineFieldWords(const i18n::Translations&)>;
+// A text in one language.
+using YalidineText = std::function<QString(const i18n::Translations&)>;
+
 // The text of a whole-number field as its value; nothing when it is not one.
 [[nodiscard]] std::optional<std::int64_t> yalidineWholeValue(const QString& text);
 
@@ -61,6 +71,9 @@ public:
         bool leftToRight = false;
         std::vector<YalidineRule> rules;
         std::optional<QString> serverMessage;  // stays for the field's life
+        // Set: the label, hint and rules read again whenever the language changes
+        // (the ones above are its first language's).
+        YalidineWording wording;
     };
     explicit YalidineTextField(Options options, QWidget* parent = nullptr);
 
@@ -74,7 +87,11 @@ public:
 signals:
     void edited(const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void takeWords(const i18n::Translations& texts);
     void refresh();
     [[nodiscard]] std::optional<QString> firstFailure() const;
 
@@ -153,6 +170,8 @@ private:
 // A titled card around a column of fields.
 [[nodiscard]] QWidget* yalidineSection(const QString& title, const std::vector<QWidget*>& children,
                                        QWidget* parent = nullptr);
+// The same with a title that follows the language.
+[[nodiscard]] QWidget* yalidineSection(YalidineText title, const std::vector<QWidget*>& children, QWidget* parent);
 // The 56-pixel box with the small loading logo.
 [[nodiscard]] QWidget* yalidineLoadingBox(QWidget* parent = nullptr);
 

@@ -23,6 +23,7 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -44,12 +45,11 @@ public:
         : QWidget(parent), m_order(std::move(order)), m_store(std::move(store))
     {
         setObjectName(QStringLiteral("yalidineSendForm"));
-        const i18n::Translations& tr = i18n::translationsOf(parent);
         m_destination = new YalidineDestination(YalidineLoaderMode::send, m_order, m_store, std::move(request),
                                                 std::move(calls),
                                                 [this](const QString& id) { return i18n::translationsOf(this).ordersView().dialogs().center(id); },
                                                 this);
-        build(tr);
+        build();
         connect(m_destination, &YalidineDestination::changed, this, [this] { renderSwitches(); });
     }
 
@@ -84,7 +84,7 @@ public:
         if (m_destination->request().isStopDesk)
             if (auto* select = findChild<YalidineCenterSelect*>())
                 if (select->isVisibleTo(this))
-                    ok = select->check(m_requiredText) && ok;
+                    ok = select->check() && ok;
         return ok;
     }
 
@@ -94,6 +94,14 @@ public:
         QWidget::showEvent(event);
         if (!m_destination->initialLoadStarted())
             QMetaObject::invokeMethod(m_destination, [d = m_destination] { d->initialLoad(); }, Qt::QueuedConnection);
+    }
+
+    // The fields and headings follow the language themselves.
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange && m_freeShipping)
+            renderSwitches();
     }
 
 private:
@@ -110,72 +118,106 @@ private:
         return f;
     }
 
-    void build(const i18n::Translations& tr)
+    void build()
     {
-        const auto& y = tr.yalidine().dialog();
-        const auto& v = tr.yalidine().validation();
-        const auto& d = tr.ordersView().dialogs();
-        const YalidineRules rules(tr);
-        m_requiredText = rules.requiredText;
         const auto& r = m_destination->request();
         const QString symbol = QString::fromStdString(getCurrencySymbol(m_store));
         // "Amount ({symbol})" without a currency reads "Amount".
-        auto withSymbol = [&symbol](QString label) {
+        auto withSymbol = [symbol](QString label) {
             return symbol.isEmpty() ? label.remove(QStringLiteral(" ({symbol})")).remove(QStringLiteral("({symbol})")).trimmed()
                                     : label.replace(QStringLiteral("{symbol}"), symbol);
         };
 
-        auto* name = field({.name = QStringLiteral("customerName"), .label = y.customerName(),
-                            .text = QString::fromStdString(r.firstName),
-                            .rules = {rules.maxLength(100), rules.required()}},
+        auto* name = field({.name = QStringLiteral("customerName"), .text = QString::fromStdString(r.firstName),
+                            .wording = [](const i18n::Translations& t) {
+                                const YalidineRules rules(t);
+                                return YalidineFieldWords{.label = t.yalidine().dialog().customerName(),
+                                                          .rules = {rules.maxLength(100), rules.required()}};
+                            }},
                            "firstname", [](auto& q, const QString& t) { q.firstName = t.toStdString(); });
-        auto* phone = field({.name = QStringLiteral("contactPhone"), .label = y.phoneNumber(),
-                             .hint = QString::fromUtf8("0550123456 او 023456789"),
-                             .text = QString::fromStdString(r.contactPhone), .leftToRight = true,
-                             .rules = {rules.maxLength(20), rules.required(),
-                                       rules.pattern(QStringLiteral("0[0-9]{8,9}"), v.phoneNumberMustStartWith0())}},
+        auto* phone = field({.name = QStringLiteral("contactPhone"), .text = QString::fromStdString(r.contactPhone),
+                             .leftToRight = true,
+                             .wording = [](const i18n::Translations& t) {
+                                 const YalidineRules rules(t);
+                                 return YalidineFieldWords{
+                                     t.yalidine().dialog().phoneNumber(), QString::fromUtf8("0550123456 او 023456789"),
+                                     {rules.maxLength(20), rules.required(),
+                                      rules.pattern(QStringLiteral("0[0-9]{8,9}"),
+                                                    t.yalidine().validation().phoneNumberMustStartWith0())}};
+                             }},
                             "contact_phone", [](auto& q, const QString& t) { q.contactPhone = t.toStdString(); });
-        auto* address = field({.name = QStringLiteral("address"), .label = y.address(),
-                               .text = QString::fromStdString(r.address), .lines = 2,
-                               .rules = {rules.maxLength(200), rules.required()}},
+        auto* address = field({.name = QStringLiteral("address"), .text = QString::fromStdString(r.address), .lines = 2,
+                               .wording = [](const i18n::Translations& t) {
+                                   const YalidineRules rules(t);
+                                   return YalidineFieldWords{.label = t.yalidine().dialog().address(),
+                                                             .rules = {rules.maxLength(200), rules.required()}};
+                               }},
                               "address", [](auto& q, const QString& t) { q.address = t.toStdString(); });
 
         m_destinationView = new YalidineDestinationView(
             m_destination, {.sideBySide = true, .sendPanel = true,
                             .serverMessage = [this](const char* key) { return serverMessage(key); }});
 
-        auto* product = field({.name = QStringLiteral("productList"), .label = y.productDescription(),
-                               .hint = y.exampleSmartphoneBooksClothes(), .text = QString::fromStdString(r.productList),
-                               .lines = 3, .rules = {rules.maxLength(500), rules.required()}},
+        auto* product = field({.name = QStringLiteral("productList"), .text = QString::fromStdString(r.productList),
+                               .lines = 3,
+                               .wording = [](const i18n::Translations& t) {
+                                   const YalidineRules rules(t);
+                                   const auto& y = t.yalidine().dialog();
+                                   return YalidineFieldWords{y.productDescription(), y.exampleSmartphoneBooksClothes(),
+                                                             {rules.maxLength(500), rules.required()}};
+                               }},
                               "product_list", [](auto& q, const QString& t) { q.productList = t.toStdString(); });
-        auto* weight = field({.name = QStringLiteral("weight"), .label = d.weightKg(), .text = sendNumberText(r.weight),
-                              .leftToRight = true,
-                              .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0, d.weightMustBeGreaterThanOr())}},
+        auto* weight = field({.name = QStringLiteral("weight"), .text = sendNumberText(r.weight), .leftToRight = true,
+                              .wording = [](const i18n::Translations& t) {
+                                  const YalidineRules rules(t);
+                                  const auto& d = t.ordersView().dialogs();
+                                  return YalidineFieldWords{
+                                      .label = d.weightKg(),
+                                      .rules = {rules.required(), rules.wholeNumber(),
+                                                rules.atLeast(0, d.weightMustBeGreaterThanOr())}};
+                              }},
                              "weight", [](auto& q, const QString& t) { q.weight = yalidineWholeValue(t).value_or(0); });
         YalidineTextField* declared = nullptr;
-        auto* amount = field({.name = QStringLiteral("price"), .label = withSymbol(d.amount2()),
-                              .text = sendNumberText(r.price), .leftToRight = true,
-                              .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0, d.amountMustBeGreaterThanOr()),
-                                        rules.atMost(150000, d.amountMustBeLessThanOr())}},
+        auto* amount = field({.name = QStringLiteral("price"), .text = sendNumberText(r.price), .leftToRight = true,
+                              .wording = [withSymbol](const i18n::Translations& t) {
+                                  const YalidineRules rules(t);
+                                  const auto& d = t.ordersView().dialogs();
+                                  return YalidineFieldWords{
+                                      .label = withSymbol(d.amount2()),
+                                      .rules = {rules.required(), rules.wholeNumber(),
+                                                rules.atLeast(0, d.amountMustBeGreaterThanOr()),
+                                                rules.atMost(150000, d.amountMustBeLessThanOr())}};
+                              }},
                              "price", [](auto& q, const QString& t) {
                                  q.price = yalidineWholeValue(t).value_or(0);
                                  q.declaredValue = q.price;
                              });
-        auto dimension = [&](const char* key, const QString& label, std::int64_t value,
+        auto dimension = [&](const char* key, QString (*label)(const i18n::Translations&), std::int64_t value,
                              std::int64_t YalidineOrderCreateRequest::*member) {
-            return field({.name = QString::fromLatin1(key), .label = label, .text = sendNumberText(value), .live = false,
-                          .leftToRight = true, .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0)}},
+            return field({.name = QString::fromLatin1(key), .text = sendNumberText(value), .live = false,
+                          .leftToRight = true,
+                          .wording = [label](const i18n::Translations& t) {
+                              const YalidineRules rules(t);
+                              return YalidineFieldWords{.label = label(t),
+                                                        .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0)}};
+                          }},
                          "", [member](auto& q, const QString& t) { q.*member = yalidineWholeValue(t).value_or(0); });
         };
-        auto* length = dimension("length", d.lengthCm(), r.length, &YalidineOrderCreateRequest::length);
-        auto* width = dimension("width", d.widthCm(), r.width, &YalidineOrderCreateRequest::width);
-        auto* height = dimension("height", d.heightCm(), r.height, &YalidineOrderCreateRequest::height);
-        declared = field({.name = QStringLiteral("declaredValue"),
-                          .label = withSymbol(d.declaredValue()),
-                          .hint = d.actualValueOfProductsForInsurance(), .text = sendNumberText(r.declaredValue),
+        auto* length = dimension("length", [](const i18n::Translations& t) { return t.ordersView().dialogs().lengthCm(); },
+                                 r.length, &YalidineOrderCreateRequest::length);
+        auto* width = dimension("width", [](const i18n::Translations& t) { return t.ordersView().dialogs().widthCm(); },
+                                r.width, &YalidineOrderCreateRequest::width);
+        auto* height = dimension("height", [](const i18n::Translations& t) { return t.ordersView().dialogs().heightCm(); },
+                                 r.height, &YalidineOrderCreateRequest::height);
+        declared = field({.name = QStringLiteral("declaredValue"), .text = sendNumberText(r.declaredValue),
                           .leftToRight = true,
-                          .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0),
-                                    rules.atMost(150000, d.declaredValueMustBeLessThan())}},
+                          .wording = [withSymbol](const i18n::Translations& t) {
+                              const YalidineRules rules(t);
+                              const auto& d = t.ordersView().dialogs();
+                              return YalidineFieldWords{withSymbol(d.declaredValue()), d.actualValueOfProductsForInsurance(),
+                                                        {rules.required(), rules.wholeNumber(), rules.atLeast(0),
+                                                         rules.atMost(150000, d.declaredValueMustBeLessThan())}};
+                          }},
                          "declared_value", [](auto& q, const QString& t) { q.declaredValue = yalidineWholeValue(t).value_or(0); });
         connect(amount, &YalidineTextField::edited, declared, [declared](const QString& text) {
             if (const auto value = yalidineWholeValue(text))
@@ -192,17 +234,22 @@ private:
         connect(m_exchange, &YalidineSwitchRow::toggled, this, [this](bool on) {
             m_destination->update([on](auto& q) { q.hasExchange = on; });
         });
-        m_productToCollect = field({.name = QStringLiteral("productToCollect"), .label = y.productToCollect(),
-                                    .hint = y.descriptionOfProductToBeCollected(),
+        m_productToCollect = field({.name = QStringLiteral("productToCollect"),
                                     .text = QString::fromStdString(r.productToCollect.value_or("")), .live = false,
-                                    .rules = {rules.required()}},
+                                    .wording = [](const i18n::Translations& t) {
+                                        const auto& y = t.yalidine().dialog();
+                                        return YalidineFieldWords{y.productToCollect(), y.descriptionOfProductToBeCollected(),
+                                                                  {YalidineRules(t).required()}};
+                                    }},
                                    "", [](auto& q, const QString& t) { q.productToCollect = t.toStdString(); });
 
+        const auto deliveryInformation = [](const i18n::Translations& t) { return t.yalidine().dialog().deliveryInformation(); };
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        column->addWidget(yalidineSection(y.customerInformation(), {name, phone, address}, this));
-        column->addWidget(yalidineSection(y.deliveryInformation(), {m_destinationView}, this));
+        column->addWidget(yalidineSection([](const i18n::Translations& t) { return t.yalidine().dialog().customerInformation(); },
+                                          {name, phone, address}, this));
+        column->addWidget(yalidineSection(deliveryInformation, {m_destinationView}, this));
         auto* pair = new QWidget;
         auto* pairRow = new QHBoxLayout(pair);
         pairRow->setContentsMargins(0, 0, 0, 0);
@@ -214,8 +261,9 @@ private:
         dimsRow->addWidget(length, 1);
         dimsRow->addWidget(width, 1);
         dimsRow->addWidget(height, 1);
-        column->addWidget(yalidineSection(y.productInformation(), {product, pair, dims, declared}, this));
-        column->addWidget(yalidineSection(y.deliveryInformation(), {m_freeShipping, m_pickup, m_exchange, m_productToCollect}, this));
+        column->addWidget(yalidineSection([](const i18n::Translations& t) { return t.yalidine().dialog().productInformation(); },
+                                          {product, pair, dims, declared}, this));
+        column->addWidget(yalidineSection(deliveryInformation, {m_freeShipping, m_pickup, m_exchange, m_productToCollect}, this));
         m_destinationView->render();
         renderSwitches();
     }
@@ -245,7 +293,6 @@ private:
     YalidineSwitchRow* m_exchange = nullptr;
     YalidineTextField* m_productToCollect = nullptr;
     std::optional<LaravelValidationError> m_inline;
-    QString m_requiredText;
 };
 
 }  // namespace

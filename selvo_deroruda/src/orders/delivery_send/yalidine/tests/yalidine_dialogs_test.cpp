@@ -12,7 +12,9 @@
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_panel.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
@@ -325,6 +327,104 @@ TEST_F(YalidineDialogsTest, EditDialogDropsCentresOfTheWilayaLeft)
         EXPECT_NE(center.id.toStdString(), "310001");
     topRoute()->dismiss();
     advance(400);
+}
+
+// A language chosen while a form is open: its headings, field labels, hints,
+// the message under a field, its switches and its pickup centre follow, and
+// what was typed stays.
+TEST_F(YalidineDialogsTest, FormsFollowALanguageChosenWhileTheyAreOpen)
+{
+    using i18n::Translations;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<QStringList(const Translations&)> headings;
+        std::function<QString(const Translations&)> customerName;
+        std::function<QString(const Translations&)> pickup;
+    };
+    const Order editedOrder = YalidineTestEnv::seedOrder("e-3", {{"shippingState", "16"}, {"shippingCity", "Ain Taya"}});
+    const YalidineOrderCreateRequest request{.orderId = "e-3",
+                                             .firstName = "Amina",
+                                             .contactPhone = "0555123456",
+                                             .address = "12 rue des Oliviers",
+                                             .toCommuneName = "Ain Taya",
+                                             .toWilayaName = "Alger",
+                                             .productList = "Robe kabyle",
+                                             .price = 2400,
+                                             .isStopDesk = true,
+                                             .stateCode = "16"};
+    std::optional<QCoro::Task<std::optional<YalidineOrderCreateRequest>>> editing;
+    const Case cases[] = {
+        {"edit dialog",
+         [&] {
+             editing = showEditYalidineOrder(window.get(), icons::save(), QStringLiteral("Save changes"), request,
+                                             std::nullopt, editedOrder, YalidineTestEnv::store(), QStringLiteral("Edit order e-3"),
+                                             sdkDeliveryCalls());
+         },
+         [](const Translations& t) {
+             return QStringList{t.yalidine().dialog().customerInformation(), t.yalidine().dialog().deliveryInformation(),
+                                t.ordersView().dialogs().parcelInformation()};
+         },
+         [](const Translations& t) { return t.app().orders().dialogs().yalidine().customerName(); },
+         [](const Translations& t) { return t.yalidine().dialog().deliveryToPickupPoint(); }},
+        {"send panel", [&] { openSend({{"shippingType", "pickup"}, {"shippingCity", "2"}}); },
+         [](const Translations& t) {
+             const auto& y = t.yalidine().dialog();
+             return QStringList{y.customerInformation(), y.deliveryInformation(), y.productInformation(),
+                                y.deliveryInformation()};
+         },
+         [](const Translations& t) { return t.yalidine().dialog().customerName(); },
+         [](const Translations& t) { return t.yalidine().dialog().pickupFromCenter(); }},
+    };
+    const auto labelsOf = [](QWidget* widget) {
+        QStringList texts;
+        for (auto* label : widget->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(1280, 800, Language::en);
+        c.open();
+        auto* d = window->findChild<YalidineDestination*>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return d->communesLoaded() && !d->loadingCenters(); }));
+        settle();
+        typeInto(QStringLiteral("price"), QStringLiteral("1500.5"));
+        typeInto(QStringLiteral("customerName"), QStringLiteral("Amina B."));
+        const Translations& english = i18n::translationsOf(window.get());
+        const QString englishHint = english.yalidine().dialog().exampleSmartphoneBooksClothes();
+        const QString englishName = c.customerName(english);
+
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        settle();
+        const Translations& french = i18n::translationsOf(window.get());
+        ASSERT_NE(c.customerName(french), englishName);
+        QStringList headings;
+        for (auto* heading : window->findChildren<QLabel*>(QStringLiteral("sectionTitle")))
+            if (heading->isVisible())
+                headings << heading->text();
+        EXPECT_EQ(headings, c.headings(french));
+        auto* name = find<QWidget>(QStringLiteral("customerNameField"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(labelsOf(name).contains(c.customerName(french))) << labelsOf(name).join('|').toStdString();
+        EXPECT_EQ(find<QLineEdit>(QStringLiteral("customerName"))->text(), QStringLiteral("Amina B."));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("priceMessage"))->text(), french.yalidine().fieldRules().wholeNumber());
+        QString hint;
+        if (auto* line = find<QLineEdit>(QStringLiteral("productList")))
+            hint = line->placeholderText();
+        else if (auto* area = find<QPlainTextEdit>(QStringLiteral("productList")))
+            hint = area->placeholderText();
+        EXPECT_EQ(hint, french.yalidine().dialog().exampleSmartphoneBooksClothes());
+        EXPECT_NE(hint, englishHint);
+        EXPECT_TRUE(labelsOf(find<QWidget>(QStringLiteral("pickupRow"))).contains(c.pickup(french)));
+        auto* centre = find<QWidget>(QStringLiteral("yalidineCenterSelect"));
+        ASSERT_NE(centre, nullptr);
+        EXPECT_TRUE(labelsOf(centre).contains(french.yalidine().dialog().pickupCenter()));
+        EXPECT_EQ(find<QComboBox>(QStringLiteral("yalidineCenter"))->itemText(0), french.yalidine().dialog().selectPickupCenter());
+        topRoute()->dismiss();
+        advance(400);
+    }
 }
 
 // Both forms opened from the keys: the first field has the focus, Tab walks the
