@@ -113,11 +113,12 @@ QString readableRequestError(const selvo::HttpException& error)
             return parts.join(QStringLiteral(", "));
         }
     }
-    return QString::fromUtf8(error.what());
+    return {};
 }
 
 QString errorText(const std::exception_ptr& error)
 {
+    // The client's own texts are English and technical: never shown.
     try {
         std::rethrow_exception(error);
     } catch (const selvo::HttpException& e) {
@@ -126,9 +127,7 @@ QString errorText(const std::exception_ptr& error)
         QStringList lines;
         for (const std::string& message : e.messages())
             lines << libText(message);
-        return lines.isEmpty() ? QString::fromUtf8(e.what()) : lines.join(QStringLiteral(", "));
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return lines.join(QStringLiteral(", "));
     } catch (...) {
         return {};
     }

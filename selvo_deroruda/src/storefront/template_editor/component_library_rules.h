@@ -39,11 +39,11 @@ void insertReference(template_doc::TemplateEditorController& controller, const A
 // The entry's slot defaults read as nodes with fresh ids; none when nothing reads.
 [[nodiscard]] std::optional<template_doc::Slots> seedSlotsFromLibraryEntry(const std::optional<JsonMap>& slotsDefault);
 
-// The answer's "message", else its "errors" joined (message, else rule),
-// else the client's own message.
+// The answer's "message", else its "errors" joined (message, else rule);
+// empty when the answer gives neither.
 [[nodiscard]] QString readableRequestError(const selvo::HttpException& error);
-// Any failure as the panel and the dialog show it; empty when it carries no
-// text, which the caller shows as its own "Unknown error".
+// Any failure as the panel and the dialog show it: the server's own words;
+// empty for any other failure, which the caller shows as its own "Unknown error".
 [[nodiscard]] QString errorText(const std::exception_ptr& error);
 
 // What a remote tab does with an answer.

@@ -218,7 +218,37 @@ TEST(ComponentLibraryRules, ReadableRequestErrors)
     EXPECT_EQ(library::readableRequestError(failure(R"({"message":" ","errors":[{"rule":"unique"}]})")), "unique");
     EXPECT_EQ(library::readableRequestError(failure(R"({"errors":[{"message":"A","rule":"r"},"B",{"x":1}]})")),
               R"(A, B, {"x":1})");
-    EXPECT_EQ(library::readableRequestError(failure("oops")), "HTTP 422");
+    EXPECT_EQ(library::readableRequestError(failure("oops")), QString());
+}
+
+// Only the server's own words are shown as they came; any other failure
+// gives no text, which the caller words in the merchant's language.
+TEST(ComponentLibraryRules, ErrorTextsAreTheServersWordsOrNone)
+{
+    const struct {
+        const char* name;
+        std::exception_ptr failure;
+        QString shown;
+    } cases[] = {
+        {"an answer's message",
+         std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500",
+                                               HttpResponse{.statusCode = 500, .body = R"({"message":"Server down"})"})),
+         QStringLiteral("Server down")},
+        {"an answer without words",
+         std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 502",
+                                               HttpResponse{.statusCode = 502, .body = "<html>Bad gateway</html>"})),
+         QString()},
+        {"no answer", std::make_exception_ptr(HttpException(HttpException::Kind::Transport, "Connection refused")), QString()},
+        {"a time-out", std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "Request timed out")), QString()},
+        {"a refusal's messages",
+         std::make_exception_ptr(SelvoValidationException({SelvoViolation{"Title taken", std::nullopt, std::nullopt},
+                                                           SelvoViolation{"Bad tag", std::nullopt, std::nullopt}})),
+         QStringLiteral("Title taken, Bad tag")},
+        {"the client's own failure", std::make_exception_ptr(std::runtime_error("offline")), QString()},
+        {"not an exception", std::make_exception_ptr(7), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(library::errorText(c.failure), c.shown) << c.name;
 }
 
 TEST(ComponentLibraryRules, SavePayloadPieces)
@@ -449,9 +479,9 @@ TEST_F(ComponentLibraryTest, ListFailureShowsRetryAndEmptyListsTheirMessage)
     EXPECT_EQ(empty->text(), "No saved components yet — save a custom component to reuse it across pages.");
 }
 
-// A failure that carries no text shows the tab's own "Unknown error" in the
-// window's language, and again in the one chosen after; a failure's own text
-// is shown as it came.
+// A failure that carries no words of the server shows the tab's own "Unknown
+// error" in the window's language, and again in the one chosen after; the
+// client's own English text never shows.
 TEST_F(ComponentLibraryTest, AFailureWithoutTextShowsUnknownErrorInTheWindowsLanguage)
 {
     struct Case {
@@ -464,8 +494,8 @@ TEST_F(ComponentLibraryTest, AFailureWithoutTextShowsUnknownErrorInTheWindowsLan
     const Case cases[] = {
         {"not an exception", [] { throw 7; }, unknown},
         {"an empty message", [] { throw std::runtime_error(""); }, unknown},
-        {"its own message", [] { throw std::runtime_error("offline"); },
-         {QStringLiteral("offline"), QStringLiteral("offline"), QStringLiteral("offline")}},
+        {"its own message", [] { throw std::runtime_error("offline"); }, unknown},
+        {"no answer", [] { throw HttpException(HttpException::Kind::Transport, "Connection refused"); }, unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
