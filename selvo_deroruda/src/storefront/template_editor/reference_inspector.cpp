@@ -52,13 +52,21 @@ Json slotsWithoutIds(const Json& slotMap)
     return DocNode::stripInstanceIdsFromJson(Json(std::move(holder)))["slots"];
 }
 
+// A failed find carries the server's words only (none: the inspector words it).
 QCoro::Task<selvo::TemplateComponent> findReadably(template_doc::TemplateEditorCallsRef calls, QString id)
 {
     try {
         co_return co_await calls->findComponent(std::move(id));
-    } catch (const HttpException& e) {
+    } catch (const std::exception& e) {
         throw std::runtime_error(readableRequestError(e).toStdString());
     }
+}
+
+// The server's words of a failure, else the translated "Unknown error".
+QString failureWords(const QWidget* view, const std::exception& error)
+{
+    const QString words = readableRequestError(error);
+    return words.isEmpty() ? builderTranslations(view).templateEditor().unknownError() : words;
 }
 
 // 48 × 48 with corners of 8: the picture (only over https, or http on
@@ -222,8 +230,8 @@ private:
             column->addWidget(loading);
             return;
         }
-        buildError(column, m_load->status() == ReferenceComponentLoad::Status::loaded ? builderTranslations(this).templateEditor().emptyResponse()
-                                                                                       : m_load->error());
+        const QString failure = m_load->error().isEmpty() ? t.unknownError() : m_load->error();
+        buildError(column, m_load->status() == ReferenceComponentLoad::Status::loaded ? t.emptyResponse() : failure);
     }
 
     void buildError(QVBoxLayout* column, const QString& detail)
@@ -473,7 +481,7 @@ private:
             self->showSnack(builderTranslations(self).templateEditor().forkedIntoYourLibrary());
         } catch (const std::exception& e) {
             if (self)
-                self->showSnack(builderTranslations(self).templateEditor().forkFailed(readableRequestError(e)));
+                self->showSnack(builderTranslations(self).templateEditor().forkFailed(failureWords(self, e)));
         }
     }
 
@@ -565,7 +573,7 @@ private:
             self->showSnack(builderTranslations(self).templateEditor().savedToLibrary());
         } catch (const std::exception& e) {
             if (self)
-                self->showSnack(builderTranslations(self).templateEditor().saveFailed(readableRequestError(e)));
+                self->showSnack(builderTranslations(self).templateEditor().saveFailed(failureWords(self, e)));
         }
     }
 
@@ -633,7 +641,7 @@ QString readableRequestError(const std::exception& error)
                 return QString::fromStdString(errors.at(0)["message"].value().get<std::string>());
         }
     }
-    return QString::fromUtf8(error.what());
+    return {};
 }
 
 std::optional<Json> placementSlotsJson(const DocNode& placement)

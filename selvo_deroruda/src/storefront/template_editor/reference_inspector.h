@@ -31,7 +31,7 @@ namespace selvo::ui {
 // None, an empty object or an empty list (an empty text is not).
 [[nodiscard]] bool isEmptyContainer(const std::optional<Json>& x);
 // The readable text of a failed request: the body's "message", else its first
-// error's "message", else the exception's own text.
+// error's "message"; empty otherwise (the client's own texts are never shown).
 [[nodiscard]] QString readableRequestError(const std::exception& error);
 // Props that differ from the library defaults, or slot children (compared
 // without instance ids) that differ from its default slots.

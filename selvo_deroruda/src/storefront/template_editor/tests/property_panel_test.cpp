@@ -104,11 +104,13 @@ TEST(ReferenceRules, JsonEqualityAndReadableErrors)
         const char* text;
     } errors[] = {{R"({"message":"Nope"})", "Nope"},
                   {R"({"message":"","errors":[{"message":"Bad id"}]})", "Bad id"},
-                  {R"({"errors":[5]})", "HTTP 500"},
-                  {"plain", "HTTP 500"}};
+                  {R"({"errors":[5]})", ""},
+                  {"plain", ""}};
     for (const auto& e : errors)
         EXPECT_EQ(readableRequestError(http(e.body)), QString::fromLatin1(e.text)) << e.body;
-    EXPECT_EQ(readableRequestError(std::runtime_error("boom")), QStringLiteral("boom"));
+    // The client's own texts are never shown.
+    EXPECT_EQ(readableRequestError(std::runtime_error("boom")), QString());
+    EXPECT_EQ(readableRequestError(HttpException(HttpException::Kind::Transport, "Connection refused")), QString());
 }
 
 TEST(ReferenceRules, OverridesCompareSlotChildrenWithoutInstanceIds)
@@ -567,6 +569,23 @@ TEST_F(ReferenceInspectorTest, LoadFailuresAndRetry)
     EXPECT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
     EXPECT_EQ(server().requests("GET", "/template_components/own1").size(), 2u);
     EXPECT_EQ(find<QWidget>(QStringLiteral("referenceNewerBanner")), nullptr);  // v3 against v3
+}
+
+// A load or a fork that fails without the server's words shows the translated
+// "Unknown error", never the client's own text.
+TEST_F(ReferenceInspectorTest, AFailureWithoutTheServersWordsShowsUnknownError)
+{
+    const Answer wordless{.status = 502, .body = "<html>Bad gateway</html>", .contentType = "text/html"};
+    server().script("GET", "/template_components/far1", wordless, 1);
+    openReference(panelNode("reference", "r1", {{"refId", "far1"}, {"refVersion", 1}}), Language::fr);
+    EXPECT_TRUE(waitFor([&] { return !errorDetail().isEmpty(); }));
+    EXPECT_EQ(errorDetail(), QStringLiteral("Erreur inconnue"));
+    click(find<QPushButton>(QStringLiteral("referenceRetry")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("referenceSourceCard")); }));
+
+    server().script("POST", "/template_components/far1/fork", wordless, 1);
+    click(find<QPushButton>(QStringLiteral("referenceFork")));
+    EXPECT_TRUE(waitFor([&] { return floating() == QStringLiteral("Échec du fork : Erreur inconnue"); })) << floating().toStdString();
 }
 
 TEST_F(ReferenceInspectorTest, NewerVersionBannerAndUpdate)
