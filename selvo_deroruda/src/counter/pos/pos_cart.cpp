@@ -25,6 +25,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -668,7 +669,7 @@ QCoro::Task<> POSView::createOrder()
     render();
     QPointer<POSView> guard(this);
     // The window tells the outcome when the screen is closed meanwhile.
-    const QPointer<QWidget> context = window();
+    const OutcomePlace told(this);
     std::optional<Order> created;
     std::optional<Store> store;
     QString failure;
@@ -691,11 +692,13 @@ QCoro::Task<> POSView::createOrder()
     if (!guard) {
         // Sold or refused, the merchant learns it at once (the screen's own
         // bars go with it): a sale untold is sold twice.
-        if (RootScope* scope = context ? RootScope::of(context) : nullptr)
+        QWidget* over = told.get();
+        if (!over)
+            co_return;
+        if (RootScope* scope = RootScope::of(over))
             scope->snackBars()->withdraw(kPosTag);
-        if (context)
-            showPosSnackBar(context, created ? RootScope::translationsOf(context).app().orders().createNewOrder() : failure,
-                            created ? PosSnack::success : PosSnack::error);
+        showPosSnackBar(over, created ? RootScope::translationsOf(over).app().orders().createNewOrder() : failure,
+                        created ? PosSnack::success : PosSnack::error);
         co_return;
     }
     if (!created) {

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/integrations/integration_card.h"
 #include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFrame>
@@ -212,7 +213,7 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
 {
     save->setBusy(true);
     // The panel may be closed while the save is on its way: the window still tells how it ended.
-    QPointer<QWidget> window(panel ? panel->window() : nullptr);
+    const OutcomePlace told(panel);
     std::exception_ptr failure;
     Store stored;
     try {
@@ -224,14 +225,12 @@ QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> 
     }
     if (save)
         save->setBusy(false);
-    QWidget* teller = panel ? panel.data() : opener ? opener.data() : window.data();
     if (failure) {
         const QString text = failureText(failure);
-        if (teller)
-            showErrorSnackBar(teller, text);
+        told.showError(text);
         co_return;
     }
-    finishSettingsSave(panel, opener ? opener.data() : window.data(), stored, saved);
+    finishSettingsSave(panel, opener ? opener.data() : told.get(), stored, saved);
 }
 
 void closeThenOpenOnCurrentStore(QWidget* panel, QWidget* opener, StoreAction open)

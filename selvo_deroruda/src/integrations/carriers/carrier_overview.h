@@ -84,8 +84,8 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
 // A settings panel's Save: the edit goes through the save path (not
 // published, no report of its own) with `save` busy meanwhile; a failure shows
 // `failureText` of it and leaves the panel open, an answer ends in
-// finishSettingsSave. A panel closed meanwhile leaves both to its opener, else
-// its window.
+// finishSettingsSave. A panel closed meanwhile tells a failure over its window
+// and leaves the answer to its opener, else its window.
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
                                   Store store, IntegrationsEdit edit, QString saved,
                                   std::function<QString(const std::exception_ptr& failure)> failureText);

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -128,28 +129,26 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
 
 // Waits for the write; shows `done` (closing the dialog while it is shown) or
 // `failedPrefix` + the failure, also when the dialog was closed meanwhile.
-QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, QPointer<QWidget> window, Store store, IntegrationsEdit edit,
-                              QString done, QString failedPrefix, QString logPrefix)
+QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, IntegrationsEdit edit, QString done,
+                              QString failedPrefix, QString logPrefix)
 {
+    const OutcomePlace told(dialog);
     std::exception_ptr failure;
     try {
-        auto saving = saveIntegration(dialog ? dialog.data() : window.data(), std::move(store), std::move(edit),
-                                      {.publishAndClose = false, .reportFailure = false});
+        auto saving =
+            saveIntegration(told.get(), std::move(store), std::move(edit), {.publishAndClose = false, .reportFailure = false});
         co_await std::move(saving);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
-        qCWarning(lcRatesCopy).noquote() << logPrefix + describeSaveFailure(failure);
-    if (!window)
-        co_return;
     if (failure) {
-        showErrorSnackBar(window, failedPrefix + describeSaveFailure(failure));
+        qCWarning(lcRatesCopy).noquote() << logPrefix + describeSaveFailure(failure);
+        told.showError(failedPrefix + describeSaveFailure(failure));
         co_return;
     }
     if (Route* route = dialog ? Route::of(dialog) : nullptr)
         route->dismiss();
-    showSuccessSnackBar(window, done);
+    told.showSuccess(done);
 }
 
 }  // namespace
@@ -316,7 +315,7 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
                      const std::string id = record.zimou ? record.zimou->id : std::string("default");
                      record.zimou = ZimouExpressDeliveryIntegration{id, apiKey, isActive, isSilent, false, {}};
                  };
-                 auto writing = writeFromDialog(shown, window, store, std::move(edit),
+                 auto writing = writeFromDialog(shown, store, std::move(edit),
                                                 fixedText("تم حفظ إعدادات Zimou Express بنجاح"), fixedText("فشل حفظ الإعدادات: "),
                                                 QStringLiteral("Zimou Express save: "));
                  co_await std::move(writing);
@@ -337,7 +336,7 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
     if (disconnect) {
         QObject::connect(disconnect, &QPushButton::clicked, dialog, [dialog, window, store] {
             showInfoSnackBar(window, fixedText("جاري الحذف..."));
-            startDetached(writeFromDialog(QPointer<QWidget>(dialog), window, store,
+            startDetached(writeFromDialog(QPointer<QWidget>(dialog), store,
                                           replaceMember(&StoreIntegrations::zimou,
                                                         std::optional<ZimouExpressDeliveryIntegration>{}),
                                           fixedText("تم فصل Zimou Express"), fixedText("فشل فصل التكامل: "),
@@ -397,7 +396,6 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
         QStringLiteral("ecomanagerAutoSend"), fixedText("إرسال تلقائي"),
         fixedText("إرسال الطلبات الجديدة تلقائيًا، المسودات لا ترسل حتى تصبح حالتها جديدة او ترسل يدويا"),
         member ? member->autoSend : true);
-    QPointer<QWidget> window(context->window());
     auto* dialog = new FormDialog(
         {.title = fixedText("ربط Ecomanager"),
          .fields = carrierColumn({carrierText(fixedText("قم بإدخال معلومات حساب Ecomanager الخاص بك"),
@@ -406,7 +404,7 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                                   carrierAdvice(fixedText("يمكنك الحصول على مفتاح API من إعدادات المتجر في Ecomanager"))}),
          .validate = [url, token] { return checkFields({url, token}); },
          .onSubmit =
-             [window, store, url, token, active, autoSend]() -> QCoro::Task<std::any> {
+             [store, url, token, active, autoSend]() -> QCoro::Task<std::any> {
                  QPointer<QWidget> shown(url);
                  const std::string baseUrl = url->text().trimmed().toStdString();
                  const std::string key = token->text().trimmed().toStdString();
@@ -417,7 +415,7 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                      JsonMap metadata = record.ecomanager ? record.ecomanager->metadata : JsonMap{};
                      record.ecomanager = EcomanagerDeliveryIntegration{baseUrl, key, isActive, isAuto, std::move(metadata)};
                  };
-                 auto writing = writeFromDialog(shown, window, store, std::move(edit), fixedText("تم ربط Ecomanager بنجاح"),
+                 auto writing = writeFromDialog(shown, store, std::move(edit), fixedText("تم ربط Ecomanager بنجاح"),
                                                 fixedText("فشل الاتصال: "), QStringLiteral("Ecomanager save: "));
                  co_await std::move(writing);
                  co_return std::any();

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -86,7 +87,7 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
 {
     QPointer<QWidget> shown(context);
     // The window reports a failure when the panel has gone meanwhile.
-    QPointer<QWidget> window(context ? context->window() : nullptr);
+    const OutcomePlace told(context);
     StoreWriteQueue& queue = StoreWriteQueue::of(context);
     std::exception_ptr failure;
     std::optional<Store> stored;
@@ -108,7 +109,7 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
         } catch (...) {
         }
         if (options.reportFailure && !cancelled)
-            reportSaveFailure(shown ? shown.data() : window.data(), failure);
+            reportSaveFailure(told.get(), failure);
         std::rethrow_exception(failure);
     }
     if (options.publishAndClose && shown) {

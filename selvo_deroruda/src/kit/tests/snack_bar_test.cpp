@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -212,6 +213,64 @@ TEST_F(SnackBars, textOnTheBarTakesTheContrastColour)
     EXPECT_EQ(current()->item().backgroundColor, scope->theme().colors.error);
     EXPECT_EQ(current()->item().duration, milliseconds(10000));
     shot(QStringLiteral("snack_error_en_light"));
+}
+
+// Work that outlives its dialog tells its end over the dialog while it
+// stands, else over the window it stood in (gone, its route closing, taken out
+// of the window), else nowhere.
+TEST_F(SnackBars, anOutcomeIsToldOverItsWidgetWhileItStandsElseOverItsWindow)
+{
+    enum class Then { stands, deleted, routeClosing, takenOut, windowGone };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {
+        {"stands", Then::stands},
+        {"deleted", Then::deleted},
+        {"its route closing", Then::routeClosing},
+        {"taken out of its window", Then::takenOut},
+        {"its window gone", Then::windowGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(800, 600);
+        auto* content = new QWidget;
+        content->resize(300, 200);
+        auto* field = new QLabel(QStringLiteral("field"), content);
+        auto* route = new DialogRoute(Route::Options{}, content);
+        route->open(OverlayHost::rootOf(window.get()));
+        advance(250);
+        const OutcomePlace place(field);
+        std::unique_ptr<QWidget> takenOut;
+        switch (c.then) {
+        case Then::stands:
+            break;
+        case Then::deleted:
+            delete field;
+            break;
+        case Then::routeClosing:
+            route->dismiss();  // its exit runs on: the field is still there
+            break;
+        case Then::takenOut:
+            takenOut.reset(field);
+            field->setParent(nullptr);
+            break;
+        case Then::windowGone:
+            window.reset();
+            settle();
+            break;
+        }
+        EXPECT_EQ(place.stands(), c.then == Then::stands);
+        QWidget* expected = c.then == Then::stands ? field : window.get();
+        EXPECT_EQ(place.get(), expected);
+        place.showError(QStringLiteral("refused"));
+        advance(250);
+        EXPECT_EQ(currentText(), c.then == Then::windowGone ? QString() : QStringLiteral("refused"));
+        if (c.then != Then::windowGone) {
+            EXPECT_EQ(current()->parentWidget(), window.get());
+        }
+        advance(10200);
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/switch_tile.h"
 
@@ -182,7 +183,7 @@ public:
     {
         QPointer<ParcelSendForm> guard(this);
         // The panel may close while the send is on its way: its outcome is told over the window then.
-        const QPointer<QWidget> told(window());
+        const OutcomePlace told(this);
         const ParcelFieldLabels labels = parcelLabels(this, m_bindings.useParcelSendTexts);
         const QString success = m_bindings.successMessage ? m_bindings.successMessage(storesTexts(this)) : QString();
         const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
@@ -195,8 +196,7 @@ public:
             failure = std::current_exception();
         }
         if (!failure) {
-            if (told)
-                showSuccessSnackBar(told, success);
+            told.showSuccess(success);
             co_return std::any(true);
         }
         CourierSendFailureTexts failureTexts{.unknownError = labels.unknownError, .outcomeUnknown = unknownOutcome};
@@ -204,7 +204,7 @@ public:
             return QString(created).arg(tracking);
         };
         settleCourierSendFailure(
-            told.data(), failure, failureTexts,
+            told.get(), failure, failureTexts,
             [guard](const LaravelValidationError& error) {
                 if (guard)
                     guard->showServerErrors(error);

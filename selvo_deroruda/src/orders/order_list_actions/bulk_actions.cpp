@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QButtonGroup>
@@ -52,29 +53,19 @@ void clearSelectionOf(const OrderListActionsHost& host)
         host.clearSelection();
 }
 
-// Where a bulk request's outcome is told: the screen, else (the screen went
-// while the request was on its way) the window it stood in.
-QPointer<QWidget> outcomePlace(const OrderListActionsHost& host)
-{
-    return host.screen ? host.screen->window() : nullptr;
-}
-
-// After a bulk request: the failure with its prefix text, or the cleared
-// selection and the count.
-void reportBulkOutcome(const OrderListActionsHost& host, const QPointer<QWidget>& place,
+// After a bulk request, over the screen, else (the screen went while the
+// request was on its way) the window it stood in: the failure with its prefix
+// text, or the cleared selection and the count.
+void reportBulkOutcome(const OrderListActionsHost& host, const OutcomePlace& place,
                        const std::optional<QString>& failure, const QString& failed, const QString& done,
                        std::int64_t count)
 {
-    QWidget* over = host.screen ? host.screen.data() : place.data();
     if (failure) {
-        if (over)
-            showErrorSnackBar(over, SnackContent{failed.isEmpty() ? *failure
-                                                                  : i18n::fillTokens(failed, {{u"error", *failure}})});
+        place.showError(SnackContent{failed.isEmpty() ? *failure : i18n::fillTokens(failed, {{u"error", *failure}})});
         return;
     }
     clearSelectionOf(host);
-    if (over)
-        showSuccessSnackBar(over, i18n::fillTokens(done, {{u"count", QString::number(count)}}));
+    place.showSuccess(i18n::fillTokens(done, {{u"count", QString::number(count)}}));
 }
 
 // A bulk dialog submitted once another store is current sends nothing and says so.
@@ -184,7 +175,7 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     o.submitLabel = t.ordersView().change();
     o.submitIcon = icons::rounded("sync_alt");
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
-        const QPointer<QWidget> place = outcomePlace(host);
+        const OutcomePlace place(host.screen);
         const std::vector<OrderRef> orders = selectionOf(host);
         const std::optional<QString> failure = co_await changeOrdersStatus(host.calls, orders, status);
         if (failure) {
@@ -249,7 +240,7 @@ void showAssignDialog(const OrderListActionsHost& host)
             reportAnotherStore(host);
             co_return std::any();
         }
-        const QPointer<QWidget> place = outcomePlace(host);
+        const OutcomePlace place(host.screen);
         const std::vector<QString> ids = idsOf(selectionOf(host));
         const QString memberId = QString::fromStdString(chosen->userId);
         const QString storeId = QString::fromStdString(now->id);
@@ -313,7 +304,7 @@ void showDispatchDialog(const OrderListActionsHost& host)
             reportAnotherStore(host);
             co_return std::any();
         }
-        const QPointer<QWidget> place = outcomePlace(host);
+        const OutcomePlace place(host.screen);
         const std::vector<QString> ids = idsOf(selectionOf(host));
         std::optional<QString> failure;
         std::int64_t count = 0;
@@ -371,19 +362,17 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     o.submitLabel = t.ordersView().ui().swipeActions().assign();
     o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [host, calls = host.calls, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
-        const QPointer<QWidget> place = outcomePlace(host);
+        const OutcomePlace place(host.screen);
         std::optional<QString> failure;
         try {
             co_await calls->assignOrder(QString::fromStdString(*chosen), orderId, storeId);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        if (QWidget* over = host.screen ? host.screen.data() : place.data()) {
-            if (failure)
-                showErrorSnackBar(over, SnackContent{i18n::fillTokens(failed, {{u"error", *failure}})});
-            else
-                showSuccessSnackBar(over, done);
-        }
+        if (failure)
+            place.showError(SnackContent{i18n::fillTokens(failed, {{u"error", *failure}})});
+        else
+            place.showSuccess(done);
         co_return std::any();
     };
     openDialog(context, std::move(o), "singleAssignDialog");

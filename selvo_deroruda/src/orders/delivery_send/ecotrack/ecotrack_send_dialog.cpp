@@ -26,6 +26,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -216,7 +217,7 @@ public:
     {
         QPointer<EcotrackSendForm> guard(this);
         // The panel may close while the send is on its way: its outcome is told over the window then.
-        const QPointer<QWidget> told(window());
+        const OutcomePlace told(this);
         const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
         const QString sent = t.orderSentToEcotrackSuccessfully();
         CourierSendFailureTexts failureTexts{.unknownError = t.unknownError(), .outcomeUnknown = t.outcomeUnknown()};
@@ -237,15 +238,14 @@ public:
             failure = std::current_exception();
         }
         if (!failure) {
-            if (told)
-                showSuccessSnackBar(told, sent);
+            told.showSuccess(sent);
             if (guard)
                 closePanel();
             co_return std::any(true);
         }
         if (!guard) {
             try {
-                settleCourierSendFailure(told, failure, failureTexts, {}, {});
+                settleCourierSendFailure(told.get(), failure, failureTexts, {}, {});
             } catch (...) {
             }
             co_return std::any();

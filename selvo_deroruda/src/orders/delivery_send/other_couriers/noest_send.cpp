@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_request.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_stations.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -262,7 +263,7 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
         const Order order = formGuard->order();
         const NoestOrderCreateRequest request = formGuard->request();
         // The panel may close while the send is on its way: its outcome is told over the window then.
-        const QPointer<QWidget> told(formGuard->window());
+        const OutcomePlace told(formGuard);
         std::exception_ptr failure;
         try {
             co_await service->send(order, request);
@@ -270,14 +271,13 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
             failure = std::current_exception();
         }
         if (!failure) {
-            if (told)
-                showSuccessSnackBar(told, texts.sent);
+            told.showSuccess(texts.sent);
             co_return std::any(true);
         }
         const SendFailure sorted = sortSendFailure(failure);
         if (sorted.kind == SendFailureKind::other)
             qCWarning(courierSendLog).noquote() << "Unexpected error:" << courierText(describeDeliveryError(failure));
-        reportCourierFailure(told, sorted, texts);
+        reportCourierFailure(told.get(), sorted, texts);
         co_return std::any(true);
     };
     openCourierFormPanel(context, std::move(o), QStringLiteral("noest"));

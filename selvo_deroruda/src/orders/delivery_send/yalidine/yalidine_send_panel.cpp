@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_errors.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -358,7 +359,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         }
         formGuard->setInline(std::nullopt);
         // The panel may close while the send is on its way: its outcome is told over the window then.
-        const QPointer<QWidget> told(formGuard->window());
+        const OutcomePlace told(formGuard);
         std::exception_ptr sendFailure;
         try {
             co_await service->send(orderToSend, r);
@@ -367,9 +368,8 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         }
         const YalidineSendOutcome outcome = yalidineSendOutcome(sendFailure, unexpected);
         if (!formGuard && (outcome.inlineError || outcome.snackError)) {
-            if (told)
-                showErrorSnackBar(told, outcome.snackError ? *outcome.snackError
-                                                           : QString::fromStdString(outcome.inlineError->message()));
+            told.showError(outcome.snackError ? *outcome.snackError
+                                              : QString::fromStdString(outcome.inlineError->message()));
             co_return std::any();
         }
         if (outcome.inlineError) {
@@ -380,8 +380,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         // Any other failure left the order unsent too: the panel stays with what was typed.
         if (outcome.snackError)
             throw inlineErrorForForm(LaravelValidationError(outcome.snackError->toStdString(), {}));
-        if (told)
-            showSuccessSnackBar(told, sentText);
+        told.showSuccess(sentText);
         co_return std::any(true);
     };
     auto* dialog = new FormDialog(std::move(o));

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/orders/order_actions/parcel_send_from_order.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -104,7 +105,7 @@ public:
     {
         QPointer<MaystroSendForm> guard(this);
         // The panel may close while the send is on its way: its outcome is told over the window then.
-        const QPointer<QWidget> told(window());
+        const OutcomePlace told(this);
         const auto& t = storesTexts(this).app().orders().dialogs();
         const QString success = t.maystro().orderSentToMaystroSuccessfully();
         CourierSendFailureTexts failureTexts{.unknownError = t.maystro().unknownError(),
@@ -123,12 +124,11 @@ public:
             failure = std::current_exception();
         }
         if (!failure) {
-            if (told)
-                showSuccessSnackBar(told, success);
+            told.showSuccess(success);
             co_return std::any(true);
         }
         settleCourierSendFailure(
-            told.data(), failure, failureTexts,
+            told.get(), failure, failureTexts,
             [guard](const LaravelValidationError& error) {
                 if (guard)
                     guard->showServerErrors(error);
