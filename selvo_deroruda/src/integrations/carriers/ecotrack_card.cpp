@@ -361,39 +361,23 @@ private:
         const Store store = latestStore(self.data(), self->m_store);
         if (!store.integrations.ecotrack)
             co_return;
-        self->m_save->setBusy(true);
         const std::string baseUrl = normalizeEcotrackUrl(self->m_host->text()).toStdString();
         const std::string token = self->m_token->text().trimmed().toStdString();
         const bool active = self->m_active->isOn();
         const bool autoSync = self->m_autoSync->isOn();
-        QPointer<QWidget> caller(self->m_caller);
-        const QString saved = self->m_saved;
-        const QString error = self->m_error;
         // The metadata as it stands when the write is sent.
         IntegrationsEdit edit = [baseUrl, token, active, autoSync](StoreIntegrations& record) {
             JsonMap metadata = record.ecotrack ? record.ecotrack->metadata : JsonMap{};
             metadata = metadata.with("autoSync", Json(autoSync));
             record.ecotrack = EcotrackDeliveryIntegration{baseUrl, token, active, std::move(metadata)};
         };
-        std::exception_ptr failure;
-        try {
-            auto saving = saveIntegration(self.data(), store, std::move(edit), {.reportFailure = false});
-            co_await std::move(saving);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            qCWarning(lcRatesCopy).noquote() << QStringLiteral("Ecotrack settings save: ") + describeSaveFailure(failure);
-            if (self) {
-                showErrorSnackBar(self, error);
-                self->m_save->setBusy(false);
-            }
-            co_return;
-        }
-        if (self)
-            self->m_save->setBusy(false);
-        if (caller)
-            showSuccessSnackBar(caller, saved);
+        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), self->m_saved,
+                                          [error = self->m_error](const std::exception_ptr& failure) {
+                                              qCWarning(lcRatesCopy).noquote()
+                                                  << QStringLiteral("Ecotrack settings save: ") + describeSaveFailure(failure);
+                                              return error;
+                                          });
+        co_await std::move(saving);
     }
 
     void openWizard()

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QClipboard>
@@ -236,7 +237,6 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                                  member ? member->active : true);
     auto* autoSend = carrierSwitch(QStringLiteral("maystroAutoSend"), d.autoSendOrders(),
                                    d.automaticallySendOrdersToMaystroWhen(), member ? member->autoSend : false);
-    QPointer<QWidget> window(context->window());
     const QString saved = RootScope::textsOf(context).save;
     auto* dialog = new FormDialog(
         {.title = d.maystroDelivery(),
@@ -244,7 +244,7 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                                   baseUrl, secret, active, autoSend}),
          .validate = [token] { return checkFields({token}); },
          .onSubmit =
-             [window, store, token, baseUrl, secret, active, autoSend, saved]() -> QCoro::Task<std::any> {
+             [store, token, baseUrl, secret, active, autoSend, saved]() -> QCoro::Task<std::any> {
                  MaystroDeliveryIntegration entered{token->text().trimmed().toStdString(), trimmedOrNone(baseUrl->text()),
                                                     trimmedOrNone(secret->text()), active->isOn(), autoSend->isOn(), {}};
                  // The stored metadata as it stands when the write is sent.
@@ -254,11 +254,12 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                          made.metadata = record.maystroDelivery->metadata;
                      record.maystroDelivery = std::move(made);
                  };
-                 // Waits for the answer: "Save" is shown once the server took the member.
-                 auto saving = saveIntegration(token, store, std::move(edit), {.reportFailure = false});
+                 // Waits for the answer: "Save" shows once the server took the member, a refusal
+                 // in the alert card; once the dialog closed, the window tells either.
+                 const OutcomePlace told(token);
+                 auto saving = saveIntegration(token, store, std::move(edit), {.reportFailure = false, .reportOnceGone = true});
                  co_await std::move(saving);
-                 if (window)
-                     showSuccessSnackBar(window, saved);
+                 told.showSuccess(saved);
                  co_return std::any();
              },
          .submitLabel = member ? saved : RootScope::translationsOf(context).app().general().link(),

@@ -167,7 +167,6 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                                        s.whenEnabledFreeShippingWillBe(), member ? member->forceFreeShipping : false);
     auto* fields = carrierColumn({carrierText(s.enterAppIdAndApiKey(), QStringLiteral("yalidineIntro")), appId, token,
                                   secret, agentBox, departure, active, autoSend, freeShipping});
-    QPointer<QWidget> window(context->window());
     auto* dialog = new FormDialog(
         {.title = s.connectYourStoreToGuepEXYalidine(),
          .fields = fields,
@@ -191,7 +190,8 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                      record.yalidine =
                          YalidineDeliveryIntegration{id, key, network, isActive, isAuto, isFree, std::move(metadata)};
                  };
-                 auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false});
+                 // The alert card shows a refusal; once the dialog closed, the window does.
+                 auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false, .reportOnceGone = true});
                  co_await std::move(saving);
                  co_return std::any();
              },

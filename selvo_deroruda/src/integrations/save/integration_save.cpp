@@ -108,7 +108,8 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
             cancelled = true;
         } catch (...) {
         }
-        if (options.reportFailure && !cancelled)
+        const bool report = options.reportFailure || (options.reportOnceGone && !told.stands());
+        if (report && !cancelled)
             reportSaveFailure(told.get(), failure);
         std::rethrow_exception(failure);
     }

@@ -417,20 +417,33 @@ TEST_F(CarriersApp, EcomanagerTrimsKeepsItsMetadataAndReportsAFailedSave)
 }
 
 // A dialog or settings panel closed with Escape while its save is on its way:
-// the window still tells how the save ended, and a saved member reaches the card.
+// the window still tells how the save ended, once, with what the form would have
+// said (Yalidine says nothing of a save that went well), and a saved member
+// reaches the card.
 TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
 {
+    const ordered_json refused = {{"errors", ordered_json::array({{{"message", "The token was refused"}}})}};
+    const QString generic = QStringLiteral("Something went wrong, please try again.");
     const struct {
         const char* card;
-        const char* form;  // the dialog or panel
-        const char* save;  // its save button; none: the form dialog's submit
+        const char* form;   // the dialog or panel
+        const char* save;   // its save button; none: the form dialog's submit
+        const char* field;  // typed first, when the stored value does not pass
         int status;
-        QString told;
+        QString told;       // none: no snack bar
     } cases[] = {
-        {"ecomanager", "ecomanagerDialog", nullptr, 500, QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")},
-        {"zimou", "zimouDialog", nullptr, 200, QString::fromUtf8("تم حفظ إعدادات Zimou Express بنجاح")},
-        {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", 500, QStringLiteral("Error")},
-        {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", 200, QStringLiteral("Settings saved")},
+        {"ecomanager", "ecomanagerDialog", nullptr, nullptr, 500, QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")},
+        {"zimou", "zimouDialog", nullptr, nullptr, 200, QString::fromUtf8("تم حفظ إعدادات Zimou Express بنجاح")},
+        {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", nullptr, 500, QStringLiteral("Error")},
+        {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", nullptr, 200, QStringLiteral("Settings saved")},
+        {"ecotrack", "ecotrackSettingsPanel", "ecotrackSettingsSave", nullptr, 500, QStringLiteral("Error")},
+        {"ecotrack", "ecotrackSettingsPanel", "ecotrackSettingsSave", nullptr, 200, QStringLiteral("Settings saved")},
+        {"yalidine", "yalidineDialog", nullptr, "yalidineAppId", 422, QStringLiteral("The token was refused")},
+        {"yalidine", "yalidineDialog", nullptr, "yalidineAppId", 500, generic},
+        {"yalidine", "yalidineDialog", nullptr, "yalidineAppId", 200, QString()},
+        {"maystro", "maystroDialog", nullptr, nullptr, 422, QStringLiteral("The token was refused")},
+        {"maystro", "maystroDialog", nullptr, nullptr, 500, generic},
+        {"maystro", "maystroDialog", nullptr, nullptr, 200, QStringLiteral("Save")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.status));
@@ -440,12 +453,17 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         ordered_json answered = server->item("stores", "s1");
         answered["integrations"]["zimou"]["apiKey"] = "zk-saved";
         answered["integrations"]["mdmExpress"]["mdmSellerId"] = "SLR-SAVED";
-        Answer answer = c.status == 200 ? Answer::json(200, answered) : Answer::json(c.status, {{"message", "Internal failure"}});
+        answered["integrations"]["yalidine"]["id"] = "42";
+        Answer answer = c.status == 200   ? Answer::json(200, answered)
+                        : c.status == 422 ? Answer::json(422, refused)
+                                          : Answer::json(c.status, {{"message", "Internal failure"}});
         answer.held = gate.held();
         server->script("PUT", "/stores/s1", answer, 1);
         pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
         QWidget* form = waitShown(QString::fromLatin1(c.form));
         ASSERT_TRUE(form);
+        if (c.field)
+            type(QString::fromLatin1(c.field), QStringLiteral("42"));
         if (c.save)
             click(shown(QString::fromLatin1(c.save)));
         else
@@ -455,14 +473,22 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         ASSERT_TRUE(waitUntil([&] { return !shown(QString::fromLatin1(c.form)); }));
         clearSnackBars();
         gate.open();
-        EXPECT_TRUE(snackShows(c.told));
         if (c.status == 200) {
             EXPECT_TRUE(waitUntil([] {
                 const auto& store = stores().state().store;
                 return store && store->integrations.zimou->apiKey == "zk-saved" &&
-                       store->integrations.mdmExpress->mdmSellerId == std::optional<std::string>("SLR-SAVED");
+                       store->integrations.mdmExpress->mdmSellerId == std::optional<std::string>("SLR-SAVED") &&
+                       store->integrations.yalidine->id == "42";
             }));
         }
+        if (c.told.isEmpty()) {
+            spinEventLoop(300);  // nothing arrives meanwhile
+            EXPECT_FALSE(scope()->snackBars()->isShowing()) << snackTexts().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(snackShows(c.told)) << snackTexts().toStdString();
+        spinEventLoop(300);  // and nothing after it
+        EXPECT_EQ(scope()->snackBars()->size(), 1u) << snackTexts().toStdString();
     }
 }
 
