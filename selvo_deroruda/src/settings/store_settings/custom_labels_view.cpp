@@ -138,7 +138,8 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         const QPointer<Route> route(Route::of(name));
         const std::string label = name->text().toStdString();
         const ArgbColor value = colorFromText(color->text()).value_or(kDefaultLabelColor);
-        auto task = guard->write(
+        auto task = guard->writeFrom(
+            name,
             [oldName, label, value](const Store& store) {
                 return oldName ? editLabelWrite(store, *oldName, label, value) : addLabelWrite(store, label, value);
             },

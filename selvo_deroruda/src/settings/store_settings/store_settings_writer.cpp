@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/shell/stores/wait_for.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QWidget>
+
+#include <stdexcept>
 
 namespace selvo::ui::store_settings {
 
@@ -157,12 +160,13 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     std::optional<StoreUpdate> update = build(*store);
     if (!update)
         co_return false;
-    QPointer<QWidget> screen = m_screen;
+    // The screen may go while the update is on its way: its window tells the end then.
+    const OutcomePlace told(m_screen);
     if (!feedback.loading.isEmpty())
-        showLoadingSnackBar(screen, feedback.loading);
+        showLoadingSnackBar(told.get(), feedback.loading);
     auto endLoading = [&] {
-        if (screen && !feedback.loading.isEmpty())
-            endLoadingSnackBar(screen, feedback.loading);
+        if (QWidget* place = told.get(); place && !feedback.loading.isEmpty())
+            endLoadingSnackBar(place, feedback.loading);
     };
     try {
         auto task = calls->updateStore(*update, m_storeId);
@@ -172,13 +176,29 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
         throw;
     }
     endLoading();
+    if (!feedback.success.isEmpty())
+        told.showSuccess(feedback.success);
     if (!guard)
         co_return true;
-    if (screen && !feedback.success.isEmpty())
-        showSuccessSnackBar(screen, feedback.success);
     auto held = waitUntilHeld(std::move(*update));
     co_await std::move(held);
     co_return true;
+}
+
+QCoro::Task<bool> StoreSettingsWriter::writeFrom(QWidget* form, Build build, WriteFeedback feedback)
+{
+    const OutcomePlace told(form);
+    std::exception_ptr failure;
+    try {
+        auto task = write(std::move(build), std::move(feedback));
+        co_return co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A form still shown says it itself (its alert card).
+    if (QWidget* place = told.get(); place && !told.stands())
+        showWriteFailure(place, failure);
+    std::rethrow_exception(failure);
 }
 
 void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
@@ -213,6 +233,20 @@ QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback
     if (screen)
         showWriteFailure(screen, failure);
     co_return false;
+}
+
+SubmitAction submitWrite(StoreSettingsWriter* writer, QWidget* form, std::function<StoreSettingsWriter::Build()> prepare,
+                         WriteFeedback feedback)
+{
+    return [guard = QPointer<StoreSettingsWriter>(writer), form = QPointer<QWidget>(form), prepare = std::move(prepare),
+            feedback = std::move(feedback)]() -> QCoro::Task<std::any> {
+        if (!guard)
+            throw std::runtime_error("the settings screen is gone");
+        auto task = guard->writeFrom(form, prepare(), feedback);
+        if (!co_await std::move(task))
+            throw std::runtime_error("the store update was not sent");
+        co_return std::any(true);
+    };
 }
 
 }  // namespace selvo::ui::store_settings

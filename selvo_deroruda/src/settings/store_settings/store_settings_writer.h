@@ -7,6 +7,7 @@
 
 #include "selvo/stores/store_update.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -89,7 +90,14 @@ public:
     // True when an update was sent and accepted; false when nothing was sent
     // (another store is current, the build answered none, or the screen went
     // away). A refused update is thrown (SelvoValidationException for a 422).
+    // The loading bar ends and the success shows over the screen, else (it went
+    // meanwhile) over its window.
     QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
+    // The same for the save of a form (a dialog or panel; `form` or a field of
+    // it): the refusal is thrown for the form to show, and told over the window
+    // as well once the form closed meanwhile (Escape, the barrier), nothing
+    // being left to show it.
+    QCoro::Task<bool> writeFrom(QWidget* form, Build build, WriteFeedback feedback = {});
     // The same for a change nobody awaits: a refusal shows the error snack bar
     // (as writeReporting) while the screen is there; `settled` lets the
     // screen show the store again.
@@ -112,6 +120,14 @@ private:
     QString m_storeId;
     int m_pending = 0;
 };
+
+// The submit of a settings form (a dialog or panel holding `form`): one
+// writeFrom. `prepare` reads the form when Save is pressed and answers how the
+// update is built from the store when the write's turn comes. A write that
+// could not be sent (the screen left, another store current) fails the form
+// with the generic message.
+[[nodiscard]] SubmitAction submitWrite(StoreSettingsWriter* writer, QWidget* form,
+                                       std::function<StoreSettingsWriter::Build()> prepare, WriteFeedback feedback);
 
 }  // namespace store_settings
 }  // namespace selvo::ui

@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <stdexcept>
 
 namespace selvo::ui::store_settings {
 
@@ -101,21 +100,6 @@ std::optional<QString> serverMessage(const std::optional<SelvoValidationExceptio
 {
     const auto message = error ? error->getFieldMessage(field) : std::nullopt;
     return message ? std::optional(QString::fromStdString(*message)) : std::nullopt;
-}
-
-// Runs a list save from a form: `prepare` reads the form at Save and answers
-// the build, which makes the list from the store as it is when the write runs.
-SubmitAction submitListWrite(StoreSettingsWriter* writer, std::function<Build()> prepare, WriteFeedback feedback)
-{
-    QPointer<StoreSettingsWriter> guard(writer);
-    return [guard, prepare = std::move(prepare), feedback = std::move(feedback)]() -> QCoro::Task<std::any> {
-        if (!guard)
-            throw std::runtime_error("the page is gone");
-        auto task = guard->write(prepare(), feedback);
-        if (!co_await std::move(task))
-            throw std::runtime_error("the list changed under the dialog; nothing was sent");
-        co_return std::any(true);
-    };
 }
 
 // "Delete" removes the entry through `build`; presses are ignored while its
@@ -342,8 +326,8 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
     };
     const std::size_t position = editing ? edited->first : 0;
     const JsonMap metadata = editing ? shown.metadata : newEntryMetadata();
-    options.onSubmit = submitListWrite(
-        writer,
+    options.onSubmit = submitWrite(
+        writer, fields,
         [street, wilaya, commune, editing, shown, position, metadata]() -> Build {
             EmbaddedAddress entry = shown;
             entry.city = commune->combo->currentData().toString().toStdString();
@@ -463,8 +447,8 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
     };
     const std::size_t position = editing ? edited->first : 0;
     const JsonMap metadata = editing ? shown.metadata : newEntryMetadata();
-    options.onSubmit = submitListWrite(
-        writer,
+    options.onSubmit = submitWrite(
+        writer, fields,
         [name, value, type, editing, shown, position, metadata]() -> Build {
             EmbaddedContact entry;
             const QString nameText = name->text();

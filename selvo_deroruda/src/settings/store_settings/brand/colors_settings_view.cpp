@@ -15,11 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace selvo::ui::store_settings {
 
@@ -82,24 +79,18 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
         const auto message = error ? error->getFieldMessage(serverField) : std::nullopt;
         field->setServerMessage(message ? std::optional(QString::fromStdString(*message)) : std::nullopt);
     };
-    QPointer<StoreSettingsWriter> guard(writer);
-    const WriteFeedback feedback = standardFeedback(context);
     const DecorationColor which = row.color;
-    options.onSubmit = [guard, feedback, field, which]() -> QCoro::Task<std::any> {
-        const ArgbColor color = decorationColorFromText(field->text()).value_or(0);
-        if (!guard)
-            throw std::runtime_error("the colours page is gone");
-        auto task = guard->write(
-            [which, color](const Store& current) {
+    options.onSubmit = submitWrite(
+        writer, field,
+        [field, which]() -> StoreSettingsWriter::Build {
+            const ArgbColor color = decorationColorFromText(field->text()).value_or(0);
+            return [which, color](const Store& current) {
                 StoreUpdate update;
                 update.decoration = decorationWith(current, which, color);
                 return std::optional(update);
-            },
-            feedback);
-        if (!co_await std::move(task))
-            throw std::runtime_error("the decoration was not sent");
-        co_return std::any(true);
-    };
+            };
+        },
+        standardFeedback(context));
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("colorDialog"));
     QObject::connect(field, &SettingsTextField::submitted, dialog, &FormDialog::submit);

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <stdexcept>
 
 namespace selvo::ui::store_settings {
 
@@ -143,21 +142,17 @@ void openImagesDialog(QWidget* context, StoreSettingsWriter* writer, const Store
     auto working = std::make_shared<StoreImages>(opened);
     FormDialog::Options options;
     options.title = RootScope::translationsOf(context).settingsView().images().updateImages();
-    options.fields = new ImagesDialogBody(working, context);
+    auto* body = new ImagesDialogBody(working, context);
+    options.fields = body;
     options.showCancelButton = true;
-    QPointer<StoreSettingsWriter> guard(writer);
-    const WriteFeedback feedback = standardFeedback(context);
-    options.onSubmit = [guard, feedback, opened, working]() -> QCoro::Task<std::any> {
-        if (!guard)
-            throw std::runtime_error("the images page is gone");
-        const StoreImages chosen = *working;
-        auto task = guard->write(
-            [opened, chosen](const Store& store) { return std::optional(storeImagesUpdate(store, opened, chosen)); },
-            feedback);
-        if (!co_await std::move(task))
-            throw std::runtime_error("the images were not sent");
-        co_return std::any(true);
-    };
+    options.onSubmit = submitWrite(
+        writer, body,
+        [opened, working]() -> StoreSettingsWriter::Build {
+            return [opened, chosen = *working](const Store& store) {
+                return std::optional(storeImagesUpdate(store, opened, chosen));
+            };
+        },
+        standardFeedback(context));
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("imagesDialog"));
     openFormDialog(context, dialog);

@@ -25,31 +25,12 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <stdexcept>
 
 namespace selvo::ui::store_settings {
 
 namespace {
 
 using Build = StoreSettingsWriter::Build;
-
-// The submit of every in-place form: one write through the index's writer.
-// `prepare` reads the form when Save is pressed and answers how the update is
-// built from the store when the write's turn comes. A write that could not be
-// sent (the index left, another store current) fails the form with the
-// generic message.
-SubmitAction submitWrite(StoreSettingsWriter* writer, std::function<Build()> prepare, WriteFeedback feedback)
-{
-    QPointer<StoreSettingsWriter> guard(writer);
-    return [guard, prepare = std::move(prepare), feedback = std::move(feedback)]() -> QCoro::Task<std::any> {
-        if (!guard)
-            throw std::runtime_error("the settings index is gone");
-        auto task = guard->write(prepare(), feedback);
-        if (!co_await std::move(task))
-            throw std::runtime_error("the store update was not sent");
-        co_return std::any(true);
-    };
-}
 
 // Shows the server's message of `key` under `field`.
 std::function<void(const std::optional<SelvoValidationException>&)> fieldErrors(
@@ -137,7 +118,7 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
     options.validate = [input] { return input->validate(); };
     options.onErrors = fieldErrors({{input, field.key}});
     options.onSubmit = submitWrite(
-        writer,
+        writer, fields,
         [input, which]() -> Build {
             StoreUpdate update;
             std::string value = input->text().toStdString();
@@ -203,7 +184,7 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
     };
     options.onErrors = fieldErrors({{title, "title"}, {url, "url"}});
     options.onSubmit = submitWrite(
-        writer,
+        writer, fields,
         [title, url, enabled, opened = store.banner]() -> Build {
             StoreBanner banner{.title = title->text().toStdString(),
                                .url = url->text().toStdString(),
@@ -268,7 +249,7 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
     options.title = t.updateImages();
     options.fields = fields;
     options.onSubmit = submitWrite(
-        writer,
+        writer, fields,
         [opened, working]() -> Build {
             return [opened, chosen = *working](const Store& store) {
                 return std::optional(storeImagesUpdate(store, opened, chosen));

@@ -15,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,23 +54,16 @@ void openSubdomainDialog(QWidget* context, StoreSettingsWriter* writer, const QS
                 message = QString::fromStdString(*text);
         field->setServerMessage(message);
     };
-    QPointer<StoreSettingsWriter> guard(writer);
-    const WriteFeedback feedback = standardFeedback(context);
-    options.onSubmit = [guard, field, feedback]() -> QCoro::Task<std::any> {
-        if (!guard)
-            throw std::runtime_error("the subdomain page is gone");
-        const std::string slug = field->text().toStdString();
-        auto task = guard->write(
-            [slug](const Store&) {
+    options.onSubmit = submitWrite(
+        writer, field,
+        [field]() -> StoreSettingsWriter::Build {
+            return [slug = field->text().toStdString()](const Store&) {
                 StoreUpdate update;
                 update.slug = slug;
                 return std::optional(update);
-            },
-            feedback);
-        if (!co_await std::move(task))
-            throw std::runtime_error("the subdomain could not be written");
-        co_return std::any(true);
-    };
+            };
+        },
+        standardFeedback(context));
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("subdomainDialog"));
     QObject::connect(field, &SettingsTextField::submitted, dialog, &FormDialog::submit);

@@ -1,13 +1,18 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 
+#include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
+
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/write_refusals.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
 
 #include <algorithm>
@@ -142,6 +147,72 @@ TEST_F(StoreSettingsWriterTest, ADetachedWriteThatFailsIsToldAndTheStoreStaysAsS
     writer->writeDetached(flipSwitch());
     ASSERT_TRUE(waitFor([&] { return stores->state().store->configs->customStatusEnabled == !before; }, 5000));
     EXPECT_EQ(seedStore("s1")["configs"]["customStatusEnabled"], !before);
+}
+
+// A settings form closed with Escape while its save is on its way: a refusal is
+// told once over the window, in the words its alert card would have used, and
+// an accepted save still says so; a screen that went meanwhile leaves the
+// loading bar's end and the success to its window.
+TEST_F(StoreSettingsWriterTest, AFormClosedWhileItsSaveIsOnItsWayStillTellsHowItEnded)
+{
+    enum class Then { escape, screenGoes };
+    const struct {
+        const char* what;
+        bool labels;  // the labels' add dialog, else the statuses' editor panel
+        Then then;
+        int status;
+        QString told;
+    } cases[] = {
+        {"labels dialog, refused", true, Then::escape, 422, QStringLiteral("The name is taken")},
+        {"labels dialog, failed", true, Then::escape, 500, QStringLiteral("Something went wrong, please try again.")},
+        {"labels dialog, saved", true, Then::escape, 200, QStringLiteral("Updated successfully")},
+        {"status panel, refused", false, Then::escape, 422, QStringLiteral("The name is taken")},
+        {"status panel, saved", false, Then::escape, 200, QStringLiteral("Updated successfully")},
+        {"status panel, its screen gone", false, Then::screenGoes, 200, QStringLiteral("Updated successfully")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        show(c.labels ? createCustomLabelsSettingsView(QStringLiteral("s1"), nullptr)
+                      : createCustomStatusesSettingsView(QStringLiteral("s1"), nullptr));
+        const QString form = c.labels ? QStringLiteral("addLabelDialog") : QStringLiteral("statusEditorPanel");
+        click(find<QPushButton>(c.labels ? QStringLiteral("labelAdd") : QStringLiteral("customStatusAdd")));
+        advance(400);
+        auto* name = find<QLineEdit>(c.labels ? QStringLiteral("labelNameField") : QStringLiteral("statusNameField"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Gold"));
+        selvo::testing::AnswerGate gate;
+        Answer answer = c.status == 200 ? Answer::json(200, StoresTestEnv::server().item("stores", "s1"))
+                        : c.status == 422
+                            ? Answer::json(422, {{"errors", {{{"message", "The name is taken"}, {"field", "name"}}}}})
+                            : Answer::json(c.status, {{"message", "Internal failure"}});
+        answer.held = gate.held();
+        StoresTestEnv::server().clearLog();
+        StoresTestEnv::server().script("PUT", "/stores/s1", answer, 1);
+        const auto shown = recordSnacks();
+        click(find<QPushButton>(c.labels ? QStringLiteral("formDialogSubmit") : QStringLiteral("formPanelSubmit")));
+        ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+        const auto told = [&] {
+            return std::count_if(shown->begin(), shown->end(), [&](const QString& t) { return t.contains(c.told); });
+        };
+        if (c.then == Then::escape) {
+            EXPECT_TRUE(escapeWhileOnItsWay([&] { return !find<QWidget>(form); }, [&] { gate.open(); },
+                                            [&] { return told() > 0; }))
+                << (shown->empty() ? std::string() : shown->back().toStdString());
+        } else {
+            show(new QWidget);
+            gate.open();
+            EXPECT_TRUE(waitFor([&] {
+                advance(100);
+                return told() > 0;
+            })) << (shown->empty() ? std::string() : shown->back().toStdString());
+        }
+        advance(11000);  // any second bar would show by now
+        EXPECT_EQ(told(), 1);
+        while (Route* open = topRoute()) {
+            open->dismiss();
+            advance(400);
+        }
+    }
 }
 
 TEST_F(StoreSettingsWriterTest, ASettingsSaveAndAnIntegrationSaveStartedTogetherBothReachTheServer)
