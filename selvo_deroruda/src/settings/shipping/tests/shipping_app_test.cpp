@@ -741,12 +741,14 @@ TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice
     ASSERT_TRUE(waitUntil([&] { return (confirm = visible<QPushButton>(QStringLiteral("deletePriceConfirm"))) != nullptr; }));
     confirm->setFocus(Qt::TabFocusReason);
     QTest::keyClick(confirm, Qt::Key_Space);
+    // The rows are built anew and shown a turn later: the row below is waited for too.
+    QWidget* next = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        return visible(QStringLiteral("priceRow-") + gone) == nullptr && visible(QStringLiteral("deletePriceConfirm")) == nullptr;
+        next = visible(stays);
+        return visible(QStringLiteral("priceRow-") + gone) == nullptr && visible(QStringLiteral("deletePriceConfirm")) == nullptr &&
+               next != nullptr;
     }));
     EXPECT_EQ(server->requests("DELETE", "/shipping_prices/" + gone.toStdString()).size(), 1u);
-    QWidget* next = visible(stays);
-    ASSERT_NE(next, nullptr);
     QWidget* focused = QApplication::focusWidget();
     EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
 }
