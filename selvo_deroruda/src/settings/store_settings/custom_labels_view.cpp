@@ -131,8 +131,7 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         color->setServerMessage(messageOf("color"));
     };
     QPointer<StoreSettingsWriter> guard(writer);
-    QPointer<QWidget> window(context->window());
-    options.onSubmit = [guard, window, feedback, oldName, name, color]() -> QCoro::Task<std::any> {
+    options.onSubmit = [guard, feedback, oldName, name, color]() -> QCoro::Task<std::any> {
         if (!guard)
             co_return std::any();
         const QPointer<Route> route(Route::of(name));
@@ -148,11 +147,9 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         try {
             sent = co_await std::move(task);
         } catch (...) {
-            // Closed meanwhile: the window tells the refusal the dialog would have shown.
+            // Closed meanwhile: writeFrom told the refusal over the window.
             if (route && !route->isCompleted())
                 throw;
-            if (window)
-                showWriteFailure(window, std::current_exception());
             co_return std::any();
         }
         if (!sent)

@@ -188,6 +188,10 @@ TEST_P(CustomLabelsClosedTest, ADialogClosedByEscapeWhileItsWriteWaitsItsTurnSti
     };
     if (c.refused) {
         ASSERT_TRUE(waitFor([&] { return told("Something went wrong"); }));
+        selvo::testing::spinOnce();  // a second telling would come from the same answer
+        EXPECT_EQ(std::count_if(snacks->begin(), snacks->end(),
+                                [](const QString& shown) { return shown.contains("Something went wrong"); }),
+                  1);
         EXPECT_EQ(rows(QStringLiteral("labelRow-")).size(), 2u);
     } else {
         EXPECT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == (c.add ? 3u : 1u); }));
