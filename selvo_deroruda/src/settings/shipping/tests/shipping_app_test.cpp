@@ -1037,12 +1037,13 @@ TEST_F(AppFixture, MethodSheetSavesThePricesTypedPerWilayaAndShowsThemAgain)
                 id = request.path.substr(std::string("/api/v1/shipping_methods/").size());
         return !id.empty();
     }));
+    // Closed once answered: the stand-in holds the write by then (logged as it arrived).
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
     const auto stored = server->find("shipping_methods", id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ((*stored)["name"], "Rapide");
     EXPECT_EQ((*stored)["rates"][0], ordered_json::array({500, 500}));
     EXPECT_EQ((*stored)["rates"][1], ordered_json::array({750, 750}));
-    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
     pause(300);
     ASSERT_TRUE(waitUntil([] { return editButtonOf("Rapide") != nullptr; }, 8000));
     QTest::mouseClick(editButtonOf("Rapide"), Qt::LeftButton);
