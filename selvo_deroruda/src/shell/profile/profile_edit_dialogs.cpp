@@ -33,6 +33,17 @@ const QString kSomethingWrong = QStringLiteral("حدث خطأ ما");
 
 enum class SaveStatus { initial, inProgress, success, error };
 
+// A dialog closed while its save ran: the window tells how the save ended.
+void tellOverWindow(QWidget* window, const std::optional<QString>& failure, const QString& success)
+{
+    if (!window)
+        return;
+    if (failure)
+        showErrorSnackBar(window, *failure);
+    else
+        showSuccessSnackBar(window, success);
+}
+
 // One labelled input with its help text, counter and the message line below.
 struct DialogField {
     QLineEdit* edit = nullptr;
@@ -274,6 +285,7 @@ protected:
     QCoro::Task<> runSave() override
     {
         QPointer<EditFieldDialog> guard(this);
+        QPointer<QWidget> window(this->window());
         const ProfileSaveAction action = m_action;
         const QString value = m_field.edit->text();
         const std::string serverField = m_setup.serverField;
@@ -289,8 +301,10 @@ protected:
         } catch (const std::exception&) {
             failure = kSomethingWrong;
         }
-        if (!guard)
+        if (!guard) {
+            tellOverWindow(window, failure, success);
             co_return;
+        }
         if (failure) {
             m_errorText = failure;
             showErrorSnackBar(this, *failure);
@@ -359,6 +373,7 @@ protected:
     QCoro::Task<> runSave() override
     {
         QPointer<ChangePasswordDialog> guard(this);
+        QPointer<QWidget> window(this->window());
         const PasswordSaveAction action = m_action;
         const QString oldPassword = m_old.edit->text();
         const QString newPassword = m_new.edit->text();
@@ -378,15 +393,18 @@ protected:
         } catch (const std::exception&) {
             failure = kSomethingWrong;
         }
-        if (!guard)
+        const QString success = QStringLiteral("تم تغيير كلمة المرور بنجاح");
+        if (!guard) {
+            tellOverWindow(window, failure, success);
             co_return;
+        }
         if (failure) {
             m_errorText = failure;
             m_lastError = rejected;
             showErrorSnackBar(this, *failure);
             setStatus(SaveStatus::error);
         } else {
-            showSuccessSnackBar(this, QStringLiteral("تم تغيير كلمة المرور بنجاح"));
+            showSuccessSnackBar(this, success);
             setStatus(SaveStatus::success, QStringLiteral("تم تغيير كلمة المرور"));
         }
     }

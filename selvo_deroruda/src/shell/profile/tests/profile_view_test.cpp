@@ -313,6 +313,58 @@ TEST_F(ProfileViewTest, ChangePasswordShowsARefusalThenSavesBothPasswords)
     EXPECT_TRUE(shows(QStringLiteral("تم تغيير كلمة المرور")));
 }
 
+// A dialog closed with Escape while its save is on its way still tells over
+// the window how the save ended: a refusal is not lost with the dialog.
+TEST_F(ProfileViewTest, ADialogClosedWhileItSavesTellsHowItEnded)
+{
+    struct Case {
+        const char* what;
+        const char* opener;
+        QString typed;  // the password dialog's new password
+        std::optional<selvo::testing::Answer> answer;  // none: the stand-in's own
+        QString told;
+    } cases[] = {
+        {"refused name", "profileEditName", QStringLiteral("A"),
+         selvo::testing::Answer::json(422, {{"errors", {{{"field", "name"}, {"message", "The name is too short"}}}}}),
+         QStringLiteral("The name is too short")},
+        {"failed phone", "profileEditPhone", QStringLiteral("0550123456"),
+         selvo::testing::Answer::json(500, {{"message", "down"}}), QStringLiteral("حدث خطأ ما")},
+        {"refused password", "profileEditPassword", QStringLiteral("new-secret-1"),
+         selvo::testing::Answer::json(
+             422, {{"errors", {{{"field", "oldPassword"}, {"message", "The old password is incorrect"}}}}}),
+         QStringLiteral("The old password is incorrect")},
+        {"saved name", "profileEditName", QStringLiteral("Amina B"), std::nullopt,
+         QStringLiteral("تم تعديل الاسم بنجاح")},
+    };
+    showProfile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        advance(11000);  // the bar of the case before has gone
+        selvo::testing::AnswerGate gate;
+        if (c.answer) {
+            selvo::testing::Answer held = *c.answer;
+            held.held = gate.held();
+            server().script("PUT", "/users/auth", held, 1);
+        } else {
+            server().route("PUT", "/users/auth", gate.holdThenPass());
+        }
+        server().clearLog();
+        click(find<QToolButton>(QString::fromLatin1(c.opener)));
+        advance(400);
+        if (auto* field = find<QLineEdit>(QStringLiteral("profileDialogField"))) {
+            field->setText(c.typed);
+        } else {
+            find<QLineEdit>(QStringLiteral("oldPasswordField"))->setText(QStringLiteral("wrong-secret"));
+            find<QLineEdit>(QStringLiteral("newPasswordField"))->setText(c.typed);
+        }
+        click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+        ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/users/auth").empty(); }));
+        EXPECT_TRUE(escapeWhileOnItsWay([&] { return topRoute() == nullptr; }, [&] { gate.open(); },
+                                        [&] { return snackText().contains(c.told); }))
+            << snackText().toStdString();
+    }
+}
+
 TEST_F(ProfileViewTest, TopUpOpensTheWizardAndRefreshesTheUserWhenItCloses)
 {
     showProfile();
