@@ -17,6 +17,19 @@ QString saveFailureText(const std::exception_ptr& error, const QString& generic)
     return messagesOf(validationErrorFrom(error, generic)).join(QLatin1Char('\n'));
 }
 
+QString failureText(const std::exception_ptr& error, const QString& generic)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        if (e.kind() != HttpException::Kind::BadResponse)
+            return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return saveFailureText(error, generic);
+}
+
 SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage)
 {
     try {

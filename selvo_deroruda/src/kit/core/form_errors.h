@@ -18,5 +18,9 @@ namespace selvo::ui {
 
 // What a failed write shows: a 422's messages joined by line breaks, else `generic`.
 [[nodiscard]] QString saveFailureText(const std::exception_ptr& error, const QString& generic);
+// The same, but a request that got no answer says why in the transport's text
+// (set in the user's language); an answer's bare status line ("HTTP 500") or
+// another failure's English text gives `generic`.
+[[nodiscard]] QString failureText(const std::exception_ptr& error, const QString& generic);
 
 }  // namespace selvo::ui

@@ -155,6 +155,33 @@ TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
     }
 }
 
+// A failure's text: the server's messages, the transport's own (translated)
+// reason when no answer came, else the generic text, never a status line.
+TEST(FailureText, MessagesTransportReasonsOrTheGenericText)
+{
+    const QString generic = QStringLiteral("Something went wrong");
+    const auto thrown = [](auto error) { return std::make_exception_ptr(std::move(error)); };
+    HttpResponse down;
+    down.statusCode = 500;
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        QString shown;
+    } cases[] = {
+        {"422", thrown(unprocessable(R"({"errors":[{"message":"Slug is taken"},{"message":"Name is required"}]})")),
+         QStringLiteral("Slug is taken\nName is required")},
+        {"validation", thrown(SelvoValidationException({{"Phone is invalid", "regex", "phone"}})),
+         QStringLiteral("Phone is invalid")},
+        {"500", thrown(HttpException(HttpException::Kind::BadResponse, "HTTP 500", down)), generic},
+        {"no answer", thrown(HttpException(HttpException::Kind::Transport, "Pas de connexion internet")),
+         QStringLiteral("Pas de connexion internet")},
+        {"timed out", thrown(HttpException(HttpException::Kind::Timeout, "Délai dépassé")), QStringLiteral("Délai dépassé")},
+        {"any other", thrown(std::runtime_error("boom")), generic},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failureText(c.error, generic), c.shown) << c.name;
+}
+
 TEST_F(Forms, theDialogKeepsTheOldMessagesDuringARetryWhileThePanelClearsThem)
 {
     ManualSubmit submit;

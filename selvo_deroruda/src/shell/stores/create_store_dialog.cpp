@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/shell/stores/create_store_rules.h"
 #include "selvo_deroruda/src/shell/stores/logo_field.h"
@@ -21,6 +22,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -323,6 +325,8 @@ QCoro::Task<> ReraviriCreateStore::create()
                                                 {t.descriptionForMostBeautifulStoreOn(), t.comprehensiveOffersAndDiscounts()},
                                                 stores_settings::communityChatUrl());
     const QPointer<Navigation> navigation = Navigation::of(this);
+    QPointer<QWidget> window(this->window());
+    const QString generic = RootScope::textsOf(this).somethingWentWrong;
     std::optional<Store> created;
     std::optional<SelvoValidationException> failure;
     try {
@@ -330,14 +334,18 @@ QCoro::Task<> ReraviriCreateStore::create()
         created = co_await std::move(task);
     } catch (const SelvoValidationException& error) {
         failure = error;
-    } catch (const std::exception& error) {
-        failure = SelvoValidationException({SelvoViolation{.message = error.what()}});
+    } catch (const std::exception&) {
+        const QString text = failureText(std::current_exception(), generic);
+        failure = SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
     }
-    if (!guard)
+    Route* route = guard ? Route::of(this) : nullptr;
+    if (!guard || (route && route->isCompleted())) {
+        // Closed from outside meanwhile: the store still reaches the holder,
+        // a failure is told over the window.
+        if (failure && window)
+            showErrorSnackBar(window, joinedMessages(*failure));
         co_return;
-    Route* route = Route::of(this);
-    if (route && route->isCompleted())
-        co_return;  // closed from outside meanwhile: the store still reaches the holder
+    }
     if (created) {
         const QString location = QString::fromUtf8("/stores/") + QString::fromStdString(created->id);
         if (route)

@@ -141,7 +141,9 @@ TEST_F(CreateStoreTest, TheBlackSwatchAndAServerRejection)
     click(submit());
     ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("createStoreAlertBody"))->text()
                                      != QStringLiteral("The slug has already been taken"); }));
-    EXPECT_FALSE(find<QLabel>(QStringLiteral("createStoreAlertBody"))->text().isEmpty());
+    // Not the answer's bare status line.
+    EXPECT_EQ(find<QLabel>(QStringLiteral("createStoreAlertBody"))->text(),
+              QStringLiteral("Something went wrong, please try again."));
     EXPECT_EQ(slugHelp()->text(), QStringLiteral("The slug is the subdomain of your store"));
 }
 
@@ -182,6 +184,38 @@ TEST_F(CreateStoreTest, EscapeWhileCreatingClosesAndTheLateStoreStillArrives)
     advance(300);
     EXPECT_TRUE(navigation->gone.empty());
     EXPECT_EQ(StoresTestEnv::server().requests("POST", "/stores").size(), 1u);
+}
+
+// A create refused or failed after Escape closed the dialog is told over the
+// window: the merchant would otherwise wait for a store that never comes.
+TEST_F(CreateStoreTest, EscapeWhileCreatingStillTellsAFailure)
+{
+    struct Case {
+        const char* what;
+        Answer answer;
+        QString told;
+    } cases[] = {
+        {"refused", Answer::json(422, {{"errors", {{{"field", "slug"}, {"message", "The slug has already been taken"}}}}}),
+         QStringLiteral("The slug has already been taken")},
+        {"server down", Answer::json(500, {{"message", "down"}}), QStringLiteral("Something went wrong, please try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        advance(11000);  // the bar of the case before has gone
+        selvo::testing::AnswerGate gate;
+        Answer held = c.answer;
+        held.held = gate.held();
+        StoresTestEnv::server().script("POST", "/stores", held, 1);
+        StoresTestEnv::server().clearLog();
+        openDialog();
+        fill(QStringLiteral("Tard"), QStringLiteral("tard"));
+        click(submit());
+        ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("POST", "/stores").empty(); }));
+        EXPECT_TRUE(escapeWhileOnItsWay([&] { return topRoute() == nullptr; }, [&] { gate.open(); },
+                                        [&] { return snackText().contains(c.told); }))
+            << snackText().toStdString();
+        EXPECT_TRUE(navigation->gone.empty());
+    }
 }
 
 // The logo circle is a Tab stop that Space opens. Create pressed while the
