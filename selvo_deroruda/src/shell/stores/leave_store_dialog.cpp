@@ -2,13 +2,18 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
 
 namespace selvo::ui {
 
@@ -32,9 +37,24 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
     options.showCancelButton = true;
     const std::string userId = member.userId;
     const bool reload = dialog.reloadStores;
-    options.onSubmit = [calls, stores, userId, storeId, reload]() -> QCoro::Task<std::any> {
-        auto task = calls->removeMember(QString::fromStdString(userId), storeId);
-        co_await std::move(task);
+    // The dialog, once made: closed while the removal runs, the window tells a failure.
+    auto form = std::make_shared<QPointer<FormDialog>>();
+    QPointer<QWidget> window(context->window());
+    const QString generic = RootScope::textsOf(context).somethingWentWrong;
+    options.onSubmit = [calls, stores, userId, storeId, reload, form, window, generic]() -> QCoro::Task<std::any> {
+        std::exception_ptr failure;
+        try {
+            auto task = calls->removeMember(QString::fromStdString(userId), storeId);
+            co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            const Route* route = *form ? Route::of(*form) : nullptr;
+            if (window && (!*form || (route && route->isCompleted())))
+                showErrorSnackBar(window, failureText(failure, generic));
+            std::rethrow_exception(failure);
+        }
         if (!stores)
             co_return std::any(true);
         // Only the store the member left loses them; after a switch the
@@ -53,9 +73,10 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
             stores->add(reraviri_stores_event::Reload{});
         co_return std::any(true);
     };
-    auto* form = new FormDialog(std::move(options));
-    form->setObjectName(dialog.objectName);
-    openFormDialog(context, form);
+    auto* made = new FormDialog(std::move(options));
+    made->setObjectName(dialog.objectName);
+    *form = made;
+    openFormDialog(context, made);
 }
 
 void showLeaveStoreDialog(QWidget* context, const StoreMember& member, const QString& storeId)

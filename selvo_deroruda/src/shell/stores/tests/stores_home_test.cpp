@@ -90,6 +90,29 @@ public:
                 all += label->text() + QLatin1Char('\n');
         return all;
     }
+    // The row of the store in the painted list, -1 when it is not there.
+    static int rowOf(const StoreListView* list, const std::string& id)
+    {
+        for (std::size_t i = 0; i < list->rows().size(); ++i)
+            if (list->rows()[i].store.id == id)
+                return int(i);
+        return -1;
+    }
+    // Chooses "Leave store" in the menu of the store's card.
+    void chooseLeave(ReraviriStores* home, const std::string& id)
+    {
+        StoreListView* list = home->storeList();
+        ASSERT_GE(rowOf(list, id), 0);
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->partRect(rowOf(list, id), StoreListView::Part::menu).center());
+        settle();
+        auto* menu = home->findChild<QMenu*>(QStringLiteral("storeCardMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Leave store"));
+        menu->actions()[0]->trigger();
+        settle();
+        ASSERT_NE(find<QWidget>(QStringLiteral("leaveStoreDialog")), nullptr);
+    }
     void emptyAccount()
     {
         StoresTestEnv::server().script("GET", "/stores", Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}, {"perPage", 20}, {"currentPage", 1}, {"lastPage", 1}}}}));
@@ -711,29 +734,38 @@ TEST_F(StoresHomeTest, LeavingAStoreFromItsCardTakesItOffTheList)
     auto* home = openHome();
     waitLoaded();
     StoreListView* list = home->storeList();
-    const auto rowOf = [&](const std::string& id) {
-        for (std::size_t i = 0; i < list->rows().size(); ++i)
-            if (list->rows()[i].store.id == id)
-                return int(i);
-        return -1;
-    };
-    ASSERT_GE(rowOf("s2"), 0);
-    QTest::mouseClick(list, Qt::LeftButton, {}, list->partRect(rowOf("s2"), StoreListView::Part::menu).center());
-    settle();
-    auto* menu = home->findChild<QMenu*>(QStringLiteral("storeCardMenu"));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Leave store"));
-    menu->actions()[0]->trigger();
-    settle();
-    ASSERT_NE(find<QWidget>(QStringLiteral("leaveStoreDialog")), nullptr);
+    chooseLeave(home, "s2");
+    if (HasFatalFailure())
+        return;
     click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
     ASSERT_TRUE(waitFor([&] {
-        return stores->state().status == ReraviriStoresStatus::loaded && rowOf("s2") < 0
+        return stores->state().status == ReraviriStoresStatus::loaded && rowOf(list, "s2") < 0
                && find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr;
     }));
     EXPECT_EQ(StoresTestEnv::server().requests("DELETE", "/stores/s2/members/u1").size(), 1u);
-    EXPECT_EQ(rowOf("s1"), 0);
+    EXPECT_EQ(rowOf(list, "s1"), 0);
+}
+
+// Leaving refused after Escape closed the dialog is told over the window; the
+// store stays on the list.
+TEST_F(StoresHomeTest, ALeaveRefusedAfterItsDialogClosedIsTold)
+{
+    auto* home = openHome();
+    waitLoaded();
+    selvo::testing::AnswerGate gate;
+    Answer refused = Answer::json(422, {{"errors", {{{"message", "The owner cannot leave the store"}}}}});
+    refused.held = gate.held();
+    StoresTestEnv::server().script("DELETE", "/stores/s2/members/u1", refused, 1);
+    chooseLeave(home, "s2");
+    if (HasFatalFailure())
+        return;
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("DELETE", "/stores/s2/members/u1").empty(); }));
+    EXPECT_TRUE(escapeWhileOnItsWay([&] { return find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr; },
+                                    [&] { gate.open(); },
+                                    [&] { return snackText().contains(QStringLiteral("The owner cannot leave the store")); }))
+        << snackText().toStdString();
+    EXPECT_GE(rowOf(home->storeList(), "s2"), 0);
 }
 
 }  // namespace
