@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/shell/feedback/feedback_rules.h"
+#include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -375,6 +376,9 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
         co_return;
     const QString name = QStringLiteral("edited_") + feedback::lastPathPart(url);
     const std::optional<QString> folder = QStringLiteral("feedback_attachments");
+    // A send pressed meanwhile waits for the edited picture's address.
+    QPointer<FieldWork> work(new FieldWork(this));
+    work->start();
     std::optional<QString> stored;
     std::optional<QString> failure;
     try {
@@ -386,16 +390,25 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
     if (!guard)
         co_return;
     if (failure || !stored) {
-        showErrorSnackBar(this, QStringLiteral("فشل في تحميل الصورة المعدلة: ") + failure.value_or(QString()));
+        const QString text = QStringLiteral("فشل في تحميل الصورة المعدلة: ") + failure.value_or(QString());
+        showErrorSnackBar(this, text);
+        if (work) {
+            work->end(text);
+            work->deleteLater();
+        }
         co_return;
     }
     // the list may have changed meanwhile: replace the same address where it now is
     const int at = m_attachments.indexOf(url);
-    if (at < 0)
-        co_return;
-    m_attachments[at] = *stored;
-    rebuild();
-    showSuccessSnackBar(this, QStringLiteral("تم تعديل وتحميل الصورة بنجاح"));
+    if (at >= 0) {
+        m_attachments[at] = *stored;
+        rebuild();
+        showSuccessSnackBar(this, QStringLiteral("تم تعديل وتحميل الصورة بنجاح"));
+    }
+    if (work) {
+        work->end();
+        work->deleteLater();
+    }
 }
 
 }  // namespace selvo::ui

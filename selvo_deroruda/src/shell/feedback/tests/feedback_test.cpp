@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 
 #include <QEvent>
@@ -270,6 +271,33 @@ TEST_F(FeedbackForm, EditsReplaceTheScreenshotAndAttachmentsInPlace)
     EXPECT_EQ(body["attachments"].size(), 2u);
     EXPECT_EQ(body["metadata"]["has_screenshot"], false);
     EXPECT_EQ(body["metadata"]["attachment_count"], 2);
+}
+
+// Send pressed while an edited picture is still being stored waits for it and
+// sends the edited picture's address, not the one it replaces.
+TEST_F(FeedbackForm, SendDuringAnEditedPicturesUploadWaitsForItsAddress)
+{
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    picks = {{QStringLiteral("a.png"), QStringLiteral("feedback_attachments/a.png")}};
+    click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
+    ASSERT_EQ(form->attachments().size(), 1);
+    selvo::testing::AnswerGate gate;
+    Answer stored = Answer::json(200, {{"url", "http://files.test/edited_a.png"}});
+    stored.held = gate.held();
+    server->script("POST", "/services/storage/upload", stored, 1);
+    editor->answers.push_back(ui::testing::smallPngBytes(Qt::green));
+    click(form->findChild<QToolButton*>(QStringLiteral("feedbackAttachmentEdit")));
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/services/storage/upload").empty(); }));
+    form->description()->setPlainText(QStringLiteral("The edited picture shows the fault"));
+    submit();
+    selvo::testing::spinEventLoop(300);
+    EXPECT_TRUE(server->requests("POST", "/feedbacks").empty());
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/feedbacks").empty(); }));
+    const auto body = sentFeedback();
+    ASSERT_EQ(body["attachments"].size(), 2u);
+    EXPECT_EQ(body["attachments"][1], "http://files.test/edited_a.png");
 }
 
 TEST_F(FeedbackForm, WithoutAWrapperAboveTheHelperFails)
