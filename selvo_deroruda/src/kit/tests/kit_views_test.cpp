@@ -526,6 +526,26 @@ TEST_F(KitViews, alertCardWithoutTitleShowsOnlyItsOtherParts)
     EXPECT_TRUE(card.hasTitle());
 }
 
+// A card made with a title shows it inside the card: the title opened as a
+// window of its own for a moment, and the window the merchant typed in lost
+// its activation and the focus with it.
+TEST_F(KitViews, anAlertCardMadeWithATitleKeepsTheFocusWhereItIs)
+{
+    auto* edit = new QLineEdit(window.get());
+    edit->show();
+    window->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return edit->hasFocus(); }, 3000));
+    auto* card = new AlertCard({.icon = icons::error(), .color = QColor(Qt::red), .title = QStringLiteral("Refused")},
+                               window.get());
+    card->show();
+    settle();
+    EXPECT_EQ(QApplication::topLevelWidgets(), QWidgetList{window.get()});
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(card->title(), QStringLiteral("Refused"));
+}
+
 TEST_F(KitViews, wizardPartsShowWhatTheirOptionsSay)
 {
     EXPECT_EQ(AiPriceBadge(12.6, "DZD").priceText(), QStringLiteral("13"));

@@ -17,10 +17,11 @@ AlertCard::AlertCard(Options options, QWidget* parent) : QWidget(parent), m_opti
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(16);
-    row->addWidget(new GlyphView(m_options.icon, m_options.color, 24), 0, Qt::AlignVCenter);
+    row->addWidget(new GlyphView(m_options.icon, m_options.color, 24, this), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new QLabel(m_options.title);
+    // Made inside the card: shown without a parent it would open as a window.
+    m_title = new QLabel(m_options.title, this);
     m_title->setObjectName(QStringLiteral("alertCardTitle"));
     m_title->setWordWrap(true);
     m_title->setFont(RootScope::themeOf(nullptr).text.labelLarge.font());

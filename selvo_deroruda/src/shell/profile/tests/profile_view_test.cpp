@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "testing/stand_in/answer_gate.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +364,55 @@ TEST_F(ProfileViewTest, ADialogClosedWhileItSavesTellsHowItEnded)
                                         [&] { return snackText().contains(c.told); }))
             << snackText().toStdString();
     }
+}
+
+// From the keys: Space on a row's edit button opens its dialog with the cursor
+// in the field, Enter saves, Escape closes and the focus is back on the
+// button, the one the page built anew from the saved user.
+TEST_F(ProfileViewTest, TheEditDialogsTakeTheKeys)
+{
+    showProfile();
+    server().clearLog();
+    auto* edit = find<QToolButton>(QStringLiteral("profileEditName"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(edit, Qt::Key_Space);
+    advance(400);
+    auto* field = find<QLineEdit>(QStringLiteral("profileDialogField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Amina K"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("profileDialogSuccess")) != nullptr; }));
+    EXPECT_EQ(server().requests("PUT", "/users/auth").size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == QStringLiteral("Amina K"); }));
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    // The green card and the page built anew behind leave the cursor where it is.
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("profileEditName"));
+
+    // The password dialog: Tab walks the old password, the new one, Cancel, Save.
+    auto* password = find<QToolButton>(QStringLiteral("profileEditPassword"));
+    password->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(password, Qt::Key_Space);
+    advance(400);
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("oldPasswordField"), QStringLiteral("newPasswordField"),
+                                   QStringLiteral("profileDialogCancel"), QStringLiteral("profileDialogSave")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), password);
 }
 
 TEST_F(ProfileViewTest, TopUpOpensTheWizardAndRefreshesTheUserWhenItCloses)
