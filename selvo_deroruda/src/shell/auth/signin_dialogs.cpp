@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -189,9 +190,12 @@ QCoro::Task<> SigninForm::resetPassword()
             QPointer<QWidget> view = context;
             if (address.isEmpty() || !field)
                 co_return std::any();
+            // Ended by the answer, a refusal too: it would turn on for 30 s over the dialog.
+            std::optional<LoadingSnackBar> loading;
             if (view)
-                showLoadingSnackBar(view, loadingText);
-            co_await calls->sendResetPasswordEmail(address);
+                loading.emplace(view, loadingText);
+            auto sending = calls->sendResetPasswordEmail(address);
+            co_await std::move(sending);
             co_return std::any(true);
         },
         .showCancelButton = true,

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_forms.h"
 #include "selvo_deroruda/src/shell/auth/auth_validators.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include "selvo/core/http_client.h"
 #include "selvo/selvo.h"
@@ -324,6 +325,31 @@ TEST_F(SigninView, ResetDialogSendsTheAddressAndConfirms)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].queryValues("email"), std::vector<std::string>{"demo@selvo.dz"});
     EXPECT_TRUE(showsText(QStringLiteral("تم إرسال رسالة إلى بريدك الإلكتروني")));
+}
+
+// The reset's loading bar ends with the answer: a refusal shows in the dialog
+// with no "Reset Password" bar still turning for half a minute over it.
+TEST_F(SigninView, TheResetsLoadingBarEndsWithItsAnswer)
+{
+    openScope();
+    showAuth(AuthForm::signin);
+    type(QStringLiteral("signinEmail"), QStringLiteral("demo@selvo.dz"));
+    selvo::testing::AnswerGate gate;
+    selvo::testing::Answer refused = selvo::testing::Answer::json(
+        422, {{"errors", nlohmann::ordered_json::array({{{"message", "Too many resets, try later"}}})}});
+    refused.held = gate.held();
+    authServer().script("POST", "/users/auth/reset-password", refused, 1);
+    click(find<QPushButton>(QStringLiteral("resetPasswordButton")));
+    advance(300);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([] { return !authServer().requests("POST", "/users/auth/reset-password").empty(); }));
+    advance(300);
+    EXPECT_EQ(snackText(), QStringLiteral("Reset Password"));
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return showsText(QStringLiteral("Too many resets, try later")); }));
+    advance(600);  // the bar's exit, far from its 30 s
+    EXPECT_FALSE(snackText().contains(QStringLiteral("Reset Password"))) << snackText().toStdString();
+    EXPECT_NE(find<QWidget>(QStringLiteral("resetDialog")), nullptr);
 }
 
 }  // namespace
