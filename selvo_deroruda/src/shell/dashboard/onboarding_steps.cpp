@@ -232,11 +232,12 @@ void QuickActionCard::mouseReleaseEvent(QMouseEvent* event)
 
 BrandingStepContent::BrandingStepContent(Store store, QWidget* parent)
     : QWidget(parent)
-    , m_store(std::move(store))
+    , m_store(latestStore(parent, store))  // a logo saved on an earlier visit of the step shows
 {
     setObjectName(QStringLiteral("brandingStep"));
     if (m_store.logoUrl && !m_store.logoUrl->empty())
         m_logoUrl = QString::fromStdString(*m_store.logoUrl);
+    m_storedLogo = m_logoUrl ? std::optional<std::string>(m_logoUrl->toStdString()) : std::nullopt;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 24, 0, 0);
     ImageFieldOptions logo;
@@ -280,10 +281,11 @@ void BrandingStepContent::setSaving(bool saving)
 QCoro::Task<> BrandingStepContent::saveImages()
 {
     const std::optional<std::string> logo = m_logoUrl ? std::optional<std::string>(m_logoUrl->toStdString()) : std::nullopt;
-    const std::optional<std::string> opened =
-        m_store.logoUrl && !m_store.logoUrl->empty() ? m_store.logoUrl : std::optional<std::string>();
-    if (logo == opened)
+    // Compared with what the store holds now, not with the logo the step opened
+    // with: a logo put back after another one was saved is saved too.
+    if (m_storedLogo && *m_storedLogo == logo)
         co_return;
+    m_storedLogo = logo;
     QPointer<BrandingStepContent> guard(this);
     setSaving(true);
     StoreUpdate update;
@@ -302,8 +304,10 @@ QCoro::Task<> BrandingStepContent::saveImages()
     }
     if (!guard)
         co_return;
-    if (failed)
+    if (failed) {
+        m_storedLogo.reset();  // unknown: the next choice is sent whatever it is
         showErrorSnackBar(guard, error);
+    }
     guard->setSaving(false);
 }
 

@@ -55,8 +55,8 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The branding step: the logo slot; a new or removed logo is saved at once
-// unless it is the logo the store had when the panel opened.
+// The branding step: the logo slot, showing the holder's copy of the store; a
+// new or removed logo is saved at once unless the store holds it already.
 class BrandingStepContent final : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +70,9 @@ private:
 
     Store m_store;
     std::optional<QString> m_logoUrl;
+    // The logo the store holds as far as the step knows (the last one sent);
+    // unknown after a failed save.
+    std::optional<std::optional<std::string>> m_storedLogo;
     int m_saving = 0;
     ImagePickerAndUploader* m_slot;
     QProgressBar* m_progress;

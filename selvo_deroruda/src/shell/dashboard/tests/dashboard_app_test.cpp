@@ -231,7 +231,7 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     EXPECT_EQ(buttonOf(view, "onboardingBack"), nullptr);
     EXPECT_EQ(frame->onboardingRoute()->options().barrierDismissible, false);
 
-    // Branding: removing sends the null logo; the panel's original URL again sends nothing.
+    // Branding: removing sends the null logo; the logo the store holds again sends nothing.
     auto* slot = view->findChild<ImagePickerAndUploader*>();
     ASSERT_NE(slot, nullptr);
     slot->cubit()->remove();
@@ -240,9 +240,27 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     slot->cubit()->setUploaded({"https://cdn.example/logo-2.png"});
     ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 2; }));
     EXPECT_EQ(putsOf("s1")[1].json(), ordered_json({{"logoUrl", "https://cdn.example/logo-2.png"}}));
-    slot->cubit()->setUploaded({"https://cdn.example/logo-1.png"});
+    slot->cubit()->setUploaded({"https://cdn.example/logo-2.png"});
     pause(300);
     EXPECT_EQ(putsOf("s1").size(), 2u);
+    // Back on the step after the next one, it shows the logo saved, not the one it opened with.
+    ASSERT_TRUE(waitUntil([] {
+        const Store* s1 = storesBloc().state().storeById("s1");
+        return s1 && s1->logoUrl == std::optional<std::string>("https://cdn.example/logo-2.png");
+    }));
+    click(buttonOf(view, "onboardingNext"));
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() != OnboardingStep::branding; }));
+    click(buttonOf(view, "onboardingBack"));
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == OnboardingStep::branding && view->content(); }));
+    slot = view->content()->findChild<ImagePickerAndUploader*>();
+    ASSERT_NE(slot, nullptr);
+    const auto* shown = std::get_if<UploaderUploadedState>(&slot->cubit()->state());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->urls, QStringList{"https://cdn.example/logo-2.png"});
+    // The logo it opened with, chosen back, is saved.
+    slot->cubit()->setUploaded({"https://cdn.example/logo-1.png"});
+    ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 3; }));
+    EXPECT_EQ(putsOf("s1")[2].json(), ordered_json({{"logoUrl", "https://cdn.example/logo-1.png"}}));
 
     // Through the steps; the delivery step lists the eight cards in order.
     for (int step = 2; step <= 6; ++step) {
