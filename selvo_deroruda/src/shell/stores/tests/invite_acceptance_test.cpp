@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace selvo::ui::testing {
 namespace {
@@ -141,17 +143,24 @@ TEST_F(InviteViewTest, AMissingInvitationOffersRetryAndDeclineSendsNothing)
         }
 }
 
+// Accepted from the keys and refused: the screen stays, and the focus is back
+// on Accept, built anew with the screen.
 TEST_F(InviteViewTest, ARefusedAcceptKeepsTheScreen)
 {
     StoresTestEnv::server().script(
         "POST", "/stores/s3/invites/inv1/accept",
         selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Token mismatch"}}})}}), 1);
     auto* view = openInvite(QStringLiteral("inv1"), QStringLiteral("demo-invite-token"));
-    click(button("invitationAccept"));
+    button("invitationAccept")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("invitationAccept"), Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return !view->isAccepting(); }));
     settle();
     EXPECT_TRUE(navigation->gone.empty());
     EXPECT_TRUE(button("invitationAccept")->isEnabled());
+    EXPECT_TRUE(snackText().contains(QStringLiteral("Token mismatch"))) << snackText().toStdString();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("invitationAccept"));
+    EXPECT_TRUE(QApplication::focusWidget()->isVisible());
 }
 
 TEST_F(InviteViewTest, GalleryInvitationPictures)
