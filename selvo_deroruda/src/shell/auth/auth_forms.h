@@ -25,6 +25,7 @@ class AuthTextField;
 class BrowserAuthSession;
 class BusyButton;
 class ClockTimer;
+class LoadingSnackBar;
 class PasskeyIconButton;
 class SwitchTile;
 class SocialIconButton;
@@ -94,6 +95,7 @@ class SignupForm final : public QWidget {
     Q_OBJECT
 public:
     SignupForm(AuthBloc* bloc, QWidget* parent);
+    ~SignupForm() override;
 
     void submit();
     [[nodiscard]] std::optional<bool> termsAccepted() const { return m_accepted; }
@@ -117,6 +119,9 @@ private:
     SwitchTile* m_terms;
     BusyButton* m_signup;
     std::optional<bool> m_accepted = true;
+    // The sign-up's loading bar, ended once the holder's answer came.
+    std::unique_ptr<LoadingSnackBar> m_sending;
+    bool m_sendingSeen = false;  // the holder took the sign-up (a loading state came)
 };
 
 // Whether the sign-up asks for a referral code first: the configuration's

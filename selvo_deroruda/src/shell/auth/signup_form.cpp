@@ -5,6 +5,7 @@
 
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/switch_tile.h"
 
@@ -111,9 +112,15 @@ void SignupForm::retranslate()
     m_signup->setText(t.app().auth().signUp());
 }
 
+SignupForm::~SignupForm() = default;
+
 void SignupForm::render(const AuthStatePtr& state)
 {
     const bool busy = state->isLoading();
+    if (m_sending && busy)
+        m_sendingSeen = true;
+    else if (m_sending && m_sendingSeen)
+        m_sending.reset();  // answered: what it says shows at once
     m_error->render(*state);
     const auto& exception = state->exception();
     auto fieldMessage = [&](std::string_view field) -> std::optional<QString> {
@@ -175,7 +182,8 @@ void SignupForm::send(std::optional<QString> referral)
 {
     if (!m_bloc)
         return;
-    showLoadingSnackBar(this, i18n::translationsOf(this).app().auth().signUp());
+    m_sending = std::make_unique<LoadingSnackBar>(this, i18n::translationsOf(this).app().auth().signUp());
+    m_sendingSeen = false;
     const QString phone = m_phone->text();
     m_bloc->add(AuthSignup{referral.value_or(QString()), m_name->text(), m_email->text(),
                            phone.isEmpty() ? std::nullopt : std::optional<QString>(phone), m_password->text()});

@@ -100,6 +100,9 @@ TEST_F(SignupView, ServerRejectionShowsUnderTheNamedField)
     settle();
     EXPECT_EQ(find<QLabel>(QStringLiteral("signupEmailMessage"))->text(), QStringLiteral("The email has already been taken"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("authErrorText"))->text(), QStringLiteral("The email has already been taken"));
+    // The sign-up's loading bar ended with the refusal, not 30 s later.
+    advance(600);
+    EXPECT_NE(snackText(), QStringLiteral("Sign Up"));
 }
 
 TEST(ReferralPopupTest, NeedsTheConfigurationFlag)
