@@ -37,6 +37,11 @@ const auto& browserTexts(const QObject* object)
     return storesTexts(object).app().media().browser();
 }
 
+const auto& editedTexts(const QObject* object)
+{
+    return storesTexts(object).app().media().editedImage();
+}
+
 // Ends an upload run when it goes out of scope, unless the session is gone.
 struct PickerRunScope {
     QPointer<MediaPickerSession> session;
@@ -402,14 +407,14 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     if (!record) {
         // The original stays: it is replaced only once its successor is stored.
         if (m_context)
-            showErrorSnackBar(m_context, QStringLiteral("Failed to save edited image: ") + media::failureText(failure));
+            showErrorSnackBar(m_context, editedTexts(this).failedToSaveEditedImage(media::failureText(failure)));
         co_return;
     }
     if (!replace) {
         m_uploaded.push_back(*record);
         select(*record);
         if (m_context)
-            showSuccessSnackBar(m_context, QStringLiteral("Edited copy uploaded successfully"));
+            showSuccessSnackBar(m_context, editedTexts(this).editedCopyUploadedSuccessfully());
         co_return;
     }
     if (record->path != file.path) {
@@ -424,8 +429,7 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
         if (!guard)
             co_return;
         if (removeFailure && m_context)
-            showErrorSnackBar(m_context, QStringLiteral("Failed to delete ") + name + QStringLiteral(": ") +
-                                             media::failureText(removeFailure));
+            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, media::failureText(removeFailure)));
     }
     const FileObject replacement = *record;
     auto replaceIn = [&file, &replacement](std::vector<FileObject>& list) {
@@ -436,7 +440,7 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     replaceIn(m_uploaded);
     replaceIn(*m_selection);
     if (m_context)
-        showSuccessSnackBar(m_context, QStringLiteral("Image replaced successfully"));
+        showSuccessSnackBar(m_context, editedTexts(this).imageReplacedSuccessfully());
 }
 
 }  // namespace selvo::ui

@@ -499,7 +499,8 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
     }
 }
 
-// A failed upload and the question after an edit speak the window's language.
+// A failed upload, the question after an edit and what the edit's save says
+// speak the window's language.
 TEST_F(MediaPicker, FailuresAndTheEditQuestionInTheWindowsLanguage)
 {
     struct Case {
@@ -507,12 +508,16 @@ TEST_F(MediaPicker, FailuresAndTheEditQuestionInTheWindowsLanguage)
         const char* failed;
         QStringList buttons;
         const char* question;
+        const char* copied;
+        const char* replaced;
     };
     const Case cases[] = {
-        {Language::ar, "فشل رفع bad.png: ", {"تجاهل التعديلات", "حفظ كنسخة", "استبدال الأصل"}, "كيف تريد حفظ الصورة المعدّلة؟"},
+        {Language::ar, "فشل رفع bad.png: ", {"تجاهل التعديلات", "حفظ كنسخة", "استبدال الأصل"}, "كيف تريد حفظ الصورة المعدّلة؟",
+         "تم رفع النسخة المعدّلة بنجاح", "تم استبدال الصورة بنجاح"},
         {Language::fr, "Échec du téléversement de bad.png : ",
          {"Abandonner les modifications", "Enregistrer une copie", "Remplacer l’original"},
-         "Comment voulez-vous enregistrer l’image modifiée ?"},
+         "Comment voulez-vous enregistrer l’image modifiée ?", "Copie modifiée téléversée avec succès",
+         "Image remplacée avec succès"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failed);
@@ -548,6 +553,19 @@ TEST_F(MediaPicker, FailuresAndTheEditQuestionInTheWindowsLanguage)
         EXPECT_TRUE(shown(QString::fromUtf8(c.question)));
         click(find<QPushButton>(QStringLiteral("mediaSaveChangesDialog-button-0")));
         ASSERT_TRUE(waitUntil([&] { return editing.isReady(); }));
+        // Saved as a copy, then replacing the original.
+        for (const auto& [button, told] : {std::pair{1, c.copied}, std::pair{2, c.replaced}}) {
+            advance(5000);  // the bar before has gone
+            editor->answers.push_back(smallPngBytes(Qt::blue));
+            auto saving = session->editImage(session->uploadedFiles()[0]);
+            ASSERT_TRUE(waitUntil([&] {
+                return find<QPushButton>(QStringLiteral("mediaSaveChangesDialog-button-%1").arg(button));
+            }));
+            click(find<QPushButton>(QStringLiteral("mediaSaveChangesDialog-button-%1").arg(button)));
+            ASSERT_TRUE(waitUntil([&] { return saving.isReady(); }));
+            EXPECT_TRUE(waitUntil([&] { return snackText().contains(QString::fromUtf8(told)); }))
+                << snackText().toStdString();
+        }
         click(find<QPushButton>("mediaPickerCancel"));
         finish();
     }
