@@ -128,6 +128,8 @@ MediaPickerDialog::MediaPickerDialog(QString folder, MediaPickerOptions options,
     m_save = new QPushButton(this);
     m_save->setObjectName(QStringLiteral("mediaPickerSave"));
     m_save->setProperty("variant", QStringLiteral("filled"));
+    // Enter saves, not the upload tab's own Upload (filled too).
+    markMainAction(m_save);
     bar->addWidget(m_save);
     column->addLayout(bar);
 

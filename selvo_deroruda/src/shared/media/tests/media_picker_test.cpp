@@ -17,6 +17,7 @@
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -92,15 +93,15 @@ public:
         outcome.reset();
     }
     // Opens the picker; the test ends it through its buttons.
-    MediaPickerDialog* openPicker(QString folder, MediaPickerOptions options = {})
+    MediaPickerDialog* openPicker(QString folder, MediaPickerOptions options = {}, QWidget* from = nullptr)
     {
-        task = run(std::move(folder), std::move(options));
+        task = run(std::move(folder), std::move(options), from ? from : window.get());
         advance(400);
         return find<MediaPickerDialog>("mediaPicker");
     }
-    QCoro::Task<> run(QString folder, MediaPickerOptions options)
+    QCoro::Task<> run(QString folder, MediaPickerOptions options, QWidget* from)
     {
-        outcome = co_await showMediaPicker(window.get(), std::move(folder), std::move(options));
+        outcome = co_await showMediaPicker(from, std::move(folder), std::move(options));
         finished = true;
     }
     void finish()
@@ -178,6 +179,41 @@ TEST_F(MediaPicker, OpensAsDialogOrSheetByWindowSizeOnUploadFile)
         ASSERT_TRUE(outcome.has_value());
         EXPECT_FALSE(outcome->has_value());
     }
+}
+
+// From the keys: Escape closes the picker with nothing, Enter saves what was
+// uploaded (Save is the picker's main action, beside the tab's own Upload);
+// each time the focus is back on the control it was opened from.
+TEST_F(MediaPicker, EscapeAndEnterEndItAndTheFocusComesBack)
+{
+    auto* opener = new QPushButton(QStringLiteral("Choose"), window.get());
+    opener->show();
+    window->activateWindow();
+    click(opener);  // where the merchant was
+    ASSERT_TRUE(waitUntil([&] { return opener->hasFocus(); }));
+    const auto key = [&](Qt::Key pressed) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), pressed);
+    };
+
+    ASSERT_NE(openPicker(QStringLiteral("uploads"), {}, opener), nullptr);
+    key(Qt::Key_Escape);
+    finish();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->has_value());
+    EXPECT_TRUE(opener->hasFocus());
+
+    finished = false;
+    chooser->answers.push_back(std::vector<ChosenFile>{{"photo.png", 10, smallPngBytes(Qt::red), {}}});
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"), {}, opener);
+    ASSERT_NE(picker, nullptr);
+    selvo::testing::runTask(picker->session()->chooseAndUpload());
+    settle();
+    ASSERT_TRUE(find<QPushButton>("mediaPickerSave")->isEnabled());
+    key(Qt::Key_Return);
+    finish();
+    ASSERT_TRUE(outcome.has_value() && outcome->has_value());
+    EXPECT_EQ(names(**outcome), QStringList{"photo.png"});
+    EXPECT_TRUE(opener->hasFocus());
 }
 
 // Four chosen files, the third refused: the others are stored and selected in
