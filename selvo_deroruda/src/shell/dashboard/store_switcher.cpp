@@ -55,6 +55,22 @@ QString pictureOf(const Store& store)
     return url ? QString::fromStdString(*url) : QString();
 }
 
+// What the switcher shows of a store: a change of it repaints.
+QString shownKey(const Store& store)
+{
+    return QString::fromStdString(store.id + "|" + store.name + "|" + store.slug + "|") + pictureOf(store)
+           + (store.verifiedAt ? QStringLiteral("|v") : QString());
+}
+
+// What the menu lists: the stores, or none yet.
+QString listKey(const ReraviriStoresState& state)
+{
+    QStringList keys;
+    for (const Store& store : state.stores)
+        keys << shownKey(store);
+    return keys.join(QLatin1Char('\n'));
+}
+
 QString currentPattern(const QObject* context)
 {
     if (auto* router = qobject_cast<Router*>(Navigation::of(context)))
@@ -271,10 +287,14 @@ void StoreSwitcher::render()
     const Store* store = stores && stores->state().store ? &*stores->state().store : nullptr;
     QString key = QStringLiteral("none");
     if (store && !store->id.empty())
-        key = QString::fromStdString(store->id + "|" + store->name + "|" + store->slug + "|")
-            + pictureOf(*store) + (store->verifiedAt ? QStringLiteral("|v") : QString());
-    if (key == m_shownKey && m_menu)
+        key = shownKey(*store);
+    if (key == m_shownKey && m_menu) {
+        // The other stores changed under the open menu (one joined or left, a
+        // list loaded): it lists them as they are now.
+        if (m_controller->isOpen() && stores && listKey(stores->state()) != m_listedKey)
+            rebuildMenu();
         return;
+    }
     m_shownKey = key;
     const bool wasOpen = m_controller->isOpen();
     m_controller->close();
@@ -357,6 +377,7 @@ void StoreSwitcher::rebuildMenu()
     if (!stores || !stores->state().store)
         return;
     const auto& state = stores->state();
+    m_listedKey = listKey(state);
     m_panel->setMinimumWidth(300);
     if (state.stores.empty()) {
         auto* loading = new QLabel(dashboardText(this, DashboardText::loading), m_panel);

@@ -38,6 +38,7 @@ private:
     Menu* m_menu = nullptr;
     QWidget* m_panel = nullptr;
     QString m_shownKey;
+    QString m_listedKey;  // the stores the open menu lists
     bool m_connected = false;
 };
 

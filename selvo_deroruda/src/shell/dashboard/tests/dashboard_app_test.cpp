@@ -756,6 +756,36 @@ TEST_F(AppFixture, DashboardSwitcherFollowsItsStoreWhileItsMenuShows)
     }
 }
 
+// The user's stores changing while the switcher's menu is open (one joined,
+// one left elsewhere): the open menu lists them as they are now, not as they
+// were when it opened.
+TEST_F(AppFixture, DashboardSwitcherMenuFollowsTheStoresWhileOpen)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) { s["metadata"] = {{"onboardingPassed", true}}; });
+    resizeTo(1280);
+    ASSERT_TRUE(storeFoundIn(openStore("/stores/s1/orders", "s1")));
+    auto* switcher = visible<StoreSwitcher>("storeSwitcher");
+    ASSERT_NE(switcher, nullptr);
+    tap(visible<NavigationSidebarItem>("storeSwitcherAnchor"));
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("switcherStore-s2") != nullptr; }));
+    putMemberStore("s20", "editor", nullptr);
+    ordered_json s2 = storeRecord("s2");
+    s2["members"] = ordered_json::object();
+    AppFixture::server->put("stores", s2);
+    selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Reload{}));
+    ASSERT_TRUE(waitUntil([] {
+        const auto& state = storesBloc().state();
+        return state.status != ReraviriStoresStatus::loading && state.storeById("s20") && !state.storeById("s2");
+    }));
+    EXPECT_TRUE(switcher->menuController()->isOpen());
+    EXPECT_TRUE(waitUntil([] {
+        return visible<QWidget>("switcherStore-s20") != nullptr && visible<QWidget>("switcherStore-s2") == nullptr;
+    }));
+    switcher->menuController()->close();
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("storeSwitcherMenu") == nullptr; }));
+}
+
 // Columns of the name's dark ink and of the badge's blue in the band of the
 // badge; the gap is the run of columns between the badge and the nearest ink.
 static int badgeGap(const QImage& image)
