@@ -26,6 +26,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/screenshot.h"
@@ -227,6 +228,59 @@ TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
     ASSERT_TRUE(carts);
     carts->click();
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=draft")));
+}
+
+// The period menu's "Custom" opens the date sheet: Escape closes it asking
+// nothing, a range applied asks for the summary of its days, to the last
+// moment of its last day.
+TEST_F(AnalyticsApp, OverviewCustomPeriodFromTheDateSheet)
+{
+    auto* overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(overview);
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    const auto sheet = [] {
+        for (auto* content : AppFixture::window->findChildren<DateRangePickerContent*>())
+            if (content->isVisible())
+                return content;
+        return static_cast<DateRangePickerContent*>(nullptr);
+    };
+    const auto chooseCustom = [&] {
+        auto* button = overview->findChild<QPushButton*>(QStringLiteral("periodButton"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            menu = overview->findChild<QMenu*>(QStringLiteral("periodMenu"));
+            return menu && menu->isVisible();
+        }));
+        QAction* custom = menu->actions().value(4);
+        ASSERT_NE(custom, nullptr);
+        EXPECT_EQ(custom->text(), QStringLiteral("Custom"));
+        menu->close();
+        custom->trigger();
+        ASSERT_TRUE(waitUntil([&] { return sheet() != nullptr; }));
+        pause(400);
+    };
+    server->clearLog();
+    chooseCustom();
+    if (HasFatalFailure())
+        return;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+    pause(300);
+    EXPECT_TRUE(server->requests("GET", "/stores/s1/summary").empty());
+
+    chooseCustom();
+    if (HasFatalFailure())
+        return;
+    QTest::mouseClick(sheet()->findChild<QWidget*>(QStringLiteral("presetButton4")), Qt::LeftButton);
+    QTest::mouseClick(sheet()->findChild<QPushButton*>(QStringLiteral("applyRangeButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
+    const auto request = server->requests("GET", "/stores/s1/summary").front();
+    ASSERT_EQ(request.queryValues("to").size(), 1u);
+    EXPECT_TRUE(request.queryValues("to")[0].ends_with("23:59:59.999")) << request.queryValues("to")[0];
+    EXPECT_EQ(request.queryValues("from").size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
 }
 
 // The summary of the store switched to answers before the switch has ended
