@@ -190,6 +190,11 @@ QCoro::Task<> InviteAcceptanceView::accept()
     m_accepting = true;
     render();
     const QString storeId = m_storeId;
+    // The screen may be left while the acceptance is on its way.
+    QPointer<ReraviriStoresBloc> holder = ReraviriStoresBloc::of(this);
+    QPointer<QWidget> window(this->window());
+    const QString joined = storesTexts(this).app().stores().views().youJoinedStore();
+    const QString generic = storesTexts(this).app().general().error();
     std::exception_ptr failure;
     try {
         auto task = storesCallsOf(this)->acceptInvite(storeId, m_inviteId, token);
@@ -197,8 +202,20 @@ QCoro::Task<> InviteAcceptanceView::accept()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!request)
+    if (!request) {
+        if (request.overtaken() || !window)
+            co_return;
+        // Left meanwhile: the window tells how it ended; the store joined
+        // still reaches the list, the current one stays.
+        if (failure) {
+            showErrorSnackBar(window, firstMessageOr(failure, generic));
+            co_return;
+        }
+        if (holder)
+            holder->add(reraviri_stores_event::Reload{});
+        showSuccessSnackBar(window, joined);
         co_return;
+    }
     if (!failure) {
         // The screen is left; accepting stays on until then.
         if (auto* stores = ReraviriStoresBloc::of(this))

@@ -3,11 +3,13 @@
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 
 #include "selvo/core/model/parse.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -161,6 +163,51 @@ TEST_F(InviteViewTest, ARefusedAcceptKeepsTheScreen)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("invitationAccept"));
     EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+}
+
+// The screen left while the acceptance is on its way: the window tells how it
+// ended, and a store joined still reaches the stores list; the current store
+// stays.
+TEST_F(InviteViewTest, AnAcceptanceEndingAfterTheScreenWentIsTold)
+{
+    struct Case {
+        const char* what;
+        std::optional<selvo::testing::Answer> answer;  // none: the stand-in's own
+        QString told;
+        bool joined;
+    } cases[] = {
+        {"refused", selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Token mismatch"}}})}}),
+         QStringLiteral("Token mismatch"), false},
+        {"accepted", std::nullopt, QStringLiteral("You joined the store"), true},
+    };
+    ASSERT_TRUE(setCurrentStore("s1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        advance(11000);  // the bar of the case before has gone
+        QPointer<InviteAcceptanceView> view = openInvite(QStringLiteral("inv1"), QStringLiteral("demo-invite-token"));
+        ASSERT_EQ(stores->state().storeById("s3"), nullptr);
+        selvo::testing::AnswerGate gate;
+        if (c.answer) {
+            selvo::testing::Answer held = *c.answer;
+            held.held = gate.held();
+            StoresTestEnv::server().script("POST", "/stores/s3/invites/inv1/accept", held, 1);
+        } else {
+            StoresTestEnv::server().route("POST", "/stores/s3/invites/inv1/accept", gate.holdThenPass());
+        }
+        StoresTestEnv::server().clearLog();
+        click(button("invitationAccept"));
+        ASSERT_TRUE(waitFor([&] { return !StoresTestEnv::server().requests("POST", "/stores/s3/invites/inv1/accept").empty(); }));
+        screen = nullptr;
+        delete view.data();  // the merchant went elsewhere
+        gate.open();
+        EXPECT_TRUE(waitFor([&] { return snackText().contains(c.told); })) << snackText().toStdString();
+        if (c.joined) {
+            EXPECT_TRUE(waitFor([&] { return stores->state().storeById("s3") != nullptr; }));
+        }
+        ASSERT_TRUE(stores->state().store.has_value());
+        EXPECT_EQ(stores->state().store->id, "s1");
+        EXPECT_TRUE(navigation->gone.empty());
+    }
 }
 
 TEST_F(InviteViewTest, GalleryInvitationPictures)
