@@ -528,63 +528,58 @@ void ReraviriStores::showStoreMenu(const Store& store, QPoint globalPos)
 
 QCoro::Task<> ReraviriStores::acceptPendingInvite(StoreInvite invite)
 {
-    const QString id = qtext(invite.id);
     const QString token = invite.token ? qtext(*invite.token).trimmed() : QString();
     if (token.isEmpty()) {
         showErrorSnackBar(this, storesTexts(this).app().stores().views().thisInviteCannotBeAcceptedHere());
         co_return;
     }
-    if (m_processing.contains(id) || m_answered.contains(id))
-        co_return;  // already accepting or declining this one, or answered
-    QPointer<ReraviriStores> guard(this);
-    m_processing.insert(id);
-    renderInvites();
-    std::exception_ptr failure;
-    try {
-        auto task = storesCallsOf(this)->acceptInvite(qtext(invite.storeId), id, token);
-        co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return;
-    if (!failure) {
-        m_answered.insert(id);
-        if (m_stores)
-            m_stores->add(ev::Reload{});
-        showSnackBar(this, storesTexts(this).app().stores().views().youJoinedStore(),
-                     SnackBarOptions{.backgroundColor = kGreen700, .duration = milliseconds(2000)});
-    } else {
-        showErrorSnackBar(this, firstMessageOr(failure, storesTexts(this).app().general().error()));
-    }
-    m_processing.remove(id);
-    renderInvites();
+    co_await answerPendingInvite(std::move(invite), token);
 }
 
 QCoro::Task<> ReraviriStores::declinePendingInvite(StoreInvite invite)
 {
+    co_await answerPendingInvite(std::move(invite), std::nullopt);
+}
+
+QCoro::Task<> ReraviriStores::answerPendingInvite(StoreInvite invite, std::optional<QString> token)
+{
     const QString id = qtext(invite.id);
     if (m_processing.contains(id) || m_answered.contains(id))
-        co_return;
+        co_return;  // already accepting or declining this one, or answered
     QPointer<ReraviriStores> guard(this);
+    // The home may be left while the answer is on its way (a store opened):
+    // the list still follows and the window tells how it ended.
+    QPointer<ReraviriStoresBloc> stores = m_stores;
+    QPointer<QWidget> window(this->window());
+    const QString joined = storesTexts(this).app().stores().views().youJoinedStore();
+    const QString generic = storesTexts(this).app().general().error();
     m_processing.insert(id);
     renderInvites();
     std::exception_ptr failure;
     try {
-        auto task = storesCallsOf(this)->declineInvite(qtext(invite.storeId), id);
-        co_await std::move(task);
+        const StoresCallsRef calls = storesCallsOf(this);
+        if (token) {
+            auto accepting = calls->acceptInvite(qtext(invite.storeId), id, *token);
+            co_await std::move(accepting);
+        } else {
+            auto declining = calls->declineInvite(qtext(invite.storeId), id);
+            co_await std::move(declining);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
+    if (guard && !failure)
+        m_answered.insert(id);
+    if (!failure && stores)
+        stores->add(ev::Reload{});
+    if (QWidget* teller = guard ? static_cast<QWidget*>(guard.data()) : window.data()) {
+        if (failure)
+            showErrorSnackBar(teller, firstMessageOr(failure, generic));
+        else if (token)
+            showSnackBar(teller, joined, SnackBarOptions{.backgroundColor = kGreen700, .duration = milliseconds(2000)});
+    }
     if (!guard)
         co_return;
-    if (!failure) {
-        m_answered.insert(id);
-        if (m_stores)
-            m_stores->add(ev::Reload{});
-    } else {
-        showErrorSnackBar(this, firstMessageOr(failure, storesTexts(this).app().general().error()));
-    }
     m_processing.remove(id);
     renderInvites();
 }

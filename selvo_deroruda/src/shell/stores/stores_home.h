@@ -58,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Accepts the invitation with the token, else declines it.
+    QCoro::Task<> answerPendingInvite(StoreInvite invite, std::optional<QString> token);
     void connectHolders();
     void maybeLoadStores();
     void onAuthState();

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -89,6 +90,20 @@ public:
             if (label->isVisible())
                 all += label->text() + QLatin1Char('\n');
         return all;
+    }
+    // The home showing the pending invitation inv3 to s3; `fresh`: on a new
+    // session and root view first (a case after the first of a table).
+    ReraviriStores* openHomeInvitedToS3(bool fresh)
+    {
+        if (fresh) {
+            StoresTestEnv::reset();
+            StoresTestEnv::signInDemo();
+            openScreen(1280, 800);
+        }
+        StoresTestEnv::server().put("__store_invites", homeInviteJson("inv3", std::string("t")));
+        auto* home = openHome();
+        waitLoaded();
+        return home;
     }
     // The row of the store in the painted list, -1 when it is not there.
     static int rowOf(const StoreListView* list, const std::string& id)
@@ -677,6 +692,47 @@ TEST_F(StoresHomeTest, TabWalksTheStoreCardsAndEnterOpensOne)
 }
 
 
+// The home left while an invitation's acceptance is on its way (a store opened
+// meanwhile): the window tells how it ended, and a store joined reaches the
+// stores list.
+TEST_F(StoresHomeTest, AnInvitationAnsweredAfterTheHomeWentIsTold)
+{
+    struct Case {
+        const char* what;
+        std::optional<Answer> answer;  // none: the stand-in's own
+        QString told;
+        bool joined;
+    } cases[] = {
+        {"refused", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Token mismatch"}}})}}),
+         QStringLiteral("Token mismatch"), false},
+        {"accepted", std::nullopt, QStringLiteral("You joined the store"), true},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<ReraviriStores> home = openHomeInvitedToS3(!std::exchange(first, false));
+        auto& server = StoresTestEnv::server();
+        ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("acceptInvite_inv3")) != nullptr; }));
+        selvo::testing::AnswerGate gate;
+        if (c.answer) {
+            Answer held = *c.answer;
+            held.held = gate.held();
+            server.script("POST", "/stores/s3/invites/inv3/accept", held, 1);
+        } else {
+            server.route("POST", "/stores/s3/invites/inv3/accept", gate.holdThenPass());
+        }
+        click(find<QPushButton>(QStringLiteral("acceptInvite_inv3")));
+        ASSERT_TRUE(waitFor([&] { return !server.requests("POST", "/stores/s3/invites/inv3/accept").empty(); }));
+        screen = nullptr;
+        delete home.data();  // a store opened meanwhile
+        gate.open();
+        EXPECT_TRUE(waitFor([&] { return snackText().contains(c.told); })) << snackText().toStdString();
+        if (c.joined) {
+            EXPECT_TRUE(waitFor([&] { return stores->state().storeById("s3") != nullptr; }));
+        }
+    }
+}
+
 // An accepted or declined invitation is still pending in the list until the
 // reload after the answer: its card takes no second answer meanwhile.
 TEST_F(StoresHomeTest, AnAnsweredInvitationTakesNoSecondAnswerBeforeTheReloadDropsIt)
@@ -690,15 +746,8 @@ TEST_F(StoresHomeTest, AnAnsweredInvitationTakesNoSecondAnswerBeforeTheReloadDro
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        if (!std::exchange(first, false)) {
-            StoresTestEnv::reset();
-            StoresTestEnv::signInDemo();
-            openScreen(1280, 800);
-        }
+        auto* home = openHomeInvitedToS3(!std::exchange(first, false));
         auto& server = StoresTestEnv::server();
-        server.put("__store_invites", homeInviteJson("inv3", std::string("t")));
-        auto* home = openHome();
-        waitLoaded();
         // The reload's invitations are held on their way.
         selvo::testing::AnswerGate gate;
         server.route("GET", "/me/store-invites", [held = gate.held()](const selvo::testing::LoggedRequest&) {
