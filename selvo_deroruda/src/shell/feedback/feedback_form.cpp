@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/shell/feedback/feedback_rules.h"
+#include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -209,6 +210,8 @@ void FeedbackFormContent::showError()
     const auto error = feedback::descriptionError(m_description->toPlainText());
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value() && m_touched);
+    // Marked so: the form's check shows it and puts the cursor in it.
+    setFieldInvalid(m_description, error.has_value() && m_touched);
 }
 
 bool FeedbackFormContent::validate()

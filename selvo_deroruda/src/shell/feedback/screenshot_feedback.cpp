@@ -100,6 +100,8 @@ QCoro::Task<> ScreenshotFeedbackWrapper::showFeedbackDialog(QWidget* context)
     options.popOnSuccess = true;
     options.fullscreenOnMobile = false;
     QPointer<FeedbackFormContent> form(fields);
+    // An empty description is the field's to say, not a failure of the form.
+    options.validate = [form] { return form && form->validate(); };
     options.onSubmit = [guard, form]() -> QCoro::Task<std::any> {
         if (!form || !form->validate())
             throw std::runtime_error("invalid feedback");

@@ -196,6 +196,11 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
     auto* error = form->findChild<QLabel*>(QStringLiteral("feedbackDescriptionError"));
     EXPECT_TRUE(error->isVisible());
     EXPECT_EQ(error->text(), QStringLiteral("يرجى تقديم بعض الملاحظات"));
+    // Only the field says what is missing: no failure card over the form, and
+    // the cursor is in the description.
+    auto* card = window->findChild<QWidget*>(QStringLiteral("formErrorCard"));
+    EXPECT_TRUE(!card || !card->isVisible());
+    EXPECT_TRUE(form->description()->hasFocus());
     EXPECT_TRUE(server->requests("POST", "/feedbacks").empty());
     EXPECT_TRUE(server->requests("POST", "/services/storage/upload").empty());
 
