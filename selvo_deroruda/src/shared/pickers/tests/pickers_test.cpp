@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <fstream>
@@ -110,6 +111,26 @@ TEST_F(PickersTest, ProductPickerListsTheFirstPageAndSearches)
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->name, "Robe kabyle");
     EXPECT_FALSE(stores->state().store);  // a given store id leaves the current store alone
+}
+
+// The product list failing to load shows its failure with Retry; Retry lists
+// again and a product is then picked as usual.
+TEST_F(PickersTest, AProductListThatFailsOffersRetry)
+{
+    StoresTestEnv::server().script("GET", "/products", selvo::testing::Answer::json(500, {{"message", "down"}}), 1);
+    std::optional<std::optional<Product>> result;
+    openPicker([&]() -> QCoro::Task<> { result = co_await showProductPicker(window.get(), QStringLiteral("s1")); });
+    QPushButton* retry = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        retry = find<QPushButton>(QStringLiteral("resourceRetryButton"));
+        return retry && retry->isVisible();
+    }, 15000));
+    EXPECT_EQ(pickerList(), nullptr);
+    click(retry);
+    ASSERT_TRUE(waitFor([&] { return pickerList() != nullptr && pickerList()->count() == 10; }, 15000));
+    EXPECT_EQ(productRequests().size(), 2u);
+    choose(0);
+    ASSERT_TRUE(result && *result);
 }
 
 TEST_F(PickersTest, WithoutStoresNothingIsPickedAndNothingChanges)
