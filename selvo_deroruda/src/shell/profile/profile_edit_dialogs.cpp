@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -33,15 +34,13 @@ const QString kSomethingWrong = QStringLiteral("حدث خطأ ما");
 
 enum class SaveStatus { initial, inProgress, success, error };
 
-// A dialog closed while its save ran: the window tells how the save ended.
-void tellOverWindow(QWidget* window, const std::optional<QString>& failure, const QString& success)
+// A dialog closed while its save ran: its window tells how the save ended.
+void tellOutcome(const OutcomePlace& place, const std::optional<QString>& failure, const QString& success)
 {
-    if (!window)
-        return;
     if (failure)
-        showErrorSnackBar(window, *failure);
+        place.showError(SnackContent{*failure});
     else
-        showSuccessSnackBar(window, success);
+        place.showSuccess(success);
 }
 
 // One labelled input with its help text, counter and the message line below.
@@ -285,7 +284,7 @@ protected:
     QCoro::Task<> runSave() override
     {
         QPointer<EditFieldDialog> guard(this);
-        QPointer<QWidget> window(this->window());
+        const OutcomePlace place(this);
         const ProfileSaveAction action = m_action;
         const QString value = m_field.edit->text();
         const std::string serverField = m_setup.serverField;
@@ -302,7 +301,7 @@ protected:
             failure = kSomethingWrong;
         }
         if (!guard) {
-            tellOverWindow(window, failure, success);
+            tellOutcome(place, failure, success);
             co_return;
         }
         if (failure) {
@@ -373,7 +372,7 @@ protected:
     QCoro::Task<> runSave() override
     {
         QPointer<ChangePasswordDialog> guard(this);
-        QPointer<QWidget> window(this->window());
+        const OutcomePlace place(this);
         const PasswordSaveAction action = m_action;
         const QString oldPassword = m_old.edit->text();
         const QString newPassword = m_new.edit->text();
@@ -395,7 +394,7 @@ protected:
         }
         const QString success = QStringLiteral("تم تغيير كلمة المرور بنجاح");
         if (!guard) {
-            tellOverWindow(window, failure, success);
+            tellOutcome(place, failure, success);
             co_return;
         }
         if (failure) {
