@@ -161,7 +161,6 @@ TEST_F(IntegrationsApp, ASaveCarriesATeammatesChangeThatArrivedWhileThePanelWasO
                                    {"metadata", ordered_json::object()}};
     store["integrations"]["webhooks"] = webhooks;
     server->put("stores", store);
-    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
     ASSERT_TRUE(waitUntil([] {
         const auto& current = stores().state().store;
         return current && current->integrations.webhooks && current->integrations.webhooks->webhooks.size() == 1 &&
@@ -397,7 +396,6 @@ TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
     ordered_json store = server->item("stores", "s1");
     store["integrations"]["metaPixel"]["pixels"].push_back({{"name", "Late"}, {"id", "mp9"}});
     server->put("stores", store);
-    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
     ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.metaPixel->pixels.size() == 3; }, 8000));
     click(shown(QStringLiteral("pixelRulesSave")));
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
@@ -441,7 +439,6 @@ TEST_F(IntegrationsApp, RulesPanelFollowsTheSwitchOfTheCurrentStore)
     ordered_json store = server->item("stores", "s1");
     store["integrations"]["metaPixel"]["active"] = false;
     server->put("stores", store);
-    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
     ASSERT_TRUE(waitUntil([&] { return !save->isEnabled(); }, 8000));
     EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("pixelRulesAdd"))->isEnabled());
     EXPECT_TRUE(editor->findChild<QWidget*>(QStringLiteral("pixelRulesOffNote"))->isVisible());
@@ -641,7 +638,6 @@ TEST_F(IntegrationsApp, PixelFormsSaveTheDefaultsAndCarryOverRulesSavedMeanwhile
         {{{"id", "r7"}, {"dimension", "deliveryStatus"}, {"equals", " returned "}, {"metaEvent", "lead"},
           {"metaCustomEvent", "  "}, {"tiktokEvent", "purchase"}}});
     server->put("stores", store);
-    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
     ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.metaPixel->statusRules.size() == 1; }, 8000));
     meta->submit();
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
@@ -777,7 +773,6 @@ TEST_F(IntegrationsApp, PixelPanelDisconnectKeepsATeammatesTiktokChangeAndCloses
     ordered_json store = server->item("stores", "s1");
     store["integrations"]["tiktokPixel"]["pixels"][0]["name"] = "Renamed";
     server->put("stores", store);
-    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
     ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.tiktokPixel->pixels.front().name == "Renamed"; },
                           8000));
     // Refused first: the card stays connected.

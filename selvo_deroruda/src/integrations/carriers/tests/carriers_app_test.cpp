@@ -165,7 +165,6 @@ TEST_F(CarriersApp, AProcolisSaveCarriesARealtimeChangeThatArrivedWhileTheDialog
     ordered_json store = server->item("stores", "s1");
     store["integrations"]["zimou"]["active"] = false;
     server->put("stores", store);
-    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
     ASSERT_TRUE(waitUntil([] { return stores().state().store && !stores().state().store->integrations.zimou->active; },
                           8000));
     form->submit();

@@ -114,7 +114,6 @@ TEST_F(CarriersApp, EcotrackSignInFillsTheTokenForgetsThePasswordAndTheSaveKeeps
     ordered_json store = server->item("stores", "s1");
     store["integrations"]["noest"]["active"] = false;
     server->put("stores", store);
-    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
     ASSERT_TRUE(waitUntil([] { return stores().state().store && !stores().state().store->integrations.noest->active; },
                           8000));
     next();

@@ -117,7 +117,6 @@ TEST_P(PlatformAwayJourney, WriteWhileAwayThenCatchUp)
     // An order taken on the platform once it is back reaches the list.
     const ordered_json live = incomingOrder(id, "o-after-return");
     server->put("orders", live);
-    server->broadcast("stores/s1/orders", {{"event", "created"}, {"data", live}});
     EXPECT_TRUE(waitUntil([&] { return orderIn(view, "o-after-return") != nullptr; }, 10000))
         << "an order created after the return is not listed";
 
