@@ -143,33 +143,33 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     QPointer<StoreSettingsWriter> guard(this);
     ++m_pending;
     const Settle settle{guard};
-    // Waiting writes of a screen that went away meanwhile send nothing.
+    // Taken before the write waits its turn: a change the merchant made still
+    // goes when its screen goes meanwhile, and the screen's window tells its end.
+    const QPointer<ReraviriStoresBloc> stores = m_stores;
+    const QString storeId = m_storeId;
+    const OutcomePlace told(m_screen);
     QPointer<StoreWriteQueue> queue(&StoreWriteQueue::ofHolder(m_stores));
     const StoresCallsRef calls = queue->calls();
-    const std::string id = m_storeId.toStdString();
+    const std::string id = storeId.toStdString();
     auto acquiring = queue->acquire(id);
     if (!co_await std::move(acquiring))
         co_return false;
     const StoreWriteQueue::Lease lease(queue, id);
-    if (!guard)
-        co_return false;
 
-    const Store* store = this->store();
-    if (!store || !m_screen)
+    const Store* store = stores ? routeStore(stores->state(), storeId) : nullptr;
+    if (!store)
         co_return false;
     std::optional<StoreUpdate> update = build(*store);
     if (!update)
         co_return false;
-    // The screen may go while the update is on its way: its window tells the end then.
-    const OutcomePlace told(m_screen);
-    if (!feedback.loading.isEmpty())
-        showLoadingSnackBar(told.get(), feedback.loading);
+    if (QWidget* place = told.get(); place && !feedback.loading.isEmpty())
+        showLoadingSnackBar(place, feedback.loading);
     auto endLoading = [&] {
         if (QWidget* place = told.get(); place && !feedback.loading.isEmpty())
             endLoadingSnackBar(place, feedback.loading);
     };
     try {
-        auto task = calls->updateStore(*update, m_storeId);
+        auto task = calls->updateStore(*update, storeId);
         co_await std::move(task);
     } catch (...) {
         endLoading();
@@ -205,7 +205,7 @@ void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
 {
     [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback) -> QCoro::Task<> {
         const QString storeId = writer->storeId();
-        QPointer<QWidget> screen = writer->m_screen;
+        const OutcomePlace told(writer->m_screen);
         std::exception_ptr failure;
         try {
             auto task = writer->write(std::move(build), std::move(feedback));
@@ -215,14 +215,14 @@ void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
             qCWarning(lcSettingsWriter).noquote() << QStringLiteral("Store settings update of %1 failed: %2")
                                         .arg(storeId, QString::fromUtf8(error.what()));
         }
-        if (failure && screen)
-            showWriteFailure(screen, failure);
+        if (QWidget* place = told.get(); failure && place)
+            showWriteFailure(place, failure);
     }(this, std::move(build), std::move(feedback));
 }
 
 QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback feedback)
 {
-    QPointer<QWidget> screen = m_screen;
+    const OutcomePlace told(m_screen);
     std::exception_ptr failure;
     try {
         auto task = write(std::move(build), std::move(feedback));
@@ -230,8 +230,8 @@ QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback
     } catch (...) {
         failure = std::current_exception();
     }
-    if (screen)
-        showWriteFailure(screen, failure);
+    if (QWidget* place = told.get())
+        showWriteFailure(place, failure);
     co_return false;
 }
 

@@ -88,10 +88,11 @@ public:
     [[nodiscard]] int pending() const { return m_pending; }
 
     // True when an update was sent and accepted; false when nothing was sent
-    // (another store is current, the build answered none, or the screen went
-    // away). A refused update is thrown (SelvoValidationException for a 422).
-    // The loading bar ends and the success shows over the screen, else (it went
-    // meanwhile) over its window.
+    // (another store is current, or the build answered none). A refused update
+    // is thrown (SelvoValidationException for a 422). A write waiting its turn
+    // still goes when the screen goes meanwhile (the build must not reach into
+    // the screen): the loading bar ends and the success shows over the screen,
+    // else over its window.
     QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
     // The same for the save of a form (a dialog or panel; `form` or a field of
     // it): the refusal is thrown for the form to show, and told over the window
@@ -99,12 +100,11 @@ public:
     // being left to show it.
     QCoro::Task<bool> writeFrom(QWidget* form, Build build, WriteFeedback feedback = {});
     // The same for a change nobody awaits: a refusal shows the error snack bar
-    // (as writeReporting) while the screen is there; `settled` lets the
-    // screen show the store again.
+    // (as writeReporting); `settled` lets the screen show the store again.
     void writeDetached(Build build, WriteFeedback feedback = {});
     // The same for a save outside any form: a refusal shows the error snack
     // bar (the server's messages, else "Something went wrong, please try
-    // again.") while the screen is there, and answers false.
+    // again.") over the screen, else over its window, and answers false.
     QCoro::Task<bool> writeReporting(Build build, WriteFeedback feedback = {});
 
 signals:
