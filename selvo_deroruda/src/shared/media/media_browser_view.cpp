@@ -389,9 +389,10 @@ void MediaBrowserView::openEntryMenu(const FileObject& entry, QPoint globalPos)
         item->setObjectName(QStringLiteral("mediaMenu-") + action);
         connect(item, &QAction::triggered, this, [this, entry, action, fromGrid] { runEntryAction(entry, action, fromGrid); });
     };
-    add(QStringLiteral("Open"), "open_in_new", QStringLiteral("open"), theme.colors.onSurface);
-    add(QStringLiteral("Copy link"), "link", QStringLiteral("copy"), theme.colors.onSurface);
-    add(QStringLiteral("Delete"), "delete", QStringLiteral("delete"), theme.colors.error);
+    const auto& texts = storesTexts(this).app();
+    add(texts.media().browser().open(), "open_in_new", QStringLiteral("open"), theme.colors.onSurface);
+    add(texts.media().browser().copyLink(), "link", QStringLiteral("copy"), theme.colors.onSurface);
+    add(texts.general().deleteLabel(), "delete", QStringLiteral("delete"), theme.colors.error);
     menu->popup(globalPos);
 }
 
@@ -402,8 +403,9 @@ void MediaBrowserView::runEntryAction(const FileObject& entry, const QString& ac
         openLinkOrTell(this, QUrl(url));
     } else if (action == QLatin1String("copy")) {
         UrlLauncher::of(this)->copyText(url);
-        showFloatingSnackBar(this, fromGrid ? QStringLiteral("URL copied to clipboard") : QStringLiteral("Link copied"),
-                             {}, milliseconds(2000));
+        const auto& browser = storesTexts(this).app().media().browser();
+        showFloatingSnackBar(this, fromGrid ? browser.urlCopiedToClipboard() : browser.linkCopied(), {},
+                             milliseconds(2000));
     } else if (action == QLatin1String("delete")) {
         // The failure shows as the error view.
         auto run = [](QPointer<MediaBrowserController> controller, FileObject file) -> QCoro::Task<> {
@@ -438,9 +440,9 @@ QCoro::Task<> MediaBrowserView::bulkDelete()
         showErrorSnackBar(this, storesTexts(this).app().general().operationFailed());
         co_return;
     }
-    showFloatingSnackBar(this,
-                         count == 1 ? QStringLiteral("File deleted successfully")
-                                    : QString::number(count) + QStringLiteral(" files deleted successfully"));
+    const auto& browser = storesTexts(this).app().media().browser();
+    showFloatingSnackBar(this, count == 1 ? browser.fileDeletedSuccessfully()
+                                          : browser.filesDeletedSuccessfully(static_cast<int>(count)));
 }
 
 }  // namespace selvo::ui

@@ -240,8 +240,8 @@ void paintListRow(QPainter& p, const QRect& row, const FileObject& entry, const 
         subtitle = look.folderWord;
     else
         subtitle = (entry.mimeType() ? qtextOf(*entry.mimeType()) : look.fileWord) + QStringLiteral(" • ")
-                   + media::browserSizeText(entry.size) + QStringLiteral(" • ")
-                   + media::browserDateText(entry.lastModified);
+                   + media::browserSizeText(entry.size, look.unknownSize) + QStringLiteral(" • ")
+                   + media::browserDateText(entry.lastModified, look.unknownDate);
     const QFont subFont = theme.text.bodySmall.font();
     p.setFont(subFont);
     p.setPen(c.onSurfaceVariant);
@@ -272,6 +272,8 @@ public:
         const auto& browser = storesTexts(m_view).app().media().browser();
         look.folderWord = browser.folder();
         look.fileWord = browser.file();
+        look.unknownSize = browser.unknownSize();
+        look.unknownDate = browser.unknownDate();
         if (entry) {
             look.selectionPosition = m_controller->selectionPosition(*entry);
             look.selectable = m_controller->isSelectable(*entry);

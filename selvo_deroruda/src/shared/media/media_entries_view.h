@@ -51,6 +51,8 @@ struct MediaCellLook {
     bool rtl = false;
     QString folderWord;  // a list row's kind, in the view's language
     QString fileWord;
+    QString unknownSize;
+    QString unknownDate;
 };
 void paintMediaCell(QPainter& painter, const QRect& rect, MediaCellKind kind, const FileObject* entry,
                     const MediaCellLook& look, const Theme& theme, ImageCache* images);

@@ -76,7 +76,7 @@ QWidget* pickerSaveChangesBody(const QString& name, qsizetype byteCount, QWidget
     title->setFont(bold);
     lines->addWidget(title);
     if (byteCount > 0)
-        lines->addWidget(new QLabel(texts.newSize(media::pickerSizeText(byteCount)), body));
+        lines->addWidget(new QLabel(texts.newSize(media::pickerSizeText(byteCount, {})), body));
     row->addLayout(lines, 1);
     column->addLayout(row);
     return body;
@@ -310,7 +310,7 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     column->addWidget(question);
     column->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()), body));
     if (file.size) {
-        auto* size = new QLabel(media::pickerSizeText(file.size), body);
+        auto* size = new QLabel(media::pickerSizeText(file.size, {}), body);
         size->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(context).colors.onSurfaceVariant.name()));
         column->addWidget(size);
     }

@@ -136,9 +136,9 @@ public:
         title->setText(elidedInOwnDirection(QFontMetricsF(title->fontMetrics()), name, 260));
         title->setToolTip(name);
         texts->addWidget(title);
-        const QString mime = m_file.mimeType() ? QString::fromStdString(*m_file.mimeType())
-                                               : storesTexts(parent).app().media().browser().file();
-        auto* subtitle = new QLabel(mime + QStringLiteral(" • ") + media::pickerSizeText(m_file.size), this);
+        const auto& browser = storesTexts(parent).app().media().browser();
+        const QString mime = m_file.mimeType() ? QString::fromStdString(*m_file.mimeType()) : browser.file();
+        auto* subtitle = new QLabel(mime + QStringLiteral(" • ") + media::pickerSizeText(m_file.size, browser.unknownSize()), this);
         subtitle->setObjectName(QStringLiteral("mediaPickerFileSubtitle"));
         subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
         texts->addWidget(subtitle);

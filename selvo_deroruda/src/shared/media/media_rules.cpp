@@ -30,24 +30,24 @@ QString twoDigits(int value)
 
 }  // namespace
 
-QString browserSizeText(std::optional<std::int64_t> size)
+QString browserSizeText(std::optional<std::int64_t> size, const QString& unknown)
 {
     if (!size)
-        return QStringLiteral("Unknown size");
+        return unknown;
     return sizeWithUnits(static_cast<double>(*size), 4, false);
 }
 
-QString pickerSizeText(std::optional<std::int64_t> size)
+QString pickerSizeText(std::optional<std::int64_t> size, const QString& unknown)
 {
     if (!size)
-        return QStringLiteral("Unknown size");
+        return unknown;
     return sizeWithUnits(static_cast<double>(*size), 3, true);
 }
 
-QString browserDateText(const std::optional<DateTime>& date)
+QString browserDateText(const std::optional<DateTime>& date, const QString& unknown)
 {
     if (!date)
-        return QStringLiteral("Unknown date");
+        return unknown;
     return twoDigits(date->day()) + QLatin1Char('/') + twoDigits(date->month()) + QLatin1Char('/')
            + QString::number(date->year()) + QLatin1Char(' ') + twoDigits(date->hour()) + QLatin1Char(':')
            + twoDigits(date->minute());

@@ -12,13 +12,14 @@
 
 namespace selvo::ui::media {
 
-// Size as the browser writes it: one decimal, up to TB ("0.0 B", "1.5 KB").
-[[nodiscard]] QString browserSizeText(std::optional<std::int64_t> size);
+// Size as the browser writes it: one decimal, up to TB ("0.0 B", "1.5 KB");
+// `unknown` without a size.
+[[nodiscard]] QString browserSizeText(std::optional<std::int64_t> size, const QString& unknown);
 // Size as the picker writes it: no decimal in bytes, one above, up to GB
-// ("0 B", "1.5 KB", "5120.0 GB").
-[[nodiscard]] QString pickerSizeText(std::optional<std::int64_t> size);
-// "05/03/2024 09:07" from the stored fields, no conversion; "Unknown date".
-[[nodiscard]] QString browserDateText(const std::optional<DateTime>& date);
+// ("0 B", "1.5 KB", "5120.0 GB"); `unknown` without a size.
+[[nodiscard]] QString pickerSizeText(std::optional<std::int64_t> size, const QString& unknown);
+// "05/03/2024 09:07" from the stored fields, no conversion; `unknown` without a date.
+[[nodiscard]] QString browserDateText(const std::optional<DateTime>& date, const QString& unknown);
 // Grid columns by the window's width: 3 below 600, 4 below 900, 5 below 1200, else 6.
 [[nodiscard]] int gridColumns(int windowWidth);
 

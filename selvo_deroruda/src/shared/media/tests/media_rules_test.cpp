@@ -24,8 +24,8 @@ TEST(MediaRules, SizeTexts)
         {std::nullopt, "Unknown size", "Unknown size"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(browserSizeText(c.bytes), QString::fromUtf8(c.browser));
-        EXPECT_EQ(pickerSizeText(c.bytes), QString::fromUtf8(c.picker));
+        EXPECT_EQ(browserSizeText(c.bytes, QStringLiteral("Unknown size")), QString::fromUtf8(c.browser));
+        EXPECT_EQ(pickerSizeText(c.bytes, QStringLiteral("Unknown size")), QString::fromUtf8(c.picker));
     }
 }
 
@@ -34,8 +34,8 @@ TEST(MediaRules, ColumnsDateAndPercent)
     const std::pair<int, int> widths[] = {{599, 3}, {600, 4}, {899, 4}, {900, 5}, {1199, 5}, {1200, 6}};
     for (const auto& [width, columns] : widths)
         EXPECT_EQ(gridColumns(width), columns) << width;
-    EXPECT_EQ(browserDateText(DateTime::utc(2024, 3, 5, 9, 7)), QStringLiteral("05/03/2024 09:07"));
-    EXPECT_EQ(browserDateText(std::nullopt), QStringLiteral("Unknown date"));
+    EXPECT_EQ(browserDateText(DateTime::utc(2024, 3, 5, 9, 7), QStringLiteral("Unknown date")), QStringLiteral("05/03/2024 09:07"));
+    EXPECT_EQ(browserDateText(std::nullopt, QStringLiteral("Unknown date")), QStringLiteral("Unknown date"));
     EXPECT_EQ(pickerPercent(0.999), 99);
     EXPECT_EQ(browserPercentText(0.425), QStringLiteral("42.5%"));
     EXPECT_EQ(clampProgress(1.7), 1.0);

@@ -5,10 +5,14 @@
 #include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 
+#include <QAction>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+
+#include <algorithm>
+#include <iterator>
 
 namespace selvo::ui::testing {
 namespace {
@@ -70,7 +74,37 @@ TEST_F(MediaScreens, GridListAndUploadCardInThreeLanguages)
                 auto* shownMenu = browser->findChild<QMenu*>(QStringLiteral("mediaEntryMenu"));
                 return shownMenu && shownMenu->isVisible();
             }));
-            browser->findChild<QMenu*>(QStringLiteral("mediaEntryMenu"))->close();
+            // Its items, and what Copy link says, in the browser's language.
+            auto* shownMenu = browser->findChild<QMenu*>(QStringLiteral("mediaEntryMenu"));
+            const auto itemText = [&](const char* action) {
+                auto* item = shownMenu->findChild<QAction*>(QStringLiteral("mediaMenu-") + QLatin1String(action));
+                return item ? item->text() : QString();
+            };
+            const struct {
+                Language language;
+                const char* open;
+                const char* copy;
+                const char* remove;
+                const char* copied;
+            } words[] = {
+                {Language::ar, "فتح", "نسخ الرابط", "حذف", "تم نسخ الرابط إلى الحافظة"},
+                {Language::fr, "Ouvrir", "Copier le lien", "Supprimer", "URL copiée dans le presse-papiers"},
+                {Language::en, "Open", "Copy link", "Delete", "URL copied to clipboard"},
+            };
+            const auto& w = *std::find_if(std::begin(words), std::end(words),
+                                          [&](const auto& row) { return row.language == language; });
+            EXPECT_EQ(itemText("open"), QString::fromUtf8(w.open));
+            EXPECT_EQ(itemText("copy"), QString::fromUtf8(w.copy));
+            EXPECT_EQ(itemText("delete"), QString::fromUtf8(w.remove));
+            shownMenu->findChild<QAction*>(QStringLiteral("mediaMenu-copy"))->trigger();
+            EXPECT_TRUE(waitUntil([&] {
+                for (QWidget* bar : window->findChildren<QWidget*>(QStringLiteral("floatingSnackBar")))
+                    for (QLabel* label : bar->findChildren<QLabel*>())
+                        if (label->text() == QString::fromUtf8(w.copied))
+                            return true;
+                return false;
+            }));
+            shownMenu->close();
             settle();
             EXPECT_EQ(browser->controller()->selectedFiles().size(), 2u) << "the menu's press picks nothing";
         }
