@@ -85,10 +85,11 @@ void reportSaveFailure(QWidget* context, const std::exception_ptr& error)
 
 QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsEdit edit, SaveOptions options)
 {
-    QPointer<QWidget> shown(context);
     // The window reports a failure when the panel has gone meanwhile.
     const OutcomePlace told(context);
     StoreWriteQueue& queue = StoreWriteQueue::of(context);
+    // The holder takes the answer also when the panel has gone meanwhile.
+    const QPointer<ReraviriStoresBloc> holder(queue.holder());
     std::exception_ptr failure;
     std::optional<Store> stored;
     try {
@@ -113,10 +114,10 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
             reportSaveFailure(told.get(), failure);
         std::rethrow_exception(failure);
     }
-    if (options.publishAndClose && shown) {
-        if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(shown))
-            holder->add(reraviri_stores_event::Set{*stored});
-        if (Route* route = Route::of(shown))
+    if (holder)
+        holder->add(reraviri_stores_event::Set{*stored});
+    if (options.publishAndClose && told.stands()) {
+        if (Route* route = Route::of(told.get()))
             route->dismiss();
     }
     co_return *stored;

@@ -66,9 +66,9 @@ using selvo::ui::latestStore;
 
 // How a save reached its end.
 struct SaveOptions {
-    // Publish the answered store to the holder and close the context's route
-    // (panel or dialog) when the context is still shown. Screens that follow
-    // the holder by themselves turn it off.
+    // Close the context's route (panel or dialog) when the context still
+    // stands. Screens that close by themselves turn it off. The stores holder
+    // takes the answered store in any case, also once the context went.
     bool publishAndClose = true;
     // A failure shows the error snack bar (a 422's messages, else the generic
     // text) and a log line of status and message. Callers with messages of

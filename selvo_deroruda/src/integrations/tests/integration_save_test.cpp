@@ -1,0 +1,142 @@
+// The save path over a stores holder whose calls announce nothing: what the
+// holder holds after a save comes from the save itself, whether its panel
+// still stands or was closed while the answer was on its way.
+
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "testing/run_task.h"
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::waitUntil;
+
+// An answer held until the test lets it go, on a later turn of the loop.
+class HeldAnswer final {
+public:
+    struct Wait {
+        HeldAnswer* held;
+        [[nodiscard]] bool await_ready() const noexcept { return held->m_let; }
+        void await_suspend(std::coroutine_handle<> handle) const noexcept { held->m_waiting = handle; }
+        void await_resume() const noexcept {}
+    };
+    [[nodiscard]] Wait wait() { return {this}; }
+
+    void letGo(QObject* context)
+    {
+        m_let = true;
+        if (const std::coroutine_handle<> handle = std::exchange(m_waiting, {}))
+            QMetaObject::invokeMethod(context, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+
+private:
+    std::coroutine_handle<> m_waiting;
+    bool m_let = false;
+};
+
+class IntegrationSaveTest : public KitFixture {
+protected:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        // The answer waits for the test; no notice of it reaches the holder.
+        auto calls = std::make_shared<StoresCalls>();
+        calls->signedInUserId = [] { return std::optional<std::string>("u1"); };
+        calls->updateStore = [this](StoreUpdate update, QString id) -> QCoro::Task<Store> {
+            co_await m_answer.wait();
+            Store stored = opened();
+            stored.id = id.toStdString();
+            if (update.integrations)
+                stored.integrations = *update.integrations;
+            co_return stored;
+        };
+        const auto nothing = [](auto) { return StreamSubscription(); };
+        calls->followCreated = nothing;
+        calls->followUpdated = nothing;
+        calls->followFound = nothing;
+        calls->followDeleted = nothing;
+        stores = scope->addHolder(new ReraviriStoresBloc(calls));
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{opened()}));
+    }
+
+    static Store opened()
+    {
+        Store store;
+        store.id = "s1";
+        store.userId = "u1";
+        store.name = "Nour";
+        return store;
+    }
+
+    [[nodiscard]] std::optional<std::string> heldMeasurementId() const
+    {
+        const auto& store = stores->state().store;
+        if (!store || !store->integrations.googleAnalytics)
+            return std::nullopt;
+        return store->integrations.googleAnalytics->id;
+    }
+
+    void answer() { m_answer.letGo(window.get()); }
+    void holdNextAnswer() { m_answer = HeldAnswer(); }
+
+    ReraviriStoresBloc* stores = nullptr;
+
+private:
+    HeldAnswer m_answer;
+};
+
+TEST_F(IntegrationSaveTest, TheHolderTakesTheAnswerAlsoWhenThePanelWentMeanwhile)
+{
+    struct Case {
+        const char* name;
+        bool publishAndClose;
+        bool closedMeanwhile;  // Escape while the answer is on its way
+        bool panelStays;
+    };
+    const Case cases[] = {
+        {"panel standing", true, false, false},
+        {"panel closed meanwhile", true, true, false},
+        {"screen that closes by itself", false, false, true},
+        {"screen that closes by itself, closed meanwhile", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{opened()}));
+        holdNextAnswer();
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("savingPanel"));
+        Route* route = openPanel(window.get(), content);
+        advance(400);
+        QPointer<QWidget> panel(content);
+        auto edit = integrations::replaceMember(
+            &StoreIntegrations::googleAnalytics, std::optional<GoogleAnalyticsIntegration>(GoogleAnalyticsIntegration{.id = "G-1"}));
+        auto saving = integrations::saveIntegration(content, opened(), std::move(edit), {.publishAndClose = c.publishAndClose});
+        if (c.closedMeanwhile) {
+            route->dismiss();
+            ASSERT_TRUE(waitUntil([&] {
+                advance(100);
+                return !panel;
+            }));
+        }
+        answer();
+        const Store stored = selvo::testing::runTask(std::move(saving));
+        EXPECT_EQ(stored.integrations.googleAnalytics->id, "G-1");
+        EXPECT_TRUE(waitUntil([&] { return heldMeasurementId() == "G-1"; }));
+        advance(400);
+        EXPECT_EQ(bool(panel), c.panelStays);
+        if (panel)
+            Route::of(panel)->dismiss();
+        advance(400);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
