@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFontMetricsF>
@@ -539,6 +540,8 @@ private:
                 metadata = metadata.with("autoSync", Json(true));
             record.ecotrack = EcotrackDeliveryIntegration{baseUrl, token, member ? member->active : true, std::move(metadata)};
         };
+        // Closed meanwhile (Escape): the window tells a refusal.
+        const OutcomePlace told(self);
         std::exception_ptr failure;
         try {
             auto saving = saveIntegration(self.data(), self->m_store, std::move(edit), {.reportFailure = false});
@@ -548,8 +551,7 @@ private:
         }
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("Ecotrack save: ") + describeSaveFailure(failure);
-            if (self)
-                showErrorSnackBar(self, error);
+            told.showError(error);
         }
         if (self) {
             self->m_saving = false;

@@ -18,7 +18,7 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/carriers/mdm_express_fields.h"
-#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLineEdit>
@@ -240,27 +240,29 @@ private:
         IntegrationsEdit edit = [entered](StoreIntegrations& record) {
             record.mdmExpress = entered.member(record.mdmExpress, carrierConnectionClock()());
         };
+        // Closed meanwhile (Escape): the window tells how the save ended.
+        const OutcomePlace told(self);
         std::exception_ptr failure;
-        Store stored;
         try {
             auto saving = saveIntegration(self.data(), self->m_store, std::move(edit),
                                           {.publishAndClose = false, .reportFailure = false});
-            stored = co_await std::move(saving);
+            co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
+        }
+        if (failure) {
+            qCWarning(lcCarrierSetup).noquote() << QStringLiteral("MDM Express save: ") + describeSaveFailure(failure);
+            told.showError(saveFailureText(failure, describeSaveFailure(failure)));
+        } else {
+            told.showSuccess(connected);
         }
         if (!self)
             co_return;
         self->m_saving = false;
         if (failure) {
-            qCWarning(lcCarrierSetup).noquote() << QStringLiteral("MDM Express save: ") + describeSaveFailure(failure);
-            showErrorSnackBar(self, saveFailureText(failure, describeSaveFailure(failure)));
             self->renderFooter();
             co_return;
         }
-        if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(self))
-            holder->add(reraviri_stores_event::Set{stored});
-        showSuccessSnackBar(self, connected);
         if (Route* route = Route::of(self))
             route->dismiss();
     }

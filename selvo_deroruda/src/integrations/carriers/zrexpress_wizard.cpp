@@ -18,8 +18,8 @@
 #include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 #include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
-#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFrame>
@@ -323,44 +323,46 @@ private:
             member.metadata = current ? current->metadata : JsonMap{};
             record.zrexpress = std::move(member);
         };
+        // Closed meanwhile (Escape): the window tells how it ended, and the
+        // steps after the save, which need no screen, run over it still.
+        const OutcomePlace told(self);
+        const QPointer<QWidget> window(self->window());
+        const CarrierCallsRef calls = self->m_calls;
+        const bool webhook = self->m_webhook->isOn();
+        const bool copy = self->m_copy->isOn();
         std::exception_ptr failure;
         try {
             auto saving = saveIntegration(self.data(), self->m_store, std::move(edit),
                                           {.publishAndClose = false, .reportFailure = false});
             const Store stored = co_await std::move(saving);
-            if (!self)
-                co_return;
-            if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(self))
-                holder->add(reraviri_stores_event::Set{stored});
-            const bool webhook = self->m_webhook->isOn();
-            if (webhook) {
-                auto registering = setupZrexpressWebhook(self, stored, false, self->m_calls);
+            if (webhook && window) {
+                auto registering = setupZrexpressWebhook(window, stored, false, calls);
                 co_await std::move(registering);
-                if (!self)
-                    co_return;
             }
-            if (self->m_copy->isOn()) {
-                auto copying = copyZrexpressRates(self, stored, false, self->m_calls);
+            if (copy && window) {
+                auto copying = copyZrexpressRates(window, stored, false, calls);
                 co_await std::move(copying);
-                if (!self)
-                    co_return;
             }
-            showSuccessSnackBar(self, connected);
-            if (webhook)
-                showSuccessSnackBar(self, webhookDone);
-            self->m_saving = false;
-            if (Route* route = Route::of(self))
-                route->dismiss();
-            co_return;
         } catch (...) {
             failure = std::current_exception();
         }
-        qCWarning(lcCarrierSetup).noquote() << QStringLiteral("ZR Express save failed: ") + describeSaveFailure(failure);
+        if (failure) {
+            qCWarning(lcCarrierSetup).noquote() << QStringLiteral("ZR Express save failed: ") + describeSaveFailure(failure);
+            told.showError(error + QLatin1Char(' ') + describeSaveFailure(failure));
+        } else {
+            told.showSuccess(connected);
+            if (webhook)
+                told.showSuccess(webhookDone);
+        }
         if (!self)
             co_return;
-        showErrorSnackBar(self, error + QLatin1Char(' ') + describeSaveFailure(failure));
         self->m_saving = false;
-        self->renderFooter();
+        if (failure) {
+            self->renderFooter();
+            co_return;
+        }
+        if (Route* route = Route::of(self))
+            route->dismiss();
     }
 
     Store m_store;

@@ -415,14 +415,41 @@ TEST_F(CarriersApp, EcomanagerTrimsKeepsItsMetadataAndReportsAFailedSave)
     EXPECT_TRUE(shown(QStringLiteral("ecomanagerDialog")));
 }
 
-// A dialog or settings panel closed with Escape while its save is on its way:
-// the window still tells how the save ended, once, with what the form would have
-// said (Yalidine says nothing of a save that went well), and a saved member
-// reaches the card.
+// A dialog, settings panel or connection wizard closed with Escape while its
+// save is on its way: the window still tells how the save ended, once, with
+// what the form would have said (Yalidine and the Ecotrack wizard say nothing of
+// a save that went well), a saved member reaches the card, and what the ZR
+// Express wizard does after the save still runs.
 TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
 {
     const ordered_json refused = {{"errors", ordered_json::array({{{"message", "The token was refused"}}})}};
     const QString generic = QStringLiteral("Something went wrong, please try again.");
+    // The wizards, from a card without the member up to their last step.
+    const auto mdmWizard = [this] {
+        connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
+        press(QStringLiteral("mdmWizardManual"));
+        press(QStringLiteral("mdmWizardMain"));
+        type(QStringLiteral("mdmSellerId"), QStringLiteral("SLR-1"));
+        type(QStringLiteral("mdmStoreId"), QStringLiteral("STR-1"));
+        type(QStringLiteral("mdmBearer"), QString(20, QLatin1Char('b')));
+        press(QStringLiteral("mdmWizardMain"));
+    };
+    const auto ecotrackWizard = [this] {
+        connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+        type(QStringLiteral("ecotrackWizardBaseUrl"), QStringLiteral("https://x.example.dz"));
+        press(QStringLiteral("ecotrackWizardMain"));
+        press(QStringLiteral("ecotrackWizardMain"));
+        type(QStringLiteral("ecotrackWizardToken"), QString(60, QLatin1Char('t')));
+    };
+    const auto zrWizardWithWebhook = [this] {
+        connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+        press(QStringLiteral("zrWizardMain"));
+        type(QStringLiteral("zrWizardApiKey"), QString(24, QLatin1Char('z')));
+        type(QStringLiteral("zrWizardTenant"), QStringLiteral("3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37"));
+        press(QStringLiteral("zrWizardMain"));
+        click(shown(QStringLiteral("zrWizardWebhook")));
+    };
+    const char* const zrWebhook = "/stores/s1/integrations/zrexpress/setupWebhook";
     const struct {
         const char* card;
         const char* form;   // the dialog or panel
@@ -430,6 +457,8 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         const char* field;  // typed first, when the stored value does not pass
         int status;
         QString told;       // none: no snack bar
+        std::function<void()> reach;  // opens the form and walks it to its save; none: the card's Settings
+        const char* posted;  // sent once after the save, also with the form gone
     } cases[] = {
         {"ecomanager", "ecomanagerDialog", nullptr, nullptr, 500, QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")},
         {"zimou", "zimouDialog", nullptr, nullptr, 200, QString::fromUtf8("تم حفظ إعدادات Zimou Express بنجاح")},
@@ -443,6 +472,14 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         {"maystro", "maystroDialog", nullptr, nullptr, 422, QStringLiteral("The token was refused")},
         {"maystro", "maystroDialog", nullptr, nullptr, 500, generic},
         {"maystro", "maystroDialog", nullptr, nullptr, 200, QStringLiteral("Save")},
+        {"mdmExpress", "mdmExpressSetupWizard", "mdmWizardMain", nullptr, 422, QStringLiteral("The token was refused"), mdmWizard},
+        {"mdmExpress", "mdmExpressSetupWizard", "mdmWizardMain", nullptr, 200, QStringLiteral("MDM Express connected"), mdmWizard},
+        {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 500, QStringLiteral("Error"), ecotrackWizard},
+        {"ecotrack", "ecotrackSetupWizard", "ecotrackWizardMain", nullptr, 200, QString(), ecotrackWizard},
+        {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 500, QStringLiteral("Error HTTP 500: Internal failure"),
+         zrWizardWithWebhook},
+        {"zrexpress", "zrexpressSetupWizard", "zrWizardMain", nullptr, 200, QStringLiteral("Webhook setup successfully"),
+         zrWizardWithWebhook, zrWebhook},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.status));
@@ -458,7 +495,10 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
                                           : Answer::json(c.status, {{"message", "Internal failure"}});
         answer.held = gate.held();
         server->script("PUT", "/stores/s1", answer, 1);
-        pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
+        if (c.reach)
+            c.reach();
+        else
+            pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
         QWidget* form = waitShown(QString::fromLatin1(c.form));
         ASSERT_TRUE(form);
         if (c.field)
@@ -488,6 +528,9 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         EXPECT_TRUE(snackShows(c.told)) << snackTexts().toStdString();
         spinEventLoop(300);  // and nothing after it
         EXPECT_EQ(scope()->snackBars()->size(), 1u) << snackTexts().toStdString();
+        if (c.posted) {
+            EXPECT_EQ(server->requests("POST", c.posted).size(), 1u);
+        }
     }
 }
 
