@@ -303,13 +303,12 @@ void showDeleteCustomTagDialog(QWidget* context, const CustomOrderTag& tag)
                     route->dismiss();
             } catch (const std::exception& error) {
                 qCCritical(lcCustomLabels).noquote() << QStringLiteral("Deleting the label failed: %1").arg(QString::fromUtf8(error.what()));
-                if (route && !route->isCompleted()) {
-                    if (confirm)
-                        confirm->setEnabled(true);
-                } else if (window) {
-                    // Closed meanwhile: the merchant took the label for deleted.
+                // Still open: it stays for another try. Closed meanwhile: the
+                // merchant took the label for deleted. Told either way.
+                if (route && !route->isCompleted() && confirm)
+                    confirm->setEnabled(true);
+                if (window)
                     showWriteFailure(window, std::current_exception());
-                }
             }
         }(route, writer, window, confirm, name);
     });

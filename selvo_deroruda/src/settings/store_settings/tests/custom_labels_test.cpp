@@ -127,6 +127,29 @@ TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
     EXPECT_EQ(metadata.size(), seedStore("s1")["metadata"].size());  // every other key goes back
 }
 
+// A refused delete is told while the confirmation is open, which stays for
+// another try.
+TEST_F(CustomLabelsTest, ARefusedDeleteIsToldAndTheConfirmationStaysForAnotherTry)
+{
+    openView(QStringLiteral("s1"));
+    auto snacks = recordSnacks();
+    StoresTestEnv::server().script("PUT", "/stores/s1", selvo::testing::Answer::json(500, {{"message", "Server Error"}}), 1);
+    click(rows(QStringLiteral("labelRow-"))[0]->findChild<QToolButton*>(QStringLiteral("labelDelete")));
+    click(find<QPushButton>(QStringLiteral("deleteLabelConfirm")));
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(snacks->begin(), snacks->end(),
+                           [](const QString& shown) { return shown.contains("Something went wrong"); });
+    }));
+    ASSERT_NE(topRoute(), nullptr);
+    auto* confirm = find<QPushButton>(QStringLiteral("deleteLabelConfirm"));
+    ASSERT_TRUE(waitFor([&] { return confirm->isEnabled(); }));
+    EXPECT_EQ(rows(QStringLiteral("labelRow-")).size(), 2u);
+    click(confirm);
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
+    EXPECT_EQ(storeWrites("s1").size(), 2u);
+}
+
 // A label added, or one deleted, while another write of the store is on its
 // way, then Escape: the dialog closes at once, the write still goes once its
 // turn comes, and a refusal is told over the window.
