@@ -255,9 +255,10 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                      record.maystroDelivery = std::move(made);
                  };
                  // Waits for the answer: "Save" shows once the server took the member, a refusal
-                 // in the alert card; once the dialog closed, the window tells either.
+                 // in the alert card; once the dialog closed, the window tells either (a refusal
+                 // through the form dialog).
                  const OutcomePlace told(token);
-                 auto saving = saveIntegration(token, store, std::move(edit), {.reportFailure = false, .reportOnceGone = true});
+                 auto saving = saveIntegration(token, store, std::move(edit), {.reportFailure = false});
                  co_await std::move(saving);
                  told.showSuccess(saved);
                  co_return std::any();

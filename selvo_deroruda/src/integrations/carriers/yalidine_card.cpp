@@ -190,8 +190,8 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                      record.yalidine =
                          YalidineDeliveryIntegration{id, key, network, isActive, isAuto, isFree, std::move(metadata)};
                  };
-                 // The alert card shows a refusal; once the dialog closed, the window does.
-                 auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false, .reportOnceGone = true});
+                 // The alert card shows a refusal; once the dialog closed, the form dialog tells it over the window.
+                 auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false});
                  co_await std::move(saving);
                  co_return std::any();
              },

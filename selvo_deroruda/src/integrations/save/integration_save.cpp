@@ -109,8 +109,7 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
             cancelled = true;
         } catch (...) {
         }
-        const bool report = options.reportFailure || (options.reportOnceGone && !told.stands());
-        if (report && !cancelled)
+        if (options.reportFailure && !cancelled)
             reportSaveFailure(told.get(), failure);
         std::rethrow_exception(failure);
     }

@@ -74,10 +74,6 @@ struct SaveOptions {
     // text) and a log line of status and message. Callers with messages of
     // their own turn it off.
     bool reportFailure = true;
-    // With reportFailure off: a failure that comes once the context went (its
-    // form closed meanwhile, with nothing left to show it) is reported still,
-    // over the window.
-    bool reportOnceGone = false;
 };
 
 // Saves one edit of the opener's store on the context's store write queue; rethrows a

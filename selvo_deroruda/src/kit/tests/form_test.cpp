@@ -219,6 +219,63 @@ TEST_F(Forms, theDialogKeepsTheOldMessagesDuringARetryWhileThePanelClearsThem)
     EXPECT_EQ(topRoute(), nullptr);
 }
 
+// Escape while the save is on its way: a refusal that comes afterwards is told
+// once over the window, from a dialog as from a panel; an action that told it
+// itself is not told again, and a request given up with the form says nothing.
+TEST_F(Forms, aRefusalThatComesAfterEscapeIsToldOnceOverTheWindow)
+{
+    struct Case {
+        const char* name;
+        bool panel;
+        std::function<std::any()> outcome;
+        QString told;  // empty: no bar at all
+    };
+    const Case cases[] = {
+        {"dialog", false, [] () -> std::any { throw unprocessable(R"({"errors":[{"message":"Slug is taken"}]})"); },
+         QStringLiteral("Slug is taken")},
+        {"panel", true, [] () -> std::any { throw unprocessable(R"({"errors":[{"message":"Slug is taken"}]})"); },
+         QStringLiteral("Slug is taken")},
+        {"told by the action", false,
+         [this] {
+             showErrorSnackBar(window.get(), QStringLiteral("The courier refused"));
+             return std::any();
+         },
+         QStringLiteral("The courier refused")},
+        {"cancelled", true, [] () -> std::any { throw RequestCancelled(); }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ManualSubmit submit;
+        submit.outcome = c.outcome;
+        if (c.panel) {
+            FormPanel::Options po;
+            po.title = QStringLiteral("Shipping");
+            po.fields = new QLineEdit;
+            po.onSubmit = submit.action();
+            auto* panel = new FormPanel(po);
+            openPanel(window.get(), panel);
+            advance(400);
+            route = Route::of(panel);
+            click(find<QPushButton>("formPanelSubmit"));
+        } else {
+            openDialog(submit);
+            click(find<QPushButton>("formDialogSubmit"));
+        }
+        ASSERT_EQ(submit.calls, 1);
+        const QPointer<Route> formRoute = route;
+        const auto bars = [this] { return scope->snackBars()->size(); };  // the one showing and those waiting
+        const bool expectBar = !c.told.isEmpty();
+        EXPECT_TRUE(escapeWhileOnItsWay([&] { return !formRoute || formRoute->isCompleted(); },
+                                        [&] { submit.finish(); },
+                                        [&] { return !expectBar || bars() > 0; }));
+        advance(500);
+        EXPECT_EQ(bars(), expectBar ? 1u : 0u);
+        EXPECT_TRUE(snackText().contains(c.told)) << snackText().toStdString();
+    }
+}
+
 // A Save pressed while a field's own work runs (a picture on its way) waits,
 // busy, for it and for work started meanwhile, then runs once; a failed one
 // sends nothing and says why, and the next Save goes.

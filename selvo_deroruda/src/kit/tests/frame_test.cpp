@@ -415,10 +415,13 @@ TEST_F(Frame, closingADialogDuringASlowRequestLeavesTheResumedWorkHarmless)
     ASSERT_TRUE(dialog.isNull());
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
-    // Let the request finish; the submit resumes on a dead dialog and stops.
+    // Let the request finish; the submit resumes on a dead dialog, tells the
+    // late refusal over the window and stops.
     QTRY_VERIFY_WITH_TIMEOUT(requestEnded, 5000);
     settle();
-    EXPECT_TRUE(overlay()->entries().isEmpty());
+    ASSERT_EQ(overlay()->entries().size(), 1);
+    EXPECT_EQ(overlay()->entries().front(), scope->snackBars()->current());
+    EXPECT_TRUE(snackText().contains(QStringLiteral("late"))) << snackText().toStdString();
 }
 
 }  // namespace

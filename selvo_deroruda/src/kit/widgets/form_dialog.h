@@ -17,8 +17,8 @@ namespace selvo::ui {
 
 // A form frame with an asynchronous submit: validates, runs the action once
 // at a time, shows a busy mark, and turns any failure into the messages of a
-// red alert card above the fields. Work that ends after the frame was closed
-// is dropped.
+// red alert card above the fields, or, once the frame has closed, in a snack
+// bar over its window (FormSubmit).
 class FormDialog final : public QWidget {
     Q_OBJECT
 public:

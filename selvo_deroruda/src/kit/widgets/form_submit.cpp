@@ -6,7 +6,9 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
-#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
+
+#include "selvo/core/http_types.h"
 
 #include <algorithm>
 #include <memory>
@@ -133,16 +135,27 @@ QCoro::Task<> FormSubmit::run()
     // The action and the guard live in this frame: the owner may be closed
     // and destroyed while the action is still running.
     QPointer<QWidget> guard(m_owner);
+    // Escape may close the form meanwhile: a failure is then told over its window.
+    const OutcomePlace told(m_owner);
     SubmitAction action = m_options.onSubmit;
     const QString generic = RootScope::textsOf(m_owner).somethingWentWrong;
     std::any value;
     std::exception_ptr failure;
+    bool cancelled = false;
     try {
         if (action)
             value = co_await action();
+    } catch (const RequestCancelled&) {
+        failure = std::current_exception();
+        cancelled = true;
     } catch (...) {
         failure = std::current_exception();
     }
+    // Gone or closing (Escape, or its page left and the route closing once the
+    // save has ended): the alert card would never be seen. A cancelled request
+    // was given up with the form.
+    if (failure && !cancelled && (!told.stands() || pageLeftUnder(m_owner)))
+        told.showError(saveFailureText(failure, generic));
     if (!guard)
         co_return;
     if (!failure) {
@@ -160,10 +173,6 @@ QCoro::Task<> FormSubmit::run()
     }
     m_error = validationErrorFrom(failure, generic);
     m_status = FutureStatus::error;
-    // Its route closes once the save has ended, the page having gone: the
-    // failure is told where the merchant is now.
-    if (pageLeftUnder(m_owner))
-        showErrorSnackBar(m_owner, messagesOf(*m_error).join(QLatin1Char('\n')));
     render();
 }
 

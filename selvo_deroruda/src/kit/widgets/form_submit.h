@@ -55,7 +55,9 @@ using SubmitAction = std::function<QCoro::Task<std::any>()>;
 // The submit cycle of a form frame: validates, waits for its fields' own
 // work (FieldWork), runs the action once at a time, marks the submit button
 // busy, and shows any failure as the messages of a red alert card above the
-// fields. Work that ends after the owner was destroyed is dropped.
+// fields. A failure that ends after the owner closed (Escape, its page left)
+// is told once in a snack bar over its window; an action that tells its own
+// failure there returns instead of throwing.
 class FormSubmit final {
 public:
     struct Options {

@@ -203,8 +203,12 @@ public:
         failureTexts.createdNotRecorded = [created = texts.createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
             return QString(created).arg(tracking);
         };
+        if (!told.stands()) {
+            tellCourierSendFailure(told.get(), failure, failureTexts);
+            co_return std::any();
+        }
         settleCourierSendFailure(
-            told.get(), failure, failureTexts,
+            this, failure, failureTexts,
             [guard](const LaravelValidationError& error) {
                 if (guard)
                     guard->showServerErrors(error);

@@ -134,24 +134,15 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     options.onSubmit = [guard, feedback, oldName, name, color]() -> QCoro::Task<std::any> {
         if (!guard)
             co_return std::any();
-        const QPointer<Route> route(Route::of(name));
         const std::string label = name->text().toStdString();
         const ArgbColor value = colorFromText(color->text()).value_or(kDefaultLabelColor);
-        auto task = guard->writeFrom(
-            name,
+        auto task = guard->write(
             [oldName, label, value](const Store& store) {
                 return oldName ? editLabelWrite(store, *oldName, label, value) : addLabelWrite(store, label, value);
             },
             feedback);
-        bool sent = false;
-        try {
-            sent = co_await std::move(task);
-        } catch (...) {
-            // Closed meanwhile: writeFrom told the refusal over the window.
-            if (route && !route->isCompleted())
-                throw;
-            co_return std::any();
-        }
+        // A refusal shows in the alert card, or over the window once the dialog closed.
+        const bool sent = co_await std::move(task);
         if (!sent)
             throw std::runtime_error("the store's labels could not be written");
         co_return std::any(true);

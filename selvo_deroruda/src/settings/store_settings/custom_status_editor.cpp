@@ -210,8 +210,8 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
         current.name = name->text();
         current.code = code->text();
         const CustomStatusMapping edited = statusFromInputs(current);
-        auto task = writerGuard->writeFrom(
-            name, [position, start, edited](const Store& store) { return editorWrite(store, position, start, edited); },
+        auto task = writerGuard->write(
+            [position, start, edited](const Store& store) { return editorWrite(store, position, start, edited); },
             feedback);
         // Nothing sent (another store became current): the panel stays with what was typed.
         if (!co_await std::move(task))

@@ -185,22 +185,6 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     co_return true;
 }
 
-QCoro::Task<bool> StoreSettingsWriter::writeFrom(QWidget* form, Build build, WriteFeedback feedback)
-{
-    const OutcomePlace told(form);
-    std::exception_ptr failure;
-    try {
-        auto task = write(std::move(build), std::move(feedback));
-        co_return co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A form still shown says it itself (its alert card).
-    if (QWidget* place = told.get(); place && !told.stands())
-        showWriteFailure(place, failure);
-    std::rethrow_exception(failure);
-}
-
 void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
 {
     [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback) -> QCoro::Task<> {
@@ -235,14 +219,14 @@ QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback
     co_return false;
 }
 
-SubmitAction submitWrite(StoreSettingsWriter* writer, QWidget* form, std::function<StoreSettingsWriter::Build()> prepare,
+SubmitAction submitWrite(StoreSettingsWriter* writer, std::function<StoreSettingsWriter::Build()> prepare,
                          WriteFeedback feedback)
 {
-    return [guard = QPointer<StoreSettingsWriter>(writer), form = QPointer<QWidget>(form), prepare = std::move(prepare),
+    return [guard = QPointer<StoreSettingsWriter>(writer), prepare = std::move(prepare),
             feedback = std::move(feedback)]() -> QCoro::Task<std::any> {
         if (!guard)
             throw std::runtime_error("the settings screen is gone");
-        auto task = guard->writeFrom(form, prepare(), feedback);
+        auto task = guard->write(prepare(), feedback);
         if (!co_await std::move(task))
             throw std::runtime_error("the store update was not sent");
         co_return std::any(true);

@@ -93,12 +93,9 @@ public:
     // still goes when the screen goes meanwhile (the build must not reach into
     // the screen): the loading bar ends and the success shows over the screen,
     // else over its window.
+    // A form's save (submitWrite) shows the refusal in its alert card, or over
+    // its window once it closed meanwhile (FormSubmit).
     QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
-    // The same for the save of a form (a dialog or panel; `form` or a field of
-    // it): the refusal is thrown for the form to show, and told over the window
-    // as well once the form closed meanwhile (Escape, the barrier), nothing
-    // being left to show it.
-    QCoro::Task<bool> writeFrom(QWidget* form, Build build, WriteFeedback feedback = {});
     // The same for a change nobody awaits: a refusal shows the error snack bar
     // (as writeReporting); `settled` lets the screen show the store again.
     void writeDetached(Build build, WriteFeedback feedback = {});
@@ -121,13 +118,13 @@ private:
     int m_pending = 0;
 };
 
-// The submit of a settings form (a dialog or panel holding `form`): one
-// writeFrom. `prepare` reads the form when Save is pressed and answers how the
-// update is built from the store when the write's turn comes. A write that
+// The submit of a settings form (a dialog or panel): one write. `prepare`
+// reads the form when Save is pressed and answers how the update is built
+// from the store when the write's turn comes. A write that
 // could not be sent (the screen left, another store current) fails the form
 // with the generic message.
-[[nodiscard]] SubmitAction submitWrite(StoreSettingsWriter* writer, QWidget* form,
-                                       std::function<StoreSettingsWriter::Build()> prepare, WriteFeedback feedback);
+[[nodiscard]] SubmitAction submitWrite(StoreSettingsWriter* writer, std::function<StoreSettingsWriter::Build()> prepare,
+                                       WriteFeedback feedback);
 
 }  // namespace store_settings
 }  // namespace selvo::ui

@@ -438,6 +438,14 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
     }
 }
 
+void tellCourierSendFailure(QWidget* window, const std::exception_ptr& failure, const CourierSendFailureTexts& texts)
+{
+    try {
+        settleCourierSendFailure(window, failure, texts, {}, {});
+    } catch (...) {
+    }
+}
+
 void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel)
 {
     FormDialog::Options o;

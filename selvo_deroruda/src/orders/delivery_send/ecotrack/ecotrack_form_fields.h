@@ -165,6 +165,9 @@ struct CourierSendFailureTexts final {
                                            const CourierSendFailureTexts& texts,
                                            const std::function<void(const LaravelValidationError&)>& showFieldErrors,
                                            const std::function<void()>& block);
+// The same for a form closed while the send was on its way: the snack bar over
+// `window` only, nothing thrown, so the form dialog does not tell it again.
+void tellCourierSendFailure(QWidget* window, const std::exception_ptr& failure, const CourierSendFailureTexts& texts);
 
 // A courier form opened as a side panel (a sheet on narrow windows) over a FormDialog.
 struct CourierFormPanel final {

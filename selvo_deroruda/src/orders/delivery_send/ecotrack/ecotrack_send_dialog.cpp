@@ -243,11 +243,8 @@ public:
                 closePanel();
             co_return std::any(true);
         }
-        if (!guard) {
-            try {
-                settleCourierSendFailure(told.get(), failure, failureTexts, {}, {});
-            } catch (...) {
-            }
+        if (!told.stands()) {
+            tellCourierSendFailure(told.get(), failure, failureTexts);
             co_return std::any();
         }
         settleFailure(failure);

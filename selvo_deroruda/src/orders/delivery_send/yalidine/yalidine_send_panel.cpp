@@ -367,7 +367,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
             sendFailure = std::current_exception();
         }
         const YalidineSendOutcome outcome = yalidineSendOutcome(sendFailure, unexpected);
-        if (!formGuard && (outcome.inlineError || outcome.snackError)) {
+        if (!told.stands() && (outcome.inlineError || outcome.snackError)) {
             told.showError(outcome.snackError ? *outcome.snackError
                                               : QString::fromStdString(outcome.inlineError->message()));
             co_return std::any();

@@ -127,8 +127,12 @@ public:
             told.showSuccess(success);
             co_return std::any(true);
         }
+        if (!told.stands()) {
+            tellCourierSendFailure(told.get(), failure, failureTexts);
+            co_return std::any();
+        }
         settleCourierSendFailure(
-            told.get(), failure, failureTexts,
+            this, failure, failureTexts,
             [guard](const LaravelValidationError& error) {
                 if (guard)
                     guard->showServerErrors(error);

@@ -327,7 +327,7 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
     const std::size_t position = editing ? edited->first : 0;
     const JsonMap metadata = editing ? shown.metadata : newEntryMetadata();
     options.onSubmit = submitWrite(
-        writer, fields,
+        writer,
         [street, wilaya, commune, editing, shown, position, metadata]() -> Build {
             EmbaddedAddress entry = shown;
             entry.city = commune->combo->currentData().toString().toStdString();
@@ -448,7 +448,7 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
     const std::size_t position = editing ? edited->first : 0;
     const JsonMap metadata = editing ? shown.metadata : newEntryMetadata();
     options.onSubmit = submitWrite(
-        writer, fields,
+        writer,
         [name, value, type, editing, shown, position, metadata]() -> Build {
             EmbaddedContact entry;
             const QString nameText = name->text();

@@ -81,7 +81,7 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
     };
     const DecorationColor which = row.color;
     options.onSubmit = submitWrite(
-        writer, field,
+        writer,
         [field, which]() -> StoreSettingsWriter::Build {
             const ArgbColor color = decorationColorFromText(field->text()).value_or(0);
             return [which, color](const Store& current) {

@@ -146,7 +146,7 @@ void openImagesDialog(QWidget* context, StoreSettingsWriter* writer, const Store
     options.fields = body;
     options.showCancelButton = true;
     options.onSubmit = submitWrite(
-        writer, body,
+        writer,
         [opened, working]() -> StoreSettingsWriter::Build {
             return [opened, chosen = *working](const Store& store) {
                 return std::optional(storeImagesUpdate(store, opened, chosen));

@@ -118,7 +118,7 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
     options.validate = [input] { return input->validate(); };
     options.onErrors = fieldErrors({{input, field.key}});
     options.onSubmit = submitWrite(
-        writer, fields,
+        writer,
         [input, which]() -> Build {
             StoreUpdate update;
             std::string value = input->text().toStdString();
@@ -184,7 +184,7 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
     };
     options.onErrors = fieldErrors({{title, "title"}, {url, "url"}});
     options.onSubmit = submitWrite(
-        writer, fields,
+        writer,
         [title, url, enabled, opened = store.banner]() -> Build {
             StoreBanner banner{.title = title->text().toStdString(),
                                .url = url->text().toStdString(),
@@ -249,7 +249,7 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
     options.title = t.updateImages();
     options.fields = fields;
     options.onSubmit = submitWrite(
-        writer, fields,
+        writer,
         [opened, working]() -> Build {
             return [opened, chosen = *working](const Store& store) {
                 return std::optional(storeImagesUpdate(store, opened, chosen));

@@ -55,7 +55,7 @@ void openSubdomainDialog(QWidget* context, StoreSettingsWriter* writer, const QS
         field->setServerMessage(message);
     };
     options.onSubmit = submitWrite(
-        writer, field,
+        writer,
         [field]() -> StoreSettingsWriter::Build {
             return [slug = field->text().toStdString()](const Store&) {
                 StoreUpdate update;

@@ -293,26 +293,48 @@ TEST_F(CourierDialogsTest, ZrSingleSendPostsTheCommuneNumber)
 }
 
 // A send panel closed by Escape while its send is on its way: the answer
-// still tells how it ended (the ZR Express form is MDM Express's too).
+// still tells how it ended, a refusal once (the ZR Express form is MDM
+// Express's too).
 TEST_F(CourierDialogsTest, SendPanelsClosedWhileTheirSendIsOnItsWayStillTellHowItEnded)
 {
     struct Case {
         const char* courier;
         std::function<QCoro::Task<>(const Order&)> open;
         const char* field;  // filled once the panel is ready
+        bool refused;
         QString shown;
-    } cases[] = {
-        {"zrexpress",
-         [&](const Order& order) { return showSendToZrexpressDialog(window.get(), order, courierStore(), sdkDeliveryCalls()); },
-         "parcelCity", QStringLiteral("Order sent to ZR Express successfully")},
-        {"maystroDelivery",
-         [&](const Order& order) { return showSendToMaystroDialog(window.get(), order, courierStore(), sdkDeliveryCalls()); },
-         "maystroCommune", QStringLiteral("Order sent to Maystro successfully")},
+    };
+    const auto zrexpress = [&](const Order& order) {
+        return showSendToZrexpressDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
+    };
+    const auto maystro = [&](const Order& order) {
+        return showSendToMaystroDialog(window.get(), order, courierStore(), sdkDeliveryCalls());
+    };
+    const Case cases[] = {
+        {"zrexpress", zrexpress, "parcelCity", false, QStringLiteral("Order sent to ZR Express successfully")},
+        {"maystroDelivery", maystro, "maystroCommune", false, QStringLiteral("Order sent to Maystro successfully")},
+        {"zrexpress", zrexpress, "parcelCity", true, QStringLiteral("The phone is invalid.")},
+        {"maystroDelivery", maystro, "maystroCommune", true, QStringLiteral("The phone is invalid.")},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.courier);
+        SCOPED_TRACE(std::string(c.courier) + (c.refused ? " refused" : " sent"));
         const Order order = seedOrder("esc" + std::to_string(++n), {{"customerNote", "Appeler"}, {"shippingCity", "6"}});
+        if (c.refused) {
+            CourierScript refused;
+            refused.status = 422;
+            refused.body = ordered_json{{"message", "The given data was invalid."},
+                                        {"errors", {{"customer.phone", {"The phone is invalid."}}}}};
+            courierBook().script(c.courier, "send", refused);
+        }
+        QStringList bars;  // every snack bar shown from here
+        const QMetaObject::Connection following =
+            QObject::connect(scope->snackBars(), &SnackBarQueue::currentChanged, window.get(), [&] {
+                if (AnimatedSnackBar* bar = scope->snackBars()->current())
+                    for (QLabel* label : bar->findChildren<QLabel*>())
+                        if (label->text().contains(c.shown))
+                            bars << label->text();
+            });
         selvo::testing::AnswerGate gate;
         StoresTestEnv::server().route("POST", "/stores/s1/integrations/" + std::string(c.courier) + "/send",
                                       gate.holdThenPass());
@@ -328,6 +350,9 @@ TEST_F(CourierDialogsTest, SendPanelsClosedWhileTheirSendIsOnItsWayStillTellHowI
             [&] { return shownTexts().contains(c.shown); }))
             << shownTexts().toStdString();
         advance(12000);
+        advance(12000);
+        QObject::disconnect(following);
+        EXPECT_EQ(bars.size(), 1) << bars.join(QLatin1Char('|')).toStdString();
     }
 }
 
