@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QBuffer>
@@ -110,9 +111,20 @@ QCoro::Task<> ScreenshotFeedbackWrapper::showFeedbackDialog(QWidget* context)
         const QString text = form->text();
         const QStringList attachments = form->attachments();
         const std::optional<QByteArray> shot = form->screenshot();
+        const OutcomePlace told(form);
         auto sending = guard->handleFeedbackSubmission(text, attachments, shot);
-        co_await std::move(sending);
-        co_return std::any(true);
+        std::exception_ptr failure;
+        try {
+            co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            co_return std::any(true);
+        // The wrapper told it; a form closed meanwhile says nothing more.
+        if (!told.stands())
+            co_return std::any();
+        std::rethrow_exception(failure);
     };
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("feedbackDialog"));

@@ -51,8 +51,11 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
         }
         if (failure) {
             const Route* route = *form ? Route::of(*form) : nullptr;
-            if (window && (!*form || (route && route->isCompleted())))
+            // Told here once the form closed (the transport's reason kept), so the form says nothing more.
+            if (window && (!*form || (route && route->isCompleted()))) {
                 showErrorSnackBar(window, failureText(failure, generic));
+                co_return std::any();
+            }
             std::rethrow_exception(failure);
         }
         if (!stores)

@@ -10,6 +10,7 @@
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_form.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -74,6 +75,7 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
         showInfoSnackBar(formGuard, sendingText);
         const Order order = formGuard->order();
         const Json body = formGuard->body();
+        const OutcomePlace told(formGuard);
         std::exception_ptr failure;
         try {
             co_await sendZimouParcel(order, body);
@@ -110,6 +112,9 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
             qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << courierText(describeDeliveryError(failure));
             showErrorSnackBar(formGuard, errorPrefix + courierText(sorted.message.value_or("")));
         }
+        // Told above; a panel closing meanwhile has nothing more to say.
+        if (!told.stands())
+            co_return std::any();
         throw std::runtime_error("Zimou send failed");
     };
     openCourierFormPanel(guard, std::move(o), QStringLiteral("zimou"));

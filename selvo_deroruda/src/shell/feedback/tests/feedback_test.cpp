@@ -236,6 +236,33 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
     }));
 }
 
+// A refusal that comes after Escape closed the form is told once, in the
+// wrapper's words.
+TEST_F(FeedbackForm, ARefusalAfterTheFormClosedIsToldOnce)
+{
+    FeedbackFormContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    selvo::testing::AnswerGate gate;
+    Answer refused = Answer::json(422, {{"errors", nlohmann::ordered_json::array({{{"message", "Too many tickets"}}})}});
+    refused.held = gate.held();
+    server->script("POST", "/feedbacks", refused, 1);
+    QStringList told;  // every bar that says it
+    QObject::connect(scope->snackBars(), &SnackBarQueue::currentChanged, window.get(), [&] {
+        if (scope->snackBars()->current() && snackText().contains(QStringLiteral("Too many tickets")))
+            told << snackText();
+    });
+    form->description()->setPlainText(QStringLiteral("Please add a dark mode"));
+    form->description()->setFocus();
+    submit();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/feedbacks").empty(); }));
+    EXPECT_TRUE(escapeWhileOnItsWay([&] { return window->findChild<FeedbackFormContent*>() == nullptr; },
+                                    [&] { gate.open(); }, [&] { return !told.isEmpty(); }));
+    for (int i = 0; i < 4; ++i)
+        advance(11000);  // the queue runs to its end
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("فشل في إرسال الملاحظات: Too many tickets"))) << told.front().toStdString();
+}
+
 TEST_F(FeedbackForm, EditsReplaceTheScreenshotAndAttachmentsInPlace)
 {
     FeedbackFormContent* form = openForm();

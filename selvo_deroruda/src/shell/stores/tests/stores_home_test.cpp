@@ -795,8 +795,8 @@ TEST_F(StoresHomeTest, LeavingAStoreFromItsCardTakesItOffTheList)
     EXPECT_EQ(rowOf(list, "s1"), 0);
 }
 
-// Leaving refused after Escape closed the dialog is told over the window; the
-// store stays on the list.
+// Leaving refused after Escape closed the dialog is told over the window, once;
+// the store stays on the list.
 TEST_F(StoresHomeTest, ALeaveRefusedAfterItsDialogClosedIsTold)
 {
     auto* home = openHome();
@@ -814,6 +814,8 @@ TEST_F(StoresHomeTest, ALeaveRefusedAfterItsDialogClosedIsTold)
                                     [&] { gate.open(); },
                                     [&] { return snackText().contains(QStringLiteral("The owner cannot leave the store")); }))
         << snackText().toStdString();
+    advance(500);
+    EXPECT_EQ(scope->snackBars()->size(), 1u) << "told once";
     EXPECT_GE(rowOf(home->storeList(), "s2"), 0);
 }
 
