@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -453,6 +455,65 @@ TEST_F(Forms, aRefusedCheckShowsItsFirstWrongFieldInViewAndFocused)
         submit.outcome = [] { return std::any(); };
         submit.finish();
         advance(400);
+    }
+}
+
+// A refused check whose message is under a multi-line field (a scroll area of
+// its own) focuses that field; read-only text between a field and its message
+// is no field.
+TEST_F(Forms, aRefusedCheckFocusesTheMultiLineFieldOfItsMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> area;
+        bool areaIsTheField;
+    };
+    const Case cases[] = {
+        {"plain text", [] { return new QPlainTextEdit; }, true},
+        {"rich text", [] { return new QTextEdit; }, true},
+        {"read-only text", [] {
+             auto* note = new QPlainTextEdit(QStringLiteral("Shown on the parcel"));
+             note->setReadOnly(true);
+             return note;
+         }, false},
+    };
+    const QColor error = RootScope::themeOf(window.get()).colors.error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* fields = new QWidget;
+        auto* column = new QVBoxLayout(fields);
+        auto* name = new QLineEdit;
+        name->setObjectName(QStringLiteral("name"));
+        column->addWidget(name);
+        QWidget* area = c.area();
+        area->setObjectName(QStringLiteral("notes"));
+        column->addWidget(area);
+        auto* message = new QLabel;
+        message->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
+        message->hide();
+        column->addWidget(message);
+        auto* after = new QLineEdit;
+        column->addWidget(after);
+        ManualSubmit submit;
+        FormDialog::Options o;
+        o.title = QStringLiteral("Notes");
+        o.fields = fields;
+        o.validate = [message] {
+            message->setText(QStringLiteral("Required"));
+            message->show();
+            return false;
+        };
+        o.onSubmit = submit.action();
+        route = openFormDialog(window.get(), new FormDialog(o));
+        advance(300);
+        after->setFocus();
+        click(find<QPushButton>("formDialogSubmit"));
+        EXPECT_EQ(submit.calls, 0);
+        QWidget* expected = c.areaIsTheField ? area : static_cast<QWidget*>(name);
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, expected) << "focused: " << (focus ? focus->objectName().toStdString() : "none");
+        route->dismiss();
+        advance(300);
     }
 }
 

@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <climits>
@@ -33,10 +35,22 @@ QRect rectIn(const QWidget* widget, const QWidget* form)
     return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
 }
 
+// A multi-line field is a scroll area too; other scroll areas (lists, the
+// form's own body) and read-only text are no fields.
+bool isTextArea(const QWidget* widget)
+{
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->isReadOnly();
+    return false;
+}
+
 bool takesFocus(const QWidget* widget)
 {
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
-        && !qobject_cast<const QLabel*>(widget) && !qobject_cast<const QAbstractScrollArea*>(widget);
+        && !qobject_cast<const QLabel*>(widget)
+        && (!qobject_cast<const QAbstractScrollArea*>(widget) || isTextArea(widget));
 }
 
 // The field a message speaks of: the control nearest above it, one standing
