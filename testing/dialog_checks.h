@@ -1,9 +1,13 @@
 #pragma once
 
-// Checks of what a dialog shows: the warnings printed meanwhile, its texts.
+// Checks of what a dialog shows: the warnings printed meanwhile, its texts,
+// the windows it opened.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -79,5 +83,32 @@ private:
     list.sort();
     return list.join(QStringLiteral(" | ")).toStdString();
 }
+
+// The widgets shown as windows of their own while it lives, other than
+// `window`: a widget shown before it has a parent opens as a window, if only
+// for a moment, and takes the activation (and the keys) from the window.
+class WindowsShown final : public QObject {
+public:
+    explicit WindowsShown(const QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~WindowsShown() override { qApp->removeEventFilter(this); }
+
+    // Their object names, else their class names.
+    [[nodiscard]] QStringList names() const { return m_names; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget->isWindow() && widget != m_window)
+                m_names << (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                           : widget->objectName());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<const QWidget> m_window;
+    QStringList m_names;
+};
 
 }  // namespace selvo::testing

@@ -186,11 +186,12 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     author->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(cs.onSurfaceVariant.name()));
     column->addWidget(author);
 
-    auto* remove = new QPushButton(t.app().general().deleteLabel());
+    // Made under the body: shown by refresh() without a parent, they would open as windows.
+    auto* remove = new QPushButton(t.app().general().deleteLabel(), body);
     remove->setObjectName(QStringLiteral("tagDelete"));
     remove->setProperty("variant", QStringLiteral("filled"));
     remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(cs.error.name()));
-    auto* save = new QPushButton(t.app().general().save());
+    auto* save = new QPushButton(t.app().general().save(), body);
     save->setObjectName(QStringLiteral("tagSave"));
     save->setProperty("variant", QStringLiteral("filled"));
 

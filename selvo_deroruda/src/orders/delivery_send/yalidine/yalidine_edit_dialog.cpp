@@ -111,7 +111,8 @@ private:
                     joined << QString::fromStdString(m);
                 lines << QStringLiteral("• ") + joined.join(QStringLiteral(", "));
             }
-            auto* body = new QLabel(lines.join(QLatin1Char('\n')));
+            // Made inside the form: shown without a parent it would open as a window.
+            auto* body = new QLabel(lines.join(QLatin1Char('\n')), this);
             body->setObjectName(QStringLiteral("yalidineEditErrorLines"));
             body->setWordWrap(true);
             body->setVisible(!lines.isEmpty());

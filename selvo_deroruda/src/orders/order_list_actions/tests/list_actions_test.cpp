@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "testing/dialog_checks.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_server.h"
@@ -721,8 +722,13 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     ordered_json later = stored;
     later["metadata"]["delivery"] = {{"service", "noest"}};
     server().put("orders", later);
-    editCustomOrderTagsHistories(host, drawn, "vip");
-    settle();
+    {
+        // Its buttons open inside it, never as windows of their own.
+        const selvo::testing::WindowsShown windows(window.get());
+        editCustomOrderTagsHistories(host, drawn, "vip");
+        settle();
+        EXPECT_TRUE(windows.names().isEmpty()) << windows.names().join(QStringLiteral(", ")).toStdString();
+    }
     ASSERT_TRUE(window->findChild<QPushButton*>(QStringLiteral("tagSave"))->isVisibleTo(window.get()));
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->isVisibleTo(window.get()));
     shoot(nullptr, "order_list_actions_tag", Language::en);

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "testing/courier_book.h"
+#include "testing/dialog_checks.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -235,6 +236,40 @@ TEST_F(YalidineDialogsTest, SendPanelClosedWhileItsSendIsOnItsWayStillTellsHowIt
             << snackText().toStdString();
         advance(12000);
     }
+}
+
+// The edit dialog opened with the server's refusals and a pickup point: its
+// parts open inside it, never as windows of their own that would take the
+// activation (and the keys) from the window, and the refusals show in its card.
+TEST_F(YalidineDialogsTest, EditDialogOpensNoWindowOfItsOwn)
+{
+    const Order order = YalidineTestEnv::seedOrder("e-w", {{"shippingType", "pickup"}, {"shippingCity", "2"}});
+    YalidineOrderCreateRequest request;
+    request.orderId = "e-w";
+    request.firstName = "Amina";
+    request.contactPhone = "0555123456";
+    request.address = "12 rue des Oliviers";
+    request.productList = "Robe kabyle";
+    request.price = 2400;
+    request.stateCode = "16";
+    request.toWilayaName = "Alger";
+    request.isStopDesk = true;
+    const LaravelValidationError refused("The given data was invalid.", {{"contact_phone", {"The phone is invalid."}}});
+    const selvo::testing::WindowsShown windows(window.get());
+    auto running = showEditYalidineOrder(window.get(), icons::save(), QStringLiteral("Save changes"), request, refused,
+                                         order, YalidineTestEnv::store(), QStringLiteral("Edit order e-w"),
+                                         sdkDeliveryCalls());
+    auto* d = window->findChild<YalidineDestination*>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return d->communesLoaded() && !d->loadingCommunes(); }));
+    advance(400);
+    EXPECT_TRUE(windows.names().isEmpty()) << windows.names().join(QStringLiteral(", ")).toStdString();
+    auto* lines = window->findChild<QLabel*>(QStringLiteral("yalidineEditErrorLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->isVisibleTo(window.get()));
+    EXPECT_TRUE(lines->text().contains(QStringLiteral("The phone is invalid."))) << lines->text().toStdString();
+    Route::of(window->findChild<QWidget*>(QStringLiteral("yalidineEditErrors")))->dismiss();
+    advance(400);
 }
 
 TEST_F(YalidineDialogsTest, EditDialogLoadsOnceAndRefusesDecimals)
