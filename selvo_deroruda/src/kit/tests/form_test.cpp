@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/tests/recording_navigation.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <coroutine>
@@ -603,6 +605,87 @@ TEST_F(Forms, narrowWindowsGetTheFullScreenFormWhenAsked)
         }
     }
     shot(QStringLiteral("form_dialog_en_light"));
+}
+
+// A language chosen while a frame is open: its title (given as a function of
+// the texts), its buttons and its close button's tip follow, and what was typed stays.
+TEST_F(Forms, framesFollowALanguageChosenWhileTheyAreOpen)
+{
+    struct Case {
+        const char* name;
+        int width;
+        std::function<void(ManualSubmit&)> open;
+        const char* title;
+        const char* cancel;
+        const char* submit;
+        const char* close;
+        std::function<QString(const KitTexts&)> submitText, closeTip;
+    };
+    const auto copyTitle = [](const i18n::Translations& t) { return kitTexts(t).copy; };
+    const auto dialog = [&](bool asDialog, bool confirm) {
+        return [&, asDialog, confirm](ManualSubmit& submit) {
+            FormDialog::Options options;
+            options.title = copyTitle;
+            options.asDialog = asDialog;
+            options.fullscreenOnMobile = true;
+            options.showCancelButton = true;
+            if (confirm)
+                options.submitLabel = [](const i18n::Translations& t) { return kitTexts(t).confirm; };
+            if (asDialog) {
+                openDialog(submit, options);
+                return;
+            }
+            auto* fields = new QLineEdit;
+            fields->setObjectName(QStringLiteral("nameField"));
+            options.fields = fields;
+            options.onSubmit = submit.action();
+            openPanel(window.get(), new StandardPanelContent(new FormDialog(options), {}));
+            advance(400);
+        };
+    };
+    const auto save = [](const KitTexts& k) { return k.save; };
+    const auto cancel = [](const KitTexts& k) { return k.cancel; };
+    const Case cases[] = {
+        {"dialog", 800, dialog(true, true), "formDialogTitle", "formDialogCancel", "formDialogSubmit", "formDialogClose",
+         [](const KitTexts& k) { return k.confirm; }, cancel},
+        {"full-screen dialog", 500, dialog(true, false), "formDialogTitle", "formDialogCancel", "formDialogSubmit",
+         "formDialogClose", save, cancel},
+        {"frame in a panel", 800, dialog(false, false), "formDialogTitle", "formDialogCancel", "formDialogSubmit",
+         "panelCloseButton", save, [](const KitTexts& k) { return k.close; }},
+        {"form panel", 800,
+         [&](ManualSubmit& submit) {
+             auto* fields = new QLineEdit;
+             fields->setObjectName(QStringLiteral("nameField"));
+             FormPanel::Options options;
+             options.title = copyTitle;
+             options.fields = fields;
+             options.onSubmit = submit.action();
+             openPanel(window.get(), new FormPanel(options));
+             advance(400);
+         },
+         "formPanelTitle", "formPanelCancel", "formPanelSubmit", "formPanelClose", save,
+         [](const KitTexts& k) { return k.close; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.width, 800);
+        ManualSubmit submit;
+        c.open(submit);
+        ASSERT_NE(find<QLineEdit>("nameField"), nullptr);
+        find<QLineEdit>("nameField")->setText(QStringLiteral("Amina"));
+        const KitTexts english = kitTexts(RootScope::translationsOf(window.get()));
+        ASSERT_EQ(find<QLabel>(c.title)->text(), english.copy);
+
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        settle();
+        const KitTexts french = kitTexts(RootScope::translationsOf(window.get()));
+        ASSERT_NE(french.copy, english.copy);
+        EXPECT_EQ(find<QLabel>(c.title)->text(), french.copy);
+        EXPECT_EQ(find<QPushButton>(c.cancel)->text(), french.cancel);
+        EXPECT_EQ(find<QPushButton>(c.submit)->text(), c.submitText(french));
+        EXPECT_EQ(find<QToolButton>(c.close)->toolTip(), c.closeTip(french));
+        EXPECT_EQ(find<QLineEdit>("nameField")->text(), QStringLiteral("Amina"));
+    }
 }
 
 TEST_F(Forms, formPanelLaysOutByItsOwnDesktopRule)

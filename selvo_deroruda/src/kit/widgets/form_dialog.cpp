@@ -62,6 +62,8 @@ bool FormDialog::event(QEvent* e)
 {
     if (e->type() == QEvent::Polish && !m_built && isPlacedInWindow(this))
         build();
+    else if (e->type() == QEvent::LanguageChange && m_built)
+        showTexts();
     return QWidget::event(e);
 }
 
@@ -69,7 +71,6 @@ void FormDialog::build()
 {
     m_built = true;
     const Theme& theme = RootScope::themeOf(this);
-    const KitTexts& texts = RootScope::textsOf(this);
     const bool narrow = window()->width() < 600;
     m_fullscreen = m_options.asDialog && narrow && m_options.fullscreenOnMobile;
 
@@ -91,14 +92,13 @@ void FormDialog::build()
     buttons->setSpacing(8);
     buttons->addStretch(1);
     if (m_options.showCancelButton) {
-        auto* cancel = new QPushButton(texts.cancel);
+        auto* cancel = m_cancel = new QPushButton;
         cancel->setObjectName(QStringLiteral("formDialogCancel"));
         cancel->setProperty("variant", QStringLiteral("text"));
         connect(cancel, &QPushButton::clicked, this, [this] { closeRoute(std::nullopt); });
         buttons->addWidget(cancel);
     }
-    auto* submit = new BusyButton(m_options.submitLabel.isEmpty() ? texts.save : m_options.submitLabel,
-                                  m_options.submitIcon.isNull() ? icons::save() : m_options.submitIcon);
+    auto* submit = m_submit = new BusyButton({}, m_options.submitIcon.isNull() ? icons::save() : m_options.submitIcon);
     submit->setObjectName(QStringLiteral("formDialogSubmit"));
     submit->setProperty("variant", QStringLiteral("tonal"));
     markMainAction(submit);
@@ -108,17 +108,16 @@ void FormDialog::build()
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
-    auto closeButton = [&](const QString& tooltip) {
-        auto* close = new QToolButton;
+    auto closeButton = [&] {
+        auto* close = m_close = new QToolButton;
         close->setObjectName(QStringLiteral("formDialogClose"));
-        close->setToolTip(tooltip);
         close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
         close->setIconSize(QSize(20, 20));
         connect(close, &QToolButton::clicked, this, [this] { closeRoute(std::nullopt); });
         return close;
     };
     auto titleLabel = [&] {
-        auto* label = new QLabel(m_options.title);
+        auto* label = m_title = new QLabel;
         label->setObjectName(QStringLiteral("formDialogTitle"));
         label->setWordWrap(!m_fullscreen);  // long titles (counts, event names) take a second line
         label->setFont(theme.text.titleMedium.withWeight(600).withSize(15).font());
@@ -138,7 +137,7 @@ void FormDialog::build()
         column->setContentsMargins(0, 0, 0, 0);
         auto* bar = new QHBoxLayout;
         bar->setContentsMargins(8, 8, 16, 8);
-        bar->addWidget(closeButton(texts.cancel));
+        bar->addWidget(closeButton());
         bar->addWidget(titleLabel(), 1);
         column->addLayout(bar);
         column->addWidget(scroll, 1);
@@ -151,7 +150,7 @@ void FormDialog::build()
             auto* header = new QHBoxLayout;
             header->setContentsMargins(20, 14, 12, 14);
             header->addWidget(titleLabel(), 1);
-            header->addWidget(closeButton(texts.cancel));
+            header->addWidget(closeButton());
             column->addLayout(header);
             column->addWidget(divider(theme));
         }
@@ -161,6 +160,20 @@ void FormDialog::build()
         column->addLayout(buttons);
         setMaximumSize(m_options.maxWidth, 600);
     }
+    showTexts();
+}
+
+void FormDialog::showTexts()
+{
+    const KitTexts& texts = RootScope::textsOf(this);
+    const i18n::Translations& words = RootScope::translationsOf(this);
+    if (m_title)
+        m_title->setText(m_options.title.in(words));
+    if (m_close)
+        m_close->setToolTip(texts.cancel);
+    if (m_cancel)
+        m_cancel->setText(texts.cancel);
+    m_submit->setText(m_options.submitLabel.isEmpty() ? texts.save : m_options.submitLabel.in(words));
 }
 
 QSize FormDialog::sizeHint() const

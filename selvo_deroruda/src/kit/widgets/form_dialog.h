@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
 #include <QCoroTask>
@@ -11,26 +12,30 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 namespace selvo::ui {
 
 // A form frame with an asynchronous submit: validates, runs the action once
 // at a time, shows a busy mark, and turns any failure into the messages of a
 // red alert card above the fields, or, once the frame has closed, in a snack
-// bar over its window (FormSubmit).
+// bar over its window (FormSubmit). Its title and buttons follow a language
+// change (a title given as a function of the texts is read again).
 class FormDialog final : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString title;                 // empty: no header
+        Wording title;                 // empty: no header
         bool asDialog = true;
         QWidget* fields = nullptr;     // the form's fields
         std::function<bool()> validate;  // absent: always valid
         // Called with the last error so fields can show their own messages.
         std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
         SubmitAction onSubmit;
-        QString submitLabel;           // empty: "Save"
+        Wording submitLabel;           // empty: "Save"
         Glyph submitIcon;              // empty: the save mark
         bool showCancelButton = false;
         bool popOnSuccess = true;
@@ -59,12 +64,17 @@ protected:
 
 private:
     void build();
+    void showTexts();
     void closeRoute(std::optional<std::any> value);
 
     Options m_options;
     FormSubmit m_form;
     bool m_built = false;
     bool m_fullscreen = false;
+    QLabel* m_title = nullptr;
+    QToolButton* m_close = nullptr;
+    QPushButton* m_cancel = nullptr;
+    BusyButton* m_submit = nullptr;
 };
 
 // The height `dialog` needs to show `scroll`'s content whole at the width it

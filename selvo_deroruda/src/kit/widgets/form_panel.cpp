@@ -64,6 +64,8 @@ bool FormPanel::event(QEvent* e)
 {
     if (e->type() == QEvent::Polish && !m_built && isPlacedInWindow(this))
         build();
+    else if (e->type() == QEvent::LanguageChange && m_built)
+        showTexts();
     return QWidget::event(e);
 }
 
@@ -71,14 +73,13 @@ void FormPanel::build()
 {
     m_built = true;
     const Theme& theme = RootScope::themeOf(this);
-    const KitTexts& texts = RootScope::textsOf(this);
     const bool desktop = isDesktop();
 
     m_frame = new PanelFrame;
     auto* column = new QVBoxLayout(m_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* title = new QLabel(m_options.title);
+    auto* title = m_title = new QLabel;
     title->setObjectName(QStringLiteral("formPanelTitle"));
     title->setFont(theme.text.titleMedium.withWeight(600).withSize(15).font());
     title->setContentsMargins(20, 18, 20, 18);
@@ -98,7 +99,7 @@ void FormPanel::build()
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(20, 12, 20, 12);
     footer->addStretch(1);
-    auto* cancel = new QPushButton(texts.cancel);
+    auto* cancel = m_cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("formPanelCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     connect(cancel, &QPushButton::clicked, this, [this] {
@@ -106,7 +107,7 @@ void FormPanel::build()
             r->dismiss();
     });
     footer->addWidget(cancel);
-    auto* submit = new BusyButton(texts.save, icons::save());
+    auto* submit = m_submit = new BusyButton({}, icons::save());
     submit->setObjectName(QStringLiteral("formPanelSubmit"));
     submit->setProperty("variant", QStringLiteral("tonal"));
     connect(submit, &QPushButton::clicked, this, &FormPanel::submit);
@@ -117,9 +118,8 @@ void FormPanel::build()
     if (desktop) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* chip = new QToolButton;
+        auto* chip = m_close = new QToolButton;
         chip->setObjectName(QStringLiteral("formPanelClose"));
-        chip->setToolTip(texts.close);
         chip->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
         chip->setStyleSheet(QStringLiteral("QToolButton { background: rgba(%1,%2,%3,255); }")
                                 .arg(theme.colors.surface.red())
@@ -149,6 +149,17 @@ void FormPanel::build()
         frameBox->addWidget(m_frame);
         col->addLayout(frameBox);
     }
+    showTexts();
+}
+
+void FormPanel::showTexts()
+{
+    const KitTexts& texts = RootScope::textsOf(this);
+    m_title->setText(m_options.title.in(RootScope::translationsOf(this)));
+    m_cancel->setText(texts.cancel);
+    m_submit->setText(texts.save);
+    if (m_close)
+        m_close->setToolTip(texts.close);
 }
 
 QSize FormPanel::sizeHint() const

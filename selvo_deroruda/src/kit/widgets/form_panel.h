@@ -6,11 +6,12 @@ namespace selvo::ui {
 
 // The form frame drawn as a side panel or bottom sheet for showPanel. It
 // closes without a value on success; a new attempt clears the previous error.
+// Its title and buttons follow a language change.
 class FormPanel final : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString title;
+        Wording title;
         QWidget* fields = nullptr;
         std::function<bool()> validate;
         std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
@@ -35,11 +36,16 @@ protected:
 
 private:
     void build();
+    void showTexts();
 
     Options m_options;
     FormSubmit m_form;
     bool m_built = false;
     QWidget* m_frame = nullptr;
+    QLabel* m_title = nullptr;
+    QPushButton* m_cancel = nullptr;
+    BusyButton* m_submit = nullptr;
+    QToolButton* m_close = nullptr;
 };
 
 }  // namespace selvo::ui

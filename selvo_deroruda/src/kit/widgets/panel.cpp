@@ -73,9 +73,20 @@ void ButtomSheetHandler::paintEvent(QPaintEvent*)
 
 namespace {
 
+// The close button's tip follows the language.
+class CloseButton final : public QToolButton {
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            setToolTip(RootScope::textsOf(this).close);
+    }
+};
+
 QToolButton* closeChipButton(QWidget* owner, std::function<void()> onClose)
 {
-    auto* button = new QToolButton;
+    auto* button = new CloseButton;
     button->setObjectName(QStringLiteral("panelCloseButton"));
     button->setToolTip(RootScope::textsOf(owner).close);
     button->setIcon(glyphIcon(icons::close(), RootScope::themeOf(owner).colors.onSurface, 20));
