@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -8,6 +10,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 
 namespace selvo::ui {
 
@@ -52,6 +55,11 @@ void reportCourierFailure(QWidget* where, const SendFailure& failure, const Cour
     }
 }
 
+const i18n::TranslationsAppOrdersDialogsNoestAr& noestTexts(const i18n::Translations& t)
+{
+    return t.app().orders().dialogs().noest();
+}
+
 YalidineRule optionalMaxLength(const YalidineRules& rules, int limit)
 {
     return [m = rules.maxLengthText(limit), limit](const QString& text) -> std::optional<QString> {
@@ -59,12 +67,33 @@ YalidineRule optionalMaxLength(const YalidineRules& rules, int limit)
     };
 }
 
-YalidineRule minLengthRule(const QObject* context, int limit)
+YalidineWording courierWords(YalidineText label, CourierChecks checks, YalidineText hint)
 {
-    const QString m = i18n::translationsOf(context).yalidine().fieldRules().minLength(limit);
-    return [m, limit](const QString& text) -> std::optional<QString> {
-        return text.trimmed().isEmpty() || text.size() < limit ? std::optional(m) : std::nullopt;
+    return [label = std::move(label), checks = std::move(checks), hint = std::move(hint)](const i18n::Translations& t) {
+        const YalidineRules rules(t);
+        return YalidineFieldWords{label(t), hint ? hint(t) : QString(), checks ? checks(rules) : std::vector<YalidineRule>{}};
     };
+}
+
+void onLanguageChange(QWidget* widget, std::function<void()> show)
+{
+    class Follow final : public QObject {
+    public:
+        Follow(QWidget* widget, std::function<void()> show) : QObject(widget), m_show(std::move(show))
+        {
+            widget->installEventFilter(this);
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LanguageChange)
+                m_show();
+            return false;
+        }
+
+    private:
+        std::function<void()> m_show;
+    };
+    new Follow(widget, std::move(show));
 }
 
 QWidget* courierPair(QWidget* first, QWidget* second, bool sideBySide)

@@ -28,12 +28,23 @@ void reportCourierFailure(QWidget* where, const SendFailure& failure, const Cour
 
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
 
+namespace selvo::i18n {
+class TranslationsAppOrdersDialogsNoestAr;
+}
+
 namespace selvo::ui {
+
+// The Noest form's texts, which the Zimou form shares.
+[[nodiscard]] const i18n::TranslationsAppOrdersDialogsNoestAr& noestTexts(const i18n::Translations& t);
 
 // At most `limit` characters; an empty text passes (an optional field).
 [[nodiscard]] YalidineRule optionalMaxLength(const YalidineRules& rules, int limit);
-// At least `limit` characters; an empty text fails with the same message.
-[[nodiscard]] YalidineRule minLengthRule(const QObject* context, int limit);
+// A field's words in each language: its label, its checks made with that
+// language's rules, its hint.
+using CourierChecks = std::function<std::vector<YalidineRule>(const YalidineRules&)>;
+[[nodiscard]] YalidineWording courierWords(YalidineText label, CourierChecks checks = {}, YalidineText hint = {});
+// Calls `show` whenever `widget` is told the language changed.
+void onLanguageChange(QWidget* widget, std::function<void()> show);
 // Two widgets side by side from 500 pixels of window width up, else stacked.
 [[nodiscard]] QWidget* courierPair(QWidget* first, QWidget* second, bool sideBySide);
 

@@ -33,6 +33,12 @@ namespace selvo::ui {
 
 namespace {
 
+// The texts the bulk dialogs of several couriers share.
+const i18n::TranslationsOrdersViewDialogsEcotrackAr& bulkTexts(const i18n::Translations& t)
+{
+    return t.ordersView().dialogs().ecotrack();
+}
+
 constexpr int kEcoRowHeight = 76;
 constexpr int kEcoLine = 18;
 constexpr int kEcoButton = 34;
@@ -339,8 +345,11 @@ QCoro::Task<> EcomanagerBulkBody::editRow(std::size_t row)
     const auto& t = i18n::translationsOf(this).ordersView().dialogs().ecotrack();
     const EcomanagerBulkRow& r = m_bulk->rows().at(row);
     const QString saved = t.changesSavedForOrder(courierText(r.order.id));
-    EcomanagerFormOptions options{
-        .title = t.editOrder(courierText(r.order.id)), .submitLabel = t.saveChanges(), .payload = r.payload, .error = r.error};
+    const QString id = courierText(r.order.id);
+    EcomanagerFormOptions options{.title = [id](const i18n::Translations& t) { return bulkTexts(t).editOrder(id); },
+                                  .submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).saveChanges(); },
+                                  .payload = r.payload,
+                                  .error = r.error};
     auto editing = showEditEcomanagerOrder(this, r.order, std::move(options));
     const auto edited = co_await std::move(editing);
     if (!guard || !edited)
@@ -359,8 +368,10 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     const QString accepted = t.orderResentSuccessfully(id);
     const QString failedPrefix = t.resendFailed(QString());
     const QString network = t.networkError();
-    EcomanagerFormOptions options{
-        .title = t.editAndSendOrder(id), .submitLabel = t.confirmAndSend(), .payload = r.payload, .error = r.error};
+    EcomanagerFormOptions options{.title = [id](const i18n::Translations& t) { return bulkTexts(t).editAndSendOrder(id); },
+                                  .submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).confirmAndSend(); },
+                                  .payload = r.payload,
+                                  .error = r.error};
     auto editing = showEditEcomanagerOrder(this, r.order, std::move(options));
     const auto edited = co_await std::move(editing);
     if (!guard || !edited)
@@ -395,9 +406,9 @@ QCoro::Task<> showBulkSendToEcomanagerDialog(QWidget* context, std::vector<Order
     auto* body = new EcomanagerBulkBody(bulk, QPointer<QWidget>(context), store, context->window());
     QPointer<EcomanagerBulkBody> bodyGuard(body);
     FormDialog::Options o;
-    o.title = e.sendMultipleOrdersToEcomanager();
+    o.title = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecomanager().sendMultipleOrdersToEcomanager(); };
     o.fields = body;
-    o.submitLabel = d.ecotrack().startSending();
+    o.submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).startSending(); };
     o.showCancelButton = true;
     o.popOnSuccess = false;
     o.fullscreenOnMobile = true;

@@ -48,6 +48,18 @@ std::optional<std::string> ecoNonEmpty(std::optional<std::string> text)
     return text && !text->empty() ? text : std::nullopt;
 }
 
+using Texts = i18n::Translations;
+
+const i18n::TranslationsOrdersViewDialogsAr& dialogTexts(const Texts& t)
+{
+    return t.ordersView().dialogs();
+}
+
+const i18n::TranslationsOrdersViewDialogsEcomanagerAr& ecoTexts(const Texts& t)
+{
+    return t.ordersView().dialogs().ecomanager();
+}
+
 struct ProductLine {
     QString sku, quantity, price;
 };
@@ -152,12 +164,6 @@ private:
 
     void build()
     {
-        const i18n::Translations& tr = i18n::translationsOf(parentWidget());
-        const auto& e = tr.ordersView().dialogs().ecomanager();
-        const auto& d = tr.ordersView().dialogs();
-        const YalidineRules rules(tr);
-        m_rules = std::make_unique<YalidineRules>(tr);
-        m_required = rules.requiredText;
         const Theme& theme = RootScope::themeOf(parentWidget());
         m_errorLines = new QLabel;
         m_errorLines->setObjectName(QStringLiteral("ecomanagerErrorLines"));
@@ -165,112 +171,143 @@ private:
         m_errorCard = new AlertCard({.icon = icons::error(), .color = theme.colors.error, .subtitle = m_errorLines});
         m_errorCard->setObjectName(QStringLiteral("ecomanagerErrorCard"));
 
-        auto* name = text({.name = QStringLiteral("ecoName"), .label = e.customerName(), .text = m_name,
-                           .rules = {rules.required(), rules.maxLength(100)}},
+        auto* name = text({.name = QStringLiteral("ecoName"), .text = m_name,
+                           .wording = courierWords([](const Texts& t) { return ecoTexts(t).customerName(); },
+                                                   [](const YalidineRules& c) { return std::vector{c.required(), c.maxLength(100)}; })},
                           "full_name", [this](const QString& t) { m_name = t; });
-        auto* phone = text({.name = QStringLiteral("ecoPhone"), .label = e.phoneNumber(), .text = m_phone, .leftToRight = true,
-                            .rules = {rules.required(), rules.maxLength(20)}},
+        auto* phone = text({.name = QStringLiteral("ecoPhone"), .text = m_phone, .leftToRight = true,
+                            .wording = courierWords([](const Texts& t) { return ecoTexts(t).phoneNumber(); },
+                                                    [](const YalidineRules& c) { return std::vector{c.required(), c.maxLength(20)}; })},
                            "telephone", [this](const QString& t) { m_phone = t; });
-        auto* phone2 = text({.name = QStringLiteral("ecoPhone2"), .label = e.phoneNumber2Optional(), .text = m_phone2,
-                             .leftToRight = true, .rules = {optionalMaxLength(rules, 20)}},
+        auto* phone2 = text({.name = QStringLiteral("ecoPhone2"), .text = m_phone2, .leftToRight = true,
+                             .wording = courierWords([](const Texts& t) { return ecoTexts(t).phoneNumber2Optional(); },
+                                                     [](const YalidineRules& c) { return std::vector{optionalMaxLength(c, 20)}; })},
                             "telephone_2", [this](const QString& t) { m_phone2 = t; });
-        m_stateField = new YalidinePickerField(QStringLiteral("ecoWilaya"), d.state());
+        m_stateField = new YalidinePickerField(QStringLiteral("ecoWilaya"), {});
         connect(m_stateField, &YalidinePickerField::chosen, this, [this](const QString& v) {
             m_wilaya = v;
             m_commune.clear();
             render();
         });
-        m_communeField = new YalidinePickerField(QStringLiteral("ecoCommune"), e.commune());
+        m_communeField = new YalidinePickerField(QStringLiteral("ecoCommune"), {});
         connect(m_communeField, &YalidinePickerField::chosen, this, [this](const QString& v) {
             m_commune = v;
             render();
         });
-        auto* address = text({.name = QStringLiteral("ecoAddress"), .label = d.address(), .text = m_address, .lines = 2,
-                              .rules = {rules.required(), rules.maxLength(200)}},
+        auto* address = text({.name = QStringLiteral("ecoAddress"), .text = m_address, .lines = 2,
+                              .wording = courierWords([](const Texts& t) { return dialogTexts(t).address(); },
+                                                      [](const YalidineRules& c) { return std::vector{c.required(), c.maxLength(200)}; })},
                              "address", [this](const QString& t) { m_address = t; });
-        auto* stopDesk = new YalidineSwitchRow(QStringLiteral("ecoStopDesk"));
-        stopDesk->set(e.pickupFromOfficeStopdesk(), e.orderWillBeDeliveredAtOffice(), m_stopDesk, true);
-        connect(stopDesk, &YalidineSwitchRow::toggled, this, [this](bool on) { m_stopDesk = on; });
+        m_stopDeskRow = new YalidineSwitchRow(QStringLiteral("ecoStopDesk"));
+        connect(m_stopDeskRow, &YalidineSwitchRow::toggled, this, [this](bool on) { m_stopDesk = on; });
 
         m_productsBox = new QWidget;
         m_productsBox->setObjectName(QStringLiteral("ecoProducts"));
         new QVBoxLayout(m_productsBox);
         m_productsBox->layout()->setContentsMargins(0, 0, 0, 0);
-        auto* add = new QPushButton(d.addProduct());
-        add->setObjectName(QStringLiteral("ecoAddProduct"));
-        add->setProperty("variant", "text");
-        connect(add, &QPushButton::clicked, this, [this] {
+        m_addProduct = new QPushButton;
+        m_addProduct->setObjectName(QStringLiteral("ecoAddProduct"));
+        m_addProduct->setProperty("variant", "text");
+        connect(m_addProduct, &QPushButton::clicked, this, [this] {
             m_products.push_back({QString(), QStringLiteral("1"), QStringLiteral("0")});
             buildProducts();
             render();
         });
-        auto* total = new YalidineTextField({.name = QStringLiteral("ecoTotal"), .label = d.totalAmount2(),
+        auto* total = new YalidineTextField({.name = QStringLiteral("ecoTotal"),
                                              .text = QString::number(m_total, 'f', 2) + QString::fromUtf8(" دج"),
-                                             .leftToRight = true});
+                                             .leftToRight = true,
+                                             .wording = courierWords([](const Texts& t) { return dialogTexts(t).totalAmount2(); })});
         total->setEnabled(false);
-        auto* shipping = text({.name = QStringLiteral("ecoShipping"), .label = d.shippingPrice() + QString::fromUtf8(" (دج)"),
-                               .text = QString::number(m_shipping, 'f', 2), .leftToRight = true,
-                               .rules = {[n = rules.numericText](const QString& t) -> std::optional<QString> {
-                                   bool ok = false;
-                                   t.trimmed().toDouble(&ok);
-                                   return t.trimmed().isEmpty() || ok ? std::nullopt : std::optional(n);
-                               }}},
+        auto* shipping = text({.name = QStringLiteral("ecoShipping"), .text = QString::number(m_shipping, 'f', 2),
+                               .leftToRight = true,
+                               .wording = courierWords(
+                                   [](const Texts& t) { return dialogTexts(t).shippingPrice() + QString::fromUtf8(" (دج)"); },
+                                   [](const YalidineRules& c) {
+                                       return std::vector<YalidineRule>{[n = c.numericText](const QString& t) -> std::optional<QString> {
+                                           bool ok = false;
+                                           t.trimmed().toDouble(&ok);
+                                           return t.trimmed().isEmpty() || ok ? std::nullopt : std::optional(n);
+                                       }};
+                                   })},
                               "total_shipping", [this](const QString& t) {
                                   bool ok = false;
                                   const double value = t.trimmed().toDouble(&ok);
                                   if (ok)
                                       m_shipping = value;
                               });
-        auto* note = text({.name = QStringLiteral("ecoNote"), .label = e.notes(), .text = m_note, .lines = 3,
-                           .rules = {optionalMaxLength(rules, 500)}},
+        auto* note = text({.name = QStringLiteral("ecoNote"), .text = m_note, .lines = 3,
+                           .wording = courierWords([](const Texts& t) { return ecoTexts(t).notes(); },
+                                                   [](const YalidineRules& c) { return std::vector{optionalMaxLength(c, 500)}; })},
                           "note", [this](const QString& t) { m_note = t; });
-        auto* banner = new QLabel(e.orderStatusWillBeUpdatedAutomatically());
-        banner->setWordWrap(true);
-        auto* info = new AlertCard({.icon = icons::infoOutline(), .color = QColor(0x1e, 0x88, 0xe5), .subtitle = banner});
+        m_banner = new QLabel;
+        m_banner->setWordWrap(true);
+        auto* info = new AlertCard({.icon = icons::infoOutline(), .color = QColor(0x1e, 0x88, 0xe5), .subtitle = m_banner});
         info->setObjectName(QStringLiteral("ecoInfoBanner"));
 
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
         column->addWidget(m_errorCard);
-        column->addWidget(yalidineSection(e.customerInformation(), {name, courierPair(phone, phone2, true)}, this));
-        column->addWidget(yalidineSection(e.deliveryInformation(),
-                                          {courierPair(m_stateField, m_communeField, true), address, stopDesk}, this));
-        auto* listTitle = new QLabel(e.productsList());
-        listTitle->setFont(theme.text.titleSmall.font());
-        column->addWidget(yalidineSection(d.orderDetails(), {listTitle, m_productsBox, add, courierPair(total, shipping, true), note},
+        column->addWidget(yalidineSection([](const Texts& t) { return ecoTexts(t).customerInformation(); },
+                                          {name, courierPair(phone, phone2, true)}, this));
+        column->addWidget(yalidineSection([](const Texts& t) { return ecoTexts(t).deliveryInformation(); },
+                                          {courierPair(m_stateField, m_communeField, true), address, m_stopDeskRow}, this));
+        m_listTitle = new QLabel;
+        m_listTitle->setFont(theme.text.titleSmall.font());
+        column->addWidget(yalidineSection([](const Texts& t) { return dialogTexts(t).orderDetails(); },
+                                          {m_listTitle, m_productsBox, m_addProduct, courierPair(total, shipping, true), note},
                                           this));
         column->addWidget(info);
         column->addStretch(1);
-        buildProducts();
+        buildProducts();  // and the texts
+        onLanguageChange(this, [this] {
+            showTexts(i18n::translationsOf(this));
+            render();
+        });
+    }
+
+    // The texts beside the text fields (which read their own) and the sections.
+    void showTexts(const Texts& tr)
+    {
+        const auto& e = ecoTexts(tr);
+        m_stateField->setLabel(dialogTexts(tr).state());
+        m_communeField->setLabel(e.commune());
+        m_stopDeskRow->set(e.pickupFromOfficeStopdesk(), e.orderWillBeDeliveredAtOffice(), m_stopDesk, true);
+        m_addProduct->setText(dialogTexts(tr).addProduct());
+        m_banner->setText(e.orderStatusWillBeUpdatedAutomatically());
+        m_listTitle->setText(e.productsList());
+        for (std::size_t i = 0; i < m_blockTitles.size(); ++i)
+            m_blockTitles[i]->setText(e.product(qint64(i + 1)));
+        for (QToolButton* remove : m_removes)
+            remove->setToolTip(e.deleteProduct());
+        m_required = YalidineRules(tr).requiredText;
     }
 
     // The product blocks from the lines; a removed line takes its block with it.
     void buildProducts()
     {
-        const i18n::Translations& tr = i18n::translationsOf(this);
-        const auto& e = tr.ordersView().dialogs().ecomanager();
-        const auto& d = tr.ordersView().dialogs();
         const Theme& theme = RootScope::themeOf(this);
         for (auto* block : m_blocks)
             retireWidget(block);  // its namesake at its place takes the focus
         m_blocks.clear();
+        m_blockTitles.clear();
+        m_removes.clear();
         m_productFields.clear();
         m_productKeys.clear();
-        const YalidineRules& rules = *m_rules;
         for (std::size_t i = 0; i < m_products.size(); ++i) {
             auto* block = new QWidget;
             block->setObjectName(QStringLiteral("ecoProduct%1").arg(i));
             block->setAttribute(Qt::WA_StyledBackground);
             auto* column = new QVBoxLayout(block);
             auto* header = new QHBoxLayout;
-            auto* title = new QLabel(e.product(qint64(i + 1)));
+            auto* title = new QLabel;
             title->setFont(theme.text.titleSmall.font());
             header->addWidget(title, 1);
+            m_blockTitles.push_back(title);
             if (m_products.size() > 1) {
                 auto* remove = new QToolButton;
                 remove->setObjectName(QStringLiteral("ecoDeleteProduct%1").arg(i));
-                remove->setToolTip(e.deleteProduct());
+                m_removes.push_back(remove);
                 remove->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 20));
                 remove->setAutoRaise(true);
                 connect(remove, &QToolButton::clicked, this, [this, i] {
@@ -281,26 +318,33 @@ private:
                 header->addWidget(remove);
             }
             column->addLayout(header);
-            auto field = [&](const char* name, const QString& label, const QString& value, const char* key,
-                             std::vector<YalidineRule> fieldRules, QString ProductLine::*member) {
+            auto field = [&](const char* name, YalidineText label, const QString& value, const char* key,
+                             CourierChecks checks, QString ProductLine::*member) {
                 auto* f = new YalidineTextField({.name = QStringLiteral("%1%2").arg(QLatin1String(name)).arg(i),
-                                                 .label = label, .text = value, .leftToRight = true,
-                                                 .rules = std::move(fieldRules)});
+                                                 .text = value, .leftToRight = true,
+                                                 .wording = courierWords(std::move(label), std::move(checks))});
                 connect(f, &YalidineTextField::edited, this, [this, i, member](const QString& t) { m_products[i].*member = t; });
                 m_productFields.push_back(f);
                 m_productKeys.emplace_back(i, key);
                 return f;
             };
             const ProductLine& line = m_products[i];
-            column->addWidget(field("ecoSku", e.sku(), line.sku, "sku", {rules.required()}, &ProductLine::sku));
-            auto* quantity = field("ecoQuantity", e.quantity(), line.quantity, "quantity",
-                                   {rules.required(), rules.wholeNumber(), rules.atLeast(1)}, &ProductLine::quantity);
-            auto* price = field("ecoPrice", d.price() + QString::fromUtf8(" (دج)"), line.price, "price",
-                                {rules.required(), rules.wholeNumber(), rules.atLeast(0)}, &ProductLine::price);
+            column->addWidget(field(
+                "ecoSku", [](const Texts& t) { return ecoTexts(t).sku(); }, line.sku, "sku",
+                [](const YalidineRules& c) { return std::vector{c.required()}; }, &ProductLine::sku));
+            auto* quantity = field(
+                "ecoQuantity", [](const Texts& t) { return ecoTexts(t).quantity(); }, line.quantity, "quantity",
+                [](const YalidineRules& c) { return std::vector{c.required(), c.wholeNumber(), c.atLeast(1)}; },
+                &ProductLine::quantity);
+            auto* price = field(
+                "ecoPrice", [](const Texts& t) { return dialogTexts(t).price() + QString::fromUtf8(" (دج)"); }, line.price,
+                "price", [](const YalidineRules& c) { return std::vector{c.required(), c.wholeNumber(), c.atLeast(0)}; },
+                &ProductLine::price);
             column->addWidget(courierPair(quantity, price, true));
             m_productsBox->layout()->addWidget(block);
             m_blocks.push_back(block);
         }
+        showTexts(i18n::translationsOf(this));
     }
 
     // "products.<i>.<field>", then "products.<field>", then the field alone.
@@ -382,16 +426,21 @@ private:
     bool m_stopDesk = false;
     std::string m_sourceId, m_sourceNumber;
     std::vector<ProductLine> m_products;
-    std::unique_ptr<YalidineRules> m_rules;
     QString m_required;
     std::vector<std::pair<YalidineTextField*, const char*>> m_fields;
     std::vector<YalidineTextField*> m_productFields;
     std::vector<std::pair<std::size_t, const char*>> m_productKeys;
     std::vector<QWidget*> m_blocks;
+    std::vector<QLabel*> m_blockTitles;
+    std::vector<QToolButton*> m_removes;
     AlertCard* m_errorCard = nullptr;
     QLabel* m_errorLines = nullptr;
     YalidinePickerField* m_stateField = nullptr;
     YalidinePickerField* m_communeField = nullptr;
+    YalidineSwitchRow* m_stopDeskRow = nullptr;
+    QPushButton* m_addProduct = nullptr;
+    QLabel* m_banner = nullptr;
+    QLabel* m_listTitle = nullptr;
     QWidget* m_productsBox = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 
 #include <QCoroTask>
@@ -25,8 +26,8 @@ using EcomanagerSyncError = std::function<void(std::optional<LaravelValidationEr
 using EcomanagerOnSubmit = std::function<QCoro::Task<bool>(EcomanagerOrder, EcomanagerSyncError)>;
 
 struct EcomanagerFormOptions final {
-    QString title;
-    QString submitLabel;
+    Wording title;
+    Wording submitLabel;
     Json payload;
     std::optional<LaravelValidationError> error;
     EcomanagerOnSubmit onSubmit;  // absent: the record is returned at once

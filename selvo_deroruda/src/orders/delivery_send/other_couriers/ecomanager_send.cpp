@@ -35,8 +35,8 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
     const QString unknown = tr.ordersView().dialogs().unknownError();
     const Order held = order;
     EcomanagerFormOptions options;
-    options.title = e.sendToEcomanager();
-    options.submitLabel = tr.ordersView().send();
+    options.title = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecomanager().sendToEcomanager(); };
+    options.submitLabel = [](const i18n::Translations& t) { return t.ordersView().send(); };
     options.payload = buildDefaultEcomanagerPayload(order);
     options.onSubmit = [screen, held, failedText, sentText, sendErrorPrefix, otherPrefix, unknown](
                            EcomanagerOrder edited, EcomanagerSyncError sync) -> QCoro::Task<bool> {

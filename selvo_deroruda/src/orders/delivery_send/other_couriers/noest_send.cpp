@@ -27,6 +27,8 @@ namespace selvo::ui {
 
 namespace {
 
+using Texts = i18n::Translations;
+
 // The Noest form over one request, replaced by a copy on every edit.
 class NoestSendForm final : public QWidget {
 public:
@@ -61,9 +63,9 @@ private:
         return field;
     }
 
-    YalidinePickerField* picker(const QString& name, const QString& label, std::function<void(const QString&)> apply)
+    YalidinePickerField* picker(const QString& name, std::function<void(const QString&)> apply)
     {
-        auto* field = new YalidinePickerField(name, label);
+        auto* field = new YalidinePickerField(name, {});
         connect(field, &YalidinePickerField::chosen, this, [this, apply = std::move(apply)](const QString& value) {
             apply(value);
             render();
@@ -73,58 +75,50 @@ private:
 
     void build(bool wide)
     {
-        const i18n::Translations& tr = i18n::translationsOf(parentWidget());
-        const auto& n = tr.app().orders().dialogs().noest();
-        const auto& kinds = tr.app().integrations().noest();
-        const YalidineRules rules(tr);
-        m_required = rules.requiredText;
         const auto& r = m_request;
-        auto* name = text({.name = QStringLiteral("noestClient"), .label = n.customerName(), .text = courierText(r.client),
-                           .rules = {rules.maxLength(100), rules.required()}},
+        auto* name = text({.name = QStringLiteral("noestClient"), .text = courierText(r.client),
+                           .wording = courierWords([](const Texts& t) { return noestTexts(t).customerName(); },
+                                                   [](const YalidineRules& c) { return std::vector{c.maxLength(100), c.required()}; })},
                           [this](const QString& t) { m_request.client = t.toStdString(); });
-        auto* phone = text({.name = QStringLiteral("noestPhone"), .label = n.customerPhone(), .text = courierText(r.phone),
-                            .leftToRight = true, .rules = {rules.maxLength(20), rules.required()}},
+        auto* phone = text({.name = QStringLiteral("noestPhone"), .text = courierText(r.phone), .leftToRight = true,
+                            .wording = courierWords([](const Texts& t) { return noestTexts(t).customerPhone(); },
+                                                    [](const YalidineRules& c) { return std::vector{c.maxLength(20), c.required()}; })},
                            [this](const QString& t) { m_request.phone = t.toStdString(); });
-        auto* phone2 = text({.name = QStringLiteral("noestPhone2"), .label = n.additionalPhone(),
-                             .text = courierText(r.phone2.value_or("")), .leftToRight = true,
-                             .rules = {optionalMaxLength(rules, 20)}},
+        auto* phone2 = text({.name = QStringLiteral("noestPhone2"), .text = courierText(r.phone2.value_or("")),
+                             .leftToRight = true,
+                             .wording = courierWords([](const Texts& t) { return noestTexts(t).additionalPhone(); },
+                                                     [](const YalidineRules& c) { return std::vector{optionalMaxLength(c, 20)}; })},
                             [this](const QString& t) { m_request.phone2 = t.toStdString(); });
-        auto* address = text({.name = QStringLiteral("noestAddress"), .label = n.customerAddress(),
-                              .text = courierText(r.adresse), .lines = 3, .rules = {rules.maxLength(255), rules.required()}},
+        auto* address = text({.name = QStringLiteral("noestAddress"), .text = courierText(r.adresse), .lines = 3,
+                              .wording = courierWords([](const Texts& t) { return noestTexts(t).customerAddress(); },
+                                                      [](const YalidineRules& c) { return std::vector{c.maxLength(255), c.required()}; })},
                              [this](const QString& t) { m_request.adresse = t.toStdString(); });
-        m_state = picker(QStringLiteral("noestState"), n.state(), [this](const QString& value) {
+        m_state = picker(QStringLiteral("noestState"), [this](const QString& value) {
             m_request = noestWithWilaya(m_request, value.toLongLong());
         });
-        m_city = picker(QStringLiteral("noestCity"), n.city(), [this](const QString& value) {
-            m_request.commune = value.toStdString();
-        });
+        m_city = picker(QStringLiteral("noestCity"), [this](const QString& value) { m_request.commune = value.toStdString(); });
         // A decimal weight is refused rather than sent as 1.
-        auto* weight = text({.name = QStringLiteral("noestWeight"), .label = n.weightKg(), .text = QString::number(r.poids),
-                             .leftToRight = true, .rules = {rules.required(), rules.wholeNumber()}},
+        auto* weight = text({.name = QStringLiteral("noestWeight"), .text = QString::number(r.poids), .leftToRight = true,
+                             .wording = courierWords([](const Texts& t) { return noestTexts(t).weightKg(); },
+                                                     [](const YalidineRules& c) { return std::vector{c.required(), c.wholeNumber()}; })},
                             [this](const QString& t) { m_request.poids = yalidineWholeValue(t).value_or(1); });
-        auto* amount = text({.name = QStringLiteral("noestAmount"), .label = n.totalAmount(),
-                             .text = courierText(formatDouble(r.montant)), .leftToRight = true,
-                             .rules = {rules.required(), rules.numeric()}},
+        auto* amount = text({.name = QStringLiteral("noestAmount"), .text = courierText(formatDouble(r.montant)),
+                             .leftToRight = true,
+                             .wording = courierWords([](const Texts& t) { return noestTexts(t).totalAmount(); },
+                                                     [](const YalidineRules& c) { return std::vector{c.required(), c.numeric()}; })},
                             [this](const QString& t) {
                                 bool ok = false;
                                 const double value = t.trimmed().toDouble(&ok);
                                 m_request.montant = ok ? value : 0;
                             });
-        m_orderType = picker(QStringLiteral("noestOrderType"), kinds.orderType(), [this](const QString& value) {
-            m_request.typeId = value.toLongLong();
-        });
-        m_orderTypes = {{kinds.orderTypes().delivery().title(), kinds.orderTypes().delivery().description()},
-                        {kinds.orderTypes().exchange().title(), kinds.orderTypes().exchange().description()},
-                        {kinds.orderTypes().pickup().title(), kinds.orderTypes().pickup().description()}};
-        m_deliveryType = picker(QStringLiteral("noestDeliveryType"), kinds.deliveryType(), [this](const QString& value) {
+        m_orderType = picker(QStringLiteral("noestOrderType"), [this](const QString& value) { m_request.typeId = value.toLongLong(); });
+        m_deliveryType = picker(QStringLiteral("noestDeliveryType"), [this](const QString& value) {
             m_request = noestWithStopDesk(m_request, value.toLongLong());
         });
-        m_deliveryTypes = {{kinds.deliveryTypes().home().title(), kinds.deliveryTypes().home().description()},
-                           {kinds.deliveryTypes().desk().title(), kinds.deliveryTypes().desk().description()}};
-        m_station = picker(QStringLiteral("noestStation"), n.stationCode(), [this](const QString& value) {
+        m_station = picker(QStringLiteral("noestStation"), [this](const QString& value) {
             m_request.stationCode = value.toStdString();
         });
-        m_canOpen = new QCheckBox(n.canOpenPackage());
+        m_canOpen = new QCheckBox;
         m_canOpen->setObjectName(QStringLiteral("noestCanOpen"));
         m_canOpen->setTristate(true);
         m_canOpen->setCheckState(Qt::PartiallyChecked);
@@ -132,10 +126,15 @@ private:
             m_request.canOpen = state == Qt::PartiallyChecked ? std::nullopt
                                                                : std::optional<std::int64_t>(state == Qt::Checked ? 1 : 0);
         });
-        auto* canOpenHint = new QLabel(n.specifyIfPackageCanBeOpened());
-        canOpenHint->setStyleSheet(
+        m_canOpenHint = new QLabel;
+        m_canOpenHint->setObjectName(QStringLiteral("noestCanOpenHint"));
+        m_canOpenHint->setStyleSheet(
             QStringLiteral("color: %1;").arg(RootScope::themeOf(parentWidget()).colors.onSurfaceVariant.name()));
-        m_selectCity = n.selectCity();
+        showTexts(i18n::translationsOf(parentWidget()));
+        onLanguageChange(this, [this] {
+            showTexts(i18n::translationsOf(this));
+            render();
+        });
 
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -149,8 +148,30 @@ private:
         column->addWidget(m_deliveryType);
         column->addWidget(m_station);
         column->addWidget(m_canOpen);
-        column->addWidget(canOpenHint);
+        column->addWidget(m_canOpenHint);
         column->addStretch(1);
+    }
+
+    // The texts beside the text fields (which read their own): picker labels
+    // and choices, the package switch, the messages under the pickers.
+    void showTexts(const Texts& tr)
+    {
+        const auto& n = noestTexts(tr);
+        const auto& kinds = tr.app().integrations().noest();
+        m_state->setLabel(n.state());
+        m_city->setLabel(n.city());
+        m_orderType->setLabel(kinds.orderType());
+        m_orderTypes = {{kinds.orderTypes().delivery().title(), kinds.orderTypes().delivery().description()},
+                        {kinds.orderTypes().exchange().title(), kinds.orderTypes().exchange().description()},
+                        {kinds.orderTypes().pickup().title(), kinds.orderTypes().pickup().description()}};
+        m_deliveryType->setLabel(kinds.deliveryType());
+        m_deliveryTypes = {{kinds.deliveryTypes().home().title(), kinds.deliveryTypes().home().description()},
+                           {kinds.deliveryTypes().desk().title(), kinds.deliveryTypes().desk().description()}};
+        m_station->setLabel(n.stationCode());
+        m_canOpen->setText(n.canOpenPackage());
+        m_canOpenHint->setText(n.specifyIfPackageCanBeOpened());
+        m_selectCity = n.selectCity();
+        m_required = YalidineRules(tr).requiredText;
     }
 
     static std::vector<YalidinePickerField::Row> choiceRows(const std::vector<std::pair<QString, QString>>& entries,
@@ -221,6 +242,7 @@ private:
     YalidinePickerField* m_deliveryType = nullptr;
     YalidinePickerField* m_station = nullptr;
     QCheckBox* m_canOpen = nullptr;
+    QLabel* m_canOpenHint = nullptr;
     std::vector<std::pair<QString, QString>> m_orderTypes;
     std::vector<std::pair<QString, QString>> m_deliveryTypes;
     QString m_required;
@@ -252,7 +274,7 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
     auto* form = new NoestSendForm(order, buildNoestRequest(order), !isCompact(context), context->window());
     QPointer<NoestSendForm> formGuard(form);
     FormDialog::Options o;
-    o.title = n.sendToNoest();
+    o.title = [](const Texts& t) { return noestTexts(t).sendToNoest(); };
     o.fields = form;
     o.showCancelButton = true;
     o.popOnSuccess = true;

@@ -25,6 +25,13 @@ namespace selvo::ui {
 
 namespace {
 
+using Texts = i18n::Translations;
+
+const i18n::TranslationsOrdersViewDialogsZimouAr& zimouTexts(const Texts& t)
+{
+    return t.ordersView().dialogs().zimou();
+}
+
 // The text of an integer field as its value; `fallback` when it is not one.
 std::int64_t zimouValue(const QString& text, std::int64_t fallback)
 {
@@ -67,12 +74,6 @@ std::optional<QString> ZimouSendForm::serverMessage(const char* key) const
 
 void ZimouSendForm::build(bool wide)
 {
-    const i18n::Translations& tr = i18n::translationsOf(parentWidget());
-    const auto& n = tr.app().orders().dialogs().noest();
-    const auto& z = tr.ordersView().dialogs().zimou();
-    const auto& d = tr.ordersView().dialogs();
-    const YalidineRules rules(tr);
-    m_required = rules.requiredText;
     const Theme& theme = RootScope::themeOf(parentWidget());
 
     auto text = [this](YalidineTextField::Options options, const char* key, std::function<void(const QString&)> apply) {
@@ -91,82 +92,100 @@ void ZimouSendForm::build(bool wide)
     m_errorCard->setObjectName(QStringLiteral("zimouErrorCard"));
     m_errorCard->hide();
 
-    m_type = new YalidinePickerField(QStringLiteral("zimouDeliveryType"), n.deliveryType());
+    m_type = new YalidinePickerField(QStringLiteral("zimouDeliveryType"), {});
     connect(m_type, &YalidinePickerField::chosen, this, [this](const QString& v) {
         m_form.deliveryType = v.toInt();
         render();
     });
-    auto* first = text({.name = QStringLiteral("zimouFirstName"), .label = n.firstName(), .text = courierText(f.firstName),
-                        .rules = {rules.required(), rules.maxLength(100)}},
+    auto* first = text({.name = QStringLiteral("zimouFirstName"), .text = courierText(f.firstName),
+                        .wording = courierWords([](const Texts& t) { return noestTexts(t).firstName(); },
+                                                [](const YalidineRules& c) { return std::vector{c.required(), c.maxLength(100)}; })},
                        "client_first_name", [this](const QString& t) { m_form.firstName = t.toStdString(); });
-    auto* last = text({.name = QStringLiteral("zimouLastName"), .label = QString::fromUtf8("اللقب"), .text = courierText(f.lastName),
-                       .rules = {rules.required(), rules.maxLength(100)}},
+    auto* last = text({.name = QStringLiteral("zimouLastName"), .text = courierText(f.lastName),
+                       .wording = courierWords([](const Texts& t) { return zimouTexts(t).lastName(); },
+                                               [](const YalidineRules& c) { return std::vector{c.required(), c.maxLength(100)}; })},
                       "client_last_name", [this](const QString& t) { m_form.lastName = t.toStdString(); });
-    auto* phone = text({.name = QStringLiteral("zimouPhone"), .label = n.customerPhone(), .text = courierText(f.phone),
-                        .leftToRight = true, .rules = {rules.required(), rules.maxLength(20)}},
+    auto* phone = text({.name = QStringLiteral("zimouPhone"), .text = courierText(f.phone), .leftToRight = true,
+                        .wording = courierWords([](const Texts& t) { return noestTexts(t).customerPhone(); },
+                                                [](const YalidineRules& c) { return std::vector{c.required(), c.maxLength(20)}; })},
                        "client_phone", [this](const QString& t) { m_form.phone = t.toStdString(); });
-    auto* phone2 = text({.name = QStringLiteral("zimouPhone2"), .label = QString::fromUtf8("رقم هاتف ثاني (اختياري)"),
-                         .text = courierText(f.phone2), .leftToRight = true, .rules = {optionalMaxLength(rules, 20)}},
+    auto* phone2 = text({.name = QStringLiteral("zimouPhone2"), .text = courierText(f.phone2), .leftToRight = true,
+                         .wording = courierWords([](const Texts& t) { return zimouTexts(t).secondPhoneOptional(); },
+                                                 [](const YalidineRules& c) { return std::vector{optionalMaxLength(c, 20)}; })},
                         "client_phone2", [this](const QString& t) { m_form.phone2 = t.toStdString(); });
-    auto* address = text({.name = QStringLiteral("zimouAddress"), .label = QString::fromUtf8("العنوان"),
-                          .text = courierText(f.address), .lines = 2,
-                          .rules = {rules.required(), minLengthRule(parentWidget(), 5), rules.maxLength(500)}},
+    auto* address = text({.name = QStringLiteral("zimouAddress"), .text = courierText(f.address), .lines = 2,
+                          .wording = courierWords([](const Texts& t) { return zimouTexts(t).address(); },
+                                                  [](const YalidineRules& c) {
+                                                      return std::vector{c.required(), c.minLength(5), c.maxLength(500)};
+                                                  })},
                          "client_address", [this](const QString& t) { m_form.address = t.toStdString(); });
-    m_wilaya = new YalidinePickerField(QStringLiteral("zimouWilaya"), QString::fromUtf8("الولاية"));
+    m_wilaya = new YalidinePickerField(QStringLiteral("zimouWilaya"), {});
     connect(m_wilaya, &YalidinePickerField::chosen, this, [this](const QString& v) { chooseWilaya(v.toLongLong()); });
-    m_commune = new YalidinePickerField(QStringLiteral("zimouCommune"), tr.ordersView().dialogs().ecomanager().commune());
+    m_commune = new YalidinePickerField(QStringLiteral("zimouCommune"), {});
     connect(m_commune, &YalidinePickerField::chosen, this, [this](const QString& v) {
         m_form.communeId = v.toLongLong();
         render();
     });
-    auto* description = text({.name = QStringLiteral("zimouObservation"), .label = n.productsDescription(),
-                              .text = courierText(f.observation), .lines = 2, .rules = {rules.required(), rules.maxLength(1000)}},
+    auto* description = text({.name = QStringLiteral("zimouObservation"), .text = courierText(f.observation), .lines = 2,
+                              .wording = courierWords([](const Texts& t) { return noestTexts(t).productsDescription(); },
+                                                      [](const YalidineRules& c) { return std::vector{c.required(), c.maxLength(1000)}; })},
                              "product", [this](const QString& t) { m_form.observation = t.toStdString(); });
     // Whole numbers only: a decimal is refused under its field, never stored as 0.
-    auto* quantity = text({.name = QStringLiteral("zimouQuantity"), .label = QString::fromUtf8("الكمية"),
-                           .text = number(f.quantity), .leftToRight = true,
-                           .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(1)}},
+    auto* quantity = text({.name = QStringLiteral("zimouQuantity"), .text = number(f.quantity), .leftToRight = true,
+                           .wording = courierWords([](const Texts& t) { return zimouTexts(t).quantity(); },
+                                                   [](const YalidineRules& c) {
+                                                       return std::vector{c.required(), c.wholeNumber(), c.atLeast(1)};
+                                                   })},
                           "quantity", [this](const QString& t) { m_form.quantity = zimouValue(t, 1); });
-    auto* price = text({.name = QStringLiteral("zimouPrice"), .label = QString::fromUtf8("السعر (دج)"),
-                        .text = number(f.price), .leftToRight = true,
-                        .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0)}},
+    auto* price = text({.name = QStringLiteral("zimouPrice"), .text = number(f.price), .leftToRight = true,
+                        .wording = courierWords([](const Texts& t) { return zimouTexts(t).priceDzd(); },
+                                                [](const YalidineRules& c) {
+                                                    return std::vector{c.required(), c.wholeNumber(), c.atLeast(0)};
+                                                })},
                        "price", [this](const QString& t) { m_form.price = zimouValue(t, 0); });
     m_free = new YalidineSwitchRow(QStringLiteral("zimouFree"));
-    m_free->set(n.freeShipping(), n.customerDoesNotPayShippingFees(), false, true);
     connect(m_free, &YalidineSwitchRow::toggled, this, [this](bool on) { m_form.freeDelivery = on; });
     m_open = new YalidineSwitchRow(QStringLiteral("zimouCanOpen"));
-    m_open->set(n.packageCanBeOpened(), n.allowCustomerToOpenPackageBefore(), false, true);
     connect(m_open, &YalidineSwitchRow::toggled, this, [this](bool on) { m_form.canBeOpened = on; });
 
     auto* dims = new QWidget;
     dims->setObjectName(QStringLiteral("zimouDimensions"));
-    auto dim = [&](const char* name, const QString& label, std::int64_t value, std::int64_t ZimouForm::*member,
+    auto dim = [&](const char* name, YalidineText label, std::int64_t value, std::int64_t ZimouForm::*member,
                    std::int64_t fallback) {
-        auto* field = new YalidineTextField({.name = QString::fromLatin1(name), .label = label, .text = number(value),
-                                             .leftToRight = true});
+        auto* field = new YalidineTextField({.name = QString::fromLatin1(name), .text = number(value), .leftToRight = true,
+                                             .wording = courierWords(std::move(label))});
         connect(field, &YalidineTextField::edited, this,
                 [this, member, fallback](const QString& t) { m_form.*member = zimouValue(t, fallback); });
         return field;
     };
     auto* dimsColumn = new QVBoxLayout(dims);
     dimsColumn->setContentsMargins(0, 0, 0, 0);
-    dimsColumn->addWidget(dim("zimouWeight", d.weightKg(), f.weight, &ZimouForm::weight, 1));
+    dimsColumn->addWidget(dim("zimouWeight", [](const Texts& t) { return t.ordersView().dialogs().weightKg(); }, f.weight,
+                              &ZimouForm::weight, 1));
     auto* sizes = new QWidget;
     auto* sizesRow = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, sizes);
     sizesRow->setContentsMargins(0, 0, 0, 0);
-    sizesRow->addWidget(dim("zimouLength", d.lengthCm(), f.length, &ZimouForm::length, 10), 1);
-    sizesRow->addWidget(dim("zimouWidth", d.widthCm(), f.width, &ZimouForm::width, 10), 1);
-    sizesRow->addWidget(dim("zimouHeight", d.heightCm(), f.height, &ZimouForm::height, 10), 1);
+    sizesRow->addWidget(dim("zimouLength", [](const Texts& t) { return t.ordersView().dialogs().lengthCm(); }, f.length,
+                            &ZimouForm::length, 10), 1);
+    sizesRow->addWidget(dim("zimouWidth", [](const Texts& t) { return t.ordersView().dialogs().widthCm(); }, f.width,
+                            &ZimouForm::width, 10), 1);
+    sizesRow->addWidget(dim("zimouHeight", [](const Texts& t) { return t.ordersView().dialogs().heightCm(); }, f.height,
+                            &ZimouForm::height, 10), 1);
     dimsColumn->addWidget(sizes);
     dims->hide();
-    auto* toggle = new QToolButton;
+    m_dimensionsToggle = new QToolButton;
+    auto* toggle = m_dimensionsToggle;
     toggle->setObjectName(QStringLiteral("zimouDimensionsToggle"));
-    toggle->setText(z.dimensionsAndWeightOptional());
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setIcon(glyphIcon(icons::rounded("straighten"), theme.colors.onSurfaceVariant, 20));
     toggle->setCheckable(true);
     toggle->setAutoRaise(true);
     connect(toggle, &QToolButton::toggled, dims, &QWidget::setVisible);
+    showTexts(i18n::translationsOf(parentWidget()));
+    onLanguageChange(this, [this] {
+        showTexts(i18n::translationsOf(this));
+        render();
+    });
 
     auto* switches = new QWidget;
     switches->setObjectName(QStringLiteral("zimouSwitches"));
@@ -196,6 +215,18 @@ void ZimouSendForm::build(bool wide)
     column->addWidget(toggle, 0, Qt::AlignLeading);
     column->addWidget(dims);
     column->addStretch(1);
+}
+
+void ZimouSendForm::showTexts(const i18n::Translations& tr)
+{
+    const auto& n = noestTexts(tr);
+    m_type->setLabel(n.deliveryType());
+    m_wilaya->setLabel(zimouTexts(tr).wilaya());
+    m_commune->setLabel(tr.ordersView().dialogs().ecomanager().commune());
+    m_free->set(n.freeShipping(), n.customerDoesNotPayShippingFees(), m_form.freeDelivery, true);
+    m_open->set(n.packageCanBeOpened(), n.allowCustomerToOpenPackageBefore(), m_form.canBeOpened, true);
+    m_dimensionsToggle->setText(zimouTexts(tr).dimensionsAndWeightOptional());
+    m_required = YalidineRules(tr).requiredText;
 }
 
 void ZimouSendForm::render()

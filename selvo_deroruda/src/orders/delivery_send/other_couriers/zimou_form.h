@@ -12,6 +12,11 @@
 #include <vector>
 
 class QLabel;
+class QToolButton;
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
@@ -44,6 +49,8 @@ protected:
 
 private:
     void build(bool wide);
+    // The texts beside the text fields (which read their own).
+    void showTexts(const i18n::Translations& texts);
     QCoro::Task<> loadCities(ScopedRequest request, std::int64_t id);
     void render();
     [[nodiscard]] std::optional<QString> serverMessage(const char* key) const;
@@ -64,6 +71,7 @@ private:
     YalidinePickerField* m_commune = nullptr;
     YalidineSwitchRow* m_free = nullptr;
     YalidineSwitchRow* m_open = nullptr;
+    QToolButton* m_dimensionsToggle = nullptr;
     QString m_required;
     RequestScope m_citiesLoad;  // the latest wilaya's communes
     bool m_loading = false;

@@ -58,6 +58,7 @@ YalidineRules::YalidineRules(const i18n::Translations& texts)
     wholeText = r.wholeNumber();
     atLeastText = [&r](int limit) { return r.atLeast(limit); };
     maxLengthText = [&r](int limit) { return r.maxLength(limit); };
+    minLengthText = [&r](int limit) { return r.minLength(limit); };
 }
 
 YalidineRule YalidineRules::required() const
@@ -71,6 +72,13 @@ YalidineRule YalidineRules::maxLength(int limit) const
 {
     return [m = maxLengthText(limit), limit](const QString& text) -> std::optional<QString> {
         return text.trimmed().isEmpty() || text.size() > limit ? std::optional(m) : std::nullopt;
+    };
+}
+
+YalidineRule YalidineRules::minLength(int limit) const
+{
+    return [m = minLengthText(limit), limit](const QString& text) -> std::optional<QString> {
+        return text.trimmed().isEmpty() || text.size() < limit ? std::optional(m) : std::nullopt;
     };
 }
 

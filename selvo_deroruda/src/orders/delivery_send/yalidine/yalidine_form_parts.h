@@ -31,6 +31,7 @@ struct YalidineRules final {
     explicit YalidineRules(const i18n::Translations& texts);
     [[nodiscard]] YalidineRule required() const;
     [[nodiscard]] YalidineRule maxLength(int limit) const;
+    [[nodiscard]] YalidineRule minLength(int limit) const;
     [[nodiscard]] YalidineRule numeric() const;
     // A whole number: "1500.5" is refused, never stored as 0.
     [[nodiscard]] YalidineRule wholeNumber() const;
@@ -39,7 +40,7 @@ struct YalidineRules final {
     [[nodiscard]] YalidineRule pattern(QString expression, QString message) const;
 
     QString requiredText, numericText, wholeText;
-    std::function<QString(int)> atLeastText, maxLengthText;
+    std::function<QString(int)> atLeastText, maxLengthText, minLengthText;
 };
 
 // What a field shows in one language: its label, hint and checks.

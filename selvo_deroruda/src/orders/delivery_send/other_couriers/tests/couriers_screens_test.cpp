@@ -12,6 +12,11 @@
 
 #include "testing/run_task.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -55,6 +60,96 @@ TEST_F(CouriersScreensTest, PanelsAndBulkDialogsInEveryLanguage)
         shotOf(QStringLiteral("zimou_bulk"), QStringLiteral("zimouBulkDialog"));
         auto ecomanagerBulk = showBulkSendToEcomanagerDialog(window.get(), orders, store);
         shotOf(QStringLiteral("ecomanager_bulk"), QStringLiteral("ecomanagerBulkDialog"));
+    }
+}
+
+// What a panel shows in words: its labels, buttons, hints and tips, sorted.
+QStringList wordsOf(const QWidget* panel)
+{
+    QStringList words;
+    for (const QWidget* widget : panel->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(panel))
+            continue;
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            words << label->text();
+        else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+            words << button->text();
+        else if (auto* line = qobject_cast<const QLineEdit*>(widget))
+            words << line->placeholderText();
+        else if (auto* area = qobject_cast<const QPlainTextEdit*>(widget))
+            words << area->placeholderText();
+        words << widget->toolTip();
+    }
+    words.removeAll(QString());
+    words.sort();
+    return words;
+}
+
+// A language chosen while a send panel is open: the panel then reads as one
+// opened in that language (headings, labels, hints, pickers, switches, the
+// message under a wrong field, its title and buttons), and what was typed stays.
+TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
+{
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order order = CouriersTestEnv::seedOrder("o3263", {{"customerName", "Amina Ben Ali"}, {"shippingState", "16"},
+                                                             {"shippingCity", "3"}});
+    struct Case {
+        const char* panel;
+        std::function<void()> open;
+        const char* wrongField;
+        const char* wrongText;
+    };
+    std::optional<QCoro::Task<>> ecomanager;
+    const Case cases[] = {
+        {"noestPanel", [&] { runTask(showSendToNoestDialog(window.get(), order, store)); }, "noestWeight", "1.5"},
+        {"zimouPanel", [&] { runTask(showSendToZimouExpressDialog(window.get(), order, store)); }, "zimouQuantity", "1.5"},
+        {"ecomanagerPanel", [&] { ecomanager = showSendToEcomanagerDialog(window.get(), order, store); }, "ecoQuantity0",
+         "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        const auto openTyped = [&](Language language) -> QWidget* {
+            openIn(language);
+            c.open();
+            const QString name = QString::fromLatin1(c.panel);
+            if (!pumpUntil([&] { return find<QWidget>(name) != nullptr; }))
+                return nullptr;
+            advance(500);
+            if (auto* form = static_cast<ZimouSendForm*>(find<QWidget>(QStringLiteral("zimouSendForm"))))
+                pumpUntil([form] { return !form->communesLoading(); });
+            auto* wrong = find<QLineEdit>(QString::fromLatin1(c.wrongField));
+            if (!wrong)
+                return nullptr;
+            wrong->selectAll();
+            QTest::keyClicks(wrong, QString::fromLatin1(c.wrongText));
+            settle();
+            return find<QWidget>(name);
+        };
+        QWidget* opened = openTyped(Language::fr);
+        ASSERT_NE(opened, nullptr);
+        const QStringList french = wordsOf(opened);
+        topRoute()->dismiss();
+        advance(500);
+
+        QWidget* switched = openTyped(Language::en);
+        ASSERT_NE(switched, nullptr);
+        const QStringList english = wordsOf(switched);
+        runTask(scope->setLanguage(Language::fr));
+        settle();
+        EXPECT_NE(english, french);
+        const QStringList shown = wordsOf(switched);
+        QStringList stale, missing;
+        for (const QString& word : shown)
+            if (!french.contains(word))
+                stale << word;
+        for (const QString& word : french)
+            if (!shown.contains(word))
+                missing << word;
+        EXPECT_TRUE(stale.isEmpty() && missing.isEmpty())
+            << "left: " << stale.join(" | ").toStdString() << "\nnot shown: " << missing.join(" | ").toStdString();
+        EXPECT_EQ(find<QLineEdit>(QString::fromLatin1(c.wrongField))->text(), QString::fromLatin1(c.wrongText));
+        topRoute()->dismiss();
+        advance(500);
     }
 }
 
