@@ -108,9 +108,14 @@ QWidget* financeBlock(const QColor& color, const char* icon, const QString& titl
     return card;
 }
 
+const i18n::TranslationsAppIntegrationsEcotrackFinanceAr& financeTexts(const QWidget* context)
+{
+    return RootScope::translationsOf(context).app().integrations().ecotrack().finance();
+}
+
 QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierCallsRef calls)
 {
-    showInfoSnackBar(context, fixedText("جاري تحميل البيانات المالية..."));
+    showInfoSnackBar(context, financeTexts(context).loadingFinancialData());
     std::exception_ptr failure;
     EcotrackFinanceData data;
     try {
@@ -124,10 +129,10 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
     if (!context)
         co_return;
     if (failure) {
-        showErrorSnackBar(context, QStringLiteral("Failed to load finance data: ") + ecotrackFailureText(failure));
+        showErrorSnackBar(context, financeTexts(context).failedToLoadFinanceData(ecotrackFailureText(failure)));
         co_return;
     }
-    const auto& t = RootScope::translationsOf(context).app().integrations().ecotrack().finance();
+    const auto& t = financeTexts(context);
     const QString currency = RootScope::of(context) && RootScope::of(context)->language() == Language::ar
                                  ? QString::fromUtf8("دج")
                                  : t.dzd();
@@ -164,7 +169,7 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
         inner->addWidget(amountRow(currency, t.net(), b.net, b.color, true, false, name + QStringLiteral("Net")));
         column->addWidget(card);
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* ok = new QPushButton(t.ok());
     ok->setObjectName(QStringLiteral("ecotrackFinanceOk"));
     ok->setProperty("variant", QStringLiteral("filled"));
     Route* route = showIconDialog(context, makeTitleRow(icons::rounded("account_balance_wallet"), t.financialSummary(),
@@ -179,7 +184,7 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
 
 QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store, CarrierCallsRef calls)
 {
-    showInfoSnackBar(context, fixedText("جاري المزامنة..."));
+    showInfoSnackBar(context, financeTexts(context).syncing());
     std::exception_ptr failure;
     EcotrackSyncResult result;
     try {
@@ -193,7 +198,7 @@ QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store, CarrierCallsRe
     if (!context)
         co_return;
     if (failure) {
-        showErrorSnackBar(context, QStringLiteral("Sync failed: ") + ecotrackFailureText(failure));
+        showErrorSnackBar(context, financeTexts(context).syncFailed(ecotrackFailureText(failure)));
         co_return;
     }
     const QString message = QString::fromStdString(result.message);

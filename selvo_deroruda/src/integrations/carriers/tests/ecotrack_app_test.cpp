@@ -3,6 +3,10 @@
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+
 namespace selvo::ui::testing::carriers {
 namespace {
 
@@ -70,7 +74,7 @@ TEST_F(CarriersApp, EcotrackFinanceAndSyncFromTheOverview)
                    Answer::json(500, {{"success", false}, {"message", "x"}}), 1);
     tapCard(QStringLiteral("ecotrack"));
     click(waitShown(QStringLiteral("ecotrackTileSync")));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("جاري المزامنة...")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Syncing...")));
     EXPECT_TRUE(waitUntil([] {
         for (auto* bar : win()->findChildren<AnimatedSnackBar*>())
             for (auto* label : bar->findChildren<QLabel*>())
@@ -87,18 +91,43 @@ TEST_F(CarriersApp, EcotrackFinanceAndSyncFromTheOverview)
     EXPECT_TRUE(snackShows(QStringLiteral("Sync failed: Token expired")));
 }
 
-TEST_F(CarriersApp, EcotrackFinanceInArabicShowsDinars)
+// The finance dialog, its failure and the sync's snack bars read in the
+// merchant's language, the amounts in its dinars.
+TEST_F(CarriersApp, EcotrackFinanceAndSyncSpeakTheMerchantsLanguage)
 {
-    useLanguage("ar");
-    server->script("GET", "/stores/s1/integrations/ecotrack/finance",
-                   Answer::json(200, {{"success", true}, {"encaissed", 12000}}), 1);
-    tapCard(QStringLiteral("ecotrack"));
-    click(waitShown(QStringLiteral("ecotrackTileFinance")));
-    ASSERT_TRUE(waitShown(QStringLiteral("ecotrackFinance")));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), QString::fromUtf8("12000 دج"));
-    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
-        spinEventLoop(600);
-        selvo::testing::saveScreenshot(win(), QStringLiteral("ecotrack_finance_ar"));
+    for (const char* language : {"ar", "fr"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        const auto& f = RootScope::translationsOf(win()).app().integrations().ecotrack().finance();
+        server->script("GET", "/stores/s1/integrations/ecotrack/finance",
+                       Answer::json(200, {{"success", true}, {"encaissed", 12000}}), 1);
+        tapCard(QStringLiteral("ecotrack"));
+        click(waitShown(QStringLiteral("ecotrackTileFinance")));
+        EXPECT_TRUE(snackShows(f.loadingFinancialData()));
+        ASSERT_TRUE(waitShown(QStringLiteral("ecotrackFinance")));
+        EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), QStringLiteral("12000 ") + f.dzd());
+        EXPECT_EQ(shown<QPushButton>(QStringLiteral("ecotrackFinanceOk"))->text(), f.ok());
+        if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
+            spinEventLoop(600);
+            selvo::testing::saveScreenshot(win(), QStringLiteral("ecotrack_finance_") + QLatin1String(language));
+        }
+        click(shown(QStringLiteral("ecotrackFinanceOk")));
+        dismissRoutes();
+
+        server->script("GET", "/stores/s1/integrations/ecotrack/finance", Answer::json(200, {{"success", false}}), 1);
+        tapCard(QStringLiteral("ecotrack"));
+        click(waitShown(QStringLiteral("ecotrackTileFinance")));
+        EXPECT_TRUE(snackShows(f.failedToLoadFinanceData(QStringLiteral("Exception: Failed to fetch financial data"))));
+        dismissRoutes();
+
+        server->script("POST", "/stores/s1/integrations/ecotrack/sync",
+                       Answer::json(422, {{"errors", {{{"message", "Token expired"}}}}}), 1);
+        tapCard(QStringLiteral("ecotrack"));
+        click(waitShown(QStringLiteral("ecotrackTileSync")));
+        EXPECT_TRUE(snackShows(f.syncing()));
+        EXPECT_TRUE(snackShows(f.syncFailed(QStringLiteral("Token expired"))));
+        dismissRoutes();
+        clearSnackBars();
     }
     useLanguage("en");
 }
