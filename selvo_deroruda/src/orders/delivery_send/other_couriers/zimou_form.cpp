@@ -180,6 +180,9 @@ void ZimouSendForm::build(bool wide)
     toggle->setIcon(glyphIcon(icons::rounded("straighten"), theme.colors.onSurfaceVariant, 20));
     toggle->setCheckable(true);
     toggle->setAutoRaise(true);
+    // Its text's width, not the sheet's square icon-button size, which cut the text to "…".
+    toggle->setStyleSheet(QStringLiteral("QToolButton { border-radius: 12px; padding: 0px 8px; min-width: 0px;"
+                                         " max-width: 480px; }"));
     connect(toggle, &QToolButton::toggled, dims, &QWidget::setVisible);
     showTexts(i18n::translationsOf(parentWidget()));
     onLanguageChange(this, [this] {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -85,9 +86,24 @@ QStringList wordsOf(const QWidget* panel)
     return words;
 }
 
+// The buttons of a panel narrower than their text (an icon-only one aside).
+QStringList cutButtons(const QWidget* panel)
+{
+    QStringList cut;
+    for (const QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        if (!button->isVisibleTo(panel) || button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            continue;
+        if (button->width() + 1 < button->sizeHint().width())
+            cut << button->text();
+    }
+    return cut;
+}
+
 // A language chosen while a send panel is open: the panel then reads as one
 // opened in that language (headings, labels, hints, pickers, switches, the
-// message under a wrong field, its title and buttons), and what was typed stays.
+// message under a wrong field, its title and buttons), no button cuts its
+// text, and what was typed stays.
 TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
 {
     const Store store = CouriersTestEnv::connectedStore();
@@ -128,6 +144,7 @@ TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
         QWidget* opened = openTyped(Language::fr);
         ASSERT_NE(opened, nullptr);
         const QStringList french = wordsOf(opened);
+        EXPECT_EQ(cutButtons(opened).join(" | ").toStdString(), "");
         topRoute()->dismiss();
         advance(500);
 
@@ -147,6 +164,7 @@ TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
                 missing << word;
         EXPECT_TRUE(stale.isEmpty() && missing.isEmpty())
             << "left: " << stale.join(" | ").toStdString() << "\nnot shown: " << missing.join(" | ").toStdString();
+        EXPECT_EQ(cutButtons(switched).join(" | ").toStdString(), "");
         EXPECT_EQ(find<QLineEdit>(QString::fromLatin1(c.wrongField))->text(), QString::fromLatin1(c.wrongText));
         topRoute()->dismiss();
         advance(500);
