@@ -371,7 +371,7 @@ private:
     {
         std::vector<YalidinePickerField::Row> states;
         QString stateShown;
-        for (const auto& s : getAllStates()) {
+        for (const auto& s : menuStatesOf(this)) {
             const bool on = s.code == m_wilaya;
             states.push_back({s.code, s.code + QStringLiteral(" - ") + s.name.trimmed(), {}, true, on});
             if (on)

@@ -191,7 +191,7 @@ private:
         const auto& r = m_request;
         std::vector<YalidinePickerField::Row> states;
         QString stateName;
-        for (const auto& s : getAllStates()) {
+        for (const auto& s : menuStatesOf(this)) {
             const bool on = s.code.toLongLong() == r.wilayaId;
             states.push_back({QString::number(s.code.toLongLong()), s.name.trimmed(), s.code, true, on});
             if (on)

@@ -40,11 +40,6 @@ QString yalidineLanguageCode(const QWidget* view)
     }
 }
 
-// The wilaya names of the menu: Arabic in Arabic, Latin otherwise.
-QList<StateRecord> yalidineMenuStates(const QWidget* view)
-{
-    return getAllStates(yalidineLanguageCode(view) == QLatin1String("ar") ? AlgeriaScript::arabic : AlgeriaScript::latin);
-}
 
 // The old content may hold the focus or the control whose event rebuilt it (a
 // picker's menu, a commune chip): retired, so its namesake takes the focus.
@@ -125,7 +120,7 @@ void YalidineDestinationView::render()
     m_wilaya->setLabel(labels.state());
     std::vector<YalidinePickerField::Row> stateRows;
     QString shownState;
-    for (const StateRecord& state : yalidineMenuStates(this)) {
+    for (const StateRecord& state : menuStatesOf(this)) {
         const bool chosen = state.code == d->selectedStateCode();
         if (chosen)
             shownState = state.name;

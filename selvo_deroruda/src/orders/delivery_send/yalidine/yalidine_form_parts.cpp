@@ -121,6 +121,13 @@ YalidineRule YalidineRules::pattern(QString expression, QString message) const
     };
 }
 
+QList<StateRecord> menuStatesOf(const QWidget* view)
+{
+    const RootScope* scope = RootScope::of(view);
+    const bool arabic = (scope ? scope->language() : Language::ar) == Language::ar;
+    return getAllStates(arabic ? AlgeriaScript::arabic : AlgeriaScript::latin);
+}
+
 std::optional<std::int64_t> yalidineWholeValue(const QString& text)
 {
     bool ok = false;

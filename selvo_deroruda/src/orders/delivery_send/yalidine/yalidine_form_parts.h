@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -52,6 +54,9 @@ struct YalidineFieldWords final {
 using YalidineWording = std::function<YalidineFieldWords(const i18n::Translations&)>;
 // A text in one language.
 using YalidineText = std::function<QString(const i18n::Translations&)>;
+
+// The wilaya names of a menu in `view`: Arabic in Arabic, Latin otherwise.
+[[nodiscard]] QList<StateRecord> menuStatesOf(const QWidget* view);
 
 // The text of a whole-number field as its value; nothing when it is not one.
 [[nodiscard]] std::optional<std::int64_t> yalidineWholeValue(const QString& text);

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_form.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_send.h"
 
+#include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
 #include "testing/run_task.h"
 
 #include <QAbstractButton>
@@ -166,6 +167,38 @@ TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
             << "left: " << stale.join(" | ").toStdString() << "\nnot shown: " << missing.join(" | ").toStdString();
         EXPECT_EQ(cutButtons(switched).join(" | ").toStdString(), "");
         EXPECT_EQ(find<QLineEdit>(QString::fromLatin1(c.wrongField))->text(), QString::fromLatin1(c.wrongText));
+        topRoute()->dismiss();
+        advance(500);
+    }
+}
+
+// The wilaya pickers name the wilaya in Latin letters in French and English,
+// in Arabic in Arabic, and switch when the language does.
+TEST_F(CouriersScreensTest, WilayaPickersNameTheWilayaInTheMerchantsScript)
+{
+    const Store store = CouriersTestEnv::connectedStore();
+    const Order order = CouriersTestEnv::seedOrder("o3264", {{"shippingState", "16"}, {"shippingCity", "3"}});
+    std::optional<QCoro::Task<>> ecomanager;
+    const struct {
+        const char* panel;
+        const char* picker;
+        std::function<void()> open;
+    } cases[] = {
+        {"noestPanel", "noestState", [&] { runTask(showSendToNoestDialog(window.get(), order, store)); }},
+        {"ecomanagerPanel", "ecoWilaya", [&] { ecomanager = showSendToEcomanagerDialog(window.get(), order, store); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        openIn(Language::fr);
+        c.open();
+        ASSERT_TRUE(pumpUntil([&] { return find<QWidget>(QString::fromLatin1(c.panel)) != nullptr; }));
+        advance(500);
+        auto* picker = find<YalidinePickerField>(QString::fromLatin1(c.picker));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->shownText().contains(QStringLiteral("Alger"))) << picker->shownText().toStdString();
+        runTask(scope->setLanguage(Language::ar));
+        settle();
+        EXPECT_TRUE(picker->shownText().contains(QString::fromUtf8("الجزائر"))) << picker->shownText().toStdString();
         topRoute()->dismiss();
         advance(500);
     }
