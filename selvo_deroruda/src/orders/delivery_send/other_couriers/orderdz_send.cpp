@@ -14,6 +14,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -21,21 +22,21 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui {
 
 namespace {
 
-// The order's details for a last look.
-QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
+// The order's details for a last look, in the language of `tr`.
+QWidget* orderdzDetailsIn(const i18n::Translations& tr, const Order& order, const Store& store, const QWidget* parent)
 {
-    const i18n::Translations& tr = i18n::translationsOf(parent);
     const auto& d = tr.ordersView().dialogs();
     const auto& z = d.orderdz();
     const Theme& theme = RootScope::themeOf(parent);
     auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("orderdzDetails"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -83,6 +84,30 @@ QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
     return box;
 }
 
+// The details, made again when the language changes (they hold nothing typed).
+class OrderdzDetails final : public QWidget {
+public:
+    OrderdzDetails(Order order, Store store, const QWidget* textsFrom) : m_order(std::move(order)), m_store(std::move(store))
+    {
+        setObjectName(QStringLiteral("orderdzDetails"));
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_shown = orderdzDetailsIn(i18n::translationsOf(textsFrom), m_order, m_store, textsFrom);
+        m_column->addWidget(m_shown);
+        onLanguageChange(this, [this] {
+            QWidget* next = orderdzDetailsIn(i18n::translationsOf(this), m_order, m_store, this);
+            delete m_column->replaceWidget(m_shown, next);
+            retireWidget(std::exchange(m_shown, next));
+        });
+    }
+
+private:
+    Order m_order;
+    Store m_store;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_shown = nullptr;
+};
+
 }  // namespace
 
 QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store)
@@ -101,10 +126,10 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
     const QString sentText = z.orderSentToOrderDZSuccessfully();
     const QString unexpected = z.unexpectedErrorOccurredWhileSendingOrder();
     const QString unknown = i18n::translationsOf(context).ordersView().dialogs().unknownError();
-    auto* details = orderdzDetails(order, store, context->window());
+    auto* details = new OrderdzDetails(order, store, context->window());
     QPointer<QWidget> panel(details);
     FormDialog::Options o;
-    o.title = z.sendOrderToOrderDZ();
+    o.title = [](const i18n::Translations& t) { return t.ordersView().dialogs().orderdz().sendOrderToOrderDZ(); };
     o.fields = details;
     o.showCancelButton = true;
     o.popOnSuccess = true;

@@ -118,6 +118,7 @@ TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
     };
     std::optional<QCoro::Task<>> ecomanager;
     const Case cases[] = {
+        {"orderdzPanel", [&] { runTask(showSendToOrderdzDialog(window.get(), order, store)); }, nullptr, nullptr},
         {"noestPanel", [&] { runTask(showSendToNoestDialog(window.get(), order, store)); }, "noestWeight", "1.5"},
         {"zimouPanel", [&] { runTask(showSendToZimouExpressDialog(window.get(), order, store)); }, "zimouQuantity", "1.5"},
         {"ecomanagerPanel", [&] { ecomanager = showSendToEcomanagerDialog(window.get(), order, store); }, "ecoQuantity0",
@@ -134,12 +135,14 @@ TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
             advance(500);
             if (auto* form = static_cast<ZimouSendForm*>(find<QWidget>(QStringLiteral("zimouSendForm"))))
                 pumpUntil([form] { return !form->communesLoading(); });
-            auto* wrong = find<QLineEdit>(QString::fromLatin1(c.wrongField));
-            if (!wrong)
-                return nullptr;
-            wrong->selectAll();
-            QTest::keyClicks(wrong, QString::fromLatin1(c.wrongText));
-            settle();
+            if (c.wrongField) {
+                auto* wrong = find<QLineEdit>(QString::fromLatin1(c.wrongField));
+                if (!wrong)
+                    return nullptr;
+                wrong->selectAll();
+                QTest::keyClicks(wrong, QString::fromLatin1(c.wrongText));
+                settle();
+            }
             return find<QWidget>(name);
         };
         QWidget* opened = openTyped(Language::fr);
@@ -166,7 +169,9 @@ TEST_F(CouriersScreensTest, SendPanelsFollowALanguageChosenWhileTheyAreOpen)
         EXPECT_TRUE(stale.isEmpty() && missing.isEmpty())
             << "left: " << stale.join(" | ").toStdString() << "\nnot shown: " << missing.join(" | ").toStdString();
         EXPECT_EQ(cutButtons(switched).join(" | ").toStdString(), "");
-        EXPECT_EQ(find<QLineEdit>(QString::fromLatin1(c.wrongField))->text(), QString::fromLatin1(c.wrongText));
+        if (c.wrongField) {
+            EXPECT_EQ(find<QLineEdit>(QString::fromLatin1(c.wrongField))->text(), QString::fromLatin1(c.wrongText));
+        }
         topRoute()->dismiss();
         advance(500);
     }
