@@ -224,7 +224,9 @@ TEST_F(ClarityApp, PanelTilesAndItsDisconnectCloseAfterTheAnswer)
     click(waitShown<QAbstractButton>(QStringLiteral("confirmDialogConfirm")));
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("clarityOverview")); }, 8000));
-    EXPECT_FALSE(current().integrations.clarity.has_value()) << "closed once the answer was published";
+    // The holder takes the published answer on its own turn, which may come after the panel closed.
+    EXPECT_TRUE(waitUntil([] { return !current().integrations.clarity.has_value(); }))
+        << "the answer was not published";
     EXPECT_TRUE(lastPut("clarity").is_null());
 }
 
