@@ -479,8 +479,8 @@ public:
         const ProductLandingPage* p = page(id);
         if (!p)
             co_return;
-        const std::string name = p->name;  // the current entry's name
-        ProductLandingPageUpdate update{.name = name, .defaults = JsonMap(document)};
+        const std::string name = p->name;  // for the message; the name is the rename's to write
+        ProductLandingPageUpdate update{.defaults = JsonMap(document)};
         const bool sent = co_await sendUpdate(id, std::move(update));
         if (!guard || !sent)
             co_return;

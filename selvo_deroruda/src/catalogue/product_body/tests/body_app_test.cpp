@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_templates.h"
 #include "selvo_deroruda/src/catalogue/product_editor/markdown_preview.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/wizard_view.h"
@@ -283,14 +284,14 @@ TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
     EXPECT_EQ(schemaFetches(), 1u);
     selvo::testing::setTemplateHostAnswer(*server, "schema", std::nullopt);
 
-    // Saving a document writes the current name and keeps the saved document.
+    // Saving a document writes the document alone and keeps it.
     tapChip(QStringLiteral("landingPageTab_lp4901"));
     ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000));
     server->clearLog();
     QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/product_landing_pages/lp4901").empty(); }, 5000));
     const auto body = server->requests("PUT", "/product_landing_pages/lp4901").front().json();
-    EXPECT_EQ(body.at("name"), "Soldes");
+    EXPECT_FALSE(body.contains("name"));
     EXPECT_TRUE(body.contains("defaults"));
     tapChip(QStringLiteral("tabProductDetails"));
 
@@ -326,6 +327,36 @@ TEST_F(AppFixture, ALandingPageWrittenElsewhereIsTheOneTheTabShowsAndSaves)
     EXPECT_EQ(Json(server->requests("PUT", "/product_landing_pages/lp4900").front().json()["defaults"]), written);
     tapChip(QStringLiteral("tabProductDetails"));
     selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.defaults = JsonMap(before)}, QStringLiteral("lp4900")));
+}
+
+// A page renamed elsewhere while the tabs read their pages again keeps its
+// new name through a Save pressed meanwhile: the Save sends the document alone.
+TEST_F(AppFixture, ALandingPageSavedWhileARenameIsOnItsWayKeepsTheNewName)
+{
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
+    const std::string name = server->item("product_landing_pages", "lp4900").at("name").get<std::string>();
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/product_landing_pages", gate.holdThenPass());
+    server->clearLog();
+    const LandingPageTabsCallsRef other = sdkLandingPageTabsCalls();
+    selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.name = "Renamed elsewhere"}, QStringLiteral("lp4900")));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("GET", "/product_landing_pages").empty(); }, 5000));
+
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/product_landing_pages/lp4900").size() == 2; }, 5000));
+    gate.open();
+    const auto body = server->requests("PUT", "/product_landing_pages/lp4900").back().json();
+    EXPECT_FALSE(body.contains("name")) << body.dump();
+    EXPECT_TRUE(body.contains("defaults"));
+    EXPECT_EQ(server->item("product_landing_pages", "lp4900").at("name").get<std::string>(), "Renamed elsewhere");
+    ASSERT_TRUE(waitUntil([] {
+        auto* chip = shown<TabChip>(QStringLiteral("landingPageTab_lp4900"));
+        return chip && chip->options().label == QStringLiteral("Renamed elsewhere");
+    }, 5000));
+    tapChip(QStringLiteral("tabProductDetails"));
+    selvo::testing::runTask(other->updatePage(ProductLandingPageUpdate{.name = name}, QStringLiteral("lp4900")));
 }
 
 // A page the wizard hands over that the tabs already hold (an AI page the
