@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
@@ -228,7 +229,7 @@ QCoro::Task<> PaymentMethodDialog::finalAction()
                        .currencyCode = currencyCode(entry())};
     TopUpEnvironment environment{.settings = WalletSettingsHolder::of(this), .calls = m_options.calls};
     QPointer<UrlLauncher> launcher = UrlLauncher::of(this);
-    const QPointer<QWidget> context = window();
+    const OutcomePlace told(this);
     environment.openUrl = [launcher](const QUrl& url) { return launcher && launcher->launch(url); };
     const QString failure = topUpFailureText(m_type, m_method);
     m_processing = true;
@@ -241,8 +242,11 @@ QCoro::Task<> PaymentMethodDialog::finalAction()
         depositId.reset();
     }
     if (!guard || m_closing) {
-        if (depositId && context)
-            showDepositCreated(context, *depositId);  // closed meanwhile: the deposit was made all the same
+        // Closed meanwhile: the deposit was made all the same, or none was, and the window says which.
+        if (QWidget* over = told.get(); over && depositId)
+            showDepositCreated(over, *depositId);
+        else if (over)
+            told.showError(failure);
         co_return;
     }
     m_processing = false;

@@ -1,4 +1,5 @@
 #include "selvo/core/endpoints.h"
+#include "selvo_deroruda/src/counter/wallet/payment_gateways.h"
 #include "selvo_deroruda/src/counter/wallet/payment_method_dialog.h"
 #include "selvo_deroruda/src/counter/wallet/tests/wallet_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
@@ -235,32 +236,45 @@ TEST_F(PaymentWizardTest, ManualTransferSendsTheProofThenOpensTheSupportChat)
     EXPECT_EQ(launcher->launched[0], QUrl(QStringLiteral("https://t.me/selvo_support")));
 }
 
-// Closed by Escape while the deposit request is on its way, the wizard still
-// tells the deposit made once the answer comes.
-TEST_F(PaymentWizardTest, AWizardClosedWhileTheDepositIsOnItsWayStillTellsTheDeposit)
+// A manual deposit with its proof sent, its answer held by `gate` (then
+// answered by `answer`, the stand-in's own when none), and the wizard closed by
+// Escape meanwhile.
+void closeWhileTheDepositIsOnItsWay(PaymentWizardTest& test, selvo::testing::AnswerGate& gate,
+                                    std::optional<selvo::testing::Answer> answer)
 {
     PaymentWizardOptions options;
     options.pickMedia = [](QWidget*, MediaPickRequest) -> QCoro::Task<std::optional<std::vector<PickedStoredFile>>> {
         std::vector<PickedStoredFile> files{{QStringLiteral("proof.png"), QStringLiteral("deposit-proofs/proof.png")}};
         co_return files;
     };
-    PaymentMethodDialog* wizard = openWizard(std::move(options));
-    toAmount(wizard, PaymentType::manual, QStringLiteral("50"));
+    PaymentMethodDialog* wizard = test.openWizard(std::move(options));
+    test.toAmount(wizard, PaymentType::manual, QStringLiteral("50"));
     wizard->proceed();
     ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);
-    settle();
-    click(find<QPushButton>(QStringLiteral("wizardUpload")));
-    ASSERT_TRUE(waitFor([&] { return wizard->proofUrl().has_value(); }));
-    settle();
-    selvo::testing::AnswerGate gate;
-    server().route("POST", "/deposits/send", gate.holdThenPass());
-    click(find<QPushButton>(QStringLiteral("wizardSend")));
-    ASSERT_TRUE(waitFor([] { return !server().requests("POST", "/deposits/send").empty(); }));
+    test.settle();
+    test.click(test.find<QPushButton>(QStringLiteral("wizardUpload")));
+    ASSERT_TRUE(test.waitFor([&] { return wizard->proofUrl().has_value(); }));
+    test.settle();
+    test.server().route("POST", "/deposits/send", [held = gate.held(), answer](const auto&) {
+        held.wait_for(std::chrono::seconds(60));
+        return answer;
+    });
+    test.click(test.find<QPushButton>(QStringLiteral("wizardSend")));
+    ASSERT_TRUE(test.waitFor([&] { return !test.server().requests("POST", "/deposits/send").empty(); }));
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return m_done; }));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("depositSuccessTitle")), nullptr);
+    QTest::keyClick(focus ? focus : test.window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(test.waitFor([&] { return test.m_done; }));
+    EXPECT_EQ(test.find<QLabel>(QStringLiteral("depositSuccessTitle")), nullptr);
+}
 
+// Closed by Escape while the deposit request is on its way, the wizard still
+// tells the deposit made once the answer comes.
+TEST_F(PaymentWizardTest, AWizardClosedWhileTheDepositIsOnItsWayStillTellsTheDeposit)
+{
+    selvo::testing::AnswerGate gate;
+    closeWhileTheDepositIsOnItsWay(*this, gate, std::nullopt);
+    if (HasFatalFailure())
+        return;
     gate.open();
     ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("depositSuccessTitle")) != nullptr; }));
     const auto deposits = server().items("deposits");
@@ -268,6 +282,21 @@ TEST_F(PaymentWizardTest, AWizardClosedWhileTheDepositIsOnItsWayStillTellsTheDep
     EXPECT_TRUE(find<QLabel>(QStringLiteral("depositSuccessTitle"))
                     ->text()
                     .endsWith(QString::fromStdString(deposits.back()["id"].get<std::string>())));
+}
+
+// Closed so, a refused deposit is told over the window: the merchant knows no
+// request was made.
+TEST_F(PaymentWizardTest, AWizardClosedWhileTheDepositIsOnItsWayTellsItsRefusal)
+{
+    selvo::testing::AnswerGate gate;
+    closeWhileTheDepositIsOnItsWay(
+        *this, gate, selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Proof unreadable"}}})}}));
+    if (HasFatalFailure())
+        return;
+    gate.open();
+    const QString failure = topUpFailureText(PaymentType::manual, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(failure); })) << snackText().toStdString();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("depositSuccessTitle")), nullptr);
 }
 
 TEST_F(PaymentWizardTest, TheProofStepsButtonsCopyRemoveAndGoBackAndAnotherMethodDropsTheProof)
