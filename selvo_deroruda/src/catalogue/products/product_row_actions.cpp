@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -25,6 +26,7 @@
 #include "selvo_deroruda/src/catalogue/products/products_log.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QApplication>
@@ -58,10 +60,12 @@ void popupAt(QMenu* menu, QRect anchor, Qt::LayoutDirection direction)
     menu->popup(QPoint(x, anchor.bottom() + 4));
 }
 
-QCoro::Task<> changeProductStatus(QPointer<QWidget> context, ProductsCallsRef calls, Product product, ProductStatus status)
+// Told over the list, else over its window once the list was left meanwhile.
+QCoro::Task<> changeProductStatus(QWidget* context, ProductsCallsRef calls, Product product, ProductStatus status)
 {
     if (product.status == status)
         co_return;
+    const OutcomePlace told(context);
     ProductUpdate update;
     update.storeId = product.storeId;
     update.status = status;
@@ -71,17 +75,18 @@ QCoro::Task<> changeProductStatus(QPointer<QWidget> context, ProductsCallsRef ca
         auto updating = calls->updateProduct(std::move(update), id);
         co_await std::move(updating);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = saveFailureText(std::current_exception(), QString::fromUtf8(e.what()));
     }
-    if (!context)
+    QWidget* over = told.get();
+    if (!over)
         co_return;
     if (!failure.isEmpty()) {
-        showErrorSnackBar(context, failure);
+        told.showError(SnackContent{failure});
         co_return;
     }
-    QString text = ordersTexts(context).productsView().statusUpdatedTo();
-    text.replace(QStringLiteral("{status}"), statusLabel(context, status));
-    showSuccessSnackBar(context, text);
+    QString text = ordersTexts(over).productsView().statusUpdatedTo();
+    text.replace(QStringLiteral("{status}"), statusLabel(over, status));
+    told.showSuccess(text);
 }
 
 void openStorefrontPage(QWidget* context, const QUrl& url)
@@ -240,8 +245,17 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
             // Closing the dialog during the pause gives the delete up.
             if (!*dialogRef || !dialogRef->data()->isVisible())
                 co_return std::any();
-            auto removing = calls->removeProduct(id);
-            co_await std::move(removing);
+            // A refusal of a dialog closed while the delete was on its way is told over the window.
+            const OutcomePlace told(dialogRef->data());
+            try {
+                auto removing = calls->removeProduct(id);
+                co_await std::move(removing);
+            } catch (...) {
+                const std::exception_ptr failure = std::current_exception();
+                if (QWidget* over = told.stands() ? nullptr : told.get())
+                    told.showError(saveFailureText(failure, RootScope::textsOf(over).somethingWentWrong));
+                std::rethrow_exception(failure);
+            }
             if (guard) {
                 guard->removeProduct(id.toStdString());
                 QString done = ordersTexts(guard).productsView().deleteDialog().productDeletedSuccessfully();

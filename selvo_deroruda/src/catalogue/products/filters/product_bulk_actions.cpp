@@ -3,14 +3,22 @@
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/catalogue/products/products_log.h"
 #include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 namespace selvo::ui {
 
 namespace {
+
+// A refusal's own messages, else what the failure says.
+QString bulkFailureText(const std::exception_ptr& failure)
+{
+    return saveFailureText(failure, productsErrorText(failure));
+}
 
 bool isNotFound(const std::exception_ptr& error)
 {
@@ -30,6 +38,7 @@ QCoro::Task<> bulkUpdateProductStatus(ProductBulkHost host, ProductStatus status
     const std::vector<Product> selected = host.selection();
     if (selected.empty())
         co_return;
+    const OutcomePlace told(host.context);
     std::exception_ptr failure;
     for (const Product& product : selected) {
         ProductUpdate update;
@@ -44,16 +53,18 @@ QCoro::Task<> bulkUpdateProductStatus(ProductBulkHost host, ProductStatus status
             break;
         }
     }
-    if (!host.context)
+    QWidget* over = told.get();
+    if (!over)
         co_return;
-    const auto& texts = ordersTexts(host.context).productsView().bulkActions();
+    const auto& texts = ordersTexts(over).productsView().bulkActions();
     if (failure) {
-        showErrorSnackBar(host.context, QString(texts.failedToUpdateProductStatus()).replace(QStringLiteral("{error}"), productsErrorText(failure)));
+        told.showError(QString(texts.failedToUpdateProductStatus()).replace(QStringLiteral("{error}"), bulkFailureText(failure)));
         co_return;
     }
-    host.clearSelection();
+    if (host.context)
+        host.clearSelection();
     const std::string_view wire = wireString(status);
-    showSuccessSnackBar(host.context, QString(texts.productStatusUpdatedTo())
+    told.showSuccess(QString(texts.productStatusUpdatedTo())
                                           .replace(QStringLiteral("{status}"), QString::fromLatin1(wire.data(), qsizetype(wire.size()))));
 }
 
@@ -71,6 +82,7 @@ QCoro::Task<> bulkDeleteProducts(ProductBulkHost host)
     const std::optional<bool> answer = co_await std::move(asking);
     if (answer != true)
         co_return;
+    const OutcomePlace told(host.context);
     std::exception_ptr failure;
     for (const Product& product : selected) {
         const QString id = QString::fromStdString(product.id);
@@ -88,15 +100,17 @@ QCoro::Task<> bulkDeleteProducts(ProductBulkHost host)
         if (host.context)
             host.removeProduct(product.id);
     }
-    if (!host.context)
+    QWidget* over = told.get();
+    if (!over)
         co_return;
-    const auto& bulk = ordersTexts(host.context).productsView().bulkActions();
+    const auto& bulk = ordersTexts(over).productsView().bulkActions();
     if (failure) {
-        showErrorSnackBar(host.context, QString(bulk.failedToDeleteProducts()).replace(QStringLiteral("{error}"), productsErrorText(failure)));
+        told.showError(QString(bulk.failedToDeleteProducts()).replace(QStringLiteral("{error}"), bulkFailureText(failure)));
         co_return;
     }
-    host.clearSelection();
-    showSuccessSnackBar(host.context, bulk.productsDeletedSuccessfully());
+    if (host.context)
+        host.clearSelection();
+    told.showSuccess(bulk.productsDeletedSuccessfully());
 }
 
 }  // namespace selvo::ui

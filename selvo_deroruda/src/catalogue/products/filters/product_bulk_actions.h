@@ -15,7 +15,7 @@ namespace selvo::ui {
 
 // What the bulk actions read from and change on the products screen.
 struct ProductBulkHost final {
-    QPointer<QWidget> context;                         // gone: no more messages
+    QPointer<QWidget> context;                         // gone: the outcome is told over its window
     ProductsCallsRef calls;                            // the updates and deletes
     std::function<std::vector<Product>()> selection;   // in selection order
     std::function<void(const std::string& id)> removeProduct;  // out of the rows and the selection

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/catalogue/products/embed_code_dialog.h"
+#include "selvo_deroruda/src/catalogue/products/filters/product_bulk_actions.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
@@ -643,6 +644,77 @@ TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
     ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::published; }));
     SnackTexts::skip();
     server->put("products", kept);
+}
+
+// A refusal that comes once the merchant went on (the delete dialog closed by
+// Escape, the list left after a status was chosen for a row or for the
+// selection) is told over the window.
+TEST_F(AppFixture, ProductsARefusalAfterTheDialogOrTheListWentIsTold)
+{
+    struct Case {
+        const char* name;
+        std::string method, path;
+        std::function<void(MerchantStoreProductsView*)> start;
+        std::function<void()> goOn;
+    };
+    const auto leaveList = [] {
+        AppFixture::application->router()->go(QStringLiteral("/stores/s1/orders"));
+        ASSERT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+        ASSERT_TRUE(waitUntil([] { return productsView() == nullptr; }, 8000));
+    };
+    const Case cases[] = {
+        {"delete, dialog closed", "DELETE", "/products/p48",
+         [](MerchantStoreProductsView* view) {
+             clickPart(view, "p48", RowPart::actions);
+             choose(openMenu(), "menu_delete");
+             FormDialog* dialog = nullptr;
+             ASSERT_TRUE(waitUntil([&] { return (dialog = visible<FormDialog>(QStringLiteral("deleteProductDialog"))) != nullptr; }));
+             dialog->submit();
+         },
+         [] {
+             QTest::keyClick(visible<FormDialog>(QStringLiteral("deleteProductDialog")), Qt::Key_Escape);
+             ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
+         }},
+        {"status, list left", "PUT", "/products/p24",
+         [](MerchantStoreProductsView* view) {
+             clickPart(view, "p24", RowPart::status);
+             choose(openMenu(), "status_unlisted");
+         },
+         leaveList},
+        {"bulk status, list left", "PUT", "/products/p24",
+         [](MerchantStoreProductsView* view) {
+             view->setSelection({"p24"});
+             bulkUpdateProductStatus(view->bulkHost(), ProductStatus::unlisted);
+         },
+         leaveList},
+    };
+    useLanguage("en");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MerchantStoreProductsView* view = openProducts();
+        ASSERT_NE(view, nullptr);
+        selvo::testing::AnswerGate gate;
+        server->route(c.method, c.path, [held = gate.held()](const LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+            held.wait_for(std::chrono::seconds(60));
+            return selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Refused by the platform"}}})}});
+        });
+        SnackTexts snacks;
+        server->clearLog();
+        c.start(view);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(waitUntil([&] { return server->requests(c.method, c.path).size() == 1; }, 5000));
+        c.goOn();
+        if (HasFatalFailure())
+            return;
+        gate.open();
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Refused by the platform"))) << snacks.texts.join(QStringLiteral(" | ")).toStdString();
+        pause(300);
+        EXPECT_EQ(std::count_if(snacks.texts.begin(), snacks.texts.end(),
+                                [](const QString& text) { return text.contains(QStringLiteral("Refused")); }),
+                  1);
+        SnackTexts::skip();
+    }
 }
 
 TEST_F(AppFixture, ProductsVoiceOverOpensTheToolWithTheProduct)
