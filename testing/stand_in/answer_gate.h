@@ -38,6 +38,17 @@ public:
         };
     }
 
+    // A route handler that holds each request until the gate opens, then
+    // answers with `answer` (none: passes it on to the next handler).
+    template <typename Answer>
+    [[nodiscard]] auto holdThenAnswer(std::optional<Answer> answer) const
+    {
+        return [held = m_held, answer = std::move(answer)](const auto&) {
+            held.wait_for(std::chrono::seconds(60));
+            return answer;
+        };
+    }
+
     void open()
     {
         if (!std::exchange(m_opened, true))

@@ -694,10 +694,9 @@ TEST_F(AppFixture, ProductsARefusalAfterTheDialogOrTheListWentIsTold)
         MerchantStoreProductsView* view = openProducts();
         ASSERT_NE(view, nullptr);
         selvo::testing::AnswerGate gate;
-        server->route(c.method, c.path, [held = gate.held()](const LoggedRequest&) -> std::optional<selvo::testing::Answer> {
-            held.wait_for(std::chrono::seconds(60));
-            return selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Refused by the platform"}}})}});
-        });
+        server->route(c.method, c.path,
+                      gate.holdThenAnswer(std::optional(selvo::testing::Answer::json(
+                          422, {{"errors", ordered_json::array({{{"message", "Refused by the platform"}}})}}))));
         SnackTexts snacks;
         server->clearLog();
         c.start(view);

@@ -255,10 +255,7 @@ void closeWhileTheDepositIsOnItsWay(PaymentWizardTest& test, selvo::testing::Ans
     test.click(test.find<QPushButton>(QStringLiteral("wizardUpload")));
     ASSERT_TRUE(test.waitFor([&] { return wizard->proofUrl().has_value(); }));
     test.settle();
-    test.server().route("POST", "/deposits/send", [held = gate.held(), answer](const auto&) {
-        held.wait_for(std::chrono::seconds(60));
-        return answer;
-    });
+    test.server().route("POST", "/deposits/send", gate.holdThenAnswer(std::move(answer)));
     test.click(test.find<QPushButton>(QStringLiteral("wizardSend")));
     ASSERT_TRUE(test.waitFor([&] { return !test.server().requests("POST", "/deposits/send").empty(); }));
     QWidget* focus = QApplication::focusWidget();
