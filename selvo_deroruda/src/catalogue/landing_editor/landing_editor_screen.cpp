@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -136,16 +137,17 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
 {
     if (!m_page)
         co_return;
-    QPointer<ProductLandingPageEditorScreen> guard(this);
+    // Told over the window when the screen was left meanwhile.
+    const OutcomePlace told(this);
     const QString id = QString::fromStdString(m_page->id);
     try {
         auto task = m_calls->updatePage(landing_editor::landingPageDocumentUpdate(document), id);
         co_await std::move(task);
-        if (guard)
-            showSuccessSnackBar(this, builderTranslations(this).templateEditor().saved());
+        if (QWidget* over = told.get())
+            told.showSuccess(builderTranslations(over).templateEditor().saved());
     } catch (const std::exception& e) {
-        if (guard)
-            showErrorSnackBar(this, builderTranslations(this).templateEditor().failedToSave(QString::fromUtf8(e.what())));
+        if (QWidget* over = told.get())
+            told.showError(builderTranslations(over).templateEditor().failedToSave(QString::fromUtf8(e.what())));
     }
 }
 

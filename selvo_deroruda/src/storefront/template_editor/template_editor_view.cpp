@@ -30,6 +30,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -237,6 +238,7 @@ QCoro::Task<> TemplateEditorView::save()
         co_return;
     }
     const TemplateData document = m_controller->data();  // what the controller holds now
+    const OutcomePlace told(this);  // the window, once the screen was left meanwhile
     std::exception_ptr failure;
     bool saved = false;
     try {
@@ -259,15 +261,18 @@ QCoro::Task<> TemplateEditorView::save()
         qCWarning(lcTemplateEditor).noquote() << "Template save failed:" << e.what();
         failure = std::current_exception();
     }
-    if (!guard)
+    if (guard) {
+        m_busy.saving = false;
+        render();
+    }
+    QWidget* over = told.get();
+    if (!over)
         co_return;
-    m_busy.saving = false;
-    render();
-    const auto& texts = builderTranslations(this);  // the language may have changed meanwhile
+    const auto& texts = builderTranslations(over);  // the language may have changed meanwhile
     if (failure)
-        showErrorSnackBar(this, texts.templateEditor().saveFailed(saveFailureText(failure, texts.g().somethingWentWrongPleaseTryAgain())));
+        told.showError(texts.templateEditor().saveFailed(saveFailureText(failure, texts.g().somethingWentWrongPleaseTryAgain())));
     else if (saved)
-        showSuccessSnackBar(this, texts.templateEditor().templateSaved());
+        told.showSuccess(texts.templateEditor().templateSaved());
 }
 
 void TemplateEditorView::reset()

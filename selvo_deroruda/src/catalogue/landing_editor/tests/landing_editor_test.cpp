@@ -15,6 +15,8 @@
 #include "selvo_deroruda/src/storefront/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/storefront/template_editor/tests/canvas_test_support.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_templates.h"
 
 #include <nlohmann/json.hpp>
@@ -337,6 +339,40 @@ TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
     EXPECT_EQ(editor->controller()->data().props["fontFamily"], Json("Noto"));
     EXPECT_NE(find<TemplateEditorView>(QStringLiteral("templateEditorView")), nullptr);
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateEditorSave"))->isEnabled());
+}
+
+// A save answered after the merchant left the editor tells how it ended over
+// the window: saved, or refused with its reason.
+TEST_F(LandingEditorTest, ASaveAnsweredAfterTheEditorWasLeftIsTold)
+{
+    struct Case {
+        const char* name;
+        std::optional<Answer> answer;  // none: the stand-in's own
+        QString told;
+    };
+    const Case cases[] = {
+        {"saved", std::nullopt, QStringLiteral("Saved")},
+        {"refused", Answer::json(500, {{"message", "boom"}}), QStringLiteral("Failed to save: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
+        ASSERT_NE(editor->controller(), nullptr);
+        editor->controller()->updateThemeProperty("fontFamily", Json("Noto"));
+        selvo::testing::AnswerGate gate;
+        server().route("PUT", "/product_landing_pages/lp6200", gate.holdThenAnswer(c.answer));
+        click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+        ASSERT_TRUE(waitFor([] { return server().requests("PUT", "/product_landing_pages/lp6200").size() == 1; }));
+        delete screen.data();  // the router let it go
+        settle();
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return snackText().startsWith(c.told); })) << snackText().toStdString();
+        for (int i = 0; i < 5 && scope->snackBars()->current(); ++i) {
+            scope->snackBars()->current()->startExit();
+            advance(400);
+        }
+        server().clearLog();
+    }
 }
 
 TEST_F(LandingEditorTest, APendingPlaceholderBlocksSaving)

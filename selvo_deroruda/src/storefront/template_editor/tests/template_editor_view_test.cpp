@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_view.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_templates.h"
 
 #include <nlohmann/json.hpp>
@@ -203,6 +204,37 @@ TEST_F(TemplateEditorViewTest, AStoreNotFoundAndAFailedSaveSayWhatWentWrong)
         server().script("PUT", "/stores/s1", c.answer, 1);
         selvo::testing::runTask(view->save());
         EXPECT_TRUE(waitFor([&] { return snackText() == c.shown; })) << snackText().toStdString();
+    }
+}
+
+// A save answered after the merchant left the screen tells how it ended over
+// the window: saved, or refused with its reason.
+TEST_F(TemplateEditorViewTest, ASaveAnsweredAfterTheScreenWasLeftIsTold)
+{
+    const struct {
+        const char* name;
+        std::optional<Answer> answer;  // none: the stand-in's own
+        QString told;
+    } cases[] = {
+        {"saved", std::nullopt, QStringLiteral("Template saved")},
+        {"refused", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Metadata too large"}}})}}),
+         QStringLiteral("Metadata too large")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen(1280, 800, Language::en);
+        chooseStore("s1");
+        auto* view = openRoute("s1");
+        ASSERT_NE(view->controller(), nullptr);
+        view->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+        selvo::testing::AnswerGate gate;
+        server().route("PUT", "/stores/s1", gate.holdThenAnswer(c.answer));
+        click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+        ASSERT_TRUE(waitFor([] { return !server().requests("PUT", "/stores/s1").empty(); }, 8000));
+        delete screen.data();  // the router let it go
+        settle();
+        gate.open();
+        EXPECT_TRUE(waitFor([&] { return snackText().contains(c.told); }, 8000)) << snackText().toStdString();
     }
 }
 
