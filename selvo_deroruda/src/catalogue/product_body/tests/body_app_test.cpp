@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -422,6 +423,31 @@ TEST_F(AppFixture, LandingPageRenameRefusedKeepsTheTypedName)
                 return true;
         return false;
     }, 5000));
+    tapChip(QStringLiteral("tabProductDetails"));
+}
+
+// A rename whose dialog was closed by Escape while it was on its way tells
+// its refusal over the window; the tab keeps its name.
+TEST_F(AppFixture, LandingPageRenameRefusedAfterItsDialogClosedIsTold)
+{
+    openLandingPageTab(QStringLiteral("lp4900"));
+    if (HasFatalFailure())
+        return;
+    const QString before = shown<TabChip>(QStringLiteral("landingPageTab_lp4900"))->options().label;
+    selvo::testing::AnswerGate gate;
+    server->route("PUT", "/product_landing_pages/lp4900",
+                  gate.holdThenAnswer(std::optional(selvo::testing::Answer::json(
+                      422, {{"errors", nlohmann::ordered_json::array({{{"message", "Name already used"}}})}}))));
+    server->clearLog();
+    SnackTexts snacks;
+    renameThroughMenu(QStringLiteral("lp4900"), QStringLiteral("Soldes de printemps"));
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/product_landing_pages/lp4900").size() == 1; }, 5000));
+    QTest::keyClick(shown<QLineEdit>(QStringLiteral("landingPageNameField")), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageNameField")) == nullptr; }, 5000));
+    gate.open();
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Name already used"))) << snacks.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(shown<TabChip>(QStringLiteral("landingPageTab_lp4900"))->options().label, before);
+    SnackTexts::skip();
     tapChip(QStringLiteral("tabProductDetails"));
 }
 
