@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 #include "selvo_deroruda/src/shared/resources/resource_view.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -271,6 +272,7 @@ private:
             co_return;  // its copy is on its way
         m_duplicating.insert(id);
         QPointer<LandingPagesPage> guard(this);
+        const OutcomePlace told(this);  // the window, once the page was left meanwhile
         const ProductLandingPageCreate payload = duplicateOf(page);
         std::optional<ProductLandingPage> created;
         QString failure;
@@ -280,16 +282,19 @@ private:
         } catch (const std::exception& error) {
             failure = landingErrorText(error);
         }
-        if (!guard)
+        if (guard)
+            m_duplicating.erase(id);
+        QWidget* over = told.get();
+        if (!over)
             co_return;
-        m_duplicating.erase(id);
-        const auto& t = landingPagesTexts(this);
+        const auto& t = landingPagesTexts(over);
         if (!created) {
-            showErrorSnackBar(this, t.failedToDuplicate(failure));
+            told.showError(t.failedToDuplicate(failure));
             co_return;
         }
-        showSuccessSnackBar(this, t.duplicated(QString::fromStdString(created->name)));
-        m_controller->startRefresh();
+        told.showSuccess(t.duplicated(QString::fromStdString(created->name)));
+        if (guard)
+            m_controller->startRefresh();
     }
 
     QCoro::Task<> deletePage(ProductLandingPage page)
@@ -302,6 +307,7 @@ private:
         const std::optional<bool> yes = co_await asked;
         if (!guard || !yes || !*yes)
             co_return;
+        const OutcomePlace told(this);  // the window, once the page was left meanwhile
         QString failure;
         bool done = false;
         try {
@@ -311,18 +317,21 @@ private:
         } catch (const std::exception& error) {
             failure = landingErrorText(error);
         }
-        if (!guard)
+        QWidget* over = told.get();
+        if (!over)
             co_return;
         if (!done) {
-            showErrorSnackBar(this, landingPagesTexts(this).failedToDelete(failure));
+            told.showError(landingPagesTexts(over).failedToDelete(failure));
             co_return;
         }
-        // A selected page leaves the selection with the grid.
-        m_controller->removeItemById(page.id);
-        if (const QString id = QString::fromStdString(page.id); m_view->isSelected(id))
-            m_view->toggleSelection(id, false);
-        showSuccessSnackBar(this, landingPagesTexts(this).deleted());
-        m_controller->startRefresh();
+        if (guard) {
+            // A selected page leaves the selection with the grid.
+            m_controller->removeItemById(page.id);
+            if (const QString id = QString::fromStdString(page.id); m_view->isSelected(id))
+                m_view->toggleSelection(id, false);
+            m_controller->startRefresh();
+        }
+        told.showSuccess(landingPagesTexts(over).deleted());
     }
 
     QCoro::Task<> deleteSelected(QStringList ids)
@@ -338,29 +347,36 @@ private:
         const std::optional<bool> yes = co_await asked;
         if (!guard || !yes || !*yes)
             co_return;
+        // Every page confirmed goes, also once the page was left meanwhile; the window tells how it ended then.
+        const OutcomePlace told(this);
+        const LandingPagesCallsRef calls = m_calls;
+        std::optional<QString> failure;
         for (const QString& id : ids) {
-            QString failure;
-            bool done = false;
             try {
-                auto request = m_calls->removePage(id);
+                auto request = calls->removePage(id);
                 co_await request;
-                done = true;
             } catch (const std::exception& error) {
                 failure = landingErrorText(error);
+                break;
             }
-            if (!guard)
-                co_return;
-            if (!done) {
-                showErrorSnackBar(this, landingPagesTexts(this).failedToDelete(failure));
-                co_return;
+            if (guard) {
+                // A page deleted before a later failure leaves the grid at once.
+                m_controller->removeItemById(id.toStdString());
+                m_view->toggleSelection(id, false);
             }
-            // A page deleted before a later failure leaves the grid at once.
-            m_controller->removeItemById(id.toStdString());
-            m_view->toggleSelection(id, false);
         }
-        showSuccessSnackBar(this, landingPagesTexts(this).deletedMany(n, n));
-        m_view->clearSelection();
-        m_controller->startRefresh();
+        QWidget* over = told.get();
+        if (!over)
+            co_return;
+        if (failure) {
+            told.showError(landingPagesTexts(over).failedToDelete(*failure));
+            co_return;
+        }
+        told.showSuccess(landingPagesTexts(over).deletedMany(n, n));
+        if (guard) {
+            m_view->clearSelection();
+            m_controller->startRefresh();
+        }
     }
 
     void openChannel()

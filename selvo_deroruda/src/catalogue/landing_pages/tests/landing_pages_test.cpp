@@ -502,6 +502,75 @@ TEST_F(LandingPagesTest, FailedBulkDeleteTakesTheDeletedPagesOffTheGrid)
     EXPECT_TRUE(server().requests("GET", "/product_landing_pages").empty());  // not refreshed
 }
 
+// The merchant confirmed deleting three pages and left the list while the
+// first delete was on its way: all three go, and the window tells it.
+TEST_F(LandingPagesTest, ABulkDeleteLeftWhileOnItsWayDeletesEveryPageConfirmed)
+{
+    openPage();
+    for (int i = 0; i < 3; ++i)
+        grid()->activate(i, LandingPageCardPart::checkbox);
+    const QStringList ids = view()->selectedLoadedIds();
+    ASSERT_EQ(ids.size(), 3);
+    selvo::testing::AnswerGate gate;
+    server().route("DELETE", "/product_landing_pages/" + ids[0].toStdString(), gate.holdThenPass());
+    click(find<QToolButton>(QStringLiteral("resourceAction_Delete")));
+    advance(400);
+    server().clearLog();
+    confirmDialog();
+    ASSERT_TRUE(waitFor([] { return !server().requests().empty(); }));
+    delete screen.data();  // the router let it go
+    settle();
+    gate.open();
+    ASSERT_TRUE(waitFor([&] {
+        return server().requests("DELETE", "/product_landing_pages/" + ids[2].toStdString()).size() == 1;
+    })) << server().requests().size();
+    for (const QString& id : ids)
+        EXPECT_FALSE(server().find("product_landing_pages", id.toStdString())) << id.toStdString();
+    EXPECT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("3 landing pages deleted")); })) << snackText().toStdString();
+}
+
+// A card's duplicate or delete refused after the merchant left the list is
+// told over the window.
+TEST_F(LandingPagesTest, ACardActionRefusedAfterTheListWasLeftIsTold)
+{
+    const struct {
+        const char* action;
+        std::string method;
+        bool asks;
+        QString told;
+    } cases[] = {
+        {"landingPageDuplicate", "POST", false, QStringLiteral("Failed to duplicate: ")},
+        {"landingPageDelete", "DELETE", true, QStringLiteral("Failed to delete: ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        openPage();
+        selvo::testing::AnswerGate gate;
+        server().route(c.method, "/product_landing_pages.*",
+                       gate.holdThenAnswer(std::optional(selvo::testing::Answer::json(500, {{"message", "boom"}}))));
+        QAction* action = menuAction(0, c.action);
+        ASSERT_NE(action, nullptr);
+        server().clearLog();
+        action->trigger();
+        qobject_cast<QMenu*>(action->parent())->close();
+        if (c.asks) {
+            advance(400);
+            confirmDialog();
+        }
+        ASSERT_TRUE(waitFor([&] {
+            for (const auto& request : server().requests())
+                if (request.method == c.method)
+                    return true;
+            return false;
+        }));
+        delete screen.data();  // the router let it go
+        settle();
+        gate.open();
+        EXPECT_TRUE(waitFor([&] { return snackText().startsWith(c.told); })) << snackText().toStdString();
+        advance(10000);
+    }
+}
+
 TEST_F(LandingPagesTest, PickerFilterChipQueryAndRemoval)
 {
     openPage();
