@@ -245,17 +245,9 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
             // Closing the dialog during the pause gives the delete up.
             if (!*dialogRef || !dialogRef->data()->isVisible())
                 co_return std::any();
-            // A refusal of a dialog closed while the delete was on its way is told over the window.
-            const OutcomePlace told(dialogRef->data());
-            try {
-                auto removing = calls->removeProduct(id);
-                co_await std::move(removing);
-            } catch (...) {
-                const std::exception_ptr failure = std::current_exception();
-                if (QWidget* over = told.stands() ? nullptr : told.get())
-                    told.showError(saveFailureText(failure, RootScope::textsOf(over).somethingWentWrong));
-                std::rethrow_exception(failure);
-            }
+            // A refusal once the dialog closed meanwhile is told over the window by the form.
+            auto removing = calls->removeProduct(id);
+            co_await std::move(removing);
             if (guard) {
                 guard->removeProduct(id.toStdString());
                 QString done = ordersTexts(guard).productsView().deleteDialog().productDeletedSuccessfully();
