@@ -6,7 +6,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
-#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -74,8 +73,8 @@ QCoro::Task<> changeProductStatus(QWidget* context, ProductsCallsRef calls, Prod
     try {
         auto updating = calls->updateProduct(std::move(update), id);
         co_await std::move(updating);
-    } catch (const std::exception& e) {
-        failure = saveFailureText(std::current_exception(), QString::fromUtf8(e.what()));
+    } catch (const std::exception&) {
+        failure = productsFailureText(std::current_exception());
     }
     QWidget* over = told.get();
     if (!over)

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/catalogue/products/products_log.h"
 
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+
 namespace selvo::ui {
 
 Q_LOGGING_CATEGORY(lcProductsList, "selvo.ui.products", QtInfoMsg)
@@ -13,6 +15,11 @@ QString productsErrorText(const std::exception_ptr& error)
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+QString productsFailureText(const std::exception_ptr& error)
+{
+    return saveFailureText(error, productsErrorText(error));
 }
 
 }  // namespace selvo::ui

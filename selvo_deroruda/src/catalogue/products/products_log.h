@@ -13,5 +13,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcProductsList)
 
 // The text form of a failure (its what(), or "Unknown error").
 [[nodiscard]] QString productsErrorText(const std::exception_ptr& error);
+// What a refused write tells: the platform's own messages, else productsErrorText.
+[[nodiscard]] QString productsFailureText(const std::exception_ptr& error);
 
 }  // namespace selvo::ui

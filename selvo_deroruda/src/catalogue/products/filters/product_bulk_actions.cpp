@@ -3,7 +3,6 @@
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
-#include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/catalogue/products/products_log.h"
 #include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
@@ -13,12 +12,6 @@
 namespace selvo::ui {
 
 namespace {
-
-// A refusal's own messages, else what the failure says.
-QString bulkFailureText(const std::exception_ptr& failure)
-{
-    return saveFailureText(failure, productsErrorText(failure));
-}
 
 bool isNotFound(const std::exception_ptr& error)
 {
@@ -58,7 +51,7 @@ QCoro::Task<> bulkUpdateProductStatus(ProductBulkHost host, ProductStatus status
         co_return;
     const auto& texts = ordersTexts(over).productsView().bulkActions();
     if (failure) {
-        told.showError(QString(texts.failedToUpdateProductStatus()).replace(QStringLiteral("{error}"), bulkFailureText(failure)));
+        told.showError(QString(texts.failedToUpdateProductStatus()).replace(QStringLiteral("{error}"), productsFailureText(failure)));
         co_return;
     }
     if (host.context)
@@ -105,7 +98,7 @@ QCoro::Task<> bulkDeleteProducts(ProductBulkHost host)
         co_return;
     const auto& bulk = ordersTexts(over).productsView().bulkActions();
     if (failure) {
-        told.showError(QString(bulk.failedToDeleteProducts()).replace(QStringLiteral("{error}"), bulkFailureText(failure)));
+        told.showError(QString(bulk.failedToDeleteProducts()).replace(QStringLiteral("{error}"), productsFailureText(failure)));
         co_return;
     }
     if (host.context)
