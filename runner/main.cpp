@@ -9,14 +9,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLibrary>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #ifdef SELVO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+
+#include <latch>
 #endif
 #ifdef _WIN32
 #include <windows.h>
@@ -36,14 +41,30 @@ int runHost(int argc, char** argv)
 {
     HostState state;
     state.sinceStart.start();
+    std::optional<QApplication> toolkit;  // outlives the thread below
 #ifdef SELVO_FONTCONFIG
-    // fontconfig reads its configuration and font lists while the toolkit and
-    // the application library start; the first text waits for it below.
-    std::jthread fontconfigStart([] { FcInit(); });  // joined on every way out
+    // fontconfig reads its configuration and font lists while the toolkit
+    // starts, then the toolkit's font database is filled from them while the
+    // application library loads; the first text waits for it below. Filled
+    // before the application registers its own fonts, the database takes
+    // them in at once, where registered first they make the filling dearer.
+    std::latch toolkitStarted(1);
+    std::jthread fontconfigStart([&toolkitStarted] {  // joined on every way out
+        FcInit();
+        toolkitStarted.wait();
+        if (QCoreApplication::instance())
+            (void)QFontDatabase::families();
+    });
 #endif
     // The embedded web views (code editor, sign-in) share GL contexts with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    {
+#ifdef SELVO_FONTCONFIG
+        const auto started = qScopeGuard([&toolkitStarted] { toolkitStarted.count_down(); });
+#endif
+        toolkit.emplace(argc, argv);
+    }
+    QApplication& application = *toolkit;
     QApplication::setApplicationName(QStringLiteral("selvo"));
     QApplication::setOrganizationName(QStringLiteral("selvo"));
     state.trace = qEnvironmentVariableIsSet("SELVO_STARTUP_TRACE");

@@ -157,10 +157,10 @@ QFont styleFont(const QString& family, int weight, double size)
 
 // Qt works out a family's system fallbacks once per family and script for the
 // whole process, sorting every installed font (the dearest step of a font's
-// first use), and forgets them whenever a font registers: once the fonts no
-// first screen uses are registered on the worker, the text family's are
-// worked out there again. (Worked out there before the first frame, they held
-// the font database while the first screen waited for it.)
+// first use), and forgets them whenever a font registers: the text family's
+// are worked out on the worker once the first fonts are registered, while the
+// GUI thread waits for the server, and again once the fonts no first screen
+// uses are registered there.
 void workOutTextFallbacks()
 {
     const QString family = QStringLiteral("IBM Plex Sans Arabic");
@@ -173,8 +173,9 @@ void workOutTextFallbacks()
     }
 }
 
-QFuture<void> g_firstFonts;  // running on a worker since startLoadingFonts
-QFuture<void> g_laterFonts;  // on the worker after them, when the fonts load there
+QFuture<void> g_firstFonts;      // running on a worker since startLoadingFonts
+QFuture<void> g_firstFallbacks;  // on the worker after them
+QFuture<void> g_laterFonts;      // on the worker after those, when the fonts load there
 bool g_firstFontsLoaded = false;
 bool g_laterStarted = false;
 
@@ -191,8 +192,8 @@ void startLaterFonts()
 {
     if (std::exchange(g_laterStarted, true))
         return;
-    if (g_firstFonts.isValid())
-        g_laterFonts = g_firstFonts.then(workerPool(), &registerLaterFonts);
+    if (g_firstFallbacks.isValid())
+        g_laterFonts = g_firstFallbacks.then(workerPool(), &registerLaterFonts);
     else
         registerBundledFonts(true);
 }
@@ -208,6 +209,8 @@ void startLoadingFonts()
     if (g_firstFontsLoaded || g_firstFonts.isValid() || !QCoreApplication::instance())
         return;
     g_firstFonts = QtConcurrent::run(workerPool(), &registerFirstFonts);
+    // Not waited for: a first use meanwhile waits for the family being worked out only.
+    g_firstFallbacks = g_firstFonts.then(workerPool(), &workOutTextFallbacks);
 #endif
 }
 
