@@ -1,11 +1,18 @@
 #include "runner/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QThread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <QLockFile>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -13,6 +20,47 @@ namespace selvo::runner {
 
 namespace {
 constexpr qint64 kMaxMessage = 64 * 1024;
+
+#ifdef _WIN32
+// Claims of one name, one at a time.
+class NameClaim {
+public:
+    NameClaim(const QString& path, int waitMs) : m_lock(path)
+    {
+        m_lock.setStaleLockTime(5000);
+        m_lock.tryLock(waitMs);
+    }
+
+private:
+    QLockFile m_lock;
+};
+#else
+// Claims of one name, one at a time: a lock on a file that the system lets go
+// with the descriptor, so a program that ended abruptly leaves none held.
+// (QLockFile syncs its file to the disk, tens of milliseconds of every start
+// and seconds on a busy disk.) Given up after `waitMs`, like a claim not had.
+class NameClaim {
+public:
+    NameClaim(const QString& path, int waitMs)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        const QDeadlineTimer deadline(waitMs);
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+               !deadline.hasExpired())
+            QThread::msleep(5);
+    }
+    NameClaim(const NameClaim&) = delete;
+    NameClaim& operator=(const NameClaim&) = delete;
+    ~NameClaim()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+private:
+    int m_fd;
+};
+#endif
 
 // Whether a live instance listens under `name`.
 bool ownerAnswers(const QString& name)
@@ -82,9 +130,7 @@ bool SingleInstance::listen()
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     // Claims of one name run one at a time, so two starts cannot both find
     // it stale and take it from each other.
-    QLockFile claim(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
-    claim.setStaleLockTime(5000);
-    claim.tryLock(2000);
+    const NameClaim claim(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")), 2000);
     // Probe first: listening with access options replaces any socket there,
     // a live one too.
     if (ownerAnswers(m_name))

@@ -80,9 +80,13 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
 {
     const QString name = QStringLiteral("selvo-stale-%1").arg(QCoreApplication::applicationPid());
     QLocalServer::removeServer(name);
-    QFile left(QDir(QDir::tempPath()).filePath(name));  // what a crashed program leaves
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.close();
+    // What a crashed program leaves: its socket and its claim's file.
+    for (const QString& file : {name, name + QStringLiteral(".lock")}) {
+        QFile left(QDir(QDir::tempPath()).filePath(file));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("4242\nselvo\n");
+        left.close();
+    }
     SingleInstance next(name);
     EXPECT_EQ(next.start({}), SingleInstance::Start::listening);
     QStringList received;
