@@ -28,7 +28,7 @@ public:
     NameClaim(const QString& path, int waitMs) : m_lock(path)
     {
         m_lock.setStaleLockTime(5000);
-        m_lock.tryLock(waitMs);
+        (void)m_lock.tryLock(waitMs);
     }
 
 private:
