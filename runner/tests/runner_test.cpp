@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -97,6 +98,48 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
     });
     EXPECT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 1; }));
     EXPECT_TRUE(handed.get());
+}
+
+// The host program itself, in a profile and temporary folder of its own (its
+// socket name lives there) with no server answering: it shows its first frame,
+// and a later start hands its link over and ends while the first runs on.
+TEST(HostProgramTest, StartsToItsFirstFrameAndALaterStartHandsItsLinkOver)
+{
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR", "USERPROFILE",
+                             "APPDATA", "LOCALAPPDATA", "TEMP", "TMP"})
+        environment.insert(QString::fromLatin1(name), profile.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SELVO_STARTUP_TRACE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("SELVO_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/api/v1"));
+    environment.remove(QStringLiteral("SELVO_MULTI_INSTANCE"));
+    const auto start = [&](QProcess& host, const QStringList& arguments) {
+        host.setProcessEnvironment(environment);
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QStringLiteral(SELVO_HOST_PROGRAM), arguments);
+    };
+    QProcess first;
+    start(first, {});
+    QByteArray said;
+    const bool shown = selvo::testing::waitUntil(
+        [&] {
+            said += first.readAll();
+            return said.contains("[runner] first frame") || first.state() == QProcess::NotRunning;
+        },
+        60000);
+    ASSERT_TRUE(shown && said.contains("[runner] first frame")) << said.toStdString();
+
+    QProcess later;
+    start(later, {QStringLiteral("selvo://stores/s1/orders")});
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return later.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0) << later.readAll().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(30000))
+        first.kill();
 }
 
 #ifdef _WIN32
