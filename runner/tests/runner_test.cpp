@@ -137,9 +137,8 @@ TEST(HostProgramTest, StartsToItsFirstFrameAndALaterStartHandsItsLinkOver)
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0) << later.readAll().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
-    first.terminate();
-    if (!first.waitForFinished(30000))
-        first.kill();
+    first.kill();  // a window's close request is not one an offscreen window hears on Windows
+    first.waitForFinished(30000);
 }
 
 #ifdef _WIN32
