@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QComboBox>
 #include <QLabel>
