@@ -33,4 +33,16 @@ void OutcomePlace::showError(const SnackContent& content) const
         showErrorSnackBar(place, content);
 }
 
+void OutcomePlace::showInfo(const SnackContent& content) const
+{
+    if (QWidget* place = get())
+        showInfoSnackBar(place, content);
+}
+
+void OutcomePlace::showWarning(const QString& text) const
+{
+    if (QWidget* place = get())
+        showWarningSnackBar(place, text);
+}
+
 }  // namespace selvo::ui

@@ -25,9 +25,11 @@ public:
     // The widget while it stands, else its window; none when both went.
     [[nodiscard]] QWidget* get() const;
 
-    // The success or error snack bar there; nothing when both went.
+    // The success, error, info or warning snack bar there; nothing when both went.
     void showSuccess(const QString& text) const;
     void showError(const SnackContent& content) const;
+    void showInfo(const SnackContent& content) const;
+    void showWarning(const QString& text) const;
 
 private:
     QPointer<QWidget> m_widget;

@@ -29,28 +29,26 @@ void openCourierFormPanel(QWidget* context, FormDialog::Options options, const Q
     broadcastLanguageChange(content);
 }
 
-void reportCourierFailure(QWidget* where, const SendFailure& failure, const CourierFailureTexts& texts)
+void reportCourierFailure(const OutcomePlace& where, const SendFailure& failure, const CourierFailureTexts& texts)
 {
-    if (!where)
-        return;
     switch (failure.kind) {
     case SendFailureKind::validation:
-        showErrorSnackBar(where, texts.error + QStringLiteral(": ") + courierText(joinTexts(failure.messages, ", ")));
+        where.showError(texts.error + QStringLiteral(": ") + courierText(joinTexts(failure.messages, ", ")));
         return;
     case SendFailureKind::fields:
-        showErrorSnackBar(where, courierText(joinTexts(failure.fields->allMessages(), "\n")));
+        where.showError(courierText(joinTexts(failure.fields->allMessages(), "\n")));
         return;
     case SendFailureKind::http:
-        showErrorSnackBar(where, failure.message ? courierText(*failure.message) : texts.unknown);
+        where.showError(failure.message ? courierText(*failure.message) : texts.unknown);
         return;
     case SendFailureKind::handover:
         if (failure.created())
-            showWarningSnackBar(where, texts.sent + QLatin1Char('\n') + courierText(failure.message.value_or("")));
+            where.showWarning(texts.sent + QLatin1Char('\n') + courierText(failure.message.value_or("")));
         else
-            showErrorSnackBar(where, courierText(failure.message.value_or("")));
+            where.showError(courierText(failure.message.value_or("")));
         return;
     case SendFailureKind::other:
-        showErrorSnackBar(where, texts.unknown);
+        where.showError(texts.unknown);
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 
 #include <QString>
 
@@ -19,9 +20,11 @@ struct CourierFailureTexts final {
     QString unknown;  // "Unknown error"
     QString sent;     // the success text, for a parcel created but not recorded
 };
-// One snack bar on `where` for a failed send; a parcel created at the courier is
-// reported as sent, with the guard's note that the order lacks its record.
-void reportCourierFailure(QWidget* where, const SendFailure& failure, const CourierFailureTexts& texts);
+// One snack bar at `where` (taken before the send: its panel or list, else
+// their window once they went) for a failed send; a parcel created at the
+// courier is reported as sent, with the guard's note that the order lacks its
+// record.
+void reportCourierFailure(const OutcomePlace& where, const SendFailure& failure, const CourierFailureTexts& texts);
 
 
 }  // namespace selvo::ui

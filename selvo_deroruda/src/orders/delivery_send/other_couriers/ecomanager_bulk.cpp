@@ -80,6 +80,8 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
     }
     recount();
     emit changed();
+    // A dialog closed while the batch is on its way still hears how it ended.
+    const int acceptedBefore = m_success;
     QPointer<EcomanagerBulkSend> guard(this);
     BulkHandoverResult result;
     std::exception_ptr failure;
@@ -90,27 +92,35 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
             failure = std::current_exception();
         }
     }
-    if (!guard)
-        co_return outcome;
     if (failure) {
         const SendFailure sorted = sortSendFailure(failure);
         qCWarning(courierSendLog).noquote() << "Ecomanager bulk send failed:" << courierText(describeDeliveryError(failure));
         if (sorted.kind == SendFailureKind::fields) {
             const LaravelValidationError error = cleanedEcomanagerError(*sorted.fields);
-            for (auto& row : m_rows)
-                if (row.isProcessing) {
-                    row.error = error;
-                    row.message = courierText(error.message());
-                }
-            m_errorLines << courierText(error.message());
-            recount();
             outcome.kind = BatchOutcome::refusedWhole;
+            outcome.text = courierText(error.message());
+            if (guard) {
+                for (auto& row : m_rows)
+                    if (row.isProcessing) {
+                        row.error = error;
+                        row.message = outcome.text;
+                    }
+                m_errorLines << outcome.text;
+                recount();
+            }
         } else {
             outcome.kind = sorted.kind == SendFailureKind::http ? BatchOutcome::http : BatchOutcome::other;
             outcome.text = courierText(sorted.message.value_or(""));
         }
     } else {
         outcome.kind = BatchOutcome::answered;
+        outcome.anyFailure = !result.failed.empty();
+        outcome.accepted = acceptedBefore + int(result.created.size());
+        outcome.unknown = int(result.unknown.size());
+    }
+    if (!guard)
+        co_return outcome;
+    if (!failure) {
         for (const auto& entry : result.created)
             if (auto* row = rowFor(entry)) {
                 row->isSuccess = true;
@@ -118,8 +128,7 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
                 row->message = m_texts.sentByBatch;
                 replaceLines(*row, std::nullopt);
             }
-        for (const auto& entry : result.failed) {
-            outcome.anyFailure = true;
+        for (const auto& entry : result.failed)
             if (auto* row = rowFor(entry)) {
                 const LaravelValidationError error = ecomanagerFailureError(entry, m_texts.failedToSend.toStdString());
                 row->isSuccess = false;
@@ -127,7 +136,7 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
                 row->message = courierText(error.message());
                 replaceLines(*row, row->message);
             }
-        }
+        outcome.unknown = 0;
         for (const auto& entry : result.unknown)
             if (auto* row = rowFor(entry)) {
                 ++outcome.unknown;
@@ -136,6 +145,7 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
                 replaceLines(*row, m_texts.outcomeUnknown);
             }
         recount();
+        outcome.accepted = m_success;
     }
     m_sending = false;
     for (auto& row : m_rows)
@@ -173,30 +183,31 @@ QCoro::Task<std::optional<QString>> EcomanagerBulkSend::resend(std::size_t index
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard)
-        co_return std::nullopt;
-    EcomanagerBulkRow& row = m_rows.at(index);
-    row.isProcessing = false;
     std::optional<QString> text;
-    if (!failure) {
-        row.isSuccess = true;
-        row.error.reset();
-        row.message = m_texts.resent;
-        replaceLines(row, std::nullopt);
-    } else {
+    std::optional<LaravelValidationError> error;
+    std::optional<bool> unknown;  // set by a failure other than the fields'
+    if (failure) {
         const SendFailure sorted = sortSendFailure(failure);
-        row.isSuccess = false;
         if (sorted.kind == SendFailureKind::fields) {
-            row.error = cleanedEcomanagerError(*sorted.fields);
-            text = courierText(row.error->message());
+            error = cleanedEcomanagerError(*sorted.fields);
+            text = courierText(error->message());
         } else {
             text = courierText(sorted.message.value_or(""));
-            row.error = LaravelValidationError(text->toStdString(), {});
-            row.unknown = sorted.outcome == HandoverOutcome::unknown;
+            error = LaravelValidationError(text->toStdString(), {});
+            unknown = sorted.outcome == HandoverOutcome::unknown;
         }
-        row.message = text;
-        replaceLines(row, text);
     }
+    // A dialog closed meanwhile still hears how the resend ended.
+    if (!guard)
+        co_return text;
+    EcomanagerBulkRow& row = m_rows.at(index);
+    row.isProcessing = false;
+    row.isSuccess = !failure;
+    row.error = error;
+    row.message = failure ? text : std::optional(m_texts.resent);
+    if (unknown)
+        row.unknown = *unknown;
+    replaceLines(row, text);
     recount();
     emit changed();
     co_return text;

@@ -50,6 +50,7 @@ public:
         enum Kind { none, answered, refusedWhole, http, other } kind = none;
         bool anyFailure = false;  // the answer's failure list was not empty
         int unknown = 0;
+        int accepted = 0;  // answered: the rows accepted by now, this batch's and earlier ones
         QString text;
     };
     // Every row not sent yet and not of unknown outcome, in one request.

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_form.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFontMetricsF>
@@ -313,26 +314,30 @@ QCoro::Task<> EcomanagerBulkBody::sendAll()
     const QString other = e.failedToSendOrders(QString());
     const QString allSent = e.orderSentToEcomanagerSuccessfully(total);
     auto partialOf = [&e, total](int sent) { return e.ofOrderSent(sent, total); };
-    QPointer<EcomanagerBulkSend> bulk(m_bulk);
-    QPointer<QWidget> screen = m_screen;
+    // The dialog or its list may go while the batch is on its way: its outcome is told over the window then.
+    const OutcomePlace dialog(this);
+    const OutcomePlace told(m_screen ? m_screen.data() : static_cast<QWidget*>(this));
     const EcomanagerBulkSend::BatchOutcome outcome = co_await m_bulk->sendOrders();
-    if (!screen || !bulk)
-        co_return;
     Q_UNUSED(partial);
     switch (outcome.kind) {
     case EcomanagerBulkSend::BatchOutcome::answered:
         if (outcome.anyFailure)
-            showErrorSnackBar(screen, partialOf(bulk->successCount()));
+            told.showError(partialOf(outcome.accepted));
         else if (outcome.unknown > 0)
-            showErrorSnackBar(screen, partialOf(bulk->successCount()) + QLatin1Char('\n') + unknownText);
+            told.showError(partialOf(outcome.accepted) + QLatin1Char('\n') + unknownText);
         else
-            showSuccessSnackBar(screen, allSent);
+            told.showSuccess(allSent);
+        break;
+    case EcomanagerBulkSend::BatchOutcome::refusedWhole:
+        // Its rows say why while the dialog stands.
+        if (!dialog.stands())
+            told.showError(other + outcome.text);
         break;
     case EcomanagerBulkSend::BatchOutcome::http:
-        showErrorSnackBar(screen, connection + (outcome.text.isEmpty() ? unknownError : outcome.text));
+        told.showError(connection + (outcome.text.isEmpty() ? unknownError : outcome.text));
         break;
     case EcomanagerBulkSend::BatchOutcome::other:
-        showErrorSnackBar(screen, other + outcome.text);
+        told.showError(other + outcome.text);
         break;
     default:
         break;
@@ -376,15 +381,12 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     const auto edited = co_await std::move(editing);
     if (!guard || !edited)
         co_return;
-    QPointer<EcomanagerBulkSend> bulk(m_bulk);
-    QPointer<QWidget> screen = m_screen;
+    const OutcomePlace told(m_screen ? m_screen.data() : static_cast<QWidget*>(this));
     const auto failure = co_await m_bulk->resend(row, edited->toPayload());
-    if (!screen || !bulk)
-        co_return;
     if (failure)
-        showErrorSnackBar(screen, failedPrefix + (failure->isEmpty() ? network : *failure));
+        told.showError(failedPrefix + (failure->isEmpty() ? network : *failure));
     else
-        showSuccessSnackBar(screen, accepted);
+        told.showSuccess(accepted);
 }
 
 }  // namespace

@@ -473,9 +473,13 @@ QCoro::Task<std::optional<EcomanagerOrder>> showEditEcomanagerOrder(QWidget* con
             if (formGuard)
                 formGuard->updateValidationError(std::move(error));
         };
+        const OutcomePlace form(formGuard);
         const bool accepted = co_await submit(record, sync);
         if (accepted)
             co_return std::any(record);
+        // The submit told its refusal; a form closed meanwhile has nothing more to say.
+        if (!form.stands())
+            co_return std::any();
         const std::string message = formGuard && formGuard->error() ? formGuard->error()->message() : correct.toStdString();
         throw SelvoValidationException({SelvoViolation{message, std::nullopt, std::nullopt}});
     };

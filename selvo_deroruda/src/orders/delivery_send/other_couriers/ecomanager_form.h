@@ -22,7 +22,7 @@ namespace selvo::ui {
 // does nothing once the form has closed.
 using EcomanagerSyncError = std::function<void(std::optional<LaravelValidationError>)>;
 // Answers true when the order was accepted (the form closes with it), false to keep
-// the form open.
+// the form open; it tells a refusal itself, the form adds its alert card while it stands.
 using EcomanagerOnSubmit = std::function<QCoro::Task<bool>(EcomanagerOrder, EcomanagerSyncError)>;
 
 struct EcomanagerFormOptions final {

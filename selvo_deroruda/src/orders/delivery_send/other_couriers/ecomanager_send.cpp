@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_form.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_payload.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_send_errors.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QPointer>
@@ -45,7 +46,8 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
         const EcomanagerSyncError syncError = sync;
         const QString failed = failedText, sent = sentText, sendPrefix = sendErrorPrefix, other = otherPrefix,
                       unknownText = unknown;
-        QPointer<QWidget> where = screen;
+        // The list may go while the send is on its way: its outcome is told over the window then.
+        const OutcomePlace where(screen);
         std::exception_ptr failure;
         try {
             co_await sendEcomanagerOrder(target, payload, failed.toStdString());
@@ -54,8 +56,7 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
         }
         if (!failure) {
             syncError(std::nullopt);
-            if (where)
-                showSuccessSnackBar(where, sent);
+            where.showSuccess(sent);
             co_return true;
         }
         const SendFailure sorted = sortSendFailure(failure);
@@ -91,8 +92,7 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
             snack = other + courierText(sorted.message.value_or(""));
             break;
         }
-        if (where)
-            showErrorSnackBar(where, snack);
+        where.showError(snack);
         co_return false;
     };
     co_await showEditEcomanagerOrder(context, std::move(order), std::move(options));

@@ -299,7 +299,7 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
         const SendFailure sorted = sortSendFailure(failure);
         if (sorted.kind == SendFailureKind::other)
             qCWarning(courierSendLog).noquote() << "Unexpected error:" << courierText(describeDeliveryError(failure));
-        reportCourierFailure(told.get(), sorted, texts);
+        reportCourierFailure(told, sorted, texts);
         co_return std::any(true);
     };
     openCourierFormPanel(context, std::move(o), QStringLiteral("noest"));

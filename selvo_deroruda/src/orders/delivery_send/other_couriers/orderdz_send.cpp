@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -137,33 +138,33 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
     const QString errorPrefix = z.errorSendingOrder(QString());
     o.onSubmit = [panel, order, storeId = store.id, sentText, unexpected, unknown, errorPrefix]() -> QCoro::Task<std::any> {
         const auto errorText = [errorPrefix](const QString& m) { return errorPrefix + m; };
+        // The panel may close while the send is on its way: its outcome is told over the window then.
+        const OutcomePlace told(panel);
         std::exception_ptr failure;
         try {
             co_await sendOrderdzOrder(order, storeId);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!panel)
-            co_return std::any(true);
         if (!failure) {
-            showSuccessSnackBar(panel, sentText);
+            told.showSuccess(sentText);
             co_return std::any(true);
         }
         const SendFailure sorted = sortSendFailure(failure);
         switch (sorted.kind) {
         case SendFailureKind::fields:
-            showErrorSnackBar(panel, errorText(courierText(joinTexts(sorted.fields->allMessages(), "\n"))));
+            told.showError(errorText(courierText(joinTexts(sorted.fields->allMessages(), "\n"))));
             break;
         case SendFailureKind::http:
-            showErrorSnackBar(panel, errorText(sorted.message ? courierText(*sorted.message) : unknown));
+            told.showError(errorText(sorted.message ? courierText(*sorted.message) : unknown));
             break;
         case SendFailureKind::handover:
-            showErrorSnackBar(panel, courierText(sorted.message.value_or("")));
+            told.showError(courierText(sorted.message.value_or("")));
             break;
         default:
             qCWarning(courierSendLog).noquote() << "Unexpected error sending to OrderDZ:"
                                                 << courierText(describeDeliveryError(failure));
-            showErrorSnackBar(panel, unexpected);
+            told.showError(unexpected);
         }
         co_return std::any(true);
     };

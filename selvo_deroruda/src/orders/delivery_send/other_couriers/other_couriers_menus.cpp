@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/other_couriers.h"
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -96,7 +97,8 @@ QCoro::Task<> sendToZimou(MenuHost host, Order order, Store store)
     const std::string work = "zimou:" + order.id;
     if (!context || !host->begin(work))
         co_return;
-    const QPointer<QWidget> guard(context);
+    // The list may go while the send is on its way: its outcome is told over the window then.
+    const OutcomePlace told(context);
     const auto& t = textsOf(context);
     const QString sent = t.deliveryServices().orderSentSuccessfully();
     const QString errorPattern = t.deliveryServices().error();
@@ -110,12 +112,10 @@ QCoro::Task<> sendToZimou(MenuHost host, Order order, Store store)
         failure = std::current_exception();
     }
     host->end(work);
-    if (!guard)
-        co_return;
     if (failure)
-        showErrorSnackBar(guard, i18n::fillTokens(errorPattern, {{u"error", deliveryFailureText(failure, QStringLiteral("\n"))}}));
+        told.showError(i18n::fillTokens(errorPattern, {{u"error", deliveryFailureText(failure, QStringLiteral("\n"))}}));
     else
-        showSuccessSnackBar(guard, sent);
+        told.showSuccess(sent);
 }
 
 }  // namespace

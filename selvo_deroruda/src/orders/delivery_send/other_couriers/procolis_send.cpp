@@ -10,14 +10,12 @@
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace selvo::ui {
 
 QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store store, DeliveryCallsRef calls)
 {
-    QPointer<QWidget> guard(context);
     if (!context)
         co_return;
     const auto& t = i18n::translationsOf(context).app().orders().dialogs().procolis();
@@ -27,6 +25,8 @@ QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store stor
         co_return;
     }
     const std::string orderId = order.id;
+    // The list may go while the send is on its way: its outcome is told over the window then.
+    const OutcomePlace told(context);
     std::exception_ptr failure;
     try {
         ProcolisDeliveryService service(*store.integrations.procolis, calls->client);
@@ -36,16 +36,14 @@ QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store stor
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard)
-        co_return;
     if (!failure) {
-        showSuccessSnackBar(guard, texts.sent);
+        told.showSuccess(texts.sent);
         co_return;
     }
     const SendFailure sorted = sortSendFailure(failure);
     if (sorted.kind == SendFailureKind::other)
         qCWarning(courierSendLog).noquote() << "Unexpected error:" << courierText(describeDeliveryError(failure));
-    reportCourierFailure(guard, sorted, texts);
+    reportCourierFailure(told, sorted, texts);
 }
 
 }  // namespace selvo::ui

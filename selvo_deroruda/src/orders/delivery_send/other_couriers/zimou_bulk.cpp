@@ -147,10 +147,13 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
         co_return outcome;
     std::vector<Order> orders;
     std::vector<Json> packages;
+    // The rows as they go: the outcome is read from them when the dialog closed meanwhile.
+    std::vector<ZimouBulkRow> going;
     for (const auto i : pendingRows())
         if (m_rows[i].payload && !m_rows[i].unknown) {
             orders.push_back(m_rows[i].order);
             packages.push_back(*m_rows[i].payload);
+            going.push_back(m_rows[i]);
         }
     if (orders.empty()) {
         outcome.kind = Outcome::nothingToSend;
@@ -159,6 +162,7 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
     m_sending = true;
     emit changed();
     QPointer<ZimouBulkSend> guard(this);
+    const ZimouBulkTexts texts = m_texts;
     const int sent = int(orders.size());
     BulkHandoverResult result;
     std::exception_ptr failure;
@@ -167,10 +171,9 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
     } catch (...) {
         failure = std::current_exception();
     }
-    // The marks are written by now; a closed dialog has nothing left to show.
-    if (!guard)
-        co_return outcome;
-    m_sending = false;
+    // The marks are written by now; a closed dialog still hears how the send ended.
+    if (guard)
+        m_sending = false;
     if (failure) {
         const SendFailure sorted = sortSendFailure(failure);
         qCWarning(courierSendLog).noquote() << "Zimou bulk send of" << sent << "orders failed:"
@@ -180,11 +183,14 @@ QCoro::Task<ZimouBulkSend::Outcome> ZimouBulkSend::sendOrders()
                                                               : Outcome::other;
         outcome.text = sorted.fields ? courierText(joinTexts(sorted.fields->allMessages(), "\n"))
                                      : courierText(sorted.message.value_or(""));
-        emit changed();
+        if (guard)
+            emit changed();
         co_return outcome;
     }
-    outcome.counts = applyZimouResult(m_rows, result, m_texts, sent);
+    outcome.counts = applyZimouResult(guard ? m_rows : going, result, texts, sent);
     outcome.kind = outcome.counts.failed > 0 ? Outcome::partial : Outcome::sent;
+    if (!guard)
+        co_return outcome;
     if (outcome.counts.failed > 0)
         m_tab = 0;
     emit changed();

@@ -15,6 +15,7 @@
 #include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_bulk.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_send.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QFontMetricsF>
@@ -318,30 +319,29 @@ QCoro::Task<> ZimouBulkDialog::send()
     const QString remaining = b.noOrdersRemainingToSend();
     const QString errorPrefix = b.error(QString());
     const QString sendFailed = b.sendFailed();
-    QPointer<QWidget> screen = m_screen;
+    // The dialog or its list may go while the batch is on its way: its outcome is told over the window then.
+    const OutcomePlace told(m_screen ? m_screen.data() : static_cast<QWidget*>(this));
     auto partial = [&z](const ZimouBulkCounts& c) { return z.ofOrderSentOrderFailed(c.created, c.sent, c.failed); };
     auto success = [&z](const ZimouBulkCounts& c) { return z.orderSentToZimouExpressSuccessfully2(c.created); };
     const ZimouBulkSend::Outcome outcome = co_await m_bulk->sendOrders();
-    if (!screen)
-        co_return;
     switch (outcome.kind) {
     case ZimouBulkSend::Outcome::nothingToSend:
-        showInfoSnackBar(screen, remaining);
+        told.showInfo(remaining);
         break;
     case ZimouBulkSend::Outcome::sent:
-        showSuccessSnackBar(screen, success(outcome.counts));
+        told.showSuccess(success(outcome.counts));
         break;
     case ZimouBulkSend::Outcome::partial:
-        showInfoSnackBar(screen, partial(outcome.counts));
+        told.showInfo(partial(outcome.counts));
         break;
     case ZimouBulkSend::Outcome::fields:
-        showErrorSnackBar(screen, outcome.text);
+        told.showError(outcome.text);
         break;
     case ZimouBulkSend::Outcome::http:
-        showErrorSnackBar(screen, errorPrefix + (outcome.text.isEmpty() ? sendFailed : outcome.text));
+        told.showError(errorPrefix + (outcome.text.isEmpty() ? sendFailed : outcome.text));
         break;
     case ZimouBulkSend::Outcome::other:
-        showErrorSnackBar(screen, errorPrefix + outcome.text);
+        told.showError(errorPrefix + outcome.text);
         break;
     case ZimouBulkSend::Outcome::none:
         break;

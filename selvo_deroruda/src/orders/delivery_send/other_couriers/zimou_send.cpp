@@ -85,32 +85,32 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
         const std::optional<SendFailure> failed = failure ? std::optional(sortSendFailure(failure)) : std::nullopt;
         if (sent && (!failed || (failed->kind == SendFailureKind::handover && failed->created())))
             sent();
-        if (!formGuard)
-            co_return std::any(true);
+        // A panel gone or closing meanwhile leaves the outcome to its window.
         if (!failed) {
-            showSuccessSnackBar(formGuard, sentText);
+            told.showSuccess(sentText);
             co_return std::any(true);
         }
         const SendFailure& sorted = *failed;
         switch (sorted.kind) {
         case SendFailureKind::fields:
-            formGuard->setServerErrors(*sorted.fields);
-            showErrorSnackBar(formGuard, courierText(joinTexts(sorted.fields->allMessages(), "\n")));
+            if (formGuard)
+                formGuard->setServerErrors(*sorted.fields);
+            told.showError(courierText(joinTexts(sorted.fields->allMessages(), "\n")));
             break;
         case SendFailureKind::http:
-            showErrorSnackBar(formGuard, sorted.message ? courierText(*sorted.message) : noMessage);
+            told.showError(sorted.message ? courierText(*sorted.message) : noMessage);
             break;
         case SendFailureKind::handover:
             if (sorted.created()) {
                 // The parcel exists; only its mark on the order is missing.
-                showWarningSnackBar(formGuard, sentText + QLatin1Char('\n') + courierText(sorted.message.value_or("")));
+                told.showWarning(sentText + QLatin1Char('\n') + courierText(sorted.message.value_or("")));
                 co_return std::any(true);
             }
-            showErrorSnackBar(formGuard, courierText(sorted.message.value_or("")));
+            told.showError(courierText(sorted.message.value_or("")));
             break;
         default:
             qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << courierText(describeDeliveryError(failure));
-            showErrorSnackBar(formGuard, errorPrefix + courierText(sorted.message.value_or("")));
+            told.showError(errorPrefix + courierText(sorted.message.value_or("")));
         }
         // Told above; a panel closing meanwhile has nothing more to say.
         if (!told.stands())
