@@ -531,6 +531,44 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s11"}}));
 }
 
+// A category created from the editor, its dialog closed by Escape while the
+// creation is on its way: a refusal is still told, once, over the window, and
+// nothing is left open for the next test.
+TEST_F(AppFixture, ACategoryRefusedAfterItsDialogClosedIsToldOnce)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); }));
+    click(QStringLiteral("categorySelector"));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; }));
+    type(QStringLiteral("categoryNameField"), QStringLiteral("Shoes"));
+    selvo::testing::AnswerGate gate;
+    server->route("POST", "/categories",
+                  gate.holdThenAnswer(std::optional(Answer::json(422, {{"errors", {{{"message", "Name taken"}}}}}))));
+    SnackTexts snacks;
+    server->clearLog();
+    const QPointer<QWidget> dialog = openDialog(QStringLiteral("createCategoryDialog"))->content();
+    qobject_cast<FormDialog*>(dialog.data())->submit();
+    ASSERT_TRUE(waitUntil([] { return server->requests("POST", "/categories").size() == 1; }));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : dialog.data(), Qt::Key_Escape);
+    // Gone, not only closing, when the answer comes.
+    EXPECT_TRUE(waitUntil([&dialog] { return !dialog; }));
+    gate.open();
+    const QString told = QStringLiteral("Failed to create category: Name taken");
+    EXPECT_TRUE(snacks.waitFor(told)) << snacks.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(snacks.texts.count(told), 1) << snacks.texts.join(QStringLiteral(" | ")).toStdString();
+    SnackTexts::skip();
+    closeRoutes();
+    // The closed menu kept the activation here (offscreen): the window has it back for the next test.
+    window->activateWindow();
+    EXPECT_TRUE(waitUntil([] { return QApplication::activeWindow() == window.get(); }));
+}
+
 // The category line under the selector takes its role's colour in each
 // brightness, opened in either and switched both ways: with categories the
 // muted hint, without them the dimmed text (white in the dark theme).
