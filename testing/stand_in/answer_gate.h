@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -44,6 +46,20 @@ public:
     [[nodiscard]] auto holdThenAnswer(std::optional<Answer> answer) const
     {
         return [held = m_held, answer = std::move(answer)](const auto&) {
+            held.wait_for(std::chrono::seconds(60));
+            return answer;
+        };
+    }
+
+    // As holdThenAnswer for the first request alone; later ones pass on, so
+    // a route left in place after its test answers no one else.
+    template <typename Answer>
+    [[nodiscard]] auto holdFirstThenAnswer(Answer answer) const
+    {
+        return [held = m_held, answer = std::move(answer), taken = std::make_shared<std::atomic<bool>>(false)](
+                   const auto&) -> std::optional<Answer> {
+            if (taken->exchange(true))
+                return std::nullopt;
             held.wait_for(std::chrono::seconds(60));
             return answer;
         };

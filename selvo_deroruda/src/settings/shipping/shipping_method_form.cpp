@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
@@ -214,6 +215,7 @@ QCoro::Task<> ShippingMethodForm::save()
     const QString name = m_name->text();
     const bool created = !m_method;
     const Saved onSaved = m_onSaved;  // the store's list takes the method also when the form went meanwhile
+    const OutcomePlace told(this);      // closed meanwhile, the form tells how it ended over the window
     const bool waited = co_await ClockDelay{RootScope::clockOf(this), milliseconds(1000), this};
     if (!waited || !guard)
         co_return;
@@ -230,9 +232,15 @@ QCoro::Task<> ShippingMethodForm::save()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard) {
+    if (!guard || !told.stands()) {
         if (!failure && onSaved)
             onSaved(*saved, created);
+        if (!told.get())  // the window went, its texts with it
+            co_return;
+        if (failure)
+            told.showError(t.shippingPrices().errorUpdatingPrices() + u'\n' + shippingErrorText(failure, t));
+        else
+            told.showSuccess(t.shippingPrices().pricesUpdated());
         co_return;
     }
     m_save->setBusy(false);

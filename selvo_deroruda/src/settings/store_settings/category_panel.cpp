@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -179,12 +180,15 @@ private:
     QCoro::Task<> save()
     {
         QPointer<CategoryEditor> guard(this);
+        // Closed meanwhile (Escape), the panel's refusal is told over the window.
+        const OutcomePlace told(this);
+        const auto& texts = RootScope::translationsOf(this).settingsView().categories();
         setSaving(true);
         showError(std::nullopt);
         const CategoryInputs inputs{m_name->text(), m_description->text(), m_photo, m_metadata};
         const auto reload = m_reload;
         std::optional<QString> failure;
-        bool refused = false;
+        std::optional<SelvoValidationException> refusal;
         try {
             if (m_category) {
                 auto task = m_calls->updateCategory(categoryUpdate(*m_category, inputs), QString::fromStdString(m_category->id));
@@ -194,21 +198,27 @@ private:
                 co_await std::move(task);
             }
         } catch (const SelvoValidationException& error) {
-            refused = true;
-            if (guard)
-                showError(error);
+            refusal = error;
         } catch (const std::exception& error) {
             failure = errorText(error);
         }
+        const bool refused = refusal.has_value();
         // Saved: the list shows it, also when the panel was closed meanwhile.
         if (!failure && !refused && reload) {
             auto task = reload();
             co_await std::move(task);
         }
-        if (!guard)
+        if (!guard || !told.stands()) {
+            if (refusal)
+                failure = messagesOf(*refusal).join(QLatin1Char('\n'));
+            if (failure && told.get())  // the window and its texts still stand
+                told.showError(texts.failedToSaveCategory(*failure));
             co_return;
+        }
         if (failure)
-            showErrorSnackBar(this, RootScope::translationsOf(this).settingsView().categories().failedToSaveCategory(*failure));
+            showErrorSnackBar(this, texts.failedToSaveCategory(*failure));
+        if (refusal)
+            showError(*refusal);
         if (!failure && !refused) {
             if (Route* route = Route::of(this))
                 route->close(true);

@@ -357,30 +357,52 @@ TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
     closeRoutes();
 }
 
-// Closed by Escape while its save is on its way, the form's new method still
-// reaches the store's list when the answer comes.
-TEST_F(AppFixture, MethodFormClosedWhileItsSaveIsOnItsWayStillListsTheMethod)
+// A new method "Nocturne" saved from its form on s6's rates, the form closed
+// by Escape while `hold` holds the post, then `gate` opened.
+void saveNewMethodThenEscape(selvo::testing::AnswerGate& gate, selvo::testing::StandInServer::Handler hold)
 {
     useLanguage("en");
     ASSERT_NE(openRates(QStringLiteral("s6")), nullptr);
     ShippingMethodForm* form = openForm(QStringLiteral("s6"));
     ASSERT_NE(form, nullptr);
     type(QStringLiteral("methodName"), QStringLiteral("Nocturne"));
-    selvo::testing::AnswerGate gate;
-    server->route("POST", "/shipping_methods", gate.holdThenPass());
-    server->clearLog();
+    AppFixture::server->route("POST", "/shipping_methods", std::move(hold));
+    AppFixture::server->clearLog();
     click(QStringLiteral("methodSave"));
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/shipping_methods").empty(); }, 5000));
-    QTest::keyClick(window->focusWidget() ? window->focusWidget() : form, Qt::Key_Escape);
+    QWidget* focused = AppFixture::window->focusWidget();
+    QTest::keyClick(focused ? focused : form, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([] { return visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm")) == nullptr; }));
     gate.open();
+}
+
+// Closed by Escape while its save is on its way, the form's new method still
+// reaches the store's list when the answer comes.
+TEST_F(AppFixture, MethodFormClosedWhileItsSaveIsOnItsWayStillListsTheMethod)
+{
+    selvo::testing::AnswerGate gate;
+    SnackTexts snacks;
+    saveNewMethodThenEscape(gate, gate.holdThenPass());
     const auto* stores = ReraviriStoresBloc::of(window.get());
     EXPECT_TRUE(waitUntil([&] {
         const auto& methods = stores->state().shippingMethods;
         return methods && std::any_of(methods->begin(), methods->end(),
                                       [](const ShippingMethod& m) { return m.name == "Nocturne"; });
     }));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Prices updated")));
     server->clearLog();  // the tests after count their own posts
+}
+
+// Closed by Escape while its save is on its way, a form the server then
+// refuses tells it over the window.
+TEST_F(AppFixture, MethodFormClosedWhileItsSaveIsOnItsWayTellsARefusal)
+{
+    selvo::testing::AnswerGate gate;
+    SnackTexts snacks;
+    saveNewMethodThenEscape(gate, gate.holdFirstThenAnswer(
+                                      Answer::json(422, {{"errors", {{{"message", "Name taken"}, {"field", "name"}}}}})));
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("Error updating prices\nName taken")));
+    server->clearLog();
 }
 
 TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)

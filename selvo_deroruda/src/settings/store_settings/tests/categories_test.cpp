@@ -227,6 +227,46 @@ TEST_F(CategoriesTest, APanelClosedWhileItsSaveIsOnItsWayStillReloadsTheList)
     EXPECT_TRUE(waitFor([&] { return rows(QStringLiteral("categoryRow-")).size() == 4; }));
 }
 
+// The panel closed by Escape while its save is on its way, then the server
+// says no: the window tells it, and the focus is back on the page.
+TEST_F(CategoriesTest, APanelClosedWhileItsSaveIsOnItsWayTellsARefusal)
+{
+    struct Case {
+        const char* name;
+        Answer answer;
+        QString told;
+    };
+    const Case cases[] = {
+        {"refused", Answer::json(422, {{"errors", {{{"message", "Category exists"}, {"field", "category"}}}}}),
+         QStringLiteral("Failed to save category: Category exists")},
+        {"failed", Answer::json(500, {{"message", "boom"}}), QStringLiteral("Failed to save category: ")},
+    };
+    openStore(QStringLiteral("s1"));
+    openView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shown = recordSnacks();
+        selvo::testing::AnswerGate gate;
+        StoresTestEnv::server().route("POST", "/categories", gate.holdFirstThenAnswer(c.answer));
+        click(find<QPushButton>(QStringLiteral("categoryAdd")));
+        ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
+        type(QStringLiteral("categoryNameField"), QStringLiteral("Mode"));
+        const std::size_t posts = StoresTestEnv::server().requests("POST", "/categories").size();
+        QTest::keyClick(find<QLineEdit>(QStringLiteral("categoryNameField")), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return StoresTestEnv::server().requests("POST", "/categories").size() > posts; }));
+        EXPECT_TRUE(escapeWhileOnItsWay([&] { return find<QWidget>(QStringLiteral("categoryPanel")) == nullptr; },
+                                        [&] { gate.open(); },
+                                        [&] {
+                                            return std::any_of(shown->begin(), shown->end(),
+                                                               [&](const QString& text) { return text.startsWith(c.told); });
+                                        }))
+            << QStringList(shown->begin(), shown->end()).join(QStringLiteral(" | ")).toStdString();
+        const QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && focused->isVisible() && focused->window() == view->window());
+        EXPECT_EQ(rows(QStringLiteral("categoryRow-")).size(), 3u);
+    }
+}
+
 TEST_F(CategoriesTest, ARefusedSaveShowsTheMessagesAndAFailedDeleteKeepsTheRow)
 {
     openStore(QStringLiteral("s1"));
