@@ -13,12 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -221,6 +223,62 @@ TEST_F(Forms, theDialogKeepsTheOldMessagesDuringARetryWhileThePanelClearsThem)
     panelSubmit.finish();
     advance(400);
     EXPECT_EQ(topRoute(), nullptr);
+}
+
+// Enter in a form's field, a text or a check box, runs its Save, in a dialog
+// as in a side panel; Escape closes either with nothing sent.
+TEST_F(Forms, enterInAFieldSavesTheFormAndEscapeClosesIt)
+{
+    struct Case {
+        const char* name;
+        bool panel;
+        bool checkBox;
+        Qt::Key key;
+        int calls;
+    };
+    const Case cases[] = {
+        {"dialog, text, Enter", false, false, Qt::Key_Return, 1}, {"dialog, check box, Enter", false, true, Qt::Key_Return, 1},
+        {"panel, text, Enter", true, false, Qt::Key_Return, 1},   {"panel, check box, Enter", true, true, Qt::Key_Enter, 1},
+        {"panel, text, Escape", true, false, Qt::Key_Escape, 0},  {"dialog, check box, Escape", false, true, Qt::Key_Escape, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(900, 700);
+        ManualSubmit submit;
+        auto* fields = new QWidget;
+        auto* column = new QVBoxLayout(fields);
+        auto* name = new QLineEdit(QStringLiteral("Amina"));
+        auto* box = new QCheckBox(QStringLiteral("Cash on delivery"));
+        column->addWidget(name);
+        column->addWidget(box);
+        if (c.panel) {
+            FormPanel::Options po;
+            po.title = QStringLiteral("Shipping");
+            po.fields = fields;
+            po.onSubmit = submit.action();
+            auto* panel = new FormPanel(po);
+            openPanel(window.get(), panel);
+            advance(400);
+            route = Route::of(panel);
+        } else {
+            FormDialog::Options o;
+            o.title = QStringLiteral("Edit");
+            o.fields = fields;
+            o.onSubmit = submit.action();
+            route = openFormDialog(window.get(), new FormDialog(o));
+            advance(300);
+        }
+        ASSERT_NE(route, nullptr);
+        const QPointer<Route> formRoute = route;
+        QWidget* target = c.checkBox ? static_cast<QWidget*>(box) : name;
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(submit.calls, c.calls);
+        EXPECT_FALSE(box->isChecked()) << "Enter is no toggle";
+        submit.finish();
+        advance(400);
+        EXPECT_TRUE(!formRoute || formRoute->isCompleted());
+    }
 }
 
 // Escape while the save is on its way: a refusal that comes afterwards is told

@@ -101,7 +101,6 @@ void FormDialog::build()
     auto* submit = m_submit = new BusyButton({}, m_options.submitIcon.isNull() ? icons::save() : m_options.submitIcon);
     submit->setObjectName(QStringLiteral("formDialogSubmit"));
     submit->setProperty("variant", QStringLiteral("tonal"));
-    markMainAction(submit);
     connect(submit, &QPushButton::clicked, this, &FormDialog::submit);
     buttons->addWidget(submit);
     m_form.setButton(submit);

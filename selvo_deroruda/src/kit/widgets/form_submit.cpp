@@ -93,6 +93,13 @@ QWidget* FormSubmit::makeAlert(const Theme& theme)
     return m_alert;
 }
 
+void FormSubmit::setButton(BusyButton* button)
+{
+    m_button = button;
+    if (button)
+        markMainAction(button);
+}
+
 void FormSubmit::submit()
 {
     // A refused check shows its first field.

@@ -74,7 +74,9 @@ public:
 
     // The hidden alert card for the top of the fields; call once when building.
     [[nodiscard]] QWidget* makeAlert(const Theme& theme);
-    void setButton(BusyButton* button) { m_button = button; }
+    // The form's Save: busy while it runs, and its main action (Enter in any
+    // field presses it, in a side panel too).
+    void setButton(BusyButton* button);
 
     void submit();
     [[nodiscard]] FutureStatus status() const { return m_status; }

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -273,6 +274,56 @@ TEST_F(IntegrationDialogsTest, PaymentChoicesAndTheSwitch)
             EXPECT_EQ(saved.methodIds, (List<std::string>{"pm4501", "pm4599", "pm4503"}));
         else
             EXPECT_EQ((*pending.result)->toJson().dump(), R"({"enabled":false,"methodIds":[]})");
+    }
+}
+
+// From the keys: opened from a button, Enter on a check box saves and closes
+// the panel, Escape closes it with nothing saved; the focus is back on the
+// button both times.
+TEST_F(IntegrationDialogsTest, EnterSavesEscapeClosesAndTheFocusGoesBackToTheOpener)
+{
+    auto* opener = new QPushButton(QStringLiteral("Open"), window.get());
+    opener->setObjectName(QStringLiteral("panelOpener"));
+    opener->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        SaveRecorder<PaymentMethodData> recorder;
+        Pending<PaymentMethodData> pending;
+        PaymentMethodData data;
+        data.enabled = true;
+        data.methodIds = List<std::string>{"pm4501"};
+        auto run = [&]() -> QCoro::Task<> {
+            auto dialog = showPaymentMethodIntegrationDataEditDialog(window.get(), data, recorder.callback(),
+                                                                     sdkProductIntegrationsCalls());
+            pending.result = co_await std::move(dialog);
+        };
+        QMetaObject::Connection opening = QObject::connect(opener, &QPushButton::clicked, window.get(), [&] { pending.task = run(); });
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+        QObject::disconnect(opening);
+        advance(400);
+        auto* box = find<QCheckBox>(QStringLiteral("method-pm4503"));
+        ASSERT_NE(box, nullptr);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_TRUE(box->isChecked());
+        QTest::keyClick(box, enter ? Qt::Key_Return : Qt::Key_Escape);
+        advance(400);
+        EXPECT_TRUE(pending.result) << "the panel stayed open";
+        if (!pending.result && topRoute()) {
+            topRoute()->dismiss();  // its task must end before its locals go
+            advance(400);
+        }
+        ASSERT_TRUE(pending.result);
+        EXPECT_EQ(pending.result->has_value(), enter);
+        EXPECT_EQ(recorder.saved.size(), enter ? 1u : 0u);
+        if (enter) {
+            EXPECT_EQ(recorder.saved.front().methodIds, (List<std::string>{"pm4501", "pm4503"}));
+        }
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == opener; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
     }
 }
 
