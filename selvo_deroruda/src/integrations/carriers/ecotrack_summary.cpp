@@ -111,7 +111,7 @@ QWidget* progressTile(const QString& label, double ratio, const QColor& color, c
     QWidget* tile = tileFrame(column);
     tile->setObjectName(name);
     auto* head = new QHBoxLayout;
-    head->addWidget(new GlyphView(icons::rounded("trending_up"), color, 16));
+    head->addWidget(new GlyphView(icons::rounded("trending_up", true), color, 16));  // rising towards the reading end
     head->addWidget(styled(label, 12, 500, QColor(0x757575)), 1);
     column->addLayout(head);
     auto* row = new QHBoxLayout;
@@ -415,7 +415,7 @@ QWidget* EcotrackSummaryCard::buildData()
     titles->addWidget(styled(f.financialSummary(), 12, 400, QColor(0x757575)));
     header->addLayout(titles, 1);
     auto* go = new QPushButton(
-        glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18, layoutDirection() == Qt::RightToLeft), {});
+        glyphIcon(icons::rounded("open_in_new", true), theme.colors.primary, 18, layoutDirection() == Qt::RightToLeft), {});
     go->setObjectName(QStringLiteral("ecotrackSummaryOpen"));
     go->setProperty("variant", QStringLiteral("text"));
     connect(go, &QPushButton::clicked, this, open);

@@ -2,6 +2,12 @@
 // overview's finance and sync, and the waited disconnect.
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+
+#include <QPushButton>
+
+#include <cmath>
+#include <tuple>
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -201,6 +207,19 @@ TEST_F(CarriersApp, GalleryEcotrackScreenshots)
     useLanguage("en");
 }
 
+// One answer each for the summary's finance and statistics.
+void scriptSummaryAnswers()
+{
+    AppFixture::server->script("GET", "/stores/s1/integrations/ecotrack/finance",
+                   Answer::json(200, {{"success", true}, {"encaissed", 1234.99}, {"amounts_encaissed", 2},
+                                      {"amounts_not_encaissed", 1}}),
+                   1);
+    AppFixture::server->script("GET", "/stores/s1/integrations/ecotrack/statistics",
+                   Answer::json(200, {{"global", {{"total", 4}, {"livred", 3}, {"retours", 1}}},
+                                      {"today_act", {{"expedie", 2}, {"delivered", 3}}}}),
+                   1);
+}
+
 TEST_F(CarriersApp, EcotrackSummaryLoadsBothOnceTogglesWithoutARequestAndRefreshes)
 {
     const auto asked = [] {
@@ -222,14 +241,7 @@ TEST_F(CarriersApp, EcotrackSummaryLoadsBothOnceTogglesWithoutARequestAndRefresh
 
     setStore(original());
     server->clearLog();
-    server->script("GET", "/stores/s1/integrations/ecotrack/finance",
-                   Answer::json(200, {{"success", true}, {"encaissed", 1234.99}, {"amounts_encaissed", 2},
-                                      {"amounts_not_encaissed", 1}}),
-                   1);
-    server->script("GET", "/stores/s1/integrations/ecotrack/statistics",
-                   Answer::json(200, {{"global", {{"total", 4}, {"livred", 3}, {"retours", 1}}},
-                                      {"today_act", {{"expedie", 2}, {"delivered", 3}}}}),
-                   1);
+    scriptSummaryAnswers();
     card = std::make_unique<ig::EcotrackSummaryCard>(ig::sdkCarrierCalls(), shown(QStringLiteral("integrationsView")));
     card->resize(600, 600);
     card->show();
@@ -259,6 +271,57 @@ TEST_F(CarriersApp, EcotrackSummaryLoadsBothOnceTogglesWithoutARequestAndRefresh
     click(card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryRefresh")));
     ASSERT_TRUE(waitUntil([&] { return card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryData")); }, 8000));
     EXPECT_EQ(asked(), 4u);
+}
+
+// The summary's arrows (the way to the hub, the rising rates) point to the
+// reading end: in Arabic each is the English one mirrored.
+TEST_F(CarriersApp, EcotrackSummaryArrowsPointTheReadingWay)
+{
+    struct Arrows {
+        QImage open, trend;
+    };
+    const auto arrowsIn = [&](const char* language) {
+        useLanguage(language);
+        openHub();
+        scriptSummaryAnswers();
+        auto card = std::make_unique<ig::EcotrackSummaryCard>(ig::sdkCarrierCalls(), shown(QStringLiteral("integrationsView")));
+        card->resize(600, 600);
+        card->show();
+        Arrows arrows;
+        EXPECT_TRUE(waitUntil([&] { return card->findChild<QWidget*>(QStringLiteral("summaryCollectionRate")); }, 8000));
+        auto* open = card->findChild<QPushButton*>(QStringLiteral("ecotrackSummaryOpen"));
+        auto* rate = card->findChild<QWidget*>(QStringLiteral("summaryCollectionRate"));
+        if (!open || !rate)
+            return arrows;
+        arrows.open = open->icon().pixmap(18).toImage();
+        if (auto* trend = rate->findChild<GlyphView*>())
+            arrows.trend = trend->grab().toImage();
+        return arrows;
+    };
+    // How far two pictures of one size differ, summed over their pixels.
+    const auto distance = [](const QImage& first, const QImage& second) {
+        const QImage a = first.convertToFormat(QImage::Format_ARGB32), b = second.convertToFormat(QImage::Format_ARGB32);
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                sum += std::abs(p.alphaF() - q.alphaF()) + std::abs(p.redF() - q.redF()) +
+                       std::abs(p.greenF() - q.greenF()) + std::abs(p.blueF() - q.blueF());
+            }
+        return sum;
+    };
+    const Arrows english = arrowsIn("en");
+    const Arrows arabic = arrowsIn("ar");
+    useLanguage("en");
+    for (const auto& [name, en, ar] : {std::tuple{"open", english.open, arabic.open},
+                                       std::tuple{"trend", english.trend, arabic.trend}}) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(en.isNull());
+        ASSERT_FALSE(ar.isNull());
+        ASSERT_EQ(ar.size(), en.size());
+        // The Arabic one is the English one mirrored, give or take the edges' smoothing.
+        EXPECT_LT(distance(ar, en.mirrored(true, false)) * 4, distance(ar, en));
+    }
 }
 
 }  // namespace
