@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -88,7 +89,10 @@ QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString
     const auto& t = editorTexts(context).productLandingPage();
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
-    column->addWidget(new QLabel(t.tabs().name(), fields));
+    auto* nameLabel = new QLabel(fields);
+    nameLabel->setObjectName(QStringLiteral("landingPageNameLabel"));
+    showWording(nameLabel, [](const i18n::Translations& now) { return now.productLandingPage().tabs().name(); }, context);
+    column->addWidget(nameLabel);
     auto* field = new QLineEdit(current, fields);
     field->setObjectName(QStringLiteral("landingPageNameField"));
     field->setMinimumWidth(320);
@@ -99,7 +103,7 @@ QCoro::Task<std::optional<QString>> askLandingPageName(QWidget* context, QString
     error->hide();
     column->addWidget(error);
     FormDialog::Options options;
-    options.title = t.stepper().renameLandingPage();
+    options.title = [](const i18n::Translations& now) { return now.productLandingPage().stepper().renameLandingPage(); };
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [field, error, required = t.tabs().nameRequired()] {

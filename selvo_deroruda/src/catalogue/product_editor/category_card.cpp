@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/theme_recolour.h"
@@ -124,13 +125,13 @@ void CategoryCard::fillMenu(QMenu* menu)
 QCoro::Task<> CategoryCard::showCreateCategoryDialog()
 {
     QPointer<CategoryCard> guard(this);
-    const auto& texts = editorTexts(this);
-    const auto& t = texts.merchantStoreProductsCreateView();
     const JsonMap metadata{{"id", Json(products_list::cuid2Suffix())}};
     auto photo = std::make_shared<std::optional<QString>>();
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
-    column->addWidget(new QLabel(t.editor().categoryImage(), fields));
+    auto* imageLabel = new QLabel(fields);
+    imageLabel->setObjectName(QStringLiteral("categoryImageLabel"));
+    column->addWidget(imageLabel);
     ImageFieldOptions imageOptions;
     imageOptions.allowCompression = false;
     imageOptions.aspectRatio = 1;
@@ -142,14 +143,18 @@ QCoro::Task<> CategoryCard::showCreateCategoryDialog()
     QObject::connect(image, &ImagePickerAndUploader::removed, fields, [photo] { photo->reset(); });
     column->addWidget(image);
     const product_editor::FieldRules rules = editorFieldRules(this);
-    auto* name = new EditorTextField({.name = QStringLiteral("categoryNameField"), .label = QStringLiteral("إسم التصنيف")},
-                                     {rules.required(), rules.maxLength(32)}, fields);
-    auto* description = new EditorTextField(
-        {.name = QStringLiteral("categoryDescriptionField"), .label = QStringLiteral("وصف قصير للتصنيف")}, {}, fields);
+    auto* name = new EditorTextField({.name = QStringLiteral("categoryNameField")}, {rules.required(), rules.maxLength(32)},
+                                     fields);
+    auto* description = new EditorTextField({.name = QStringLiteral("categoryDescriptionField")}, {}, fields);
     column->addWidget(name);
     column->addWidget(description);
+    showInLanguage(fields, this, [imageLabel, name, description](const i18n::Translations& now) {
+        imageLabel->setText(now.merchantStoreProductsCreateView().editor().categoryImage());
+        name->setLabel(now.settingsView().categories().categoryName(), {});
+        description->setLabel(now.settingsView().categories().shortDescription(), {});
+    });
     FormDialog::Options options;
-    options.title = texts.settingsView().categories().addCategory();
+    options.title = [](const i18n::Translations& now) { return now.settingsView().categories().addCategory(); };
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [name] { return name->validate(); };

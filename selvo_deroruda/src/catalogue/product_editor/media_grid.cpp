@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_products.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -423,11 +424,13 @@ void MediaGrid::openTileMenu(int index)
 QCoro::Task<std::optional<std::optional<QString>>> showImageUpdateDialog(QWidget* context, QString current, QString folder,
                                                                          QString fieldName)
 {
-    const auto& t = editorTexts(context);
     auto pending = std::make_shared<std::optional<QString>>(current);
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
-    column->addWidget(new QLabel(t.app().products().fields().media().image(), fields));
+    auto* imageLabel = new QLabel(fields);
+    imageLabel->setObjectName(fieldName + QStringLiteral("Label"));
+    showWording(imageLabel, [](const i18n::Translations& now) { return now.app().products().fields().media().image(); }, context);
+    column->addWidget(imageLabel);
     ImageFieldOptions options;
     options.initialUrl = current;
     options.folder = folder;
@@ -441,7 +444,7 @@ QCoro::Task<std::optional<std::optional<QString>>> showImageUpdateDialog(QWidget
     QObject::connect(image, &ImagePickerAndUploader::removed, fields, [pending] { pending->reset(); });
     column->addWidget(image);
     FormDialog::Options dialogOptions;
-    dialogOptions.title = t.app().products().fields().media().update();
+    dialogOptions.title = [](const i18n::Translations& now) { return now.app().products().fields().media().update(); };
     dialogOptions.fields = fields;
     dialogOptions.showCancelButton = true;
     dialogOptions.onSubmit = [pending]() -> QCoro::Task<std::any> { co_return std::any(*pending); };

@@ -5,6 +5,7 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -223,20 +224,24 @@ void openProductRowMenu(MerchantStoreProductsView* view, const Product& product,
 
 void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& product)
 {
-    const auto& t = ordersTexts(view).productsView();
     auto* body = new QLabel;
     body->setObjectName(QStringLiteral("deleteProductText"));
     body->setWordWrap(true);
     body->setMinimumWidth(360);
-    QString text = t.deleteDialog().confirmDeleteProductThisActionIs();
-    text.replace(text.indexOf(QStringLiteral("{name}")), 6, QString::fromStdString(product.name));
-    body->setText(text);
+    showWording(
+        body,
+        [name = QString::fromStdString(product.name)](const i18n::Translations& now) {
+            QString text = now.productsView().deleteDialog().confirmDeleteProductThisActionIs();
+            text.replace(text.indexOf(QStringLiteral("{name}")), 6, name);
+            return text;
+        },
+        view);
     QPointer<MerchantStoreProductsView> guard(view);
     const QString id = QString::fromStdString(product.id);
     const std::string name = product.name;
     auto dialogRef = std::make_shared<QPointer<QWidget>>();
     auto* dialog = new FormDialog(FormDialog::Options{
-        .title = t.deleteDialog().deleteProduct(),
+        .title = [](const i18n::Translations& now) { return now.productsView().deleteDialog().deleteProduct(); },
         .fields = body,
         .onSubmit = [guard, calls = view->calls(), id, name, dialogRef]() -> QCoro::Task<std::any> {
             Clock* clock = guard ? RootScope::clockOf(guard) : Clock::system();
@@ -255,7 +260,7 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
             }
             co_return std::any(true);
         },
-        .submitLabel = t.menu().deleteLabel(),
+        .submitLabel = [](const i18n::Translations& now) { return now.productsView().menu().deleteLabel(); },
         .showCancelButton = true,
         .popOnSuccess = true,
         .fullscreenOnMobile = false,

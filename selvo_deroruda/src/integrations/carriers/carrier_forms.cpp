@@ -2,11 +2,13 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -15,20 +17,26 @@ namespace selvo::ui::integrations {
 
 YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
 {
-    auto* field = new YalidineTextField({.name = options.name,
-                                         .label = options.label,
-                                         .hint = options.hint,
-                                         .text = options.text,
-                                         .live = options.live,
-                                         .rules = std::move(options.rules)},
-                                        parent);
+    const i18n::Translations& texts = RootScope::translationsOf(parent);
+    auto* field = new YalidineTextField(
+        {.name = options.name,
+         .label = options.label.in(texts),
+         .hint = options.hint.in(texts),
+         .text = options.text,
+         .live = options.live,
+         .rules = options.rules,
+         .wording = [label = options.label, hint = options.hint, rules = options.rules](const i18n::Translations& t) {
+             return YalidineFieldWords{label.in(t), hint.in(t), rules};
+         }},
+        parent);
     if (auto* line = field->findChild<QLineEdit*>(options.name)) {
         if (options.masked)
             line->setEchoMode(QLineEdit::Password);
     }
     if (!options.note.isEmpty()) {
-        auto* note = new QLabel(options.note, field);
+        auto* note = new QLabel(field);
         note->setObjectName(options.name + QStringLiteral("Note"));
+        showWording(note, std::move(options.note), parent);
         note->setWordWrap(true);
         note->setFont(RootScope::themeOf(parent).text.bodySmall.font());
         note->setForegroundRole(QPalette::PlaceholderText);
@@ -43,26 +51,32 @@ QLineEdit* lineOf(YalidineTextField* field)
     return field->findChild<QLineEdit*>();
 }
 
-YalidineSwitchRow* carrierSwitch(const QString& name, const QString& title, const QString& subtitle, bool on,
-                                 QWidget* parent)
+YalidineSwitchRow* carrierSwitch(const QString& name, Wording title, Wording subtitle, bool on, QWidget* parent)
 {
     auto* row = new YalidineSwitchRow(name, parent);
-    row->set(title, subtitle, on, true);
+    row->set(title.in(RootScope::translationsOf(parent)), subtitle.in(RootScope::translationsOf(parent)), on, true);
+    // The texts follow; the switch keeps where the merchant put it.
+    onLanguageChange(row, [row, title = std::move(title), subtitle = std::move(subtitle)] {
+        const i18n::Translations& texts = RootScope::translationsOf(row);
+        row->set(title.in(texts), subtitle.in(texts), row->isOn(), row->box()->isEnabled());
+    });
     return row;
 }
 
-QWidget* carrierAdvice(const QString& text, QWidget* parent)
+QWidget* carrierAdvice(Wording text, QWidget* parent)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel;
     label->setWordWrap(true);
+    showWording(label, std::move(text), parent);
     auto* card = new AlertCard({.icon = icons::rounded("info"), .color = QColor(0x1E88E5), .subtitle = label}, parent);
     card->setObjectName(QStringLiteral("carrierAdvice"));
     return card;
 }
 
-QWidget* carrierText(const QString& text, const QString& name, QWidget* parent)
+QWidget* carrierText(Wording text, const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    showWording(label, std::move(text), parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     return label;

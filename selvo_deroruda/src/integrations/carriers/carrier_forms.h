@@ -24,21 +24,22 @@ inline QString fixedText(const char* text)
     return QString::fromUtf8(text);
 }
 
+// The texts below follow a language change when given as functions of the texts.
 struct CarrierFieldOptions {
     QString name;
-    QString label;
-    QString hint;
+    Wording label;
+    Wording hint;
     QString text;
     std::vector<YalidineRule> rules;
     bool live = true;     // checks itself once edited
     bool masked = false;  // the typed text hidden
-    QString note;         // a help line under the field
+    Wording note;         // a help line under the field
 };
 [[nodiscard]] YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent = nullptr);
-[[nodiscard]] YalidineSwitchRow* carrierSwitch(const QString& name, const QString& title, const QString& subtitle,
-                                               bool on, QWidget* parent = nullptr);
-[[nodiscard]] QWidget* carrierAdvice(const QString& text, QWidget* parent = nullptr);
-[[nodiscard]] QWidget* carrierText(const QString& text, const QString& name, QWidget* parent = nullptr);
+[[nodiscard]] YalidineSwitchRow* carrierSwitch(const QString& name, Wording title, Wording subtitle, bool on,
+                                               QWidget* parent = nullptr);
+[[nodiscard]] QWidget* carrierAdvice(Wording text, QWidget* parent = nullptr);
+[[nodiscard]] QWidget* carrierText(Wording text, const QString& name, QWidget* parent = nullptr);
 // A column of the widgets, `spacing` apart.
 [[nodiscard]] QWidget* carrierColumn(const QList<QWidget*>& children, int spacing = 16);
 

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -216,32 +217,35 @@ void showMaystroDialog(QWidget* context, const Store& opener)
 {
     const Store store = latestStore(context, opener);
     const auto& member = store.integrations.maystroDelivery;
-    const auto& d = RootScope::translationsOf(context).app().integrations().maystro().dialog();
+    const auto dialogOf = [](const i18n::Translations& t) -> const auto& { return t.app().integrations().maystro().dialog(); };
+    using D = std::remove_cvref_t<decltype(dialogOf(RootScope::translationsOf(context)))>;
     auto* token = carrierField({.name = QStringLiteral("maystroToken"),
-                                .label = d.apiToken(),
-                                .hint = d.yourMaystroToken(),
+                                .label = sectionText(dialogOf, &D::apiToken),
+                                .hint = sectionText(dialogOf, &D::yourMaystroToken),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
                                 .rules = {requiredRule(context)}});
     auto* baseUrl = carrierField({.name = QStringLiteral("maystroBaseUrl"),
-                                  .label = d.baseUrlOptional(),
+                                  .label = sectionText(dialogOf, &D::baseUrlOptional),
                                   .hint = maystroDefaultApiUrl(),
                                   .text = member && member->baseUrl ? QString::fromStdString(*member->baseUrl) : QString(),
                                   .live = false});
     auto* secret = carrierField({.name = QStringLiteral("maystroWebhookSecret"),
-                                 .label = d.webhookSecretOptional(),
+                                 .label = sectionText(dialogOf, &D::webhookSecretOptional),
                                  .text = member && member->webhookSecret ? QString::fromStdString(*member->webhookSecret)
                                                                          : QString(),
                                  .live = false,
                                  .masked = true});
-    auto* active = carrierSwitch(QStringLiteral("maystroActive"), d.enableService(), d.allowSendingOrdersToMaystro(),
-                                 member ? member->active : true);
-    auto* autoSend = carrierSwitch(QStringLiteral("maystroAutoSend"), d.autoSendOrders(),
-                                   d.automaticallySendOrdersToMaystroWhen(), member ? member->autoSend : false);
+    auto* active = carrierSwitch(QStringLiteral("maystroActive"), sectionText(dialogOf, &D::enableService),
+                                 sectionText(dialogOf, &D::allowSendingOrdersToMaystro), member ? member->active : true);
+    auto* autoSend = carrierSwitch(QStringLiteral("maystroAutoSend"), sectionText(dialogOf, &D::autoSendOrders),
+                                   sectionText(dialogOf, &D::automaticallySendOrdersToMaystroWhen),
+                                   member ? member->autoSend : false);
     const QString saved = RootScope::textsOf(context).save;
     auto* dialog = new FormDialog(
-        {.title = d.maystroDelivery(),
-         .fields = carrierColumn({carrierText(d.enterYourMaystroUserOrStore(), QStringLiteral("maystroIntro")), token,
-                                  baseUrl, secret, active, autoSend}),
+        {.title = sectionText(dialogOf, &D::maystroDelivery),
+         .fields = carrierColumn({carrierText(sectionText(dialogOf, &D::enterYourMaystroUserOrStore),
+                                              QStringLiteral("maystroIntro")),
+                                  token, baseUrl, secret, active, autoSend}),
          .validate = [token] { return checkFields({token}); },
          .onSubmit =
              [store, token, baseUrl, secret, active, autoSend, saved]() -> QCoro::Task<std::any> {
@@ -263,7 +267,8 @@ void showMaystroDialog(QWidget* context, const Store& opener)
                  told.showSuccess(saved);
                  co_return std::any();
              },
-         .submitLabel = member ? saved : RootScope::translationsOf(context).app().general().link(),
+         // Empty: the frame's own Save.
+         .submitLabel = member ? Wording() : Wording([](const i18n::Translations& t) { return t.app().general().link(); }),
          .submitIcon = icons::rounded("link"),
          .showCancelButton = true});
     dialog->setObjectName(QStringLiteral("maystroDialog"));

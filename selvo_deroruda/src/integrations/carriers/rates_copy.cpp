@@ -15,6 +15,7 @@
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/strings_zrexpress.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -43,9 +44,8 @@ struct CopyTexts {
     QString prefix;  // of the shipping price name
 };
 
-CopyTexts copyTexts(const QWidget* context, CopyCarrier carrier)
+CopyTexts copyTextsIn(const i18n::Translations& t, CopyCarrier carrier)
 {
-    const auto& t = RootScope::translationsOf(context);
     const auto& i = t.app().integrations();
     switch (carrier) {
     case CopyCarrier::noest:
@@ -74,6 +74,11 @@ CopyTexts copyTexts(const QWidget* context, CopyCarrier carrier)
                 t.zrexpress().integration().ratesCopiedSuccessfully(), QStringLiteral("ZR Express - ")};
     }
     return {};
+}
+
+CopyTexts copyTexts(const QWidget* context, CopyCarrier carrier)
+{
+    return copyTextsIn(RootScope::translationsOf(context), carrier);
 }
 
 QString courierPath(const Store& store, const char* courier, const char* tail)
@@ -312,11 +317,12 @@ QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAft
 void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier, CarrierCallsRef calls)
 {
     const CopyTexts texts = copyTexts(context, carrier);
-    auto* message = new QLabel(texts.message);
+    auto* message = new QLabel;
     message->setObjectName(QStringLiteral("copyRatesMessage"));
     message->setWordWrap(true);
+    showWording(message, [carrier](const i18n::Translations& t) { return copyTextsIn(t, carrier).message; }, context);
     QPointer<QWidget> window(context->window());
-    auto* frame = new FormDialog({.title = texts.title,
+    auto* frame = new FormDialog({.title = [carrier](const i18n::Translations& t) { return copyTextsIn(t, carrier).title; },
                                   .fields = message,
                                   .onSubmit = [window, store, carrier, texts, calls]() { return runCopy(window, store, carrier, texts, calls); },
                                   .showCancelButton = true,

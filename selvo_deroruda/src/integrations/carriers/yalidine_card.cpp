@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -107,29 +108,34 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
     const Store store = latestStore(context, opener);
     const auto& member = store.integrations.yalidine;
     const auto& s = RootScope::translationsOf(context).app().integrations().yalidine().settings();
-    const auto& auto_ = RootScope::translationsOf(context).yalidine().settings();
+    const auto settingsOf = [](const i18n::Translations& t) -> const auto& {
+        return t.app().integrations().yalidine().settings();
+    };
+    const auto autoOf = [](const i18n::Translations& t) -> const auto& { return t.yalidine().settings(); };
+    using S = std::remove_cvref_t<decltype(s)>;
+    using A = std::remove_cvref_t<decltype(autoOf(RootScope::translationsOf(context)))>;
     const YalidineRules rules(RootScope::translationsOf(context));
     auto* appId = carrierField({.name = QStringLiteral("yalidineAppId"),
-                                .label = s.appId(),
+                                .label = sectionText(settingsOf, &S::appId),
                                 .hint = QStringLiteral("123456789012XXXXXXXX"),
                                 .text = member ? QString::fromStdString(member->id) : QString(),
                                 .rules = {requiredRule(context), rules.numeric()},
-                                .note = s.consistsOf20DigitsYouCan()});
+                                .note = sectionText(settingsOf, &S::consistsOf20DigitsYouCan)});
     auto* token = carrierField({.name = QStringLiteral("yalidineToken"),
-                                .label = s.apiKey(),
+                                .label = sectionText(settingsOf, &S::apiKey),
                                 .hint = QStringLiteral("9fXk2LqP7sVb..."),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
                                 .rules = {requiredRule(context)},
-                                .note = s.youCanGetItFromDeveloper()});
+                                .note = sectionText(settingsOf, &S::youCanGetItFromDeveloper)});
     auto* secret = carrierField({.name = QStringLiteral("yalidineWebhookSecret"),
-                                 .label = s.webhookSecretKeyOptional(),
+                                 .label = sectionText(settingsOf, &S::webhookSecretKeyOptional),
                                  .hint = QStringLiteral("my_webhook_secret_2024..."),
                                  .text = webhookSecretOf(member),
-                                 .note = s.secretKeyToSecureWebhookYou()});
+                                 .note = sectionText(settingsOf, &S::secretKeyToSecureWebhookYou)});
     auto* agentBox = new QWidget;
     auto* agentColumn = new QVBoxLayout(agentBox);
     agentColumn->setContentsMargins(0, 0, 0, 0);
-    agentColumn->addWidget(carrierText(s.agent(), QStringLiteral("yalidineAgentLabel")));
+    agentColumn->addWidget(carrierText(sectionText(settingsOf, &S::agent), QStringLiteral("yalidineAgentLabel")));
     auto* agent = new QComboBox;
     agent->setObjectName(QStringLiteral("yalidineAgent"));
     agent->addItem(QStringLiteral("yalidine"));
@@ -139,6 +145,9 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
 
     // Departure wilaya: the stored code when it names one of the 58, else none (required).
     auto* departure = new YalidinePickerField(QStringLiteral("yalidineDeparture"), s.departureState());
+    onLanguageChange(departure, [departure, label = sectionText(settingsOf, &S::departureState)] {
+        departure->setLabel(label.in(RootScope::translationsOf(departure)));
+    });
     auto chosen = std::make_shared<QString>();
     const auto show = [departure, chosen, required = rules.requiredText] {
         const std::optional<StateRecord> state = getStateByCode(*chosen);
@@ -160,15 +169,19 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
         *chosen = value;
         show();
     });
-    auto* active = carrierSwitch(QStringLiteral("yalidineActive"), s.enableService(), {}, member ? member->active : false);
-    auto* autoSend = carrierSwitch(QStringLiteral("yalidineAutoSend"), auto_.autoSendOrders(),
-                                   auto_.automaticallySendOrdersToYalidineWhen(), member ? member->autoSend : false);
-    auto* freeShipping = carrierSwitch(QStringLiteral("yalidineFreeShipping"), s.forceFreeShipping(),
-                                       s.whenEnabledFreeShippingWillBe(), member ? member->forceFreeShipping : false);
-    auto* fields = carrierColumn({carrierText(s.enterAppIdAndApiKey(), QStringLiteral("yalidineIntro")), appId, token,
-                                  secret, agentBox, departure, active, autoSend, freeShipping});
+    auto* active = carrierSwitch(QStringLiteral("yalidineActive"), sectionText(settingsOf, &S::enableService), {},
+                                 member ? member->active : false);
+    auto* autoSend = carrierSwitch(QStringLiteral("yalidineAutoSend"), sectionText(autoOf, &A::autoSendOrders),
+                                   sectionText(autoOf, &A::automaticallySendOrdersToYalidineWhen),
+                                   member ? member->autoSend : false);
+    auto* freeShipping = carrierSwitch(QStringLiteral("yalidineFreeShipping"), sectionText(settingsOf, &S::forceFreeShipping),
+                                       sectionText(settingsOf, &S::whenEnabledFreeShippingWillBe),
+                                       member ? member->forceFreeShipping : false);
+    auto* fields =
+        carrierColumn({carrierText(sectionText(settingsOf, &S::enterAppIdAndApiKey), QStringLiteral("yalidineIntro")), appId,
+                       token, secret, agentBox, departure, active, autoSend, freeShipping});
     auto* dialog = new FormDialog(
-        {.title = s.connectYourStoreToGuepEXYalidine(),
+        {.title = sectionText(settingsOf, &S::connectYourStoreToGuepEXYalidine),
          .fields = fields,
          .validate = [appId, token, chosen] { return checkFields({appId, token}) && getStateByCode(*chosen).has_value(); },
          .onSubmit =

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -54,7 +55,7 @@ QWidget* tiktokLogo(QWidget* parent, ServiceState state, int size)
 
 // The test-event dialog of either platform: the code input starts with the
 // sample code; any failure of the request shows the generic alert.
-void openTestEventDialog(QWidget* context, const QString& title, const QString& question, const QString& codeLabel,
+void openTestEventDialog(QWidget* context, Wording title, Wording question, Wording codeLabel,
                          std::function<QCoro::Task<Json>(QString code)> send, const QString& success)
 {
     const Theme& theme = RootScope::themeOf(context);
@@ -62,21 +63,27 @@ void openTestEventDialog(QWidget* context, const QString& title, const QString& 
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* text = new QLabel(question, fields);
+    auto* text = new QLabel(fields);
+    text->setObjectName(QStringLiteral("pixelTestQuestion"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* caption = new QLabel(codeLabel, fields);
+    auto* caption = new QLabel(fields);
     caption->setFont(theme.text.labelLarge.font());
     column->addWidget(caption);
     auto* code = new QLineEdit(kTestCode, fields);
     code->setObjectName(QStringLiteral("pixelTestCode"));
     code->setPlaceholderText(kTestCode);
-    code->setAccessibleName(codeLabel);
+
     code->setMinimumHeight(44);
     code->setLayoutDirection(Qt::LeftToRight);
     code->addAction(glyphIcon(icons::rounded("code"), theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
     caption->setBuddy(code);
+    showInLanguage(fields, context, [text, caption, code, question, codeLabel](const i18n::Translations& t) {
+        text->setText(question.in(t));
+        caption->setText(codeLabel.in(t));
+        code->setAccessibleName(codeLabel.in(t));
+    });
     column->addWidget(code);
     auto* error = new QLabel(fields);
     error->setObjectName(QStringLiteral("pixelTestCodeError"));
@@ -88,7 +95,7 @@ void openTestEventDialog(QWidget* context, const QString& title, const QString& 
     QPointer<QLineEdit> input(code);
     QPointer<QWidget> opener(context);
     FormDialog::Options options;
-    options.title = title;
+    options.title = std::move(title);
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [input, error] {
@@ -269,8 +276,11 @@ ServiceIntegrationCard* createTiktokPixelIntegrationCard(const Store& store, Int
 void showSendMetaPixelTestEventDialog(QWidget* context, const MetaPixel& pixel, IntegrationsCallsRef calls)
 {
     const auto& t = RootScope::translationsOf(context).app().integrations().metaPixel();
+    const auto of = [](const i18n::Translations& in) -> const auto& { return in.app().integrations().metaPixel(); };
+    using M = std::remove_cvref_t<decltype(t)>;
     openTestEventDialog(
-        context, t.sendTestEvent(), t.sendTestEventWithYourPixel(), t.testCode(),
+        context, sectionText(of, &M::sendTestEvent), sectionText(of, &M::sendTestEventWithYourPixel),
+        sectionText(of, &M::testCode),
         [pixel, calls](QString code) { return calls->sendMetaPixelTestEvent(pixel, std::move(code)); },
         t.testEventSentSuccessfully());
 }
@@ -278,8 +288,11 @@ void showSendMetaPixelTestEventDialog(QWidget* context, const MetaPixel& pixel, 
 void showSendTiktokPixelTestEventDialog(QWidget* context, const TiktokPixel& pixel, IntegrationsCallsRef calls)
 {
     const auto& t = RootScope::translationsOf(context).app().integrations().tiktokPixel();
+    const auto of = [](const i18n::Translations& in) -> const auto& { return in.app().integrations().tiktokPixel(); };
+    using P = std::remove_cvref_t<decltype(t)>;
     openTestEventDialog(
-        context, t.sendTestEvent(), t.sendTestEventWithYourTikTok(), t.testCode(),
+        context, sectionText(of, &P::sendTestEvent), sectionText(of, &P::sendTestEventWithYourTikTok),
+        sectionText(of, &P::testCode),
         [pixel, calls](QString code) { return calls->sendTiktokPixelTestEvent(pixel, std::move(code)); },
         t.testEventSentSuccessfully());
 }

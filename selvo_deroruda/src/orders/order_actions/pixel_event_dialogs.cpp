@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
@@ -71,10 +72,12 @@ PixelDialogTexts tiktokPixelTexts(const i18n::Translations& t)
 }
 
 using PixelSend = std::function<QCoro::Task<Json>(int value, QString orderId, QString storeId)>;
+using PixelTextsOf = PixelDialogTexts (*)(const i18n::Translations&);
 
-QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, PixelSend send, QString orderId,
+QCoro::Task<> showPixelEventDialog(QWidget* context, PixelTextsOf textsOf, PixelSend send, QString orderId,
                                    QString storeId)
 {
+    const PixelDialogTexts texts = textsOf(builderTranslations(context));
     // The list: one radio choice per event, title over description; Purchase first.
     auto selected = std::make_shared<int>(texts.events.front().value);
     auto* list = new QWidget;
@@ -85,11 +88,13 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, Pix
     const QString captionColor = RootScope::themeOf(context).colors.onSurfaceVariant.name();
     auto* group = new QButtonGroup(list);
     group->setExclusive(true);
+    std::vector<std::pair<QRadioButton*, QLabel*>> shown;
     for (const PixelEventChoice& choice : texts.events) {
-        auto* radio = new QRadioButton(choice.title);
+        auto* radio = new QRadioButton;
         radio->setObjectName(QStringLiteral("event_") + choice.name);
         radio->setChecked(choice.value == *selected);
-        auto* caption = new QLabel(choice.caption);
+        auto* caption = new QLabel;
+        shown.emplace_back(radio, caption);
         caption->setIndent(26);
         caption->setProperty("muted", true);
         caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(captionColor));
@@ -98,14 +103,21 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, Pix
         group->addButton(radio, choice.value);
     }
     QObject::connect(group, &QButtonGroup::idClicked, list, [selected](int id) { *selected = id; });
+    showInLanguage(list, context, [shown, textsOf](const i18n::Translations& t) {
+        const PixelDialogTexts now = textsOf(t);
+        for (std::size_t i = 0; i < shown.size() && i < now.events.size(); ++i) {
+            shown[i].first->setText(now.events[i].title);
+            shown[i].second->setText(now.events[i].caption);
+        }
+    });
 
     QPointer<QWidget> host(context);
     auto dialogSlot = std::make_shared<QPointer<FormDialog>>();
     FormDialog::Options o;
-    o.title = texts.selectEventType;
+    o.title = [textsOf](const i18n::Translations& t) { return textsOf(t).selectEventType; };
     o.fields = list;
     o.showCancelButton = true;
-    o.submitLabel = texts.send;
+    o.submitLabel = [textsOf](const i18n::Translations& t) { return textsOf(t).send; };
     o.popOnSuccess = false;
     o.onSubmit = [host, dialogSlot, selected, send, texts, orderId, storeId]() -> QCoro::Task<std::any> {
         const int value = *selected;
@@ -144,14 +156,14 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, Pix
 
 // The dialog of one pixel, its events sent through `send`.
 template <typename Event>
-QCoro::Task<> showPixelDialogOf(QWidget* context, PixelDialogTexts texts,
+QCoro::Task<> showPixelDialogOf(QWidget* context, PixelTextsOf texts,
                                 std::function<QCoro::Task<Json>(Event event, QString orderId, QString storeId)> send,
                                 const Order& order, const Store& store)
 {
     PixelSend byValue = [send = std::move(send)](int value, QString orderId, QString storeId) {
         return send(Event(value), std::move(orderId), std::move(storeId));
     };
-    return showPixelEventDialog(context, std::move(texts), std::move(byValue), QString::fromStdString(order.id),
+    return showPixelEventDialog(context, texts, std::move(byValue), QString::fromStdString(order.id),
                                 QString::fromStdString(store.id));
 }
 
@@ -160,13 +172,13 @@ QCoro::Task<> showPixelDialogOf(QWidget* context, PixelDialogTexts texts,
 QCoro::Task<> showMetaPixelEventDialog(QWidget* context, const Order& order, const Store& store,
                                        SendMetaPixelEvent send)
 {
-    return showPixelDialogOf(context, metaPixelTexts(builderTranslations(context)), std::move(send), order, store);
+    return showPixelDialogOf(context, &metaPixelTexts, std::move(send), order, store);
 }
 
 QCoro::Task<> showTiktokPixelEventDialog(QWidget* context, const Order& order, const Store& store,
                                          SendTiktokPixelEvent send)
 {
-    return showPixelDialogOf(context, tiktokPixelTexts(builderTranslations(context)), std::move(send), order, store);
+    return showPixelDialogOf(context, &tiktokPixelTexts, std::move(send), order, store);
 }
 
 }  // namespace selvo::ui

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -15,18 +16,19 @@ namespace selvo::ui::delivery_menus {
 
 namespace {
 
-FormDialog* confirmationDialog(const QString& title, const QString& text, const QString& submitLabel,
+FormDialog* confirmationDialog(const QWidget* context, Wording title, Wording text, Wording submitLabel,
                                SubmitAction submit, const QString& objectName)
 {
-    auto* body = new QLabel(text);
+    auto* body = new QLabel;
     body->setObjectName(QStringLiteral("unlinkConfirmText"));
     body->setWordWrap(true);
     body->setMinimumWidth(320);
+    showWording(body, std::move(text), context);
     FormDialog::Options o;
-    o.title = title;
+    o.title = std::move(title);
     o.fields = body;
     o.showCancelButton = true;
-    o.submitLabel = submitLabel;
+    o.submitLabel = std::move(submitLabel);
     o.submitIcon = icons::rounded("link_off");  // a cancel saves nothing: not the save mark
     o.onSubmit = std::move(submit);
     auto* dialog = new FormDialog(std::move(o));
@@ -37,10 +39,19 @@ FormDialog* confirmationDialog(const QString& title, const QString& text, const 
 using Unlink = decltype(CourierDescriptor::unlink);
 using UnlinkMany = decltype(CourierDescriptor::unlinkMany);
 
-// The courier's cancel texts; none for a courier that is not registered.
+using UnlinkLook = std::function<CourierUnlinkTexts(const i18n::Translations&)>;
+
+// The courier's cancel texts in a given language; none for a courier that is not registered.
+UnlinkLook unlinkLookOf(const CourierDescriptor* courier)
+{
+    if (courier && courier->unlinkTexts)
+        return courier->unlinkTexts;
+    return [](const i18n::Translations&) { return CourierUnlinkTexts{}; };
+}
+
 CourierUnlinkTexts unlinkTextsOf(const QWidget* context, const CourierDescriptor* courier)
 {
-    return courier && courier->unlinkTexts ? courier->unlinkTexts(menuTexts(context)) : CourierUnlinkTexts{};
+    return unlinkLookOf(courier)(menuTexts(context));
 }
 
 // A courier without a cancel fails as CourierNotConnected, which the dialog shows.
@@ -137,9 +148,12 @@ void startBulkUnlink(QWidget* context, OrderRefs selected, std::optional<OrderRe
     // The count words are the same in every language.
     const QString count = QString::number(linked.size()) +
                           (linked.size() == 1 ? QStringLiteral(" order") : QStringLiteral(" orders"));
-    FormDialog* dialog =
-        confirmationDialog(look.title, look.warning + QStringLiteral("\n\n") + count, t.deliveryServices().cancelSending(),
-                           [job]() { return runBulkUnlink(job); }, QStringLiteral("bulkUnlinkDialog"));
+    const UnlinkLook lookIn = unlinkLookOf(descriptor);
+    FormDialog* dialog = confirmationDialog(
+        context, [lookIn](const i18n::Translations& in) { return lookIn(in).title; },
+        [lookIn, count](const i18n::Translations& in) { return lookIn(in).warning + QStringLiteral("\n\n") + count; },
+        [](const i18n::Translations& in) { return in.ordersView().deliveryServices().cancelSending(); },
+        [job]() { return runBulkUnlink(job); }, QStringLiteral("bulkUnlinkDialog"));
     openFormDialog(context, dialog);
 }
 
@@ -177,8 +191,11 @@ void openRowUnlink(QWidget* context, std::string key, Order order, Store store)
     const CourierDescriptor* courier = courierOf(context, key);
     const CourierUnlinkTexts look = unlinkTextsOf(context, courier);
     const QPointer<QWidget> guard(context);
+    const UnlinkLook lookIn = unlinkLookOf(courier);
     FormDialog* dialog = confirmationDialog(
-        look.title, look.warning, look.submit,
+        context, [lookIn](const i18n::Translations& in) { return lookIn(in).title; },
+        [lookIn](const i18n::Translations& in) { return lookIn(in).warning; },
+        [lookIn](const i18n::Translations& in) { return lookIn(in).submit; },
         [guard, key, unlink = courier ? courier->unlink : Unlink(), order, store, look]() {
             return runRowUnlink(guard, key, unlink, order, store, look);
         },

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
@@ -77,11 +78,23 @@ void reportAnotherStore(const OrderListActionsHost& host)
     }
 }
 
-QLabel* wrapped(const QString& text)
+using Texts = i18n::Translations;
+
+// A wrapping line of the dialog, in the language of the moment.
+QLabel* wrapped(Wording text, const QWidget* context)
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel;
     label->setWordWrap(true);
+    showWording(label, std::move(text), context);
     return label;
+}
+
+// A title naming how many orders it is for.
+Wording countTitle(std::function<QString(const Texts&)> text, std::size_t count)
+{
+    return [text = std::move(text), count](const Texts& t) {
+        return i18n::fillTokens(text(t), {{u"count", QString::number(count)}});
+    };
 }
 
 QString roleName(const StoreMember& member) { return QString::fromUtf8(wireString(member.role).data(),
@@ -111,9 +124,10 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
     const auto& bulk = t.ordersView().bulkActions();
     const QString done = bulk.selectedOrdersDeletedSuccessfully();
     FormDialog::Options o;
-    o.title = i18n::fillTokens(bulk.deleteOrders(), {{u"count", QString::number(selectionOf(host).size())}});
-    o.fields = wrapped(bulk.confirmDeleteSelectedOrdersThisAction());
-    o.submitLabel = t.ordersView().deleteLabel();
+    o.title = countTitle([](const Texts& t) { return t.ordersView().bulkActions().deleteOrders(); }, selectionOf(host).size());
+    o.fields = wrapped([](const Texts& t) { return t.ordersView().bulkActions().confirmDeleteSelectedOrdersThisAction(); },
+                       context);
+    o.submitLabel = [](const Texts& t) { return t.ordersView().deleteLabel(); };
     o.submitIcon = icons::rounded("delete");
     o.onSubmit = [host, done]() -> QCoro::Task<std::any> {
         const std::vector<QString> ids = idsOf(selectionOf(host));
@@ -163,16 +177,20 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     const i18n::Translations& t = ordersTexts(context);
     const auto& ui = t.ordersView().ui();
     // Fixed Arabic in every language, with the status label of the current one.
-    auto* line = wrapped(QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى ") + orderStatusText(t, status) +
-                         QStringLiteral("؟"));
+    auto* line = wrapped(
+        [status](const Texts& t) {
+            return QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى ") + orderStatusText(t, status) +
+                   QStringLiteral("؟");
+        },
+        context);
     line->setObjectName(QStringLiteral("statusChangeLine"));
     line->setLayoutDirection(Qt::RightToLeft);
     line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     const QString done = ui.successfullyChangedStatusForOrder();
     FormDialog::Options o;
-    o.title = i18n::fillTokens(ui.changeStatusForOrder(), {{u"count", QString::number(selectionOf(host).size())}});
+    o.title = countTitle([](const Texts& t) { return t.ordersView().ui().changeStatusForOrder(); }, selectionOf(host).size());
     o.fields = line;
-    o.submitLabel = t.ordersView().change();
+    o.submitLabel = [](const Texts& t) { return t.ordersView().change(); };
     o.submitIcon = icons::rounded("sync_alt");
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
         const OutcomePlace place(host.screen);
@@ -204,7 +222,7 @@ void showAssignDialog(const OrderListActionsHost& host)
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrapped(bulk.selectMemberYouWantToAssign()));
+    column->addWidget(wrapped([](const Texts& t) { return t.ordersView().bulkActions().selectMemberYouWantToAssign(); }, context));
     auto* picker = new QPushButton(QString::fromStdString(chosen->name));
     picker->setObjectName(QStringLiteral("memberPicker"));
     picker->setProperty("variant", QStringLiteral("outlined"));
@@ -230,9 +248,10 @@ void showAssignDialog(const OrderListActionsHost& host)
     const QString done = bulk.successfullyAssignedOrder();
     const QString failed = bulk.errorAssigningOrders();
     FormDialog::Options o;
-    o.title = i18n::fillTokens(bulk.assignOrdersToMember(), {{u"count", QString::number(selectionOf(host).size())}});
+    o.title = countTitle([](const Texts& t) { return t.ordersView().bulkActions().assignOrdersToMember(); },
+                         selectionOf(host).size());
     o.fields = fields;
-    o.submitLabel = t.ordersView().ui().swipeActions().assign();
+    o.submitLabel = [](const Texts& t) { return t.ordersView().ui().swipeActions().assign(); };
     o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
         const std::optional<Store> now = currentStoreOf(host);
@@ -278,13 +297,23 @@ void showDispatchDialog(const OrderListActionsHost& host)
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrapped(bulk.assignSelectedOrdersToConfirmersUsing()));
-    column->addWidget(new QLabel(bulk.selectDispatchStrategy()));
+    column->addWidget(
+        wrapped([](const Texts& t) { return t.ordersView().bulkActions().assignSelectedOrdersToConfirmersUsing(); }, context));
+    auto* strategyLabel = new QLabel;
+    strategyLabel->setObjectName(QStringLiteral("dispatchStrategyLabel"));
+    showWording(strategyLabel, [](const Texts& t) { return t.ordersView().bulkActions().selectDispatchStrategy(); }, context);
+    column->addWidget(strategyLabel);
     auto* box = new QComboBox;
     box->setObjectName(QStringLiteral("dispatchStrategy"));
-    const auto& names = t.dispatcher().panel().strategies();
-    for (const QString& label : {names.random(), names.weightedRandom(), names.roundRobin(), names.priority()})
-        box->addItem(label);
+    for (int i = 0; i < 4; ++i)
+        box->addItem(QString());
+    // The choices' names follow; the one chosen stays.
+    showInLanguage(box, context, [box](const Texts& t) {
+        const auto& names = t.dispatcher().panel().strategies();
+        const QString labels[] = {names.random(), names.weightedRandom(), names.roundRobin(), names.priority()};
+        for (int i = 0; i < 4; ++i)
+            box->setItemText(i, labels[i]);
+    });
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [chosen, choices](int index) {
         if (index >= 0 && index < int(choices.size()))
             *chosen = choices[std::size_t(index)];
@@ -294,9 +323,9 @@ void showDispatchDialog(const OrderListActionsHost& host)
     const QString done = bulk.successfullyDispatchedOrder();
     const QString failed = bulk.errorDispatchingOrders();
     FormDialog::Options o;
-    o.title = i18n::fillTokens(bulk.dispatchOrders(), {{u"count", QString::number(selectionOf(host).size())}});
+    o.title = countTitle([](const Texts& t) { return t.ordersView().bulkActions().dispatchOrders(); }, selectionOf(host).size());
     o.fields = fields;
-    o.submitLabel = bulk.dispatch();
+    o.submitLabel = [](const Texts& t) { return t.ordersView().bulkActions().dispatch(); };
     o.submitIcon = icons::rounded("alt_route");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
         const std::optional<Store> now = currentStoreOf(host);
@@ -335,7 +364,7 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrapped(bulk.selectMemberYouWantToAssign2()));
+    column->addWidget(wrapped([](const Texts& t) { return t.ordersView().bulkActions().selectMemberYouWantToAssign2(); }, context));
     auto* group = new QButtonGroup(fields);
     for (const auto& [userId, member] : store->members) {
         auto* radio = new QRadioButton(QString::fromStdString(member.name));
@@ -357,9 +386,9 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     const QString orderId = QString::fromStdString(order.id);
     const QString storeId = QString::fromStdString(store->id);  // the store current when the dialog opened
     FormDialog::Options o;
-    o.title = bulk.assignOrderToMember();
+    o.title = [](const Texts& t) { return t.ordersView().bulkActions().assignOrderToMember(); };
     o.fields = fields;
-    o.submitLabel = t.ordersView().ui().swipeActions().assign();
+    o.submitLabel = [](const Texts& t) { return t.ordersView().ui().swipeActions().assign(); };
     o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [host, calls = host.calls, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
         const OutcomePlace place(host.screen);

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -108,13 +109,19 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* question = new QLabel(
-        i18n::fillTokens(p.confirmSendEventsForAllSelected(), {{u"eventName", eventName}, {u"pixelType", pixelType}}));
+    auto* question = new QLabel;
+    question->setObjectName(QStringLiteral("pixelQuestion"));
     question->setWordWrap(true);
     column->addWidget(question);
-    auto* note = new QLabel(
-        i18n::fillTokens(p.eventsWillBeSentToPixel(), {{u"count", n}, {u"pixelCount", QString::number(pixelCount)}}));
+    auto* note = new QLabel;
     note->setObjectName(QStringLiteral("pixelNote"));
+    showInLanguage(fields, context, [=](const i18n::Translations& now) {
+        const auto& words = now.ordersView().pixelEvents();
+        question->setText(
+            i18n::fillTokens(words.confirmSendEventsForAllSelected(), {{u"eventName", eventName}, {u"pixelType", pixelType}}));
+        note->setText(
+            i18n::fillTokens(words.eventsWillBeSentToPixel(), {{u"count", n}, {u"pixelCount", QString::number(pixelCount)}}));
+    });
     note->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
                             .arg(RootScope::themeOf(context).colors.onSurfaceVariant.name()));
     column->addWidget(note);
@@ -125,10 +132,12 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
     const QString failed = p.errorSendingEvents();
     const QString storeId = QString::fromStdString(store->id);
     FormDialog::Options o;
-    o.title = i18n::fillTokens(p.sendEventsForOrders(), {{u"eventName", eventName}, {u"count", n}});
+    o.title = [eventName, n](const i18n::Translations& now) {
+        return i18n::fillTokens(now.ordersView().pixelEvents().sendEventsForOrders(), {{u"eventName", eventName}, {u"count", n}});
+    };
     o.fields = fields;
     o.showCancelButton = true;
-    o.submitLabel = p.sendEvents();
+    o.submitLabel = [](const i18n::Translations& now) { return now.ordersView().pixelEvents().sendEvents(); };
     o.submitIcon = icons::rounded("send");
     o.onSubmit = [host, send, eventName, sending, allSent, someFailed, failed, storeId]() -> QCoro::Task<std::any> {
         QPointer<Route> progress = host.screen ? openPixelProgress(host.screen, sending) : nullptr;

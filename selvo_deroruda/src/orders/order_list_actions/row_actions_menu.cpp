@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -107,11 +108,15 @@ QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order)
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(t.ordersView().sendSms());
+    auto* label = new QLabel;
+    label->setObjectName(QStringLiteral("smsLabel"));
     column->addWidget(label);
     auto* text = new QPlainTextEdit;
     text->setObjectName(QStringLiteral("smsText"));
-    text->setPlaceholderText(t.ordersView().ui().enterMessageText());
+    showInLanguage(fields, context, [label, text](const i18n::Translations& now) {
+        label->setText(now.ordersView().sendSms());
+        text->setPlaceholderText(now.ordersView().ui().enterMessageText());
+    });
     text->setPlainText(smsPrefill(order, base));
     text->setFixedHeight(text->fontMetrics().lineSpacing() * 4 + 16);
     column->addWidget(text);
@@ -135,10 +140,10 @@ QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order)
     const QString tooLong = t.ordersView().messageTextIsTooLong();
     const std::optional<std::string> phone = order.customerPhone;
     FormDialog::Options o;
-    o.title = t.ordersView().sendSms();
+    o.title = [](const i18n::Translations& now) { return now.ordersView().sendSms(); };
     o.fields = fields;
     o.showCancelButton = true;
-    o.submitLabel = t.ordersView().send();
+    o.submitLabel = [](const i18n::Translations& now) { return now.ordersView().send(); };
     o.submitIcon = icons::rounded("sms");
     o.onSubmit = [screen, field, empty, tooLong, phone]() -> QCoro::Task<std::any> {
         const QString message = field ? field->toPlainText() : QString();
@@ -288,16 +293,19 @@ void showDeleteOrderDialog(const OrderListActionsHost& host, const Order& order)
 {
     QWidget* context = host.screen;
     const i18n::Translations& t = ordersTexts(context);
-    auto* question = new QLabel(t.ordersView().bulkActions().confirmDeleteSelectedOrdersThisAction());
+    auto* question = new QLabel;
+    question->setObjectName(QStringLiteral("deleteOrderQuestion"));
     question->setWordWrap(true);
+    showWording(question, [](const i18n::Translations& now) { return now.ordersView().bulkActions().confirmDeleteSelectedOrdersThisAction(); },
+                context);
     QPointer<QWidget> screen(context);
     const QString id = QString::fromStdString(order.id);
     const QString done = t.ordersView().ui().orderDeletedSuccessfully();
     FormDialog::Options o;
-    o.title = t.ordersView().deleteOrder();
+    o.title = [](const i18n::Translations& now) { return now.ordersView().deleteOrder(); };
     o.fields = question;
     o.showCancelButton = true;
-    o.submitLabel = t.ordersView().deleteLabel();
+    o.submitLabel = [](const i18n::Translations& now) { return now.ordersView().deleteLabel(); };
     o.submitIcon = icons::rounded("delete");
     Clock* clock = RootScope::clockOf(context);
     o.onSubmit = [screen, calls = host.calls, id, done, clock]() -> QCoro::Task<std::any> {

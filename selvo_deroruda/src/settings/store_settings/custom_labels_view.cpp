@@ -71,7 +71,7 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     auto* name = new SettingsTextField({.name = QStringLiteral("labelNameField"),
-                                        .label = t.label(),
+                                        .label = [](const i18n::Translations& in) { return in.settingsView().customLabels().label(); },
                                         .icon = icons::rounded("label"),
                                         .rules = {rules.required(), rules.maxLength(100), rules.minLength(1)}},
                                        fields);
@@ -83,7 +83,7 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         return std::nullopt;
     };
     auto* color = new SettingsTextField({.name = QStringLiteral("labelColorField"),
-                                         .label = t.color(),
+                                         .label = [](const i18n::Translations& in) { return in.settingsView().customLabels().color(); },
                                          .icon = icons::rounded("palette"),
                                          .rules = {rules.required(), std::move(hexRule)}},
                                         fields);
@@ -113,7 +113,9 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     const std::optional<std::string> oldName = edited ? std::optional(edited->name) : std::nullopt;
 
     FormDialog::Options options;
-    options.title = edited ? t.editLabel() : t.addLabel();
+    options.title = [editing = edited.has_value()](const i18n::Translations& in) {
+        return editing ? in.settingsView().customLabels().editLabel() : in.settingsView().customLabels().addLabel();
+    };
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [name, color] {

@@ -135,14 +135,17 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     auto* name = new SettingsTextField({.name = QStringLiteral("statusNameField"),
-                                        .label = s.customStatusName(),
-                                        .hint = s.eGNoResponseToPhone(),
+                                        .label = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().customStatusName(); },
+                                        .hint = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().eGNoResponseToPhone(); },
                                         .rules = {fieldRules(RootScope::translationsOf(context)).required()}},
                                        fields);
     name->setText(inputs->name);
     column->addWidget(name);
     auto* code = new SettingsTextField(
-        {.name = QStringLiteral("statusCodeField"), .label = s.codeOptional(), .hint = s.eGNoResponse()}, fields);
+        {.name = QStringLiteral("statusCodeField"),
+         .label = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().codeOptional(); },
+         .hint = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().eGNoResponse(); }},
+        fields);
     code->setText(inputs->code);
     column->addWidget(code);
 
@@ -197,7 +200,9 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     column->addWidget(new NextEditor(context, writer, seed, inputs, fields));
 
     FormPanel::Options options;
-    options.title = position ? t.customStatus().editCustomStatus() : t.customStatus().addCustomStatus();
+    options.title = [editing = position.has_value()](const i18n::Translations& in) {
+        return editing ? in.settingsView().customStatus().editCustomStatus() : in.settingsView().customStatus().addCustomStatus();
+    };
     options.fields = fields;
     options.width = 440;
     options.validate = [name] { return name->validate(); };

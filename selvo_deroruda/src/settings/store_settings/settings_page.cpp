@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
@@ -186,13 +187,16 @@ SettingsTextField::SettingsTextField(Options options, QWidget* parent) : QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_label = settingsLabel(m_options.label, 13, 500, this);
+    m_label = settingsLabel(QString(), 13, 500, this);
     column->addWidget(m_label);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     m_input = new QLineEdit(this);
     m_input->setObjectName(m_options.name);
-    m_input->setPlaceholderText(m_options.hint);
+    showInLanguage(this, parent, [this](const i18n::Translations& texts) {
+        m_label->setText(m_options.label.in(texts));
+        m_input->setPlaceholderText(m_options.hint.in(texts));
+    });
     m_input->setFixedHeight(44);
     m_input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 12px; padding: 0 12px; }"
                                           "QLineEdit:focus { border: 2px solid %2; }")
@@ -237,6 +241,8 @@ void SettingsTextField::setText(const QString& text)
 
 void SettingsTextField::setLabel(const QString& label, const QString& hint)
 {
+    m_options.label = label;
+    m_options.hint = hint;
     m_label->setText(label);
     m_input->setPlaceholderText(hint);
     refreshMessage();  // the rules' message in the language of the new label

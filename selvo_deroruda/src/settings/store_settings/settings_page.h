@@ -5,6 +5,7 @@
 // widgets/shared_settings_widgets.h).
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/settings/store_settings/widgets/shared_settings_widgets.h"
 
@@ -64,8 +65,8 @@ class SettingsTextField final : public QWidget {
 public:
     struct Options {
         QString name;   // object name of the input
-        QString label;
-        QString hint;
+        Wording label;  // read again on a language change when given as a function of the texts
+        Wording hint;
         Glyph icon;     // leading icon; empty: none
         std::vector<FieldRule> rules;
         bool checkWhileTyping = true;  // false: the rules run on validate() only

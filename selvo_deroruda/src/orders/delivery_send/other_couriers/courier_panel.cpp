@@ -73,27 +73,6 @@ YalidineWording courierWords(YalidineText label, CourierChecks checks, YalidineT
     };
 }
 
-void onLanguageChange(QWidget* widget, std::function<void()> show)
-{
-    class Follow final : public QObject {
-    public:
-        Follow(QWidget* widget, std::function<void()> show) : QObject(widget), m_show(std::move(show))
-        {
-            widget->installEventFilter(this);
-        }
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::LanguageChange)
-                m_show();
-            return false;
-        }
-
-    private:
-        std::function<void()> m_show;
-    };
-    new Follow(widget, std::move(show));
-}
-
 QWidget* courierPair(QWidget* first, QWidget* second, bool sideBySide)
 {
     auto* pair = new QWidget;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/courier_send_failure.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 
@@ -46,8 +47,6 @@ namespace selvo::ui {
 // language's rules, its hint.
 using CourierChecks = std::function<std::vector<YalidineRule>(const YalidineRules&)>;
 [[nodiscard]] YalidineWording courierWords(YalidineText label, CourierChecks checks = {}, YalidineText hint = {});
-// Calls `show` whenever `widget` is told the language changed.
-void onLanguageChange(QWidget* widget, std::function<void()> show);
 // Two widgets side by side from 500 pixels of window width up, else stacked.
 [[nodiscard]] QWidget* courierPair(QWidget* first, QWidget* second, bool sideBySide);
 

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/noest_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/other_couriers.h"
@@ -56,16 +57,20 @@ QCoro::Task<> sendToProcolis(MenuHost host, Store store)
     if (!context || !host->begin("procolis"))
         co_return;
     const QPointer<QWidget> guard(context);
-    const auto& t = textsOf(context);
-    auto* body = new QLabel(i18n::fillTokens(t.deliveryMenus().confirmProcolisSend(),
-                                             {{u"count", QString::number(orders.size())}}));
+    auto* body = new QLabel;
     body->setObjectName(QStringLiteral("procolisConfirmText"));
     body->setWordWrap(true);
+    showWording(
+        body,
+        [count = QString::number(orders.size())](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryMenus().confirmProcolisSend(), {{u"count", count}});
+        },
+        context);
     FormDialog::Options o;
-    o.title = t.sendToProcolis();
+    o.title = [](const i18n::Translations& t) { return t.ordersView().sendToProcolis(); };
     o.fields = body;
     o.showCancelButton = true;
-    o.submitLabel = t.deliveryMenus().send();
+    o.submitLabel = [](const i18n::Translations& t) { return t.ordersView().deliveryMenus().send(); };
     o.onSubmit = [host, orders = plainOrders(orders), store]() -> QCoro::Task<std::any> {
         runProcolisSends(host, orders, store);
         co_return std::any(true);

@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -72,7 +73,7 @@ struct LabelledCombo {
     }
 };
 
-std::shared_ptr<LabelledCombo> labelledCombo(QWidget* context, const QString& name, const QString& label, QWidget* parent)
+std::shared_ptr<LabelledCombo> labelledCombo(QWidget* context, const QString& name, Wording label, QWidget* parent)
 {
     auto field = std::make_shared<LabelledCombo>();
     field->requiredText = fieldRules(RootScope::translationsOf(context)).requiredText;
@@ -80,7 +81,10 @@ std::shared_ptr<LabelledCombo> labelledCombo(QWidget* context, const QString& na
     auto* column = new QVBoxLayout(field->box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(settingsLabel(label, 13, 500, field->box));
+    auto* caption = settingsLabel(QString(), 13, 500, field->box);
+    caption->setObjectName(name + QStringLiteral("Label"));
+    showWording(caption, std::move(label), context);
+    column->addWidget(caption);
     field->combo = new QComboBox(field->box);
     field->combo->setObjectName(name);
     field->combo->setMinimumHeight(44);
@@ -266,7 +270,6 @@ void fillCommunes(QComboBox* combo, const QString& wilaya, const std::optional<Q
 void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::optional<std::pair<std::size_t, EmbaddedAddress>> edited)
 {
     const auto& texts = RootScope::translationsOf(context);
-    const auto& t = texts.settingsView().branches();
     const bool editing = edited.has_value();
     const EmbaddedAddress shown = editing ? edited->second : EmbaddedAddress{};
     auto* fields = new QWidget;
@@ -275,14 +278,16 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* street = new SettingsTextField({.name = QStringLiteral("branchAddressField"),
-                                          .label = QStringLiteral("العنوان"),
+                                          .label = [](const i18n::Translations& in) { return in.settingsView().branches().address(); },
                                           .icon = icons::rounded("home_pin"),
                                           .rules = {fieldRules(texts).maxLength(100)}},
                                          fields);
     street->setText(QString::fromStdString(shown.street.value_or("")));
     column->addWidget(street);
-    auto wilaya = labelledCombo(context, QStringLiteral("branchWilayaField"), QStringLiteral("الولاية"), fields);
-    auto commune = labelledCombo(context, QStringLiteral("branchCommuneField"), QStringLiteral("المدينة"), fields);
+    auto wilaya = labelledCombo(context, QStringLiteral("branchWilayaField"),
+                                [](const i18n::Translations& in) { return in.settingsView().branches().wilaya(); }, fields);
+    auto commune = labelledCombo(context, QStringLiteral("branchCommuneField"),
+                                 [](const i18n::Translations& in) { return in.settingsView().branches().commune(); }, fields);
     for (const StateRecord& state : getAllStates())
         wilaya->combo->addItem(state.code + QStringLiteral("  ") + state.name, state.code);
     const QString startWilaya = QString::fromStdString(shown.state.value_or("09"));
@@ -311,7 +316,9 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
     column->addWidget(pair);
 
     FormDialog::Options options;
-    options.title = editing ? t.editBranch() : t.addBranch();
+    options.title = [editing](const i18n::Translations& in) {
+        return editing ? in.settingsView().branches().editBranch() : in.settingsView().branches().addBranch();
+    };
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [street, wilaya, commune] {
@@ -403,7 +410,6 @@ protected:
 void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optional<std::pair<std::size_t, EmbaddedContact>> edited)
 {
     const auto& texts = RootScope::translationsOf(context);
-    const auto& t = texts.settingsView().contacts();
     const FieldRules rules = fieldRules(texts);
     const bool editing = edited.has_value();
     const EmbaddedContact shown = editing ? edited->second : EmbaddedContact{};
@@ -413,18 +419,21 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* name = new SettingsTextField(
-        {.name = QStringLiteral("contactNameField"), .label = t.name(), .icon = icons::rounded("badge"), .rules = {rules.maxLength(100)}},
+        {.name = QStringLiteral("contactNameField"),
+         .label = [](const i18n::Translations& in) { return in.settingsView().contacts().name(); },
+         .icon = icons::rounded("badge"), .rules = {rules.maxLength(100)}},
         fields);
     name->setText(QString::fromStdString(shown.name.value_or("")));
     column->addWidget(name);
     auto* value = new SettingsTextField({.name = QStringLiteral("contactValueField"),
-                                         .label = t.value(),
+                                         .label = [](const i18n::Translations& in) { return in.settingsView().contacts().value(); },
                                          .icon = icons::rounded("contact_phone"),
                                          .rules = {rules.required(), rules.maxLength(100)}},
                                         fields);
     value->setText(QString::fromStdString(shown.value));
     column->addWidget(value);
-    auto type = labelledCombo(context, QStringLiteral("contactTypeField"), t.type(), fields);
+    auto type = labelledCombo(context, QStringLiteral("contactTypeField"),
+                              [](const i18n::Translations& in) { return in.settingsView().contacts().type(); }, fields);
     for (std::size_t i = 0; i < EnumTable<EmbaddedContactType>::entries.size(); ++i)
         type->combo->addItem(glyphIcon(icons::rounded("contact_phone"), RootScope::themeOf(context).colors.onSurfaceVariant, 18),
                              contactTypeText(EmbaddedContactType(i)));
@@ -432,7 +441,9 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
     column->addWidget(type->box);
 
     FormDialog::Options options;
-    options.title = editing ? t.editContactMethod() : t.addContactMethod();
+    options.title = [editing](const i18n::Translations& in) {
+        return editing ? in.settingsView().contacts().editContactMethod() : in.settingsView().contacts().addContactMethod();
+    };
     options.fields = fields;
     options.showCancelButton = true;
     options.validate = [name, value, type] {

@@ -141,7 +141,7 @@ void openImagesDialog(QWidget* context, StoreSettingsWriter* writer, const Store
     const StoreImages opened = storeImagesOf(store);
     auto working = std::make_shared<StoreImages>(opened);
     FormDialog::Options options;
-    options.title = RootScope::translationsOf(context).settingsView().images().updateImages();
+    options.title = [](const i18n::Translations& in) { return in.settingsView().images().updateImages(); };
     auto* body = new ImagesDialogBody(working, context);
     options.fields = body;
     options.showCancelButton = true;

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -31,6 +32,7 @@ namespace selvo::ui::store_settings {
 namespace {
 
 using Build = StoreSettingsWriter::Build;
+using Texts = i18n::Translations;
 
 // Shows the server's message of `key` under `field`.
 std::function<void(const std::optional<SelvoValidationException>&)> fieldErrors(
@@ -62,13 +64,17 @@ QString text(const std::optional<std::string>& value)
 // The centred box of one image field, its title and line above it: a square
 // of 200 px, or the width of a wide picture with the height of its card, so
 // the picture sits right under its line.
-ImagePickerAndUploader* imageField(QVBoxLayout* column, const QString& title, const QString& line, const QString& name,
-                                   ImageFieldOptions options, QWidget* parent)
+ImagePickerAndUploader* imageField(QVBoxLayout* column, Wording title, Wording line, const QString& name,
+                                   ImageFieldOptions options, QWidget* parent, const QWidget* context)
 {
     const bool wide = options.aspectRatio > 1;
     const int width = wide ? options.maxWidth.value_or(300) : 200;
-    column->addWidget(settingsLabel(title, 15, 600, parent));
-    auto* hint = settingsLabel(line, 12, 400, parent);
+    auto* heading = settingsLabel(QString(), 15, 600, parent);
+    heading->setObjectName(name + QStringLiteral("Title"));
+    showWording(heading, std::move(title), context);
+    column->addWidget(heading);
+    auto* hint = settingsLabel(QString(), 12, 400, parent);
+    showWording(hint, std::move(line), context);
     hint->setWordWrap(true);
     hint->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(hint);
@@ -91,16 +97,19 @@ ImagePickerAndUploader* imageField(QVBoxLayout* column, const QString& title, co
 void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& store, StoreTextField which)
 {
     const auto& texts = RootScope::translationsOf(context);
-    const auto& t = texts.settingsView().general();
     struct Field {
         const char* key;
-        QString label;
+        QString (*label)(const Texts&);
         const char* icon;
         std::optional<std::string> value;
     };
-    const Field field = which == StoreTextField::name    ? Field{"name", t.name(), "storefront", store.name}
-                        : which == StoreTextField::title ? Field{"title", t.title(), "title", store.title}
-                                                         : Field{"description", t.description(), "notes", store.description};
+    const Field field =
+        which == StoreTextField::name
+            ? Field{"name", [](const Texts& in) { return in.settingsView().general().name(); }, "storefront", store.name}
+        : which == StoreTextField::title
+            ? Field{"title", [](const Texts& in) { return in.settingsView().general().title(); }, "title", store.title}
+            : Field{"description", [](const Texts& in) { return in.settingsView().general().description(); }, "notes",
+                    store.description};
     QVBoxLayout* column = nullptr;
     QWidget* fields = fieldColumn(&column);
     auto* input = new SettingsTextField({.name = QStringLiteral("store_%1Field").arg(QLatin1String(field.key)),
@@ -138,19 +147,18 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
 void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& store)
 {
     const auto& texts = RootScope::translationsOf(context);
-    const auto& t = texts.settingsView().general();
     const FieldRules rules = fieldRules(texts);
     QVBoxLayout* column = nullptr;
     QWidget* fields = fieldColumn(&column);
     auto* title = new SettingsTextField({.name = QStringLiteral("taglineTitleField"),
-                                         .label = t.title(),
+                                         .label = [](const Texts& in) { return in.settingsView().general().title(); },
                                          .icon = icons::rounded("title"),
                                          .rules = {rules.required(), rules.maxLength(255)}},
                                         fields);
     title->setText(store.banner ? QString::fromStdString(store.banner->title) : QString());
     column->addWidget(title);
     auto* url = new SettingsTextField({.name = QStringLiteral("taglineUrlField"),
-                                       .label = t.url(),
+                                       .label = [](const Texts& in) { return in.settingsView().general().url(); },
                                        .icon = icons::rounded("link"),
                                        .rules = {rules.required(), rules.url()}},
                                       fields);
@@ -163,8 +171,12 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
     row->setContentsMargins(0, 4, 0, 0);
     auto* labels = new QVBoxLayout;
     labels->setSpacing(2);
-    labels->addWidget(settingsLabel(t.activate(), 14, 600, switchRow));
-    auto* line = settingsLabel(t.showOrHideTagline(), 12, 400, switchRow);
+    auto* activate = settingsLabel(QString(), 14, 600, switchRow);
+    activate->setObjectName(QStringLiteral("taglineActivateLabel"));
+    showWording(activate, [](const Texts& in) { return in.settingsView().general().activate(); }, context);
+    labels->addWidget(activate);
+    auto* line = settingsLabel(QString(), 12, 400, switchRow);
+    showWording(line, [](const Texts& in) { return in.settingsView().general().showOrHideTagline(); }, context);
     line->setForegroundRole(QPalette::PlaceholderText);
     labels->addWidget(line);
     row->addLayout(labels, 1);
@@ -209,7 +221,6 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
 
 void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& store)
 {
-    const auto& t = RootScope::translationsOf(context).settingsView().images();
     const StoreImages opened = storeImagesOf(store);
     auto working = std::make_shared<StoreImages>(opened);
     const QString folder = QStringLiteral("stores/%1/settings").arg(QString::fromStdString(store.id));
@@ -217,7 +228,8 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
     QVBoxLayout* column = nullptr;
     QWidget* fields = fieldColumn(&column);
     fields->setMinimumWidth(0);
-    auto* icon = imageField(column, t.storeIcon().storeIcon(), t.storeIcon().squareImageUsedAsStoreIcon(),
+    auto* icon = imageField(column, [](const Texts& in) { return in.settingsView().images().storeIcon().storeIcon(); },
+                            [](const Texts& in) { return in.settingsView().images().storeIcon().squareImageUsedAsStoreIcon(); },
                             QStringLiteral("storeIconField"),
                             {.initialUrl = working->icon,
                              .folder = folder,
@@ -227,9 +239,10 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
                              .quality = 80,
                              .aspectRatio = 1,
                              .aiAspectRatio = QStringLiteral("1:1")},
-                            fields);
+                            fields, context);
     column->addSpacing(8);
-    auto* logo = imageField(column, t.storeLogo().storeLogo(), t.storeLogo().wideImageUsedAsStoreLogo(),
+    auto* logo = imageField(column, [](const Texts& in) { return in.settingsView().images().storeLogo().storeLogo(); },
+                            [](const Texts& in) { return in.settingsView().images().storeLogo().wideImageUsedAsStoreLogo(); },
                             QStringLiteral("storeLogoField"),
                             {.initialUrl = working->logo,
                              .folder = folder,
@@ -239,14 +252,14 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
                              .quality = 80,
                              .aspectRatio = 3,
                              .aiAspectRatio = QStringLiteral("21:9")},
-                            fields);
+                            fields, context);
     QObject::connect(icon, &ImagePickerAndUploader::uploaded, fields, [working](const QString& url) { working->icon = url; });
     QObject::connect(icon, &ImagePickerAndUploader::removed, fields, [working] { working->icon.reset(); });
     QObject::connect(logo, &ImagePickerAndUploader::uploaded, fields, [working](const QString& url) { working->logo = url; });
     QObject::connect(logo, &ImagePickerAndUploader::removed, fields, [working] { working->logo.reset(); });
 
     FormPanel::Options options;
-    options.title = t.updateImages();
+    options.title = [](const Texts& in) { return in.settingsView().images().updateImages(); };
     options.fields = fields;
     options.onSubmit = submitWrite(
         writer,

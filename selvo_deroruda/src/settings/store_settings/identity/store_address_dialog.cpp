@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/identity_rules.h"
@@ -26,15 +27,16 @@ QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialo
     const Store* store = stores && stores->state().store ? &*stores->state().store : nullptr;
     auto draft = std::make_shared<AddressDraft>(addressDraft(address, store));
 
-    const auto& texts = RootScope::translationsOf(context);
-    const auto& general = texts.app().general();
     const Theme& theme = RootScope::themeOf(context);
 
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(settingsLabel(texts.settingsView().countries().country(), 13, 500, fields));
+    auto* countryLabel = settingsLabel(QString(), 13, 500, fields);
+    countryLabel->setObjectName(QStringLiteral("addressCountryLabel"));
+    showWording(countryLabel, [](const i18n::Translations& in) { return in.settingsView().countries().country(); }, context);
+    column->addWidget(countryLabel);
     auto* country = new QComboBox(fields);
     country->setObjectName(QStringLiteral("addressCountryField"));
     country->setMinimumHeight(48);
@@ -51,20 +53,29 @@ QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialo
     column->addWidget(country);
     if (draft->countries.empty()) {
         // No configured country: the field shows the one the address keeps, and where countries are added.
-        country->addItem(globe, unconfiguredCountryLabel(*draft, texts.settingsView().general().algeria()), draft->country);
+        country->addItem(globe, QString(), draft->country);
+        showInLanguage(country, context, [country, draft](const i18n::Translations& in) {
+            country->setItemText(0, unconfiguredCountryLabel(*draft, in.settingsView().general().algeria()));
+        });
         country->setEnabled(false);
-        auto* hint = settingsLabel(texts.settingsView().sectionSubtitles().manageCountriesStoreOperatesIn(), 12, 400, fields);
+        auto* hint = settingsLabel(QString(), 12, 400, fields);
         hint->setObjectName(QStringLiteral("addressCountryHint"));
+        showWording(
+            hint, [](const i18n::Translations& in) { return in.settingsView().sectionSubtitles().manageCountriesStoreOperatesIn(); },
+            context);
         hint->setForegroundRole(QPalette::PlaceholderText);
         hint->setWordWrap(true);
         column->addWidget(hint);
     }
 
     FormDialog::Options options;
-    options.title = draft->editing ? general.edit() : general.save();
+    const bool editing = draft->editing;
+    options.title = [editing](const i18n::Translations& in) { return editing ? in.app().general().edit() : in.app().general().save(); };
     options.fields = fields;
     options.showCancelButton = true;
-    options.submitLabel = draft->editing ? general.update() : general.save();
+    options.submitLabel = [editing](const i18n::Translations& in) {
+        return editing ? in.app().general().update() : in.app().general().save();
+    };
     options.onSubmit = [draft]() -> QCoro::Task<std::any> { co_return std::any(confirmedAddress(*draft)); };
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("storeAddressDialog"));

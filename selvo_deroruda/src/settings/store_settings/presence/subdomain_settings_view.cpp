@@ -35,7 +35,7 @@ void openSubdomainDialog(QWidget* context, StoreSettingsWriter* writer, const QS
     column->setContentsMargins(0, 0, 0, 0);
     const i18n::Translations* t = &texts;
     auto* field = new SettingsTextField({.name = QStringLiteral("subdomainField"),
-                                         .label = texts.settingsView().subdomain().subdomain2(),
+                                         .label = [](const i18n::Translations& in) { return in.settingsView().subdomain().subdomain2(); },
                                          .icon = icons::rounded("link"),
                                          .rules = {rules.required(),
                                                    [t](const QString& text) { return slugValidator(*t, text); }}},

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
@@ -58,7 +59,6 @@ struct MemberForm {
 // `leading` goes above the role (the e-mail or name field).
 MemberForm memberForm(QWidget* context, QWidget* leading, StoreMemberRole initialRole, MemberAreaScopeState areas)
 {
-    const auto& m = RootScope::translationsOf(context).settingsView().members();
     MemberForm form;
     form.fields = new QWidget;
     form.column = new QVBoxLayout(form.fields);
@@ -66,7 +66,10 @@ MemberForm memberForm(QWidget* context, QWidget* leading, StoreMemberRole initia
     form.column->setSpacing(12);
     leading->setParent(form.fields);
     form.column->addWidget(leading);
-    form.column->addWidget(settingsLabel(m.role(), 13, 500, form.fields));
+    auto* roleLabel = settingsLabel(QString(), 13, 500, form.fields);
+    roleLabel->setObjectName(QStringLiteral("memberRoleLabel"));
+    showWording(roleLabel, [](const i18n::Translations& in) { return in.settingsView().members().role(); }, context);
+    form.column->addWidget(roleLabel);
     form.role = new QComboBox(form.fields);
     form.role->setObjectName(QStringLiteral("memberRoleField"));
     for (const auto& entry : EnumTable<StoreMemberRole>::entries)
@@ -118,16 +121,17 @@ void showAddMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const QS
                          std::function<void()> onInvited)
 {
     const auto& texts = RootScope::translationsOf(context);
-    const auto& m = texts.settingsView().members();
     const FieldRules rules = fieldRules(texts);
     auto* email = new SettingsTextField(
-        {.name = QStringLiteral("memberEmailField"), .label = m.email(), .icon = icons::rounded("mail"),
+        {.name = QStringLiteral("memberEmailField"),
+         .label = [](const i18n::Translations& in) { return in.settingsView().members().email(); },
+         .icon = icons::rounded("mail"),
          .rules = {rules.required(), rules.email()}});
     email->input()->setLayoutDirection(Qt::LeftToRight);
     const MemberForm form = memberForm(context, email, StoreMemberRole::confermer, {});
 
     FormDialog::Options options;
-    options.title = m.addMember();
+    options.title = [](const i18n::Translations& in) { return in.settingsView().members().addMember(); };
     options.fields = form.fields;
     options.showCancelButton = true;
     options.fullscreenOnMobile = true;
@@ -162,17 +166,18 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
                           const StoreMember& member)
 {
     const auto& texts = RootScope::translationsOf(context);
-    const auto& m = texts.settingsView().members();
     const FieldRules rules = fieldRules(texts);
     auto* name = new SettingsTextField(
-        {.name = QStringLiteral("memberNameField"), .label = m.name(), .icon = icons::rounded("person"),
+        {.name = QStringLiteral("memberNameField"),
+         .label = [](const i18n::Translations& in) { return in.settingsView().members().name(); },
+         .icon = icons::rounded("person"),
          .rules = {rules.maxLength(100)}});
     name->setText(QString::fromStdString(member.name));
     const std::set<std::string> held(member.scopes.begin(), member.scopes.end());
     const MemberForm form = memberForm(context, name, member.role, memberAreaStateFromScopes(held));
 
     FormDialog::Options options;
-    options.title = m.editMember();
+    options.title = [](const i18n::Translations& in) { return in.settingsView().members().editMember(); };
     options.fields = form.fields;
     options.showCancelButton = true;
     options.fullscreenOnMobile = true;

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -106,20 +107,20 @@ MemberScopeAreaPicker::MemberScopeAreaPicker(MemberAreaScopeState state, Callbac
     : QWidget(parent), m_state(std::move(state)), m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("memberScopeAreaPicker"));
-    const auto& m = RootScope::translationsOf(parent).settingsView().members();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(settingsLabel(m.accessPermissions(), 15, 600, this));
-    auto* help = settingsLabel(m.optionalLeaveNoneSelectedForFull(), 12, 400, this);
+    auto* heading = settingsLabel(QString(), 15, 600, this);
+    column->addWidget(heading);
+    auto* help = settingsLabel(QString(), 12, 400, this);
     help->setWordWrap(true);
     column->addWidget(help);
     auto* buttons = new QHBoxLayout;
-    auto* all = new QPushButton(m.selectAll(), this);
+    auto* all = new QPushButton(this);
     all->setObjectName(QStringLiteral("areaSelectAll"));
     all->setProperty("variant", QStringLiteral("text"));
     connect(all, &QPushButton::clicked, this, [this] { report(allAreasSelected(), true); });
-    auto* none = new QPushButton(m.clearAll(), this);
+    auto* none = new QPushButton(this);
     none->setObjectName(QStringLiteral("areaClearAll"));
     none->setProperty("variant", QStringLiteral("text"));
     connect(none, &QPushButton::clicked, this, [this] { report({}, true); });
@@ -132,7 +133,15 @@ MemberScopeAreaPicker::MemberScopeAreaPicker(MemberAreaScopeState state, Callbac
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
     column->addWidget(rows);
+    showInLanguage(this, parent, [heading, help, all, none](const i18n::Translations& texts) {
+        const auto& m = texts.settingsView().members();
+        heading->setText(m.accessPermissions());
+        help->setText(m.optionalLeaveNoneSelectedForFull());
+        all->setText(m.selectAll());
+        none->setText(m.clearAll());
+    });
     render();
+    onLanguageChange(this, [this] { render(); });  // the rows hold no text typed, only their ticks (the state)
 }
 
 void MemberScopeAreaPicker::setState(MemberAreaScopeState state)

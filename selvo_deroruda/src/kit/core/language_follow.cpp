@@ -1,0 +1,50 @@
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+#include <utility>
+
+namespace selvo::ui {
+
+namespace {
+
+class LanguageFollow final : public QObject {
+public:
+    LanguageFollow(QWidget* widget, std::function<void()> show) : QObject(widget), m_show(std::move(show))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            m_show();
+        return false;
+    }
+
+private:
+    std::function<void()> m_show;
+};
+
+}  // namespace
+
+void onLanguageChange(QWidget* widget, std::function<void()> show)
+{
+    new LanguageFollow(widget, std::move(show));
+}
+
+void showInLanguage(QWidget* widget, const QWidget* textsFrom, std::function<void(const i18n::Translations&)> show)
+{
+    show(RootScope::translationsOf(textsFrom ? textsFrom : widget));
+    onLanguageChange(widget, [widget, show = std::move(show)] { show(RootScope::translationsOf(widget)); });
+}
+
+void showWording(QLabel* label, Wording text, const QWidget* textsFrom)
+{
+    showInLanguage(label, textsFrom, [label, text = std::move(text)](const i18n::Translations& t) { label->setText(text.in(t)); });
+}
+
+}  // namespace selvo::ui
