@@ -129,7 +129,7 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
     if (!context)
         co_return;
     if (failure) {
-        showErrorSnackBar(context, financeTexts(context).failedToLoadFinanceData(ecotrackFailureText(failure)));
+        showErrorSnackBar(context, financeTexts(context).failedToLoadFinanceData(ecotrackFailureText(failure, financeTexts(context).noReasonGiven())));
         co_return;
     }
     const auto& t = financeTexts(context);
@@ -198,7 +198,7 @@ QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store, CarrierCallsRe
     if (!context)
         co_return;
     if (failure) {
-        showErrorSnackBar(context, financeTexts(context).syncFailed(ecotrackFailureText(failure)));
+        showErrorSnackBar(context, financeTexts(context).syncFailed(ecotrackFailureText(failure, financeTexts(context).noReasonGiven())));
         co_return;
     }
     const QString message = QString::fromStdString(result.message);

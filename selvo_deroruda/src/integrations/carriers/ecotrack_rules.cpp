@@ -106,18 +106,9 @@ QString ecotrackAmountText(double value, const QString& currency)
     return QString::number(static_cast<qlonglong>(rounded)) + QLatin1Char(' ') + currency;
 }
 
-QString ecotrackFailureText(const std::exception_ptr& error)
+QString ecotrackFailureText(const std::exception_ptr& error, const QString& unexplained)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const SelvoValidationException&) {
-        return saveFailureText(error, {});
-    } catch (const SelvoError& e) {
-        return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return describeSaveFailure(error);
+    return serverFailureText(error, unexplained);
 }
 
 }  // namespace selvo::ui::integrations

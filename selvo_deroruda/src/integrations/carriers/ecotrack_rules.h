@@ -39,8 +39,9 @@ struct EcotrackCompany final {
 // A whole number (halves away from zero), no grouping, a space and the currency word.
 [[nodiscard]] QString ecotrackAmountText(double value, const QString& currency);
 
-// What follows "Failed to load finance data: " and "Sync failed: ": a 422's
-// messages, "Exception: " + an SDK refusal, else the status and server message.
-[[nodiscard]] QString ecotrackFailureText(const std::exception_ptr& error);
+// What follows "Failed to load finance data: " and "Sync failed: ": the server's
+// messages when it gave any, a request that got no answer in the user's
+// language, else `unexplained` (a bare status line or the SDK's own refusal).
+[[nodiscard]] QString ecotrackFailureText(const std::exception_ptr& error, const QString& unexplained);
 
 }  // namespace selvo::ui::integrations

@@ -2,6 +2,8 @@
 
 #include "selvo/core/http_types.h"
 
+#include <nlohmann/json.hpp>
+
 namespace selvo::ui {
 
 QStringList messagesOf(const SelvoValidationException& error)
@@ -28,6 +30,23 @@ QString failureText(const std::exception_ptr& error, const QString& generic)
     } catch (...) {
     }
     return saveFailureText(error, generic);
+}
+
+QString serverFailureText(const std::exception_ptr& error, const QString& generic)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        const Json body = e.body();
+        if (e.kind() == HttpException::Kind::BadResponse && body->is_object()) {
+            const auto message = body->find("message");
+            if (message != body->end() && message->is_string() && !message->get<std::string>().empty())
+                return QString::fromStdString(message->get<std::string>());
+        }
+    } catch (...) {
+    }
+    return failureText(error, generic);
 }
 
 SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage)

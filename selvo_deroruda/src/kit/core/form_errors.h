@@ -22,5 +22,7 @@ namespace selvo::ui {
 // (set in the user's language); an answer's bare status line ("HTTP 500") or
 // another failure's English text gives `generic`.
 [[nodiscard]] QString failureText(const std::exception_ptr& error, const QString& generic);
+// The same, but an answer whose body gives a "message" shows the server's own words.
+[[nodiscard]] QString serverFailureText(const std::exception_ptr& error, const QString& generic);
 
 }  // namespace selvo::ui

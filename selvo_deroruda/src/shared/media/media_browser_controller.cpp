@@ -21,6 +21,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMediaBrowser, "selvo.media.browser")
 
+// A failure as the merchant reads it, in the language of `object`.
+QString failureShown(const QObject* object, const std::exception_ptr& error)
+{
+    return media::failureText(error, storesTexts(object).app().media().browser().noReasonGiven());
+}
+
 std::optional<QString> listingPath(const QString& path)
 {
     if (path.isEmpty())
@@ -98,7 +104,7 @@ QCoro::Task<> MediaBrowserController::loadFiles()
         const std::exception_ptr error = std::current_exception();
         if (!request)
             co_return;
-        m_error = media::failureText(error);
+        m_error = failureShown(this, error);
         qCInfo(lcMediaBrowser) << "Listing failed:" << *m_error;
     }
     m_loading = false;
@@ -134,7 +140,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
         const std::exception_ptr error = std::current_exception();
         if (!request)
             co_return;
-        m_error = media::failureText(error);
+        m_error = failureShown(this, error);
     }
     m_loading = false;
     emit changed();
@@ -276,7 +282,7 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
             const std::exception_ptr error = std::current_exception();
             if (!guard || cancel.isCancelled())
                 co_return;
-            m_error = texts().failedToUpload(name, media::failureText(error));
+            m_error = texts().failedToUpload(name, failureShown(this, error));
             for (std::size_t j = i; j < ids.size(); ++j)
                 m_uploads.erase(ids[j]);
             m_uploadCancel.reset();
@@ -340,7 +346,7 @@ QCoro::Task<> MediaBrowserController::deleteEntries(std::vector<FileObject> entr
         const std::exception_ptr error = std::current_exception();
         if (guard) {
             markDeleting(paths, false);
-            m_error = media::failureText(error);
+            m_error = failureShown(this, error);
             emit changed();
         }
         std::rethrow_exception(error);

@@ -37,6 +37,12 @@ const auto& browserTexts(const QObject* object)
     return storesTexts(object).app().media().browser();
 }
 
+// A failure as the merchant reads it, in the language of `object`.
+QString failureShown(const QObject* object, const std::exception_ptr& error)
+{
+    return media::failureText(error, browserTexts(object).noReasonGiven());
+}
+
 const auto& editedTexts(const QObject* object)
 {
     return storesTexts(object).app().media().editedImage();
@@ -244,7 +250,7 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
             m_uploaded.push_back(*record);
             select(*record);
         } else {
-            showFailure(browserTexts(this).failedToUpload(file.name, media::failureText(failure)));
+            showFailure(browserTexts(this).failedToUpload(file.name, failureShown(this, failure)));
         }
         emit changed();
     }
@@ -290,7 +296,7 @@ QCoro::Task<> MediaPickerSession::uploadDroppedOne(QString name, QByteArray byte
         if (m_context)
             showSuccessSnackBar(m_context, browserTexts(this).uploadedSuccessfully(name));
     } else {
-        showFailure(browserTexts(this).failedToUpload(name, media::failureText(failure)));
+        showFailure(browserTexts(this).failedToUpload(name, failureShown(this, failure)));
     }
     emit changed();
 }
@@ -332,7 +338,7 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     m_deleting.remove(path);
     if (failure) {
         if (m_context)
-            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, media::failureText(failure)));
+            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, failureShown(this, failure)));
     } else {
         auto samePath = [&path](const FileObject& f) { return QString::fromStdString(f.path) == path; };
         std::erase_if(m_uploaded, samePath);
@@ -368,7 +374,7 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
         co_return;
     if (openFailure) {
         showErrorSnackBar(context, storesTexts(context).app().media().editedImage().failedToOpenImageEditor(
-                                       media::failureText(openFailure)));
+                                       failureShown(this, openFailure)));
         co_return;
     }
     if (!edited)
@@ -407,7 +413,7 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     if (!record) {
         // The original stays: it is replaced only once its successor is stored.
         if (m_context)
-            showErrorSnackBar(m_context, editedTexts(this).failedToSaveEditedImage(media::failureText(failure)));
+            showErrorSnackBar(m_context, editedTexts(this).failedToSaveEditedImage(failureShown(this, failure)));
         co_return;
     }
     if (!replace) {
@@ -429,7 +435,7 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
         if (!guard)
             co_return;
         if (removeFailure && m_context)
-            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, media::failureText(removeFailure)));
+            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, failureShown(this, removeFailure)));
     }
     const FileObject replacement = *record;
     auto replaceIn = [&file, &replacement](std::vector<FileObject>& list) {

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/shared/media/media_rules.h"
 
+#include "selvo_deroruda/src/kit/core/form_errors.h"
+
 #include <QFileInfo>
 #include <QSize>
 #include <QSet>
@@ -246,15 +248,9 @@ int pickerSheetBoxHeight(int windowHeight)
     return std::min(std::max(int(windowHeight * 0.8), 520), windowHeight);
 }
 
-QString failureText(const std::exception_ptr& error)
+QString failureText(const std::exception_ptr& error, const QString& unexplained)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    return serverFailureText(error, unexplained);
 }
 
 }  // namespace selvo::ui::media

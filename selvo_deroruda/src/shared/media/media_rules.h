@@ -75,7 +75,8 @@ struct UploadLimits {
 // The sheet's box: 80 % of the window height, at least 520, at most the window.
 [[nodiscard]] int pickerSheetBoxHeight(int windowHeight);
 
-// What() of a caught failure; "Unknown error" for anything else.
-[[nodiscard]] QString failureText(const std::exception_ptr& error);
+// What a caught failure shows: the server's own message when it gave one, a
+// request's transport failure in the user's language, else `unexplained`.
+[[nodiscard]] QString failureText(const std::exception_ptr& error, const QString& unexplained);
 
 }  // namespace selvo::ui::media

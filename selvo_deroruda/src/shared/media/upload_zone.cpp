@@ -1,6 +1,10 @@
 #include "selvo_deroruda/src/shared/media/upload_zone.h"
 
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "selvo_deroruda/src/shared/media/image_upload.h"
 #include "selvo_deroruda/src/shared/media/media_calls.h"
 #include "selvo_deroruda/src/shared/media/media_rules.h"
@@ -270,8 +274,8 @@ QCoro::Task<> UploadZone::uploadAll(std::vector<DroppedFile> files)
                                                {}, std::nullopt);
             const FileObject stored = co_await std::move(uploading);
             urls << QString::fromStdString(stored.url());
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = media::failureText(std::current_exception(), storesTexts(guard).app().media().browser().noReasonGiven());
         }
         if (gone())
             co_return;

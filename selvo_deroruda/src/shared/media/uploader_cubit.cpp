@@ -1,6 +1,11 @@
 #include "selvo_deroruda/src/shared/media/uploader_cubit.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/shared/media/image_upload.h"
+#include "selvo_deroruda/src/shared/media/media_rules.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 
 #include <QWidget>
 
@@ -35,8 +40,8 @@ QCoro::Task<> UploaderCubit::upload(QWidget* context)
     std::optional<QString> error;
     try {
         urls = co_await pickImageAndUpload(context, request.token(), progressOf(request));
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        error = media::failureText(std::current_exception(), storesTexts(this).app().media().browser().noReasonGiven());
     }
     if (request)
         finishAttempt(std::move(urls), std::move(error));
@@ -52,8 +57,8 @@ QCoro::Task<> UploaderCubit::uploadImageByte(QByteArray bytes)
         auto uploading = uploadImageByteToServer(mediaCallsOf(this), std::move(bytes), request.token(), progressOf(request));
         if (const std::optional<QString> url = co_await std::move(uploading))
             urls = QStringList{*url};
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        error = media::failureText(std::current_exception(), storesTexts(this).app().media().browser().noReasonGiven());
     }
     if (request)
         finishAttempt(std::move(urls), std::move(error));

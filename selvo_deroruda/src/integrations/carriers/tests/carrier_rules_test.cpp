@@ -3,6 +3,7 @@
 // match, the ZR Express credential checks and the MDM key rule.
 #include "selvo/delivery/integration_api/carrier_fee_readers.h"
 #include "selvo/core/errors.h"
+#include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 #include "selvo_deroruda/src/integrations/carriers/mdm_express_fields.h"
@@ -143,15 +144,38 @@ TEST(EcotrackRules, AddressesAreCutToSchemeAndHostAndOnlyHttpOrHttpsPass)
     }
 }
 
-TEST(EcotrackRules, AmountsAreWholeNumbersAndRefusalsReadAsExceptions)
+TEST(EcotrackRules, AmountsAreWholeNumbersAndRefusalsReadInTheMerchantsLanguage)
 {
     EXPECT_EQ(ecotrackAmountText(0, QStringLiteral("DZD")), "0 DZD");
     EXPECT_EQ(ecotrackAmountText(999.5, QStringLiteral("DZD")), "1000 DZD");
     EXPECT_EQ(ecotrackAmountText(1250.6, QStringLiteral("DZD")), "1251 DZD");
     EXPECT_EQ(ecotrackAmountText(-2.5, QString::fromUtf8("دج")), QString::fromUtf8("-3 دج"));
     EXPECT_EQ(ecotrackAmountText(1234567, QStringLiteral("DZD")), "1234567 DZD");
-    EXPECT_EQ(ecotrackFailureText(std::make_exception_ptr(SelvoError("Failed to fetch financial data"))),
-              "Exception: Failed to fetch financial data");
+    // What the snack bar says after "Failed to load finance data: ": the server's words when it
+    // gave any, else the translated reason, never the SDK's English or a bare status line.
+    const QString unexplained = QStringLiteral("لم يذكر Ecotrack السبب");
+    const auto answered = [](int status, const char* body) {
+        return std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse,
+                                                     "HTTP " + std::to_string(status), HttpResponse{status, body, {}}));
+    };
+    const struct {
+        const char* name;
+        std::exception_ptr failure;
+        QString shown;
+    } cases[] = {
+        {"the SDK's refusal", std::make_exception_ptr(SelvoError("Failed to fetch financial data")), unexplained},
+        {"a bare status", answered(500, ""), unexplained},
+        {"a status with the server's message", answered(500, R"({"message":"Ecotrack ne répond pas"})"),
+         QStringLiteral("Ecotrack ne répond pas")},
+        {"a refusal with violations", answered(422, R"({"errors":[{"message":"Jeton invalide"}]})"),
+         QStringLiteral("Jeton invalide")},
+        {"no answer", std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "انتهت المهلة")),
+         QStringLiteral("انتهت المهلة")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ecotrackFailureText(c.failure, unexplained), c.shown);
+    }
 }
 
 TEST(EcotrackSummary, MetricsAreCutRatiosHaveOneDecimalAndTheBarSplitsByThousandths)

@@ -73,7 +73,7 @@ TEST_F(CarriersApp, EcotrackFinanceAndSyncFromTheOverview)
     server->script("GET", "/stores/s1/integrations/ecotrack/finance", Answer::json(200, {{"success", false}}), 1);
     tapCard(QStringLiteral("ecotrack"));
     click(waitShown(QStringLiteral("ecotrackTileFinance")));
-    EXPECT_TRUE(snackShows(QStringLiteral("Failed to load finance data: Exception: Failed to fetch financial data")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Failed to load finance data: Ecotrack gave no reason")));
     EXPECT_FALSE(shown(QStringLiteral("ecotrackFinance")));
 
     server->script("POST", "/stores/s1/integrations/ecotrack/sync",
@@ -123,7 +123,7 @@ TEST_F(CarriersApp, EcotrackFinanceAndSyncSpeakTheMerchantsLanguage)
         server->script("GET", "/stores/s1/integrations/ecotrack/finance", Answer::json(200, {{"success", false}}), 1);
         tapCard(QStringLiteral("ecotrack"));
         click(waitShown(QStringLiteral("ecotrackTileFinance")));
-        EXPECT_TRUE(snackShows(f.failedToLoadFinanceData(QStringLiteral("Exception: Failed to fetch financial data"))));
+        EXPECT_TRUE(snackShows(f.failedToLoadFinanceData(f.noReasonGiven())));
         dismissRoutes();
 
         server->script("POST", "/stores/s1/integrations/ecotrack/sync",

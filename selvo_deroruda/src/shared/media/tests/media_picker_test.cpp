@@ -258,7 +258,7 @@ TEST_F(MediaPicker, ChosenFilesUploadOneByOneAndAFailureDoesNotStopTheRest)
     EXPECT_EQ(session->uploadedFiles()[0].path, "uploads/a.png");
     const QStringList failures = snackTexts();
     ASSERT_EQ(failures.size(), 1) << failures.join('|').toStdString();
-    EXPECT_TRUE(failures[0].startsWith("Failed to upload c.png: ")) << failures[0].toStdString();
+    EXPECT_EQ(failures[0].toStdString(), "Failed to upload c.png: disk full");
     EXPECT_EQ(find<QLabel>("mediaPickerCount")->text(), QStringLiteral("3 files selected"));
     EXPECT_TRUE(find<QPushButton>("mediaPickerUpload")->isEnabled());
 

@@ -156,31 +156,50 @@ TEST_F(UploadZoneTest, DroppedPicturesAreStoredUnderDroppedNamesWithTheQualityAs
     }
 }
 
+// The owner hears the server's own message, else a reason in the window's
+// language, never a bare "HTTP 500".
 TEST_F(UploadZoneTest, AFailedUploadStopsTheRunAndReachesTheOwner)
 {
-    server->script("POST", "/services/files", selvo::testing::Answer::json(500, {{"message", "disk full"}}), 1);
-    UploadZoneOptions options;
-    options.allowMultiple = true;
-    options.autoUpload = true;
-    UploadZone* zone = makeZone(options);
-    QSignalSpy failed(zone, &UploadZone::uploadFailed);
-    QTemporaryDir folder;
-    QList<QUrl> urls;
-    for (const char* name : {"a.png", "b.png"}) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(encodedPicture("PNG"));
-        urls << QUrl::fromLocalFile(file.fileName());
+    const struct {
+        const char* name;
+        Language language;
+        nlohmann::ordered_json answer;
+        QString told;
+    } cases[] = {
+        {"the server's message", Language::en, {{"message", "disk full"}}, QStringLiteral("disk full")},
+        {"no message, in French", Language::fr, nlohmann::ordered_json::object(), QStringLiteral("sans raison donnée")},
+        {"no message, in Arabic", Language::ar, nlohmann::ordered_json::object(), QStringLiteral("دون ذكر السبب")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        dropped.clear();
+        server->clearLog();
+        server->script("POST", "/services/files", selvo::testing::Answer::json(500, c.answer), 1);
+        UploadZoneOptions options;
+        options.allowMultiple = true;
+        options.autoUpload = true;
+        UploadZone* zone = makeZone(options);
+        QSignalSpy failed(zone, &UploadZone::uploadFailed);
+        QTemporaryDir folder;
+        QList<QUrl> urls;
+        for (const char* name : {"a.png", "b.png"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(encodedPicture("PNG"));
+            urls << QUrl::fromLocalFile(file.fileName());
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        selvo::testing::runTask(zone->drop(data));
+        ASSERT_EQ(dropped.size(), 1u);
+        EXPECT_EQ(dropped[0].size(), 2u);
+        EXPECT_EQ(uploads().size(), 1u);
+        EXPECT_TRUE(uploaded.empty());
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString().toStdString(), c.told.toStdString());
+        delete zone;
     }
-    QMimeData data;
-    data.setUrls(urls);
-    selvo::testing::runTask(zone->drop(data));
-    ASSERT_EQ(dropped.size(), 1u);
-    EXPECT_EQ(dropped[0].size(), 2u);
-    EXPECT_EQ(uploads().size(), 1u);
-    EXPECT_TRUE(uploaded.empty());
-    ASSERT_EQ(failed.count(), 1);
-    EXPECT_TRUE(failed.at(0).at(0).toString().contains(QStringLiteral("500"))) << failed.at(0).at(0).toString().toStdString();
 }
 
 TEST_F(UploadZoneTest, AnImageDroppedOnTheFieldBecomesItsImage)
@@ -219,9 +238,9 @@ TEST_F(UploadZoneTest, AnImageDroppedOnTheFieldBecomesItsImage)
                 texts << label->text();
         return texts.join(u'|');
     };
-    for (int i = 0; i < 20 && !shownText().contains(QStringLiteral("500")); ++i)
+    for (int i = 0; i < 20 && !shownText().contains(QStringLiteral("disk full")); ++i)
         advance(500);
-    EXPECT_TRUE(shownText().contains(QStringLiteral("500"))) << shownText().toStdString();
+    EXPECT_TRUE(shownText().contains(QStringLiteral("disk full"))) << shownText().toStdString();
 }
 
 }  // namespace
