@@ -503,7 +503,9 @@ QCoro::Task<> showParcelSendFormDialog(QWidget* context, ParcelSendFormBindings 
         request.description = std::string("**");
     if (!navigator)
         co_return;
-    const QString title = bindings.title ? bindings.title(storesTexts(navigator)) : QString();
+    Wording title;
+    if (bindings.title)
+        title = bindings.title;
     auto* form = new ParcelSendForm(std::move(bindings), std::move(order), std::move(store),
                                     std::move(territoryIdsFromCity), std::move(request));
     QPointer<ParcelSendForm> guard(form);

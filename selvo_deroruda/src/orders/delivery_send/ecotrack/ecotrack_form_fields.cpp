@@ -449,7 +449,7 @@ void tellCourierSendFailure(QWidget* window, const std::exception_ptr& failure, 
 void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel)
 {
     FormDialog::Options o;
-    o.title = panel.title;
+    o.title = std::move(panel.title);
     o.asDialog = false;
     o.fields = fields;
     o.validate = std::move(panel.validate);

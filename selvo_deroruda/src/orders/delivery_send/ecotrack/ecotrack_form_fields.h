@@ -171,7 +171,7 @@ void tellCourierSendFailure(QWidget* window, const std::exception_ptr& failure, 
 
 // A courier form opened as a side panel (a sheet on narrow windows) over a FormDialog.
 struct CourierFormPanel final {
-    QString title;
+    Wording title;  // read again on a language change when given as a function of the texts
     QString name;  // the dialog's object name
     std::function<bool()> validate;
     SubmitAction submit;

@@ -476,7 +476,7 @@ QCoro::Task<> showSendToEcotrackDialog(QWidget* context, Order order, Store stor
     auto* form = new EcotrackSendForm(std::move(order), std::move(store), std::move(request), std::move(calls));
     QPointer<EcotrackSendForm> guard(form);
     openCourierFormPanel(navigator, form,
-                         {.title = storesTexts(navigator).app().orders().dialogs().ecotrack().sendToEcotrack(),
+                         {.title = [](const i18n::Translations& t) { return t.app().orders().dialogs().ecotrack().sendToEcotrack(); },
                           .name = QStringLiteral("ecotrackSendDialog"),
                           .validate = [guard] { return guard && guard->validate(); },
                           .submit = [guard]() -> QCoro::Task<std::any> {

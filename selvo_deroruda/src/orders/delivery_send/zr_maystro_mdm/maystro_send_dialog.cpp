@@ -289,7 +289,7 @@ QCoro::Task<> showSendToMaystroDialog(QWidget* context, Order order, Store store
     MaystroCreateOrderRequest request = MaystroDeliveryService::buildDefaultRequest(order);
     if (!request.description || QString::fromStdString(*request.description).size() < 2)
         request.description = std::string("—");
-    const QString title = storesTexts(context).app().orders().dialogs().maystro().sendToMaystro();
+    const Wording title = [](const i18n::Translations& t) { return t.app().orders().dialogs().maystro().sendToMaystro(); };
     auto* form = new MaystroSendForm(std::move(order), std::move(store), std::move(request), std::move(calls));
     QPointer<MaystroSendForm> guard(form);
     CourierFormPanel panel{.title = title,

@@ -183,6 +183,25 @@ TEST_F(ParcelSendFormTest, TheNotesHintSpeaksTheWindowsLanguage)
     }
 }
 
+// A language chosen while the panel is open: its title follows, the amount typed stays.
+TEST_F(ParcelSendFormTest, ThePanelTitleFollowsALanguageChosenWhileItIsOpen)
+{
+    openScreen(1100, 800, Language::en);
+    openForm(bindings(false), formOrder());
+    typeInto(QStringLiteral("amount"), QStringLiteral("1500"));
+    auto* title = visible<QLabel>(QStringLiteral("formDialogTitle"));
+    ASSERT_NE(title, nullptr);
+    const QString english = title->text();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    const QString french = RootScope::translationsOf(window.get()).app().orders().dialogs().zrexpress().sendToZrExpress();
+    EXPECT_NE(english, french);
+    EXPECT_EQ(title->text().toStdString(), french.toStdString());
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("amount"))->text(), QStringLiteral("1500"));
+    Route::of(visible<QWidget>(QStringLiteral("parcelSendForm")))->dismiss();
+    advance(600);
+}
+
 TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
 {
     auto& server = StoresTestEnv::server();
