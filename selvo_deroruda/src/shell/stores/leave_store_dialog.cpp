@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -25,8 +26,9 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QLabel(dialog.text, fields);
+    auto* text = new QLabel(fields);
     text->setObjectName(dialog.objectName + QStringLiteral("Text"));
+    showWording(text, dialog.text, context);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     column->addWidget(text);
@@ -84,12 +86,12 @@ void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const Q
 
 void showLeaveStoreDialog(QWidget* context, const StoreMember& member, const QString& storeId)
 {
-    const auto& m = RootScope::translationsOf(context).settingsView().members();
-    showRemoveMemberDialog(context, member, storeId,
-                           {.objectName = QStringLiteral("leaveStoreDialog"),
-                            .title = m.leaveStore(),
-                            .text = m.leaveThisStoreYouWillLose(),
-                            .reloadStores = true});
+    showRemoveMemberDialog(
+        context, member, storeId,
+        {.objectName = QStringLiteral("leaveStoreDialog"),
+         .title = [](const i18n::Translations& t) { return t.settingsView().members().leaveStore(); },
+         .text = [](const i18n::Translations& t) { return t.settingsView().members().leaveThisStoreYouWillLose(); },
+         .reloadStores = true});
 }
 
 }  // namespace selvo::ui

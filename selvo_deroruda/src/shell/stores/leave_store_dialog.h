@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/stores/store_member.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 
@@ -16,10 +17,11 @@ void showLeaveStoreDialog(QWidget* context, const StoreMember& member, const QSt
 // The confirmation form of a member's removal (title, text, Cancel, Save):
 // DELETE /stores/<storeId>/members/<userId>, then the current store, when its
 // id is `storeId`, without that member; `reloadStores` then reloads the stores.
+// Its title and text follow a language change when given as functions of the texts.
 struct RemoveMemberDialog {
     QString objectName;
-    QString title;
-    QString text;
+    Wording title;
+    Wording text;
     bool reloadStores = false;
 };
 void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const QString& storeId, RemoveMemberDialog dialog);

@@ -222,12 +222,14 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
 
 void showDeleteMemberDialog(QWidget* context, const StoreMember& member, const QString& storeId)
 {
-    const auto& m = RootScope::translationsOf(context).settingsView().members();
-    showRemoveMemberDialog(context, member, storeId,
-                           {.objectName = QStringLiteral("deleteMemberDialog"),
-                            .title = m.deleteMember(),
-                            .text = m.confirmRemoveFromMembers(QString::fromStdString(member.name)),
-                            .reloadStores = false});
+    showRemoveMemberDialog(
+        context, member, storeId,
+        {.objectName = QStringLiteral("deleteMemberDialog"),
+         .title = [](const i18n::Translations& t) { return t.settingsView().members().deleteMember(); },
+         .text = [name = QString::fromStdString(member.name)](const i18n::Translations& t) {
+             return t.settingsView().members().confirmRemoveFromMembers(name);
+         },
+         .reloadStores = false});
 }
 
 QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreSettingsCallsRef calls, StoreInvite invite)

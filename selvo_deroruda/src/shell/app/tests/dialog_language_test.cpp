@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/settings/store_settings/identity/settings_index_edits.h"
 #include "selvo_deroruda/src/settings/store_settings/identity/store_address_dialog.h"
 #include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
+#include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
 #include "testing/run_task.h"
 
 #include <QAbstractButton>
@@ -121,6 +122,14 @@ Store aStore()
     return store;
 }
 
+StoreMember aMember()
+{
+    StoreMember member;
+    member.userId = "u2";
+    member.name = "Amina";
+    return member;
+}
+
 OrderListActionsHost hostOver(QWidget* window)
 {
     auto order = std::make_shared<const Order>(anOrder());
@@ -147,6 +156,9 @@ TEST_F(DialogLanguage, formDialogsReadTheLanguageChosenWhileTheyAreOpenAndKeepWh
          [](QWidget* w) { opened(store_settings::showCreateOrEditEmbeddedAddressDialog(w, std::nullopt)); }, nullptr},
         {"store settings: add member",
          [](QWidget* w) { store_settings::showAddMemberDialog(w, {}, QStringLiteral("s1"), {}); }, "memberEmailField"},
+        {"store settings: delete member",
+         [](QWidget* w) { store_settings::showDeleteMemberDialog(w, aMember(), QStringLiteral("s1")); }, nullptr},
+        {"stores: leave store", [](QWidget* w) { showLeaveStoreDialog(w, aMember(), QStringLiteral("s1")); }, nullptr},
         {"integrations: Maystro", [](QWidget* w) { integrations::showMaystroDialog(w, aStore()); }, "maystroToken"},
         {"integrations: Yalidine", [](QWidget* w) { integrations::showYalidinExpressDialog(w, aStore()); }, "yalidineAppId"},
         {"integrations: copy rates",
