@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_parts.h"
 #include "selvo_deroruda/src/ai/ai_image_wizard/wizard_view.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/animation.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -364,16 +365,17 @@ void ProductImagePromptWizardView::setSourceLabel(const QString& id, const QStri
 QCoro::Task<> ProductImagePromptWizardView::openSetLabelDialog(ProductImagePromptSource source)
 {
     QPointer<ProductImagePromptWizardView> guard(this);
-    const auto& t = texts().imagePromptWizard().customizeStep();
     auto* field = new QLineEdit(labelOf(source));
     field->setObjectName(QStringLiteral("labelField"));
-    field->setPlaceholderText(t.labelForThisReferenceImageSent());
+    showInLanguage(field, this, [field](const i18n::Translations& in) {
+        field->setPlaceholderText(in.imagePromptWizard().customizeStep().labelForThisReferenceImageSent());
+    });
     field->setMinimumWidth(320);
     FormDialog::Options options;
-    options.title = t.setImageLabel();
+    options.title = [](const i18n::Translations& in) { return in.imagePromptWizard().customizeStep().setImageLabel(); };
     options.fields = field;
     options.showCancelButton = true;
-    options.submitLabel = texts().g().save();
+    options.submitLabel = [](const i18n::Translations& in) { return in.g().save(); };
     QPointer<QLineEdit> input(field);
     options.onSubmit = [input]() -> QCoro::Task<std::any> {
         const QString text = input ? input->text().trimmed() : QString();

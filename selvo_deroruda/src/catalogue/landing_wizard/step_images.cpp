@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -84,16 +85,17 @@ QCoro::Task<> openRelabelDialog(WizardContext& wizard, int position)
     if (position < 0 || position >= int(images.size()))
         co_return;
     const std::string url = images[std::size_t(position)].value;
-    const auto& t = imagesTexts(context);
     auto* field = new QLineEdit(QString::fromStdString(images[std::size_t(position)].label.value_or(std::string())));
     field->setObjectName(QStringLiteral("imageLabelField"));
-    field->setPlaceholderText(t.imageLabelHint());
+    showInLanguage(field, context, [field](const i18n::Translations& in) {
+        field->setPlaceholderText(in.productLandingPageWizard().stepImages().imageLabelHint());
+    });
     field->setMinimumWidth(320);
     FormDialog::Options options;
-    options.title = t.imageLabel();
+    options.title = [](const i18n::Translations& in) { return in.productLandingPageWizard().stepImages().imageLabel(); };
     options.fields = field;
     options.showCancelButton = true;
-    options.submitLabel = i18n::translationsOf(context).g().save();
+    options.submitLabel = [](const i18n::Translations& in) { return in.g().save(); };
     QPointer<QLineEdit> input(field);
     options.onSubmit = [input]() -> QCoro::Task<std::any> { co_return std::any(input ? input->text() : QString()); };
     auto* dialog = new FormDialog(std::move(options));

@@ -1,3 +1,6 @@
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_image_prompt_wizard.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai/ai_image_wizard/product_image_prompt_wizard.h"
 #include "selvo_deroruda/src/kit/core/platform/share_plugin.h"
@@ -471,6 +474,18 @@ TEST_F(WizardViewTest, LabelsAndPickedImages)
     ASSERT_NE(field, nullptr);
     field->setText(QStringLiteral("  Front view "));
     shot(QStringLiteral("ai_image_wizard_label_dialog_en"));
+    // A language chosen meanwhile: the title, Save and hint follow, the typed label stays.
+    const QString englishTitle = find<QLabel>(QStringLiteral("formDialogTitle"))->text();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    const auto& french = RootScope::translationsOf(window.get());
+    EXPECT_NE(englishTitle, french.imagePromptWizard().customizeStep().setImageLabel());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("formDialogTitle"))->text(), french.imagePromptWizard().customizeStep().setImageLabel());
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("formDialogSubmit"))->text(), french.g().save());
+    EXPECT_EQ(field->placeholderText(), french.imagePromptWizard().customizeStep().labelForThisReferenceImageSent());
+    EXPECT_EQ(field->text(), QStringLiteral("  Front view "));
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    settle();
     QTest::keyClick(field, Qt::Key_Return);
     advance(400);
     EXPECT_EQ(wizard->labelOf(wizard->sources()[2]), "Front view");

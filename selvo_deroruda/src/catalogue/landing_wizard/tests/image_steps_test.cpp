@@ -4,10 +4,15 @@
 #include "selvo_deroruda/src/shared/media/media_picker.h"
 #include "selvo_deroruda/src/shared/media/media_picker_session.h"
 #include "testing/stand_in/logged_parts.h"
+#include "testing/run_task.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
+#include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -284,6 +289,18 @@ TEST_F(ImagesStepTest, DoubleClickRelabelsTheTile)
     openImagesStep();
     QTest::mouseDClick(grid(), Qt::LeftButton, {}, grid()->cellRect(1).center().toPoint());
     settle();
+    // A language chosen while the dialog is open: its title and hint follow, the typing stays.
+    auto* field = find<QLineEdit>(QStringLiteral("imageLabelField"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("So"));
+    const QString englishTitle = find<QLabel>(QStringLiteral("formDialogTitle"))->text();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    const auto& french = RootScope::translationsOf(window.get()).productLandingPageWizard().stepImages();
+    EXPECT_NE(englishTitle, french.imageLabel());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("formDialogTitle"))->text(), french.imageLabel());
+    EXPECT_EQ(field->placeholderText(), french.imageLabelHint());
+    EXPECT_EQ(field->text(), QStringLiteral("So"));
     answerLabelDialog(QStringLiteral("Sole"));
     EXPECT_EQ(state().curatedImages[1].label, std::optional<std::string>("Sole"));
     EXPECT_EQ(state().curatedImages[0].label, std::optional<std::string>("Shoe"));
