@@ -46,10 +46,12 @@ private:
     {
         return canSaveCountries(m_choice) ? QString() : QStringLiteral("يرجى اختيار دولة افتراضية");
     }
-    [[nodiscard]] StoreUpdate update(const Store& store) const override
+    [[nodiscard]] StoreSettingsWriter::Build buildUpdate() const override
     {
-        const CodeChoice sent = choiceSentOver(store);
-        return countriesUpdate(store.configs, storeCountries(m_reference, sent.codes), sent.defaultCode);
+        return [sentOver = choiceSent(&countryChoiceOf), reference = m_reference](const Store& store) {
+            const CodeChoice sent = sentOver(store);
+            return std::optional(countriesUpdate(store.configs, storeCountries(reference, sent.codes), sent.defaultCode));
+        };
     }
 
     StoreSettingsCallsRef m_calls;

@@ -78,10 +78,12 @@ private:
     {
         return currencyRefusal(this, currencySaveError(storeCurrencies(m_reference, m_choice.codes), m_choice.defaultCode));
     }
-    [[nodiscard]] StoreUpdate update(const Store& store) const override
+    [[nodiscard]] StoreSettingsWriter::Build buildUpdate() const override
     {
-        const CodeChoice sent = choiceSentOver(store);
-        return currenciesUpdate(store.configs, storeCurrencies(m_reference, sent.codes), sent.defaultCode);
+        return [sentOver = choiceSent(&currencyChoiceOf), reference = m_reference](const Store& store) {
+            const CodeChoice sent = sentOver(store);
+            return std::optional(currenciesUpdate(store.configs, storeCurrencies(reference, sent.codes), sent.defaultCode));
+        };
     }
     // The configs only: the store's text form carries its integrations.
     void saved(const Store& store) override

@@ -72,9 +72,12 @@ private:
         return canSaveLanguages(m_choice) ? QString()
                                           : RootScope::translationsOf(this).settingsView().languages().selectDefaultLanguage();
     }
-    [[nodiscard]] StoreUpdate update(const Store& store) const override
+    [[nodiscard]] StoreSettingsWriter::Build buildUpdate() const override
     {
-        return languagesUpdate(store.configs, store.configs ? choiceOver(m_choice, m_taken, choiceOf(*store.configs)) : m_choice);
+        return [choice = m_choice, taken = m_taken](const Store& store) {
+            return std::optional(
+                languagesUpdate(store.configs, store.configs ? choiceOver(choice, taken, choiceOf(*store.configs)) : choice));
+        };
     }
 
     void openAdd() override

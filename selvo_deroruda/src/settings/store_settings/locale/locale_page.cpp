@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/language/flag_text.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -372,27 +373,27 @@ void LocaleSettingsPage::save()
         return;
     m_saving = true;
     render();
-    [](QPointer<LocaleSettingsPage> self, QPointer<StoreSettingsWriter> writer) -> QCoro::Task<> {
+    // Built now: a write waiting its turn still goes, and is told, once the page went.
+    [](QPointer<LocaleSettingsPage> self, QPointer<StoreSettingsWriter> writer, StoreSettingsWriter::Build build,
+       OutcomePlace place) -> QCoro::Task<> {
         bool failed = false;
         try {
-            auto task = writer->write(
-                [self](const Store& store) -> std::optional<StoreUpdate> {
-                    return self ? std::optional(self->update(store)) : std::nullopt;
-                },
-                standardFeedback(self));
+            auto task = writer->write(std::move(build), standardFeedback(self));
             failed = !co_await std::move(task);
         } catch (...) {
             failed = true;
         }
+        if (failed)
+            if (QWidget* there = place.get())
+                place.showError(RootScope::translationsOf(there).app().general().error());
         if (!self)
             co_return;
-        if (failed)
-            showErrorSnackBar(self, RootScope::translationsOf(self).app().general().error());
-        else if (const Store* store = routeStore(self->m_stores->state(), self->m_storeId))
-            self->saved(*store);
+        if (!failed)
+            if (const Store* store = routeStore(self->m_stores->state(), self->m_storeId))
+                self->saved(*store);
         self->m_saving = false;
         self->render();
-    }(this, m_writer);
+    }(this, m_writer, buildUpdate(), OutcomePlace(this));
 }
 
 void LocaleSettingsPage::pick(QString title, std::vector<LocaleRow> candidates, std::optional<QString> search,

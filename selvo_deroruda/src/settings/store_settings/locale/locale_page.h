@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -68,9 +69,10 @@ protected:
     // Opens the add sheet (the reference list, when asked for, has arrived).
     virtual void openAdd() = 0;
     // The message refusing a save, or empty; else the update built on the
-    // store as it is when the write leaves.
+    // store as it is when the write leaves, from the working copy as it is
+    // now (the page may be gone by then).
     [[nodiscard]] virtual QString refusal() const = 0;
-    [[nodiscard]] virtual StoreUpdate update(const Store& store) const = 0;
+    [[nodiscard]] virtual StoreSettingsWriter::Build buildUpdate() const = 0;
     virtual void saved(const Store&) {}
 
     [[nodiscard]] const QString& storeId() const { return m_storeId; }
@@ -140,10 +142,13 @@ protected:
         return out;
     }
     void takeFrom(const StoreConfigs& configs) override { followStore(m_choice, m_taken, choiceOf(configs)); }
-    // The working set over `store` as it is when the write leaves.
-    [[nodiscard]] CodeChoice choiceSentOver(const Store& store) const
+    // The working set as it is now, laid over a store as it is when the write
+    // leaves; `of` reads a store's set (choiceOf).
+    [[nodiscard]] auto choiceSent(CodeChoice (*of)(const std::optional<StoreConfigs>&)) const
     {
-        return store.configs ? choiceOver(m_choice, m_taken, choiceOf(*store.configs)) : m_choice;
+        return [choice = m_choice, taken = m_taken, of](const Store& store) {
+            return store.configs ? choiceOver(choice, taken, of(store.configs)) : choice;
+        };
     }
     [[nodiscard]] bool hasSelection() const override { return !m_choice.codes.empty(); }
     [[nodiscard]] std::optional<std::string> defaultCode() const override { return m_choice.defaultCode; }

@@ -64,9 +64,12 @@ private:
         return canSaveCountries(choice) ? QString()
                                         : RootScope::translationsOf(this).settingsView().countries().selectDefaultCountry();
     }
-    [[nodiscard]] StoreUpdate update(const Store& store, const CodeChoice& choice) const override
+    [[nodiscard]] StoreSettingsWriter::Build buildUpdate(CodeChoice base, CodeChoice choice) const override
     {
-        return countriesUpdate(configsOf(store), storeCountries(m_reference, choice.codes), choice.defaultCode);
+        return [reference = m_reference, base = std::move(base), choice = std::move(choice)](const Store& store) {
+            const CodeChoice sent = mergedChoice(base, choice, countryChoiceOf(store.configs));
+            return std::optional(countriesUpdate(configsOf(store), storeCountries(reference, sent.codes), sent.defaultCode));
+        };
     }
 
     StoreSettingsCallsRef m_calls;

@@ -69,9 +69,12 @@ private:
     {
         return currencyRefusal(this, currencySaveError(storeCurrencies(m_reference, choice.codes), choice.defaultCode));
     }
-    [[nodiscard]] StoreUpdate update(const Store& store, const CodeChoice& choice) const override
+    [[nodiscard]] StoreSettingsWriter::Build buildUpdate(CodeChoice base, CodeChoice choice) const override
     {
-        return currenciesUpdate(configsOf(store), storeCurrencies(m_reference, choice.codes), choice.defaultCode);
+        return [reference = m_reference, base = std::move(base), choice = std::move(choice)](const Store& store) {
+            const CodeChoice sent = mergedChoice(base, choice, currencyChoiceOf(store.configs));
+            return std::optional(currenciesUpdate(configsOf(store), storeCurrencies(reference, sent.codes), sent.defaultCode));
+        };
     }
 
     StoreSettingsCallsRef m_calls;

@@ -11,6 +11,29 @@ namespace selvo::ui::store_settings {
 
 namespace {
 
+// The store's language codes and default, each code once.
+CodeChoice languageCodesOf(const std::optional<StoreConfigs>& configs)
+{
+    CodeChoice choice;
+    if (!configs)
+        return choice;
+    choice.defaultCode = configs->defaultLanguage;
+    for (const StoreLanguageConfig& language : configs->languages)
+        if (std::find(choice.codes.begin(), choice.codes.end(), language.code) == choice.codes.end())
+            choice.codes.push_back(language.code);
+    return choice;
+}
+
+// The records of the chosen codes, in their order, with the default.
+LanguageChoice languagesOf(const std::map<std::string, StoreLanguageConfig>& records, const CodeChoice& choice)
+{
+    LanguageChoice out{{}, choice.defaultCode};
+    for (const std::string& code : choice.codes)
+        if (const auto found = records.find(code); found != records.end())
+            out.languages.push_back(found->second);
+    return out;
+}
+
 // The store's languages and default; only the offered languages are added,
 // a custom one saved by the page shows as an ordinary row.
 class ModularLanguagesWidget final : public ModularLocaleEditor {
@@ -28,14 +51,7 @@ private:
     }
     [[nodiscard]] CodeChoice choiceOf(const std::optional<StoreConfigs>& configs) const override
     {
-        CodeChoice choice;
-        if (!configs)
-            return choice;
-        choice.defaultCode = configs->defaultLanguage;
-        for (const StoreLanguageConfig& language : configs->languages)
-            if (std::find(choice.codes.begin(), choice.codes.end(), language.code) == choice.codes.end())
-                choice.codes.push_back(language.code);
-        return choice;
+        return languageCodesOf(configs);
     }
     // Records of languages picked here stay: a change still on its way keeps them.
     void took(const std::optional<StoreConfigs>& configs) override
@@ -63,14 +79,7 @@ private:
         const auto found = m_records.find(code);
         return found == m_records.end() ? std::nullopt : std::optional(entry(found->second));
     }
-    [[nodiscard]] LanguageChoice working(const CodeChoice& choice) const
-    {
-        LanguageChoice out{{}, choice.defaultCode};
-        for (const std::string& code : choice.codes)
-            if (const auto found = m_records.find(code); found != m_records.end())
-                out.languages.push_back(found->second);
-        return out;
-    }
+    [[nodiscard]] LanguageChoice working(const CodeChoice& choice) const { return languagesOf(m_records, choice); }
     [[nodiscard]] std::vector<LocaleEntry> offered() const override
     {
         std::vector<LocaleEntry> out;
@@ -84,9 +93,12 @@ private:
                    ? QString()
                    : RootScope::translationsOf(this).settingsView().languages().selectDefaultLanguage();
     }
-    [[nodiscard]] StoreUpdate update(const Store& store, const CodeChoice& choice) const override
+    [[nodiscard]] StoreSettingsWriter::Build buildUpdate(CodeChoice base, CodeChoice choice) const override
     {
-        return languagesUpdate(configsOf(store), working(choice));
+        return [records = m_records, base = std::move(base), choice = std::move(choice)](const Store& store) {
+            const CodeChoice sent = mergedChoice(base, choice, languageCodesOf(store.configs));
+            return std::optional(languagesUpdate(configsOf(store), languagesOf(records, sent)));
+        };
     }
 
     std::map<std::string, StoreLanguageConfig> m_records;

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/locale/modular_locale_editor.h"
 
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
+
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -13,6 +15,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/language/flag_text.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -294,25 +297,23 @@ void ModularLocaleEditor::save()
     }
     m_saving = true;
     render();
-    [](QPointer<ModularLocaleEditor> self, QPointer<StoreSettingsWriter> writer, CodeChoice base,
-       CodeChoice choice) -> QCoro::Task<> {
+    // Built now: a write waiting its turn still goes, and is told, once the editor went.
+    [](QPointer<ModularLocaleEditor> self, QPointer<StoreSettingsWriter> writer, StoreSettingsWriter::Build build,
+       OutcomePlace place) -> QCoro::Task<> {
         bool sent = false;
         try {
-            auto task = writer->write([self, base, choice](const Store& store) -> std::optional<StoreUpdate> {
-                if (!self)
-                    return std::nullopt;
-                return self->update(store, mergedChoice(base, choice, self->choiceOf(store.configs)));
-            });
+            auto task = writer->write(std::move(build));
             sent = co_await std::move(task);
         } catch (...) {
         }
+        if (!sent)
+            if (QWidget* there = place.get())
+                place.showError(RootScope::translationsOf(there).app().general().error());
         if (!self)
             co_return;
-        if (!sent)
-            showErrorSnackBar(self, RootScope::translationsOf(self).app().general().error());
         self->m_saving = false;
         self->render();
-    }(this, m_writer, choiceOf(m_configs), m_choice);
+    }(this, m_writer, buildUpdate(choiceOf(m_configs), m_choice), OutcomePlace(this));
 }
 
 }  // namespace selvo::ui::store_settings

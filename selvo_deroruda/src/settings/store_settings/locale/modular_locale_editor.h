@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_rules.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/settings/store_settings/widgets/shared_settings_widgets.h"
 
 #include <QCoroTask>
@@ -74,8 +75,10 @@ protected:
     [[nodiscard]] virtual std::vector<LocaleEntry> offered() const = 0;
     // The message that refuses the save, or empty.
     [[nodiscard]] virtual QString refusal(const CodeChoice& choice) const = 0;
-    // The update built on the store as it is when the write leaves.
-    [[nodiscard]] virtual StoreUpdate update(const Store& store, const CodeChoice& choice) const = 0;
+    // The update built on the store as it is when the write leaves: the choice
+    // made here over `base` (the store's list it was taken from), laid over that
+    // store's list. It holds what it needs: the editor may be gone by then.
+    [[nodiscard]] virtual StoreSettingsWriter::Build buildUpdate(CodeChoice base, CodeChoice choice) const = 0;
     // A candidate of the panel was chosen (before it is appended).
     virtual void picked(const LocaleEntry&) {}
 

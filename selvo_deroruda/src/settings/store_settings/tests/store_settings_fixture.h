@@ -10,14 +10,46 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace selvo::ui::testing {
+
+// A store's writes as a test scripts them, round by round: the first write of
+// a round waits until released (8 s at most), the later ones answer `status`
+// (200: the stand-in's own answer). Routed once per test.
+struct HeldStoreWrites {
+    std::atomic<int> puts = 0;
+    std::atomic<bool> released = false;
+    std::atomic<int> status = 200;
+
+    void route(const std::string& storeId)
+    {
+        StoresTestEnv::server().route("PUT", "/stores/" + storeId,
+                                      [this](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+                                          if (++puts == 1) {
+                                              for (int i = 0; i < 800 && !released; ++i)
+                                                  QThread::msleep(10);
+                                              return std::nullopt;
+                                          }
+                                          if (status != 200)
+                                              return selvo::testing::Answer::json(status, {{"message", "Internal failure"}});
+                                          return std::nullopt;
+                                      });
+    }
+    void nextRound(int answer)
+    {
+        puts = 0;
+        released = false;
+        status = answer;
+    }
+};
 
 // The stores fixture with a current store and the bodies of the store writes.
 class StoreSettingsFixture : public StoresFixture {

@@ -229,41 +229,28 @@ TEST_F(StoreSettingsWriterTest, AScreenLeftWhileItsWriteWaitsItsTurnStillWrites)
         {"accepted", 200, QStringLiteral("Updated successfully")},
         {"refused", 500, QStringLiteral("Something went wrong")},
     };
-    // The first write of each case waits until released; the second answers `status`.
-    std::atomic<int> puts = 0;
-    std::atomic<bool> released = false;
-    std::atomic<int> status = 200;
-    StoresTestEnv::server().route("PUT", "/stores/s1", [&](const LoggedRequest&) -> std::optional<Answer> {
-        if (++puts == 1) {
-            for (int i = 0; i < 800 && !released; ++i)
-                QThread::msleep(10);
-            return std::nullopt;
-        }
-        if (status != 200)
-            return Answer::json(status, {{"message", "Internal failure"}});
-        return std::nullopt;
-    });
+    // The first write of each case waits until released; the second answers the case's status.
+    ui::testing::HeldStoreWrites writes;
+    writes.route("s1");
     auto* lasting = new StoreSettingsWriter(window.get(), stores, QStringLiteral("s1"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        puts = 0;
-        released = false;
-        status = c.status;
+        writes.nextRound(c.status);
         const bool before = stores->state().store->configs->customStatusEnabled;
         const auto shown = recordSnacks();
         QPointer<QWidget> screen = show(new QWidget);
         auto* writer = new StoreSettingsWriter(screen, stores, QStringLiteral("s1"));
         lasting->writeDetached(appendStatus("Held"));
-        ASSERT_TRUE(waitFor([&] { return puts == 1; }));
+        ASSERT_TRUE(waitFor([&] { return writes.puts == 1; }));
         writer->writeDetached(flipSwitch(), standardFeedback(screen));
         show(new QWidget);
         ASSERT_TRUE(screen.isNull());
-        released = true;
+        writes.released = true;
         ASSERT_TRUE(waitFor([&] {
             advance(100);
             return std::any_of(shown->begin(), shown->end(), [&](const QString& t) { return t.contains(c.told); });
         }, 8000)) << (shown->empty() ? std::string() : shown->back().toStdString());
-        EXPECT_EQ(puts.load(), 2);
+        EXPECT_EQ(writes.puts.load(), 2);
         const bool stored = seedStore("s1")["configs"]["customStatusEnabled"];
         EXPECT_EQ(stored, c.status == 200 ? !before : before);
         ASSERT_TRUE(waitFor([&] { return lasting->pending() == 0; }));

@@ -148,6 +148,42 @@ TEST_F(LocalePagesTest, LanguagesAreEditedInAWorkingListAndSentWithSave)
     EXPECT_TRUE(waitForSnack(snacks, QStringLiteral("Updated successfully")));
 }
 
+// A save waiting for another write of the store still goes once the page went
+// meanwhile, and how it ended is told over the window.
+TEST_F(LocalePagesTest, ASaveWaitingItsTurnGoesAndIsToldOnceThePageWent)
+{
+    // The store's first write of each round waits until released; the page's answers the round's status.
+    ui::testing::HeldStoreWrites writes;
+    writes.route("s1");
+    for (const auto& [code, told] : {std::pair{200, "Updated successfully"}, std::pair{500, "Error"}}) {
+        SCOPED_TRACE(code);
+        writes.nextRound(code);
+        open(&createLanguagesSettingsPage, QStringLiteral("languages"), {{"languages", kThreeLanguages}});
+        press("ar", QStringLiteral("languagesDelete"));
+        confirm();
+        auto snacks = recordSnacks();
+        auto* other = new StoreSettingsWriter(window.get(), stores, QStringLiteral("s1"));
+        other->writeDetached([](const Store& store) -> std::optional<StoreUpdate> {
+            StoreConfigs configs = configsOf(store);
+            configs.customStatusEnabled = !configs.customStatusEnabled;
+            return configsUpdate(std::move(configs));
+        });
+        ASSERT_TRUE(waitFor([&] { return writes.puts == 1; }));
+        save();
+        QPointer<QWidget> left = page;
+        delete page;
+        page = nullptr;
+        ASSERT_TRUE(left.isNull());
+        writes.released = true;
+        ASSERT_TRUE(waitForSnack(snacks, QString::fromLatin1(told)));
+        EXPECT_EQ(writes.puts.load(), 2);
+        const auto languages = seedStore("s1")["configs"]["languages"];
+        EXPECT_EQ(languages.size(), code == 200 ? 2u : 3u) << languages.dump();
+        ASSERT_TRUE(waitFor([&] { return other->pending() == 0; }));
+        delete other;
+    }
+}
+
 TEST_F(LocalePagesTest, LanguagesWithoutADefaultAndAFailedSave)
 {
     open(&createLanguagesSettingsPage, QStringLiteral("languages"), {{"languages", kThreeLanguages}, {"defaultLanguage", "null"}});
