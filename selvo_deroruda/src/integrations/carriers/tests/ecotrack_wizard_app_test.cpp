@@ -123,7 +123,9 @@ TEST_F(CarriersApp, EcotrackSignInFillsTheTokenForgetsThePasswordAndTheSaveKeeps
     EXPECT_EQ(sent["ecotrack"]["token"].get<std::string>().size(), 60u);
     EXPECT_EQ(sent["ecotrack"]["metadata"]["parcelStock"], member("ecotrack")["metadata"]["parcelStock"]);
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("ecotrackSetupWizard")); }));
-    EXPECT_TRUE(stores().state().store->integrations.ecotrack->token == sent["ecotrack"]["token"].get<std::string>());
+    // The holder takes the answer on its own turn of the loop, and the hub's copy after it.
+    const std::string token = sent["ecotrack"]["token"].get<std::string>();
+    EXPECT_TRUE(waitUntil([&] { return stores().state().store->integrations.ecotrack->token == token; }));
 }
 
 TEST_F(CarriersApp, EcotrackBackFromTheLinkedSummaryForgetsTheFetchedToken)
