@@ -3,6 +3,7 @@
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_brief.h"
 #include "selvo_deroruda/src/ai/logo_studio/logo_texts.h"
+#include "selvo_deroruda/src/kit/core/form_errors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,13 +22,8 @@ Q_LOGGING_CATEGORY(logoLog, "selvo.ui.logoStudio")
 // The server's own message when the answer carries one.
 QString errorTextOf(const HttpException& error)
 {
-    const Json body = error.body();
-    if (body.isObject() && body.contains("message") && body["message"].isString()) {
-        const std::string message = body["message"]->get<std::string>();
-        if (!message.empty())
-            return QString::fromStdString(message);
-    }
-    return QString::fromUtf8(error.what());
+    const QString message = serverMessage(error);
+    return message.isEmpty() ? QString::fromUtf8(error.what()) : message;
 }
 
 bool stopsFollowing(const HttpException& error)

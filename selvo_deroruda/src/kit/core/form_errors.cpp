@@ -32,18 +32,23 @@ QString failureText(const std::exception_ptr& error, const QString& generic)
     return saveFailureText(error, generic);
 }
 
+QString serverMessage(const HttpException& error)
+{
+    const Json body = error.body();
+    if (body.isObject() && body.contains("message") && body["message"].isString())
+        return QString::fromStdString(body["message"]->get<std::string>());
+    return {};
+}
+
 QString serverFailureText(const std::exception_ptr& error, const QString& generic)
 {
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const HttpException& e) {
-        const Json body = e.body();
-        if (e.kind() == HttpException::Kind::BadResponse && body->is_object()) {
-            const auto message = body->find("message");
-            if (message != body->end() && message->is_string() && !message->get<std::string>().empty())
-                return QString::fromStdString(message->get<std::string>());
-        }
+        if (e.kind() == HttpException::Kind::BadResponse)
+            if (const QString message = serverMessage(e); !message.isEmpty())
+                return message;
     } catch (...) {
     }
     return failureText(error, generic);

@@ -7,6 +7,10 @@
 
 #include <exception>
 
+namespace selvo {
+class HttpException;
+}
+
 namespace selvo::ui {
 
 // What a form shows after a failed submit: the server's validation error as it
@@ -22,7 +26,9 @@ namespace selvo::ui {
 // (set in the user's language); an answer's bare status line ("HTTP 500") or
 // another failure's English text gives `generic`.
 [[nodiscard]] QString failureText(const std::exception_ptr& error, const QString& generic);
-// The same, but an answer whose body gives a "message" shows the server's own words.
+// The server's own words in an answer: its body's "message", or empty when it gives none.
+[[nodiscard]] QString serverMessage(const HttpException& error);
+// The same as failureText, but an answer whose body gives a "message" shows the server's own words.
 [[nodiscard]] QString serverFailureText(const std::exception_ptr& error, const QString& generic);
 
 }  // namespace selvo::ui
