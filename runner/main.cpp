@@ -41,19 +41,24 @@ int runHost(int argc, char** argv)
 {
     HostState state;
     state.sinceStart.start();
+    state.trace = qEnvironmentVariableIsSet("SELVO_STARTUP_TRACE");
+    state.exitAfterFirstFrame = qEnvironmentVariableIsSet("SELVO_EXIT_AFTER_FIRST_FRAME");
     std::optional<QApplication> toolkit;  // outlives the thread below
 #ifdef SELVO_FONTCONFIG
     // fontconfig reads its configuration and font lists while the toolkit
     // starts, then the toolkit's font database is filled from them while the
-    // application library loads; the first text waits for it below. Filled
-    // before the application registers its own fonts, the database takes
-    // them in at once, where registered first they make the filling dearer.
+    // application library loads and the application starts: the database's
+    // lock holds its first font use until then. Filled before the
+    // application registers its own fonts, the database takes them in at
+    // once, where registered first they make the filling dearer.
     std::latch toolkitStarted(1);
-    std::jthread fontconfigStart([&toolkitStarted] {  // joined on every way out
+    std::jthread fontconfigStart([&toolkitStarted, &state] {  // joined on every way out
         FcInit();
         toolkitStarted.wait();
         if (QCoreApplication::instance())
             (void)QFontDatabase::families();
+        if (state.trace)
+            std::printf("[runner] fonts after %lld ms\n", state.sinceStart.elapsed());
     });
 #endif
     // The embedded web views (code editor, sign-in) share GL contexts with the window.
@@ -67,8 +72,6 @@ int runHost(int argc, char** argv)
     QApplication& application = *toolkit;
     QApplication::setApplicationName(QStringLiteral("selvo"));
     QApplication::setOrganizationName(QStringLiteral("selvo"));
-    state.trace = qEnvironmentVariableIsSet("SELVO_STARTUP_TRACE");
-    state.exitAfterFirstFrame = qEnvironmentVariableIsSet("SELVO_EXIT_AFTER_FIRST_FRAME");
     const auto mark = [&state](const char* what) {
         if (state.trace)
             std::printf("[runner] %s after %lld ms\n", what, state.sinceStart.elapsed());
@@ -108,10 +111,6 @@ int runHost(int argc, char** argv)
     }
 
     mark("library");
-#ifdef SELVO_FONTCONFIG
-    fontconfigStart.join();
-#endif
-    mark("fontconfig");
     std::vector<const char*> argv8;
     for (const QByteArray& argument : arguments)
         argv8.push_back(argument.constData());
