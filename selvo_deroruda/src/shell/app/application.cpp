@@ -295,10 +295,11 @@ QCoro::Task<> Application::body()
     installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<HandoverJournalFile>(
         QFileInfo(m_preferences->filePath()).absolutePath() + QStringLiteral("/handover_journal.json"))));
     mainLog(13, QString::fromUtf8("before startSdk()"));
+    const QString baseUrl = m_options.apiBaseUrl.isEmpty() ? getSelvoApiBaseUrl() : m_options.apiBaseUrl;
+    connectAhead(baseUrl);
     auto storage = co_await SharedPreferencesSelvoStorage::open(m_preferences);
     if (!guard)
         co_return;
-    const QString baseUrl = m_options.apiBaseUrl.isEmpty() ? getSelvoApiBaseUrl() : m_options.apiBaseUrl;
     qCInfo(lcConfig).noquote() << "api" << baseUrl << "storefront" << build::storefrontDomain << "storage"
                                << QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())) << "templates" << screens::templateHost() << "webApp"
                                << build::webAppHost;

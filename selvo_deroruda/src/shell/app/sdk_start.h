@@ -16,6 +16,10 @@ class SelvoStorage;
 
 namespace selvo::ui {
 
+// Opens the connection to the server at `baseUrl` that the start's first
+// requests take, while the session is still being read.
+void connectAhead(const QString& baseUrl);
+
 // Starts the SDK against `baseUrl` with the session kept in `storage`; the
 // push token comes from `pushToken`. Throws when its last step, the remote
 // configuration, fails (the rest has started by then).

@@ -3,6 +3,9 @@
 
 #include "selvo/selvo.h"
 
+#include <QNetworkAccessManager>
+#include <QUrl>
+
 namespace selvo::ui {
 
 namespace {
@@ -11,6 +14,18 @@ namespace {
 class DerorudaSelvoConfig final : public SelvoConfig {};
 
 }  // namespace
+
+void connectAhead(const QString& baseUrl)
+{
+    const QUrl url(baseUrl);
+    QNetworkAccessManager* network = sv.client.network();
+#if QT_CONFIG(ssl)
+    if (url.scheme() == QLatin1String("https"))
+        network->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+#endif
+    if (url.scheme() == QLatin1String("http"))
+        network->connectToHost(url.host(), quint16(url.port(80)));
+}
 
 QCoro::Task<> startSdk(QString baseUrl, std::function<QCoro::Task<std::optional<QString>>()> pushToken,
                        std::shared_ptr<SelvoStorage> storage)
