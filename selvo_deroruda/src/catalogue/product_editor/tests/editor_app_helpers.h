@@ -4,12 +4,16 @@
 // the running application, finding and driving its widgets, the snack bars
 // shown, and screenshots.
 
+#include "selvo/config/app_config.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/settle.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/remote_config/config_handler.h"
+#include "selvo_deroruda/src/shell/remote_config/config_provider.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
@@ -89,6 +93,26 @@ inline void closeRoutes()
     }
 }
 
+// The demo configuration offers an announcement over the products pages once
+// a run, as soon as no panel is open there: one not shown yet this run is
+// waited for and closed, so that it takes no test's focus.
+inline void closeTheAnnouncementDue()
+{
+    auto* preferences = AppFixture::application->scope()->holder<PreferencesStore>();
+    const auto* provider = ConfigProvider::of(AppFixture::window.get());
+    if (!preferences || !provider || !provider->config())
+        return;
+    for (const PopupConfig& popup : provider->config()->popups) {
+        const QString shown = QLatin1String(ConfigHandler::lastShownPrefix) + QString::fromStdString(popup.imageUrl);
+        if (preferences->contains(shown))
+            continue;
+        if (!waitUntil([&] { return visible<QAbstractButton>(QStringLiteral("popupClose")) != nullptr; }, 5000))
+            return;
+        visible<QAbstractButton>(QStringLiteral("popupClose"))->click();
+        waitUntil([] { return visible(QStringLiteral("popupClose")) == nullptr; });
+    }
+}
+
 // Leaves any editor without its question, then opens `location`.
 inline QWidget* openEditor(const QString& location, int width = 1280)
 {
@@ -111,6 +135,7 @@ inline QWidget* openEditor(const QString& location, int width = 1280)
     waitUntil([] { return editor() && visible(QStringLiteral("productEditorContent")); }, 5000);
     settle(500);
     closeRoutes();  // the dashboard's onboarding panel is not this screen's
+    closeTheAnnouncementDue();
     return editor();
 }
 
