@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/storefront/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
+#include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 
@@ -79,6 +80,13 @@ public:
     using QScrollArea::QScrollArea;
     [[nodiscard]] QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
 };
+
+QString failedText(const QWidget* context, const std::optional<QString>& failure)
+{
+    const QString error = failure.value_or(QString());
+    const auto& t = saveTexts(context);
+    return t.saveFailed(error.isEmpty() ? t.unknownError() : error);
+}
 
 class SaveToLibraryDialog final : public QWidget {
 public:
@@ -210,7 +218,7 @@ private:
             .policy = TemplateComponentPolicy(m_policy->currentData().toInt()),
         };
         TemplateComponentCreate payload = library::saveToLibraryPayload(m_storeId.toStdString(), m_node, fields);
-        QPointer<SaveToLibraryDialog> guard(this);
+        const OutcomePlace place(this);
         const auto onSaved = m_onSaved;
         std::optional<QString> failure;
         std::optional<selvo::TemplateComponent> created;
@@ -222,17 +230,20 @@ private:
         }
         if (created && onSaved)
             onSaved(*created);
-        if (!guard)
+        if (!place.stands()) {
+            // Closed meanwhile: a refusal is told over the window.
+            if (!created)
+                if (QWidget* window = place.get())
+                    place.showError(failedText(window, failure));
             co_return;
+        }
         if (created) {
             if (Route* route = Route::of(this); route && !route->isCompleted())
                 route->close(*created);
             co_return;
         }
         setSaving(false);
-        const QString error = failure.value_or(QString());
-        const auto& t = saveTexts(this);
-        m_error->setText(t.saveFailed(error.isEmpty() ? t.unknownError() : error));
+        m_error->setText(failedText(this, failure));
         m_error->show();
     }
 

@@ -800,6 +800,28 @@ TEST_F(SaveToLibraryTest, ClosedWhileTheSaveIsOnItsWayStillTurnsTheNodeIntoARefe
     EXPECT_EQ(root(0).refId, entries.back()["id"].get<std::string>());
 }
 
+// Closed while its save is on its way, a refusal is told over the window and
+// the placement stays custom.
+TEST_F(SaveToLibraryTest, ARefusalAfterTheDialogClosedIsToldOverTheWindow)
+{
+    controller->selectComponent(0, "main", 0);
+    selvo::testing::AnswerGate gate;
+    server().route("POST", "/template_components",
+                   gate.holdFirstThenAnswer(Answer::json(
+                       422, {{"errors", ordered_json::array({{{"message", "Title taken"}, {"rule", "unique"}}})}})));
+    openDialog();
+    click(find<QPushButton>(QStringLiteral("saveConfirm")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("POST", "/template_components").empty(); }));
+    EXPECT_TRUE(escapeWhileOnItsWay([&] { return done; }, [&] { gate.open(); },
+                                    [&] { return snackText() == "Save failed: Title taken"; }))
+        << snackText().toStdString();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(root(0).type, "custom");
+    ASSERT_TRUE(waitFor([&] { return !find<QWidget>(QStringLiteral("saveToLibraryDialog")); }));
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(!focused || (focused->window() == window.get() && focused->isVisible()));
+}
+
 TEST_F(SaveToLibraryTest, NestedNoticesUsePluralForms)
 {
     struct Case {
