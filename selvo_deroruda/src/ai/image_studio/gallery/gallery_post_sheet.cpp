@@ -55,17 +55,19 @@ protected:
             shape = roundedRect(box, 18);
         p.setClipPath(shape);
         p.fillRect(box, c.surfaceContainerHighest);
-        if (const auto picture = m_thumbnails->image(m_url, m_edge)) {
+        // The gallery that holds the pictures may go first (Remix leaves its page as the sheet slides out).
+        const auto picture = m_thumbnails ? m_thumbnails->image(m_url, m_edge) : std::nullopt;
+        if (picture) {
             const QSizeF scaled = QSizeF(picture->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
             p.drawImage(QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), *picture);
-        } else if (m_url.isEmpty() || m_thumbnails->hasFailed(m_url)) {
+        } else if (m_url.isEmpty() || !m_thumbnails || m_thumbnails->hasFailed(m_url)) {
             paintGlyph(p, box, icons::rounded(m_round ? "person" : "image"), c.onSurfaceVariant, box.height() * 0.5);
         }
     }
 
 private:
     QString m_url;
-    GalleryThumbnails* m_thumbnails;
+    QPointer<GalleryThumbnails> m_thumbnails;
     bool m_round;
     int m_edge;
 };

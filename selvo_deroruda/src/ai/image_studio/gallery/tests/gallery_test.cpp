@@ -222,6 +222,29 @@ TEST_F(GalleryViewTest, ColumnsSearchPostSheetLikeAndRemix)
     EXPECT_FALSE(model()->index(0, 0).data(GalleryModel::LikedRole).toBool());
 }
 
+// A post sheet still on screen as its gallery goes (Remix leaves the page,
+// the sheet slides out after it) paints without the gallery's pictures.
+TEST_F(GalleryViewTest, APostSheetOutlivingItsGalleryStillPaints)
+{
+    routeGallery(server(), 1);
+    openGallery(1000, 800);
+    ASSERT_TRUE(waitFor([&] { return model()->items().size() == 24u; }));
+    settle();
+    QListView* list = posts();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(0, 0)).center());
+    advance(400);
+    auto* sheet = find<QWidget>(QStringLiteral("galleryPostSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(picturesDecoded());
+    find<QPushButton>(QStringLiteral("galleryPostRemix"))->click();
+    EXPECT_EQ(navigation->gone.back(), "/tools/imageGen?generationId=g100");
+    delete screen.data();  // the studio took the page's place
+    ASSERT_EQ(find<QWidget>(QStringLiteral("galleryPostSheet")), sheet) << "still sliding out";
+    EXPECT_FALSE(sheet->grab().toImage().isNull());
+    advance(400);
+    EXPECT_TRUE(waitFor([&] { return !find<QWidget>(QStringLiteral("galleryPostSheet")); }));
+}
+
 TEST_F(GalleryViewTest, TheDemoGalleryInThreeLanguages)
 {
     struct Case {
