@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_model.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QClipboard>
@@ -72,6 +73,19 @@ private:
     int m_edge;
 };
 
+// As tall as the post at the sheet's width; the route caps it and it scrolls then.
+class PostSheetScroll final : public QScrollArea {
+public:
+    [[nodiscard]] bool hasHeightForWidth() const override { return widget() != nullptr; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        QWidget* page = widget();
+        if (!page)
+            return QScrollArea::heightForWidth(width);
+        return page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    }
+};
+
 QToolButton* iconButton(const QString& name, const QString& tooltip)
 {
     auto* button = new QToolButton;
@@ -91,7 +105,7 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     const Theme& theme = RootScope::themeOf(context);
     const ColorScheme& c = theme.colors;
     const auto& t = RootScope::translationsOf(context).app().stores().views().aiTools().gallery();
-    auto* sheet = new QScrollArea;
+    auto* sheet = new PostSheetScroll;
     sheet->setObjectName(QStringLiteral("galleryPostSheet"));
     sheet->setWidgetResizable(true);
     sheet->setFrameShape(QFrame::NoFrame);
@@ -102,13 +116,18 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     auto* page = new QWidget;
     sheet->setWidget(page);
     auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* body = new QWidget;
+    outer->setContentsMargins(12, 0, 12, 12);
+    // The sheet's surface: without it the post's texts stood over the gallery behind the barrier.
+    SelvoCard::Options surface;
+    surface.color = c.surfaceContainerLow;
+    surface.radius = 28;
+    auto* body = new SelvoCard(surface);
+    body->setObjectName(QStringLiteral("galleryPostSurface"));
     body->setMaximumWidth(560);
     outer->addStretch(1);
     outer->addWidget(body, 100);
     outer->addStretch(1);
-    auto* column = new QVBoxLayout(body);
+    QVBoxLayout* column = body->contentLayout();
     column->setContentsMargins(16, 4, 16, 20);
     column->setSpacing(12);
     column->addWidget(new ButtomSheetHandler, 0, Qt::AlignHCenter);

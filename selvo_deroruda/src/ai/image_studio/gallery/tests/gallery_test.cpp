@@ -10,6 +10,8 @@
 #include "testing/stand_in/stand_in_server.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include <QAbstractItemModelTester>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -154,6 +157,20 @@ public:
         return waitFor([&] { return screen->findChild<GalleryThumbnails*>()->running() == 0; });
     }
     QListView* posts() { return find<QListView>(QStringLiteral("galleryPosts")); }
+    // The sheet of the first post of a one-page gallery, its pictures decoded.
+    QWidget* openFirstPost()
+    {
+        routeGallery(server(), 1);
+        openGallery(1000, 800);
+        if (!waitFor([&] { return model()->items().size() == 24u; }))
+            return nullptr;
+        settle();
+        QListView* list = posts();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(0, 0)).center());
+        advance(400);
+        auto* sheet = find<QWidget>(QStringLiteral("galleryPostSheet"));
+        return sheet && picturesDecoded() ? sheet : nullptr;
+    }
     GalleryModel* model() { return static_cast<GalleryModel*>(posts()->model()); }
 };
 
@@ -222,20 +239,35 @@ TEST_F(GalleryViewTest, ColumnsSearchPostSheetLikeAndRemix)
     EXPECT_FALSE(model()->index(0, 0).data(GalleryModel::LikedRole).toBool());
 }
 
+// The post sheet stands on its own surface: its prompt never reads over the
+// gallery's tiles behind the barrier.
+TEST_F(GalleryViewTest, APostSheetHasItsOwnSurface)
+{
+    auto* sheet = qobject_cast<QScrollArea*>(openFirstPost());
+    ASSERT_NE(sheet, nullptr);
+    auto* prompt = find<QLabel>(QStringLiteral("galleryPostPrompt"));
+    sheet->ensureWidgetVisible(prompt, 0, 20);
+    settle();
+    const QImage shown = window->grab().toImage();
+    const QColor surface = RootScope::themeOf(prompt).colors.surfaceContainerLow;
+    const QRect box(prompt->mapTo(window.get(), QPoint(0, 0)), prompt->size());
+    ASSERT_TRUE(window->rect().contains(box)) << "scrolled into view";
+    for (const QPoint at : {box.topLeft() + QPoint(box.width() / 2, -6), box.topLeft() + QPoint(6, box.height() / 2),
+                            box.bottomLeft() + QPoint(box.width() / 2, 8)})
+    {
+        const QColor seen(shown.pixel(at));
+        const int off = std::max({std::abs(seen.red() - surface.red()), std::abs(seen.green() - surface.green()),
+                                  std::abs(seen.blue() - surface.blue())});
+        EXPECT_LE(off, 4) << at.x() << "," << at.y() << " " << seen.name().toStdString();
+    }
+}
+
 // A post sheet still on screen as its gallery goes (Remix leaves the page,
 // the sheet slides out after it) paints without the gallery's pictures.
 TEST_F(GalleryViewTest, APostSheetOutlivingItsGalleryStillPaints)
 {
-    routeGallery(server(), 1);
-    openGallery(1000, 800);
-    ASSERT_TRUE(waitFor([&] { return model()->items().size() == 24u; }));
-    settle();
-    QListView* list = posts();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(0, 0)).center());
-    advance(400);
-    auto* sheet = find<QWidget>(QStringLiteral("galleryPostSheet"));
+    QWidget* sheet = openFirstPost();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(picturesDecoded());
     find<QPushButton>(QStringLiteral("galleryPostRemix"))->click();
     EXPECT_EQ(navigation->gone.back(), "/tools/imageGen?generationId=g100");
     delete screen.data();  // the studio took the page's place
