@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+#include "selvo_deroruda/src/shared/media/media_browser_controller.h"
 #include "selvo_deroruda/src/shared/media/media_browser_view.h"
 #include "selvo_deroruda/src/shared/media/media_entries_view.h"
 #include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <iterator>
@@ -132,6 +134,71 @@ TEST_F(MediaScreens, GridListAndUploadCardInThreeLanguages)
         delete browser;
         server = &resetMediaServer();
     }
+}
+
+// The selection bar's Delete asks first: Escape keeps the files, the
+// confirmation deletes them in one request, and a refusal keeps them listed
+// and says so. The focus stays on a control the merchant sees each time.
+TEST_F(MediaScreens, TheSelectionBarsDeleteAsksDeletesAndTellsARefusal)
+{
+    openBrowser(Language::fr);
+    MediaBrowserController* controller = browser->controller();
+    const auto focusShown = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && focused->window() == window.get() && focused->isVisible();
+    };
+    const auto selectTwo = [&] {
+        controller->clearSelection();
+        controller->toggleSelection(controller->files()[0], true);
+        controller->toggleSelection(controller->files()[1], true);
+        settle();
+        auto* remove = find<QPushButton>(QStringLiteral("mediaBulkDelete"));
+        EXPECT_TRUE(remove->isVisible());
+        remove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(remove, Qt::Key_Space);
+        return waitUntil([&] { return find<QPushButton>(QStringLiteral("mediaDeleteDialog-button-1")) != nullptr; });
+    };
+    const std::size_t listed = controller->files().size();
+    const std::string first = controller->files()[0].path;
+
+    ASSERT_TRUE(selectTwo());
+    advance(400);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    ASSERT_TRUE(waitUntil([&] { return !find<QPushButton>(QStringLiteral("mediaDeleteDialog-button-1")); }));
+    EXPECT_EQ(controller->selectedFiles().size(), 2u);
+    EXPECT_TRUE(server->requests("DELETE", "/services/files/many").empty());
+    EXPECT_EQ(QApplication::focusWidget(), find<QPushButton>(QStringLiteral("mediaBulkDelete")));
+
+    // Refused: the files stay, the merchant is told.
+    server->script("DELETE", "/services/files/many", selvo::testing::Answer::json(500, {{"message", "disk busy"}}), 1);
+    ASSERT_TRUE(selectTwo());
+    advance(400);
+    click(find<QPushButton>(QStringLiteral("mediaDeleteDialog-button-1")));
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100);
+        return snackText().contains(QStringLiteral("Échec de l'opération"));
+    })) << snackText().toStdString();
+    EXPECT_EQ(server->requests("DELETE", "/services/files/many").size(), 1u);
+    EXPECT_EQ(controller->files().size(), listed);
+    EXPECT_TRUE(focusShown()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+
+    // Confirmed: both go in one request and the bar with them.
+    controller->loadFiles();
+    ASSERT_TRUE(waitUntil([&] { return !controller->isLoading() && !controller->error(); }));
+    settle();
+    ASSERT_TRUE(selectTwo());
+    advance(400);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(100);
+        return controller->files().size() == listed - 2;
+    }));
+    settle();
+    EXPECT_TRUE(controller->selectedFiles().empty());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("mediaSelectionBar"))->isVisible());
+    EXPECT_TRUE(focusShown()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    EXPECT_FALSE(server->find("__files", first) && !server->find("__files", first)->value("deleted", false));
 }
 
 }  // namespace
