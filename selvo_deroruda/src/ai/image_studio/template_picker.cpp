@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -132,10 +133,27 @@ private:
             addChip(layout, tag, tag, QStringLiteral("templateTag_") + tag);
         layout->addStretch(1);
         m_scroll->setWidget(row);
-        m_scroll->setFixedHeight(row->sizeHint().height() + 8);
+        row->installEventFilter(this);  // its chips grow once styled: the row takes their height then
         markChosen();
+        fitHeight();
     }
 
+    // The row's height and room for its scroll bar under it.
+    void fitHeight()
+    {
+        if (QWidget* row = m_scroll->widget())
+            m_scroll->setFixedHeight(row->sizeHint().height() + 8);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
+            fitHeight();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
     void addChip(QHBoxLayout* layout, const QString& text, std::optional<QString> tag, const QString& name)
     {
         auto* chip = new QPushButton(text);

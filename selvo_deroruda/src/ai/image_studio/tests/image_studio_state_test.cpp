@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextDocument>
 
@@ -736,6 +737,20 @@ TEST_F(StudioStateTest, ClosingTheStudioLeavesOtherOwnersOfTheChannel)
 
 TEST_F(StudioStateTest, ThePickerFiltersByTagAndOpensThePropsDialog)
 {
+    // The tags' row is as tall as its chips (a picker opened on loaded
+    // templates once took the height of chips not yet styled, and its scroll
+    // bar cut them).
+    const auto chipsWhole = [this] {
+        auto* scroll = find<QScrollArea>(QStringLiteral("templateTagScroll"));
+        if (!scroll || !scroll->widget())
+            return false;
+        if (scroll->viewport()->height() < scroll->widget()->sizeHint().height())
+            return false;
+        for (QPushButton* chip : scroll->widget()->findChildren<QPushButton*>())
+            if (chip->mapTo(scroll->viewport(), QPoint(0, chip->height())).y() > scroll->viewport()->height())
+                return false;
+        return true;
+    };
     for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::ar, "ar"}, {Language::fr, "fr"}}) {
         state.reset();
         openScreen(1100, 760, language);
@@ -762,6 +777,7 @@ TEST_F(StudioStateTest, ThePickerFiltersByTagAndOpensThePropsDialog)
         ASSERT_NE(find<QPushButton>(QStringLiteral("templateTag_studio")), nullptr);
         advance(400);
         settle();
+        EXPECT_TRUE(chipsWhole()) << code;
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("image_studio_templates_%1").arg(code));
 
         find<QPushButton>(QStringLiteral("templateTag_lifestyle"))->click();
@@ -791,6 +807,8 @@ TEST_F(StudioStateTest, ThePickerFiltersByTagAndOpensThePropsDialog)
         EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateTag_lifestyle"))->isChecked());
         EXPECT_EQ(server().requests("GET", "/image_prompt_templates").back().queryValues("tags"),
                   std::vector<std::string>{"lifestyle"});
+        advance(400);
+        EXPECT_TRUE(chipsWhole()) << code << " opened again";
         QTest::keyClick(find<QWidget>(QStringLiteral("templatePicker")), Qt::Key_Escape);
         advance(400);
         ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templatePicker")) == nullptr; }));
