@@ -87,7 +87,10 @@ QCoro::Task<EcomanagerBulkSend::BatchOutcome> EcomanagerBulkSend::sendOrders()
     std::exception_ptr failure;
     if (!orders.empty()) {
         try {
-            result = co_await sendEcomanagerOrders(orders.front().storeId, std::move(orders), std::move(payloads));
+            // The store is read before the orders move: the arguments' order is the compiler's.
+            std::string storeId = orders.front().storeId;
+            auto sending = sendEcomanagerOrders(std::move(storeId), std::move(orders), std::move(payloads));
+            result = co_await std::move(sending);
         } catch (...) {
             failure = std::current_exception();
         }
