@@ -271,6 +271,8 @@ QCoro::Task<> Application::body()
     } catch (...) {
         mainLogError(QString::fromUtf8("initFirebaseServices failed: ") + describe(std::current_exception()));
     }
+    if (!guard)
+        co_return;
     const QString pushWebAppHost = QString::fromUtf8(build::webAppHost);
     FirebaseNotifications* notifications = co_await initFirebaseServices(m_scope, pushWebAppHost);
     if (!guard)

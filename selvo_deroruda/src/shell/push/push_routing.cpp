@@ -146,17 +146,20 @@ void FirebaseNotifications::handleMessage(const PushMessage& message, bool opene
 
 QCoro::Task<FirebaseNotifications*> initFirebaseServices(RootScope* scope, QString webAppHost)
 {
-    auto* notifications = new FirebaseNotifications(scope, std::move(webAppHost), scope);
+    // A child of the scope: it goes with the scope while the push service starts.
+    QPointer<FirebaseNotifications> notifications = new FirebaseNotifications(scope, std::move(webAppHost), scope);
     try {
         PushMessaging* push = scope->holder<PushMessaging>();
         if (!push)
             throw std::runtime_error("no push service");
         co_await push->initialize();
-        co_await notifications->init();
+        if (notifications)
+            co_await notifications->init();
     } catch (const std::exception& error) {
         qCWarning(lcPushRouting).noquote() << "Error initializing Firebase services: " + QString::fromUtf8(error.what());
     }
-    co_return notifications;
+    FirebaseNotifications* started = notifications.data();
+    co_return started;
 }
 
 }  // namespace selvo::ui

@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/push_messaging.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -84,6 +85,33 @@ TEST_F(PushRoutingTest, LaunchingMessageIsRoutedOnceTheRouterIsThere)
     EXPECT_EQ(navigation->visited, std::vector<QString>{QStringLiteral("/stores/s2/orders")});
     notifications.routePending();
     EXPECT_EQ(navigation->visited.size(), 1u);
+}
+
+// A push service whose start answers once `clock` has moved a second on.
+class LateStartPushMessaging final : public PushMessaging {
+public:
+    explicit LateStartPushMessaging(Clock* clock) : m_clock(clock) {}
+    QCoro::Task<std::optional<QString>> getToken() override { co_return std::nullopt; }
+    QCoro::Task<> deleteToken() override { co_return; }
+    QCoro::Task<> initialize() override
+    {
+        ClockDelay answer{m_clock, milliseconds(1000)};
+        co_await answer;
+    }
+
+private:
+    Clock* m_clock;
+};
+
+TEST(PushStartTest, ScopeGoneWhileThePushServiceStartsGivesNoNotifications)
+{
+    ManualClock clock;
+    auto* scope = new RootScope;
+    scope->addHolder<PushMessaging>(new LateStartPushMessaging(&clock));
+    auto starting = initFirebaseServices(scope, kHost);
+    delete scope;  // the window closed while the service started
+    clock.advance(milliseconds(1000));
+    EXPECT_EQ(selvo::testing::runTask(std::move(starting)), nullptr);
 }
 
 }  // namespace
