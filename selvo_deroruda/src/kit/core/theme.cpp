@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -61,6 +62,10 @@ bool keptForLater(const QString& fileName)
 
 void registerBundledFonts(bool later)
 {
+    // The faces are made ready first and registered after: making them needs
+    // no font database, so it runs while the host may still be filling it.
+    std::vector<QByteArray> faces;  // in memory
+    QStringList files;              // read by the database itself
     QDirIterator it(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         // An uncompressed resource is read in place: by name the font
@@ -79,18 +84,22 @@ void registerBundledFonts(bool later)
             } else if (QFile file(resource.fileName()); file.open(QIODevice::ReadOnly)) {
                 data = file.readAll();
             }
-            const QByteArray face = latinPart ? asLatinPart(data) : asStyleOfFamily(data);
+            QByteArray face = latinPart ? asLatinPart(data) : asStyleOfFamily(data);
             if (!face.isEmpty()) {
-                QFontDatabase::addApplicationFontFromData(face);
+                faces.push_back(std::move(face));
                 continue;
             }
         }
         if (inPlace)
-            QFontDatabase::addApplicationFontFromData(
+            faces.push_back(
                 QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
         else
-            QFontDatabase::addApplicationFont(resource.fileName());
+            files << resource.fileName();
     }
+    for (const QByteArray& face : faces)
+        QFontDatabase::addApplicationFontFromData(face);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(file);
 }
 
 void startLaterFonts();
