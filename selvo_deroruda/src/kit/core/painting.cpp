@@ -193,7 +193,11 @@ QPainterPath squircle(const QRectF& rect, double radius)
 {
     // Corners drawn as superellipse arcs (exponent 4), reaching about 1.25 r
     // along each edge so that they look like circular r but without the kink.
-    const double r = std::max(0.0, std::min({radius * 1.25, rect.width() / 2, rect.height() / 2}));
+    // Corners that do not fit (a pill) stay circular: squeezed, the arcs would
+    // square the ends beyond the circular outline drawn around them.
+    if (radius * 1.25 > std::min(rect.width(), rect.height()) / 2)
+        return roundedRect(rect, radius);
+    const double r = std::max(0.0, radius * 1.25);
     QPainterPath path;
     if (r <= 0) {
         path.addRect(rect);

@@ -33,7 +33,8 @@ void paintSwitch(QPainter& painter, const QRectF& track, bool on, bool enabled, 
 
 // The kit's rounded rectangle (plain circular corners).
 [[nodiscard]] QPainterPath roundedRect(const QRectF& rect, double radius);
-// A continuous-curvature rounded rectangle (superellipse corners).
+// A continuous-curvature rounded rectangle (superellipse corners; circular
+// ones, as on a pill, where they do not fit).
 [[nodiscard]] QPainterPath squircle(const QRectF& rect, double radius);
 
 // A soft drop shadow under `shape`, `elevation` deep.

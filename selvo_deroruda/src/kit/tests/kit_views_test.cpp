@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
+#include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/status_views.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
@@ -239,6 +240,49 @@ TEST_F(KitViews, aBrightnessSwitchKeepsTheColoursSetAfterTheWidgetWasShown)
 // A check box's square reads in both brightnesses, as the list cards' own
 // selection boxes do: an outline in the muted text colour, filled with the
 // primary colour once ticked.
+// A pill card (the radius beyond half its height) fills only inside its round
+// ends: beyond them, where a squeezed squircle squared them, the surface below
+// shows. A card of the usual radius keeps its squircle corners.
+TEST_F(KitViews, aPillCardFillsOnlyInsideItsRoundEnds)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        double radius;
+        QPoint probe;  // inside the card's rectangle
+        bool filled;
+    };
+    const Case cases[] = {
+        {"pill, corner", {120, 48}, 100, {5, 5}, false},
+        {"pill, lower end corner", {120, 48}, 100, {114, 42}, false},
+        {"pill, on its end", {120, 48}, 100, {6, 24}, true},
+        {"pill, middle", {120, 48}, 100, {60, 24}, true},
+        {"tall pill, corner", {48, 120}, 30, {5, 114}, false},
+        {"usual card, inside the corner", {200, 120}, 19, {6, 6}, true},
+        {"usual card, its very corner", {200, 120}, 19, {1, 1}, false},
+    };
+    auto* surface = new QWidget(window.get());
+    surface->setGeometry(0, 0, 300, 200);
+    QPalette palette = surface->palette();
+    palette.setColor(QPalette::Window, QColor(200, 0, 200));
+    surface->setPalette(palette);
+    surface->setAutoFillBackground(true);
+    surface->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* card = new SelvoCard(SelvoCard::Options{.color = QColor(0, 160, 0), .radius = c.radius,
+                                                      .side = QColor(Qt::transparent)},
+                                   surface);
+        card->setGeometry(QRect(QPoint(20, 20), c.size));
+        card->show();
+        settle();
+        const QImage shown = surface->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(card->geometry().topLeft() + c.probe),
+                  c.filled ? QColor(0, 160, 0) : QColor(200, 0, 200));
+        delete card;
+    }
+}
+
 TEST_F(KitViews, aCheckBoxShowsItsSquareInEachBrightness)
 {
     auto* box = new QCheckBox(window.get());
