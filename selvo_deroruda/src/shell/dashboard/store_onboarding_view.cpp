@@ -157,6 +157,7 @@ StoreOnboardingView::StoreOnboardingView(Store store, OnboardingFeatureSource fe
     m_main = new QPushButton(endRow);
     m_main->setObjectName(QStringLiteral("onboardingNext"));
     m_main->setProperty("variant", QStringLiteral("filled"));
+    markMainAction(m_main);  // Enter anywhere in the panel moves on
     end->addWidget(m_back);
     end->addWidget(m_main);
     endCard->setChild(endRow);

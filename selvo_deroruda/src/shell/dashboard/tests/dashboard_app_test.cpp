@@ -362,8 +362,12 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }));
     EXPECT_EQ(view->currentStep(), OnboardingStep::language);
     EXPECT_EQ(view->counterText(), "1/5");
+    // Enter moves on with the focus where the panel put it, and the focus stays inside.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return view->currentStep() == OnboardingStep::currency; }));
+    EXPECT_TRUE(QApplication::focusWidget() == route || route->isAncestorOf(QApplication::focusWidget()));
     click(buttonOf(view, "onboardingNext"));
-    EXPECT_EQ(view->currentStep(), OnboardingStep::currency);
+    EXPECT_EQ(view->currentStep(), OnboardingStep::members);
     route->dismiss();
     pause(300);
 
