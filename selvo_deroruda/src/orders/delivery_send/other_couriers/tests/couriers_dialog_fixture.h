@@ -8,7 +8,6 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 namespace selvo::ui::testing {
@@ -44,16 +43,7 @@ public:
     }
 
     // Runs the event loop until `done` holds, at most 5 s of wall time.
-    static bool pumpUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return done();
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return selvo::testing::waitUntil(done, 5000); }
 
     // Every snack bar shown so far (the queue is run to its end).
     QStringList snacks()

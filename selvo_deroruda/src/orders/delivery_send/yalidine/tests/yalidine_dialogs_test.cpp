@@ -25,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,16 +54,7 @@ public:
     }
 
     // Runs the event loop until `done` holds, at most 5 s of wall time.
-    static bool waitUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return done();
-    }
+    static bool waitUntil(const std::function<bool()>& done) { return selvo::testing::waitUntil(done, 5000); }
 
     YalidineDestination* openSend(const ordered_json& changes, const ordered_json& integration = {})
     {
