@@ -1,7 +1,6 @@
-// The JSON classes' members, compiled once and optimised for every program
-// built over the `test` header, which declares them extern: each test unit
-// would otherwise instantiate them again, unoptimised.
-#include <nlohmann/json.hpp>
+// The JSON classes' members, compiled once and optimised for every unit built
+// over a shared header that declares them extern (json_instances.h).
+#define SELVO_JSON_INSTANCES_HERE
+#include "json_instances.h"
 
-template class nlohmann::basic_json<>;
-template class nlohmann::basic_json<nlohmann::ordered_map>;
+SELVO_JSON_INSTANCES()

@@ -4,13 +4,13 @@
 // libraries, the network classes, the common widgets). Built with the tests'
 // own optimisation level (SELVO_TEST_OPTIMIZE), which GCC requires to match.
 // Not QTest: it reads QT_TESTCASE_BUILDDIR, which differs by folder. The JSON
-// classes' members are instantiated once, in json_instances.cpp (selvo_test_json).
+// classes are instantiated once, in json_instances.cpp (json_instances.h).
 #pragma once
 
 #include "gui.h"
+#include "json_instances.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <QApplication>
@@ -27,6 +27,3 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-extern template class nlohmann::basic_json<>;
-extern template class nlohmann::basic_json<nlohmann::ordered_map>;
