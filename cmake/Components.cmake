@@ -1,4 +1,4 @@
-# Build-time budget: every component compiles in unity batches over one of two
+# Build-time budget: every component compiles in unity batches over one of the
 # shared precompiled headers, so the header cost is paid a few times per build
 # rather than once per source file.
 #
@@ -7,11 +7,15 @@
 #   target (batches change as files are added).
 # - Shared precompiled headers (cmake/pch/): `core` (the standard library,
 #   QObject, QString, QByteArray, QList, QCoroTask), `gui` (core plus QWidget
-#   and QPainter) and `test` (gui plus gtest, the JSON libraries, the network
-#   classes and common widgets, at the tests' optimisation level). A library
-#   reuses `core` or `gui`, every test executable `test`; in the libraries the
-#   heavy headers (nlohmann/json.hpp, simdjson.h, httplib.h) are included by
-#   the units that use them, never precompiled for a whole target.
+#   and QPainter), `json` (core plus the JSON libraries, for the SDK, whose
+#   units nearly all read and write JSON) and `test` (gui plus gtest, the JSON
+#   libraries, the network classes and common widgets, at the tests'
+#   optimisation level). A library reuses `core`, `gui` or `json`, every test
+#   executable `test`; in the other libraries the heavy headers
+#   (nlohmann/json.hpp, simdjson.h, httplib.h) are included by the units that
+#   use them. Where `json` and `test` hold the JSON libraries they declare the
+#   JSON classes extern (json_instances.h): compiled once, in
+#   selvo_json_instances.
 # - An empty mocs_compilation.cpp compiles without a shared header
 #   (selvo_plain_mocs).
 # - Test units compile with SELVO_TEST_OPTIMIZE (-O0): they are built on every
@@ -91,6 +95,10 @@ function(selvo_pch_host kind)
     target_link_libraries(${host} PRIVATE ${SELVO_TEST_PCH_LIBRARIES})
     target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/test.h)
     selvo_json_instances()
+  elseif(kind STREQUAL "json")
+    target_link_libraries(${host} PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json simdjson::simdjson)
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/json.h)
+    selvo_json_instances()
   elseif(kind STREQUAL "gui")
     target_link_libraries(${host} PRIVATE Qt6::Widgets QCoro6::Core)
     target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/gui.h)
@@ -100,8 +108,8 @@ function(selvo_pch_host kind)
   endif()
 endfunction()
 
-# The JSON classes that the `test` header declares extern (json_instances.h),
-# compiled once at the build's own optimisation.
+# The JSON classes that the `json` and `test` headers declare extern
+# (json_instances.h), compiled once at the build's own optimisation.
 function(selvo_json_instances)
   if(TARGET selvo_json_instances)
     return()
@@ -113,8 +121,9 @@ function(selvo_json_instances)
 endfunction()
 
 # selvo_pch_kind(<out> <headers...>): `gui` when the PCH list names a widget or
-# painting header, `core` when it names any other Qt header, empty for the
-# targets without Qt (no shared header).
+# painting header, else `json` when it names a Qt header and a JSON library
+# (<nlohmann/json.hpp>, <simdjson.h>), `core` when it names only Qt headers,
+# empty for the targets without Qt (no shared header).
 function(selvo_pch_kind out)
   set(kind "")
   foreach(h ${ARGN})
@@ -124,6 +133,8 @@ function(selvo_pch_kind out)
   endforeach()
   if(ARGN MATCHES "<(QWidget|QPainter|QtWidgets|QtGui|QApplication)")
     set(kind gui)
+  elseif(kind AND ARGN MATCHES "<(nlohmann/json.hpp|simdjson.h)>")
+    set(kind json)
   endif()
   set(${out} ${kind} PARENT_SCOPE)
 endfunction()
@@ -142,6 +153,9 @@ function(selvo_use_pch target kind)
   # The header's own include paths, so a unit still compiles if it is rejected.
   if(kind STREQUAL "test")
     target_link_libraries(${target} PRIVATE ${SELVO_TEST_PCH_LIBRARIES} selvo_json_instances)
+  elseif(kind STREQUAL "json")
+    target_link_libraries(${target} PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json simdjson::simdjson
+                          selvo_json_instances)
   elseif(kind STREQUAL "gui")
     target_link_libraries(${target} PRIVATE Qt6::Widgets QCoro6::Core)
   else()
