@@ -237,9 +237,6 @@ TEST_F(KitViews, aBrightnessSwitchKeepsTheColoursSetAfterTheWidgetWasShown)
     EXPECT_EQ(line->palette().color(QPalette::Window), light.surfaceContainerHigh);
 }
 
-// A check box's square reads in both brightnesses, as the list cards' own
-// selection boxes do: an outline in the muted text colour, filled with the
-// primary colour once ticked.
 // A pill card (the radius beyond half its height) fills only inside its round
 // ends: beyond them, where a squeezed squircle squared them, the surface below
 // shows. A card of the usual radius keeps its squircle corners.
@@ -283,6 +280,9 @@ TEST_F(KitViews, aPillCardFillsOnlyInsideItsRoundEnds)
     }
 }
 
+// A check box's square reads in both brightnesses, as the list cards' own
+// selection boxes do: an outline in the muted text colour, filled with the
+// primary colour once ticked.
 TEST_F(KitViews, aCheckBoxShowsItsSquareInEachBrightness)
 {
     auto* box = new QCheckBox(window.get());
