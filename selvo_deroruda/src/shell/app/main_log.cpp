@@ -45,6 +45,12 @@ void mainLog(int step, const QString& text)
 
 QString withoutSecrets(QString text)
 {
+    // Most lines name no secret: they skip the expressions (and their
+    // compiling, at the first line logged).
+    const auto names = [&text](QLatin1StringView word) { return text.contains(word, Qt::CaseInsensitive); };
+    if (!names(QLatin1StringView("authorization")) && !names(QLatin1StringView("bearer")) &&
+        !names(QLatin1StringView("token")) && !names(QLatin1StringView("code")))
+        return text;
     static const QRegularExpression header(QStringLiteral("(authorization\"?\\s*[:=]\\s*\"?)[^\"\\r\\n,}]*"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bearer(QStringLiteral("(bearer\\s+)[A-Za-z0-9._~+/=|-]+"),
