@@ -29,4 +29,8 @@ void holdLaterFonts(bool hold);
 // The system's colour emoji face (the language flags).
 [[nodiscard]] QString emojiFamily();
 
+// Whether `family` is installed or registered. QFontDatabase::hasFamily
+// first resolves the name as an alias: a pass of fontconfig's rules per ask.
+[[nodiscard]] bool hasFontFamily(const QString& family);
+
 }  // namespace selvo::ui

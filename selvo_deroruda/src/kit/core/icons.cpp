@@ -5,7 +5,6 @@
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/theme_recolour.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -113,7 +112,7 @@ bool familyAvailable(Glyph::Set set)
     static const std::array<bool, 4> known = [] {
         std::array<bool, 4> out{};
         for (const Glyph::Set s : {Glyph::Set::thin, Glyph::Set::regular, Glyph::Set::fill})
-            out[std::size_t(s)] = QFontDatabase::hasFamily(familyOf(s));
+            out[std::size_t(s)] = hasFontFamily(familyOf(s));
         return out;
     }();
     return known[std::size_t(set)];
@@ -124,7 +123,7 @@ bool familyAvailable(Glyph::Set set)
 bool iconFontsAvailable()
 {
     ensureFontsLoaded();
-    static const bool available = QFontDatabase::hasFamily(QStringLiteral("Material Symbols Rounded"));
+    static const bool available = hasFontFamily(QStringLiteral("Material Symbols Rounded"));
     return available;
 }
 

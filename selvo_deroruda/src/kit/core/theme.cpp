@@ -276,6 +276,11 @@ QString emojiFamily()
     return QStringLiteral("Noto Color Emoji");
 }
 
+bool hasFontFamily(const QString& family)
+{
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
 QFont withScaledSize(QFont font, const QFont& from, double factor)
 {
     if (from.pixelSize() > 0)

@@ -3,7 +3,6 @@
 #include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
-#include <QFontDatabase>
 
 namespace selvo::ui {
 
@@ -11,7 +10,7 @@ QFont flagFont(double pixelSize)
 {
     // One family: Qt works out a font's system fallbacks as soon as it names
     // a second family, a sort of every installed font.
-    static const bool emoji = QFontDatabase::hasFamily(emojiFamily());
+    static const bool emoji = hasFontFamily(emojiFamily());
     QFont font(emoji ? emojiFamily() : textFamily());
     font.setPixelSize(std::max(1, qRound(pixelSize)));
     return font;
