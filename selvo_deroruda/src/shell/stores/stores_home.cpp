@@ -91,18 +91,12 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    // The narrow app bar: the wordmark, then language, theme and profile.
+    // The narrow app bar, filled the first time the window is narrow: a wide
+    // one shows the utility bar's controls instead.
     m_appBar = new QWidget(this);
     m_appBar->setObjectName(QStringLiteral("storesAppBar"));
     m_appBar->setFixedHeight(56);
-    auto* bar = new QHBoxLayout(m_appBar);
-    bar->setContentsMargins(16, 0, 4, 0);
-    bar->setSpacing(0);
-    bar->addWidget(new Wordmark(m_appBar));
-    bar->addStretch();
-    bar->addWidget(new MobileLanguageButton(m_appBar));
-    bar->addWidget(new ThemeToggleButton(m_appBar));
-    bar->addWidget(new ProfileIconButton(m_appBar));
+    m_appBar->hide();
     page->addWidget(m_appBar);
 
     m_errorState = new StoresErrorState([this] { if (m_stores) m_stores->add(ev::Reload{}); },
@@ -355,11 +349,26 @@ void ReraviriStores::onStoresState(const ReraviriStoresState& state)
     render();
 }
 
+// The wordmark, then language, theme and profile.
+void ReraviriStores::fillAppBar()
+{
+    auto* bar = new QHBoxLayout(m_appBar);
+    bar->setContentsMargins(16, 0, 4, 0);
+    bar->setSpacing(0);
+    bar->addWidget(new Wordmark(m_appBar));
+    bar->addStretch();
+    bar->addWidget(new MobileLanguageButton(m_appBar));
+    bar->addWidget(new ThemeToggleButton(m_appBar));
+    bar->addWidget(new ProfileIconButton(m_appBar));
+}
+
 void ReraviriStores::layoutForWidth()
 {
     const QWidget* top = window();
     const bool wide = !top || top->width() >= kWideFrom;
     m_wide = wide;
+    if (!wide && !m_appBar->layout())
+        fillAppBar();
     setShown(m_appBar, !wide);
     setShown(m_panel, wide);
     setShown(m_utilityBar->parentWidget(), wide);

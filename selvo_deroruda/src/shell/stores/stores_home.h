@@ -64,6 +64,7 @@ private:
     void maybeLoadStores();
     void onAuthState();
     void onStoresState(const ReraviriStoresState& state);
+    void fillAppBar();
     void layoutForWidth();
     void render();
     void renderInvites();

@@ -186,6 +186,8 @@ TEST_F(StoresHomeTest, WideFrom500AndNarrowBelow)
     resizeWindow(499, 700);
     EXPECT_FALSE(home->isWide());
     EXPECT_TRUE(find<QWidget>(QStringLiteral("storesAppBar"))->isVisible());
+    // Made the first time the window is narrow.
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("mobileLanguageToggle"))->isVisible());
     EXPECT_FALSE(find<RightUtilityBar>(QStringLiteral("rightUtilityBar"))->isVisible());
     EXPECT_FALSE(home->backgroundPanel()->isVisible());
 }
