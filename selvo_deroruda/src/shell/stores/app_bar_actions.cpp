@@ -223,12 +223,14 @@ ProfileIconButton::ProfileIconButton(QWidget* parent)
     setObjectName(QStringLiteral("profileIconButton"));
     setFixedSize(52, 52);
     auto* avatar = new Avatar(nullptr);
-    // the feedback form opens for this button: it sits inside the routed screens
-    auto* panel = new ProfileMenuPanel([this] { m_controller->close(); }, [this] {
-        if (auto* entry = FeedbackEntry::of(this))
-            entry->open(this);
+    m_menu = new Menu(avatar, nullptr, m_controller, this);
+    m_menu->setContentMaker([this] {
+        // the feedback form opens for this button: it sits inside the routed screens
+        return new ProfileMenuPanel([this] { m_controller->close(); }, [this] {
+            if (auto* entry = FeedbackEntry::of(this))
+                entry->open(this);
+        });
     });
-    m_menu = new Menu(avatar, panel, m_controller, this);
     m_menu->setAlignment(MenuAlignment::bottomRight);
     m_menu->setGeometry(rect());
     tapOnKeys(this, [this] { m_controller->toggle(); });

@@ -260,13 +260,19 @@ Menu::Menu(QWidget* child, QWidget* content, MenuController* controller, QWidget
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(child);
-    if (content) {
-        content->hide();
-        content->setParent(this);
-    }
+    keep(content);
     m_controller = controller;
     if (controller)
         connect(controller, &MenuController::changed, this, &Menu::handleControllerChange);
+}
+
+// Holds `content` hidden while the panel is closed.
+void Menu::keep(QWidget* content)
+{
+    if (!content)
+        return;
+    content->hide();
+    content->setParent(this);
 }
 
 Menu::~Menu()
@@ -344,6 +350,10 @@ void Menu::handleControllerChange()
 
 void Menu::showOverlay()
 {
+    if (!m_content && m_contentMaker) {
+        m_content = std::exchange(m_contentMaker, nullptr)();
+        keep(m_content);
+    }
     if (m_overlay || !m_content || !m_child)
         return;
     if (!m_animation) {
@@ -441,10 +451,8 @@ void Menu::removeOverlay()
     // Content moved out of the panel meanwhile belongs where it went.
     if (m_content) {
         overlay->panel()->release(m_content);
-        if (overlay->isAncestorOf(m_content)) {
-            m_content->hide();
-            m_content->setParent(this);
-        }
+        if (overlay->isAncestorOf(m_content))
+            keep(m_content);
     }
     if (OverlayHost* host = overlay->host())
         host->remove(overlay);

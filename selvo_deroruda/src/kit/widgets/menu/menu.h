@@ -41,6 +41,9 @@ public:
     [[nodiscard]] OverlayEntry* overlayEntry() const;
 
     void setContentBuilder(ContentBuilder builder) { m_contentBuilder = std::move(builder); }
+    // Makes the content the first time the panel opens, where the menu is
+    // built with a screen and seldom opened: content() is null until then.
+    void setContentMaker(std::function<QWidget*()> make) { m_contentMaker = std::move(make); }
     // Gives the content back to the caller, hidden and without a parent; a
     // panel still shown (open or closing) goes at once. The menu shows nothing
     // from now on. The way to hand one content on to another menu.
@@ -72,11 +75,13 @@ private:
     void applyAnimation();
     void followFocus(QWidget* old, QWidget* now);
     void giveFocusBackFromPanel();
+    void keep(QWidget* content);
 
     QPointer<QWidget> m_child;
     QPointer<QWidget> m_content;
     QPointer<MenuController> m_controller;
     ContentBuilder m_contentBuilder;
+    std::function<QWidget*()> m_contentMaker;
     MenuAlignment m_alignment = MenuAlignment::bottomLeft;
     QPoint m_offset;
     Animation* m_animation = nullptr;

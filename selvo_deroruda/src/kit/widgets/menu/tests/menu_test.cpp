@@ -294,6 +294,46 @@ TEST_F(MenuTest, ContentTakenOnOutlivesItsMenuAndShowsInTheNext)
     EXPECT_TRUE(overlay()->entries().isEmpty());
 }
 
+TEST_F(MenuTest, ContentMadeAtTheFirstOpenStaysForTheNext)
+{
+    MenuController controller;
+    auto* anchor = new QPushButton(QStringLiteral("Date"));
+    auto* menu = new Menu(anchor, nullptr, &controller, window.get());
+    int made = 0;
+    menu->setContentMaker([&made] {
+        ++made;
+        return new Box(QSize(200, 150), Qt::red);
+    });
+    menu->setGeometry(300, 100, 120, 40);
+    menu->show();
+    settle();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(menu->content(), nullptr);
+
+    controller.open();
+    advance(200);
+    ASSERT_EQ(made, 1);
+    QPointer<QWidget> content = menu->content();
+    ASSERT_TRUE(content);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isAncestorOf(content));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("inside"))->isVisible());
+
+    controller.close();
+    advance(300);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(content->parentWidget(), menu);
+    EXPECT_TRUE(content->isHidden());
+    controller.open();
+    advance(200);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(menu->content(), content.data());
+    EXPECT_TRUE(panel()->isAncestorOf(content));
+    delete menu;
+    advance(300);
+    EXPECT_FALSE(content);
+}
+
 TEST_F(MenuTest, ReplacedControllerTakesOverAndTheOldOneNoLongerCounts)
 {
     MenuController first;
