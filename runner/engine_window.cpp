@@ -15,8 +15,11 @@ EngineWindow::EngineWindow()
 void EngineWindow::open(const QString& title, QPoint origin, QSize size)
 {
     setWindowTitle(title);
+    // The origin is the frame's: a client area placed there would have the
+    // title bar above the top of a Windows screen, where it cannot be dragged.
     // Qt scales logical pixels by the screen's ratio itself.
-    setGeometry(QRect(origin, size));
+    resize(size);
+    move(origin);
     takeWebViewSurface();
 }
 

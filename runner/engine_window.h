@@ -10,7 +10,8 @@ class EngineWindow final : public QWidget {
     Q_OBJECT
 public:
     EngineWindow();
-    // Places the window at `origin` with `size`, in logical pixels.
+    // Places the window's frame (title bar included) at `origin` and gives its
+    // client area `size`, in logical pixels.
     void open(const QString& title, QPoint origin, QSize size);
 
 private:

@@ -1,4 +1,5 @@
 #include "runner/desktop_entry.h"
+#include "runner/engine_window.h"
 #include "runner/entry_arguments.h"
 #include "runner/single_instance.h"
 #include "testing/run_task.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <future>
 
@@ -139,6 +141,20 @@ TEST(HostProgramTest, StartsToItsFirstFrameAndALaterStartHandsItsLinkOver)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();  // a window's close request is not one an offscreen window hears on Windows
     first.waitForFinished(30000);
+}
+
+// The frame, title bar included, starts at the origin: a Windows title bar
+// above the screen's top cannot be dragged, and its buttons are cut.
+TEST(EngineWindowTest, OpensWithItsFrameAtTheOrigin)
+{
+    EngineWindow window;
+    window.open(QStringLiteral("selvo"), QPoint(10, 10), QSize(640, 360));
+    window.show();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    const QMargins frame = window.windowHandle()->frameMargins();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(10 + frame.left(), 10 + frame.top()));
+    EXPECT_EQ(window.size(), QSize(640, 360));
 }
 
 #ifdef _WIN32
