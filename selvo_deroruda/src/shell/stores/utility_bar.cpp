@@ -31,14 +31,13 @@ SettingsBloc* settingsOf(const QObject* object)
 }
 
 // The flag drawn as the button's icon.
-QIcon flagIcon(const QString& flag, int size)
+QIcon flagButtonIcon(const QString& flag, int size)
 {
     QPixmap pixmap(size * 2, size * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    p.setFont(flagFont(size));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, flag);
+    paintFlag(p, QRectF(0, 0, size, size), flag, size);
     return QIcon(pixmap);
 }
 
@@ -177,7 +176,7 @@ void MobileLanguageButton::refresh()
         m_rows[i]->setTrailing(code == current ? MenuRow::Trailing::check : MenuRow::Trailing::none);
         m_rows[i]->setProperty("selected", code == current);
         if (code == current)
-            m_button->setIcon(flagIcon(QString::fromUtf8(kLanguages[i].flag), 18));
+            m_button->setIcon(flagButtonIcon(QString::fromUtf8(kLanguages[i].flag), 18));
     }
     m_button->setToolTip(t.language());
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QString>
+
+class QLabel;
+class QPainter;
+class QRectF;
 
 namespace selvo::ui {
 
@@ -13,5 +18,21 @@ inline constexpr char kFrenchFlag[] = "🇫🇷";
 // A font for flag emoji at `pixelSize`: the colour emoji font, or the kit's
 // text font where the system has none.
 [[nodiscard]] QFont flagFont(double pixelSize);
+
+// Draws `flag` centred in `box`, `pixelSize` wide: as text in the colour emoji
+// face where it is installed, else as a painted picture (Windows' own emoji
+// face has no flags: it shows two letters, and a system without one a box).
+void paintFlag(QPainter& p, const QRectF& box, const QString& flag, double pixelSize);
+
+// The painted picture of one of the flags above; false (nothing drawn) for
+// any other text.
+bool paintFlagPicture(QPainter& p, const QRectF& box, const QString& flag, double pixelSize);
+
+// The flag as a button's icon where it is not drawn as text (a null icon
+// where the emoji face draws it).
+[[nodiscard]] QIcon flagIcon(const QString& flag, double pixelSize);
+
+// Shows `flag` in `label`: its text in the flag font, or the painted picture.
+void showFlag(QLabel* label, const QString& flag, double pixelSize);
 
 }  // namespace selvo::ui

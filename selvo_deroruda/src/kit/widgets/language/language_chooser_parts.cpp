@@ -72,9 +72,8 @@ void LanguageOptionCard::paintEvent(QPaintEvent* event)
     const Qt::LayoutDirection dir = layoutDirection();
     p.setLayoutDirection(dir);  // leading alignment follows the widget
     const QRectF flagBox = mirrored(QRectF(kChooserPadding, 0, kLeadingWidth, height()), outer, dir);
-    p.setFont(flagFont(kChooserFlagSize));
     p.setPen(theme.colors.onSurface);
-    p.drawText(flagBox, Qt::AlignCenter, m_flag);
+    paintFlag(p, flagBox, m_flag, kChooserFlagSize);
 
     const double trailing = 24;
     const QRectF arrowBox = mirrored(QRectF(width() - kChooserPadding - trailing, 0, trailing, height()), outer, dir);

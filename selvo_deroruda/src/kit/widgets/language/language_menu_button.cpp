@@ -67,9 +67,8 @@ protected:
         p.setLayoutDirection(dir);  // leading alignment follows the widget
         const QRectF outer(rect());
         const QRectF flagBox = mirrored(QRectF(16, 0, kFlagSize * 1.4, height()), outer, dir);
-        p.setFont(flagFont(kFlagSize));
         p.setPen(theme.colors.onSurface);
-        p.drawText(flagBox, Qt::AlignCenter, m_entry.flag);
+        paintFlag(p, flagBox, m_entry.flag, kFlagSize);
 
         const double labelX = flagBox.width() + 32;
         const QRectF labelBox = mirrored(QRectF(labelX, 0, width() - labelX - 16, height()), outer, dir);
@@ -183,7 +182,10 @@ void LangugeMenuButton::connectController()
 
 void LangugeMenuButton::rebuild()
 {
-    setText(currentEntry().flag);
+    const QString flag = currentEntry().flag;
+    setText(flag);
+    setIcon(flagIcon(flag, kFlagSize));  // shown instead of the text where it is not null
+    setIconSize(QSize(qRound(kFlagSize), qRound(kFlagSize * 3 / 4)));
     setToolTip(textsOf(this).appBarActions().language().language());
     if (isMenuOpen())
         openMenu();  // rows again, with the new labels and selection

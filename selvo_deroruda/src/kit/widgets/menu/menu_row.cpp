@@ -79,9 +79,8 @@ void MenuRow::paintEvent(QPaintEvent*)
     const Qt::LayoutDirection direction = layoutDirection();
     const QRectF circle = mirrored(QRectF(outer.left() + 8, outer.center().y() - 16, 32, 32), area, direction);
     if (!m_flag.isEmpty()) {
-        p.setFont(flagFont(m_flagSize));
         p.setPen(c.onSurface);
-        p.drawText(circle, Qt::AlignCenter, m_flag);
+        paintFlag(p, circle, m_flag, m_flagSize);
     } else if (!m_icon.isNull()) {
         if (m_tinted) {
             p.setPen(Qt::NoPen);

@@ -265,7 +265,7 @@ QWidget* LocaleSettingsPage::rowWidget(const LocaleRow& row, bool isDefault, QWi
     } else {
         badge->setText(row.badge);
         if (row.flagBadge) {
-            badge->setFont(flagFont(20));
+            showFlag(badge, row.badge, 20);
         } else {
             QFont bold = theme.text.labelLarge.font();
             bold.setWeight(QFont::Bold);

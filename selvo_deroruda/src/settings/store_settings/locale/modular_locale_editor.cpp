@@ -183,7 +183,7 @@ QWidget* ModularLocaleEditor::tile(const LocaleEntry& entry, bool removable)
     auto* badge = new QLabel(entry.badge, box);
     badge->setTextFormat(Qt::PlainText);
     if (entry.flagBadge) {
-        badge->setFont(flagFont(22));
+        showFlag(badge, entry.badge, 22);
     } else {
         QFont bold = theme.text.labelLarge.font();
         bold.setWeight(QFont::Bold);
