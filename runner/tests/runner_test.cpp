@@ -17,6 +17,10 @@
 
 #include <future>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace selvo::runner {
 namespace {
 
@@ -169,6 +173,28 @@ TEST(DesktopEntryTest, RegistersTheSchemeInTheUsersClasses)
     EXPECT_EQ(written.value("shell/open/command/Default").toString(),
               QStringLiteral(R"("C:\Users\nour\AppData\Local\Programs\selvo\selvo.exe" "%1")"));
     QSettings(root, QSettings::NativeFormat).remove(QString());
+}
+
+// Started from the Start menu, a console program opens a console window beside
+// it (closing it ends the program), and one without an icon shows Windows'
+// blank one in the title bar, the taskbar and Explorer.
+TEST(HostProgramTest, IsAWindowsProgramWithItsIcon)
+{
+    QFile file(QStringLiteral(SELVO_HOST_PROGRAM));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.readAll();
+    ASSERT_GT(image.size(), 0x40);
+    const auto word = [&](qsizetype at) { return quint16(uchar(image[at])) | quint16(uchar(image[at + 1])) << 8; };
+    const qsizetype pe = qsizetype(word(0x3c)) | qsizetype(word(0x3e)) << 16;
+    ASSERT_EQ(image.mid(pe, 4), QByteArray("PE\0\0", 4));
+    constexpr quint16 windowsGui = 2;  // the optional header's Subsystem, 68 bytes in
+    EXPECT_EQ(word(pe + 24 + 68), windowsGui);
+
+    HMODULE program = LoadLibraryExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(file.fileName()).utf16()),
+                                     nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr);
+    EXPECT_NE(FindResourceW(program, L"IDI_ICON1", MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
+    FreeLibrary(program);
 }
 #else
 TEST(DesktopEntryTest, QuotesTheProgramAndRegistersTheScheme)
