@@ -18,6 +18,18 @@ bool hasEmojiFace()
     return emoji;
 }
 
+// Whether flags are drawn as emoji text. Not on Windows: its own emoji face
+// has no flags, and a colour face installed beside it may draw nothing
+// through Qt's font engines there.
+bool emojiDrawsFlags()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return hasEmojiFace();
+#endif
+}
+
 // `rows` horizontal stripes of `colors`, repeated, over `flag`.
 void paintStripes(QPainter& p, const QRectF& flag, int rows, std::initializer_list<QColor> colors)
 {
@@ -88,7 +100,7 @@ bool paintFlagPicture(QPainter& p, const QRectF& box, const QString& flag, doubl
 
 void paintFlag(QPainter& p, const QRectF& box, const QString& flag, double pixelSize)
 {
-    if (!hasEmojiFace() && paintFlagPicture(p, box, flag, pixelSize))
+    if (!emojiDrawsFlags() && paintFlagPicture(p, box, flag, pixelSize))
         return;
     p.save();
     p.setFont(flagFont(pixelSize));
@@ -98,7 +110,7 @@ void paintFlag(QPainter& p, const QRectF& box, const QString& flag, double pixel
 
 QIcon flagIcon(const QString& flag, double pixelSize)
 {
-    if (hasEmojiFace())
+    if (emojiDrawsFlags())
         return {};
     constexpr double ratio = 2;
     const QSizeF size(pixelSize, pixelSize * 3 / 4);

@@ -20,8 +20,9 @@ inline constexpr char kFrenchFlag[] = "🇫🇷";
 [[nodiscard]] QFont flagFont(double pixelSize);
 
 // Draws `flag` centred in `box`, `pixelSize` wide: as text in the colour emoji
-// face where it is installed, else as a painted picture (Windows' own emoji
-// face has no flags: it shows two letters, and a system without one a box).
+// face where it is installed, else, and always on Windows, as a painted picture
+// (Windows' own emoji face has no flags: it shows two letters, and a system
+// without one a box).
 void paintFlag(QPainter& p, const QRectF& box, const QString& flag, double pixelSize);
 
 // The painted picture of one of the flags above; false (nothing drawn) for
