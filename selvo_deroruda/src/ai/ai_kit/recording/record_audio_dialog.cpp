@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QDir>
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QEvent>
@@ -414,7 +415,7 @@ void RecordAudioDialog::saveBytesToDevice(const QByteArray& bytes)
         const QString where =
             FileSaver::of(this)->saveToDownloads(bytes, QStringLiteral("recording_") + recordingStamp() + QStringLiteral(".wav"));
         const auto& saved = RootScope::translationsOf(this).app().stores().views().aiTools().recordAudioPreview();
-        showSnackBar(this, where.isEmpty() ? saved.recordingSaved() : saved.savedTo(where));
+        showSnackBar(this, where.isEmpty() ? saved.recordingSaved() : saved.savedTo(QDir::toNativeSeparators(where)));
     } catch (const std::exception& e) {
         showErrorSnackBar(this, dialogTexts(this).failedToSave(QString::fromUtf8(e.what())));
     }

@@ -292,7 +292,8 @@ void RecordPreviewDialog::saveCopy()
     const auto& t = texts(this);
     try {
         const QString where = FileSaver::of(this)->saveToDownloads(m_file.bytes, base + QStringLiteral(".wav"));
-        showSnackBar(this, where.isEmpty() ? t.recordingSaved() : t.savedTo(where));
+        // The path as the merchant's system writes it (backslashes on Windows).
+        showSnackBar(this, where.isEmpty() ? t.recordingSaved() : t.savedTo(QDir::toNativeSeparators(where)));
     } catch (const std::exception& e) {
         showErrorSnackBar(this, t.couldnTSave(QString::fromUtf8(e.what())));
     }

@@ -109,7 +109,8 @@ TEST_F(RecordDialogTest, RecordsCopiesAndUploads)
     EXPECT_FALSE(QFile::exists(tempFile));
     EXPECT_EQ(dialog->phase(), RecordAudioDialog::Phase::stopped);
     EXPECT_TRUE(label("recordPreviewLabel").endsWith(QLatin1String("01:15")));
-    EXPECT_TRUE(snackText().contains(QLatin1String("Saved to ")));
+    EXPECT_TRUE(snackText().contains(
+        QStringLiteral("Saved to ") + QDir::toNativeSeparators(QDir(downloads.path()).filePath(downloaded()[0]))));
 
     server.clearLog();
     click(button("recordSave"));

@@ -157,7 +157,8 @@ TEST_F(RecordPreviewTest, RefusedSourceStillAttachesAndSaves)
     // A name without a dot is the whole base name.
     click(find<QToolButton>(QStringLiteral("previewSaveCopy")));
     EXPECT_EQ(QDir(downloads.path()).entryList(QDir::Files), QStringList{"take.wav"});
-    EXPECT_TRUE(snackText().startsWith(QLatin1String("Saved to ")));
+    // The path as the system writes it: backslashes on Windows.
+    EXPECT_EQ(snackText(), QStringLiteral("Saved to ") + QDir::toNativeSeparators(QDir(downloads.path()).filePath("take.wav")));
     click(button("previewAttach"));
     ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
     EXPECT_EQ(answer, true);
