@@ -3,6 +3,10 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QScreen>
+#include <QWindow>
+
+#include <utility>
 
 namespace selvo::runner {
 
@@ -21,6 +25,36 @@ void EngineWindow::open(const QString& title, QPoint origin, QSize size)
     resize(size);
     move(origin);
     takeWebViewSurface();
+}
+
+void EngineWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!std::exchange(m_fitted, true))
+        fitIntoScreen();
+}
+
+void EngineWindow::fitIntoScreen()
+{
+    // The native window exists here and is not on the screen yet: its frame is
+    // known. Windows does not keep a new window inside the work area, and a
+    // 1280 x 720 window with its title bar is taller than a laptop's screen at
+    // 150 % (the bottom, behind the taskbar, could not be reached).
+    QWindow* native = windowHandle();
+    const QScreen* screen = native ? native->screen() : nullptr;
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = native->frameMargins();
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize client = size().boundedTo(room);
+    const QSize outer = client.grownBy(frame);
+    const QPoint origin(std::clamp(pos().x(), available.left(), available.left() + available.width() - outer.width()),
+                        std::clamp(pos().y(), available.top(), available.top() + available.height() - outer.height()));
+    if (client != size())
+        resize(client);
+    if (origin != pos())
+        move(origin);
 }
 
 void EngineWindow::takeWebViewSurface()

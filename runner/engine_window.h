@@ -14,8 +14,14 @@ public:
     // client area `size`, in logical pixels.
     void open(const QString& title, QPoint origin, QSize size);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void takeWebViewSurface();
+    void fitIntoScreen();
+
+    bool m_fitted = false;
 };
 
 }  // namespace selvo::runner

@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -159,6 +161,29 @@ TEST(EngineWindowTest, OpensWithItsFrameAtTheOrigin)
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
     EXPECT_EQ(window.geometry().topLeft(), QPoint(10 + frame.left(), 10 + frame.top()));
     EXPECT_EQ(window.size(), QSize(640, 360));
+}
+
+// Windows keeps no new window inside the work area: one larger than it (a
+// laptop's screen at 150 %) is made to fit, its frame included.
+TEST(EngineWindowTest, OpensInsideTheScreensWorkArea)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint origin;
+        QSize size;
+    } cases[] = {
+        {{10, 10}, available.size() + QSize(480, 360)},
+        {available.bottomRight() - QPoint(100, 100), {320, 200}},
+    };
+    for (const auto& c : cases) {
+        EngineWindow window;
+        window.open(QStringLiteral("selvo"), c.origin, c.size);
+        window.show();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+        EXPECT_TRUE(available.contains(window.frameGeometry())) << window.frameGeometry().width() << "x"
+                                                               << window.frameGeometry().height();
+        EXPECT_LE(window.frameGeometry().left(), std::max(available.left(), c.origin.x()));
+    }
 }
 
 #ifdef _WIN32
