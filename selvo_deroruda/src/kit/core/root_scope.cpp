@@ -23,9 +23,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -115,12 +113,9 @@ bool Navigator::maybePop()
 
 RootScope::RootScope(QObject* parent, i18n::TranslationProvider* translations)
     : QObject(parent),
-      m_translations(translations ? translations : new i18n::TranslationProvider(this))
+      m_translations(translations ? translations : new i18n::TranslationProvider(this)),
+      m_theme(appTheme(Brightness::light))
 {
-    // The first scope's theme is worked out on a worker meanwhile: it is first
-    // read as the root view installs, after the start's first waits.
-    static std::once_flag worker;
-    std::call_once(worker, [] { QThreadPool::globalInstance()->start([] { (void)appTheme(Brightness::light); }); });
     connect(m_translations, &i18n::TranslationProvider::changed, this, &RootScope::onLanguageChanged);
 }
 
@@ -225,21 +220,16 @@ void RootScope::onLanguageChanged()
     emit languageChanged(language());
 }
 
-const Theme& RootScope::theme() const
-{
-    return appTheme(m_brightness);
-}
-
 void RootScope::setBrightness(Brightness brightness)
 {
     if (brightness == m_brightness)
         return;
-    const Theme& before = theme();
     m_brightness = brightness;
+    const Theme before = std::exchange(m_theme, appTheme(brightness));
     if (m_rootView) {
         const ThemeColours colours(m_rootView);
         applyTo(m_rootView);
-        colours.recolour(before, theme());
+        colours.recolour(before, m_theme);
     }
     emit themeChanged();
 }
@@ -267,18 +257,18 @@ void RootScope::applyTo(QWidget* window) const
     if (window == m_rootView && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         useQtTranslations(language());
         applyTransportTexts(m_translations->current());
-        QApplication::setPalette(theme().palette());
-        QApplication::setFont(theme().text.bodyMedium.font());
+        QApplication::setPalette(m_theme.palette());
+        QApplication::setFont(m_theme.text.bodyMedium.font());
         QApplication::setLayoutDirection(direction);
     }
     // The sheet first: a new sheet gives the window back the palette it had
     // when the old one was applied (the light one after a switch to dark).
     // The same sheet again would polish every widget under the window anew.
-    if (const QString sheet = theme().styleSheet(); window->styleSheet() != sheet)
+    if (const QString sheet = m_theme.styleSheet(); window->styleSheet() != sheet)
         window->setStyleSheet(sheet);
     window->setLayoutDirection(direction);
-    window->setPalette(theme().palette());
-    window->setFont(theme().text.bodyMedium.font());
+    window->setPalette(m_theme.palette());
+    window->setFont(m_theme.text.bodyMedium.font());
     window->setAutoFillBackground(true);
 }
 

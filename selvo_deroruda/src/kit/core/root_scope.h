@@ -73,7 +73,7 @@ public:
     // --- theme ---
     [[nodiscard]] Brightness brightness() const { return m_brightness; }
     void setBrightness(Brightness brightness);
-    [[nodiscard]] const Theme& theme() const;
+    [[nodiscard]] const Theme& theme() const { return m_theme; }
 
     // --- time ---
     [[nodiscard]] Clock* clock() const { return m_clock; }
@@ -111,7 +111,8 @@ private:
     void onLanguageChanged();
 
     QPointer<i18n::TranslationProvider> m_translations;
-    Brightness m_brightness = Brightness::light;  // the theme is the app's of this brightness
+    Brightness m_brightness = Brightness::light;
+    Theme m_theme;
     Clock* m_clock = Clock::system();
     QPointer<QWidget> m_rootView;
     Navigator* m_navigator = nullptr;
