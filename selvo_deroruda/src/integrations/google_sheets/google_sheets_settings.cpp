@@ -48,17 +48,26 @@ QVBoxLayout* titledCard(QWidget* parent, QVBoxLayout* into, const QString& headi
     return column;
 }
 
-// What the page edits laid over the member the store holds when the write's
-// turn comes: the grant and metadata stay the server's.
-IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration edited)
+// What the page changed since `opened` laid over the member the store holds
+// when the write's turn comes: a field left as opened stays as written elsewhere
+// meanwhile (a teammate, another screen); the grant and metadata stay the server's.
+IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration opened, GoogleSheetsIntegration edited)
 {
-    return [edited = std::move(edited)](StoreIntegrations& record) {
-        GoogleSheetsIntegration sheet = record.googleSheet.value_or(edited);
-        sheet.id = edited.id;
-        sheet.name = edited.name;
-        sheet.active = edited.active;
-        sheet.columns = edited.columns;
-        record.googleSheet = std::move(sheet);
+    return [opened = std::move(opened), edited = std::move(edited)](StoreIntegrations& record) {
+        if (!record.googleSheet) {
+            record.googleSheet = edited;
+            return;
+        }
+        GoogleSheetsIntegration& sheet = *record.googleSheet;
+        // The tab is named inside its file: the two go together.
+        if (edited.id != opened.id || edited.name != opened.name) {
+            sheet.id = edited.id;
+            sheet.name = edited.name;
+        }
+        if (edited.active != opened.active)
+            sheet.active = edited.active;
+        if (edited.columns != opened.columns)
+            sheet.columns = edited.columns;
     };
 }
 
@@ -67,7 +76,7 @@ IntegrationsEdit sheetSettingsEdit(GoogleSheetsIntegration edited)
 GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, ProductIntegrationsCallsRef calls,
                                                                  QWidget* parent)
     : QWidget(parent), m_store(std::move(store)), m_calls(std::move(calls)),
-      m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{}))
+      m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{})), m_opened(m_copy)
 {
     setObjectName(QStringLiteral("googleSheetsIntegrationSettings"));
     auto* outer = new QVBoxLayout(this);
@@ -225,7 +234,7 @@ QCoro::Task<> GoogleSheetsIntegrationSettings::run()
     std::optional<Store> stored;
     try {
         // Awaited: a refused update shows the save path's error and writes no headers.
-        auto saving = saveIntegration(this, opener, sheetSettingsEdit(record), {.publishAndClose = false});
+        auto saving = saveIntegration(this, opener, sheetSettingsEdit(m_opened, record), {.publishAndClose = false});
         stored = co_await std::move(saving);
     } catch (...) {
     }
@@ -233,11 +242,14 @@ QCoro::Task<> GoogleSheetsIntegrationSettings::run()
         co_return;
     m_saving = false;
     if (stored) {
+        m_opened = record;  // the next save sends what changes after this one
         if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(this))
             holder->add(reraviri_stores_event::Set{*stored});
-        if (record.active && record.id && record.name) {
-            auto sync = syncGoogleSheetsHeaders(this, record.columns.vector(), QString::fromStdString(*record.id),
-                                                QString::fromStdString(*record.name), QString::fromStdString(opener.id), m_calls);
+        // The headers of the record saved, which may hold a teammate's sheet or switch.
+        const GoogleSheetsIntegration saved = stored->integrations.googleSheet.value_or(record);
+        if (saved.active && saved.id && saved.name) {
+            auto sync = syncGoogleSheetsHeaders(this, saved.columns.vector(), QString::fromStdString(*saved.id),
+                                                QString::fromStdString(*saved.name), QString::fromStdString(opener.id), m_calls);
             co_await std::move(sync);
         }
     }

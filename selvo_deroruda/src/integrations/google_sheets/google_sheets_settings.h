@@ -47,6 +47,7 @@ private:
     Store m_store;
     ProductIntegrationsCallsRef m_calls;
     GoogleSheetsIntegration m_copy;
+    GoogleSheetsIntegration m_opened;  // the record the copy was taken from, then the last one saved
     QWidget* m_body = nullptr;  // the bar and the cards
     QPushButton* m_save = nullptr;
     GoogleSheetFileAndTabSelector* m_selector = nullptr;

@@ -282,6 +282,42 @@ TEST_F(SheetsApp, ASaveKeepsTheGrantRenewedWhileThePageWasOpen)
     selvo::testing::runTask(std::move(before));
 }
 
+// A teammate's change while the page is open: a save sends what the page
+// changed and leaves the rest as the store holds it then.
+TEST_F(SheetsApp, ASaveKeepsWhatATeammateChangedWhileThePageWasOpen)
+{
+    link({{"id", "sheet4501"}, {"name", "Commandes"}, {"active", true}, {"oauth2", kGrant}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+
+    // The teammate turns the export off and picks another tab.
+    link({{"id", "sheet4502"}, {"name", "Ventes"}, {"active", false}, {"oauth2", kGrant}});
+    ASSERT_EQ(shown(QStringLiteral("googleSheetsIntegrationSettings")), settings);
+    settings->findChild<SheetColumnsView*>()->moveColumn(21, 0);
+    server->clearLog();
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    const ordered_json sent = lastPut("googleSheet");
+    EXPECT_EQ(sent["active"], false);
+    EXPECT_EQ(sent["id"], "sheet4502");
+    EXPECT_EQ(sent["name"], "Ventes");
+    EXPECT_EQ(sent["columns"][0]["field"], "link");
+    ASSERT_TRUE(waitForQuietStores());
+    EXPECT_TRUE(server->requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").empty())
+        << "the export is off as saved";
+
+    // The merchant's own switch goes over the store's as it stands.
+    ordered_json turnedOn = server->item("stores", "s1")["integrations"]["googleSheet"];
+    turnedOn["active"] = true;
+    link(turnedOn);
+    server->clearLog();
+    settings->findChild<QAbstractButton*>(QStringLiteral("googleSheetsActive"))->click();
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    EXPECT_EQ(lastPut("googleSheet")["active"], false);
+    EXPECT_EQ(lastPut("googleSheet")["columns"][0]["field"], "link") << "saved before, not sent again as changed";
+}
+
 // A language chosen while the page is open: the bar and the cards read it,
 // the unsaved columns stay and Save still sends them.
 TEST_F(SheetsApp, ALanguageChangeRetitlesThePageAndKeepsTheUnsavedColumns)
