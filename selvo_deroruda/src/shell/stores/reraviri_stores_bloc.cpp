@@ -98,6 +98,13 @@ Json normalizedStoreJson(const Json& data)
     return data;
 }
 
+// The record's "updatedAt" when it carries one that reads.
+std::optional<DateTime> updatedAtOf(const Json& data)
+{
+    const Json stamp = data["updatedAt"];
+    return stamp.isString() ? DateTime::tryParse(stamp->get<std::string>()) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> storeIdOfLocation(const QString& location)
@@ -565,7 +572,7 @@ void ReraviriStoresBloc::onHandleRealtimeEvent(const QString& storeId, const Rea
     case RealtimeCrudEvents::updated:
         if (!event.data.isObject())
             throw JsonReadError("a store update must be a JSON object");
-        handleUpdate(storeId, modelFromJson<StoreUpdate>(event.data));
+        handleUpdate(storeId, modelFromJson<StoreUpdate>(event.data), updatedAtOf(event.data));
         break;
     case RealtimeCrudEvents::deleted:
         handleDelete(storeId);
@@ -626,12 +633,17 @@ void ReraviriStoresBloc::handleFind(const Store& store)
         add(ev::Set{store});
 }
 
-void ReraviriStoresBloc::handleUpdate(const QString& storeId, const StoreUpdate& update)
+void ReraviriStoresBloc::handleUpdate(const QString& storeId, const StoreUpdate& update, std::optional<DateTime> stamp)
 {
     const Store* entry = m_state.storeById(storeId.toStdString());
     if (!entry)
         return;
-    add(ev::Set{overlayStoreUpdate(*entry, update)});
+    if (stamp && *stamp < entry->updatedAt)
+        return;  // a later write's answer is held: set over it, this would undo it
+    Store next = overlayStoreUpdate(*entry, update);
+    if (stamp)
+        next.updatedAt = *stamp;
+    add(ev::Set{std::move(next)});
 }
 
 void ReraviriStoresBloc::handleDelete(const QString& storeId)

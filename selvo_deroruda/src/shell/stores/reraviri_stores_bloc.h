@@ -82,7 +82,10 @@ private:
     // The stream followers: each adds at most one set event.
     void handleCreate(const Store& store);
     void handleFind(const Store& store);
-    void handleUpdate(const QString& storeId, const StoreUpdate& update);
+    // `stamp`: the record's updatedAt when the change carries it; a change
+    // older than the copy held is dropped (the hub's event of an earlier write
+    // arriving after a later write's answer).
+    void handleUpdate(const QString& storeId, const StoreUpdate& update, std::optional<DateTime> stamp = std::nullopt);
     void handleDelete(const QString& storeId);
 
     void subscribeToStreams();

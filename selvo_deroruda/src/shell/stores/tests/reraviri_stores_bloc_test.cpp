@@ -574,6 +574,57 @@ TEST_F(StoresBlocTest, RealtimeEventsOfTheStoreChannel)
     EXPECT_EQ(currentId(), "s1");
 }
 
+// The hub's event of an earlier write reaching the holder after a later
+// write's answer (the events stream lags behind the answers) is older than the
+// copy held: taken, it put the earlier values back, and the next write built
+// from the holder's copy sent them to the server.
+TEST_F(StoresBlocTest, AnEarlierWritesEventArrivingLateLeavesTheLaterWrite)
+{
+    loadDemo();
+    runAndSettle(ev::Find{QStringLiteral("s1")});
+    StoreWriteQueue& queue = StoreWriteQueue::ofHolder(bloc.get());
+    const auto configsNamed = [](const Store& store, const char* name) {
+        StoreConfigs configs = store.configs.value_or(StoreConfigs{});
+        configs.customStatusMappings = List<CustomStatusMapping>(std::vector{CustomStatusMapping{.name = name}});
+        StoreUpdate update;
+        update.configs = std::move(configs);
+        return update;
+    };
+    runTask(queue.send("s1", configsNamed(*bloc->state().store, "first")));
+    settle();
+    ordered_json firstWrite = server().item("stores", "s1");
+    runTask(queue.send("s1", configsNamed(*bloc->state().store, "second")));
+    settle();
+    const Store held = *bloc->state().store;
+    ASSERT_EQ(held.configs->customStatusMappings.front().name, "second");
+
+    firstWrite["updatedAt"] = held.updatedAt.toUtc().addMicroseconds(-1000000).toIso8601();
+    runAndSettle(ev::HandleRealtimeEvent{QStringLiteral("s1"), RealtimeCrudEvent{RealtimeCrudEvents::updated, Json(firstWrite)}});
+    EXPECT_EQ(bloc->state().store->configs->customStatusMappings.front().name, "second");
+
+    // A write built from the holder's copy keeps the later write.
+    auto writing = queue.write(held, [](const Store& latest) {
+        StoreConfigs configs = latest.configs.value_or(StoreConfigs{});
+        configs.customStatusEnabled = true;
+        StoreUpdate update;
+        update.configs = std::move(configs);
+        return std::optional(update);
+    });
+    runTask(std::move(writing));
+    EXPECT_EQ(server().item("stores", "s1")["configs"]["customStatusMappings"][0]["name"], "second");
+
+    // A newer change of the hub is taken, also one without a stamp.
+    settle();
+    ordered_json teammate = server().item("stores", "s1");
+    teammate["name"] = "Teammate";
+    teammate["updatedAt"] = bloc->state().store->updatedAt.toUtc().addMicroseconds(1000000).toIso8601();
+    runAndSettle(ev::HandleRealtimeEvent{QStringLiteral("s1"), RealtimeCrudEvent{RealtimeCrudEvents::updated, Json(teammate)}});
+    EXPECT_EQ(bloc->state().store->name, "Teammate");
+    runAndSettle(ev::HandleRealtimeEvent{QStringLiteral("s1"),
+                                         RealtimeCrudEvent{RealtimeCrudEvents::updated, Json::object({{"name", Json("Live")}})}});
+    EXPECT_EQ(bloc->state().store->name, "Live");
+}
+
 // A holder made with other calls finds, lists the methods and writes on its
 // queue through them: the stand-in hears none of it.
 TEST_F(StoresBlocTest, FindsAndQueuedWritesGoThroughTheHoldersCalls)
