@@ -20,6 +20,13 @@ bool sameOrders(const OrderRefs& a, const OrderRefs& b)
     return true;
 }
 
+// The copy held stays when it was written after the one coming (a save's answer
+// landing after a later save's, or after the hub's event of that later save).
+const OrderRef& newerOf(const OrderRef& held, const OrderRef& coming)
+{
+    return held->updatedAt > coming->updatedAt ? held : coming;
+}
+
 template <class Change>
 std::optional<OrderRefs> mapSameId(const std::optional<OrderRefs>& current, const std::string& id, Change change)
 {
@@ -203,7 +210,7 @@ std::optional<OrderRefs> upsertOrder(const std::optional<OrderRefs>& current, co
 {
     if (!current)
         return current;
-    if (auto replaced = mapSameId(current, order->id, [&](OrderRef& ref) { ref = order; }))
+    if (auto replaced = mapSameId(current, order->id, [&](OrderRef& ref) { ref = newerOf(ref, order); }))
         return replaced;
     OrderRefs out;
     out.reserve(current->size() + 1);
@@ -214,7 +221,7 @@ std::optional<OrderRefs> upsertOrder(const std::optional<OrderRefs>& current, co
 
 std::optional<OrderRefs> replaceOrder(const std::optional<OrderRefs>& current, const OrderRef& order)
 {
-    if (auto replaced = mapSameId(current, order->id, [&](OrderRef& ref) { ref = order; }))
+    if (auto replaced = mapSameId(current, order->id, [&](OrderRef& ref) { ref = newerOf(ref, order); }))
         return replaced;
     return current;
 }

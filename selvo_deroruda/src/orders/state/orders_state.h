@@ -132,7 +132,8 @@ struct PageInfo final {
 [[nodiscard]] std::optional<DateTime> parseDateTimeValue(const Json& value);
 
 // Add and edit: every order with that id replaced in place, or the order put
-// first when none has it; nothing when the list is absent.
+// first when none has it; nothing when the list is absent. A listed copy
+// updated after the one given stays, here and in replaceOrder.
 [[nodiscard]] std::optional<OrderRefs> upsertOrder(const std::optional<OrderRefs>& current, const OrderRef& order);
 // Every order with that id replaced; an order not listed is not added.
 [[nodiscard]] std::optional<OrderRefs> replaceOrder(const std::optional<OrderRefs>& current, const OrderRef& order);

@@ -154,6 +154,34 @@ TEST(OrdersState, MergePagingStatusListAndUpserts)
     EXPECT_EQ(filteredIds(*removeOrder(OrderRefs{x, y}, "X")), std::vector<std::string>{"Y"});
 }
 
+// A copy coming (a save's answer, the hub's event) replaces the listed one
+// unless the listed one was updated after it: an answer landing after a later
+// save's answer or event would put the older order back.
+TEST(OrdersState, AnOlderCopyLeavesTheNewerListed)
+{
+    const auto stamped = [](const char* name, const char* updatedAt) {
+        const std::string text = std::string(R"({"id":"Y","createdAt":"2024-07-01T10:00:00.000Z","updatedAt":")") + updatedAt
+                               + R"(","items":[],"subtotal":0,"total":0,"calculatedTotal":0,"storeId":"s1","status":"pending",)"
+                               + R"("customerName":")" + name + R"("})";
+        return std::make_shared<const Order>(parseModel<Order>(text));
+    };
+    const OrderRef listed = stamped("listed", "2024-07-01T10:00:05.000Z");
+    const struct Case {
+        const char* coming;
+        const char* shown;
+    } cases[] = {
+        {"2024-07-01T10:00:04.999Z", "listed"},
+        {"2024-07-01T10:00:05.000Z", "coming"},
+        {"2024-07-01T10:00:06.000Z", "coming"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coming);
+        const OrderRef coming = stamped("coming", c.coming);
+        EXPECT_EQ((*upsertOrder(OrderRefs{listed}, coming))[0]->customerName, c.shown);
+        EXPECT_EQ((*replaceOrder(OrderRefs{listed}, coming))[0]->customerName, c.shown);
+    }
+}
+
 TEST(DateSeparators, LabelsKeysAndWholeLocalDays)
 {
     const ZoneScope zone("Europe/Paris");  // 2024-03-31 has 23 hours, 2024-10-27 has 25

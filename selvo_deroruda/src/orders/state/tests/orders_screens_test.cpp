@@ -234,6 +234,45 @@ TEST_F(OrdersTest, AnUpdateEndingWhileAPageIsOnItsWayLeavesTheListLoading)
     }
 }
 
+// Two status changes of one order in quick succession: the first, stored
+// first, answers slowly and lands after the second's answer. The list keeps
+// the status the order has now.
+TEST_F(OrdersTest, AnOlderAnswerLandingLastLeavesTheNewerOrder)
+{
+    OrdersBloc bloc(sdkOrdersBlocCalls());
+    ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
+    const std::string id = (*bloc.state().orders)[0]->id;
+    selvo::testing::AnswerGate gate;
+    auto heldOnce = std::make_shared<std::atomic_bool>(false);
+    // The first update is stored at once, its answer held.
+    server().route("PUT", "/orders/" + id,
+                   [stand = &server(), id, held = gate.held(), heldOnce](const selvo::testing::LoggedRequest& request)
+                       -> std::optional<Answer> {
+                       if (heldOnce->exchange(true))
+                           return std::nullopt;
+                       ordered_json order = stand->item("orders", id);
+                       order["status"] = request.json()["status"];
+                       order["updatedAt"] = DateTime::nowUtc().addMicroseconds(-1000000).toIso8601();
+                       stand->put("orders", order);
+                       held.wait_for(std::chrono::seconds(30));
+                       return Answer::json(200, order);
+                   });
+    const auto statusUpdate = [&](OrderStatus status) {
+        OrderUpdate update;
+        update.storeId = "s4";
+        update.status = status;
+        return orders_event::Update{id, std::move(update)};
+    };
+    bloc.add(statusUpdate(OrderStatus::review));
+    ASSERT_TRUE(waitFor([&] { return server().requests("PUT", "/orders/" + id).size() == 1; }));
+    bloc.add(statusUpdate(OrderStatus::accepted));
+    ASSERT_TRUE(waitFor([&] { return findOrder(bloc.state().orders, id)->status == OrderStatus::accepted; }));
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return bloc.state().status == FetchStatus::loaded; }));
+    EXPECT_EQ(findOrder(bloc.state().orders, id)->status, OrderStatus::accepted);
+    EXPECT_EQ(server().item("orders", id)["status"], "accepted");
+}
+
 // The followed channel's payloads: created and updated orders take their place,
 // a deleted one goes, anything that does not read as an order event is dropped.
 TEST_F(OrdersTest, RealtimePayloadsBecomeListChanges)
