@@ -329,6 +329,7 @@ public:
         bool autoSync = true;
         if (member && member->metadata["autoSync"].isBool())
             autoSync = member->metadata["autoSync"]->get<bool>();
+        m_openedAutoSync = autoSync;
         m_active = carrierSwitch(QStringLiteral("ecotrackActive"), s.active(), {}, member ? member->active : true);
         m_autoSync = carrierSwitch(QStringLiteral("ecotrackAutoSync"), s.autoSyncOrders(), s.keepOrderDeliveryStatusInSync(),
                                    autoSync);
@@ -370,11 +371,17 @@ private:
         const std::string token = self->m_token->text().trimmed().toStdString();
         const bool active = self->m_active->isOn();
         const bool autoSync = self->m_autoSync->isOn();
-        // The metadata as it stands when the write is sent.
-        IntegrationsEdit edit = [baseUrl, token, active, autoSync](StoreIntegrations& record) {
-            JsonMap metadata = record.ecotrack ? record.ecotrack->metadata : JsonMap{};
-            metadata = metadata.with("autoSync", Json(autoSync));
-            record.ecotrack = EcotrackDeliveryIntegration{baseUrl, token, active, std::move(metadata)};
+        // What the panel changed laid over the member as it stands when the write is sent.
+        IntegrationsEdit edit = [opened = self->m_store.integrations.ecotrack.value_or(*store.integrations.ecotrack),
+                                 openedAutoSync = self->m_openedAutoSync,
+                                 baseUrl, token, active, autoSync](StoreIntegrations& record) {
+            EcotrackDeliveryIntegration member = record.ecotrack.value_or(opened);
+            takeChanged(member.baseUrl, opened.baseUrl, baseUrl);
+            takeChanged(member.token, opened.token, token);
+            takeChanged(member.active, opened.active, active);
+            if (autoSync != openedAutoSync || !record.ecotrack)
+                member.metadata = member.metadata.with("autoSync", Json(autoSync));
+            record.ecotrack = std::move(member);
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), self->m_saved,
                                           [error = self->m_error](const std::exception_ptr& failure) {
@@ -392,8 +399,9 @@ private:
     }
 
     QPointer<QWidget> m_caller;
-    Store m_store;
+    Store m_store;  // as the panel opened
     CarrierCallsRef m_calls;
+    bool m_openedAutoSync = true;
     YalidineSwitchRow* m_active;
     YalidineSwitchRow* m_autoSync;
     YalidineTextField* m_host;

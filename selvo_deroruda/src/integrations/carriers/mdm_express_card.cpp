@@ -92,9 +92,10 @@ private:
             co_return;
         const auto& t = RootScope::translationsOf(self);
         const MdmEntered entered = self->m_fields->entered();
-        IntegrationsEdit edit = [entered](StoreIntegrations& record) {
-            record.mdmExpress = entered.member(record.mdmExpress, carrierConnectionClock()());
-        };
+        // What the panel changed laid over the member as it stands when the write is sent.
+        const std::optional<MdmExpressDeliveryIntegration>& opened = self->m_store.integrations.mdmExpress;
+        IntegrationsEdit edit =
+            changedMember(&StoreIntegrations::mdmExpress, opened, entered.member(opened, carrierConnectionClock()()));
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
                                           t.mdmExpress().parameters().settingsSaved(),
                                           [error = t.g().error()](const std::exception_ptr& failure) {

@@ -194,14 +194,31 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
                  const bool isActive = active->isOn();
                  const bool isAuto = autoSend->isOn();
                  const bool isFree = freeShipping->isOn();
-                 // The metadata of the member as it stands when the write is sent.
+                 // What the dialog changed laid over the member as it stands when the write is sent;
+                 // a first connection sends it whole.
+                 const std::optional<YalidineDeliveryIntegration>& opened = store.integrations.yalidine;
                  IntegrationsEdit edit = [=](StoreIntegrations& record) {
-                     JsonMap metadata = record.yalidine ? record.yalidine->metadata : JsonMap{};
-                     metadata = metadata.with("state", Json(state));
-                     if (!webhookSecret.empty())
-                         metadata = metadata.with("webhook_secret", Json(webhookSecret));
-                     record.yalidine =
-                         YalidineDeliveryIntegration{id, key, network, isActive, isAuto, isFree, std::move(metadata)};
+                     if (!opened || !record.yalidine) {
+                         JsonMap metadata = record.yalidine ? record.yalidine->metadata : JsonMap{};
+                         metadata = metadata.with("state", Json(state));
+                         if (!webhookSecret.empty())
+                             metadata = metadata.with("webhook_secret", Json(webhookSecret));
+                         record.yalidine =
+                             YalidineDeliveryIntegration{id, key, network, isActive, isAuto, isFree, std::move(metadata)};
+                         return;
+                     }
+                     YalidineDeliveryIntegration member = *record.yalidine;
+                     takeChanged(member.id, opened->id, id);
+                     takeChanged(member.token, opened->token, key);
+                     takeChanged(member.agent, opened->agent, network);
+                     takeChanged(member.active, opened->active, isActive);
+                     takeChanged(member.autoSend, opened->autoSend, isAuto);
+                     takeChanged(member.forceFreeShipping, opened->forceFreeShipping, isFree);
+                     if (state != departureOf(opened).toStdString())
+                         member.metadata = member.metadata.with("state", Json(state));
+                     if (!webhookSecret.empty() && webhookSecret != webhookSecretOf(opened).toStdString())
+                         member.metadata = member.metadata.with("webhook_secret", Json(webhookSecret));
+                     record.yalidine = std::move(member);
                  };
                  // The alert card shows a refusal; once the dialog closed, the form dialog tells it over the window.
                  auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false});

@@ -268,15 +268,17 @@ private:
             secret.isEmpty() ? std::nullopt : std::optional(secret.toStdString());
         const bool active = self->m_active->isOn();
         const bool autoSend = self->m_autoSend->isOn();
-        IntegrationsEdit edit = [apiKey, tenantId, webhookSecret, active, autoSend](StoreIntegrations& record) {
+        // What the panel changed laid over the member as it stands when the write is sent.
+        IntegrationsEdit edit = [opened = self->m_store.integrations.zrexpress.value_or(*store.integrations.zrexpress),
+                                 apiKey, tenantId, webhookSecret, active, autoSend](StoreIntegrations& record) {
             if (!record.zrexpress)
                 return;
             ZrexpressDeliveryIntegration member = *record.zrexpress;
-            member.apiKey = apiKey;
-            member.tenantId = tenantId;
-            member.webhookSecret = webhookSecret;
-            member.active = active;
-            member.autoSend = autoSend;
+            takeChanged(member.apiKey, opened.apiKey, apiKey);
+            takeChanged(member.tenantId, opened.tenantId, tenantId);
+            takeChanged(member.webhookSecret, opened.webhookSecret, webhookSecret);
+            takeChanged(member.active, opened.active, active);
+            takeChanged(member.autoSend, opened.autoSend, autoSend);
             record.zrexpress = std::move(member);
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),

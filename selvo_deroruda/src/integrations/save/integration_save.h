@@ -58,6 +58,15 @@ template <typename T>
     };
 }
 
+// `field` takes `mine` only where the form changed it from `opened`: a value
+// written elsewhere while the form was open (a teammate, another screen) stays.
+template <typename T>
+void takeChanged(T& field, const T& opened, const T& mine)
+{
+    if (!(opened == mine))
+        field = mine;
+}
+
 // The holder's copy of the store (stores/store_write_queue.h).
 using selvo::ui::latestStore;
 

@@ -84,6 +84,53 @@ TEST_F(CarriersApp, YalidineChecksTheAppIdAndKeepsOtherMetadata)
     EXPECT_EQ(sent, ordered_json({{"state", "16"}, {"webhook_secret", "old-secret"}, {"extra", true}}));
 }
 
+// A teammate's change while a courier's settings are open: the save sends the
+// field changed here and leaves the teammate's switch as they set it.
+TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
+{
+    const struct Case {
+        const char* card;
+        const char* panel;  // a settings panel; none: the courier's form dialog
+        const char* member;
+        const char* field;
+        std::string typed;
+        const char* key;
+    } cases[] = {
+        {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", std::string(20, 'k'), "token"},
+        {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37", "tenantId"},
+        {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9", "mdmSellerId"},
+        {"yalidine", nullptr, "yalidine", "yalidineAppId", "4242", "id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const QString opened = c.panel ? QLatin1String(c.panel) + QStringLiteral("Panel") : QLatin1String(c.card) + QStringLiteral("Dialog");
+        pressOnCard(QLatin1String(c.card), QStringLiteral("Settings"));
+        ASSERT_TRUE(waitShown(opened));
+        ordered_json store = server->item("stores", "s1");
+        const bool active = !store["integrations"][c.member].value("active", true);
+        store["integrations"][c.member]["active"] = active;
+        server->put("stores", store);
+        const std::string member = c.member;
+        ASSERT_TRUE(waitUntil([&] {
+            if (!stores().state().store)
+                return false;
+            const Json held = stores().state().store->integrations.toJson()[member]["active"];
+            return held.isBool() && held->get<bool>() == active;
+        }, 8000));
+        server->clearLog();
+        type(QLatin1String(c.field), QString::fromStdString(c.typed));
+        if (c.panel)
+            click(shown(QLatin1String(c.panel) + QStringLiteral("Save")));
+        else
+            dialog(opened)->submit();
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+        const ordered_json sent = puts().front().json()["integrations"][c.member];
+        EXPECT_EQ(sent[c.key], c.typed);
+        EXPECT_EQ(sent["active"], active);
+        ASSERT_TRUE(waitUntil([&] { return !shown(opened); }));
+    }
+}
+
 TEST_F(CarriersApp, YalidineWebhookDialogCopiesTheStoresAddressAndADepartureIsChosenFromTheList)
 {
     ordered_json yalidine = member("yalidine");
