@@ -251,13 +251,11 @@ void showMaystroDialog(QWidget* context, const Store& opener)
              [store, token, baseUrl, secret, active, autoSend, saved]() -> QCoro::Task<std::any> {
                  MaystroDeliveryIntegration entered{token->text().trimmed().toStdString(), trimmedOrNone(baseUrl->text()),
                                                     trimmedOrNone(secret->text()), active->isOn(), autoSend->isOn(), {}};
-                 // The stored metadata as it stands when the write is sent.
-                 IntegrationsEdit edit = [entered](StoreIntegrations& record) {
-                     MaystroDeliveryIntegration made = entered;
-                     if (record.maystroDelivery)
-                         made.metadata = record.maystroDelivery->metadata;
-                     record.maystroDelivery = std::move(made);
-                 };
+                 // What the dialog changed laid over the member as it stands when the write is sent.
+                 const std::optional<MaystroDeliveryIntegration>& opened = store.integrations.maystroDelivery;
+                 if (opened)
+                     entered.metadata = opened->metadata;
+                 IntegrationsEdit edit = changedMember(&StoreIntegrations::maystroDelivery, opened, std::move(entered));
                  // Waits for the answer: "Save" shows once the server took the member, a refusal
                  // in the alert card; once the dialog closed, the window tells either (a refusal
                  // through the form dialog).

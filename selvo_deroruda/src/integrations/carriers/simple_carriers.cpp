@@ -47,6 +47,23 @@ struct KeyPairDialog {
     std::function<IntegrationsEdit(const QString& first, const QString& second, bool active)> edit;
 };
 
+// The key-pair dialog's edit: the two fields and the switch over the member the
+// dialog opened with, laid over the member as the store holds it when the write
+// leaves (its metadata and what a teammate changed meanwhile stay).
+template <typename Member>
+std::function<IntegrationsEdit(const QString&, const QString&, bool)> keyPairEdit(
+    std::optional<Member> StoreIntegrations::*slot, std::optional<Member> opened, std::string Member::*first,
+    std::string Member::*second)
+{
+    return [slot, opened = std::move(opened), first, second](const QString& one, const QString& two, bool active) {
+        Member mine = opened.value_or(Member{});
+        mine.*first = one.toStdString();
+        mine.*second = two.toStdString();
+        mine.active = active;
+        return changedMember(slot, opened, std::move(mine));
+    };
+}
+
 void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog blueprint)
 {
     blueprint.first.rules = {requiredRule(context)};
@@ -173,11 +190,8 @@ void showNoestDialog(QWidget* context, const Store& opener)
                        .switchSubtitle = fixedText("تفعيل خدمة التوصيل Noest"),
                        .connected = member.has_value(),
                        .active = member ? member->active : false,
-                       .edit = [](const QString& token, const QString& guid, bool active) {
-                           return replaceMember(&StoreIntegrations::noest,
-                                                std::optional<NoestDeliveryIntegration>(NoestDeliveryIntegration{
-                                                    guid.toStdString(), token.toStdString(), active, {}}));
-                       }});
+                       .edit = keyPairEdit(&StoreIntegrations::noest, member, &NoestDeliveryIntegration::token,
+                                           &NoestDeliveryIntegration::guid)});
 }
 
 CarrierCardLayout noestCardLayout(CarrierCallsRef calls)
@@ -226,11 +240,8 @@ void showProcolisDialog(QWidget* context, const Store& opener)
                        .switchSubtitle = fixedText("تفعيل خدمة لشحن السريع Procolis"),
                        .connected = member.has_value(),
                        .active = member ? member->active : false,
-                       .edit = [](const QString& key, const QString& token, bool active) {
-                           return replaceMember(&StoreIntegrations::procolis,
-                                                std::optional<ProcolisDeliveryIntegration>(ProcolisDeliveryIntegration{
-                                                    key.toStdString(), token.toStdString(), active, {}}));
-                       }});
+                       .edit = keyPairEdit(&StoreIntegrations::procolis, member, &ProcolisDeliveryIntegration::key,
+                                           &ProcolisDeliveryIntegration::token)});
 }
 
 CarrierCardLayout procolisCardLayout(CarrierCallsRef calls)
@@ -311,10 +322,14 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
                  const std::string apiKey = key->text().trimmed().toStdString();
                  const bool isActive = active->isOn();
                  const bool isSilent = silent->isOn();
-                 IntegrationsEdit edit = [apiKey, isActive, isSilent](StoreIntegrations& record) {
-                     const std::string id = record.zimou ? record.zimou->id : std::string("default");
-                     record.zimou = ZimouExpressDeliveryIntegration{id, apiKey, isActive, isSilent, false, {}};
-                 };
+                 // What the dialog changed laid over the member as it stands when the write is sent.
+                 const std::optional<ZimouExpressDeliveryIntegration>& opened = store.integrations.zimou;
+                 ZimouExpressDeliveryIntegration mine =
+                     opened.value_or(ZimouExpressDeliveryIntegration{.id = "default", .autoSend = false});
+                 mine.apiKey = apiKey;
+                 mine.active = isActive;
+                 mine.silentMode = isSilent;
+                 IntegrationsEdit edit = changedMember(&StoreIntegrations::zimou, opened, std::move(mine));
                  auto writing = writeFromDialog(shown, store, std::move(edit),
                                                 fixedText("تم حفظ إعدادات Zimou Express بنجاح"), fixedText("فشل حفظ الإعدادات: "),
                                                 QStringLiteral("Zimou Express save: "));
@@ -410,11 +425,14 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                  const std::string key = token->text().trimmed().toStdString();
                  const bool isActive = active->isOn();
                  const bool isAuto = autoSend->isOn();
-                 // The stored metadata as it stands when the write is sent.
-                 IntegrationsEdit edit = [baseUrl, key, isActive, isAuto](StoreIntegrations& record) {
-                     JsonMap metadata = record.ecomanager ? record.ecomanager->metadata : JsonMap{};
-                     record.ecomanager = EcomanagerDeliveryIntegration{baseUrl, key, isActive, isAuto, std::move(metadata)};
-                 };
+                 // What the dialog changed laid over the member as it stands when the write is sent.
+                 const std::optional<EcomanagerDeliveryIntegration>& opened = store.integrations.ecomanager;
+                 EcomanagerDeliveryIntegration mine = opened.value_or(EcomanagerDeliveryIntegration{});
+                 mine.baseUrl = baseUrl;
+                 mine.token = key;
+                 mine.active = isActive;
+                 mine.autoSend = isAuto;
+                 IntegrationsEdit edit = changedMember(&StoreIntegrations::ecomanager, opened, std::move(mine));
                  auto writing = writeFromDialog(shown, store, std::move(edit), fixedText("تم ربط Ecomanager بنجاح"),
                                                 fixedText("فشل الاتصال: "), QStringLiteral("Ecomanager save: "));
                  co_await std::move(writing);

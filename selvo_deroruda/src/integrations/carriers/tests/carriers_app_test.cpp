@@ -85,7 +85,7 @@ TEST_F(CarriersApp, YalidineChecksTheAppIdAndKeepsOtherMetadata)
 }
 
 // A teammate's change while a courier's settings are open: the save sends the
-// field changed here and leaves the teammate's switch as they set it.
+// field changed here and leaves the teammate's switch and metadata as they set them.
 TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
 {
     const struct Case {
@@ -100,6 +100,10 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
         {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37", "tenantId"},
         {"mdmExpress", "mdmSettings", "mdmExpress", "mdmSellerId", "SLR-9", "mdmSellerId"},
         {"yalidine", nullptr, "yalidine", "yalidineAppId", "4242", "id"},
+        {"noest", nullptr, "noest", "noestToken", "tok-9", "token"},
+        {"zimou", nullptr, "zimou", "zimouKey", "zk-9", "apiKey"},
+        {"ecomanager", nullptr, "ecomanager", "ecomanagerToken", "em-9", "token"},
+        {"maystro", nullptr, "maystroDelivery", "maystroToken", "ms-9", "token"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
@@ -109,6 +113,7 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
         ordered_json store = server->item("stores", "s1");
         const bool active = !store["integrations"][c.member].value("active", true);
         store["integrations"][c.member]["active"] = active;
+        store["integrations"][c.member]["metadata"]["setBy"] = "teammate";
         server->put("stores", store);
         const std::string member = c.member;
         ASSERT_TRUE(waitUntil([&] {
@@ -127,6 +132,7 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
         const ordered_json sent = puts().front().json()["integrations"][c.member];
         EXPECT_EQ(sent[c.key], c.typed);
         EXPECT_EQ(sent["active"], active);
+        EXPECT_EQ(sent["metadata"]["setBy"], "teammate");
         ASSERT_TRUE(waitUntil([&] { return !shown(opened); }));
     }
 }
