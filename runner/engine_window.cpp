@@ -30,8 +30,12 @@ void EngineWindow::open(const QString& title, QPoint origin, QSize size)
 void EngineWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+#ifdef Q_OS_WIN
+    // Other window systems keep a new window inside the screen themselves (an
+    // offscreen one has a screen of 800 x 600 that no window need fit).
     if (!std::exchange(m_fitted, true))
         fitIntoScreen();
+#endif
 }
 
 void EngineWindow::fitIntoScreen()

@@ -163,6 +163,7 @@ TEST(EngineWindowTest, OpensWithItsFrameAtTheOrigin)
     EXPECT_EQ(window.size(), QSize(640, 360));
 }
 
+#ifdef _WIN32
 // Windows keeps no new window inside the work area: one larger than it (a
 // laptop's screen at 150 %) is made to fit, its frame included.
 TEST(EngineWindowTest, OpensInsideTheScreensWorkArea)
@@ -185,6 +186,7 @@ TEST(EngineWindowTest, OpensInsideTheScreensWorkArea)
         EXPECT_LE(window.frameGeometry().left(), std::max(available.left(), c.origin.x()));
     }
 }
+#endif
 
 #ifdef _WIN32
 TEST(DesktopEntryTest, RegistersTheSchemeInTheUsersClasses)
