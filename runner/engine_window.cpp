@@ -27,15 +27,12 @@ void EngineWindow::open(const QString& title, QPoint origin, QSize size)
     takeWebViewSurface();
 }
 
+#ifdef Q_OS_WIN
 void EngineWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-#ifdef Q_OS_WIN
-    // Other window systems keep a new window inside the screen themselves (an
-    // offscreen one has a screen of 800 x 600 that no window need fit).
     if (!std::exchange(m_fitted, true))
         fitIntoScreen();
-#endif
 }
 
 void EngineWindow::fitIntoScreen()
@@ -60,6 +57,7 @@ void EngineWindow::fitIntoScreen()
     if (origin != pos())
         move(origin);
 }
+#endif
 
 void EngineWindow::takeWebViewSurface()
 {

@@ -14,14 +14,20 @@ public:
     // client area `size`, in logical pixels.
     void open(const QString& title, QPoint origin, QSize size);
 
+#ifdef Q_OS_WIN
 protected:
     void showEvent(QShowEvent* event) override;
+#endif
 
 private:
     void takeWebViewSurface();
+#ifdef Q_OS_WIN
+    // Other window systems keep a new window inside the screen themselves (an
+    // offscreen one has a screen of 800 x 600 that no window need fit).
     void fitIntoScreen();
 
     bool m_fitted = false;
+#endif
 };
 
 }  // namespace selvo::runner
