@@ -163,10 +163,17 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(Options options, QW
     if (!m_options.epochNow)
         m_options.epochNow = [] { return QDateTime::currentMSecsSinceEpoch(); };
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 10);
+    outer->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+// Made the first time the banner shows: most merchants' email is verified,
+// and the card cost every open of the stores home its layout.
+void EmailVerificationGlobalBanner::buildCard()
+{
     auto* card = new SelvoCard(SelvoCard::Options{.clip = false}, this);
     m_card = card;
-    outer->addWidget(card);
+    layout()->addWidget(card);
     auto* column = card->contentLayout();
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
@@ -189,8 +196,6 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(Options options, QW
     column->addWidget(buttons);
     connect(m_verify, &QPushButton::clicked, this, [this] { openVerificationPanel(); });
     connect(m_resend, &QPushButton::clicked, this, [this] { resend(); });
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    card->hide();
 }
 
 EmailVerificationGlobalBanner::~EmailVerificationGlobalBanner() = default;
@@ -202,7 +207,7 @@ qint64 EmailVerificationGlobalBanner::now() const
 
 bool EmailVerificationGlobalBanner::isCardShown() const
 {
-    return !m_card->isHidden();
+    return m_card && !m_card->isHidden();
 }
 
 bool EmailVerificationGlobalBanner::isCoolingDown() const
@@ -306,7 +311,10 @@ void EmailVerificationGlobalBanner::render()
     const auto user = shownUser();
     const bool shown = user && !user->emailVerifiedAt;
     // Hidden, the banner stays an empty box of zero size (so it still hears the auth states).
-    m_card->setVisible(shown);
+    if (shown && !m_card)
+        buildCard();
+    if (m_card)
+        m_card->setVisible(shown);
     layout()->setContentsMargins(0, 0, 0, shown ? 10 : 0);
     if (!shown)
         return;

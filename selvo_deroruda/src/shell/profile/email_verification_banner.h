@@ -59,6 +59,7 @@ private:
     void saveCooldown(const QString& userId);
     void startTicker();
     void render();
+    void buildCard();
     [[nodiscard]] std::optional<User> shownUser() const;
     [[nodiscard]] qint64 now() const;
 
@@ -70,10 +71,10 @@ private:
     bool m_verifying = false;
     std::optional<qint64> m_cooldownEnd;
     std::optional<std::optional<QString>> m_lastUserId;  // outer: nothing seen yet
-    QWidget* m_card;
-    QLabel* m_text;
-    QPushButton* m_verify;
-    QPushButton* m_resend;
+    QWidget* m_card = nullptr;  // the rest with it, at the first show
+    QLabel* m_text = nullptr;
+    QPushButton* m_verify = nullptr;
+    QPushButton* m_resend = nullptr;
 };
 
 }  // namespace selvo::ui

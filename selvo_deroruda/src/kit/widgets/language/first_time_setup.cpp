@@ -207,19 +207,43 @@ void FirstTimeLanguageDialog::selectLanguage(const QString& code)
         m_onComplete();
 }
 
+namespace {
+
+// The page while the flag is read. Its spinner is made the first time the page
+// shows: the flag is read before the window's first frame, so most starts never
+// show it, and sizing a spinner made with the page cost every start a font.
+class LoadingPage final : public QWidget {
+public:
+    explicit LoadingPage(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("firstTimeSetupLoading"));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (layout())
+            return;
+        auto* spinnerBox = new QVBoxLayout(this);
+        auto* spinner = new QProgressBar(this);
+        spinner->setObjectName(QStringLiteral("firstTimeSetupSpinner"));
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setMaximumWidth(160);
+        spinnerBox->addWidget(spinner, 0, Qt::AlignCenter);
+        spinner->show();  // made after the page showed its children
+    }
+};
+
+}  // namespace
+
 FirstTimeSetupWrapper::FirstTimeSetupWrapper(QWidget* content, PreferencesStore* store, QWidget* parent)
     : QWidget(parent), m_store(store), m_content(content)
 {
     setObjectName(QStringLiteral("firstTimeSetupWrapper"));
     m_pages = new QStackedLayout(this);
-    m_loadingPage = new QWidget(this);
-    m_loadingPage->setObjectName(QStringLiteral("firstTimeSetupLoading"));
-    auto* spinnerBox = new QVBoxLayout(m_loadingPage);
-    auto* spinner = new QProgressBar(m_loadingPage);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setMaximumWidth(160);
-    spinnerBox->addWidget(spinner, 0, Qt::AlignCenter);
+    m_loadingPage = new LoadingPage(this);
     m_pages->addWidget(m_loadingPage);
     m_content->setParent(this);
     m_pages->addWidget(m_content);

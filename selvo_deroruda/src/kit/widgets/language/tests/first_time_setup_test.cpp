@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -52,6 +53,8 @@ TEST_F(FirstTimeSetupTest, FirstStartChoosesFrenchThenLaterStartsGoStraightOn)
     wrap(&prefs);
     EXPECT_TRUE(wrapper->isLoading());
     EXPECT_EQ(page(), QStringLiteral("firstTimeSetupLoading"));
+    const auto* spinner = find<QProgressBar>(QStringLiteral("firstTimeSetupSpinner"));  // made as the page shows
+    EXPECT_TRUE(spinner && spinner->isVisible());
     settle();
     ASSERT_EQ(page(), QStringLiteral("firstTimeLanguageDialog"));
     advance(740 + 600);  // the entrance done, the first greeting typed and held
