@@ -99,10 +99,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     m_appBar->hide();
     page->addWidget(m_appBar);
 
-    m_errorState = new StoresErrorState([this] { if (m_stores) m_stores->add(ev::Reload{}); },
-                                        [this] { openLinkOrTell(this, QUrl(stores_settings::supportChatUrl())); },
-                                        this);
-    page->addWidget(m_errorState, 1);
+    // Here the error state, made the first time it shows (errorState).
 
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("storesBody"));
@@ -179,11 +176,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
                                 .onMenu = [this](const Store& store, QPoint at) { showStoreMenu(store, at); },
                                 .onQr = [this](const Store& store) { showStoreQrCode(store); }},
                                m_columnContent);
-    column->addWidget(m_list);
-    m_empty = new StoresEmptyState([this] { showCreateStoreDialog(this); },
-                                   [this] { openLinkOrTell(this, QUrl(stores_settings::tutorialVideoUrl())); },
-                                   m_columnContent);
-    column->addWidget(m_empty);
+    column->addWidget(m_list);  // the empty state under it, made the first time it shows
     column->addStretch(1);
     row->addWidget(m_column);
 
@@ -195,9 +188,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     row->addWidget(barBox);
     page->addWidget(m_body, 1);
 
-    // The invites and the wallet arrive after the rest: Tab still reads the
-    // column from its top, then the bar beside it.
-    setReadingTabOrder(this, {{m_appBar}, {m_errorState}, {m_body}});
+    setTabOrder();
     new GameSpeedBlur(this, [this](double blur) {
         m_backgroundBlur = blur;
         m_panel->setBlur(blur);
@@ -349,6 +340,39 @@ void ReraviriStores::onStoresState(const ReraviriStoresState& state)
     render();
 }
 
+// The invites and the wallet arrive after the rest: Tab still reads the
+// column from its top, then the bar beside it.
+void ReraviriStores::setTabOrder()
+{
+    setReadingTabOrder(this, {{m_appBar}, {m_errorState}, {m_body}});
+}
+
+// The error and empty states are made the first time they show: most opens of
+// the screen list stores, and laying the states out hidden cost every one.
+StoresErrorState* ReraviriStores::errorState()
+{
+    if (!m_errorState) {
+        m_errorState = new StoresErrorState([this] { if (m_stores) m_stores->add(ev::Reload{}); },
+                                            [this] { openLinkOrTell(this, QUrl(stores_settings::supportChatUrl())); },
+                                            this);
+        static_cast<QBoxLayout*>(layout())->insertWidget(1, m_errorState, 1);  // under the app bar
+        setTabOrder();
+    }
+    return m_errorState;
+}
+
+StoresEmptyState* ReraviriStores::emptyState()
+{
+    if (!m_empty) {
+        m_empty = new StoresEmptyState([this] { showCreateStoreDialog(this); },
+                                       [this] { openLinkOrTell(this, QUrl(stores_settings::tutorialVideoUrl())); },
+                                       m_columnContent);
+        auto* column = static_cast<QBoxLayout*>(m_columnContent->layout());
+        column->insertWidget(column->indexOf(m_list) + 1, m_empty);
+    }
+    return m_empty;
+}
+
 // The wordmark, then language, theme and profile.
 void ReraviriStores::fillAppBar()
 {
@@ -401,7 +425,8 @@ void ReraviriStores::render()
     const ReraviriStoresState& state = m_stores ? m_stores->state() : empty;
     using Status = ReraviriStoresStatus;
     const bool failed = state.status == Status::loadError;
-    setShown(m_errorState, failed);
+    if (failed || m_errorState)
+        setShown(errorState(), failed);
     setShown(m_body, !failed);
     if (failed)
         m_errorState->setMessage(state.errorMessage);
@@ -414,7 +439,8 @@ void ReraviriStores::render()
     setShown(m_aiTools, remoteFeatureActive(this, "aitools"));
     const bool loading = state.status == Status::loading;
     const bool none = !loading && state.stores.empty();
-    setShown(m_empty, none);
+    if (none || m_empty)
+        setShown(emptyState(), none);
     setShown(m_firstRow, !loading && !none);
     setShown(m_partnerCard, partnerCardShown());
     setShown(m_list, !none);

@@ -65,6 +65,9 @@ private:
     void onAuthState();
     void onStoresState(const ReraviriStoresState& state);
     void fillAppBar();
+    StoresErrorState* errorState();
+    StoresEmptyState* emptyState();
+    void setTabOrder();
     void layoutForWidth();
     void render();
     void renderInvites();
@@ -95,7 +98,7 @@ private:
 
     QWidget* m_appBar;
     QWidget* m_body;
-    StoresErrorState* m_errorState;
+    StoresErrorState* m_errorState = nullptr;  // made the first time it shows
     BackgroundPanel* m_panel;
     QWidget* m_column;
     QScrollArea* m_scroll;
@@ -110,7 +113,7 @@ private:
     HomeActionCard* m_createCard;
     HomeActionCard* m_partnerCard;
     StoreListView* m_list;
-    StoresEmptyState* m_empty;
+    StoresEmptyState* m_empty = nullptr;  // made the first time it shows
     RightUtilityBar* m_utilityBar;
 };
 
