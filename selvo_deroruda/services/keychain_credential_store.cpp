@@ -3,6 +3,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoroSignal>
+#include <QFileInfo>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
 #include <QDBusConnection>
@@ -70,9 +71,23 @@ KeychainCredentialStore::KeychainCredentialStore(Options options)
         m_options.serviceReachable = &KeychainCredentialStore::secretServiceReachable;
 }
 
+bool KeychainCredentialStore::sessionBusCanBeFound()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIsSet("DISPLAY"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 bool KeychainCredentialStore::secretServiceReachable(QString* why)
 {
 #ifdef SELVO_KEYCHAIN_OVER_DBUS
+    // Looking for a bus there cannot be costs a start a thread and a wait.
+    if (!sessionBusCanBeFound()) {
+        if (why)
+            *why = QStringLiteral("no D-Bus session bus");
+        return false;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         if (why)

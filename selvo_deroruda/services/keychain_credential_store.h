@@ -34,6 +34,10 @@ public:
 
     // The default reachability check.
     [[nodiscard]] static bool secretServiceReachable(QString* why);
+    // Whether a session bus can be found at all: D-Bus finds one by the address
+    // in the environment, the socket in the user's runtime folder, or by asking
+    // the X server. Without all three there is none.
+    [[nodiscard]] static bool sessionBusCanBeFound();
 
 private:
     Options m_options;

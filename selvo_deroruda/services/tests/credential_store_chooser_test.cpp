@@ -101,6 +101,40 @@ TEST(PlatformBackendsTest, WithoutASessionBusTheSessionGoesToTheOwnerOnlyFile)
     EXPECT_TRUE(isOwnerOnly(path));
 }
 
+// The bus is looked for only where D-Bus itself could find one; the keychain
+// is never passed over where it could.
+TEST(PlatformBackendsTest, TheSessionBusIsLookedForWhereDBusCouldFindOne)
+{
+    const QByteArray keep[] = {qgetenv("DBUS_SESSION_BUS_ADDRESS"), qgetenv("DISPLAY"), qgetenv("XDG_RUNTIME_DIR")};
+    QTemporaryDir withBus, withoutBus;
+    QFile socket(withBus.filePath(QStringLiteral("bus")));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    socket.close();
+    struct Case {
+        const char* address;
+        const char* display;
+        QString runtime;
+        bool found;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, QString(), false},
+        {nullptr, nullptr, withoutBus.path(), false},
+        {nullptr, nullptr, withBus.path(), true},
+        {"unix:path=/run/user/1000/bus", nullptr, QString(), true},
+        {nullptr, ":0", QString(), true},
+    };
+    for (const Case& c : cases) {
+        c.address ? qputenv("DBUS_SESSION_BUS_ADDRESS", c.address) : qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        c.display ? qputenv("DISPLAY", c.display) : qunsetenv("DISPLAY");
+        c.runtime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", c.runtime.toLocal8Bit());
+        EXPECT_EQ(KeychainCredentialStore::sessionBusCanBeFound(), c.found)
+            << (c.address ? c.address : "-") << " " << (c.display ? c.display : "-") << " " << c.runtime.toStdString();
+    }
+    const char* names[] = {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR"};
+    for (int i = 0; i < 3; ++i)
+        keep[i].isNull() ? qunsetenv(names[i]) : qputenv(names[i], keep[i]);
+}
+
 TEST(PlatformBackendsTest, AKeychainThatTheBusOffersButThatFailsIsNotUsed)
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/selvo-test-bus");
