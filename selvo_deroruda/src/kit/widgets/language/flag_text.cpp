@@ -18,18 +18,6 @@ bool hasEmojiFace()
     return emoji;
 }
 
-// Whether flags are drawn as emoji text. Not on Windows: its own emoji face
-// has no flags, and a colour face installed beside it may draw nothing
-// through Qt's font engines there.
-bool emojiDrawsFlags()
-{
-#ifdef Q_OS_WIN
-    return false;
-#else
-    return hasEmojiFace();
-#endif
-}
-
 // `rows` horizontal stripes of `colors`, repeated, over `flag`.
 void paintStripes(QPainter& p, const QRectF& flag, int rows, std::initializer_list<QColor> colors)
 {
@@ -98,9 +86,13 @@ bool paintFlagPicture(QPainter& p, const QRectF& box, const QString& flag, doubl
     return true;
 }
 
+// The languages' flags are painted on every system: Windows' own emoji face
+// has no flags (a colour face installed beside it may draw nothing through
+// Qt's font engines there), and elsewhere the emoji face's first use, its
+// colour bitmaps decoded, cost the first frame.
 void paintFlag(QPainter& p, const QRectF& box, const QString& flag, double pixelSize)
 {
-    if (!emojiDrawsFlags() && paintFlagPicture(p, box, flag, pixelSize))
+    if (paintFlagPicture(p, box, flag, pixelSize))
         return;
     p.save();
     p.setFont(flagFont(pixelSize));
@@ -110,8 +102,6 @@ void paintFlag(QPainter& p, const QRectF& box, const QString& flag, double pixel
 
 QIcon flagIcon(const QString& flag, double pixelSize)
 {
-    if (emojiDrawsFlags())
-        return {};
     constexpr double ratio = 2;
     const QSizeF size(pixelSize, pixelSize * 3 / 4);
     QPixmap picture((size * ratio).toSize());

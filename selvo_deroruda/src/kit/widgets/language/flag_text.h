@@ -19,18 +19,15 @@ inline constexpr char kFrenchFlag[] = "🇫🇷";
 // text font where the system has none.
 [[nodiscard]] QFont flagFont(double pixelSize);
 
-// Draws `flag` centred in `box`, `pixelSize` wide: as text in the colour emoji
-// face where it is installed, else, and always on Windows, as a painted picture
-// (Windows' own emoji face has no flags: it shows two letters, and a system
-// without one a box).
+// Draws `flag` centred in `box`, `pixelSize` wide: the flags above as painted
+// pictures on every system, any other as text in the flag font.
 void paintFlag(QPainter& p, const QRectF& box, const QString& flag, double pixelSize);
 
 // The painted picture of one of the flags above; false (nothing drawn) for
 // any other text.
 bool paintFlagPicture(QPainter& p, const QRectF& box, const QString& flag, double pixelSize);
 
-// The flag as a button's icon where it is not drawn as text (a null icon
-// where the emoji face draws it).
+// One of the flags above as a button's icon; a null icon for any other text.
 [[nodiscard]] QIcon flagIcon(const QString& flag, double pixelSize);
 
 // Shows `flag` in `label`: its text in the flag font, or the painted picture.

@@ -69,11 +69,9 @@ TEST(FlagTextTest, PaintsEachLanguagesFlagInItsColours)
     EXPECT_FALSE(paintFlagPicture(p, QRectF(0, 0, 80, 60), QStringLiteral("DZ"), 80));
     p.end();
     EXPECT_EQ(image.pixelColor(40, 30).alpha(), 0);
-#ifdef Q_OS_WIN
-    // Painted there even beside an installed colour emoji face.
+    // Painted even beside an installed colour emoji face.
     for (const char* flag : {kArabicFlag, kEnglishFlag, kFrenchFlag})
         EXPECT_FALSE(flagIcon(QString::fromUtf8(flag), 22).isNull()) << flag;
-#endif
 }
 
 // With or without a colour emoji face (Windows has none with flags), the
