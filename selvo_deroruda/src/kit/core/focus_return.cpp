@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -290,6 +291,23 @@ bool popupHoldsFocus()
     return popup && focus && focus->window() == popup;
 }
 
+// The stack `page` is one of the pages of, if any: its parent's layout, or a
+// stacked layout nested in it. It walks the layouts' lists itself, as
+// collectNamed does: a page hides while its parent deletes its children.
+QStackedLayout* stackOfPage(const QObject* layouts, const QWidget* page)
+{
+    for (QObject* child : layouts->children()) {
+        if (!child || child->isWidgetType())
+            continue;
+        if (auto* stack = qobject_cast<QStackedLayout*>(child); stack && stack->indexOf(page) >= 0)
+            return stack;
+        if (qobject_cast<QLayout*>(child))
+            if (QStackedLayout* nested = stackOfPage(child, page))
+                return nested;
+    }
+    return nullptr;
+}
+
 // Follows the control given the focus back until the user's next key or click,
 // and takes the focus off a control Qt handed it to by itself.
 class FocusReturnWatch final : public QObject {
@@ -407,7 +425,15 @@ public:
                 m_focusInRoute = Route::of(widget);
                 m_focusInInRoute = !m_focusInRoute.isNull();
                 m_lastHandedTo = m_awaitingHandedTo ? widget : nullptr;
-                if (m_awaitingHandedTo) {
+                if (isStacksOwnChoice(widget, reason)) {
+                    // A stack switched by its view puts the focus on the first control of the
+                    // page it shows: as Qt's hand-over, it gives way to the place's own.
+                    if (!m_handOnPending && m_stackFocus)
+                        handOn(m_stackFocus, false);
+                    m_awaitingHandedTo = false;
+                    m_handedTo = widget;
+                    m_lastHandedTo = widget;
+                } else if (m_awaitingHandedTo) {
                     m_awaitingHandedTo = false;
                     m_handedTo = widget;
                 } else if (!widget->isWindow() && !widget->isVisible()) {
@@ -423,8 +449,10 @@ public:
             // Qt passes the focus on right after it has told the hidden widget.
             if (watched->isWidgetType())
                 if (QWidget* focus = QApplication::focusWidget();
-                    focus && (focus == watched || static_cast<QWidget*>(watched)->isAncestorOf(focus)))
+                    focus && (focus == watched || static_cast<QWidget*>(watched)->isAncestorOf(focus))) {
                     m_hidingFocus = focus;
+                    noteStackPageHiding(static_cast<QWidget*>(watched), focus);
+                }
             break;
         case QEvent::Show:
         case QEvent::EnabledChange:
@@ -439,6 +467,39 @@ public:
     }
 
 private:
+    // A stack's page hides with the focus inside: the stack then focuses a
+    // control of the page it shows, which the user did not reach (showStackPage
+    // takes the focus off the page first, and the stack does not).
+    void noteStackPageHiding(QWidget* page, QWidget* focus)
+    {
+        if (!page->parentWidget() || !page->parentWidget()->isVisible() || page->isWindow())
+            return;  // a part of a page hiding with it, or a window
+        const QStackedLayout* stack = stackOfPage(page->parentWidget(), page);
+        if (!stack || stack->stackingMode() != QStackedLayout::StackOne)
+            return;
+        m_stackHost = stack->parentWidget();
+        m_stackPageHidden = page;
+        m_stackFocus = focus;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_stackHost = nullptr;
+                m_stackPageHidden = nullptr;
+                m_stackFocus = nullptr;
+            },
+            Qt::QueuedConnection);
+    }
+
+    [[nodiscard]] bool isStacksOwnChoice(QWidget* widget, Qt::FocusReason reason)
+    {
+        if (!m_stackHost || reason != Qt::OtherFocusReason || !m_stackHost->isAncestorOf(widget) ||
+            (m_stackPageHidden && m_stackPageHidden->isAncestorOf(widget)) || widget == m_waitingShown ||
+            widget->property(kFocusReached).toBool())
+            return false;  // the control the user was on in the page shown: Qt gives it back
+        m_stackHost = nullptr;  // the stack focuses once; the view's own choice comes after
+        return true;
+    }
+
     void focusOut(QWidget* widget, Qt::FocusReason reason)
     {
         if (m_active && widget == m_target)
@@ -624,6 +685,9 @@ private:
     QMetaObject::Connection m_gone;
     ControlPlace m_place;
     QPointer<QWidget> m_hidingFocus;   // the focus inside a widget being hidden now
+    QPointer<QWidget> m_stackHost;        // a stack hiding the page that holds the focus, this turn
+    QPointer<QWidget> m_stackPageHidden;  // that page
+    QPointer<QWidget> m_stackFocus;       // the focus it held
     QPointer<QWidget> m_hiddenFocus;   // focused while not shown, to look at once this turn ends
     QPointer<QWidget> m_waitingShown;  // takes the focus once it shows, unless the user goes on
     HeldSelection m_waitingSelection;  // its selected text, selected again then

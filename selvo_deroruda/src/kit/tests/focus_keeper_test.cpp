@@ -35,6 +35,48 @@ public:
     FocusKeeper keeper;
 };
 
+// A stack under the window, as a QStackedWidget or a plain QStackedLayout;
+// deleting `host` deletes it.
+struct TestStack {
+    TestStack(QWidget* window, bool asWidget) : asWidget(asWidget)
+    {
+        host = new QWidget(window);
+        window->layout()->addWidget(host);
+        auto* column = new QVBoxLayout(host);
+        widget = asWidget ? new QStackedWidget(host) : nullptr;
+        pagesHost = asWidget ? static_cast<QWidget*>(widget) : new QWidget(host);
+        layout = asWidget ? nullptr : new QStackedLayout(pagesHost);
+        column->addWidget(pagesHost);
+    }
+    QWidget* addPage()
+    {
+        auto* page = new QWidget(pagesHost);
+        if (asWidget)
+            widget->addWidget(page);
+        else
+            layout->addWidget(page);
+        return page;
+    }
+    // Through the kit, or as a view calling the stack itself.
+    void show(QWidget* page, bool throughKit) const
+    {
+        if (throughKit && asWidget)
+            showStackPage(widget, page);
+        else if (throughKit)
+            showStackPage(layout, page);
+        else if (asWidget)
+            widget->setCurrentWidget(page);
+        else
+            layout->setCurrentWidget(page);
+    }
+
+    bool asWidget;
+    QWidget* host = nullptr;
+    QWidget* pagesHost = nullptr;
+    QStackedWidget* widget = nullptr;
+    QStackedLayout* layout = nullptr;
+};
+
 TEST_F(FocusKeeperTest, GivesTheFocusBackUnlessItMovedOn)
 {
     // The part's field has the focus; while hidden Qt moves it out.
@@ -78,15 +120,9 @@ TEST_F(FocusKeeperTest, AStacksPageShownAgainGivesTheFocusToTheControlTheUserWas
     for (const bool remade : {true, false}) {
         for (const bool widget : {false, true}) {
             SCOPED_TRACE(std::string(remade ? "made anew" : "kept") + (widget ? ", a stacked widget" : ", a stacked layout"));
-            auto* host = new QWidget(window.get());
-            window->layout()->addWidget(host);
-            auto* hostColumn = new QVBoxLayout(host);
-            QStackedWidget* stackedWidget = widget ? new QStackedWidget(host) : nullptr;
-            QWidget* stackHost = widget ? static_cast<QWidget*>(stackedWidget) : new QWidget(host);
-            QStackedLayout* stackedLayout = widget ? nullptr : new QStackedLayout(stackHost);
-            hostColumn->addWidget(stackHost);
-            auto* loading = new QWidget(stackHost);
-            auto* page = new QWidget(stackHost);
+            TestStack stack(window.get(), widget);
+            auto* loading = stack.addPage();
+            auto* page = stack.addPage();
             auto* pageColumn = new QVBoxLayout(page);
             const auto makeContent = [&] {
                 auto* content = new QWidget(page);
@@ -101,19 +137,7 @@ TEST_F(FocusKeeperTest, AStacksPageShownAgainGivesTheFocusToTheControlTheUserWas
                 return content;
             };
             QWidget* content = makeContent();
-            const auto show = [&](QWidget* shown) {
-                if (widget)
-                    showStackPage(stackedWidget, shown);
-                else
-                    showStackPage(stackedLayout, shown);
-            };
-            if (widget) {
-                stackedWidget->addWidget(loading);
-                stackedWidget->addWidget(page);
-            } else {
-                stackedLayout->addWidget(loading);
-                stackedLayout->addWidget(page);
-            }
+            const auto show = [&](QWidget* shown) { stack.show(shown, true); };
             show(page);
             settle();
             auto* second = content->findChild<QPushButton*>(QStringLiteral("second"));
@@ -129,7 +153,62 @@ TEST_F(FocusKeeperTest, AStacksPageShownAgainGivesTheFocusToTheControlTheUserWas
             settle();
             EXPECT_EQ(QApplication::focusWidget(), content->findChild<QPushButton*>(QStringLiteral("second")))
                 << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
-            delete host;
+            delete stack.host;
+            settle();
+        }
+    }
+}
+
+// A view switching its stack's pages itself (a list that empties, an error
+// page's Retry that gives way to the content) with the focus in the page it
+// hides: the focus goes as a rebuild hands it on, to the screen's first field,
+// not to the first control of the page shown; shown again, the page gives it
+// back to the control the user was on. A control the view focuses itself
+// keeps it.
+TEST_F(FocusKeeperTest, AStackSwitchedByTheViewHandsTheFocusOnAsARebuildDoes)
+{
+    enum class Then { nothing, viewFocusesItsOwn };
+    for (const Then then : {Then::nothing, Then::viewFocusesItsOwn}) {
+        for (const bool widget : {false, true}) {
+            SCOPED_TRACE(std::string(widget ? "a stacked widget" : "a stacked layout") +
+                         (then == Then::viewFocusesItsOwn ? ", the view focusing its own field" : ""));
+            TestStack stack(window.get(), widget);
+            const auto makePage = [&](std::initializer_list<const char*> names) {
+                QWidget* page = stack.addPage();
+                auto* column = new QVBoxLayout(page);
+                for (const char* name : names) {
+                    auto* button = new QPushButton(QString::fromLatin1(name), page);
+                    button->setObjectName(QString::fromLatin1(name));
+                    column->addWidget(button);
+                }
+                return page;
+            };
+            QWidget* list = makePage({"open", "delete"});
+            QWidget* empty = makePage({"add"});
+            auto* emptyField = new QLineEdit(empty);
+            emptyField->setObjectName(QStringLiteral("emptyField"));
+            empty->layout()->addWidget(emptyField);
+            const auto show = [&](QWidget* page) { stack.show(page, false); };
+            settle();
+            auto* remove = list->findChild<QPushButton*>(QStringLiteral("delete"));
+            remove->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(remove, Qt::Key_Shift);
+
+            show(empty);
+            if (then == Then::viewFocusesItsOwn)
+                emptyField->setFocus(Qt::OtherFocusReason);
+            settle();
+            QWidget* expected = then == Then::viewFocusesItsOwn ? static_cast<QWidget*>(emptyField) : other;
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+
+            if (then == Then::nothing) {
+                show(list);
+                settle();
+                EXPECT_EQ(QApplication::focusWidget(), remove)
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            }
+            delete stack.host;
             settle();
         }
     }
