@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shell/dashboard/app_content_mask.h"
 
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -38,11 +39,16 @@ AppContentMask::AppContentMask(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("appContentMask"));
 }
 
-void AppContentMask::setChild(QWidget* child)
+void AppContentMask::setChild(QWidget* child, bool keepPrevious)
 {
     if (child == m_child)
         return;
-    retireWidget(m_child);
+    if (keepPrevious && m_child) {
+        handFocusOnFromInside(m_child);
+        m_child->hide();
+    } else {
+        retireWidget(m_child);
+    }
     m_child = child;
     if (m_child) {
         m_child->setParent(this);

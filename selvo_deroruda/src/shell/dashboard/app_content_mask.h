@@ -18,8 +18,10 @@ class AppContentMask final : public QWidget {
     Q_OBJECT
 public:
     explicit AppContentMask(QWidget* parent = nullptr);
-    // Takes `child` as the page; the previous one is deleted.
-    void setChild(QWidget* child);
+    // Takes `child` as the page; the previous one is deleted, or, with
+    // `keepPrevious`, hidden as it is (a page pushed over it), until it is
+    // given again as the child.
+    void setChild(QWidget* child, bool keepPrevious = false);
     [[nodiscard]] QWidget* child() const { return m_child; }
     [[nodiscard]] bool isWideShape() const { return width() >= 600; }
 

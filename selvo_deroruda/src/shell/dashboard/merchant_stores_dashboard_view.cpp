@@ -238,10 +238,10 @@ void MerchantStoresDashboardView::initOnboarding()
     m_onboarding = StoreOnboardingHelper::openIfNeeded(this, m_options.onboardingFeature);
 }
 
-void MerchantStoresDashboardView::showPage(QWidget* page, const RouterState& state)
+void MerchantStoresDashboardView::showPage(QWidget* page, const RouterState& state, bool keepPrevious)
 {
     m_route = state;
-    m_mask->setChild(page);
+    m_mask->setChild(page, keepPrevious);
     m_sidebar->setRoute(m_storeId, state.fullPath);
     m_bottomBar->navigation()->setRoute(m_storeId, state.fullPath);
     render();

@@ -40,7 +40,7 @@ public:
     MerchantStoresDashboardView(QString storeId, DashboardOptions options, QWidget* parent = nullptr);
     ~MerchantStoresDashboardView() override;
 
-    void showPage(QWidget* page, const RouterState& state) override;
+    void showPage(QWidget* page, const RouterState& state, bool keepPrevious) override;
 
     [[nodiscard]] const QString& storeId() const { return m_storeId; }
     [[nodiscard]] bool isSidebarCollapsed() const { return m_sidebarCollapsed; }

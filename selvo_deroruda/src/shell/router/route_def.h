@@ -39,8 +39,10 @@ class RouterFrame : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    // Takes `page` (never null) as its content; the previous page is deleted.
-    virtual void showPage(QWidget* page, const RouterState& state) = 0;
+    // Takes `page` (never null) as its content; the previous page is deleted,
+    // or, with `keepPrevious` (a push), kept hidden as it was, what was typed
+    // in it too, until showPage shows it again (the pop back to it).
+    virtual void showPage(QWidget* page, const RouterState& state, bool keepPrevious) = 0;
 };
 using FrameBuilder = std::function<RouterFrame*(const RouterState&, QWidget* parent)>;
 

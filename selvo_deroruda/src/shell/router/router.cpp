@@ -161,10 +161,11 @@ void Router::popNow()
     m_stack.pop_back();
     Page& below = *m_stack.back();
     if (below.frame && below.frame == top->frame) {
-        // The same frame showed both: build the page below again inside it.
-        QWidget* screen = below.screenDef && below.screenDef->build ? below.screenDef->build(below.state, below.frame) : new QWidget;
-        below.screen = screen;
-        below.frame->showPage(screen, below.state);
+        // The same frame showed both: the page below was kept under the push.
+        if (!below.screen)
+            below.screen = below.screenDef && below.screenDef->build ? below.screenDef->build(below.state, below.frame)
+                                                                     : new QWidget;
+        below.frame->showPage(below.screen, below.state, false);
     } else if (m_view) {
         m_view->reveal(below.widget, top->widget);
     }
@@ -330,16 +331,21 @@ void Router::show(Resolved resolved, Mode mode)
         page->frame = top->frame;
         page->widget = top->widget;
         page->screen = screen ? screen : new QWidget;
-        page->frame->showPage(page->screen, resolved.state);
-        if (mode == Mode::go)
+        page->frame->showPage(page->screen, resolved.state, mode == Mode::push);
+        if (mode == Mode::go) {
+            // The pages the frame kept under pushes go with the stack.
+            for (const auto& old : m_stack)
+                if (old->frame == page->frame && old->screen && old->screen != page->screen)
+                    old->screen->deleteLater();
             dropPages(page->widget, nullptr);
+        }
         pushPage(std::move(page));
         return;
     }
     if (frameDef && screenInFrame) {
         RouterFrame* frame = page->frame;
         page->screen = screen;
-        frame->showPage(screen, resolved.state);
+        frame->showPage(screen, resolved.state, false);
         page->widget = frame;
     } else {
         page->screen = screen ? screen : new QWidget;

@@ -782,6 +782,40 @@ TEST_F(AppFixture, AnItemsOptionChosenFromTheKeysKeepsTheFocus)
     EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
 }
 
+// A line's product opens on top of the order (its title row), and the way
+// back finds the order as the merchant left it, what they typed in it too:
+// the order page was built anew, blank of it.
+TEST_F(AppFixture, TheWayBackFromALinesProductFindsTheOrderAsItWasLeft)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    const QPointer<CreateOrUpdateOrderForm> order(form);
+    auto& router = *AppFixture::application->router();
+    const QString orderLocation = router.location();
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("customerName")) != nullptr; }));
+    QLineEdit* name = visible<QLineEdit>(QStringLiteral("customerName"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Amina Typed"));
+    ASSERT_EQ(form->state().values().customerName, QStringLiteral("Amina Typed"));
+
+    form->findChild<OrderItemsView*>(QStringLiteral("orderItems"))->tapPart(0, OrderItemCardPart::title);
+    ASSERT_TRUE(waitUntil([&] { return router.location().startsWith(QLatin1String("/stores/s9/products/")); }, 5000))
+        << router.location().toStdString();
+    router.pop();
+    // The product editor asks before it is left, once it has loaded.
+    ASSERT_TRUE(waitUntil([&] {
+        return visible<QPushButton>(QStringLiteral("confirmAccept")) || router.location() == orderLocation;
+    }, 5000));
+    if (auto* leave = visible<QPushButton>(QStringLiteral("confirmAccept")))
+        QTest::mouseClick(leave, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router.location() == orderLocation && visible<CreateOrUpdateOrderForm>(); }, 5000));
+    EXPECT_EQ(visible<CreateOrUpdateOrderForm>(), order.data()) << "the order page was built anew";
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->state().values().customerName, QStringLiteral("Amina Typed"));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("customerName")), name);
+}
+
 // Another option of a variant keeps the choices below it only where that
 // option has them: the line never names a variant the product lacks.
 TEST_F(AppFixture, AnotherVariantOptionKeepsOnlyTheChoicesItHas)

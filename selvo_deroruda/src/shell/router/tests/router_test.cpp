@@ -6,6 +6,8 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 
 #include <coroutine>
 
@@ -23,9 +25,12 @@ class TestFrame final : public RouterFrame {
     Q_OBJECT
 public:
     explicit TestFrame(QString key) : key(std::move(key)) { setObjectName(QStringLiteral("frame-") + this->key); }
-    void showPage(QWidget* page, const RouterState&) override
+    void showPage(QWidget* page, const RouterState&, bool keepPrevious) override
     {
-        delete m_page;
+        if (keepPrevious && m_page)
+            m_page->hide();
+        else if (m_page != page)
+            delete m_page;
         m_page = page;
         page->setParent(this);
         page->show();
@@ -126,22 +131,44 @@ TEST_F(RouterTest, MatchesNestedRoutesAndKeepsTheFrameOfOneStore)
     EXPECT_EQ(router->currentFrame(), nullptr);
 }
 
+// The screen below a push stays as it was, what was typed in it too, also
+// when both stand in one frame (an order being made, a product opened from it).
 TEST_F(RouterTest, PushAndPopComeBackToTheScreenBelow)
 {
-    auto router = makeRouter();
-    router->go("/stores");
-    settle();
-    QPointer<QWidget> home = router->currentScreen();
-    router->push("/auth?form=signin");
-    advance(400);
-    EXPECT_TRUE(router->canPop());
-    EXPECT_TRUE(home && home->isHidden());
-    router->pop();
-    settle();
-    EXPECT_EQ(router->location(), "/stores");
-    EXPECT_EQ(router->currentScreen(), home.data());
-    EXPECT_FALSE(home->isHidden());
-    EXPECT_FALSE(router->canPop());
+    struct Case {
+        const char* below;
+        const char* pushed;
+    };
+    for (const Case& c : {Case{"/stores", "/auth?form=signin"}, Case{"/stores/s1/orders/create", "/stores/s1/products"},
+                          Case{"/stores/s1/orders", "/auth?form=signin"}}) {
+        SCOPED_TRACE(std::string(c.below) + " under " + c.pushed);
+        auto router = makeRouter();
+        router->go(QString::fromLatin1(c.below));
+        advance(400);
+        QPointer<QWidget> below = router->currentScreen();
+        ASSERT_TRUE(below);
+        auto* typed = new QLineEdit(below);
+        typed->setText(QStringLiteral("Amina"));
+        router->push(QString::fromLatin1(c.pushed));
+        advance(400);
+        EXPECT_TRUE(router->canPop());
+        EXPECT_TRUE(below && !below->isVisible());
+        router->pop();
+        advance(400);
+        EXPECT_EQ(router->location(), c.below);
+        ASSERT_EQ(router->currentScreen(), below.data());
+        EXPECT_TRUE(below->isVisible());
+        EXPECT_EQ(typed->text(), "Amina");
+        EXPECT_FALSE(router->canPop());
+
+        // A go ends the pages kept under pushes.
+        router->push(QString::fromLatin1(c.pushed));
+        advance(400);
+        router->go("/stores/s1");
+        advance(400);
+        settle();
+        EXPECT_FALSE(below);
+    }
 }
 
 // A leave check answered by the test: each question waits on its own completion.
