@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_pos.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/counter/pos/pos_cart_parts.h"
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
@@ -160,6 +161,9 @@ void POSView::build()
     row->addWidget(m_catalogue, 1);
     m_cartPanel = buildCartPanel();
     row->addWidget(m_cartPanel);
+    // Two columns side by side: Tab reads each to its end, never row by row across both.
+    setReadingBlock(m_catalogue);
+    setReadingBlock(m_cartPanel);
     m_cartBar = new CartBar(m_catalogue);
     m_catalogue->installEventFilter(this);
     m_cartBar->onOpen = [this] { showCartSheet(); };

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/orders/order_form/order_item_card.h"
 #include "selvo_deroruda/src/counter/pos/order_ticket.h"
 #include "selvo_deroruda/src/counter/pos/pos_cart_parts.h"
@@ -549,6 +550,40 @@ TEST_F(PosApp, TheKeysWalkTheGridAndTheRecentStripAndAddWhatTheyAreOn)
         QTest::keyClick(strip, Qt::Key_Enter);
         ASSERT_NE(m_view->cart().line(second), nullptr);
         EXPECT_EQ(m_view->cart().size(), 1);
+        delete m_view;
+        spinEventLoop(50);
+    }
+    useLanguage("en");
+}
+
+// Laid by place as the store's shell lays its page, Tab reads the catalogue,
+// then the cart, each to its end: from the customer's phone it goes on to
+// the name and the note below it, never to the category chips standing
+// beside them in the other column (the name typed then was lost).
+TEST_F(PosApp, TabWalksTheCustomersFieldsWithoutCrossingIntoTheCatalogue)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        place();
+        setReadingTabOrder(window.get(), {TabPart{m_view.data()}});
+        m_view->addToCart(*pos::findByCode(m_view->products(), QStringLiteral("t1")));
+        auto* header = child<QPushButton>("posCustomerHeader");
+        ASSERT_TRUE(waitUntil([&] { return header->isVisible(); }));
+        header->click();
+        auto* phone = child<QLineEdit>("posCustomerPhone");
+        ASSERT_TRUE(waitUntil([&] { return phone->isVisible(); }));
+        phone->setFocus(Qt::TabFocusReason);
+        const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        for (const char* next : {"posCustomerName", "posCustomerNote"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(focusName(), QLatin1String(next));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(focusName(), QStringLiteral("posCustomerName"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sami"));
+        EXPECT_EQ(child<QLineEdit>("posCustomerName")->text(), QStringLiteral("Sami"));
+        setReadingTabOrder(window.get(), {});
         delete m_view;
         spinEventLoop(50);
     }
