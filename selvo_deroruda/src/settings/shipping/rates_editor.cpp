@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,8 +201,10 @@ QCoro::Task<> RatesEditor::exportCsv()
         if (!guard || !path)
             co_return;
         const auto& t = i18n::translationsOf(this);
-        showSnackBar(this, m_kind == RatesEditorKind::shippingMethod ? t.settingsView().messages().fileSavedIn(*path)
-                                                                     : shippingTexts(this).fileSavedAt(*path));
+        // The path as the system writes it: the dialog's answer has forward slashes on Windows too.
+        const QString shown = QDir::toNativeSeparators(*path);
+        showSnackBar(this, m_kind == RatesEditorKind::shippingMethod ? t.settingsView().messages().fileSavedIn(shown)
+                                                                     : shippingTexts(this).fileSavedAt(shown));
     } catch (const std::exception& error) {
         if (guard)
             showErrorSnackBar(this, QString::fromUtf8(error.what()));

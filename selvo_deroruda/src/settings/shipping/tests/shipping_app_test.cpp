@@ -26,6 +26,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -234,7 +235,8 @@ TEST_F(AppFixture, DefaultRatesExportAndImportFiles)
     ASSERT_NE(editor, nullptr);
     SnackTexts snacks;
     click(QStringLiteral("ratesExport"));
-    EXPECT_TRUE(snacks.waitFor(QStringLiteral("File saved at ") + folder.filePath("rates.csv")));
+    // The path as the system writes it: backslashes on Windows.
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("File saved at ") + QDir::toNativeSeparators(folder.filePath("rates.csv"))));
     QFile file(folder.filePath("rates.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("wilaya,toDesk,toHome\r\nAdrar,"));
