@@ -22,7 +22,11 @@ QStringList chooserPatterns(const QStringList& extensions)
     QStringList patterns;
     for (const QString& extension : extensions) {
         patterns << QStringLiteral("*.") + extension.toLower();
+#ifndef Q_OS_WIN
+        // Windows matches names without regard to case, and its dialog shows
+        // the filter as written: one pattern per extension there.
         patterns << QStringLiteral("*.") + extension.toUpper();
+#endif
     }
     return patterns;
 }

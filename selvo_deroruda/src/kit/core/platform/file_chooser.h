@@ -33,8 +33,9 @@ struct FileChooserOptions {
     bool operator==(const FileChooserOptions&) const = default;
 };
 
-// The name filter a desktop dialog shows for the options (both cases of each
-// extension, since the filters match case-sensitively here).
+// The name filter a desktop dialog shows for the options: both cases of each
+// extension where filters match case-sensitively, the lower case alone on
+// Windows.
 [[nodiscard]] QString fileChooserNameFilter(const FileChooserOptions& options);
 
 // Chooses local files. Registered in the root scope as holder<FileChooser>();

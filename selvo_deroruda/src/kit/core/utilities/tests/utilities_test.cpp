@@ -265,5 +265,32 @@ TEST(CsvFile, DialogsStartInTheDocumentsFolderThenTheLastFolderUsed)
     setFileDialogLastFolder({});
 }
 
+// The filter the open dialog shows: Windows matches names without regard to
+// case and shows the filter as written, so each extension appears once there;
+// elsewhere "PHOTO.JPG" is matched by its own upper-case pattern.
+TEST(FileChooser, NameFilterNamesEachExtensionInTheCasesTheSystemTellsApart)
+{
+    struct Case {
+        FileChooserOptions options;
+        QString title;
+        QStringList extensions;
+    } cases[] = {
+        {{.kind = FileChooserOptions::Kind::images}, "Images", {"jpg", "jpeg", "png", "gif", "webp", "heic", "heif"}},
+        {{.kind = FileChooserOptions::Kind::videos}, "Videos", {"mp4", "mov", "avi", "mkv", "webm"}},
+        {{.kind = FileChooserOptions::Kind::custom, .extensions = {"csv"}}, "Files", {"csv"}},
+    };
+    for (const Case& c : cases) {
+        QStringList patterns;
+        for (const QString& extension : c.extensions) {
+            patterns << "*." + extension;
+#ifndef Q_OS_WIN
+            patterns << "*." + extension.toUpper();
+#endif
+        }
+        EXPECT_EQ(fileChooserNameFilter(c.options).toStdString(), (c.title + " (" + patterns.join(' ') + ")").toStdString());
+    }
+    EXPECT_EQ(fileChooserNameFilter({.kind = FileChooserOptions::Kind::any}), QString());
+}
+
 }  // namespace
 }  // namespace selvo::ui
