@@ -49,6 +49,21 @@ QCoro::Task<JobOutcome> runJob(QKeychain::Job* job, std::chrono::milliseconds ti
     co_return outcome;
 }
 
+// The name of `key`'s entry. On Windows the keychain library files a
+// credential under the key alone and leaves the service out, so the service
+// leads the name there: the Credential Manager shows "selvo/services.auth.token",
+// not a bare "services.auth.token" that names no program and that any program
+// filing the same key would overwrite.
+QString entryName(const QString& service, const QString& key)
+{
+#ifdef Q_OS_WIN
+    return service + QLatin1Char('/') + key;
+#else
+    Q_UNUSED(service);
+    return key;
+#endif
+}
+
 [[noreturn]] void failKeychain(const QString& what, const JobOutcome& outcome)
 {
     const QString text = QStringLiteral("Keychain %1 failed: %2").arg(what, outcome.errorString);
@@ -115,36 +130,59 @@ bool KeychainCredentialStore::secretServiceReachable(QString* why)
 #endif
 }
 
-QCoro::Task<std::optional<QString>> KeychainCredentialStore::get(QString key)
+QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString name)
 {
     auto* job = new QKeychain::ReadPasswordJob(m_options.service);
-    job->setKey(key);
+    job->setKey(name);
     const JobOutcome outcome = co_await runJob(job, -1ms);
     if (outcome.finished && outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (!outcome.finished || outcome.error != QKeychain::NoError)
-        failKeychain(QStringLiteral("read of %1").arg(key), outcome);
+        failKeychain(QStringLiteral("read of %1").arg(name), outcome);
     co_return std::optional<QString>(outcome.text);
+}
+
+QCoro::Task<std::optional<QString>> KeychainCredentialStore::get(QString key)
+{
+    const QString name = entryName(m_options.service, key);
+    std::optional<QString> value = co_await read(name);
+    if (value || name == key)
+        co_return value;
+    // An entry an earlier build filed under the bare key moves to its name.
+    value = co_await read(key);
+    if (value) {
+        co_await set(key, *value);
+        co_await removeEntry(key);
+    }
+    co_return value;
 }
 
 QCoro::Task<> KeychainCredentialStore::set(QString key, QString value)
 {
     auto* job = new QKeychain::WritePasswordJob(m_options.service);
-    job->setKey(key);
+    job->setKey(entryName(m_options.service, key));
     job->setTextData(value);
     const JobOutcome outcome = co_await runJob(job, -1ms);
     if (!outcome.finished || outcome.error != QKeychain::NoError)
         failKeychain(QStringLiteral("write of %1").arg(key), outcome);
 }
 
-QCoro::Task<> KeychainCredentialStore::remove(QString key)
+QCoro::Task<> KeychainCredentialStore::removeEntry(QString name)
 {
     auto* job = new QKeychain::DeletePasswordJob(m_options.service);
-    job->setKey(key);
+    job->setKey(name);
     const JobOutcome outcome = co_await runJob(job, -1ms);
     if (outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound))
         co_return;
-    failKeychain(QStringLiteral("delete of %1").arg(key), outcome);
+    failKeychain(QStringLiteral("delete of %1").arg(name), outcome);
+}
+
+QCoro::Task<> KeychainCredentialStore::remove(QString key)
+{
+    const QString name = entryName(m_options.service, key);
+    co_await removeEntry(name);
+    if (name != key)
+        co_await removeEntry(key);  // and what an earlier build filed under the bare key
 }
 
 QCoro::Task<> KeychainCredentialStore::probe()
@@ -153,7 +191,7 @@ QCoro::Task<> KeychainCredentialStore::probe()
     if (!m_options.serviceReachable(&why))
         throw CredentialStoreUnavailable(QStringLiteral("No keychain service: %1").arg(why).toStdString());
     auto* job = new QKeychain::ReadPasswordJob(m_options.service);
-    job->setKey(kProbeKey);
+    job->setKey(entryName(m_options.service, kProbeKey));
     const JobOutcome outcome = co_await runJob(job, m_options.probeTimeout);
     if (!outcome.finished)
         throw CredentialStoreError("The keychain did not answer in time");

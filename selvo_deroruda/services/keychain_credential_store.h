@@ -9,8 +9,9 @@
 
 namespace selvo::ui {
 
-// Credentials in the platform's keychain (the secret service on Linux desktops),
-// one entry per key under the service name.
+// Credentials in the platform's keychain (the secret service on Linux desktops,
+// the Credential Manager on Windows), one entry per key under the service name
+// (on Windows named "<service>/<key>").
 class KeychainCredentialStore final : public CredentialStore {
 public:
     struct Options {
@@ -40,6 +41,9 @@ public:
     [[nodiscard]] static bool sessionBusCanBeFound();
 
 private:
+    QCoro::Task<std::optional<QString>> read(QString name);
+    QCoro::Task<> removeEntry(QString name);
+
     Options m_options;
 };
 

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <qt6keychain/keychain.h>
+#endif
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -158,6 +163,62 @@ TEST(PlatformBackendsTest, AKeychainThatTheBusOffersButThatFailsIsNotUsed)
     EXPECT_THROW(runTask(keychain->remove(QStringLiteral("k"))), CredentialStoreError);
 }
 
+#endif
+
+#ifdef _WIN32
+// Runs a keychain job on `name` to its end; on Windows the whole name is the
+// credential's target.
+bool runOn(QKeychain::Job& job, const QString& name)
+{
+    job.setAutoDelete(false);
+    job.setKey(name);
+    bool finished = false;
+    QObject::connect(&job, &QKeychain::Job::finished, [&] { finished = true; });
+    job.start();
+    return selvo::testing::waitUntil([&] { return finished; }) && job.error() == QKeychain::NoError;
+}
+
+std::optional<QString> credentialNamed(const QString& name)
+{
+    QKeychain::ReadPasswordJob job(QStringLiteral("unused"));
+    return runOn(job, name) ? std::optional(job.textData()) : std::nullopt;
+}
+
+void fileCredential(const QString& name, const QString& value)
+{
+    QKeychain::WritePasswordJob job(QStringLiteral("unused"));
+    job.setTextData(value);
+    ASSERT_TRUE(runOn(job, name)) << job.errorString().toStdString();
+}
+
+// The Credential Manager files a credential under its target alone: the
+// session's entries are named after the program ("selvo/services.auth.token"),
+// and one an earlier build filed under the bare key moves to that name.
+TEST(KeychainOnWindows, EntriesAreNamedAfterTheServiceAndBareOnesMoveOver)
+{
+    const QString service = QStringLiteral("selvo-test-%1").arg(QCoreApplication::applicationPid());
+    KeychainCredentialStore store({.service = service});
+    const QString key = QStringLiteral("selvo.test.session");
+    const QString named = service + QLatin1Char('/') + key;
+
+    runTask(store.set(key, QStringLiteral("t1")));
+    EXPECT_EQ(credentialNamed(named), QStringLiteral("t1"));
+    EXPECT_EQ(credentialNamed(key), std::nullopt);
+    EXPECT_EQ(runTask(store.get(key)), QStringLiteral("t1"));
+    runTask(store.remove(key));
+    EXPECT_EQ(credentialNamed(named), std::nullopt);
+
+    fileCredential(key, QStringLiteral("old"));
+    EXPECT_EQ(runTask(store.get(key)), QStringLiteral("old"));
+    EXPECT_EQ(credentialNamed(named), QStringLiteral("old"));
+    EXPECT_EQ(credentialNamed(key), std::nullopt);
+
+    fileCredential(key, QStringLiteral("stale"));
+    runTask(store.remove(key));
+    EXPECT_EQ(credentialNamed(named), std::nullopt);
+    EXPECT_EQ(credentialNamed(key), std::nullopt);
+    EXPECT_EQ(runTask(store.get(key)), std::nullopt);
+}
 #endif
 
 }  // namespace
