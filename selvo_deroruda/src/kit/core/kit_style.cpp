@@ -113,8 +113,21 @@ bool inQtsOwnDialog(const QWidget* widget)
     return false;
 }
 
+// Qt's own menus write their texts with shortcut marks too: the edit menu of
+// a text field ("&Undo", "Cu&t"; a line's is named, a multi-line box's is its
+// child) and the menus of its own dialogs.
+bool isQtsOwnMenu(const QWidget* menu)
+{
+    const QWidget* owner = menu->parentWidget();
+    return menu->objectName() == QLatin1String("qt_edit_menu") || qobject_cast<const QPlainTextEdit*>(owner) ||
+           qobject_cast<const QTextEdit*>(owner) || inQtsOwnDialog(menu);
+}
+
+// Read as each action comes: a menu is polished before its maker names it.
 void keepAmpersandsOfActions(QWidget* menu)
 {
+    if (isQtsOwnMenu(menu))
+        return;
     for (QAction* action : menu->actions())
         keepAmpersands(action, action);
 }

@@ -21,7 +21,9 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QGlyphRun>
@@ -575,6 +577,22 @@ TEST_P(KitDirection, anAmpersandInAButtonOrMenuTextStaysAnAmpersandAndNoShortcut
     ASSERT_FALSE(own.isEmpty());
     for (QPushButton* button : own)
         EXPECT_FALSE(button->text().contains(QLatin1String("&&"))) << button->text().toStdString();
+
+    // So does a text field's own menu ("&Undo", "Cu&t"): its marks stay marks,
+    // the menu showed "&Undo" with its ampersand.
+    auto* line = new QLineEdit(window.get());
+    auto* box = new QPlainTextEdit(window.get());
+    for (QMenu* edits : {line->createStandardContextMenu(), box->createStandardContextMenu()}) {
+        edits->popup(window->mapToGlobal(QPoint(10, 10)));
+        settle();
+        ASSERT_FALSE(edits->actions().isEmpty());
+        for (const QAction* own : edits->actions())
+            EXPECT_FALSE(own->text().contains(QLatin1String("&&"))) << own->text().toStdString();
+        EXPECT_FALSE(QKeySequence::mnemonic(edits->actions().constFirst()->text()).isEmpty())
+            << edits->actions().constFirst()->text().toStdString();
+        edits->close();
+        delete edits;
+    }
 }
 
 // A label too long for the row beside the logo keeps one line on a row of its
