@@ -238,11 +238,16 @@ void showOrderdzSettingsPanel(QWidget* context, const Store& opener)
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto* form = new OrderdzDialogContent(context, store.integrations.orderdz,
                                           [holder, store](OrderdzDeliveryIntegration record) -> QCoro::Task<> {
-                                              // Waits, pushes the answer and closes this panel only.
+                                              // What the form changed laid over the member as the store holds
+                                              // it when the write leaves (its metadata stays). Waits, pushes
+                                              // the answer and closes this panel only.
+                                              const std::optional<OrderdzDeliveryIntegration>& opened =
+                                                  store.integrations.orderdz;
+                                              if (opened)
+                                                  record.metadata = opened->metadata;
                                               auto saving = saveIntegration(
                                                   holder->data(), store,
-                                                  replaceMember(&StoreIntegrations::orderdz,
-                                                                std::optional<OrderdzDeliveryIntegration>(record)));
+                                                  changedMember(&StoreIntegrations::orderdz, opened, std::move(record)));
                                               co_await std::move(saving);
                                           });
     *holder = form;

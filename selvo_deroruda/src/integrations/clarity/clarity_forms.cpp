@@ -328,7 +328,13 @@ QCoro::Task<> ClarityForm::save(ClarityIntegration record)
     QPointer<ClarityForm> guard(this);
     setSaving(true);
     try {
-        auto edit = replaceMember(&StoreIntegrations::clarity, std::optional<ClarityIntegration>(std::move(record)));
+        // What the form changed laid over the member as the store holds it when the write leaves.
+        const std::optional<ClarityIntegration>& opened = m_store.integrations.clarity;
+        ClarityIntegration mine = opened.value_or(ClarityIntegration{});
+        mine.active = record.active;
+        mine.trackingCode = record.trackingCode;
+        mine.apiKey = record.apiKey;
+        auto edit = changedMember(&StoreIntegrations::clarity, opened, std::move(mine));
         auto saving = saveIntegration(this, m_store, std::move(edit));
         co_await std::move(saving);
     } catch (...) {

@@ -179,8 +179,12 @@ void showGoogleAnalyticsSettingsPanel(QWidget* context, const Store& store)
     QPointer<GoogleAnalyticsDialogContent> shown(form);
     // The callback is set after the form exists: the save path needs the form as its context.
     auto onSave = [shown, opener](GoogleAnalyticsIntegration record) -> QCoro::Task<> {
-        auto saving = saveIntegration(shown, opener, replaceMember(&StoreIntegrations::googleAnalytics,
-                                                                   std::optional<GoogleAnalyticsIntegration>(record)));
+        // What the form changed laid over the member as the store holds it when the write leaves.
+        const std::optional<GoogleAnalyticsIntegration>& opened = opener.integrations.googleAnalytics;
+        GoogleAnalyticsIntegration mine = opened.value_or(GoogleAnalyticsIntegration{});
+        mine.id = record.id;
+        mine.active = record.active;
+        auto saving = saveIntegration(shown, opener, changedMember(&StoreIntegrations::googleAnalytics, opened, mine));
         co_await std::move(saving);
     };
     form->setOnSave(std::move(onSave));

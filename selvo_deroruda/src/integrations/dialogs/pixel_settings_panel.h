@@ -21,12 +21,19 @@ Form* openPixelSettingsPanel(QWidget* context, const Store& store, std::optional
     auto* form = new Form(opener.integrations.*member, opener.id, {}, std::move(extra)..., context);
     QPointer<Form> shown(form);
     auto onSave = [shown, opener, member, platform](Record record) -> QCoro::Task<> {
-        // The rules are those of the freshest record when sent: a rules save meanwhile is kept.
-        IntegrationsEdit edit = [record, member, platform](StoreIntegrations& integrations) {
-            Record next = record;
+        // What the form changed laid over the record as the store holds it when sent; the
+        // rules are those of that record (a rules save meanwhile is kept).
+        const std::optional<Record>& opened = opener.integrations.*member;
+        if (opened)
+            record.statusRules = opened->statusRules;
+        IntegrationsEdit edit = [changes = changedMember(member, opened, std::move(record)), member,
+                                 platform](StoreIntegrations& integrations) {
+            std::optional<List<PixelStatusRule>> rules;
             if (const auto& latest = integrations.*member)
-                next.statusRules = rulesForSave(latest->statusRules.vector(), platform);
-            integrations.*member = std::move(next);
+                rules = latest->statusRules;
+            changes(integrations);
+            if (rules)
+                (integrations.*member)->statusRules = rulesForSave(rules->vector(), platform);
         };
         auto saving = saveIntegration(shown, opener, std::move(edit));
         co_await std::move(saving);

@@ -333,14 +333,19 @@ void DispatcherPanelBody::save()
 
 QCoro::Task<> DispatcherPanelBody::run()
 {
-    const DispatcherIntegration record = dispatcherRecord(m_active, keyToStrategy(m_key, m_strategy));
+    const std::optional<DispatcherIntegration> opened = m_store.integrations.dispatcher;
+    DispatcherIntegration record = dispatcherRecord(m_active, keyToStrategy(m_key, m_strategy));
+    if (opened)
+        record.metadata = opened->metadata;
+    // What the panel changed laid over the member as the store holds it when the write leaves.
+    IntegrationsEdit edit = [opened, record](StoreIntegrations& integrations) {
+        integrations.dispatcher = dispatcherChanges(opened, record, integrations.dispatcher);
+    };
     const Store opener = m_store;
     QPointer<DispatcherPanelBody> self(this);
     auto saving = runFormSave(this, m_save,
-                              [self, opener, record]() -> QCoro::Task<> {
-                                  auto write = saveIntegration(self, opener,
-                                                               replaceMember(&StoreIntegrations::dispatcher,
-                                                                             std::optional<DispatcherIntegration>(record)));
+                              [self, opener, edit]() -> QCoro::Task<> {
+                                  auto write = saveIntegration(self, opener, edit);
                                   co_await std::move(write);
                               },
                               [self](bool busy) {

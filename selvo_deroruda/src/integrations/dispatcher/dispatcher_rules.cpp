@@ -72,6 +72,64 @@ DispatcherIntegration dispatcherRecord(bool active, const OrdersDispatchStrategy
     return record;
 }
 
+namespace {
+
+// `theirs` with the weights `mine` changed from `base` (set or removed) taken from `mine`.
+OrderedMap<std::int64_t> changedWeights(const OrderedMap<std::int64_t>& base, const OrderedMap<std::int64_t>& mine,
+                                        const OrderedMap<std::int64_t>& theirs)
+{
+    std::vector<OrderedMap<std::int64_t>::Entry> merged;
+    for (const auto& [key, value] : theirs) {
+        const std::int64_t* was = base.find(key);
+        const std::int64_t* now = mine.find(key);
+        if (was && !now)
+            continue;  // removed here
+        merged.emplace_back(key, now && !(was && *was == *now) ? *now : value);
+    }
+    for (const auto& [key, value] : mine)
+        if (!theirs.contains(key) && !(base.find(key) && *base.find(key) == value))
+            merged.emplace_back(key, value);
+    return OrderedMap<std::int64_t>(std::move(merged));
+}
+
+// `mine`'s strategy adjusted to `theirs` when both are of one kind.
+OrdersDispatchStrategy strategyOver(const std::optional<OrdersDispatchStrategy>& base, OrdersDispatchStrategy mine,
+                                    const std::optional<OrdersDispatchStrategy>& theirs)
+{
+    if (!theirs)
+        return mine;
+    if (auto* robin = std::get_if<OrdersDispatchStrategyRoundRobin>(&mine.variant()))
+        if (const auto* held = std::get_if<OrdersDispatchStrategyRoundRobin>(&theirs->variant())) {
+            OrdersDispatchStrategyRoundRobin next = *robin;
+            next.lastAssignedConfirmerId = held->lastAssignedConfirmerId;
+            return next;
+        }
+    if (const auto* weighted = std::get_if<OrdersDispatchStrategyWeightedRandom>(&mine.variant()))
+        if (const auto* held = std::get_if<OrdersDispatchStrategyWeightedRandom>(&theirs->variant())) {
+            const auto* was = base ? std::get_if<OrdersDispatchStrategyWeightedRandom>(&base->variant()) : nullptr;
+            const OrderedMap<std::int64_t> none;
+            return OrdersDispatchStrategyWeightedRandom{
+                .weights = changedWeights(was ? was->weights : none, weighted->weights, held->weights)};
+        }
+    return mine;
+}
+
+}  // namespace
+
+DispatcherIntegration dispatcherChanges(const std::optional<DispatcherIntegration>& opened,
+                                        const DispatcherIntegration& mine,
+                                        const std::optional<DispatcherIntegration>& theirs)
+{
+    if (!opened || !theirs)
+        return mine;
+    DispatcherIntegration next = *theirs;
+    if (mine.active != opened->active)
+        next.active = mine.active;
+    if (mine.strategy && !(mine.strategy == opened->strategy))
+        next.strategy = strategyOver(opened->strategy, *mine.strategy, theirs->strategy);
+    return next;
+}
+
 std::vector<std::string> confirmerIds(const Store& store)
 {
     std::vector<std::string> ids;

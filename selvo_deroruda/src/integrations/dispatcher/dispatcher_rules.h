@@ -35,6 +35,15 @@ struct DispatcherPanelValues final {
 // The saved member: the switch, the strategy, empty metadata.
 [[nodiscard]] DispatcherIntegration dispatcherRecord(bool active, const OrdersDispatchStrategy& strategy);
 
+// The member a save sends: what the panel changed from `opened` (the switch,
+// the strategy) laid over `theirs`, the member as the store holds it then. Its
+// metadata and what the panel left stay theirs; within a strategy of their
+// kind the weights go confirmer by confirmer and the round robin's last
+// confirmer (the server's) stays theirs. Without `opened` or `theirs`, `mine`.
+[[nodiscard]] DispatcherIntegration dispatcherChanges(const std::optional<DispatcherIntegration>& opened,
+                                                      const DispatcherIntegration& mine,
+                                                      const std::optional<DispatcherIntegration>& theirs);
+
 // The keys of the store's members whose role is confirmer, in the members' order.
 [[nodiscard]] std::vector<std::string> confirmerIds(const Store& store);
 // A member's name, else the key itself.

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/integrations/security/security_form.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace selvo::ui::security {
 
@@ -262,10 +263,36 @@ void applySecurityToggle(StoreIntegrations& record, bool active)
     record.security = std::move(security);
 }
 
-void applySecurityOptions(StoreIntegrations& record, const SecurityOptions& options, bool formActive)
+namespace {
+
+struct TakeRule {
+    SecurityOptions& out;
+    const SecurityOptions& stored;
+    const SecurityOptions& shown;
+    const SecurityOptions& mine;
+
+    template <class F, class... Options>
+    void operator()(std::string_view, F SecurityOptions::*rule, Options...)
+    {
+        if (out.*rule == stored.*rule || !(mine.*rule == shown.*rule))
+            out.*rule = mine.*rule;
+    }
+};
+
+}  // namespace
+
+void applySecurityOptions(StoreIntegrations& record, const SecurityRulesBase& base, const SecurityOptions& options,
+                          bool formActive)
 {
     SecurityIntegration security = record.security.value_or(SecurityIntegration{.active = formActive});
-    security.options = options;
+    if (security.options && base.stored) {
+        SecurityOptions merged = *security.options;
+        TakeRule take{merged, *base.stored, base.shown, options};
+        SecurityOptions::fields(take);
+        security.options = std::move(merged);
+    } else {
+        security.options = options;
+    }
     record.security = std::move(security);
 }
 

@@ -91,8 +91,17 @@ enum class DurationProblem { empty, notPositive, negative, tooLong };
 // The master switch: the record present at send time (a new one when none)
 // with `active` changed; options and metadata as they are.
 void applySecurityToggle(StoreIntegrations& record, bool active);
-// The protection save: the record present at send time with `options`
-// replaced; `active` and metadata as they are (`formActive` for a new record).
-void applySecurityOptions(StoreIntegrations& record, const SecurityOptions& options, bool formActive);
+// The rules a protection save starts from: the record's as the screen filled
+// (or last saved) and the form's then.
+struct SecurityRulesBase final {
+    std::optional<SecurityOptions> stored;
+    SecurityOptions shown;
+};
+// The protection save: the record present at send time with the form's rules
+// `options`, rule by rule, except a rule written elsewhere since `base.stored`
+// that the form left as it showed it, which stays; `active` and metadata as
+// they are (`formActive` for a new record).
+void applySecurityOptions(StoreIntegrations& record, const SecurityRulesBase& base, const SecurityOptions& options,
+                          bool formActive);
 
 }  // namespace selvo::ui::security

@@ -92,6 +92,8 @@ private:
         if (!m_filled) {
             m_filled = true;
             m_form = hydrateForm(store->integrations.security);
+            m_rulesBase = {store->integrations.security ? store->integrations.security->options : std::nullopt,
+                           optionsFromForm(m_form)};
             setContent(buildContent());
         }
         setLoading(false);
@@ -541,12 +543,15 @@ private:
         m_saving = true;
         refresh();
         const SecurityOptions options = optionsFromForm(m_form);
+        const SecurityRulesBase opened = m_rulesBase;
         const bool formActive = m_form.securityActive;
         std::exception_ptr failure;
         try {
             auto saving = integrations::saveIntegration(
                 this, *store,
-                [options, formActive](StoreIntegrations& record) { applySecurityOptions(record, options, formActive); },
+                [opened, options, formActive](StoreIntegrations& record) {
+                    applySecurityOptions(record, opened, options, formActive);
+                },
                 {.publishAndClose = false, .reportFailure = false});
             co_await std::move(saving);
         } catch (...) {
@@ -557,8 +562,10 @@ private:
         if (failure)
             showErrorSnackBar(this, texts().orders().couldNotSaveOrdersProtection() + QStringLiteral("\n") +
                                         integrations::describeSaveFailure(failure));
-        else
+        else {
+            m_rulesBase = {options, options};
             showSuccessSnackBar(this, texts().orders().ordersProtectionSaved());
+        }
         m_saving = false;
         refresh();
     }
@@ -615,6 +622,7 @@ private:
     integrations::IntegrationsCallsRef m_calls;
     bool m_titled = false;
     SecurityForm m_form;
+    SecurityRulesBase m_rulesBase;  // the rules as the screen filled or last saved
     bool m_filled = false;
     bool m_saving = false;
     std::map<QString, bool> m_expanded;

@@ -175,6 +175,65 @@ TEST_F(IntegrationsApp, ASaveCarriesATeammatesChangeThatArrivedWhileThePanelWasO
     EXPECT_EQ(sent["googleAnalytics"]["id"], "G-MATE1");
 }
 
+// A teammate switches a service off and tags its metadata while its settings
+// are open: the save sends what the form changed over their member, so the
+// switch and the metadata stay theirs.
+TEST_F(IntegrationsApp, SettingsFormsKeepATeammatesSwitchAndMetadata)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["googleAnalytics"] = {{"id", "G-OLD1"}, {"active", true}, {"metadata", ordered_json::object()}};
+    setIntegrations(integrations);
+    const auto submitPixels = [](QWidget* form) { static_cast<integrations::PixelSettingsForm*>(form)->submit(); };
+    const struct Case {
+        const char* member;
+        const char* form;
+        std::function<void()> open;
+        std::function<void(QWidget*)> save;  // a change made here, then the save
+        const char* key;                     // what the change sets, when it sets one
+        ordered_json value;
+    } cases[] = {
+        {"googleAnalytics", "googleAnalyticsDialogContent",
+         [] { integrations::showGoogleAnalyticsSettingsPanel(win(), *stores().state().store); },
+         [](QWidget* form) {
+             form->findChild<QLineEdit*>(QStringLiteral("googleAnalyticsMeasurementId"))->setText(QStringLiteral("G-NEW22"));
+             static_cast<GoogleAnalyticsDialogContent*>(form)->submit();
+         },
+         "id", "G-NEW22"},
+        {"metaPixel", "metaPixelDialogContent",
+         [] { integrations::showMetaPixelSettingsPanel(win(), *stores().state().store, integrations::sdkIntegrationsCalls()); },
+         submitPixels, nullptr, nullptr},
+        {"tiktokPixel", "tiktokPixelDialogContent",
+         [] { integrations::showTiktokPixelSettingsPanel(win(), *stores().state().store); }, submitPixels, nullptr,
+         nullptr},
+    };
+    openHub();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        c.open();
+        const QPointer<QWidget> form = waitShown(QLatin1String(c.form));
+        ASSERT_TRUE(form);
+        ordered_json store = server->item("stores", "s1");
+        store["integrations"][c.member]["active"] = false;
+        store["integrations"][c.member]["metadata"] = {{"setBy", "teammate"}};
+        server->put("stores", store);
+        const std::string member = c.member;
+        ASSERT_TRUE(waitUntil([&] {
+            const Json held = stores().state().store->integrations.toJson()[member]["active"];
+            return held.isBool() && !held->get<bool>();
+        }, 8000));
+        server->clearLog();
+        c.save(form);
+        ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+        const ordered_json sent = puts().front().json()["integrations"][c.member];
+        if (c.key) {
+            EXPECT_EQ(sent[c.key], c.value);
+        }
+        EXPECT_EQ(sent["active"], false);
+        EXPECT_EQ(sent["metadata"], ordered_json({{"setBy", "teammate"}}));
+        ASSERT_TRUE(waitUntil([&] { return !form || !form->isVisible(); }, 8000));
+    }
+}
+
 TEST_F(IntegrationsApp, RefusedOrInvalidGoogleAnalyticsSaves)
 {
     auto* form = openGoogleAnalyticsPanel();

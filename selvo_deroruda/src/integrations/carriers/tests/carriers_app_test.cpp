@@ -95,6 +95,7 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
         const char* field;
         std::string typed;
         const char* key;
+        const char* save = nullptr;  // the panel's Save; none: the panel's name + "Save"
     } cases[] = {
         {"ecotrack", "ecotrackSettings", "ecotrack", "ecotrackToken", std::string(20, 'k'), "token"},
         {"zrexpress", "zrSettings", "zrexpress", "zrTenant", "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37", "tenantId"},
@@ -104,6 +105,7 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
         {"zimou", nullptr, "zimou", "zimouKey", "zk-9", "apiKey"},
         {"ecomanager", nullptr, "ecomanager", "ecomanagerToken", "em-9", "token"},
         {"maystro", nullptr, "maystroDelivery", "maystroToken", "ms-9", "token"},
+        {"orderdz", "orderdzSettings", "orderdz", "orderdzToken", "od-9", "token", "orderdzSave"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
@@ -125,7 +127,7 @@ TEST_F(CarriersApp, SettingsKeepWhatATeammateChangedMeanwhile)
         server->clearLog();
         type(QLatin1String(c.field), QString::fromStdString(c.typed));
         if (c.panel)
-            click(shown(QLatin1String(c.panel) + QStringLiteral("Save")));
+            click(shown(c.save ? QString::fromLatin1(c.save) : QString(QLatin1String(c.panel) + QStringLiteral("Save"))));
         else
             dialog(opened)->submit();
         ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));

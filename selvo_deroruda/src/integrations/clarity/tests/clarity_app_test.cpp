@@ -172,7 +172,28 @@ TEST_F(ClarityApp, SettingsFormTakesOtherCasesButNoScriptCharactersAndKeepsTheKe
     click(button(form, "claritySave"));
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("claritySettingsForm")); }, 8000));
     EXPECT_EQ(lastPut("clarity").dump(),
-              R"({"active":false,"trackingCode":"ProjAB12","apiKey":"ck-secret-9","metadata":{}})");
+              R"({"active":false,"trackingCode":"ProjAB12","apiKey":"ck-secret-9","metadata":{"a":1}})");
+}
+
+// A teammate turns Clarity on and tags its metadata while the settings are
+// open: the save sends the project id typed here over their member.
+TEST_F(ClarityApp, SettingsSaveKeepsWhatATeammateChangedMeanwhile)
+{
+    withClarity({{"active", false}, {"trackingCode", "k3j9x2"}, {"apiKey", "ck-old"}, {"metadata", ordered_json::object()}});
+    ClarityForm* form = openSettings();
+    ASSERT_TRUE(form);
+    ordered_json store = server->item("stores", "s1");
+    store["integrations"]["clarity"]["active"] = true;
+    store["integrations"]["clarity"]["metadata"] = {{"setBy", "teammate"}};
+    server->put("stores", store);
+    stores().add(reraviri_stores_event::Refresh{QStringLiteral("s1")});
+    ASSERT_TRUE(waitUntil([] { return current().integrations.clarity && current().integrations.clarity->active; }, 8000));
+    server->clearLog();
+    input(form, "clarityProjectId")->setText(QStringLiteral("ProjAB12"));
+    click(button(form, "claritySave"));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    EXPECT_EQ(lastPut("clarity").dump(),
+              R"({"active":true,"trackingCode":"ProjAB12","apiKey":"ck-old","metadata":{"setBy":"teammate"}})");
 }
 
 TEST_F(ClarityApp, CardStatesPanelAndTheWaitedDisconnect)

@@ -789,6 +789,50 @@ TEST_F(FormsApp, PanelSavesKeepATeammatesWriteMeanwhile)
     EXPECT_EQ(idsOf(lastPut("payment")["methods"]), "pm4501,pm4503");
 }
 
+// A teammate (or the server, which keeps the round robin's last confirmer)
+// writes the dispatcher member while its panel is open: the save sends what
+// the panel changed over their member, so their switch, weights, last
+// confirmer and metadata stay.
+TEST_F(FormsApp, DispatchSaveKeepsWhatATeammateChangedMeanwhile)
+{
+    const ordered_json kept = {{"setBy", "teammate"}};
+    const struct Case {
+        const char* name;
+        ordered_json stored;     // the strategy as the panel opens with it
+        ordered_json theirs;     // the strategy the teammate writes meanwhile
+        ordered_json expected;   // the strategy the save sends
+    } cases[] = {
+        {"weights",
+         {{"weights", {{"c1", 10}, {"c2", 20}}}, {"type", "weightedRandom"}},
+         {{"weights", {{"c1", 10}, {"c2", 70}}}, {"type", "weightedRandom"}},
+         {{"weights", {{"c1", 30}, {"c2", 70}}}, {"type", "weightedRandom"}}},
+        {"roundRobin",
+         {{"lastAssignedConfirmerId", "c1"}, {"sortBy", "name"}, {"type", "roundRobin"}},
+         {{"lastAssignedConfirmerId", "c2"}, {"sortBy", "name"}, {"type", "roundRobin"}},
+         {{"lastAssignedConfirmerId", "c2"}, {"sortBy", "userId"}, {"type", "roundRobin"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ordered_json integrations = original()["integrations"];
+        integrations["dispatcher"] = {{"active", true}, {"strategy", c.stored}, {"metadata", ordered_json::object()}};
+        setIntegrations(integrations, kMembers);
+        DispatcherPanelBody* body = openDispatcher();
+        ASSERT_TRUE(body);
+        integrations["dispatcher"] = {{"active", false}, {"strategy", c.theirs}, {"metadata", kept}};
+        teammateWrites(integrations);
+        if (auto* weight = body->findChild<QLineEdit*>(QStringLiteral("dispatcherWeight-c1")))
+            weight->setText(QStringLiteral("30"));
+        if (auto* order = body->findChild<QComboBox*>(QStringLiteral("dispatcherSortBy"))) {
+            order->setCurrentIndex(1);
+            emit order->activated(1);
+        }
+        const ordered_json saved = saveDispatcher(body);
+        EXPECT_EQ(saved["active"], false);
+        EXPECT_EQ(saved["strategy"], c.expected);
+        EXPECT_EQ(saved["metadata"], kept);
+    }
+}
+
 TEST_F(FormsApp, UninstallShowsEnableOnceTheAnswerCame)
 {
     ordered_json integrations = original()["integrations"];

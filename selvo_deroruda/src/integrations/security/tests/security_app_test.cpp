@@ -152,6 +152,40 @@ TEST_F(SecurityApp, TheProtectionSaveSendsTheRulesAndKeepsActiveAndMetadata)
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
 }
 
+// A teammate saves the IP rule while the screen is open, then the phone rule
+// is changed here: the save sends the phone rule over their rules, the IP
+// rule as they saved it; a second save sends its own change again over theirs.
+TEST_F(SecurityApp, TheProtectionSaveKeepsARuleATeammateSavedMeanwhile)
+{
+    const ordered_json ip = {{"active", true}, {"ttl", 60}};
+    setIntegrations({{"security", {{"active", true}, {"options", {{"ip", {{"active", false}, {"ttl", 3600}}}}},
+                                   {"metadata", ordered_json::object()}}}});
+    openScreen();
+    ordered_json store = server->item("stores", "s1");
+    store["integrations"]["security"]["options"]["ip"] = ip;
+    server->put("stores", store);
+    stores().add(reraviri_stores_event::Set{modelFromJson<Store>(Json(store))});
+    ASSERT_TRUE(waitUntil([] {
+        const auto& current = stores().state().store;
+        return current && current->integrations.security && current->integrations.security->options &&
+               current->integrations.security->options->ip && current->integrations.security->options->ip->active;
+    }, 8000));
+    server->clearLog();
+    expand("phone");
+    switchOn("phone");
+    click(shown(QStringLiteral("securitySave")));
+    ordered_json sent = sentSecurity();
+    EXPECT_EQ(sent["options"]["ip"]["active"], true);
+    EXPECT_EQ(sent["options"]["ip"]["ttl"], 60);
+    EXPECT_EQ(sent["options"]["phone"]["active"], true);
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
+    click(shown(QStringLiteral("securitySave")));
+    sent = sentSecurity(2);
+    EXPECT_EQ(sent["options"]["ip"]["active"], true);
+    EXPECT_EQ(sent["options"]["ip"]["ttl"], 60);
+    EXPECT_EQ(sent["options"]["phone"]["active"], true);
+}
+
 // Enter in a rule's field saves the protection as Save does.
 TEST_F(SecurityApp, EnterInARulesFieldSavesTheProtection)
 {

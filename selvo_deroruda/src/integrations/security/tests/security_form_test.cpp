@@ -152,7 +152,7 @@ TEST(SecurityForm, WritesKeepWhatTheFreshestRecordHolds)
 
     SecurityOptions options;
     options.ip = SecurityOption{.active = false, .ttl = 3600};
-    applySecurityOptions(stored, options, false);
+    applySecurityOptions(stored, {}, options, false);
     EXPECT_TRUE(stored.security->active);  // as stored, not the form's
     EXPECT_EQ(stored.security->toJson()["metadata"].dump(), R"({"by":"mate"})");
     EXPECT_EQ(stored.security->options->ip->ttl, 3600);
