@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
@@ -27,7 +28,10 @@ void openFileDialog(QWidget* context, std::function<void(const QString&)> done)
     dialog->setObjectName(QStringLiteral("logoFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp)"));
+    const FileChooserOptions logos{.kind = FileChooserOptions::Kind::images,
+                                   .extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                                  QStringLiteral("gif"), QStringLiteral("webp")}};
+    dialog->setNameFilter(fileChooserNameFilter(logos, RootScope::translationsOf(context)));
     auto finished = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done, finished](const QString& path) {
         *finished = true;

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QCoreApplication>
@@ -108,24 +110,27 @@ QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog)
     co_return files;
 }
 
-QString fileChooserNameFilter(const FileChooserOptions& options)
+QString fileChooserNameFilter(const FileChooserOptions& options, const i18n::Translations& texts)
 {
+    const auto& names = texts.g().fileChooser();
+    const auto filter = [](const QString& name, const QStringList& extensions) {
+        return name + QStringLiteral(" (") + chooserPatterns(extensions).join(QLatin1Char(' ')) + QLatin1Char(')');
+    };
     switch (options.kind) {
     case FileChooserOptions::Kind::any:
         return {};
     case FileChooserOptions::Kind::images:
-        return QStringLiteral("Images (%1)")
-            .arg(chooserPatterns({QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                  QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("heic"),
-                                  QStringLiteral("heif")})
-                     .join(QLatin1Char(' ')));
+        return filter(names.images(), !options.extensions.isEmpty()
+                                          ? options.extensions
+                                          : QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                                        QStringLiteral("png"), QStringLiteral("gif"),
+                                                        QStringLiteral("webp"), QStringLiteral("heic"),
+                                                        QStringLiteral("heif")});
     case FileChooserOptions::Kind::videos:
-        return QStringLiteral("Videos (%1)")
-            .arg(chooserPatterns({QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("avi"),
-                                  QStringLiteral("mkv"), QStringLiteral("webm")})
-                     .join(QLatin1Char(' ')));
+        return filter(names.videos(), {QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("avi"),
+                                       QStringLiteral("mkv"), QStringLiteral("webm")});
     case FileChooserOptions::Kind::custom:
-        return QStringLiteral("Files (%1)").arg(chooserPatterns(options.extensions).join(QLatin1Char(' ')));
+        return filter(names.files(), options.extensions);
     }
     return {};
 }
@@ -160,7 +165,7 @@ QCoro::Task<std::optional<std::vector<ChosenFile>>> DesktopFileChooser::choose(Q
     auto* dialog = new QFileDialog(context ? context->window() : nullptr);
     dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     startInUsualFolder(dialog);
-    if (const QString filter = fileChooserNameFilter(options); !filter.isEmpty())
+    if (const QString filter = fileChooserNameFilter(options, RootScope::translationsOf(context)); !filter.isEmpty())
         dialog->setNameFilter(filter);
     const std::optional<QStringList> paths = co_await runFileDialog(dialog);
     if (!paths)

@@ -13,6 +13,10 @@
 class QFileDialog;
 class QWidget;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 // One file the user chose: its base name, size, content (none when it could
@@ -28,15 +32,15 @@ struct ChosenFile {
 struct FileChooserOptions {
     enum class Kind { any, images, videos, custom };
     Kind kind = Kind::any;
-    QStringList extensions;  // lower case, without the dot; used for custom
+    QStringList extensions;  // lower case, without the dot; custom's, or images of these types only
     bool multiple = false;
     bool operator==(const FileChooserOptions&) const = default;
 };
 
-// The name filter a desktop dialog shows for the options: both cases of each
-// extension where filters match case-sensitively, the lower case alone on
-// Windows.
-[[nodiscard]] QString fileChooserNameFilter(const FileChooserOptions& options);
+// The name filter a desktop dialog shows for the options, its name in the
+// language of `texts`: both cases of each extension where filters match
+// case-sensitively, the lower case alone on Windows.
+[[nodiscard]] QString fileChooserNameFilter(const FileChooserOptions& options, const i18n::Translations& texts);
 
 // Chooses local files. Registered in the root scope as holder<FileChooser>();
 // the desktop one is a non-modal file dialog, tests use FakeFileChooser.

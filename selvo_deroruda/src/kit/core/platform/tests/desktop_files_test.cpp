@@ -1,5 +1,8 @@
+#include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/kit/core/platform/desktop_file_name.h"
+#include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/file_saver.h"
+#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,39 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file dialog's filter names the kind of file in the app's language.
+TEST(FileChooserFilter, NamesTheKindInTheLanguage)
+{
+    using Kind = FileChooserOptions::Kind;
+    static i18n::TranslationRoots roots;
+    // Windows shows each extension once (its names match without case).
+#ifdef Q_OS_WIN
+    const auto cased = [](const char* lower, const char*) { return QString::fromUtf8(lower); };
+#else
+    const auto cased = [](const char*, const char* both) { return QString::fromUtf8(both); };
+#endif
+    const struct {
+        i18n::AppLocale locale;
+        FileChooserOptions options;
+        QString filter;
+    } cases[] = {
+        {i18n::AppLocale::fr, {.kind = Kind::custom, .extensions = {"csv"}}, cased("Fichiers (*.csv)", "Fichiers (*.csv *.CSV)")},
+        {i18n::AppLocale::ar, {.kind = Kind::custom, .extensions = {"csv"}}, cased("الملفات (*.csv)", "الملفات (*.csv *.CSV)")},
+        {i18n::AppLocale::en, {.kind = Kind::images, .extensions = {"png"}}, cased("Images (*.png)", "Images (*.png *.PNG)")},
+        {i18n::AppLocale::ar, {.kind = Kind::images, .extensions = {"png"}}, cased("الصور (*.png)", "الصور (*.png *.PNG)")},
+        {i18n::AppLocale::fr, {.kind = Kind::videos},
+         cased("Vidéos (*.mp4 *.mov *.avi *.mkv *.webm)", "Vidéos (*.mp4 *.MP4 *.mov *.MOV *.avi *.AVI *.mkv *.MKV *.webm *.WEBM)")},
+        {i18n::AppLocale::fr, {.kind = Kind::any}, QString()},
+    };
+    for (const auto& c : cases) {
+        const i18n::Translations* texts = selvo::testing::runTask(roots.load(c.locale));
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(fileChooserNameFilter(c.options, *texts), c.filter);
+    }
+    const i18n::Translations* ar = selvo::testing::runTask(roots.load(i18n::AppLocale::ar));
+    EXPECT_TRUE(fileChooserNameFilter({.kind = Kind::images}, *ar).contains(QStringLiteral("*.heic")));
 }
 
 TEST(FileSaver, KeepsAnotherFileOfTheSameName)

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "testing/file_dialog.h"
 #include "testing/run_task.h"
@@ -279,6 +280,9 @@ TEST(FileChooser, NameFilterNamesEachExtensionInTheCasesTheSystemTellsApart)
         {{.kind = FileChooserOptions::Kind::videos}, "Videos", {"mp4", "mov", "avi", "mkv", "webm"}},
         {{.kind = FileChooserOptions::Kind::custom, .extensions = {"csv"}}, "Files", {"csv"}},
     };
+    static i18n::TranslationRoots roots;
+    const i18n::Translations* english = selvo::testing::runTask(roots.load(i18n::AppLocale::en));
+    ASSERT_TRUE(english);
     for (const Case& c : cases) {
         QStringList patterns;
         for (const QString& extension : c.extensions) {
@@ -287,9 +291,10 @@ TEST(FileChooser, NameFilterNamesEachExtensionInTheCasesTheSystemTellsApart)
             patterns << "*." + extension.toUpper();
 #endif
         }
-        EXPECT_EQ(fileChooserNameFilter(c.options).toStdString(), (c.title + " (" + patterns.join(' ') + ")").toStdString());
+        EXPECT_EQ(fileChooserNameFilter(c.options, *english).toStdString(),
+                  (c.title + " (" + patterns.join(' ') + ")").toStdString());
     }
-    EXPECT_EQ(fileChooserNameFilter({.kind = FileChooserOptions::Kind::any}), QString());
+    EXPECT_EQ(fileChooserNameFilter({.kind = FileChooserOptions::Kind::any}, *english), QString());
 }
 
 }  // namespace
