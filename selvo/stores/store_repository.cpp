@@ -161,7 +161,7 @@ QCoro::Task<StoreMember> StoreRepository::editMember(QString userId, std::option
     if (name)
         body["name"] = name->toStdString();
     body["role"] = std::string(wireString(role));
-    body["metadata"] = OrderedJson::object();
+    // No metadata: the server would take an empty one for the member's own.
     if (scopes) {
         OrderedJson list = OrderedJson::array();
         for (const auto& scope : *scopes)

@@ -91,8 +91,8 @@ TEST_F(StoreOperationsTest, MemberEditsSendTheirBodyAndMapOnly422)
                               QStringLiteral("s1")));
     const auto put = sharedServer().requests("PUT", "/stores/s1/members/u2");
     ASSERT_EQ(put.size(), 2u);
-    EXPECT_EQ(put[0].body, R"({"name":"Sara","role":"viewer","metadata":{},"scopes":[]})");
-    EXPECT_EQ(put[1].body, R"({"role":"confermer","metadata":{}})");
+    EXPECT_EQ(put[0].body, R"({"name":"Sara","role":"viewer","scopes":[]})");
+    EXPECT_EQ(put[1].body, R"({"role":"confermer"})");
 
     sharedServer().reset();
     sharedServer().script("PUT", "/stores/s1/members/u2", {422, R"({"errors":[{"message":"role","field":"role"}]})"});

@@ -188,17 +188,34 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
     };
     QPointer<ReraviriStoresBloc> stores = memberStores(context);
     const std::string userId = member.userId;
-    options.onSubmit = [calls, stores, name, form, storeId, userId]() -> QCoro::Task<std::any> {
-        const StoreMemberRole role = form.chosenRole();
+    const MemberAreaScopeState openedAreas = form.picker->state();
+    const std::vector<std::string> openedScopes =
+        memberScopesFromAreaSelection(openedAreas.selectedAreas, openedAreas.readOnlyByArea);
+    options.onSubmit = [calls, stores, name, form, storeId, userId, opened = member,
+                        openedScopes]() -> QCoro::Task<std::any> {
+        // What the dialog changed since it opened goes; the rest is the member as the
+        // store holds it now, so a role, scopes or name a teammate set meanwhile stay.
+        StoreMember fresh = opened;
+        if (stores)
+            if (const auto& current = stores->state().store; current && QString::fromStdString(current->id) == storeId)
+                if (const StoreMember* held = current->members.find(userId))
+                    fresh = *held;
+        const StoreMemberRole chosen = form.chosenRole();
+        const StoreMemberRole role = chosen != opened.role ? chosen : fresh.role;
         std::optional<std::vector<QString>> scopes;
         if (role == StoreMemberRole::editor) {
             const MemberAreaScopeState areas = form.picker->state();
+            const std::vector<std::string> mine =
+                memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea);
+            const bool changed = chosen != opened.role || mine != openedScopes;
             scopes.emplace();  // none selected: full access
-            for (const auto& scope : memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea))
+            for (const auto& scope : changed ? mine : fresh.scopes.vector())
                 scopes->push_back(QString::fromStdString(scope));
         }
         const QString trimmed = name->text().trimmed();
-        const std::optional<QString> newName = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
+        const std::optional<QString> newName = trimmed.isEmpty() || trimmed.toStdString() == opened.name
+                                                   ? std::nullopt
+                                                   : std::optional(trimmed);
         auto task = calls->editMember(QString::fromStdString(userId), newName, role, scopes, storeId);
         const StoreMember saved = co_await std::move(task);
         // The saved member joins the store it belongs to only: after a switch

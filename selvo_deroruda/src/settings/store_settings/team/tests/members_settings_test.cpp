@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/settings/store_settings/team/team_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
+#include "selvo/core/model/parse.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
@@ -200,9 +201,36 @@ TEST_F(MembersSettingsTest, AnEditAfterAStoreSwitchLeavesTheOtherStoreAlone)
     const auto sent = server().requests("PUT", "/stores/s1/members/u4");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json().dump(),
-              R"({"name":"Sofia Merchant","role":"editor","metadata":{},"scopes":["orders.read","store.members"]})");
+              R"({"role":"editor","scopes":["orders.read","store.members"]})");
     EXPECT_EQ(stores->state().store->id, "s6");
     EXPECT_EQ(stores->state().store->members, s6Members);
+}
+
+// A teammate narrows the editor's scopes while the edit dialog is open, and
+// the member carries metadata: renaming here sends the name alone with the
+// teammate's scopes, and the member keeps its metadata on the server.
+TEST_F(MembersSettingsTest, AnEditSendsWhatItChangedOverATeammatesChangeAndKeepsTheMetadata)
+{
+    ordered_json s1 = server().item("stores", "s1");
+    s1["members"]["u4"]["metadata"] = {{"note", "vip"}};
+    server().put("stores", s1);
+    openPage(QStringLiteral("s1"));
+    click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
+    ASSERT_TRUE(find<QWidget>(QStringLiteral("editMemberDialog")));
+    s1["members"]["u4"]["scopes"] = {"orders.read"};
+    server().put("stores", s1);
+    selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(server().item("stores", "s1")))}));
+    ASSERT_EQ(stores->state().store->members.find("u4")->scopes.size(), 1u);
+    server().clearLog();
+    find<QLineEdit>(QStringLiteral("memberNameField"))->setText(QStringLiteral("Sofia M."));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) == nullptr; }));
+    const auto sent = server().requests("PUT", "/stores/s1/members/u4");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json().dump(), R"({"name":"Sofia M.","role":"editor","scopes":["orders.read"]})");
+    const ordered_json stored = server().item("stores", "s1")["members"]["u4"];
+    EXPECT_EQ(stored["metadata"], ordered_json({{"note", "vip"}}));
+    EXPECT_EQ(stored["scopes"], ordered_json({"orders.read"}));
 }
 
 TEST_F(MembersSettingsTest, LeavingAnotherStoreReloadsTheStoresAndKeepsTheCurrentOne)
