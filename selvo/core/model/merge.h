@@ -4,6 +4,7 @@
 // started from, laid over the other side's newer copy.
 
 #include "selvo/core/model/list.h"
+#include "selvo/core/model/ordered_map.h"
 
 #include <algorithm>
 #include <string_view>
@@ -40,6 +41,43 @@ template <Keyed T>
         if (find(base, entry.id) == base.end() && find(theirs, entry.id) == theirs.end())
             merged.push_back(entry);
     return List<T>(std::move(merged));
+}
+
+// `theirs` with the keys `mine` changed from `base` taken from `mine`: set,
+// or removed (a key removed in `theirs` and left alone in `mine` stays
+// removed). A key both changed is `both(base, mine, theirs)`, by default `mine`.
+template <class V, class Both>
+[[nodiscard]] OrderedMap<V> mergedByKey(const OrderedMap<V>& base, const OrderedMap<V>& mine, const OrderedMap<V>& theirs,
+                                        Both both)
+{
+    std::vector<typename OrderedMap<V>::Entry> merged;
+    for (const auto& [key, value] : theirs) {
+        const V* was = base.find(key);
+        const V* now = mine.find(key);
+        if (!now) {
+            if (!was)
+                merged.emplace_back(key, value);  // added by them
+            continue;                             // removed by mine
+        }
+        if (!was)
+            merged.emplace_back(key, *now);
+        else if (*was == *now)
+            merged.emplace_back(key, value);
+        else
+            merged.emplace_back(key, both(*was, *now, value));
+    }
+    for (const auto& [key, value] : mine)
+        if (!theirs.contains(key)) {
+            const V* was = base.find(key);
+            if (!was || !(*was == value))
+                merged.emplace_back(key, value);
+        }
+    return OrderedMap<V>(std::move(merged));
+}
+template <class V>
+[[nodiscard]] OrderedMap<V> mergedByKey(const OrderedMap<V>& base, const OrderedMap<V>& mine, const OrderedMap<V>& theirs)
+{
+    return mergedByKey(base, mine, theirs, [](const V&, const V& now, const V&) { return now; });
 }
 
 namespace merge_detail {

@@ -1,5 +1,6 @@
 #include "selvo/core/list_response_read.h"
 #include "selvo/core/model/model.h"
+#include "selvo/core/model/merge.h"
 #include "selvo/core/model/model_impl.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/update_body.h"
@@ -79,6 +80,24 @@ std::string readError(std::string_view text)
         return error.what();
     }
     return "no error";
+}
+
+// What one side changed from the copy it started from laid over the other's
+// newer copy, key by key: set, added, removed, and a key changed on both sides.
+TEST(ModelMerge, KeysChangedFromTheBaseComeFromMine)
+{
+    using Map = OrderedMap<int>;
+    const struct {
+        Map base, mine, theirs, merged;
+    } cases[] = {
+        {{{"a", 1}, {"b", 2}}, {{"a", 5}, {"b", 2}}, {{"a", 1}, {"b", 7}}, {{"a", 5}, {"b", 7}}},  // both kept
+        {{{"a", 1}}, {{"a", 1}, {"n", 3}}, {{"a", 1}, {"t", 4}}, {{"a", 1}, {"t", 4}, {"n", 3}}},  // both added
+        {{{"a", 1}, {"b", 2}}, {{"b", 2}}, {{"a", 9}, {"b", 2}}, {{"b", 2}}},                      // removed here
+        {{{"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 2}}, {{"b", 2}}, {{"b", 2}}},                      // removed there
+        {{{"a", 1}}, {{"a", 6}}, Map(), {{"a", 6}}},                                                // removed there, changed here
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model::mergedByKey(c.base, c.mine, c.theirs).entries(), c.merged.entries());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_rules.h"
 
+#include "selvo/core/model/merge.h"
+
 #include <QRegularExpression>
 
 namespace selvo::ui::integrations {
@@ -74,24 +76,6 @@ DispatcherIntegration dispatcherRecord(bool active, const OrdersDispatchStrategy
 
 namespace {
 
-// `theirs` with the weights `mine` changed from `base` (set or removed) taken from `mine`.
-OrderedMap<std::int64_t> changedWeights(const OrderedMap<std::int64_t>& base, const OrderedMap<std::int64_t>& mine,
-                                        const OrderedMap<std::int64_t>& theirs)
-{
-    std::vector<OrderedMap<std::int64_t>::Entry> merged;
-    for (const auto& [key, value] : theirs) {
-        const std::int64_t* was = base.find(key);
-        const std::int64_t* now = mine.find(key);
-        if (was && !now)
-            continue;  // removed here
-        merged.emplace_back(key, now && !(was && *was == *now) ? *now : value);
-    }
-    for (const auto& [key, value] : mine)
-        if (!theirs.contains(key) && !(base.find(key) && *base.find(key) == value))
-            merged.emplace_back(key, value);
-    return OrderedMap<std::int64_t>(std::move(merged));
-}
-
 // `mine`'s strategy adjusted to `theirs` when both are of one kind.
 OrdersDispatchStrategy strategyOver(const std::optional<OrdersDispatchStrategy>& base, OrdersDispatchStrategy mine,
                                     const std::optional<OrdersDispatchStrategy>& theirs)
@@ -109,7 +93,7 @@ OrdersDispatchStrategy strategyOver(const std::optional<OrdersDispatchStrategy>&
             const auto* was = base ? std::get_if<OrdersDispatchStrategyWeightedRandom>(&base->variant()) : nullptr;
             const OrderedMap<std::int64_t> none;
             return OrdersDispatchStrategyWeightedRandom{
-                .weights = changedWeights(was ? was->weights : none, weighted->weights, held->weights)};
+                .weights = selvo::model::mergedByKey(was ? was->weights : none, weighted->weights, held->weights)};
         }
     return mine;
 }

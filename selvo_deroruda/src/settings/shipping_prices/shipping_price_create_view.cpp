@@ -526,7 +526,11 @@ private:
             std::exception_ptr failure;
             try {
                 if (id) {
-                    auto task = calls->updatePrice(updateBody(opened, draft), *id);
+                    // The price as the server holds it now: what changed elsewhere meanwhile stays.
+                    auto finding = calls->findPrice(*id);
+                    const ShippingPrice fresh = co_await std::move(finding);
+                    ShippingPriceUpdate body = updateBody(opened, draft, fresh.prices);
+                    auto task = calls->updatePrice(std::move(body), *id);
                     co_await std::move(task);
                 } else {
                     auto task = calls->createPrice(createBody(draft, storeId));

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/settings/shipping_prices/shipping_price_editor_rules.h"
 
+#include "selvo/core/model/merge.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -143,7 +145,7 @@ ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& store
     return body;
 }
 
-ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft)
+ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft, const ShippingPriceTable& theirs)
 {
     ShippingPriceUpdate body;
     if (draft.name != opened.name)
@@ -152,7 +154,10 @@ ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft
         body.logoUrl = draft.logoUrl;
     if (draft.status != opened.status)
         body.status = draft.status;
-    body.prices = pricesOf(draft);
+    body.prices = selvo::model::mergedByKey(
+        pricesOf(opened), pricesOf(draft), theirs,
+        [](const OrderedMap<ShippingStateRates>& was, const OrderedMap<ShippingStateRates>& now,
+           const OrderedMap<ShippingStateRates>& held) { return selvo::model::mergedByKey(was, now, held); });
     return body;
 }
 

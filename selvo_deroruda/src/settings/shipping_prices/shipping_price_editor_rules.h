@@ -65,10 +65,14 @@ struct PriceDraft {
 [[nodiscard]] ShippingPriceTable pricesOf(const PriceDraft& draft);
 // A new price: the name as typed, no logo, published, empty metadata.
 [[nodiscard]] ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& storeId);
-// An edit: the whole table, and the name as typed when it changed from the
-// draft the editor loaded (`opened`); the logo and status it does not edit, and
-// a name left as it opened, stay as the server has them.
-[[nodiscard]] ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft);
+// An edit: the name as typed when it changed from the draft the editor loaded
+// (`opened`), and the table as the server holds it when the save leaves
+// (`theirs`) with each country and state the editor changed, added or removed
+// since it opened taken from the editor; the logo and status it does not edit,
+// a name left as it opened and rates written elsewhere meanwhile that the
+// editor left alone stay as the server has them.
+[[nodiscard]] ShippingPriceUpdate updateBody(const PriceDraft& opened, const PriceDraft& draft,
+                                             const ShippingPriceTable& theirs);
 
 // The add-states sheet: the states offered (those not held, server order),
 // the query and the codes chosen in the order chosen.

@@ -80,12 +80,12 @@ TEST(ShippingPriceDraft, ReadChangedAndWrittenBack)
     draft = withoutCountry(draft, QStringLiteral("FR"));
     draft.countries[0].states[1].home = QStringLiteral(" 400 ");
     draft.countries[0].states[1].desk = QStringLiteral("nan");
-    const ShippingPriceUpdate update = updateBody(opened, draft);
+    const ShippingPriceUpdate update = updateBody(opened, draft, pricesOf(opened));
     // Left as loaded: not sent, so a rename, logo or status written elsewhere meanwhile stays.
     EXPECT_FALSE(update.name || update.logoUrl || update.status);
     PriceDraft renamed = opened;
     renamed.name = QStringLiteral("Express 24h");
-    const ShippingPriceUpdate onlyName = updateBody(opened, renamed);
+    const ShippingPriceUpdate onlyName = updateBody(opened, renamed, pricesOf(opened));
     EXPECT_EQ(onlyName.name, "Express 24h");
     EXPECT_FALSE(onlyName.logoUrl || onlyName.status);
     Json written = Json::object();

@@ -106,6 +106,27 @@ TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKey
     ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
 }
 
+// A courier's rates copied into the price (or a teammate's edit) while the
+// editor is open: the save sends the state changed here over the server's
+// table, so the rate written elsewhere stays.
+TEST_F(ShippingPriceEditorTest, ASaveKeepsRatesWrittenElsewhereWhileTheEditorWasOpen)
+{
+    openEditor(QStringLiteral("sp-express"));
+    ASSERT_TRUE(waitLoaded());
+    expand("DZ");
+    rate("16", "pickup")->clear();
+    QTest::keyClicks(rate("16", "pickup"), QStringLiteral("350"));
+    ordered_json stored = StoresTestEnv::server().item("shipping_prices", "sp-express");
+    stored["prices"]["FR"]["75"]["pickup"] = 1900;
+    StoresTestEnv::server().put("shipping_prices", stored);
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/shipping_prices/sp-express").empty(); }));
+    const ordered_json body = bodies("PUT", "/shipping_prices/sp-express")[0];
+    EXPECT_EQ(body["prices"]["DZ"]["16"]["pickup"], 350);
+    EXPECT_EQ(body["prices"]["FR"]["75"]["pickup"], 1900);
+    ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
+}
+
 TEST_F(ShippingPriceEditorTest, AFailedLoadShowsTheErrorAndSavesNothing)
 {
     StoresTestEnv::server().script("GET", "/shipping_prices/sp-express", Answer::json(500, {{"message", "boom"}}), 1);
