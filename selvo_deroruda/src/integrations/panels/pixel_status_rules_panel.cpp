@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
 
+#include "selvo/core/model/merge.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -27,7 +28,8 @@ class PixelStatusRulesPanelBody final : public QWidget {
 public:
     PixelStatusRulesPanelBody(PixelStatusRulesPlatform platform, Store store, std::vector<PixelStatusRule> rules,
                               bool active, bool clientOnly, QWidget* parent)
-        : QWidget(parent), m_platform(platform), m_store(std::move(store)), m_rules(std::move(rules)), m_active(active)
+        : QWidget(parent), m_platform(platform), m_store(std::move(store)), m_opened(rules), m_rules(std::move(rules)),
+          m_active(active)
     {
         setObjectName(QStringLiteral("pixelStatusRulesPanelBody"));
         const Theme& theme = RootScope::themeOf(parent);
@@ -107,14 +109,16 @@ private:
         m_saving = true;
         m_save->setBusy(true);
         m_save->setEnabled(false);
-        const std::vector<PixelStatusRule> rules = rulesForSave(m_rules, m_platform);
+        const List<PixelStatusRule> opened(rulesForSave(m_opened, m_platform));
+        const List<PixelStatusRule> rules(rulesForSave(m_rules, m_platform));
         const bool meta = m_platform == PixelStatusRulesPlatform::meta;
-        // Only the rules change: the pixel record itself is the freshest one when sent.
-        IntegrationsEdit edit = [rules, meta](StoreIntegrations& record) {
+        // Only the rules change, and only those added, edited or removed here: the pixel
+        // record and a rule saved elsewhere meanwhile are the freshest ones when sent.
+        IntegrationsEdit edit = [opened, rules, meta](StoreIntegrations& record) {
             if (meta && record.metaPixel)
-                record.metaPixel->statusRules = rules;
+                record.metaPixel->statusRules = selvo::model::mergedById(opened, rules, record.metaPixel->statusRules);
             if (!meta && record.tiktokPixel)
-                record.tiktokPixel->statusRules = rules;
+                record.tiktokPixel->statusRules = selvo::model::mergedById(opened, rules, record.tiktokPixel->statusRules);
         };
         try {
             auto saving = saveIntegration(this, m_store, std::move(edit));
@@ -131,6 +135,7 @@ private:
 
     PixelStatusRulesPlatform m_platform;
     Store m_store;
+    std::vector<PixelStatusRule> m_opened;  // as the panel opened with them: a save sends what changed since
     std::vector<PixelStatusRule> m_rules;
     bool m_active;
     bool m_saving = false;

@@ -466,6 +466,27 @@ TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("pixelStatusRulesPanelBody")); }));
 }
 
+// A rule a teammate saves while the panel is open stays beside the one added here.
+TEST_F(IntegrationsApp, RulesPanelKeepsARuleSavedElsewhereMeanwhile)
+{
+    auto* editor = openMetaRulesPanelWithoutRules();
+    ASSERT_TRUE(editor);
+    ordered_json store = server->item("stores", "s1");
+    store["integrations"]["metaPixel"]["statusRules"] = ordered_json::array(
+        {{{"id", "r7"}, {"dimension", "deliveryStatus"}, {"equals", "returned"}, {"metaEvent", "lead"}}});
+    server->put("stores", store);
+    ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.metaPixel->statusRules.size() == 1; }, 8000));
+    editor->addRule();
+    ASSERT_EQ(editor->rules().size(), 1u);
+    const std::string mine = editor->rules()[0].id;
+    click(shown(QStringLiteral("pixelRulesSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json rules = puts().front().json()["integrations"]["metaPixel"]["statusRules"];
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0]["id"], "r7");
+    EXPECT_EQ(rules[1]["id"], mine);
+}
+
 // Enter in a rule's custom event name saves the rules, as Save does.
 TEST_F(IntegrationsApp, RulesPanelSavesOnEnterInACustomName)
 {
