@@ -30,17 +30,6 @@ SettingsBloc* settingsOf(const QObject* object)
     return scope ? scope->holder<SettingsBloc>() : nullptr;
 }
 
-// The flag drawn as the button's icon.
-QIcon flagButtonIcon(const QString& flag, int size)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    paintFlag(p, QRectF(0, 0, size, size), flag, size);
-    return QIcon(pixmap);
-}
-
 struct LanguageEntry {
     const char* code;
     const char* flag;
@@ -176,7 +165,7 @@ void MobileLanguageButton::refresh()
         m_rows[i]->setTrailing(code == current ? MenuRow::Trailing::check : MenuRow::Trailing::none);
         m_rows[i]->setProperty("selected", code == current);
         if (code == current)
-            m_button->setIcon(flagButtonIcon(QString::fromUtf8(kLanguages[i].flag), 18));
+            m_button->setIcon(flagIcon(QString::fromUtf8(kLanguages[i].flag), 18));
     }
     m_button->setToolTip(t.language());
 }
