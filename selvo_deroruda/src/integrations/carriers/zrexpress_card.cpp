@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
@@ -35,7 +36,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
@@ -61,11 +61,17 @@ protected:
 <path d="M11 15h14l-10 14h10v4H9l10-14H11z" fill="#fff"/>
 <path d="M28 15h6.5c3.6 0 6 2.1 6 5.3 0 2.4-1.3 4.1-3.5 4.8L41 33h-4.7l-3.5-7.4H32V33h-4zm4 3.6v3.8h2.3c1.4 0 2.2-.7 2.2-1.9s-.8-1.9-2.2-1.9z" fill="#fff"/>
 </svg>)svg";
-        QSvgRenderer renderer(image);
+        const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
+        if (m_picture.size() != pixels) {
+            m_picture = pictureAtSize(image, pixels);
+            m_picture.setDevicePixelRatio(devicePixelRatioF());
+        }
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(rect()));
+        p.drawImage(QPointF(0, 0), m_picture);
     }
+
+private:
+    QImage m_picture;  // at the size last painted
 };
 
 QWidget* zrLogo(QWidget* parent, CarrierState, int size)

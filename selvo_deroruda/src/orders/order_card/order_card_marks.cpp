@@ -1,10 +1,11 @@
 #include "selvo_deroruda/src/orders/order_card/order_card_marks.h"
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 
 #include <QCache>
+#include <QFile>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace selvo::ui {
 
@@ -21,13 +22,9 @@ QImage cardSilhouetteImage(const QString& resource, QSize pixels, const QColor& 
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (resource.endsWith(QLatin1String(".svg"))) {
-            QSvgRenderer svg(resource);
-            svg.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        } else {
-            p.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), QImage(resource));
-        }
+        QFile file(resource);
+        if (file.open(QIODevice::ReadOnly))
+            p.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), pictureAtSize(file.readAll(), pixels));
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), color);
     }

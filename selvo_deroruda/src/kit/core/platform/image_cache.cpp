@@ -83,6 +83,17 @@ QImage decodeImageAtSize(const QByteArray& bytes, QSize size)
     return reader.read();
 }
 
+QImage pictureAtSize(const QByteArray& bytes, QSize pixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (pixels.isValid() && !pixels.isEmpty())
+        reader.setScaledSize(pixels);
+    return reader.read();
+}
+
 bool looksLikeImage(const QByteArray& bytes)
 {
     QBuffer buffer;

@@ -127,6 +127,10 @@ private:
 // Decodes `bytes` scaled to cover `size` (keeping the aspect) with
 // QImageReader::setScaledSize; the whole picture when `size` is empty.
 [[nodiscard]] QImage decodeImageAtSize(const QByteArray& bytes, QSize size);
+// Reads `bytes` drawn at exactly `pixels`, a vector picture filling the box as
+// it is stretched. SVG is read through Qt's image plugin, whose library loads
+// at the first picture, not with the program. Null when it cannot be read.
+[[nodiscard]] QImage pictureAtSize(const QByteArray& bytes, QSize pixels);
 // Whether `bytes` start as a picture a reader knows (its header only).
 [[nodiscard]] bool looksLikeImage(const QByteArray& bytes);
 

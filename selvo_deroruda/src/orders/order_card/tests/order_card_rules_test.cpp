@@ -4,12 +4,16 @@
 #include "selvo/core/model/update_body.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/orders/order_card/order_card_marks.h"
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/delivery_send/known/known_couriers.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
 
 #include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QPainter>
 
 namespace selvo::ui::testing {
 namespace {
@@ -232,6 +236,39 @@ TEST_F(OrderCardRulesTest, InfoChipAndCompetitionBlur)
         if (c.confirmer)
             j["confirmerId"] = *c.confirmer;
         EXPECT_EQ(isCompetitionBlurred(store, cardOrder(j)), c.blurred) << c.user << " " << c.confirmer.value_or("-");
+    }
+}
+
+// Each mark the program carries paints as a silhouette in the colour asked,
+// filling its box: none comes out blank (a picture the image readers cannot read).
+TEST_F(OrderCardRulesTest, EveryCarriedMarkPaintsItsSilhouetteInTheColour)
+{
+    const QStringList marks = QDir(QStringLiteral(":/selvo/order_card")).entryList();
+    ASSERT_GE(marks.size(), 11);
+    const QColor colour(0x1e, 0x88, 0xe5);
+    for (const QString& mark : marks) {
+        SCOPED_TRACE(mark.toStdString());
+        QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            paintSilhouette(painter, QRectF(4, 4, 32, 32), QStringLiteral(":/selvo/order_card/") + mark, colour);
+        }
+        int painted = 0;
+        bool outside = false;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QColor pixel = canvas.pixelColor(x, y);
+                if (pixel.alpha() < 250)
+                    continue;
+                ++painted;
+                EXPECT_LE(std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                              std::abs(pixel.blue() - colour.blue()),
+                          3);
+                outside = outside || x < 4 || y < 4 || x >= 36 || y >= 36;
+            }
+        EXPECT_GT(painted, 40);
+        EXPECT_FALSE(outside);
     }
 }
 
