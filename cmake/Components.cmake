@@ -640,6 +640,20 @@ function(selvo_web_engine_test name)
     "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
 endfunction()
 
+# A library loaded at its first use (kit/core/platform/lazy_library.h):
+# <OUTPUT>.so in runner/data beside the application library, linking LIBS.
+function(add_lazy_library name)
+  cmake_parse_arguments(L "" "OUTPUT" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${L_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${L_LIBS})
+  target_compile_options(${name} PRIVATE ${SELVO_WARNINGS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${L_OUTPUT}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/runner/data)
+endfunction()
+
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt
 # (but those named after EXCEPT).
 function(add_subfolders)

@@ -1,9 +1,8 @@
 #include "selvo_deroruda/src/counter/pos/ticket_printers.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QWidget>
+#include "selvo_deroruda/src/kit/core/platform/lazy_library.h"
+
+#include <QLoggingCategory>
 
 #include <stdexcept>
 
@@ -19,53 +18,40 @@ std::optional<QString> choosePrinter(const std::vector<PrinterEntry>& printers)
     return printers.front().name;
 }
 
+#ifdef SELVO_PRINTING_BUILT_IN
+extern "C" TicketPrinters* selvo_ticket_printers();
+
+std::shared_ptr<TicketPrinters> systemPrinters()
+{
+    return std::shared_ptr<TicketPrinters>(selvo_ticket_printers());
+}
+#else
 namespace {
 
-class SystemPrinters final : public TicketPrinters {
+Q_LOGGING_CATEGORY(lcPrinting, "selvo.printing")
+
+// Where printing.so cannot be loaded: no printers, and a print says why.
+class NoPrinters final : public TicketPrinters {
 public:
-    std::vector<PrinterEntry> printers() override
-    {
-        std::vector<PrinterEntry> out;
-        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-            out.push_back({info.printerName(), info.isDefault()});
-        return out;
-    }
+    std::vector<PrinterEntry> printers() override { return {}; }
+    void print(const QString&, const QPageLayout&, const TicketPainter&) override { refuse(); }
+    void openDialog(QWidget*, const QPageLayout&, TicketPainter) override { refuse(); }
 
-    void print(const QString& name, const QPageLayout& page, const TicketPainter& paint) override
-    {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        if (info.isNull())
-            throw std::runtime_error("printer not found: " + name.toStdString());
-        QPrinter printer(info, QPrinter::HighResolution);
-        printer.setPageLayout(page);
-        paint(printer);
-    }
-
-    void openDialog(QWidget* context, const QPageLayout& page, TicketPainter paint) override
-    {
-        auto* printer = new QPrinter(QPrinter::HighResolution);
-        printer->setPageLayout(page);
-        auto* dialog = new QPrintDialog(printer, context ? context->window() : nullptr);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(dialog, &QDialog::finished, dialog, [printer, paint = std::move(paint)](int result) {
-            // A failure or a cancel of the system's own dialog is not reported.
-            if (result == QDialog::Accepted) {
-                try {
-                    paint(*printer);
-                } catch (const std::exception&) {
-                }
-            }
-            delete printer;
-        });
-        dialog->open();  // no nested event loop
-    }
+private:
+    [[noreturn]] static void refuse() { throw std::runtime_error("printing is not installed (printing.so)"); }
 };
 
 }  // namespace
 
 std::shared_ptr<TicketPrinters> systemPrinters()
 {
-    return std::make_shared<SystemPrinters>();
+    using Entry = TicketPrinters* (*)();
+    static const auto entry = reinterpret_cast<Entry>(
+        lazyLibraryEntry(QStringLiteral("printing.so"), "selvo_ticket_printers", lcPrinting()));
+    if (!entry)
+        return std::make_shared<NoPrinters>();
+    return std::shared_ptr<TicketPrinters>(entry());
 }
+#endif
 
 }  // namespace selvo::ui::pos

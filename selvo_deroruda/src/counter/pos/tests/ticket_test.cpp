@@ -16,6 +16,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <link.h>
+#endif
+
 namespace selvo::ui::pos {
 namespace {
 
@@ -267,6 +273,38 @@ TEST(PosTicket, TheOnScreenTicketPutsLabelsAtTheStartAndValuesAtTheEnd)
         }
     }
 }
+
+#ifdef Q_OS_LINUX
+bool printSupportLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libQt6PrintSupport"))
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// Qt Print Support comes with printing.so at the first ticket, not with the
+// program: the machine's printers answer from it (an unknown printer is named
+// as such, not "printing is not installed").
+TEST(PosTicket, ThePrintersComeWithTheirLibraryAtTheFirstTicket)
+{
+    EXPECT_FALSE(printSupportLoaded());
+    const std::shared_ptr<TicketPrinters> printers = systemPrinters();
+    EXPECT_TRUE(printSupportLoaded());
+    QPageLayout page(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+    try {
+        printers->print(QStringLiteral("no such printer"), page, [](QPagedPaintDevice&) {});
+        ADD_FAILURE() << "printed on a printer the machine does not have";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "printer not found: no such printer");
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace selvo::ui::pos
