@@ -18,6 +18,7 @@ const QLatin1String kLatinSuffix(" Latin");
 struct Table {
     quint32 tag = 0;
     QByteArray bytes;
+    std::optional<quint32> checksum;  // as the font read held it; none once the bytes change
 };
 
 struct Font {
@@ -62,10 +63,10 @@ bool within(const QByteArray& data, qsizetype at, qsizetype length)
 
 // Where a font file's header and table directory keep what is read here.
 struct Directory {
-    qsizetype flavorAt, countAt, header, entry, offsetAt, packedAt, lengthAt;
+    qsizetype flavorAt, countAt, header, entry, offsetAt, packedAt, lengthAt, checksumAt;
 };
-constexpr Directory kWoff{4, 12, 44, 20, 4, 8, 12};  // tables zlib-packed when shorter
-constexpr Directory kSfnt{0, 4, 12, 16, 8, 12, 12};
+constexpr Directory kWoff{4, 12, 44, 20, 4, 8, 12, 16};  // tables zlib-packed when shorter
+constexpr Directory kSfnt{0, 4, 12, 16, 8, 12, 12, 4};
 
 std::optional<Font> readTables(const QByteArray& data, const Directory& d)
 {
@@ -91,7 +92,7 @@ std::optional<Font> readTables(const QByteArray& data, const Directory& d)
         }
         if (bytes.size() != qsizetype(length))
             return std::nullopt;
-        font.tables.push_back({u32(data, entry), std::move(bytes)});
+        font.tables.push_back({u32(data, entry), std::move(bytes), u32(data, entry + d.checksumAt)});
     }
     return font;
 }
@@ -127,7 +128,11 @@ QByteArray writeSfnt(const Font& font)
         power *= 2;
         ++shift;
     }
+    qsizetype size = 12 + 16 * qsizetype(count);
+    for (const Table& table : font.tables)
+        size += (table.bytes.size() + 3) & ~qsizetype(3);
     QByteArray out;
+    out.reserve(size);
     put32(out, font.flavor);
     put16(out, count);
     put16(out, quint16(power * 16));
@@ -136,7 +141,7 @@ QByteArray writeSfnt(const Font& font)
     quint32 offset = 12 + 16 * quint32(count);
     for (const Table& table : font.tables) {
         put32(out, table.tag);
-        put32(out, checksum(table.bytes));
+        put32(out, table.checksum ? *table.checksum : checksum(table.bytes));
         put32(out, offset);
         put32(out, quint32(table.bytes.size()));
         offset += quint32((table.bytes.size() + 3) & ~qsizetype(3));
@@ -149,8 +154,14 @@ QByteArray writeSfnt(const Font& font)
 }
 
 // Name records rewritten: `rename` gives a record's new text from its name id
-// and its text, or nothing to keep it.
+// and its text, or nothing to keep it. It is asked about the family and style
+// names only (ids 1, 2, 4, 16, 17, 21 and 22): the others stay as they are.
 using Rename = std::function<std::optional<QString>(quint16 id, const QString& text)>;
+
+bool renamable(quint16 id)
+{
+    return id == 1 || id == 2 || id == 4 || id == 16 || id == 17 || id == 21 || id == 22;
+}
 
 QString decoded(quint16 platform, const QByteArray& text)
 {
@@ -192,8 +203,9 @@ std::optional<QByteArray> renamed(const QByteArray& name, const Rename& rename)
         if (!within(name, storage + offset, length))
             return std::nullopt;
         QByteArray text = name.mid(storage + offset, length);
-        if (const std::optional<QString> now = rename(id, decoded(platform, text)))
-            text = encoded(platform, *now);
+        if (renamable(id))
+            if (const std::optional<QString> now = rename(id, decoded(platform, text)))
+                text = encoded(platform, *now);
         records += name.mid(at, 8);
         put16(records, quint16(text.size()));
         put16(records, 0);  // set below, once the strings are laid out
@@ -307,6 +319,7 @@ QByteArray asFace(const QByteArray& data, const QString& suffix)
     if (!names)
         return {};
     name->bytes = *names;
+    name->checksum.reset();
     return writeSfnt(*font);
 }
 

@@ -314,6 +314,26 @@ TEST(FontFaces, aLatinPartIsRenamedAndWhatIsNoFontIsRefused)
               latinPartFamily(families.first()));
     for (const QByteArray& broken : {QByteArray(), QByteArray("not a font"), latin.left(60), renamed.left(200)})
         EXPECT_TRUE(asLatinPart(broken).isEmpty()) << broken.size();
+
+    // Every table's checksum in the renamed font's directory is its own, the
+    // renamed name table's too ('head' sums with its checksum adjustment as 0).
+    const auto be32 = [](const QByteArray& bytes, qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    const int tables = qFromBigEndian<quint16>(renamed.constData() + 4);
+    ASSERT_GT(tables, 0);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype entry = 12 + qsizetype(i) * 16;
+        const quint32 offset = be32(renamed, entry + 8), length = be32(renamed, entry + 12);
+        ASSERT_LE(qsizetype(offset + length), renamed.size());
+        const bool head = QByteArray(renamed.constData() + entry, 4) == "head";
+        quint32 sum = 0;
+        for (quint32 at = 0; at < length; at += 4) {
+            char word[4] = {0, 0, 0, 0};
+            std::copy_n(renamed.constData() + offset + at, std::min<quint32>(4, length - at), word);
+            if (!(head && at == 8))
+                sum += qFromBigEndian<quint32>(word);
+        }
+        EXPECT_EQ(be32(renamed, entry + 4), sum) << QByteArray(renamed.constData() + entry, 4).toStdString();
+    }
 }
 
 }  // namespace
