@@ -219,5 +219,43 @@ TEST(ImageCacheReadyTest, ALastingAddressIsTakenFromTheDiskOnTheNextStart)
     EXPECT_EQ(asked(plain), 2);  // answered without a lifetime: asked again
 }
 
+// The formats read from a picture's first bytes, each decoded through its own
+// handler; what none of them starts as is left to the readers to work out.
+TEST(ImageFormatOfTest, NamesTheFormatPicturesStartAsAndTheyDecode)
+{
+    const auto encoded = [](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        square(16).save(&buffer, format);
+        return bytes;
+    };
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\">"
+                           "<rect width=\"8\" height=\"8\" fill=\"red\"/></svg>";
+    const struct {
+        QByteArray bytes;
+        const char* format;
+    } cases[] = {
+        {encoded("PNG"), "png"},
+        {encoded("JPEG"), "jpeg"},
+        {encoded("BMP"), "bmp"},
+        {encoded("WEBP"), "webp"},
+        {QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\0\0\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;", 43),
+         "gif"},
+        {svg, "svg"},
+        {"  " + svg.mid(svg.indexOf("<svg")), "svg"},
+        {QByteArray("<?xml version=\"1.0\"?><feed/>"), nullptr},
+        {QByteArray("not a picture"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format ? c.format : "none");
+        ASSERT_FALSE(c.bytes.isEmpty());
+        EXPECT_STREQ(imageFormatOf(c.bytes), c.format);
+        if (c.format) {
+            EXPECT_FALSE(decodeImageAtSize(c.bytes, QSize(8, 8)).isNull());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui

@@ -70,12 +70,47 @@ bool isFetchableImageUrl(const QUrl& url)
     return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
+const char* imageFormatOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "webp";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    if (bytes.startsWith(QByteArray("\0\0\1\0", 4)))
+        return "ico";
+    const QByteArray start = bytes.left(256).trimmed();
+    if (start.startsWith("<svg") || (start.startsWith("<?xml") && start.contains("<svg")))
+        return "svg";
+    return nullptr;
+}
+
+namespace {
+
+// A reader of a known format goes to its handler alone: with the format
+// given but detection left on, Qt still loads every image plugin first.
+void readAsItStarts(QImageReader& reader, const QByteArray& bytes)
+{
+    if (const char* format = imageFormatOf(bytes)) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
+}
+
+}  // namespace
+
 QImage decodeImageAtSize(const QByteArray& bytes, QSize size)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    readAsItStarts(reader, bytes);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (size.isValid() && !size.isEmpty() && full.isValid() && (full.width() > size.width() || full.height() > size.height()))
@@ -89,6 +124,7 @@ QImage pictureAtSize(const QByteArray& bytes, QSize pixels)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    readAsItStarts(reader, bytes);
     if (pixels.isValid() && !pixels.isEmpty())
         reader.setScaledSize(pixels);
     return reader.read();
@@ -100,6 +136,7 @@ bool looksLikeImage(const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    readAsItStarts(reader, bytes);
     return reader.canRead() && reader.size().isValid();
 }
 

@@ -131,6 +131,10 @@ private:
 // it is stretched. SVG is read through Qt's image plugin, whose library loads
 // at the first picture, not with the program. Null when it cannot be read.
 [[nodiscard]] QImage pictureAtSize(const QByteArray& bytes, QSize pixels);
+// The format `bytes` start as (PNG, JPEG, GIF, WebP, BMP, ICO or SVG), null
+// for another. The readers below go to that format's handler alone: left to
+// detect it, Qt loads every image plugin to ask each whether it reads them.
+[[nodiscard]] const char* imageFormatOf(const QByteArray& bytes);
 // Whether `bytes` start as a picture a reader knows (its header only).
 [[nodiscard]] bool looksLikeImage(const QByteArray& bytes);
 

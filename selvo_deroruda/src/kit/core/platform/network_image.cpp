@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/core/platform/network_image.h"
 
+#include "selvo_deroruda/src/kit/core/platform/image_cache.h"
+
 #include "selvo/core/http_client.h"
 #include "selvo/core/threads.h"
 
@@ -86,7 +88,7 @@ void NetworkImageCache::load(const QString& url, QObject* context, std::function
                 keep(url, std::move(picture));
             finish(url);
         });
-        watcher->setFuture(QtConcurrent::run(workerPool(), [bytes = std::move(bytes)] { return QImage::fromData(bytes); }));
+        watcher->setFuture(QtConcurrent::run(workerPool(), [bytes = std::move(bytes)] { return decodeImageAtSize(bytes, QSize()); }));
     });
 }
 
