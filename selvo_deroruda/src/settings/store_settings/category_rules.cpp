@@ -32,9 +32,9 @@ CategoryCreate categoryCreate(const QString& storeId, const CategoryInputs& inpu
 
 CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs)
 {
-    // The metadata is not the panel's to edit: it stays as the server has it.
-    CategoryUpdate update{.parentId = category.parentId,
-                          .name = inputs.name.toStdString(),
+    // Neither the metadata nor the parent is the panel's to edit: both stay as
+    // the server has them (a move made elsewhere while the panel was open too).
+    CategoryUpdate update{.name = inputs.name.toStdString(),
                           .description = described(inputs.description),
                           .photoUrl = photo(inputs)};
     if (!update.description && category.description)

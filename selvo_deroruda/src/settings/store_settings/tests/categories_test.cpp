@@ -44,7 +44,7 @@ TEST(CategoryRules, PicturesAndClearedValues)
     const Category had{.id = "c9", .parentId = "c1", .name = "A", .description = "d", .photoUrl = "https://x/p.png"};
     const CategoryUpdate cleared = categoryUpdate(had, {.name = QStringLiteral(" A "), .metadata = had.metadata});
     EXPECT_EQ(cleared.setToNull, (std::vector<std::string>{"description", "photoUrl"}));
-    EXPECT_EQ(cleared.parentId, "c1");
+    EXPECT_FALSE(cleared.parentId);  // not the panel's: a move made elsewhere stays
     EXPECT_FALSE(cleared.metadata);
     EXPECT_EQ(cleared.name, " A ");  // sent as typed
     const Category bare{.id = "c9", .name = "A"};
@@ -165,6 +165,28 @@ TEST_F(CategoriesTest, ClearingThePictureOrDescriptionOfACategoryClearsItOnTheSe
     const ordered_json saved = StoresTestEnv::server().item("categories", "c2");
     EXPECT_EQ(saved["metadata"]["featured"], true);
     EXPECT_EQ(saved["name"], "Maison et jardin");
+}
+
+// The panel offers no way to move a category: a move to another parent made
+// elsewhere while it was open stays once the merchant renames it.
+TEST_F(CategoriesTest, ARenameKeepsTheParentATeammateMovedTheCategoryUnderMeanwhile)
+{
+    ordered_json had = StoresTestEnv::server().item("categories", "c2");
+    had["parentId"] = "c1";
+    StoresTestEnv::server().put("categories", had);
+    openStore(QStringLiteral("s1"));
+    openView();
+    click(rows(QStringLiteral("categoryRow-"))[1]);  // "Maison", under c1
+    ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
+    ordered_json moved = StoresTestEnv::server().item("categories", "c2");
+    moved["parentId"] = "c3";
+    StoresTestEnv::server().put("categories", moved);
+    type(QStringLiteral("categoryNameField"), QStringLiteral("Maison et jardin"));
+    click(find<QPushButton>(QStringLiteral("categorySave")));
+    ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/categories/c2").empty(); }));
+    const ordered_json saved = StoresTestEnv::server().item("categories", "c2");
+    EXPECT_EQ(saved["name"], "Maison et jardin");
+    EXPECT_EQ(saved["parentId"], "c3");
 }
 
 // Save pressed while a dropped picture is on its way waits for it and saves
