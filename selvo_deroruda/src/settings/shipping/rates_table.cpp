@@ -153,6 +153,11 @@ RateTexts mergedRates(const RateTexts& loaded, const RateTexts& shown, const Rat
     return merged;
 }
 
+ShippingRatesTable ratesOver(const RateTexts& loaded, const RateTexts& shown, const ShippingRatesTable& stored)
+{
+    return ratesTableOf(mergedRates(loaded, shown, rateTextsOf(stored)));
+}
+
 RateTexts withFees(const RateTexts& texts, const FeeTable& fees)
 {
     RateTexts result = texts;

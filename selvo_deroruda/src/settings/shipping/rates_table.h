@@ -61,6 +61,9 @@ using RateTexts = std::vector<std::array<QString, 2>>;
 // The rates stored elsewhere meanwhile laid over the texts shown: a field still
 // as it was loaded (`loaded`) takes the stored text, one the user changed keeps his.
 [[nodiscard]] RateTexts mergedRates(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored);
+// The 58 rows a save sends: the fields changed from `loaded` in `shown` over
+// the table as it is stored when the write leaves.
+[[nodiscard]] ShippingRatesTable ratesOver(const RateTexts& loaded, const RateTexts& shown, const ShippingRatesTable& stored);
 // A carrier's fees over the texts: row i fills wilaya i + 1 (up to the 58th), a
 // null row or value empties the field, rows it does not have keep their texts.
 [[nodiscard]] RateTexts withFees(const RateTexts& texts, const FeeTable& fees);

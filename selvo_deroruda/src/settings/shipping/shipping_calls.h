@@ -22,6 +22,7 @@ namespace selvo::ui {
 // it has returned.
 struct ShippingCalls final {
     std::function<QCoro::Task<ListResponse<ShippingMethod>>(QString storeId)> listMethods;
+    std::function<QCoro::Task<ShippingMethod>(QString id)> findMethod;
     std::function<QCoro::Task<ShippingMethod>(ShippingMethodCreate body)> createMethod;
     std::function<QCoro::Task<ShippingMethod>(ShippingMethodUpdate body, QString id)> updateMethod;
     std::function<QCoro::Task<>(QString id)> removeMethod;

@@ -60,12 +60,14 @@ ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name,
     return create;
 }
 
-ShippingMethodUpdate methodUpdateOf(const QString& name, ShippingRatesTable rates)
+ShippingMethodUpdate methodUpdateOf(const ShippingMethod& opened, const QString& name, const RateTexts& shown,
+                                    const ShippingMethod& fresh)
 {
     // Only what this form edits: the logos and the policy stay as the server has them.
     ShippingMethodUpdate update;
-    update.name = name.toStdString();
-    update.rates = std::move(rates);
+    if (name.toStdString() != opened.name)
+        update.name = name.toStdString();
+    update.rates = ratesOver(rateTextsOf(opened.rates), shown, fresh.rates);
     update.status = ShippingMethodStatus::published;
     return update;
 }
@@ -211,7 +213,7 @@ QCoro::Task<> ShippingMethodForm::save()
     model->setServerError(std::nullopt);
     m_save->setBusy(true);
     m_editor->setBusy(true);
-    const ShippingRatesTable rows = ratesTableOf(model->texts());
+    const RateTexts shown = model->texts();
     const QString name = m_name->text();
     const bool created = !m_method;
     const Saved onSaved = m_onSaved;  // the store's list takes the method also when the form went meanwhile
@@ -223,10 +225,17 @@ QCoro::Task<> ShippingMethodForm::save()
     std::optional<ShippingMethod> saved;
     try {
         if (m_method) {
-            auto task = m_calls->updateMethod(methodUpdateOf(name, rows), QString::fromStdString(m_method->id));
+            // The method as the server holds it now: a rate or name written elsewhere meanwhile stays.
+            const ShippingMethod opened = *m_method;
+            const QString id = QString::fromStdString(opened.id);
+            const ShippingCallsRef calls = m_calls;  // the form may go while the read runs
+            auto finding = calls->findMethod(id);
+            const ShippingMethod fresh = co_await std::move(finding);
+            ShippingMethodUpdate body = methodUpdateOf(opened, name, shown, fresh);
+            auto task = calls->updateMethod(std::move(body), id);
             saved = co_await std::move(task);
         } else {
-            auto task = m_calls->createMethod(methodCreateOf(m_storeId, name, rows));
+            auto task = m_calls->createMethod(methodCreateOf(m_storeId, name, ratesTableOf(shown)));
             saved = co_await std::move(task);
         }
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "selvo/shipping_methods/shipping_method_create.h"
 #include "selvo/shipping_methods/shipping_method_update.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/settings/shipping/rates_table.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
@@ -37,8 +38,11 @@ struct CourierDescriptor;
 
 // The body of a new method: every key, the rates as given, published and private.
 [[nodiscard]] ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name, ShippingRatesTable rates);
-// The change of an existing method: the name and rates this form edits, published.
-[[nodiscard]] ShippingMethodUpdate methodUpdateOf(const QString& name, ShippingRatesTable rates);
+// The change of an existing method, published: the name when it differs from
+// `opened`'s, and the rates `shown` changed from `opened`'s laid over `fresh`'s
+// (the method as the server holds it when the save leaves).
+[[nodiscard]] ShippingMethodUpdate methodUpdateOf(const ShippingMethod& opened, const QString& name, const RateTexts& shown,
+                                                  const ShippingMethod& fresh);
 
 // Adds a legacy shipping method, or edits the given one: its name and per-wilaya
 // rates, filled by hand, from a file or from a connected carrier's fees.

@@ -103,15 +103,17 @@ QCoro::Task<> StoreShippingRatesView::save()
     m_status = FutureStatus::inProgress;
     model->setServerError(std::nullopt);
     m_save->setBusy(true);
-    const ShippingRatesTable rows = ratesTableOf(model->texts());
+    const RateTexts loaded = m_loaded;
+    const RateTexts shown = model->texts();
     const bool waited = co_await ClockDelay{RootScope::clockOf(this), milliseconds(1000), this};
     if (!waited || !guard)
         co_return;
     std::exception_ptr failure;
     try {
-        auto task = m_writer->write([rows](const Store&) -> std::optional<StoreUpdate> {
+        // Rates written elsewhere during the wait or while the write waits its turn stay.
+        auto task = m_writer->write([loaded, shown](const Store& store) -> std::optional<StoreUpdate> {
             StoreUpdate update;
-            update.defaultShippingRates = rows;
+            update.defaultShippingRates = ratesOver(loaded, shown, store.defaultShippingRates);
             return update;
         });
         const bool sent = co_await std::move(task);

@@ -11,6 +11,7 @@ ShippingCallsRef sdkShippingCalls()
 {
     auto calls = std::make_shared<ShippingCalls>();
     calls->listMethods = [](QString storeId) { return sv.shippingMethods.list(std::move(storeId)); };
+    calls->findMethod = [](QString id) { return sv.shippingMethods.find(std::move(id)); };
     calls->createMethod = [](ShippingMethodCreate body) { return sv.shippingMethods.create(std::move(body)); };
     calls->updateMethod = [](ShippingMethodUpdate body, QString id) {
         return sv.shippingMethods.update(std::move(body), std::move(id));

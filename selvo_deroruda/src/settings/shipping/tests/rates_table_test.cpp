@@ -293,8 +293,10 @@ TEST(ShippingMethodPayloads, CreateSendsEveryKeyAndUpdateOnlyWhatItCarries)
     EXPECT_EQ(create["policy"]->get<std::string>(), "private");
     EXPECT_EQ(create["rates"]->size(), 58u);
 
-    const ShippingMethodUpdate update = methodUpdateOf(QStringLiteral("N"), rates);
+    const ShippingMethod opened{.name = "N", .rates = rates};
+    const ShippingMethodUpdate update = methodUpdateOf(opened, QStringLiteral("N"), emptyRateTexts(), opened);
     EXPECT_EQ(update.status, ShippingMethodStatus::published);
+    EXPECT_FALSE(update.name);  // left as it opened
     EXPECT_FALSE(update.policy);
     EXPECT_FALSE(update.logoUrl);
     EXPECT_FALSE(update.description);

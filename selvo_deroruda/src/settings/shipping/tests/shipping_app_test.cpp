@@ -162,6 +162,35 @@ TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
     EXPECT_TRUE(waitUntil([] { return visible<RatesEditor>(QStringLiteral("ratesEditor")) == nullptr; }));
 }
 
+// Rates written elsewhere after Save was pressed, during its one-second wait,
+// stay: the write lays the fields typed here over the store's table as it is
+// when the write leaves.
+TEST_F(AppFixture, DefaultRatesWrittenDuringTheSavesWaitStay)
+{
+    useLanguage("en");
+    server->put("stores", storeWithoutRates());
+    RatesEditor* editor = openRates(QStringLiteral("s60"));
+    ASSERT_NE(editor, nullptr);
+    typeCell(editor, 2, 1, QStringLiteral("888"));
+    SnackTexts snacks;
+    click(QStringLiteral("ratesSave"));
+    StoreUpdate update;
+    std::vector<std::optional<List<std::optional<Number>>>> rows(58);
+    rows[6] = List<std::optional<Number>>(std::vector<std::optional<Number>>{Number(300LL), Number(500LL)});
+    update.defaultShippingRates = ShippingRatesTable(std::move(rows));
+    auto writing = StoreWriteQueue::of(window.get()).send("s60", std::move(update));
+    selvo::testing::runTask(std::move(writing));
+    ASSERT_EQ(putsTo("/stores/s60"), 1u);  // the save still waits
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Prices updated successfully")));
+    ASSERT_EQ(putsTo("/stores/s60"), 2u);
+    const ordered_json saved = server->requests("PUT", "/stores/s60")[1].json()["defaultShippingRates"];
+    EXPECT_EQ(saved[2].dump(), "[null,888]");
+    EXPECT_EQ(saved[6].dump(), "[300,500]");
+    application->router()->go(QStringLiteral("/stores/s60/orders"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s60/orders"), 8000));
+    EXPECT_TRUE(waitUntil([] { return visible<RatesEditor>(QStringLiteral("ratesEditor")) == nullptr; }));
+}
+
 TEST_F(AppFixture, DefaultRatesKeepRealsRefuseTextAndShowTheServersCellMessages)
 {
     useLanguage("en");
@@ -356,6 +385,33 @@ TEST_F(AppFixture, MethodFormAddsWithEveryKeyAndEditsAsPublished)
     EXPECT_EQ(put["rates"].size(), 58u);
     EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
     EXPECT_NE(visible<ShippingMethodForm>(QStringLiteral("shippingMethodForm")), nullptr);  // an edit stays open
+    closeRoutes();
+}
+
+// A teammate renames the method and changes one wilaya's rates while the form
+// is open on it: the save sends the wilaya changed here over the method as the
+// server holds it, so the teammate's rate and name stay.
+TEST_F(AppFixture, MethodFormKeepsWhatATeammateChangedMeanwhile)
+{
+    useLanguage("en");
+    ASSERT_NE(openRates(QStringLiteral("s6")), nullptr);
+    ShippingMethodForm* form = openForm(QStringLiteral("s6"), seededMethod("sm4"));
+    ASSERT_NE(form, nullptr);
+    form->editor()->model()->setText(0, 0, QStringLiteral("450"));
+    ordered_json stored = server->item("shipping_methods", "sm4");
+    stored["name"] = "Livraison Nour Express";
+    stored["rates"][5] = ordered_json::array({500, 800});
+    server->put("shipping_methods", stored);
+    server->clearLog();
+    click(QStringLiteral("methodSave"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm4").empty(); }));
+    const ordered_json put = server->requests("PUT", "/shipping_methods/sm4")[0].json();
+    EXPECT_FALSE(put.contains("name"));
+    stored = server->item("shipping_methods", "sm4");
+    EXPECT_EQ(stored["name"], "Livraison Nour Express");
+    EXPECT_EQ(stored["rates"][0], ordered_json::array({450, 650}));
+    EXPECT_EQ(stored["rates"][5], ordered_json::array({500, 800}));
+    EXPECT_EQ(stored["rates"][6], ordered_json::array({400, 650}));
     closeRoutes();
 }
 
