@@ -246,6 +246,18 @@ void RatesTableModel::setText(int wilaya, int column, const QString& text)
     emit dataChanged(at, at);
 }
 
+void RatesTableModel::takeStored(const RateTexts& loaded, const RateTexts& stored)
+{
+    const RateTexts merged = mergedRates(loaded, m_texts, stored);
+    // Every keystroke is in the model already: a field being typed in differs from what was loaded.
+    for (int wilaya = 0; wilaya < int(merged.size()); ++wilaya)
+        for (int column = 0; column < 2; ++column) {
+            const QString& text = merged[std::size_t(wilaya)][std::size_t(column)];
+            if (text != m_texts[std::size_t(wilaya)][std::size_t(column)])
+                setText(wilaya, column, text);
+        }
+}
+
 void RatesTableModel::setTexts(RateTexts texts, bool touched)
 {
     texts.resize(kWilayaCount);

@@ -34,6 +34,9 @@ public:
     // Replaces every text; `touched` starts the checks of the cells (import, fill, reset).
     void setTexts(RateTexts texts, bool touched);
     void setText(int wilaya, int column, const QString& text);
+    // Rates stored elsewhere (`stored`) reach the fields still as `loaded`
+    // (mergedRates); a field the user changed keeps his text.
+    void takeStored(const RateTexts& loaded, const RateTexts& stored);
 
     [[nodiscard]] bool isNarrow() const { return m_narrow; }
     void setNarrow(bool narrow);

@@ -259,8 +259,14 @@ QCoro::Task<> ShippingMethodForm::save()
         co_return;
     }
     m_status = FutureStatus::success;
-    if (m_method)
-        m_method = *saved;  // the next save updates the same method
+    if (m_method) {
+        // The next save updates the same method from what it holds now: what
+        // the save laid in from elsewhere is shown, so it is not sent back.
+        m_editor->model()->takeStored(rateTextsOf(m_method->rates), rateTextsOf(saved->rates));
+        if (m_name->text() == QString::fromStdString(m_method->name))
+            m_name->setText(QString::fromStdString(saved->name));
+        m_method = *saved;
+    }
     showSuccessSnackBar(this, t.shippingPrices().pricesUpdated());
     if (onSaved)
         onSaved(*saved, created);

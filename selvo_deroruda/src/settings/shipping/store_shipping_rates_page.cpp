@@ -75,15 +75,7 @@ void StoreShippingRatesView::takeStoredRates()
     RateTexts stored = rateTextsOf(m_store.defaultShippingRates);
     if (stored == m_loaded)
         return;
-    RatesTableModel* model = m_editor->model();
-    const RateTexts merged = mergedRates(m_loaded, model->texts(), stored);
-    // Every keystroke is in the model already: a field being typed in differs from what was loaded.
-    for (int wilaya = 0; wilaya < int(merged.size()); ++wilaya)
-        for (int column = 0; column < 2; ++column) {
-            const QString& text = merged[std::size_t(wilaya)][std::size_t(column)];
-            if (text != model->texts()[std::size_t(wilaya)][std::size_t(column)])
-                model->setText(wilaya, column, text);
-        }
+    m_editor->model()->takeStored(m_loaded, stored);
     m_loaded = std::move(stored);
 }
 

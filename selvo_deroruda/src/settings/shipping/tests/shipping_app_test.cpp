@@ -412,6 +412,18 @@ TEST_F(AppFixture, MethodFormKeepsWhatATeammateChangedMeanwhile)
     EXPECT_EQ(stored["rates"][0], ordered_json::array({450, 650}));
     EXPECT_EQ(stored["rates"][5], ordered_json::array({500, 800}));
     EXPECT_EQ(stored["rates"][6], ordered_json::array({400, 650}));
+    // The form shows what the save laid in, so its next save does not send the old copy back.
+    ASSERT_TRUE(waitUntil([&] { return form->status() == FutureStatus::success; }));
+    EXPECT_EQ(form->editor()->model()->texts()[5][0], QStringLiteral("500"));
+    EXPECT_EQ(visible<QLineEdit>(QStringLiteral("methodName"))->text(), QStringLiteral("Livraison Nour Express"));
+    server->clearLog();
+    click(QStringLiteral("methodSave"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm4").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return form->status() == FutureStatus::success; }));
+    stored = server->item("shipping_methods", "sm4");
+    EXPECT_EQ(stored["name"], "Livraison Nour Express");
+    EXPECT_EQ(stored["rates"][0], ordered_json::array({450, 650}));
+    EXPECT_EQ(stored["rates"][5], ordered_json::array({500, 800}));
     closeRoutes();
 }
 
