@@ -497,12 +497,20 @@ void ProductEditorModel::takeServerCopy(const Product& fresh)
     emit changed();
 }
 
-QCoro::Task<> ProductEditorModel::loadCategories()
+QCoro::Task<> ProductEditorModel::loadCategories(bool quiet)
 {
+    if (!m_categoryChanges.isFollowing())
+        m_categoryChanges.follow(ChangeFilter{.resource = QStringLiteral("categories"), .storeId = m_storeId},
+                                 [this](const std::vector<ChangeNotice>&) {
+                                     if (!m_categoriesLoading)  // one running started after the write
+                                         loadCategories(true);
+                                 });
     const ScopedRequest request = m_categoriesLoad.start();
-    m_categoriesLoading = true;
-    m_categoriesError.reset();
-    emit changed();
+    if (!quiet) {
+        m_categoriesLoading = true;
+        m_categoriesError.reset();
+        emit changed();
+    }
     std::optional<std::vector<Category>> loaded;
     std::optional<QString> error;
     try {
@@ -512,7 +520,7 @@ QCoro::Task<> ProductEditorModel::loadCategories()
     } catch (...) {
         error = failureText(std::current_exception());
     }
-    if (!request)
+    if (!request || (quiet && error))  // a quiet read that failed leaves the list as it was
         co_return;
     m_categoriesLoading = false;
     m_categories = loaded.value_or(std::vector<Category>{});

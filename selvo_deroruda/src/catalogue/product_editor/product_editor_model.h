@@ -179,7 +179,10 @@ public:
     // left take the fresh values.
     QCoro::Task<> load();
     QCoro::Task<> refreshFromServer();
-    QCoro::Task<> loadCategories();
+    // The store's categories; again, quietly (no loading state), whenever a
+    // category of the store is written elsewhere (a page pushed over the
+    // editor, another window).
+    QCoro::Task<> loadCategories(bool quiet = false);
 
     struct SaveResult {
         bool ok = false;
@@ -233,6 +236,7 @@ private:
     RequestScope m_refreshing;
     std::vector<StreamSubscription> m_subscriptions;
     ChangeFollow m_changes;
+    ChangeFollow m_categoryChanges;
 };
 
 }  // namespace selvo::ui

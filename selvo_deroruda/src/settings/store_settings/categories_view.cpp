@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
@@ -129,6 +130,14 @@ private:
             connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { showStore(); });
         showStore();
         load();  // the route's store id is known: no need to wait for the holder
+        // A category written by another screen (the product editor's category
+        // card, a page pushed over this one) is listed when the list is shown
+        // again; a load already running started after the write.
+        m_changes.follow(ChangeFilter{.resource = QStringLiteral("categories"), .storeId = m_storeId},
+                         [this](const std::vector<ChangeNotice>&) {
+                             if (!m_loading)
+                                 load(true);
+                         });
     }
 
     void showStore() { setLoading(!m_stores || !routeStore(m_stores->state(), m_storeId)); }
@@ -144,12 +153,14 @@ private:
         });
     }
 
-    // Of overlapping loads the latest decides.
-    QCoro::Task<> load()
+    // Of overlapping loads the latest decides; a quiet one keeps the rows shown while it reads.
+    QCoro::Task<> load(bool quiet = false)
     {
         const ScopedRequest request = m_loads.start();
-        m_loading = true;
-        render();
+        if (!quiet) {
+            m_loading = true;
+            render();
+        }
         std::optional<QString> failure;
         try {
             auto task = m_calls->listCategories(m_storeId);
@@ -163,7 +174,7 @@ private:
         if (!request)
             co_return;
         m_loading = false;
-        if (failure)
+        if (failure && !quiet)
             showErrorSnackBar(this, RootScope::translationsOf(this).settingsView().categories().failedToLoadCategories(*failure));
         render();
     }
@@ -285,6 +296,7 @@ private:
     std::optional<std::vector<Category>> m_categories;
     QPushButton* m_add = nullptr;
     SelvoCard* m_card = nullptr;
+    ChangeFollow m_changes;  // last: its handler reads the members above
 };
 
 }  // namespace

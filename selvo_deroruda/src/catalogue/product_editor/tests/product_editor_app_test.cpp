@@ -3,6 +3,7 @@
 // layout by width, the slug, the price line, categories, media, the advanced
 // settings and the shipping choice; screenshots with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/catalogue/product_editor/tests/editor_app_helpers.h"
+#include "selvo/categories/category_repository.h"
 #include "selvo/core/change_notices.h"
 #include "selvo/selvo.h"
 #include "selvo/products/product_repository.h"
@@ -529,6 +530,25 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     const auto lists = server->requests("GET", "/categories");
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s11"}}));
+}
+
+// The editor kept under a page pushed over it (the create menu's categories
+// page): a category made there is offered when the merchant comes back.
+TEST_F(AppFixture, ACategoryMadeElsewhereWhileTheEditorIsOpenIsOffered)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create")), nullptr);
+    auto* model = window->findChild<ProductEditorModel*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !model->categoriesLoading() && !model->categories().empty(); }));
+    CategoryCreate create{.storeId = "s11", .name = "Sandales"};
+    const Category made = selvo::testing::runTask(sv.categories.create(std::move(create)));
+    const auto offered = [&] {
+        const auto& list = model->categories();
+        return std::any_of(list.begin(), list.end(), [&](const Category& c) { return c.id == made.id; });
+    };
+    EXPECT_TRUE(waitUntil(offered));
+    EXPECT_FALSE(model->categoriesLoading());
 }
 
 // A category created from the editor, its dialog closed by Escape while the

@@ -189,6 +189,31 @@ TEST_F(CategoriesTest, ARenameKeepsTheParentATeammateMovedTheCategoryUnderMeanwh
     EXPECT_EQ(saved["parentId"], "c3");
 }
 
+// The page kept under another (a product editor pushed over it whose category
+// card creates one, a second categories page): what those write is listed
+// when the merchant comes back, without the loading spinner.
+TEST_F(CategoriesTest, CategoriesWrittenByAnotherScreenAreListed)
+{
+    openStore(QStringLiteral("s1"));
+    openView();
+    ASSERT_EQ(rows(QStringLiteral("categoryRow-")).size(), 3u);
+    const StoreSettingsCallsRef elsewhere = sdkStoreSettingsCalls();
+    const Category created = selvo::testing::runTask(
+        elsewhere->createCategory(CategoryCreate{.storeId = "s1", .name = "Sandales"}));
+    CategoryUpdate rename;
+    rename.name = "Maison et jardin";
+    selvo::testing::runTask(elsewhere->updateCategory(rename, QStringLiteral("c2")));
+    const auto name = [&](const QString& id) {
+        auto* row = find<QWidget>(QStringLiteral("categoryRow-") + id);
+        return row ? row->findChild<QLabel*>(QStringLiteral("categoryName"))->text() : QString();
+    };
+    EXPECT_TRUE(waitFor([&] {
+        return name(QString::fromStdString(created.id)) == QStringLiteral("Sandales")
+               && name(QStringLiteral("c2")) == QStringLiteral("Maison et jardin");
+    }));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("categoriesLoading")), nullptr);
+}
+
 // Save pressed while a dropped picture is on its way waits for it and saves
 // the category with the new address, once.
 TEST_F(CategoriesTest, ASaveDuringThePicturesUploadSavesItsAddress)
