@@ -328,6 +328,19 @@ const Json& JsonMap::json() const
 
 JsonMap JsonMap::with(std::string_view key, Json value) const { return JsonMap(json().with(key, std::move(value))); }
 
+JsonMap changedMembersOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
+{
+    OrderedJson merged = theirs.empty() ? OrderedJson::object() : *theirs;
+    const OrderedJson& before = *base;
+    for (auto it = mine->begin(); it != mine->end(); ++it)
+        if (!before.contains(it.key()) || before[it.key()] != it.value())
+            merged[it.key()] = it.value();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!mine.contains(it.key()))
+            merged.erase(it.key());
+    return JsonMap(Json(std::move(merged)));
+}
+
 std::string JsonMap::dump() const { return json().dump(); }
 
 bool operator==(const JsonMap& a, const JsonMap& b)

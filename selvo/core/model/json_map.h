@@ -77,4 +77,9 @@ private:
     const State* m_state = nullptr;  // null means empty
 };
 
+// `theirs` with the members `mine` set or changed from `base` taken from `mine`
+// and those `mine` took out of `base` taken out: members written elsewhere
+// meanwhile under other keys stay.
+[[nodiscard]] JsonMap changedMembersOver(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
+
 }  // namespace selvo

@@ -7,6 +7,8 @@
 #include "selvo/core/model/ordered_map.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -19,28 +21,53 @@ concept Keyed = requires(const T& entry) { entry.id; };
 
 // `theirs` without the entries removed from `base` in `mine`, with those
 // changed in `mine` replaced (one removed in `theirs` stays removed) and those
-// added in `mine` at the end; entries are told apart by their id.
+// added in `mine` at the end; entries are told apart by `key(entry)`, entries
+// of one key by their order among them.
+template <typename T, class Key>
+[[nodiscard]] List<T> mergedBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)
+{
+    using Ranked = std::pair<decltype(key(std::declval<const T&>())), std::size_t>;
+    const auto ranked = [&key](const List<T>& list) {
+        std::vector<Ranked> out;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::size_t rank = 0;
+            for (std::size_t j = 0; j < i; ++j)
+                rank += key(list[j]) == key(list[i]) ? 1 : 0;
+            out.emplace_back(key(list[i]), rank);
+        }
+        return out;
+    };
+    const std::vector<Ranked> was = ranked(base);
+    const std::vector<Ranked> now = ranked(mine);
+    const std::vector<Ranked> their = ranked(theirs);
+    const auto find = [](const std::vector<Ranked>& keys, const Ranked& wanted) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == wanted)
+                return i;
+        return std::nullopt;
+    };
+    std::vector<T> merged;
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        const std::optional<std::size_t> before = find(was, their[i]);
+        const std::optional<std::size_t> after = find(now, their[i]);
+        if (!after) {
+            if (!before)
+                merged.push_back(theirs[i]);  // added by them
+            continue;                         // removed by mine
+        }
+        merged.push_back(before && base[*before] == mine[*after] ? theirs[i] : mine[*after]);
+    }
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (!find(was, now[i]) && !find(their, now[i]))
+            merged.push_back(mine[i]);
+    return List<T>(std::move(merged));
+}
+
+// mergedBy, the entries told apart by their id.
 template <Keyed T>
 [[nodiscard]] List<T> mergedById(const List<T>& base, const List<T>& mine, const List<T>& theirs)
 {
-    const auto find = [](const List<T>& list, const auto& id) {
-        return std::find_if(list.begin(), list.end(), [&](const T& entry) { return entry.id == id; });
-    };
-    std::vector<T> merged;
-    for (const T& entry : theirs) {
-        const auto was = find(base, entry.id);
-        const auto now = find(mine, entry.id);
-        if (now == mine.end()) {
-            if (was == base.end())
-                merged.push_back(entry);  // added by them
-            continue;                     // removed by mine
-        }
-        merged.push_back(was != base.end() && *was == *now ? entry : *now);
-    }
-    for (const T& entry : mine)
-        if (find(base, entry.id) == base.end() && find(theirs, entry.id) == theirs.end())
-            merged.push_back(entry);
-    return List<T>(std::move(merged));
+    return mergedBy(base, mine, theirs, [](const T& entry) { return entry.id; });
 }
 
 // `theirs` with the keys `mine` changed from `base` taken from `mine`: set,

@@ -100,6 +100,35 @@ TEST(ModelMerge, KeysChangedFromTheBaseComeFromMine)
         EXPECT_EQ(model::mergedByKey(c.base, c.mine, c.theirs).entries(), c.merged.entries());
 }
 
+// The same for lists told apart by a key (an order's lines by product):
+// entries of one key are matched in their order, so one of two equal lines
+// removed here stays removed.
+TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
+{
+    struct Line {
+        std::string product;
+        int quantity = 0;
+        bool operator==(const Line&) const = default;
+    };
+    using Lines = List<Line>;
+    const struct {
+        const char* what;
+        Lines base, mine, theirs, merged;
+    } cases[] = {
+        {"changed on each side", {{"p1", 1}, {"p2", 1}}, {{"p1", 3}, {"p2", 1}}, {{"p1", 1}, {"p2", 4}}, {{"p1", 3}, {"p2", 4}}},
+        {"added on each side", {{"p1", 1}}, {{"p1", 1}, {"p3", 1}}, {{"p1", 1}, {"p2", 1}}, {{"p1", 1}, {"p2", 1}, {"p3", 1}}},
+        {"removed here", {{"p1", 1}, {"p2", 1}}, {{"p2", 1}}, {{"p1", 2}, {"p2", 1}}, {{"p2", 1}}},
+        {"removed there", {{"p1", 1}, {"p2", 1}}, {{"p1", 1}, {"p2", 1}}, {{"p2", 1}}, {{"p2", 1}}},
+        {"one of two equal removed", {{"p1", 1}, {"p1", 1}, {"p2", 1}}, {{"p1", 1}, {"p2", 1}},
+         {{"p1", 1}, {"p1", 1}, {"p2", 5}}, {{"p1", 1}, {"p2", 5}}},
+        {"the first of two removed", {{"p1", 1}, {"p1", 2}}, {{"p1", 2}}, {{"p1", 1}, {"p1", 2}}, {{"p1", 2}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model::mergedBy(c.base, c.mine, c.theirs, [](const Line& line) { return line.product; }).vector(),
+                  c.merged.vector())
+            << c.what;
+}
+
 }  // namespace
 
 TEST(ModelToolkitTest, WritesEveryFieldInOrderWithExplicitNullsAndDefaults)

@@ -163,19 +163,6 @@ ProductUpdate productChangesOf(const ProductEditorValues& base, const std::strin
     return changes;
 }
 
-JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs)
-{
-    OrderedJson merged = theirs.empty() ? OrderedJson::object() : *theirs;
-    const OrderedJson& before = *base;
-    for (auto it = mine->begin(); it != mine->end(); ++it)
-        if (!before.contains(it.key()) || before[it.key()] != it.value())
-            merged[it.key()] = it.value();
-    for (auto it = before.begin(); it != before.end(); ++it)
-        if (!mine.contains(it.key()))
-            merged.erase(it.key());
-    return JsonMap(Json(std::move(merged)));
-}
-
 std::optional<IntegrationsData> mergedIntegrations(const std::optional<IntegrationsData>& base,
                                                    const std::optional<IntegrationsData>& mine,
                                                    const std::optional<IntegrationsData>& theirs)
@@ -239,7 +226,7 @@ ProductEditorValues refreshedValues(const ProductEditorValues& base, const Produ
         if (edited.contains(name))
             next.*member = mine.*member;
     });
-    next.metadata = mergedMetadata(base.metadata, mine.metadata, theirs.metadata);
+    next.metadata = changedMembersOver(base.metadata, mine.metadata, theirs.metadata);
     next.integrationsData = mergedIntegrations(base.integrationsData, mine.integrationsData, theirs.integrationsData);
     return next;
 }
@@ -561,7 +548,7 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                 if (!guard)
                     co_return result;
                 if (updated->metadata)
-                    updated->metadata = mergedMetadata(m_loadedValues.metadata, sent.metadata, fresh.metadata);
+                    updated->metadata = changedMembersOver(m_loadedValues.metadata, sent.metadata, fresh.metadata);
                 if (updated->integrationsData)
                     updated->integrationsData = mergedIntegrations(m_loadedValues.integrationsData, sent.integrationsData,
                                                                    fresh.integrationsData.value_or(IntegrationsData{}));

@@ -70,8 +70,6 @@ struct ProductEditorValues final {
 [[nodiscard]] ProductUpdate productChangesOf(const ProductEditorValues& base, const std::string& baseSlug,
                                              const ProductEditorValues& mine, const std::string& slug,
                                              const std::string& storeId);
-// `theirs` with the keys changed from `base` to `mine` set, and those `mine` removed taken out.
-[[nodiscard]] JsonMap mergedMetadata(const JsonMap& base, const JsonMap& mine, const JsonMap& theirs);
 // `theirs` with each integration (Meta pixel, sheet, payment...) changed from
 // `base` to `mine` taken from `mine`; none when all three have none.
 [[nodiscard]] std::optional<IntegrationsData> mergedIntegrations(const std::optional<IntegrationsData>& base,

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
 
+#include "selvo/core/model/merge.h"
+
 #include "selvo/products/product.h"
 #include "selvo/stores/store.h"
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 namespace selvo::ui {
 
@@ -207,6 +210,14 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValue
     LeaveOutUnchanged leave{body, before};
     OrderUpdate::fields(leave);
     body.storeId = storeId.toStdString();
+    // Lines and custom fields go whole: what the form changed in them, over the
+    // order as the server holds it, so a line or field written elsewhere stays.
+    if (body.items)
+        body.items = model::mergedBy(*before.items, *body.items, fresh.items, [](const OrderItem& line) {
+            return std::tie(line.productId, line.variantPath, line.offerCode);
+        });
+    if (body.customFields)
+        body.customFields = changedMembersOver(*before.customFields, *body.customFields, fresh.customFields);
 
     // The note lives in the metadata alone: the one typed, else the server's, set there or taken out.
     const QString note = values.internalNote != loaded.internalNote ? values.internalNote : savedInternalNote(fresh);

@@ -187,9 +187,9 @@ TEST(ProductEditorRulesTest, TheMetadataMergesOntoTheServersCopy)
     const JsonMap base{{"kept", Json(1)}, {"edited", Json(1)}, {"removed", Json(1)}};
     const JsonMap mine{{"kept", Json(1)}, {"edited", Json(2)}, {"added", Json(2)}};
     const JsonMap theirs{{"kept", Json(3)}, {"edited", Json(3)}, {"removed", Json(1)}, {"theirs", Json(3)}};
-    EXPECT_EQ(*mergedMetadata(base, mine, theirs),
+    EXPECT_EQ(*changedMembersOver(base, mine, theirs),
               (nlohmann::ordered_json{{"kept", 3}, {"edited", 2}, {"theirs", 3}, {"added", 2}}));
-    EXPECT_EQ(*mergedMetadata(JsonMap(), mine, JsonMap()), *mine);
+    EXPECT_EQ(*changedMembersOver(JsonMap(), mine, JsonMap()), *mine);
 }
 
 // A fresh copy of the product reaching an open editor: a field the user left

@@ -68,19 +68,22 @@ TEST(OrderFormRules, AnUpdateSendsOnlyWhatTheFormChanged)
 {
     const OrderFormValues loaded = valuesOf(openedOrder());
     // Meanwhile, elsewhere: a courier hand-over moved the address, the list
-    // swiped the status, a teammate changed the lines, a courier link arrived.
+    // swiped the status, a teammate changed the lines and a custom field, a
+    // courier link arrived.
     const Order fresh = openedOrder().copyWith([](Order& o) {
         o.shippingAddress = "Bureau Bab Ezzouar";
         o.shippingCity = "Bab Ezzouar";
         o.status = OrderStatus::accepted;
         o.items = List<OrderItem>{lineOf("p1", 2)};
         o.metadata = JsonMap(Json::parse(R"({"note":"ring twice","delivery":{"service":"yalidine"}})"));
+        o.customFields = JsonMap(Json::parse(R"({"color":"red","size":"L"})"));
     });
     struct Case {
         const char* what;
         std::function<void(OrderFormValues&)> edit;
         const char* sent;  // the body besides storeId and items
-        bool items;        // the form's lines are sent
+        bool items;        // lines are sent
+        std::vector<OrderItem> lines = {};  // the lines sent, when not the form's
     };
     const Case cases[] = {
         {"nothing", [](OrderFormValues&) {}, "{}", false},
@@ -92,7 +95,9 @@ TEST(OrderFormRules, AnUpdateSendsOnlyWhatTheFormChanged)
         {"the shipping type", [](OrderFormValues& v) { v.shippingType = ShippingType::pickup; },
          R"({"shippingType":"pickup"})", false},
         {"a line's quantity", [](OrderFormValues& v) { v.items[0].quantity = 3; }, "{}", true},
-        {"a line added", [](OrderFormValues& v) { v.items.push_back(lineOf("p2", 1)); }, "{}", true},
+        {"a line added, over the teammate's quantity", [](OrderFormValues& v) { v.items.push_back(lineOf("p2", 1)); },
+         "{}", true, {lineOf("p1", 2), lineOf("p2", 1)}},
+        {"a line removed", [](OrderFormValues& v) { v.items.clear(); }, "{}", true},
         {"a line changed and changed back", [](OrderFormValues& v) {
              v.items[0].quantity = 3;
              v.items[0].quantity = 1;
@@ -102,8 +107,9 @@ TEST(OrderFormRules, AnUpdateSendsOnlyWhatTheFormChanged)
         {"the final amount written otherwise", [](OrderFormValues& v) { v.manualTotal = QStringLiteral(" 2500.0"); }, "{}", false},
         {"a final amount that is not a number", [](OrderFormValues& v) { v.manualTotal = QStringLiteral("1,500"); }, "{}", false},
         {"a new final amount", [](OrderFormValues& v) { v.manualTotal = QStringLiteral("2400"); }, R"({"manualTotal":2400})", false},
-        {"a custom field", [](OrderFormValues& v) { v.customFields = Json::parse(R"({"color":"blue","size":"M"})"); },
-         R"({"customFields":{"color":"blue","size":"M"}})", false},
+        {"a custom field, over the teammate's other one", [](OrderFormValues& v) {
+             v.customFields = Json::parse(R"({"color":"blue","size":"M"})");
+         }, R"({"customFields":{"color":"blue","size":"L"}})", false},
         {"every custom field removed", [](OrderFormValues& v) { v.customFields = Json::object(); }, R"({"customFields":{}})", false},
     };
     for (const Case& c : cases) {
@@ -115,7 +121,7 @@ TEST(OrderFormRules, AnUpdateSendsOnlyWhatTheFormChanged)
         ASSERT_EQ(body.contains("items"), c.items);
         if (c.items) {
             OrderedJson lines = OrderedJson::array();
-            for (const OrderItem& line : values.items)
+            for (const OrderItem& line : c.lines.empty() ? values.items : c.lines)
                 lines.push_back(line.toJson().value());
             EXPECT_TRUE(jsonEquals(body["items"], lines)) << body["items"].dump();
         }

@@ -483,6 +483,31 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
     EXPECT_EQ(saved["items"][0]["quantity"], 5);
 }
 
+// A teammate changes a line's quantity and fills another custom field while
+// the form is open; the form changes the other line and its own field: both
+// sides' changes are on the order after the save.
+TEST_F(OrderFormStateTest, ASaveKeepsTheLinesAndCustomFieldsATeammateChangedMeanwhile)
+{
+    auto state = open(order("o-review"), store("s9"));
+    settle();
+    ordered_json stored = server().item("orders", "o-review");
+    stored["items"][0]["quantity"] = 4;
+    stored["customFields"]["size"] = "XL";
+    server().put("orders", stored);
+
+    OrderItem line = state->values().items[1];
+    line.quantity = 2;
+    state->updateOrderItem(line, 1);
+    state->edit([](OrderFormValues& v) { v.customFields = Json::parse(R"({"color":"Bleu"})"); });
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+    const ordered_json saved = server().item("orders", "o-review");
+    ASSERT_EQ(saved["items"].size(), 2u);
+    EXPECT_EQ(saved["items"][0]["quantity"], 4);
+    EXPECT_EQ(saved["items"][1]["quantity"], 2);
+    EXPECT_EQ(saved["customFields"], (ordered_json{{"color", "Bleu"}, {"size", "XL"}}));
+}
+
 // What is typed while an update is on its way stays when its answer comes,
 // and the next save sends it.
 TEST_F(OrderFormStateTest, TypingWhileAnUpdateIsOnItsWayIsKept)
