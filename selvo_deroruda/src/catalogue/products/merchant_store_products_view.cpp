@@ -245,6 +245,9 @@ void MerchantStoreProductsView::build()
         m_stores = scope->holder<ReraviriStoresBloc>();
     if (m_stores)
         connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+    // A category made or renamed elsewhere (a page pushed over the list) reaches the filters.
+    m_categoryChanges.follow(ChangeFilter{.resource = QStringLiteral("categories"), .storeId = m_storeId},
+                             [this](const std::vector<ChangeNotice>&) { loadCategories(); });
     renderTexts();
     render();
     // After the first frame: categories, then the first page, neither awaited.

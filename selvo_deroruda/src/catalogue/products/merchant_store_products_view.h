@@ -3,6 +3,7 @@
 #include "selvo/categories/category.h"
 #include "selvo/core/stream.h"
 #include "selvo/products/product.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/catalogue/products/product_list_filters.h"
 #include "selvo_deroruda/src/catalogue/products/products_calls.h"
@@ -128,7 +129,7 @@ private:
     QPushButton* m_add = nullptr;
     ProductRowsView* m_rows = nullptr;
     QWidget* m_bar = nullptr;
-
+    ChangeFollow m_categoryChanges;  // last: its handler reads the members above
 };
 
 // The route's screen builder body.

@@ -3,6 +3,7 @@
 // the copy and embed dialogs and the picker mode; screenshots with SCREENSHOT_DIR.
 #include "selvo/core/endpoints.h"
 #include "selvo/products/product_repository.h"
+#include "selvo/categories/category_repository.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
@@ -225,6 +226,21 @@ TEST(ProductRowsViewTest, AnEmptyFirstPageIsDisplayedAndSyncsAgain)
     rows.syncNow();
     EXPECT_EQ(rows.displayedIds(), std::vector<std::string>{"p1"});
     EXPECT_EQ(reportsAsked, 1);
+}
+
+// The list kept under a page pushed over it (the create menu's categories
+// page): a category made or removed there reaches the list's filters.
+TEST_F(AppFixture, ProductsCategoriesWrittenElsewhereReachTheFilters)
+{
+    useLanguage("en");
+    MerchantStoreProductsView* view = openProducts();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->categories() && view->categories()->size() == 3; }));
+    CategoryCreate create{.storeId = "s1", .name = "Sandales"};
+    const Category made = selvo::testing::runTask(sv.categories.create(std::move(create)));
+    EXPECT_TRUE(waitUntil([&] { return view->categories()->size() == 4; }));
+    selvo::testing::runTask(sv.categories.remove(QString::fromStdString(made.id)));
+    EXPECT_TRUE(waitUntil([&] { return view->categories()->size() == 3; }));
 }
 
 TEST_F(AppFixture, ProductsListPagesOfTwentyWithLoadMore)
