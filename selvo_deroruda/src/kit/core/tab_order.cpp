@@ -3,12 +3,15 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QHash>
+#include <QLayout>
+#include <QSet>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <climits>
 
 namespace selvo::ui {
 
@@ -38,23 +41,107 @@ QList<QWidget*> tabStopsIn(QWidget* part)
 
 constexpr char kReadingBlock[] = "selvoReadingBlock";
 
-// The outermost widget between `w` and `part` whose controls walk as one
-// block: a scroll area holding `w` in its viewport, or one marked by
-// setReadingBlock.
-QWidget* outerBlockOf(const QWidget* w, const QWidget* part)
+// What a control stands in below a part, the outermost first: scroll areas,
+// widgets marked by setReadingBlock, and the items of the layouts holding it.
+// A block's controls walk together at its place.
+struct Holder {
+    const void* key;               // the area, the marked widget, or the layout item
+    QRect rect;                    // in the part
+    const QLayout* layout = nullptr;  // set for a layout item
+    bool rtl = false;                 // its controls' rows read right to left
+};
+
+struct StopPlace {
+    QWidget* widget;
+    QRect rect;  // in the part
+    std::vector<Holder> holders;
+};
+
+// The items of `layout` and the layouts inside it holding `child`, the outermost first.
+bool collectItems(const QLayout* layout, const QWidget* child, QPoint offset, std::vector<Holder>& path)
 {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        const QLayout* inner = item->layout();
+        if (item->widget() != child && !inner)
+            continue;
+        path.push_back({item, item->geometry().translated(offset), layout,
+                        layout->parentWidget() && layout->parentWidget()->layoutDirection() == Qt::RightToLeft});
+        if (item->widget() == child || collectItems(inner, child, offset, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+StopPlace placeOf(QWidget* w, QWidget* part)
+{
+    StopPlace place{w, QRect(w->mapTo(part, QPoint(0, 0)), w->size()), {}};
     // The part itself a stop (a scroll area's content taking the keys): a plain
     // stop, not the block around it, which would walk the part again.
     if (w == part)
-        return nullptr;
-    QWidget* outer = nullptr;
-    for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget()) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->viewport()->isAncestorOf(w))
-            outer = area;
-        else if (a->property(kReadingBlock).toBool())
-            outer = a;
+        return place;
+    // From the inside out, turned round at the end.
+    for (QWidget* child = w; child != part;) {
+        QWidget* parent = child->parentWidget();
+        if (!parent)
+            break;
+        if (const QLayout* layout = parent->layout()) {
+            std::vector<Holder> items;
+            collectItems(layout, child, parent->mapTo(part, QPoint(0, 0)), items);
+            place.holders.insert(place.holders.end(), items.rbegin(), items.rend());
+        }
+        if (parent != part) {
+            const QRect rect(parent->mapTo(part, QPoint(0, 0)), parent->size());
+            const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(parent); area && area->viewport()->isAncestorOf(w))
+                place.holders.push_back({area, rect, nullptr, rtl});
+            else if (parent->property(kReadingBlock).toBool())
+                place.holders.push_back({parent, rect, nullptr, rtl});
+        }
+        child = parent;
     }
-    return outer;
+    std::reverse(place.holders.begin(), place.holders.end());
+    return place;
+}
+
+// The layout items standing as columns: an item holding controls on more than
+// one row beside another item of its layout holding controls. Each is read to
+// its end before the next, as a marked block is.
+QSet<const void*> columnItems(const std::vector<StopPlace>& places)
+{
+    struct Held {
+        const QLayout* layout;
+        QRect rect;
+        int topmostBottom = INT_MAX;
+        int lowestCentre = INT_MIN;
+    };
+    QHash<const void*, Held> held;
+    for (const StopPlace& place : places)
+        for (const Holder& holder : place.holders)
+            if (holder.layout) {
+                Held& h = held[holder.key];
+                h.layout = holder.layout;
+                h.rect = holder.rect;
+                h.topmostBottom = std::min(h.topmostBottom, place.rect.bottom());
+                h.lowestCentre = std::max(h.lowestCentre, place.rect.center().y());
+            }
+    QSet<const void*> columns;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const Held& h = it.value();
+        if (h.lowestCentre <= h.topmostBottom)
+            continue;  // its controls stand on one row
+        for (auto other = held.cbegin(); other != held.cend(); ++other) {
+            const QRect& o = other.value().rect;
+            const bool beside = o.top() <= h.rect.bottom() && h.rect.top() <= o.bottom() &&
+                                (o.left() > h.rect.right() || h.rect.left() > o.right());
+            if (other.key() != it.key() && other.value().layout == h.layout && beside) {
+                columns.insert(it.key());
+                break;
+            }
+        }
+    }
+    return columns;
 }
 
 // The controls of `part` as the focus chain of its window holds them now.
@@ -132,60 +219,94 @@ bool isTextField(const QWidget* w)
     return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
 }
 
-// A scroll area's controls stand where the area stands, as one block, in the
-// order of their places in its content: a field scrolled out of view is still
-// before the buttons under the area.
-QList<QWidget*> controlsInReadingOrder(QWidget* part)
+namespace {
+
+// A control with the blocks it walks in (its holders but the layout items
+// that are no columns), the outermost first.
+struct Placed {
+    QWidget* widget;
+    QRect rect;
+    std::vector<Holder> blocks;
+};
+
+// The controls of `placed`, all inside the blocks before `depth`, in reading
+// order: rows from the top, each from its start side, a block's controls at
+// the block's place.
+void orderByPlace(const std::vector<const Placed*>& placed, size_t depth, bool rtl, QList<QWidget*>& ordered)
 {
     struct Stop {
-        QWidget* widget;  // a control, or the block (a scroll area, a marked one) standing for its own
-        QRect rect;       // in the part
-        QWidget* block;   // set when the stop stands for a block's controls
+        QRect rect;
+        QWidget* widget = nullptr;              // a control, or none for a block
+        const Holder* block = nullptr;           // the block standing for its controls
+        std::vector<const Placed*> members = {};  // a block's controls
     };
     std::vector<Stop> stops;
-    QList<QWidget*> blocks;
-    for (QWidget* w : tabStopsIn(part)) {
-        if (QWidget* block = outerBlockOf(w, part)) {
-            if (!blocks.contains(block)) {
-                blocks.append(block);
-                stops.push_back({block, QRect(block->mapTo(part, QPoint(0, 0)), block->size()), block});
-            }
+    QHash<const void*, size_t> blockAt;
+    for (const Placed* p : placed) {
+        if (p->blocks.size() <= depth) {
+            stops.push_back({p->rect, p->widget});
             continue;
         }
-        stops.push_back({w, QRect(w->mapTo(part, QPoint(0, 0)), w->size()), nullptr});
+        const Holder& block = p->blocks[depth];
+        const auto known = blockAt.constFind(block.key);
+        if (known != blockAt.cend()) {
+            stops[*known].members.push_back(p);
+            continue;
+        }
+        blockAt.insert(block.key, stops.size());
+        stops.push_back({block.rect, nullptr, &block, {p}});
     }
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
     // Rows: a control whose middle lies within the first one's height stands
     // beside it; one floating over a block (a page's bar over its scroll
     // area) comes after the block's own.
-    std::vector<std::vector<Stop>> rows;
+    std::vector<std::vector<const Stop*>> rows;
     for (const Stop& stop : stops) {
-        const Stop* first = rows.empty() ? nullptr : &rows.back().front();
+        const Stop* first = rows.empty() ? nullptr : rows.back().front();
         if (!first || stop.rect.center().y() > first->rect.bottom() ||
             (first->block && !stop.block && first->rect.contains(stop.rect.center())))
             rows.emplace_back();
-        rows.back().push_back(stop);
+        rows.back().push_back(&stop);
     }
-    const bool rtl = part->layoutDirection() == Qt::RightToLeft;
-    QList<QWidget*> ordered;
-    for (std::vector<Stop>& row : rows) {
-        std::stable_sort(row.begin(), row.end(), [rtl](const Stop& a, const Stop& b) {
-            return rtl ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
+    for (std::vector<const Stop*>& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [rtl](const Stop* a, const Stop* b) {
+            return rtl ? a->rect.right() > b->rect.right() : a->rect.left() < b->rect.left();
         });
-        for (const Stop& stop : row) {
-            if (!stop.block) {
-                ordered.append(stop.widget);
-                continue;
-            }
-            QWidget* content = stop.block;
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(stop.block)) {
-                content = area->viewport();
-                if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget())
-                    content = scroll->widget();
-            }
-            ordered += controlsInReadingOrder(content);
+        for (const Stop* stop : row) {
+            if (stop->block)
+                orderByPlace(stop->members, depth + 1, stop->block->rtl, ordered);
+            else
+                ordered.append(stop->widget);
         }
     }
+}
+
+}  // namespace
+
+// A scroll area's controls stand where the area stands, as one block, in the
+// order of their places in its content: a field scrolled out of view is still
+// before the buttons under the area. So do a marked block's, and a column's
+// beside another of its layout.
+QList<QWidget*> controlsInReadingOrder(QWidget* part)
+{
+    std::vector<StopPlace> places;
+    for (QWidget* w : tabStopsIn(part))
+        places.push_back(placeOf(w, part));
+    const QSet<const void*> columns = columnItems(places);
+    std::vector<Placed> placed;
+    placed.reserve(places.size());
+    for (const StopPlace& place : places) {
+        Placed p{place.widget, place.rect, {}};
+        for (const Holder& holder : place.holders)
+            if (!holder.layout || columns.contains(holder.key))
+                p.blocks.push_back(holder);
+        placed.push_back(std::move(p));
+    }
+    std::vector<const Placed*> all;
+    for (const Placed& p : placed)
+        all.push_back(&p);
+    QList<QWidget*> ordered;
+    orderByPlace(all, 0, part->layoutDirection() == Qt::RightToLeft, ordered);
     placeFieldButtons(ordered);
     return ordered;
 }

@@ -9,7 +9,9 @@ namespace selvo::ui {
 
 // A part of a screen for the Tab order: its controls walk by where they stand
 // (`byPlace`: rows from the top, each from its start side, right to left in
-// Arabic), or keep the order the part gives them (a page with its own order).
+// Arabic; a scroll area, and a layout's item holding several rows beside
+// another, as one block read to its end), or keep the order the part gives
+// them (a page with its own order).
 struct TabPart {
     QPointer<QWidget> widget;
     bool byPlace = true;
@@ -22,9 +24,9 @@ struct TabPart {
 void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts);
 
 // Tab walks `block`'s controls as one block where it stands, in their own
-// reading order, as it does a scroll area's: a column beside another is read
-// to its end before the next, a field with its own buttons before what stands
-// beside it.
+// reading order, as it does a scroll area's and a column's of a layout: for
+// what the layouts cannot tell (a field with its own buttons before what
+// stands beside it, a column that is no layout's item).
 void setReadingBlock(QWidget* block);
 
 // Lays the Tab order of every container of `window` given to

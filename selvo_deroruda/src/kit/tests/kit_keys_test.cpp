@@ -19,6 +19,7 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -851,6 +852,125 @@ TEST_F(KitKeysTest, TabWalksAPagesContentBeforeTheBarFloatingOverIt)
         EXPECT_EQ(back, QStringList({QStringLiteral("previous"), QStringLiteral("tile")}))
             << back.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// Columns standing side by side read each to its end before the next, in both
+// directions and both directions of writing, whether they are widgets or plain
+// layouts, in a box or a grid, and a form beside a list; fields standing in
+// rows across (a grid of single fields, fields with their labels above them)
+// still read row by row.
+TEST_F(KitKeysTest, TabReadsEachColumnToItsEndBeforeTheNext)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget* page)> build;
+        const char* order;  // Tab from the first, in reading order
+    };
+    const auto field = [](QWidget* parent, const char* name) -> QWidget* {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QString::fromLatin1(name));
+        return edit;
+    };
+    // A column of fields, in a widget of its own or (without a parent) as a plain layout.
+    const auto column = [field](QWidget* page, std::initializer_list<const char*> names, bool own) {
+        QWidget* holder = own ? new QWidget(page) : page;
+        auto* box = own ? new QVBoxLayout(holder) : new QVBoxLayout;
+        for (const char* name : names)
+            box->addWidget(field(holder, name));
+        box->addStretch(1);
+        return std::pair<QWidget*, QVBoxLayout*>(own ? holder : nullptr, box);
+    };
+    const Case cases[] = {
+        {"two columns of their own",
+         [&](QWidget* page) {
+             auto* row = new QHBoxLayout(page);
+             row->addWidget(column(page, {"name", "phone", "address"}, true).first);
+             row->addWidget(column(page, {"status", "courier"}, true).first);
+         },
+         "name phone address status courier"},
+        {"two columns as plain layouts",
+         [&](QWidget* page) {
+             auto* row = new QHBoxLayout(page);
+             row->addLayout(column(page, {"name", "phone", "address"}, false).second);
+             row->addLayout(column(page, {"status", "courier"}, false).second);
+         },
+         "name phone address status courier"},
+        {"a form beside a list, under a header",
+         [&](QWidget* page) {
+             auto* outer = new QVBoxLayout(page);
+             outer->addWidget(field(page, "search"));
+             auto* row = new QHBoxLayout;
+             auto* list = new QListWidget(page);
+             list->setObjectName(QStringLiteral("list"));
+             row->addWidget(list);
+             auto* form = column(page, {"title", "price"}, false).second;
+             auto* save = new QPushButton(QStringLiteral("Save"), page);
+             save->setObjectName(QStringLiteral("save"));
+             form->addWidget(save);
+             row->addLayout(form);
+             outer->addLayout(row);
+         },
+         "search list title price save"},
+        {"two columns in the cells of a grid",
+         [&](QWidget* page) {
+             auto* grid = new QGridLayout(page);
+             grid->addWidget(column(page, {"name", "phone"}, true).first, 0, 0);
+             grid->addWidget(column(page, {"status", "courier"}, true).first, 0, 1);
+             grid->addWidget(field(page, "note"), 1, 0, 1, 2);
+         },
+         "name phone status courier note"},
+        {"a grid of single fields reads by rows",
+         [&](QWidget* page) {
+             auto* grid = new QGridLayout(page);
+             grid->addWidget(field(page, "first"), 0, 0);
+             grid->addWidget(field(page, "last"), 0, 1);
+             grid->addWidget(field(page, "phone"), 1, 0);
+             grid->addWidget(field(page, "email"), 1, 1);
+             grid->setRowStretch(2, 1);
+         },
+         "first last phone email"},
+        {"fields with their labels above them read by rows",
+         [&](QWidget* page) {
+             auto* outer = new QVBoxLayout(page);
+             for (const auto& pair : {std::pair{"min", "max"}, std::pair{"from", "to"}}) {
+                 auto* row = new QHBoxLayout;
+                 for (const char* name : {pair.first, pair.second}) {
+                     auto* cell = new QVBoxLayout;
+                     cell->addWidget(new QLabel(QString::fromLatin1(name), page));
+                     cell->addWidget(field(page, name));
+                     row->addLayout(cell);
+                 }
+                 outer->addLayout(row);
+             }
+             outer->addStretch(1);
+         },
+         "min max from to"},
+    };
+    for (const Language language : {Language::en, Language::ar})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " ar" : " en"));
+            QWidget* page = openPage(language);
+            c.build(page);
+            page->show();
+            setReadingTabOrder(page, {{page}});
+            settle();
+            const QStringList order = QString::fromLatin1(c.order).split(QLatin1Char(' '));
+            window->findChild<QWidget*>(order.front())->setFocus(Qt::TabFocusReason);
+            QStringList walked{order.front()};
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                QTest::keyClick(keyTarget(), Qt::Key_Tab);
+                walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+            }
+            EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(), c.order);
+            QStringList back{walked.back()};
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                back.prepend(window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+            }
+            EXPECT_EQ(back.join(QLatin1Char(' ')).toStdString(), c.order) << "Shift+Tab back from the last";
+            setReadingTabOrder(page, {});
+            delete page;
+        }
 }
 
 // Tab and Shift+Tab leave a multi-line form box as any field, a code editor

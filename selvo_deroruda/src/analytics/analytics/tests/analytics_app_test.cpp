@@ -21,6 +21,7 @@
 #include "selvo_deroruda/src/kit/charts/pie_chart.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
@@ -228,6 +229,68 @@ TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
     ASSERT_TRUE(carts);
     carts->click();
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=draft")));
+}
+
+// The wide overview stands in two columns of cards: Tab reads the start one
+// (the summary, the courier's card) to its end before the map, the pixel card
+// and the links beside it, and Shift+Tab walks the same way back, in both
+// directions of writing. Read row by row across both, Tab jumped from the
+// summary to the map and back to the courier's card.
+TEST_F(AnalyticsApp, TabReadsTheOverviewsColumnsEachToItsEnd)
+{
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        auto* overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"), 1400, 900);
+        ASSERT_TRUE(overview);
+        QWidget* cards = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            cards = overview->findChild<QWidget*>(QStringLiteral("overviewWide"));
+            auto* courier = cards ? cards->findChild<QWidget*>(QStringLiteral("ecotrackSummaryOpen")) : nullptr;
+            auto* links = cards ? cards->findChild<QWidget*>(QStringLiteral("linkStoreSettings")) : nullptr;
+            return courier && courier->isVisible() && links && links->isVisible();
+        }, 8000));
+        pause(300);
+        // The column a control stands in: 0 at the start side, 1 beside it.
+        const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+        const auto columnOf = [&](const QWidget* w) {
+            const bool left = w->mapTo(cards, w->rect().center()).x() < cards->width() / 2;
+            return left != rtl ? 0 : 1;
+        };
+        QWidget* first = nullptr;
+        for (QWidget* w : controlsInReadingOrder(overview))
+            if (!first && cards->isAncestorOf(w))
+                first = w;
+        ASSERT_TRUE(first);
+        ASSERT_EQ(columnOf(first), 0);
+        // Walks while the focus stays in the cards; answers the last control reached.
+        const auto walk = [&](Qt::Key key) {
+            QStringList walked;
+            std::vector<int> columns;
+            QPointer<QWidget> reached;
+            for (int i = 0; i < 40; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || !cards->isAncestorOf(focus))
+                    break;
+                reached = focus;
+                walked << focus->objectName();
+                columns.push_back(columnOf(focus));
+                QTest::keyClick(focus, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            // One change of column at most: each read to its end.
+            int changes = 0;
+            for (size_t i = 1; i < columns.size(); ++i)
+                changes += columns[i] != columns[i - 1];
+            EXPECT_EQ(changes, 1) << walked.join(QLatin1Char(' ')).toStdString();
+            return reached;
+        };
+        first->setFocus(Qt::TabFocusReason);
+        const QPointer<QWidget> last = walk(Qt::Key_Tab);
+        ASSERT_TRUE(last);
+        last->setFocus(Qt::TabFocusReason);
+        walk(Qt::Key_Backtab);
+    }
+    useLanguage("en");
 }
 
 // The period menu's "Custom" opens the date sheet: Escape closes it asking

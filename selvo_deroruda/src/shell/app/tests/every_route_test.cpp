@@ -107,7 +107,7 @@ const std::map<QString, const char*> kKnownLayoutFaults = {};
 // The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
 // others are printed with the route.
 const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStringLiteral("stuck"), QStringLiteral("leaves"),
-                                          QStringLiteral("order")};
+                                          QStringLiteral("order"), QStringLiteral("column")};
 
 // Tab walk findings known and not mended yet, by the text of the finding.
 const std::map<QString, const char*> kKnownTabWalkFaults = {};
@@ -563,7 +563,7 @@ void auditTabWalk(LayoutAudit& audit, const QString& where)
         if (trace)
             std::printf("  %s\n", QApplication::focusWidget() ? qPrintable(auditPlace(QApplication::focusWidget())) : "nothing");
     };
-    for (const TabWalkFinding& finding : tabWalkFindings(window, first, press)) {
+    for (const TabWalkFinding& finding : tabWalkFindings(window, part, first, press)) {
         const auto known = std::find_if(kKnownTabWalkFaults.begin(), kKnownTabWalkFaults.end(),
                                         [&](const auto& k) { return finding.text.contains(k.first); });
         if (known != kKnownTabWalkFaults.end())

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -219,11 +220,50 @@ inline const QLayout* holdingLayout(const QWidget* widget)
     return find(parent->layout());
 }
 
+// The layout items holding `widget` below `part`, each with its layout and its
+// place in the window: what tells the columns it stands in.
+struct LayoutCell {
+    const QLayout* layout;
+    const QLayoutItem* item;
+    QRect rect;
+};
+
+inline std::vector<LayoutCell> layoutCells(const QWidget* widget, const QWidget* part)
+{
+    std::vector<LayoutCell> cells;
+    const std::function<bool(const QLayout*, const QWidget*)> find = [&](const QLayout* layout, const QWidget* child) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() != child && !item->layout())
+                continue;
+            const QWidget* parent = layout->parentWidget();
+            cells.push_back({layout, item, QRect(parent->mapTo(widget->window(), item->geometry().topLeft()),
+                                                 item->geometry().size())});
+            if (item->widget() == child || find(item->layout(), child))
+                return true;
+            cells.pop_back();
+        }
+        return false;
+    };
+    for (const QWidget* child = widget; child && child != part && part->isAncestorOf(child); child = child->parentWidget())
+        if (const QWidget* parent = child->parentWidget(); parent && parent->layout())
+            find(parent->layout(), child);
+    return cells;
+}
+
+// Two cells of one layout standing side by side.
+inline bool besideEachOther(const QRect& a, const QRect& b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom() && (a.left() > b.right() || b.left() > a.right());
+}
+
 // What Tab does from `start`, walking at most `bound` stops or until it comes
 // back round. Each finding is one line: a stop the merchant cannot see
 // ("unseen"), a Tab that moves nothing ("stuck") or takes the focus out of
 // the window ("leaves"), and two stops of one layout's row walked against
-// the reading direction ("order"). A view that walks its own rows with Tab
+// the reading direction ("order"), and a Tab back into a column of `part`'s
+// it had left for the one beside it ("column": two columns read row by row
+// across both). A view that walks its own rows with Tab
 // (a list, a canvas) keeps the focus for a few presses; one that keeps it
 // for ever, a text box taking Tab as a character, is stuck. `press` sends one
 // Tab and lets it settle.
@@ -232,8 +272,8 @@ struct TabWalkFinding {
     QString text;
 };
 
-inline std::vector<TabWalkFinding> tabWalkFindings(QWidget* window, QWidget* start, const std::function<void()>& press,
-                                                   int bound = 60)
+inline std::vector<TabWalkFinding> tabWalkFindings(QWidget* window, QWidget* part, QWidget* start,
+                                                   const std::function<void()>& press, int bound = 60)
 {
     constexpr int kRowsWalked = 40;
     std::vector<TabWalkFinding> found;
@@ -252,6 +292,7 @@ inline std::vector<TabWalkFinding> tabWalkFindings(QWidget* window, QWidget* sta
                }) == 0;
     };
     QList<QPointer<QWidget>> walked{start};
+    QSet<const QLayoutItem*> columnsLeft;  // columns of `part` Tab went out of into the one beside
     QPointer<QWidget> from = start;
     int staying = 0;
     for (int i = 0; i < bound && from;) {
@@ -292,6 +333,21 @@ inline std::vector<TabWalkFinding> tabWalkFindings(QWidget* window, QWidget* sta
         }
         if (walked.contains(to))
             break;
+        if (from && from->isVisible() && to->isVisible()) {
+            const std::vector<LayoutCell> was = layoutCells(from, part), is = layoutCells(to, part);
+            for (const LayoutCell& a : was)
+                for (const LayoutCell& b : is)
+                    if (a.layout == b.layout && a.item != b.item && besideEachOther(a.rect, b.rect))
+                        columnsLeft.insert(a.item);
+            for (const LayoutCell& b : is)
+                if (columnsLeft.contains(b.item) &&
+                    std::none_of(was.begin(), was.end(), [&b](const LayoutCell& a) { return a.item == b.item; })) {
+                    found.push_back({QStringLiteral("column"),
+                                     QStringLiteral("Tab from %1 goes back into the column beside it, to %2, before the end of its own")
+                                         .arg(place(from), place(to))});
+                    break;
+                }
+        }
         walked << to;
         from = to;
     }
