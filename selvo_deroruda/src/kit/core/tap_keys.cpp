@@ -13,12 +13,16 @@ namespace {
 
 class TapKeys final : public QObject {
 public:
-    TapKeys(QWidget* control, std::function<void()> tap) : QObject(control), m_tap(std::move(tap))
+    explicit TapKeys(QWidget* control) : QObject(control)
     {
         setObjectName(QStringLiteral("tapKeys"));
     }
 
-    void setTap(std::function<void()> tap) { m_tap = std::move(tap); }
+    void setTap(std::function<void()> tap, std::function<bool()> chosen)
+    {
+        m_tap = std::move(tap);
+        m_chosen = std::move(chosen);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -27,6 +31,8 @@ public:
         auto* key = static_cast<QKeyEvent*>(event);
         if (!isRunKey(key))
             return false;
+        if (key->key() != Qt::Key_Space && m_chosen && m_chosen())
+            return false;  // Enter on the choice already made: the place's main action
         key->accept();
         if (key->isAutoRepeat())
             return true;
@@ -40,11 +46,10 @@ public:
 
 private:
     std::function<void()> m_tap;
+    std::function<bool()> m_chosen;  // set for a choice
 };
 
-}  // namespace
-
-void tapOnKeys(QWidget* control, std::function<void()> tap)
+void installKeys(QWidget* control, std::function<void()> tap, std::function<bool()> chosen)
 {
     if (!control)
         return;
@@ -52,10 +57,24 @@ void tapOnKeys(QWidget* control, std::function<void()> tap)
     // Once per control: a second call gives the keys its tap instead.
     // Found by its name: it has no meta-object of its own to look it up by.
     if (QObject* keys = control->findChild<QObject*>(QStringLiteral("tapKeys"), Qt::FindDirectChildrenOnly)) {
-        static_cast<TapKeys*>(keys)->setTap(std::move(tap));
+        static_cast<TapKeys*>(keys)->setTap(std::move(tap), std::move(chosen));
         return;
     }
-    control->installEventFilter(new TapKeys(control, std::move(tap)));
+    auto* keys = new TapKeys(control);
+    keys->setTap(std::move(tap), std::move(chosen));
+    control->installEventFilter(keys);
+}
+
+}  // namespace
+
+void tapOnKeys(QWidget* control, std::function<void()> tap)
+{
+    installKeys(control, std::move(tap), {});
+}
+
+void chooseOnKeys(QWidget* control, std::function<void()> choose, std::function<bool()> chosen)
+{
+    installKeys(control, std::move(choose), std::move(chosen));
 }
 
 }  // namespace selvo::ui

@@ -194,6 +194,24 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
         route->open(overlay());
         return route;
     };
+    // A wizard's step: a chosen card, another one, and Next, each counting its presses.
+    struct ChoiceStep {
+        QWidget* content;
+        QWidget* chosen;
+        QWidget* other;
+    };
+    const auto choiceStep = [this](int& chosenTaps, int& otherTaps, int& nextPresses) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* chosen = new WizardChoiceCard(
+            {.title = QStringLiteral("Token"), .selected = true, .onTap = [&chosenTaps] { ++chosenTaps; }}, content);
+        auto* other = new WizardChoiceCard({.title = QStringLiteral("Sign in"), .onTap = [&otherTaps] { ++otherTaps; }}, content);
+        auto* next = counted(QStringLiteral("Next"), content, nextPresses);
+        markMainAction(next);
+        for (QWidget* w : {static_cast<QWidget*>(chosen), static_cast<QWidget*>(other), static_cast<QWidget*>(next)})
+            column->addWidget(w);
+        return ChoiceStep{content, chosen, other};
+    };
     const Case cases[] = {
         {"overlay: the default button beside a flat Decline and a flat link",
          [&](int& main, int& other) {
@@ -320,6 +338,18 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
              settle();
              cancel->setFocus(Qt::ActiveWindowFocusReason);  // what Qt does with no focus on activation
              return Built{cancel, nullptr};
+         },
+         1, 0},
+        {"dialog: Enter on a wizard step's chosen card presses Next",
+         [&](int& main, int& other) {
+             const ChoiceStep step = choiceStep(other, other, main);
+             return Built{step.chosen, dialog(step.content)};
+         },
+         1, 0},
+        {"dialog: Enter on a card not chosen chooses it and goes no further",
+         [&](int& main, int& other) {
+             const ChoiceStep step = choiceStep(other, main, other);
+             return Built{step.other, dialog(step.content)};
          },
          1, 0},
         {"page under a dialog: Enter the dialog passes on never reaches the page",

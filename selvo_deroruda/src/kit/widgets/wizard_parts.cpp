@@ -57,7 +57,7 @@ WizardChoiceCard::WizardChoiceCard(Options options, QWidget* parent) : QWidget(p
     setAccessibleName(m_options.title + QStringLiteral(". ") + m_options.description);
     setProperty("focusRadius", 16);  // the kit's focus mark follows the card's corners
     if (m_options.onTap)
-        tapOnKeys(this, m_options.onTap);
+        chooseOnKeys(this, m_options.onTap, [this] { return m_options.selected; });
     // Ours from the start, so it goes with the card even if the card is never painted.
     if (m_options.leading)
         m_options.leading->setParent(this);
@@ -164,7 +164,7 @@ LandingPageTemplateCard::LandingPageTemplateCard(Options options, QWidget* paren
     setAccessibleName(m_options.name);
     setProperty("focusRadius", kCardBorderRadius);
     if (m_options.onTap)
-        tapOnKeys(this, m_options.onTap);
+        tapOnKeys(this, m_options.onTap);  // a picker's tile picks and closes: Enter is its tap
 }
 
 void LandingPageTemplateCard::setPreview(const QPixmap& preview)

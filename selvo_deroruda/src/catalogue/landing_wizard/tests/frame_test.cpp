@@ -284,7 +284,9 @@ TEST_F(WizardFrameTest, FromTheRouteNextWaitsForAKindAndConfigWaitsForNameAndPro
 }
 
 // The kinds are Tab stops: Space or Enter chooses one as a click does, so the
-// keyboard gets past the first step, whose Next waits for a kind.
+// keyboard gets past the first step, whose Next waits for a kind; Enter on
+// the kind chosen goes on, as Next does (it chose the kind again, and the
+// step stayed).
 TEST_F(WizardFrameTest, AKindIsChosenFromTheKeys)
 {
     openWizard();
@@ -298,7 +300,11 @@ TEST_F(WizardFrameTest, AKindIsChosenFromTheKeys)
         settle();
         EXPECT_EQ(wizard->state().wizardType, type);
         EXPECT_TRUE(next()->isEnabled());
+        EXPECT_EQ(wizard->currentStepId(), Step::wizardType);
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_NE(wizard->currentStepId(), Step::wizardType);
 }
 
 TEST_F(WizardFrameTest, APresetProductCreatesFromTheTypeStepAndSkipsConfiguration)

@@ -3,6 +3,7 @@
 // the carrier sign-in, and a save that keeps what changed meanwhile.
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
 
 namespace selvo::ui::testing::carriers {
 namespace {
@@ -152,6 +153,53 @@ TEST_F(CarriersApp, EcotrackBackFromTheLinkedSummaryForgetsTheFetchedToken)
     click(shown(QStringLiteral("ecotrackAuthToken")));
     next();
     EXPECT_EQ(shown<QLineEdit>(QStringLiteral("ecotrackWizardToken"))->text(), QString());
+}
+
+// The wizard by the keys alone: Enter goes on from every step, from the
+// method step's card the step opens on too (the card took the Enter and the
+// step stayed), while Enter on the other card chooses it first; each step
+// opens on its first field, and going back keeps the token typed.
+TEST_F(CarriersApp, EcotrackWizardGoesOnWithEnterFromEveryStepAndBackKeepsTheToken)
+{
+    connectWithout("ecotrack", QStringLiteral("ecotrack"), QStringLiteral("ecotrackSetupWizard"));
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
+    };
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QLatin1String("ecotrackWizardBaseUrl"); })) << focusName().toStdString();
+    type(QStringLiteral("ecotrackWizardBaseUrl"), QStringLiteral("https://x.example.dz"));
+    enter();
+    ASSERT_TRUE(waitUntil([] { return pillOf(QStringLiteral("ecotrackWizard")) == QLatin1String("2/3"); }));
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QLatin1String("ecotrackAuthToken"); })) << focusName().toStdString();
+    enter();
+    ASSERT_TRUE(waitUntil([] { return pillOf(QStringLiteral("ecotrackWizard")) == QLatin1String("3/3"); }))
+        << "Enter on the chosen card stays on " << pillOf(QStringLiteral("ecotrackWizard")).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QLatin1String("ecotrackWizardToken"); })) << focusName().toStdString();
+    const QString token(60, QLatin1Char('t'));
+    QTest::keyClicks(QApplication::focusWidget(), token);
+
+    press(QStringLiteral("ecotrackWizardBack"));
+    ASSERT_TRUE(waitUntil([] { return pillOf(QStringLiteral("ecotrackWizard")) == QLatin1String("2/3"); }));
+    // Enter on the card not chosen chooses it; once more, it goes on to its step.
+    auto* login = shown<WizardChoiceCard>(QStringLiteral("ecotrackAuthLogin"));
+    ASSERT_TRUE(login);
+    login->setFocus(Qt::TabFocusReason);
+    enter();
+    ASSERT_TRUE(waitUntil([] {
+        auto* card = shown<WizardChoiceCard>(QStringLiteral("ecotrackAuthLogin"));
+        return card && card->isSelected();
+    }));
+    EXPECT_EQ(pillOf(QStringLiteral("ecotrackWizard")), "2/3");
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QLatin1String("ecotrackAuthLogin"); })) << focusName().toStdString();
+    enter();
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("ecotrackWizardEmail")) != nullptr; }));
+    press(QStringLiteral("ecotrackWizardBack"));
+    ASSERT_TRUE(waitUntil([] { return pillOf(QStringLiteral("ecotrackWizard")) == QLatin1String("2/3"); }));
+    press(QStringLiteral("ecotrackAuthToken"));
+    press(QStringLiteral("ecotrackWizardMain"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("ecotrackWizardToken")) != nullptr; }));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("ecotrackWizardToken"))->text(), token);
+    EXPECT_TRUE(puts().empty());
 }
 
 // The wizard's steps in three languages (SCREENSHOT_DIR).
