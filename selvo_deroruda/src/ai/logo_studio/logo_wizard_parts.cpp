@@ -37,10 +37,13 @@ LogoStylePickCard::LogoStylePickCard(QString label, bool selected, std::function
     setSizePolicy(policy);
     setAccessibleName(m_label);
     setProperty("focusRadius", 16);
-    tapOnKeys(this, [this] {
-        if (m_onTap)
-            m_onTap();
-    });
+    chooseOnKeys(
+        this,
+        [this] {
+            if (m_onTap)
+                m_onTap();
+        },
+        [this] { return m_selected; });
 }
 
 void LogoStylePickCard::setSelected(bool selected)

@@ -54,7 +54,7 @@ public:
         : m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
-        tapOnKeys(this, m_onTap);
+        chooseOnKeys(this, m_onTap, [this] { return m_selected; });
         setMinimumHeight(48);
         const Theme& theme = RootScope::themeOf(nullptr);
         auto* row = new QHBoxLayout(this);

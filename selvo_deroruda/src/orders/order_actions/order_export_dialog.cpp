@@ -72,10 +72,13 @@ public:
             });
         } else {
             // Without a radio the tile itself is the Tab stop; Space and Enter pick it.
-            tapOnKeys(this, [this] {
-                if (m_onPick)
-                    m_onPick();
-            });
+            chooseOnKeys(
+                this,
+                [this] {
+                    if (m_onPick)
+                        m_onPick();
+                },
+                [this] { return m_chosen; });
             setProperty("focusRadius", 12);
         }
     }

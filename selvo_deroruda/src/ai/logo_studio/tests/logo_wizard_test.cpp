@@ -307,7 +307,8 @@ TEST_F(LogoWizardTest, TheColourChipsAreChosenFromTheKeys)
     }
 }
 
-// The style cards are Tab stops in reading order; Space and Enter choose.
+// The style cards are Tab stops in reading order; Space and Enter choose, and
+// Enter on the style chosen goes on to the next step.
 TEST_F(LogoWizardTest, TheStyleCardsAreChosenFromTheKeys)
 {
     for (const Language language : {Language::en, Language::ar}) {
@@ -328,7 +329,12 @@ TEST_F(LogoWizardTest, TheStyleCardsAreChosenFromTheKeys)
             settle();
             EXPECT_EQ(wizard->answers().stylePreset, kLogoStylePresets[std::size_t(i)]) << key;
             EXPECT_EQ(QApplication::focusWidget(), card(i));
+            EXPECT_EQ(wizard->stepIndex(), 1);
         }
+        QTest::keyClick(card(2), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(wizard->stepIndex(), 2);
+        EXPECT_EQ(wizard->answers().stylePreset, kLogoStylePresets[2]);
     }
 }
 

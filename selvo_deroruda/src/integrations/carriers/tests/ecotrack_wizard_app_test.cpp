@@ -156,8 +156,8 @@ TEST_F(CarriersApp, EcotrackBackFromTheLinkedSummaryForgetsTheFetchedToken)
 }
 
 // The wizard by the keys alone: Enter goes on from every step, from the
-// method step's card the step opens on too (the card took the Enter and the
-// step stayed), while Enter on the other card chooses it first; each step
+// company and method cards chosen too (the card took the Enter and the step
+// stayed), while Enter on a card not chosen chooses it first; each step
 // opens on its first field, and going back keeps the token typed.
 TEST_F(CarriersApp, EcotrackWizardGoesOnWithEnterFromEveryStepAndBackKeepsTheToken)
 {
@@ -168,6 +168,8 @@ TEST_F(CarriersApp, EcotrackWizardGoesOnWithEnterFromEveryStepAndBackKeepsTheTok
     const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
     ASSERT_TRUE(waitUntil([&] { return focusName() == QLatin1String("ecotrackWizardBaseUrl"); })) << focusName().toStdString();
     type(QStringLiteral("ecotrackWizardBaseUrl"), QStringLiteral("https://x.example.dz"));
+    // From the company tile chosen too.
+    shown(QStringLiteral("ecotrackCompanyOther"))->setFocus(Qt::TabFocusReason);
     enter();
     ASSERT_TRUE(waitUntil([] { return pillOf(QStringLiteral("ecotrackWizard")) == QLatin1String("2/3"); }));
     ASSERT_TRUE(waitUntil([&] { return focusName() == QLatin1String("ecotrackAuthToken"); })) << focusName().toStdString();

@@ -263,6 +263,31 @@ TEST_F(OrderExportDialogTest, TheKeyboardReachesEveryChoice)
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral(".json|JSON"))) << asked[0].toStdString();
 }
 
+// Enter on the format tile already chosen runs the export, as Export does
+// (it chose the tile again, and nothing ran).
+TEST_F(OrderExportDialogTest, EnterOnTheChosenFormatRunsTheExport)
+{
+    const ExportOrders selected = exportRefs({exportSeedOrder(1, "pending")});
+    std::vector<QString> asked;
+    auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .current = selected, .storeId = "s14t",
+                                                       .choosePath = chooser(&asked), .listOrders = sdkList});
+    advance(400);
+    auto* json = window->findChild<QWidget*>(QStringLiteral("formatJson"));
+    ASSERT_TRUE(json);
+    json->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(json, Qt::Key_Return);  // not chosen yet: chooses it
+    advance(100);
+    EXPECT_TRUE(asked.empty());
+    ASSERT_NE(view(), nullptr);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return view() == nullptr;
+    }));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral(".json|JSON"))) << asked[0].toStdString();
+}
+
 // The close button in the header during the all-orders load: the view goes,
 // no further page is asked for, no file and no success are offered.
 TEST_F(OrderExportDialogTest, TheCloseButtonEndsALoadUnderWay)
