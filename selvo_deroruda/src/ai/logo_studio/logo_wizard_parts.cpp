@@ -37,13 +37,7 @@ LogoStylePickCard::LogoStylePickCard(QString label, bool selected, std::function
     setSizePolicy(policy);
     setAccessibleName(m_label);
     setProperty("focusRadius", 16);
-    chooseOnKeys(
-        this,
-        [this] {
-            if (m_onTap)
-                m_onTap();
-        },
-        [this] { return m_selected; });
+    chooseOnKeys(this, m_onTap, [this] { return m_selected; });
 }
 
 void LogoStylePickCard::setSelected(bool selected)

@@ -113,13 +113,7 @@ public:
         setObjectName(QStringLiteral("wizardTypeCard_%1").arg(int(m_option.type)));
         setCursor(Qt::PointingHandCursor);
         setProperty("focusRadius", 18);
-        chooseOnKeys(
-            this,
-            [this] {
-                if (m_onTap)
-                    m_onTap();
-            },
-            [this] { return m_selected; });
+        chooseOnKeys(this, m_onTap, [this] { return m_selected; });
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);

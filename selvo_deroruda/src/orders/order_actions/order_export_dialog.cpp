@@ -72,13 +72,7 @@ public:
             });
         } else {
             // Without a radio the tile itself is the Tab stop; Space and Enter pick it.
-            chooseOnKeys(
-                this,
-                [this] {
-                    if (m_onPick)
-                        m_onPick();
-                },
-                [this] { return m_chosen; });
+            chooseOnKeys(this, m_onPick, [this] { return m_chosen; });
             setProperty("focusRadius", 12);
         }
     }

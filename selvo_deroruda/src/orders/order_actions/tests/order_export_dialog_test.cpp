@@ -61,6 +61,17 @@ public:
         };
     }
 
+    // The view closed after asking once where to save a file of `kind` ("json|JSON").
+    void expectSavedOnceAs(const std::vector<QString>& asked, const QString& kind)
+    {
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            return view() == nullptr;
+        }));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].endsWith(QLatin1Char('.') + kind)) << asked[0].toStdString();
+    }
+
     QTemporaryDir files;
     const ListOrdersPage sdkList = sdkOrdersBlocCalls()->listOrders;
 };
@@ -255,12 +266,7 @@ TEST_F(OrderExportDialogTest, TheKeyboardReachesEveryChoice)
     QTest::keyClick(window->focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(tabTo(QStringLiteral("exportRun")));
     QTest::keyClick(window->focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] {
-        advance(100);
-        return view() == nullptr;
-    }));
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].endsWith(QStringLiteral(".json|JSON"))) << asked[0].toStdString();
+    expectSavedOnceAs(asked, QStringLiteral("json|JSON"));
 }
 
 // Enter on the format tile already chosen runs the export, as Export does
@@ -280,12 +286,7 @@ TEST_F(OrderExportDialogTest, EnterOnTheChosenFormatRunsTheExport)
     EXPECT_TRUE(asked.empty());
     ASSERT_NE(view(), nullptr);
     QTest::keyClick(window->focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] {
-        advance(100);
-        return view() == nullptr;
-    }));
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].endsWith(QStringLiteral(".json|JSON"))) << asked[0].toStdString();
+    expectSavedOnceAs(asked, QStringLiteral("json|JSON"));
 }
 
 // The close button in the header during the all-orders load: the view goes,
