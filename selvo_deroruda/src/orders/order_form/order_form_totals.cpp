@@ -3,6 +3,7 @@
 
 #include "selvo/core/http_types.h"
 #include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -114,6 +115,7 @@ public:
         m_row->addWidget(left, 1);
         m_row->addWidget(right, 1);
         connect(&state, &OrderFormState::changed, this, [this] { render(); });
+        onLanguageChange(this, [this] { render(); });
         render();
     }
 

@@ -598,6 +598,30 @@ TEST_F(AppFixture, ACustomFieldsCheckSpeaksTheWindowsLanguage)
     useLanguage("en");
 }
 
+// The totals under the items speak the language switched to while the form is open.
+TEST_F(AppFixture, TheTotalsFollowALanguageSwitch)
+{
+    useLanguage("en");
+    signInDemo();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("items"), true);
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("itemsTotal")) != nullptr; }));
+    struct Case {
+        const char* code;
+        QString items, shipping;
+    } cases[] = {{"fr", QStringLiteral("Sous-total: 0.00"), QStringLiteral("Livraison: 0")},
+                 {"ar", QStringLiteral("المجموع الفرعي: 0.00"), QStringLiteral("الشحن: 0")},
+                 {"en", QStringLiteral("Subtotal: 0.00"), QStringLiteral("Shipping: 0")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        useLanguage(c.code);
+        EXPECT_TRUE(waitUntil([&] {
+            return labelText(QStringLiteral("itemsTotal")) == c.items && labelText(QStringLiteral("shippingLine")) == c.shipping;
+        })) << labelText(QStringLiteral("itemsTotal")).toStdString() << " / " << labelText(QStringLiteral("shippingLine")).toStdString();
+    }
+}
+
 // Signed in as Sofia in English: the second store's order under review, past
 // the other reviewer's warning, in its form (none when it did not open).
 CreateOrUpdateOrderForm* openOrderUnderReview()
