@@ -93,7 +93,7 @@ OrdersSmartFilterBar::OrdersSmartFilterBar(Inputs inputs, QWidget* parent)
         m_inputs.pickProduct = routeProductPicker();
 
     SmartFilterBarHost host;
-    host.filterConfigProvider = ordersFilterConfigProvider(parent ? static_cast<QObject*>(parent) : this);
+    host.filterConfigs = [this] { return ordersFilterConfigProvider(this); };
     host.availableFilters = m_inputs.filterKeys;
     host.filters = [this] { return m_inputs.filters.snapshot(); };
     host.isFilterActive = [this](const QString& key, const Json&) { return orderFilterChecker(key, m_inputs.filters); };

@@ -137,6 +137,11 @@ QList<SavedFilterEntry> SmartFilterBar::savedFilters() const
     return m_host.savedFilters ? m_host.savedFilters() : QList<SavedFilterEntry>{};
 }
 
+FilterConfigProvider SmartFilterBar::filterConfigs() const
+{
+    return m_host.filterConfigs ? m_host.filterConfigs() : m_host.filterConfigProvider;
+}
+
 void SmartFilterBar::stateChanged() const
 {
     if (m_host.onStateChanged)
@@ -175,7 +180,7 @@ void SmartFilterBar::rebuild()
     for (const QString& key : visibleFilterKeys(m_host.availableFilters, active, m_pinned.pinnedFilters)) {
         QWidget* chip = m_host.buildFilterChip ? m_host.buildFilterChip(key, this) : nullptr;
         if (!chip)
-            chip = new QLabel(m_host.filterConfigProvider.getDisplayName(key), this);
+            chip = new QLabel(filterConfigs().getDisplayName(key), this);
         if (chip->objectName().isEmpty())
             chip->setObjectName(QStringLiteral("filterChip_") + key);
         children.append({chip, true});

@@ -61,6 +61,8 @@ struct FilterStateHelper final {
 // reads the host again on refresh().
 struct SmartFilterBarHost final {
     FilterConfigProvider filterConfigProvider;
+    // When given, read in place of filterConfigProvider at each use: names in the language shown then.
+    std::function<FilterConfigProvider()> filterConfigs;
     QStringList availableFilters;
     std::function<Json()> filters;
     FilterStateHelper::IsFilterActive isFilterActive;
@@ -133,6 +135,7 @@ private:
     [[nodiscard]] Json currentFilters() const;
     [[nodiscard]] std::optional<QString> activeSavedFilterId() const;
     [[nodiscard]] QList<SavedFilterEntry> savedFilters() const;
+    [[nodiscard]] FilterConfigProvider filterConfigs() const;
     void stateChanged() const;
 
     // The menu's entries, built afresh each time it opens.

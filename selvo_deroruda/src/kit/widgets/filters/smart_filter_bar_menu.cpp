@@ -25,6 +25,7 @@ void SmartFilterBar::buildMenuChildren(QMenu* menu)
         menu->addAction(
             new MenuSectionHeader(theme, filter_icons::filters(), QStringLiteral("جميع الفلاتر"), nullptr, menu));
         menu->addSeparator();
+        const FilterConfigProvider configs = filterConfigs();
         for (const QString& key : available) {
             FilterMenuItem::Options o;
             o.key = key;
@@ -41,7 +42,7 @@ void SmartFilterBar::buildMenuChildren(QMenu* menu)
                 togglePin(key);
                 stateChanged();
             };
-            auto* item = new FilterMenuItem(theme, m_host.filterConfigProvider, std::move(o), menu);
+            auto* item = new FilterMenuItem(theme, configs, std::move(o), menu);
             item->pinButton()->setProperty(kPinKey, key);
             menu->addAction(item);
         }

@@ -765,6 +765,25 @@ TEST_F(ToolbarScreenTest, TheSavedFilterEditorFollowsALanguageChosenAfterTheList
     ASSERT_TRUE(waitFor([&] { return !topRoute(); }));
 }
 
+// The bar's menu names its filters in the language chosen after the list opened.
+TEST_F(ToolbarScreenTest, TheFilterMenuNamesFollowALanguageChosenAfterTheListOpened)
+{
+    OrdersView* view = openOrders(1280, 800, Language::en);
+    SmartFilterBar* bar = view->toolbar()->bar()->bar();
+    for (const auto& [language, date] : {std::pair{Language::fr, QStringLiteral("Filtre de date")},
+                                         {Language::ar, QStringLiteral("فلتر التاريخ")}}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        click(bar->menuButton()->button());
+        settle();
+        auto* entry = bar->menuButton()->menu()->findChild<FilterMenuItem*>(QStringLiteral("filterMenuItem_date"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->row()->label()->text(), date);
+        bar->menuButton()->closeMenu();
+        settle();
+    }
+}
+
 TEST_F(ToolbarScreenTest, TheProductFilterPicksFromTheRouteStoreAndKeepsTheCurrentStore)
 {
     ASSERT_TRUE(openProductChipPicker(openOrders(1280, 800)));
