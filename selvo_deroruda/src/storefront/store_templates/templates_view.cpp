@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -445,7 +446,6 @@ void TemplatesView::showBetaDialog()
     OverlayHost* host = OverlayHost::rootOf(this);
     if (!host)
         return;
-    const auto& t = viewTexts(this).betaDialog();
     const Theme& theme = RootScope::themeOf(this);
     auto* dialog = new QFrame(host->window());
     dialog->setObjectName(QStringLiteral("templatesBetaDialog"));
@@ -454,14 +454,19 @@ void TemplatesView::showBetaDialog()
     dialog->setMaximumWidth(440);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 22, 24, 16);
-    auto* title = new StartLabel(t.templatesBeta(), dialog);
+    auto* title = new StartLabel(QString(), dialog);
     title->setFont(theme.text.titleLarge.withWeight(600).font());
     column->addWidget(title);
-    auto* text = new StartLabel(t.templatesFeatureIsStillInBeta(), dialog);
+    auto* text = new StartLabel(QString(), dialog);
     text->setWordWrap(true);
     column->addWidget(text);
-    auto* close = new QPushButton(RootScope::translationsOf(this).g().close(), dialog);
+    auto* close = new QPushButton(dialog);
     close->setObjectName(QStringLiteral("templatesBetaClose"));
+    showInLanguage(dialog, this, [title, text, close](const i18n::Translations& texts) {
+        title->setText(texts.templates().betaDialog().templatesBeta());
+        text->setText(texts.templates().betaDialog().templatesFeatureIsStillInBeta());
+        close->setText(texts.g().close());
+    });
     close->setProperty("variant", QStringLiteral("text"));
     column->addWidget(close, 0, Qt::AlignRight);
     auto* route = new DialogRoute(Route::Options{}, dialog);

@@ -479,6 +479,33 @@ TEST_F(TemplatesViewTest, TheOpenThemePanelFollowsALanguageChosenWhileItIsOpen)
     }
 }
 
+// The beta notice, open as the language changes, speaks the new one.
+TEST_F(TemplatesViewTest, TheBetaNoticeFollowsALanguageChosenWhileItIsOpen)
+{
+    chooseStore("s1");
+    auto* view = show(new TemplatesView(QStringLiteral("s1"), sdkStoreTemplatesCalls()));
+    ASSERT_TRUE(waitFor([&] { return !view->isLoading() && find<QPushButton>(QStringLiteral("templatesBetaClose")); }));
+    const struct {
+        Language language;
+        QString title, close;
+    } cases[] = {{Language::fr, QStringLiteral("Modèles (bêta)"), QStringLiteral("Fermer")},
+                 {Language::ar, QStringLiteral("القوالب (تجريبي)"), QStringLiteral("إغلاق")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        const auto shown = [&] {
+            QStringList texts;
+            for (QLabel* label : find<QWidget>(QStringLiteral("templatesBetaDialog"))->findChildren<QLabel*>())
+                texts << label->text();
+            return texts;
+        };
+        EXPECT_TRUE(waitFor([&] {
+            return shown().contains(c.title) && find<QPushButton>(QStringLiteral("templatesBetaClose"))->text() == c.close;
+        })) << shown().join(u'|').toStdString();
+    }
+    closeBeta();
+}
+
 TEST_F(TemplatesViewTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
