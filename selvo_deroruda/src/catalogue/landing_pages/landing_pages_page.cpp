@@ -3,6 +3,7 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/product_landing_pages/product_landing_page_repository.h"
 #include "selvo/realtime/realtime_crud_event.h"
+#include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -143,7 +144,9 @@ private:
                                                       QString::fromStdString(chosen->id)};
              }},
         };
-        options.searchHint = t.searchHint();
+        options.searchHint = Wording([](const i18n::Translations& texts) {
+            return texts.productLandingPage().landingPages().searchHint();
+        });
         options.selectable = true;
         options.expand = true;
         options.emptyWidget = [this] { return landingEmptyState(this); };

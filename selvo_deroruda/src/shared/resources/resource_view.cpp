@@ -179,7 +179,7 @@ void ResourceView::retranslate()
         m_selectionBar->setCount(int(m_selected.size()));
     }
     const auto& t = resourceTexts(this);
-    m_searchField->setPlaceholderText(m_options.searchHint.value_or(t.searchHint()));
+    m_searchField->setPlaceholderText(m_options.searchHint ? m_options.searchHint->in(RootScope::translationsOf(this)) : t.searchHint());
     m_searchField->setAccessibleName(t.search());
     m_searchButton->setToolTip(t.search());
     m_closeSearch->setToolTip(t.closeSearch());

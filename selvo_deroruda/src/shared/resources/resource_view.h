@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_types.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_config.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QPointer>
 #include <QSet>
@@ -37,7 +38,7 @@ public:
     struct Options {
         std::optional<std::vector<FilterFieldConfig>> filterFields;  // given: the search and filter row shows
         std::vector<ResourceCustomFilterDefinition> customFilters;
-        std::optional<QString> searchHint;  // none: "Search..."
+        std::optional<Wording> searchHint;  // none: "Search..."; read again on a language change
         bool selectable = false;
         std::function<QWidget*()> emptyWidget;
         // Builds the list area from the controller's loaded items (called on every change).

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -143,6 +144,20 @@ TEST_F(LandingPagesTest, FirstRequestCarriesTheFixedParametersAndTheGridPagesOnS
     EXPECT_EQ(lists().size(), 3u);
     // No card carried over its own report: nothing asked per card.
     EXPECT_TRUE(server().requests("GET", "/stores/s1/product_landing_pages/lp1/analytics/lor").empty());
+}
+
+// The search field's hint follows a language chosen while the list is open.
+TEST_F(LandingPagesTest, TheSearchHintFollowsALanguageChange)
+{
+    openPage();
+    auto* field = find<QLineEdit>(QStringLiteral("resourceSearchField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Search landing pages..."));
+    for (const auto& [language, hint] : {std::pair{Language::fr, QStringLiteral("Rechercher des pages...")},
+                                         {Language::ar, QStringLiteral("ابحث في صفحات الهبوط...")}}) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        EXPECT_TRUE(waitFor([&] { return field->placeholderText() == hint; })) << field->placeholderText().toStdString();
+    }
 }
 
 TEST_F(LandingPagesTest, EmbeddedForAProductListsAndFollowsOnlyItsPages)
