@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -147,7 +148,6 @@ private:
     QWidget* linkDialog(const std::optional<Store>& store)
     {
         const Theme& theme = RootScope::themeOf(this);
-        const auto& s = RootScope::translationsOf(this).googleSheetsView().settings();
         auto* page = new QWidget(this);
         page->setObjectName(QStringLiteral("googleSheetsLinkPage"));
         auto* centre = new QVBoxLayout(page);
@@ -160,10 +160,10 @@ private:
         column->setContentsMargins(24, 24, 24, 16);
         column->setSpacing(12);
         column->addWidget(new LinkCarousel(dialog));
-        auto* title = new QLabel(s.linkGoogleSheets(), dialog);
+        auto* title = new QLabel(dialog);
         title->setFont(theme.text.titleLarge.withWeight(600).font());
         column->addWidget(title);
-        auto* text = new QLabel(s.authorizationPageWillOpenAfterCompletion(), dialog);
+        auto* text = new QLabel(dialog);
         text->setWordWrap(true);
         column->addWidget(text);
         auto* progress = new QProgressBar(dialog);
@@ -175,7 +175,7 @@ private:
         column->addWidget(progress);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        auto* cancel = new QPushButton(RootScope::textsOf(this).cancel, dialog);
+        auto* cancel = new QPushButton(dialog);
         cancel->setObjectName(QStringLiteral("googleSheetsLinkCancel"));
         cancel->setProperty("variant", QStringLiteral("text"));
         const QString hub = store ? QStringLiteral("/stores/%1/integrations").arg(QString::fromStdString(store->id)) : QStringLiteral("/stores");
@@ -184,17 +184,25 @@ private:
                 navigation->canPop() ? navigation->pop() : navigation->go(hub);
         });
         buttons->addWidget(cancel);
-        auto* link = new QPushButton(s.link(), dialog);
+        auto* link = new QPushButton(dialog);
         link->setObjectName(QStringLiteral("googleSheetsLink"));
         link->setProperty("variant", QStringLiteral("filled"));
         buttons->addWidget(link);
-        auto* refresh = new QPushButton(s.refresh(), dialog);
+        auto* refresh = new QPushButton(dialog);
         refresh->setObjectName(QStringLiteral("googleSheetsRefresh"));
         refresh->setProperty("variant", QStringLiteral("text"));
         refresh->hide();
         refresh->setEnabled(!m_holder || m_holder->state().status != ReraviriStoresStatus::loading);
         buttons->addWidget(refresh);
         column->addLayout(buttons);
+        showInLanguage(dialog, this, [dialog, title, text, cancel, link, refresh](const i18n::Translations& texts) {
+            const auto& s = texts.googleSheetsView().settings();
+            title->setText(s.linkGoogleSheets());
+            text->setText(s.authorizationPageWillOpenAfterCompletion());
+            cancel->setText(RootScope::textsOf(dialog).cancel);
+            link->setText(s.link());
+            refresh->setText(s.refresh());
+        });
         // 600 wide, narrower only when the window is.
         auto* across = new QHBoxLayout;
         across->addStretch(1);

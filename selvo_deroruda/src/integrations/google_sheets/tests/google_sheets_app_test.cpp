@@ -115,6 +115,30 @@ TEST_F(SheetsApp, LinkOpensTheAuthorizationPageThenRefreshShowsTheSettings)
     EXPECT_EQ(reads.front().queryValues("with[]"), std::vector<std::string>{"template"});
 }
 
+// The link dialog speaks the language chosen while it is shown.
+TEST_F(SheetsApp, TheLinkDialogFollowsALanguageChange)
+{
+    useLanguage("en");
+    link({{"active", true}});
+    openPage();
+    ASSERT_TRUE(waitShown<QAbstractButton>(QStringLiteral("googleSheetsLink")));
+    const struct {
+        const char* language;
+        QString link, cancel;
+    } cases[] = {{"fr", QStringLiteral("Lier"), QStringLiteral("Annuler")}, {"ar", QStringLiteral("ربط"), QStringLiteral("إلغاء")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(c.language);
+        const auto text = [](const char* name) {
+            auto* button = shown<QAbstractButton>(QString::fromLatin1(name));
+            return button ? button->text() : QString();
+        };
+        EXPECT_TRUE(waitUntil([&] { return text("googleSheetsLink") == c.link && text("googleSheetsLinkCancel") == c.cancel; }))
+            << text("googleSheetsLink").toStdString() << " / " << text("googleSheetsLinkCancel").toStdString();
+    }
+    useLanguage("en");
+}
+
 // With no web browser the press says so, as every link does, and the dialog
 // keeps its "Link" (nothing waits for a page that never opened).
 TEST_F(SheetsApp, LinkWithNoWebBrowserSaysSo)
