@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -35,7 +36,6 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
     if (m_source.fixedArabic)
         setLayoutDirection(Qt::RightToLeft);
     const Theme& theme = RootScope::themeOf(parent);
-    const auto& t = RootScope::translationsOf(parent).app().general().import();
     m_stack->addWidget(waitingCard(QStringLiteral("جاري تحميل المنتجات..."), this,
                                    QStringLiteral("يرجى الانتظار بينما نقوم بتحميل منتجات المتجر")));
     auto* scroll = new QScrollArea(this);
@@ -85,10 +85,14 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
         auto* tileColumn = new QVBoxLayout(tile);
         tileColumn->setContentsMargins(0, 4, 0, 4);
         tileColumn->setSpacing(2);
-        m_exactPath = new QCheckBox(t.useExactPath(), tile);
+        m_exactPath = new QCheckBox(tile);
         m_exactPath->setObjectName(QStringLiteral("useExactPath"));
         tileColumn->addWidget(m_exactPath);
-        auto* subtitle = importLabel(t.checkThisOptionIfYourWooCommerce(), 12, 400, theme.colors.onSurfaceVariant, tile);
+        auto* subtitle = importLabel({}, 12, 400, theme.colors.onSurfaceVariant, tile);
+        showInLanguage(tile, parent, [exact = m_exactPath, subtitle](const i18n::Translations& texts) {
+            exact->setText(texts.app().general().import().useExactPath());
+            subtitle->setText(texts.app().general().import().checkThisOptionIfYourWooCommerce());
+        });
         subtitle->setContentsMargins(24, 0, 24, 0);
         tileColumn->addWidget(subtitle);
         form->contentLayout()->addWidget(tile);

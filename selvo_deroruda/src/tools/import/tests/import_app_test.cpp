@@ -829,6 +829,23 @@ public:
     }
 };
 
+// The exact-path choice speaks the language chosen while the address step is open.
+TEST_F(ImportApp, TheExactPathChoiceFollowsALanguageChange)
+{
+    useLanguage("en");
+    auto* page = open<WooCommerceImportPage>(QStringLiteral("/stores/s1/tools/import/woocommerce"));
+    ASSERT_TRUE(page);
+    auto* exact = page->findChild<QCheckBox*>(QStringLiteral("useExactPath"));
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->text(), QStringLiteral("Use Exact Path"));
+    for (const auto& [language, text] : {std::pair{"fr", QStringLiteral("Utiliser le chemin exact")},
+                                         {"ar", QStringLiteral("استخدام المسار الدقيق")}}) {
+        useLanguage(language);
+        EXPECT_TRUE(waitUntil([&] { return exact->text() == text; })) << exact->text().toStdString();
+    }
+    useLanguage("en");
+}
+
 TEST_F(ImportApp, PreviousAndNextFollowTheStepTheFetchAndTheSelection)
 {
     auto* source = new FetchedSource(sdkImportCalls());
