@@ -25,6 +25,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextEdit>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace selvo::ui {
 
@@ -673,11 +676,26 @@ void Route::keyPressEvent(QKeyEvent* event)
 
 namespace {
 
+// The minimum width a dialog's content was built with, kept aside while a
+// narrower window makes it narrower.
+constexpr auto kOwnMinimumWidth = "selvoDialogOwnMinimumWidth";
+
 void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins insets)
 {
     const QRect avail = windowRect.marginsRemoved(insets);
+    // A content fixed wider than the room (a narrow window) takes the room: its
+    // own minimum comes back once the window holds it again.
+    const QVariant kept = c->property(kOwnMinimumWidth);
+    const int ownMinimum = kept.isValid() ? kept.toInt() : c->minimumWidth();
+    if (ownMinimum > avail.width()) {
+        c->setProperty(kOwnMinimumWidth, ownMinimum);
+        c->setMinimumWidth(std::max(avail.width(), 0));
+    } else if (kept.isValid()) {
+        c->setMinimumWidth(ownMinimum);
+        c->setProperty(kOwnMinimumWidth, QVariant());
+    }
     const QSize hint = c->sizeHint().expandedTo(c->minimumSizeHint());
-    int w = std::min(std::max(hint.width(), 280), std::min(avail.width(), c->maximumWidth()));
+    int w = std::min(std::max({hint.width(), 280, ownMinimum}), std::min(avail.width(), c->maximumWidth()));
     int h = c->hasHeightForWidth() ? c->heightForWidth(w) : hint.height();
     h = std::min(std::max(h, 1), std::min(avail.height(), c->maximumHeight()));
     QRect target(0, 0, w, h);

@@ -2,9 +2,12 @@
 // opened: rows a change shows on a later turn, a status card, loaded lists.
 
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -48,6 +51,42 @@ TEST_F(FormDialogFit, theDialogGrowsWithRowsAddedAfterItOpenedWhileTheWindowHold
     settle();
     EXPECT_LE(dialog->height(), window->height());
     EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+}
+
+// A dialog built at a fixed width wider than a narrow window stands inside it,
+// its text wrapped and its buttons in reach, and is as wide as built again in
+// a window that holds it.
+TEST_F(FormDialogFit, aDialogFixedWiderThanTheWindowTakesTheRoomAndGivesItBack)
+{
+    open(1280, 800);
+    auto* content = new QWidget;
+    content->setFixedWidth(488);
+    auto* column = new QVBoxLayout(content);
+    auto* text = new QLabel(QStringLiteral("Les fonctionnalités IA utilisent un service tiers pour traiter votre demande, "
+                                           "avec les images, la voix et les informations de la boutique que vous joignez."));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto* agree = new QPushButton(QStringLiteral("Accepter"));
+    column->addWidget(agree, 0, Qt::AlignRight);
+    auto* route = new DialogRoute(Route::Options{}, content);
+    route->open(OverlayHost::rootOf(window.get()));
+    advance(400);
+    const auto inWindow = [&](const QWidget* w) { return window->rect().contains(QRect(w->mapTo(window.get(), QPoint()), w->size())); };
+    const struct {
+        int width;
+        int dialogWidth;
+    } cases[] = {{460, 460 - kDialogInsets.left() - kDialogInsets.right()}, {1280, 488}, {400, 400 - kDialogInsets.left() - kDialogInsets.right()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        window->resize(c.width, 800);
+        settle();
+        EXPECT_EQ(content->width(), c.dialogWidth);
+        EXPECT_TRUE(inWindow(content));
+        EXPECT_TRUE(inWindow(agree));
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    }
+    route->dismiss();
+    settle();
 }
 
 }  // namespace
