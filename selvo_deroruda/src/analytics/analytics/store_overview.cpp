@@ -68,6 +68,7 @@ QWidget* placeholderCard(const char* glyph, const QString& title, const QString&
     card->setObjectName(QString::fromLatin1(name));
     auto* line = makeLabel(text, 13, 400, Qt::gray, card);
     line->setObjectName(QStringLiteral("placeholderText"));
+    line->setWordWrap(true);  // a narrow window's column holds it on two lines
     card->body()->addWidget(line);
     return card;
 }

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -190,6 +191,35 @@ TEST_F(AnalyticsApp, OverviewLoadsTheSummaryIntoTheHolderAndPeriodsSendPlainDate
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
     EXPECT_EQ(server->requests("GET", "/stores/s1/summary").front().queryValues("to"),
               std::vector<std::string>{"2025-03-18 23:59:59.999"});
+}
+
+// At a narrow window the overview's column fits the window in every language:
+// nothing, the period button among them, stands past its edge.
+TEST_F(AnalyticsApp, TheOverviewFitsANarrowWindowInEveryLanguage)
+{
+    for (const char* code : {"fr", "en", "ar"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        auto* overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"), 460, 800);
+        ASSERT_TRUE(overview);
+        auto* scroll = overview->findChild<QScrollArea*>(QStringLiteral("overviewScroll"));
+        ASSERT_TRUE(scroll && scroll->widget());
+        auto* period = overview->findChild<QPushButton*>(QStringLiteral("periodButton"));
+        ASSERT_TRUE(period);
+        const auto wider = [&] {
+            QStringList found;
+            for (QWidget* w : scroll->widget()->findChildren<QWidget*>())
+                if (w->isVisible() && w->minimumSizeHint().width() > scroll->viewport()->width())
+                    found << w->objectName() + QStringLiteral("(") + QString::fromLatin1(w->metaObject()->className())
+                                 + QStringLiteral(") ") + QString::number(w->minimumSizeHint().width());
+            return found.join(u' ');
+        };
+        EXPECT_TRUE(waitUntil([&] {
+            const QRect at(period->mapTo(scroll->viewport(), QPoint()), period->size());
+            return scroll->widget()->width() <= scroll->viewport()->width() && scroll->viewport()->rect().contains(at);
+        })) << scroll->widget()->width() << " in " << scroll->viewport()->width() << ": " << wider().toStdString();
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("overview_narrow_") + QLatin1String(code));
+    }
 }
 
 TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
