@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
@@ -208,10 +209,13 @@ private:
         name->setObjectName(QStringLiteral("statusName"));
         texts->addWidget(name);
         const SubtitleTexts subtitleTexts{s.status(), s.delivery(), s.payment(), s.code(), s.suggestedNext(), s.noMapping()};
-        auto* subtitle = settingsLabel(statusSubtitle(status, list, subtitleTexts), 12, 400, row);
+        // Three lines at most, the last one cut at the text's end: never a line cut through.
+        auto* subtitle = new FittedLabel(3, statusSubtitle(status, list, subtitleTexts), row);
         subtitle->setObjectName(QStringLiteral("statusSubtitle"));
-        subtitle->setWordWrap(true);
-        subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 3);
+        QFont small = subtitle->font();
+        small.setPixelSize(12);
+        small.setWeight(QFont::Normal);
+        subtitle->setFont(small);
         QPalette muted = subtitle->palette();
         muted.setColor(QPalette::WindowText, theme.colors.onSurfaceVariant);
         subtitle->setPalette(muted);

@@ -107,10 +107,16 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent)
     centre->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(inner);
     column->setMaximumWidth(600);
-    m_content = new QVBoxLayout(column);
+    // The rows stand at the top over a stretch: a layout aligned to the top
+    // would keep the height it asks for at its widest, and a narrow window's
+    // wrapped rows would be squeezed into it.
+    auto* holder = new QVBoxLayout(column);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_content = new QVBoxLayout;
     m_content->setContentsMargins(16, 16, 16, 16);
     m_content->setSpacing(16);
-    m_content->setAlignment(Qt::AlignTop);
+    holder->addLayout(m_content);
+    holder->addStretch(1);
     // The column takes the width up to 600; the stretches share the rest.
     centre->addStretch(1);
     centre->addWidget(column, 1000);

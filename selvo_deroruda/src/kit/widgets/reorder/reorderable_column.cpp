@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -110,6 +111,20 @@ ReorderableColumn::ReorderableColumn(QWidget* parent) : QWidget(parent), m_layou
 }
 
 ReorderableColumn::~ReorderableColumn() = default;
+
+QSize ReorderableColumn::sizeHint() const
+{
+    // Its height is at most its hint (the policy): the hint follows the width.
+    const QSize hint = QWidget::sizeHint();
+    return width() > 0 && hasHeightForWidth() ? QSize(hint.width(), heightForWidth(width())) : hint;
+}
+
+void ReorderableColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        updateGeometry();
+}
 
 void ReorderableColumn::setItems(const QList<QWidget*>& items)
 {

@@ -40,8 +40,12 @@ public:
     void dragTo(QPoint globalPos);
     void endDrag(bool drop);
 
+    // The height of its items at the width it has (rows that wrap ask more at a narrow width).
+    [[nodiscard]] QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QVBoxLayout* m_layout;

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "testing/screenshot.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 
@@ -121,6 +122,26 @@ TEST_F(CustomStatusesViewTest, DeletingANameRemovesEveryStatusOfThatName)
     click(find<QPushButton>(QStringLiteral("deleteStatusConfirm")));
     ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("statusRow-")).size() == 2; }));
     EXPECT_EQ(sentNames(0), (std::vector<std::string>{"Confirmée", "Livrée"}));
+}
+
+// A row's mapping line, however long and in whatever language, shows whole
+// lines at a narrow window: none is cut through at the row's edge.
+TEST_F(CustomStatusesViewTest, TheMappingLinesShowWholeLinesAtANarrowWindow)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        SCOPED_TRACE(int(language));
+        openScreen(460, 800, language);
+        openStore(QStringLiteral("s1"));
+        openView();
+        const auto rowsShown = rows(QStringLiteral("statusRow-"));
+        ASSERT_EQ(rowsShown.size(), 4u);
+        for (QWidget* row : rowsShown) {
+            auto* subtitle = row->findChild<QLabel*>(QStringLiteral("statusSubtitle"));
+            ASSERT_NE(subtitle, nullptr);
+            EXPECT_LE(subtitle->heightForWidth(subtitle->width()), subtitle->height()) << subtitle->text().toStdString();
+        }
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("custom_statuses_narrow_%1").arg(int(language)));
+    }
 }
 
 TEST_F(CustomStatusesViewTest, EditingOffersEveryOtherStatusAsNextAndKeepsUnknownReferences)
