@@ -7,7 +7,8 @@
 // logged and that every log line has a category, none of ours a warning. It
 // audits the layout at 1400 x 900 and 1280 x 720 (a text wider than its box, a
 // widget out of the window, an ampersand taken as a shortcut mark, a painted
-// text cut for want of room), and again in the bars, menus and dialogs the
+// text cut for want of room, a text of the tables left in another language
+// after the switch), and again in the bars, menus and dialogs the
 // screen's own controls open. In each language, and in each dialog opened, Tab
 // walks from the first stop: no stop out of sight, stuck or out of the window,
 // none against the reading direction (the page itself again once what was
@@ -15,7 +16,9 @@
 // stops over the screen stays on a control shown through a language switch,
 // a brightness switch and the store's data reloaded. Then it is left and
 // asked for again in each language, and the time from the go to the screen
-// painted is printed.
+// painted is printed. With SCREENSHOT_DIR set, each language also leaves
+// pictures of the screen at 1280 x 800 and 460 x 800 and of what its openers
+// show there.
 
 #include "selvo_deroruda/src/shell/app/app_routes.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
@@ -30,6 +33,7 @@
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/shell/router/guards.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -108,6 +112,13 @@ const std::map<QString, const char*> kKnownLayoutFaults = {};
 // others are printed with the route.
 const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStringLiteral("stuck"), QStringLiteral("leaves"),
                                           QStringLiteral("order"), QStringLiteral("column")};
+
+// Texts of another language's table shown on purpose, by the text of the
+// finding: names that come with the data.
+const std::map<QString, const char*> kOtherLanguageData = {
+    {QStringLiteral("/catalogueGroupTitle ("), "the template schema's category names"},
+    {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
+};
 
 // Tab walk findings known and not mended yet, by the text of the finding.
 const std::map<QString, const char*> kKnownTabWalkFaults = {};
@@ -410,6 +421,17 @@ const QRegularExpression kOpeners(QStringLiteral(
     "^(add|create|new|more|menu|filter|sort|import|export|period|date)|(Add|Create|New|More|Menu|Filter|Sort|Import|Period)(Button|Chip|Trigger)?$"));
 constexpr int kMaxOpenersPerScreen = 4;
 
+// The texts `top` shows in another language than the window's, the data's names aside.
+QStringList otherLanguageShown(QWidget* top)
+{
+    QStringList found = otherLanguageFaults(top, RouteChild::application->scope()->language());
+    found.removeIf([](const QString& fault) {
+        return std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
+                           [&](const auto& data) { return fault.contains(data.first); });
+    });
+    return found;
+}
+
 struct LayoutAudit {
     PaintedCuts cuts;
     QStringList faults;
@@ -420,10 +442,10 @@ struct LayoutAudit {
         QStringList found;
         // Paints every widget, so painted texts report what they had to cut.
         (void)RouteChild::window->grab();
-        found << layoutFaults(RouteChild::window.get());
+        found << layoutFaults(RouteChild::window.get()) << otherLanguageShown(RouteChild::window.get());
         if (QWidget* popup = QApplication::activePopupWidget()) {
             (void)popup->grab();
-            found << layoutFaults(popup);
+            found << layoutFaults(popup) << otherLanguageShown(popup);
             const QRect area(RouteChild::window->mapToGlobal(QPoint(0, 0)), RouteChild::window->size());
             if (!area.adjusted(-1, -1, 1, 1).contains(popup->geometry()))
                 found << QStringLiteral("pop-up out of the window: %1").arg(auditPlace(popup));
@@ -607,6 +629,36 @@ void auditKeys(LayoutAudit& audit, const QString& name, int routesBefore)
         audit.faults << QStringLiteral("%1: closed, it leaves the focus on a hidden control, %2").arg(name, placeOf(focus));
 }
 
+// The names of the page's own openers, at most kMaxOpenersPerScreen.
+QStringList pageOpeners(QWidget* page)
+{
+    QStringList names;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        if (auditSeen(button) && button->isEnabled() && kOpeners.match(button->objectName()).hasMatch() &&
+            !names.contains(button->objectName()) && !Route::of(button))
+            names << button->objectName();
+    return names.mid(0, kMaxOpenersPerScreen);
+}
+
+// Presses the opener of that name on the page shown and waits for what it
+// opens; false when the page no longer shows it enabled.
+bool pressOpener(const QString& name, const QString& location)
+{
+    Router* router = RouteChild::application->router();
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    QWidget* current = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+    auto* button = current ? current->findChild<QAbstractButton*>(name) : nullptr;
+    if (!button || !auditSeen(button) || !button->isEnabled())
+        return false;
+    const int routesBefore = int(host->routes().size());
+    button->click();
+    waitUntil([&] {
+        return QApplication::activePopupWidget() || host->routes().size() > routesBefore || router->location() != location;
+    }, 1000);
+    settle(200);
+    return true;
+}
+
 // Opens the page's own openers one at a time and checks what each shows.
 void auditOpeners(LayoutAudit& audit, const QString& location)
 {
@@ -615,24 +667,11 @@ void auditOpeners(LayoutAudit& audit, const QString& location)
     if (!page)
         return;
     RouteChild::window->activateWindow();
-    QStringList names;
-    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
-        if (auditSeen(button) && button->isEnabled() && kOpeners.match(button->objectName()).hasMatch() &&
-            !names.contains(button->objectName()) && !Route::of(button))
-            names << button->objectName();
     OverlayHost* host = OverlayHost::of(RouteChild::window.get());
-    for (const QString& name : names.mid(0, kMaxOpenersPerScreen)) {
-        QWidget* current = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
-        auto* button = current ? current->findChild<QAbstractButton*>(name) : nullptr;
-        if (!button || !auditSeen(button) || !button->isEnabled())
-            continue;
+    for (const QString& name : pageOpeners(page)) {
         const int routesBefore = int(host->routes().size());
-        button->click();
-        waitUntil([&] {
-            return QApplication::activePopupWidget() || host->routes().size() > routesBefore ||
-                   router->location() != location;
-        }, 1000);
-        settle(200);
+        if (!pressOpener(name, location))
+            continue;
         audit.check(name);
         if (int(host->routes().size()) > routesBefore && !QApplication::activePopupWidget()) {
             auditTabWalk(audit, QStringLiteral("Tab in ") + name);
@@ -804,6 +843,49 @@ void printFirstShow(const QString& location, const char* how, QElapsedTimer& wal
                 double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart);
 }
 
+// With SCREENSHOT_DIR set: pictures of the screen at a wide and a narrow
+// window, and of what each of its openers shows there.
+void savePictures(const QString& location, const QString& language)
+{
+    QString name = location;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    Router* router = RouteChild::application->router();
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    // The store's onboarding over the page: pictured once, then closed.
+    if (!host->routes().isEmpty()) {
+        RouteChild::window->resize(1280, 800);
+        settle(300);
+        selvo::testing::saveScreenshot(RouteChild::window.get(), QStringLiteral("%1_%2_over").arg(name, language));
+        closeWhatOpened(0, location);
+    }
+    for (const QSize size : {QSize(1280, 800), QSize(460, 800)}) {
+        RouteChild::window->resize(size);
+        settle(300);
+        const QString shot = QStringLiteral("%1_%2_%3").arg(name, language).arg(size.width());
+        selvo::testing::saveScreenshot(RouteChild::window.get(), shot);
+        LayoutAudit audit;
+        audit.check(shot);
+        for (const QString& fault : audit.faults)
+            std::printf("picture audit: %s\n", qPrintable(fault));
+        QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+        if (!page)
+            continue;
+        for (const QString& opener : pageOpeners(page)) {
+            const int routesBefore = int(host->routes().size());
+            if (!pressOpener(opener, location))
+                continue;
+            selvo::testing::saveScreenshot(RouteChild::window.get(), shot + QStringLiteral("_") + opener);
+            LayoutAudit opened;
+            opened.check(shot + QStringLiteral("_") + opener);
+            for (const QString& fault : opened.faults)
+                std::printf("picture audit: %s\n", qPrintable(fault));
+            if (QWidget* popup = QApplication::activePopupWidget())
+                selvo::testing::saveScreenshot(popup, shot + QStringLiteral("_") + opener + QStringLiteral("_popup"));
+            closeWhatOpened(routesBefore, location);
+        }
+    }
+}
+
 TEST_F(RouteChild, OpensFirstAfterSignIn)
 {
     if (!qEnvironmentVariableIsSet(kChildLocation))
@@ -868,6 +950,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
             audit.check(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
             auditTabWalk(audit, QStringLiteral("Tab in %1 at %2x%3").arg(language).arg(size.width()).arg(size.height()));
         }
+
         if (code == kLanguages[std::size(kLanguages) - 1]) {
             auditProductRows(audit, shown);
             if (!kNoOpeners.count(location))
@@ -878,6 +961,8 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         strays.shown.clear();
         consoleSeen = console().size();
         strayLogLines().clear();
+        if (qEnvironmentVariableIsSet("SCREENSHOT_DIR"))
+            savePictures(shown, language);
     }
 
     // What was open over the page (the store's onboarding) closed, Tab walks the page itself.

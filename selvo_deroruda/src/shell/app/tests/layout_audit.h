@@ -2,14 +2,17 @@
 
 // What a merchant would see cut or misplaced in a window: labels and buttons
 // narrower than their text, widgets standing out of the window, ampersands
-// shown as shortcut marks, and the painted texts the kit had to cut where the
+// shown as shortcut marks, the painted texts the kit had to cut where the
 // layout left no room, the style's texts of labels and buttons among them
-// (heard through `setTextCutListener`).
+// (heard through `setTextCutListener`), a column scrolling up and down with
+// content wider than itself, and texts left in another language.
 
+#include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo_deroruda/src/kit/core/text_fit.h"
 #include "testing/direction_marks.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,11 +21,13 @@
 #include <QLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -32,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace selvo::ui::testing {
@@ -144,6 +150,15 @@ inline QStringList layoutFaults(QWidget* top)
             auditLabel(label, faults);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             auditButton(button, faults);
+        // A column that scrolls up and down cuts at its side what is wider than it.
+        if (auto* scroll = qobject_cast<QAbstractScrollArea*>(widget);
+            scroll && scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && scroll->horizontalScrollBar()->isVisible() &&
+            scroll->horizontalScrollBar()->maximum() > 0 && !qobject_cast<QAbstractItemView*>(scroll) &&
+            !qobject_cast<QPlainTextEdit*>(scroll) && !qobject_cast<QTextEdit*>(scroll))
+            faults << QStringLiteral("wider than its scrolling column (%1 more): %2")
+                          .arg(scroll->horizontalScrollBar()->maximum())
+                          .arg(auditPlace(scroll));
         // Out of the window: what no scroll area holds must stand inside it.
         if (!insideScrollArea(widget, top)) {
             const QRect place(widget->mapTo(top, QPoint(0, 0)), widget->size());
@@ -163,6 +178,71 @@ inline QStringList layoutFaults(QWidget* top)
             if (!action->text().isEmpty() && !QKeySequence::mnemonic(action->text()).isEmpty())
                 faults << QStringLiteral("shortcut mark from an ampersand: menu %1 \"%2\"")
                               .arg(menu->objectName(), auditShown(action->text()));
+    return faults;
+}
+
+// The texts of the tables another language has and `shown` has not, worth a
+// finding: a few letters at least, no parameters.
+inline const std::set<QString>& otherLanguageTexts(i18n::AppLocale shown)
+{
+    static std::map<i18n::AppLocale, std::set<QString>> made;
+    if (const auto found = made.find(shown); found != made.end())
+        return found->second;
+    const auto textsOf = [](i18n::AppLocale locale) {
+        std::set<QString> texts;
+        const auto table = i18n::TranslationTable::embedded(locale);
+        const std::vector<int>& counts = i18n::detail::groupSlotCounts();
+        for (int g = 0; g < table->groupCount(); ++g)
+            for (int i = 0; i < counts[std::size_t(g)]; ++i)
+                texts.insert(table->group(g)[i].trimmed());
+        return texts;
+    };
+    const std::set<QString> own = textsOf(shown);
+    std::set<QString>& other = made[shown];
+    for (const i18n::AppLocale locale : i18n::supportedLocales()) {
+        if (locale == shown)
+            continue;
+        for (const QString& text : textsOf(locale)) {
+            const auto letters = std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+            if (letters >= 4 && !text.contains(QLatin1Char('{')) && !own.count(text))
+                other.insert(text);
+        }
+    }
+    return other;
+}
+
+// The texts `top` shows (labels, buttons, placeholders) that are another
+// language's: a view that wrote its texts once and missed the language change.
+// Texts in Arabic letters are left out: many are Arabic in every language.
+inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown)
+{
+    const std::set<QString>& other = otherLanguageTexts(shown);
+    QStringList faults;
+    const auto check = [&](const QWidget* widget, const QString& text) {
+        const QString plain = selvo::testing::withoutDirectionMarks(text).trimmed();
+        if (std::any_of(plain.begin(), plain.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+            return;
+        QStringList parts{plain};
+        // A caption before its value: "Shipping: 400".
+        for (const QString& mark : {QStringLiteral(" : "), QStringLiteral(": ")})
+            if (plain.contains(mark))
+                parts << plain.section(mark, 0, 0).trimmed();
+        for (const QString& part : parts)
+            if (other.count(part)) {
+                faults << QStringLiteral("text of another language: %1 \"%2\"").arg(auditPlace(widget), auditShown(plain));
+                return;
+            }
+    };
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!auditSeen(widget) || widget->window() != top)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            check(label, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            check(button, button->text());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            check(edit, edit->placeholderText());
+    }
     return faults;
 }
 
