@@ -30,6 +30,7 @@ class YalidineTextField;
 // order's own commune chosen among them when the courier lists it. A wilaya and a
 // commune of the courier's lists must be chosen: none is guessed.
 class ZimouSendForm final : public QWidget {
+    Q_OBJECT
 public:
     ZimouSendForm(Order order, std::string storeId, ZimouForm form, std::vector<ZimouState> states, bool wide,
                   QWidget* parent);
