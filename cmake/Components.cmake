@@ -641,9 +641,14 @@ function(selvo_web_engine_test name)
 endfunction()
 
 # A library loaded at its first use (kit/core/platform/lazy_library.h):
-# <OUTPUT>.so in runner/data beside the application library, linking LIBS.
+# <OUTPUT> with the platform's module suffix (.so, .dll on Windows), which the
+# kit adds to the name it is asked for, in runner/data beside the application
+# library (or DIRECTORY), linking LIBS.
 function(add_lazy_library name)
-  cmake_parse_arguments(L "" "OUTPUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "OUTPUT;DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT L_DIRECTORY)
+    set(L_DIRECTORY ${CMAKE_BINARY_DIR}/runner/data)
+  endif()
   add_library(${name} MODULE ${L_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${L_LIBS})
@@ -651,7 +656,7 @@ function(add_lazy_library name)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${L_OUTPUT}
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/runner/data)
+    LIBRARY_OUTPUT_DIRECTORY "${L_DIRECTORY}")
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt

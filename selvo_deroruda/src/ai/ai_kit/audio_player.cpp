@@ -180,7 +180,7 @@ namespace multimedia {
 const Module* module()
 {
     static const Module* const loaded = [] {
-        auto entry = reinterpret_cast<Entry>(lazyLibraryEntry(QStringLiteral("multimedia.so"), "selvo_multimedia_module", lcMultimedia()));
+        auto entry = reinterpret_cast<Entry>(lazyLibraryEntry(QStringLiteral("multimedia"), "selvo_multimedia_module", lcMultimedia()));
         return entry ? entry() : nullptr;
     }();
     return loaded;

@@ -47,7 +47,7 @@ std::shared_ptr<TicketPrinters> systemPrinters()
 {
     using Entry = TicketPrinters* (*)();
     static const auto entry = reinterpret_cast<Entry>(
-        lazyLibraryEntry(QStringLiteral("printing.so"), "selvo_ticket_printers", lcPrinting()));
+        lazyLibraryEntry(QStringLiteral("printing"), "selvo_ticket_printers", lcPrinting()));
     if (!entry)
         return std::make_shared<NoPrinters>();
     return std::shared_ptr<TicketPrinters>(entry());

@@ -14,7 +14,7 @@ Q_LOGGING_CATEGORY(lcWebViews, "selvo.webViews")
 const WebViewsModule* loadModule()
 {
     auto entry = reinterpret_cast<WebViewsEntry>(
-        lazyLibraryEntry(QStringLiteral("web_views.so"), "selvo_web_views", lcWebViews()));
+        lazyLibraryEntry(QStringLiteral("web_views"), "selvo_web_views", lcWebViews()));
     if (!entry)
         return nullptr;
     const WebViewsModule* module = entry();

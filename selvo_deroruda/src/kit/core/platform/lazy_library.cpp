@@ -43,8 +43,14 @@ QStringList lazyLibraryFolders()
     return folders;
 }
 
-QFunctionPointer lazyLibraryEntry(const QString& fileName, const char* entry, const QLoggingCategory& category)
+QString lazyLibraryFileName(const QString& name)
 {
+    return name + QStringLiteral(SELVO_LAZY_LIBRARY_SUFFIX);
+}
+
+QFunctionPointer lazyLibraryEntry(const QString& name, const char* entry, const QLoggingCategory& category)
+{
+    const QString fileName = lazyLibraryFileName(name);
     const QStringList folders = lazyLibraryFolders();
     QStringList failures;
     for (const QString& folder : folders) {

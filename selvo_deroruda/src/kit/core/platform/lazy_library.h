@@ -15,10 +15,14 @@ namespace selvo::ui {
 // library folder (for test programs, which run from their own folders).
 [[nodiscard]] QStringList lazyLibraryFolders();
 
-// The entry `entry` of the library `fileName`, the library loaded for the rest
-// of the process. Null when no folder has it or it has no such entry; the
-// reason goes to `category` as a warning.
-[[nodiscard]] QFunctionPointer lazyLibraryEntry(const QString& fileName, const char* entry,
+// The file of the library `name` as the build writes a loadable module:
+// `name.dll` on Windows, `name.so` elsewhere.
+[[nodiscard]] QString lazyLibraryFileName(const QString& name);
+
+// The entry `entry` of the library `name` (its file lazyLibraryFileName(name)),
+// the library loaded for the rest of the process. Null when no folder has it
+// or it has no such entry; the reason goes to `category` as a warning.
+[[nodiscard]] QFunctionPointer lazyLibraryEntry(const QString& name, const char* entry,
                                                 const QLoggingCategory& category);
 
 }  // namespace selvo::ui

@@ -23,15 +23,32 @@ TEST(LazyLibrary, MissingLibraryGivesNoEntryAndSaysWhereItLooked)
 {
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
-    const QFunctionPointer entry = lazyLibraryEntry(QStringLiteral("no_such_library.so"), "entry", lcLazyTest());
+    const QFunctionPointer entry = lazyLibraryEntry(QStringLiteral("no_such_library"), "entry", lcLazyTest());
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(entry, nullptr);
     const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
     EXPECT_TRUE(lazyLibraryFolders().contains(data)) << lazyLibraryFolders().join(", ").toStdString();
     ASSERT_EQ(g_warnings.size(), 1);
-    EXPECT_TRUE(g_warnings[0].startsWith(QStringLiteral("no_such_library.so not loaded: not found in ")));
+    EXPECT_TRUE(g_warnings[0].startsWith(lazyLibraryFileName(QStringLiteral("no_such_library")) +
+                                         QStringLiteral(" not loaded: not found in ")))
+        << g_warnings[0].toStdString();
     EXPECT_TRUE(g_warnings[0].contains(data)) << g_warnings[0].toStdString();
+}
+
+// A module built by the build's module rule (as web_views and multimedia are)
+// is found by its name alone: its file ends as the platform names modules.
+TEST(LazyLibrary, ModuleOfTheBuildIsFoundByItsName)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(lazyLibraryFileName(QStringLiteral("web_views")), QStringLiteral("web_views.dll"));
+#else
+    EXPECT_EQ(lazyLibraryFileName(QStringLiteral("web_views")), QStringLiteral("web_views.so"));
+#endif
+    const auto entry = reinterpret_cast<int (*)()>(
+        lazyLibraryEntry(QStringLiteral("lazy_library_fixture"), "selvo_lazy_library_fixture", lcLazyTest()));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry(), 42);
 }
 
 }  // namespace
