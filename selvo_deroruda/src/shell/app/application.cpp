@@ -409,7 +409,8 @@ void Application::mount()
 
     auto* layout = window->layout() ? window->layout() : new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_rootView = new RootView(m_scope, m_router, settings, m_preferences, QString::fromUtf8(build::webAppHost), window);
+    m_rootView = new RootView(m_scope, m_router, settings, m_preferences, QString::fromUtf8(build::webAppHost),
+                              m_options.updateStorageBaseUrl, window);
     layout->addWidget(m_rootView);
     mountAppOverlays(m_scope);
     const auto firstRoute = [self = QPointer<Application>(this)] {

@@ -36,6 +36,9 @@ public:
         // check, the remote configuration): a server that never answers left
         // the window unshown. The start runs on to its end either way.
         std::chrono::milliseconds serverWaitAtStart{1000};
+        // The storage host the self-update's manifest and files come from
+        // (ends with "/"); empty: the build's storage host.
+        QString updateStorageBaseUrl;
     };
 
     Application(SelvoEngineHost* host, Options options, QObject* parent = nullptr);

@@ -44,9 +44,8 @@ namespace {
 
 // The self-updater of this program: the manifest under the storage host,
 // files only from that host.
-SelfUpdaterOptions rootDesktopUpdaterOptions()
+SelfUpdaterOptions rootDesktopUpdaterOptions(const QUrl& storage)
 {
-    const QUrl storage(QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())));
     SelfUpdaterOptions options;
     options.manifestUrl = storage.resolved(QUrl(QStringLiteral("deroruda/app-archive.json")));
     options.allowedOrigin = storage.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
@@ -57,21 +56,24 @@ SelfUpdaterOptions rootDesktopUpdaterOptions()
 }
 
 // Wires the handler's update check to the coordinator and the dialog.
-void wireDesktopUpdate(ConfigHandlerOptions& options, RootScope* scope)
+void wireDesktopUpdate(ConfigHandlerOptions& options, RootScope* scope, const QString& storageBase)
 {
+    const QUrl storage(!storageBase.isEmpty() ? storageBase
+                                              : QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())));
     options.buildNumber = QString::fromUtf8(build::buildNumber);
-    options.probeUpdate = [scope = QPointer<RootScope>(scope)]() -> QCoro::Task<bool> {
-        auto* coordinator = new DesktopUpdateCoordinator(rootDesktopUpdaterOptions(), RootScope::clockOf(scope));
+    options.probeUpdate = [scope = QPointer<RootScope>(scope), storage]() -> QCoro::Task<bool> {
+        auto* coordinator = new DesktopUpdateCoordinator(rootDesktopUpdaterOptions(storage), RootScope::clockOf(scope));
         co_await coordinator->checkForRemoteUpdate();
         const bool found = coordinator->hasRemoteUpdate();
         coordinator->dispose();
         co_return found;
     };
-    options.showUpdate = [](QWidget* context, const UpdateConfig& update, bool mandatory, std::function<void()> onDismissed) {
+    options.showUpdate = [storage](QWidget* context, const UpdateConfig& update, bool mandatory,
+                                   std::function<void()> onDismissed) {
         UpdateDialogOptions dialog;
         dialog.whatsnew = QString::fromStdString(update.whatsnew);
         dialog.mandatory = mandatory;
-        dialog.updater = rootDesktopUpdaterOptions();
+        dialog.updater = rootDesktopUpdaterOptions(storage);
         dialog.webFallback = QUrl(QString::fromUtf8(build::webAppHomeUrl));
         dialog.onDismissed = std::move(onDismissed);
         showMerchantDesktopUpdateDialog(context, std::move(dialog));
@@ -118,7 +120,7 @@ private:
 }  // namespace
 
 RootView::RootView(RootScope* scope, Router* router, SettingsBloc* settings, PreferencesStore* preferences,
-                   QString webAppHost, QWidget* parent)
+                   QString webAppHost, const QString& updateStorageBase, QWidget* parent)
     : QWidget(parent), m_scope(scope), m_router(router), m_webAppHost(std::move(webAppHost))
 {
     setObjectName(QStringLiteral("rootViewContent"));
@@ -135,7 +137,7 @@ RootView::RootView(RootScope* scope, Router* router, SettingsBloc* settings, Pre
             return std::nullopt;
         return PopupPlace{state->location(), state->pathParameters};
     };
-    wireDesktopUpdate(popups, scope);
+    wireDesktopUpdate(popups, scope, updateStorageBase);
     m_canvas = new ZoomCanvas(new ConfigHandler(firstRun, std::move(popups)), this);
 
     if (auto* links = scope->holder<AppLinks>()) {

@@ -28,8 +28,10 @@ class ZoomCanvas;
 class RootView final : public QWidget {
     Q_OBJECT
 public:
+    // `updateStorageBase`: where the self-update's manifest is read; empty:
+    // the build's storage host.
     RootView(RootScope* scope, Router* router, SettingsBloc* settings, PreferencesStore* preferences,
-             QString webAppHost, QWidget* parent);
+             QString webAppHost, const QString& updateStorageBase, QWidget* parent);
 
     void navigateToDeepLink(const QUrl& link);
     [[nodiscard]] ZoomCanvas* canvas() const { return m_canvas; }

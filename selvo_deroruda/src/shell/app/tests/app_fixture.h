@@ -38,6 +38,7 @@ public:
         server->resetToSeed(SELVO_SEED_DIR);
         // No desktop build newer than this one: the demo data's update offer (a
         // Windows build) would open once a test's dialog closes and take its keys.
+        // The application reads it from this server (below), not the build's host.
         server->put("__storage", {{"id", "deroruda/app-archive.json"},
                                   {"contentType", "application/json"},
                                   {"text", R"({"items": []})"}});
@@ -59,7 +60,8 @@ public:
             beforeStart();
         application = std::make_unique<Application>(
             host.get(), Application::Options{folder->filePath("preferences.json"), QString::fromStdString(server->apiBase()),
-                                 QString::fromStdString(server->origin()), serverWaitAtStart});
+                                 QString::fromStdString(server->origin()), serverWaitAtStart,
+                                 QString::fromStdString(server->origin() + "/storage/")});
         application->start();
         const bool started = selvo::testing::waitUntil(
             [] { return application->router() && !application->router()->location().isEmpty(); }, 10000);

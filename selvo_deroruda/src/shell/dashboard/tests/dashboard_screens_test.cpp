@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/shell/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/shell/dashboard/navigation_item.h"
 #include "selvo_deroruda/src/shell/dashboard/store_onboarding_helper.h"
