@@ -68,6 +68,8 @@ public:
     template <typename T>
     [[nodiscard]] T* find(const QString& name) const
     {
+        // As Qt 6.8 (the Windows build) requires; Qt 6.4 would match any widget of that name.
+        static_assert(QtPrivate::HasQ_OBJECT_Macro<T>::Value, "find<T> needs a T with Q_OBJECT");
         return window->findChild<T*>(name);
     }
 
