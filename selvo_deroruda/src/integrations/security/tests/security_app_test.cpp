@@ -179,6 +179,12 @@ TEST_F(SecurityApp, TheProtectionSaveKeepsARuleATeammateSavedMeanwhile)
     EXPECT_EQ(sent["options"]["ip"]["ttl"], 60);
     EXPECT_EQ(sent["options"]["phone"]["active"], true);
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
+    // The stores holder takes the save's answer on a later turn of the loop.
+    ASSERT_TRUE(waitUntil([] {
+        const auto& current = stores().state().store;
+        return current && current->integrations.security && current->integrations.security->options &&
+               current->integrations.security->options->phone && current->integrations.security->options->phone->active;
+    }, 8000));
     click(shown(QStringLiteral("securitySave")));
     sent = sentSecurity(2);
     EXPECT_EQ(sent["options"]["ip"]["active"], true);
