@@ -92,25 +92,30 @@ const char* imageFormatOf(const QByteArray& bytes)
 
 namespace {
 
-// A reader of a known format goes to its handler alone: with the format
-// given but detection left on, Qt still loads every image plugin first.
-void readAsItStarts(QImageReader& reader, const QByteArray& bytes)
-{
-    if (const char* format = imageFormatOf(bytes)) {
-        reader.setFormat(format);
-        reader.setAutoDetectImageFormat(false);
+// A reader of `bytes`. One of a known format goes to its handler alone: with
+// the format given but detection left on, Qt still loads every image plugin first.
+struct BytesReader {
+    explicit BytesReader(const QByteArray& bytes)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        if (const char* format = imageFormatOf(bytes)) {
+            reader.setFormat(format);
+            reader.setAutoDetectImageFormat(false);
+        }
     }
-}
+
+    QBuffer buffer;
+    QImageReader reader;  // destroyed before the buffer it reads
+};
 
 }  // namespace
 
 QImage decodeImageAtSize(const QByteArray& bytes, QSize size)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    readAsItStarts(reader, bytes);
+    BytesReader source(bytes);
+    QImageReader& reader = source.reader;
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (size.isValid() && !size.isEmpty() && full.isValid() && (full.width() > size.width() || full.height() > size.height()))
@@ -120,11 +125,8 @@ QImage decodeImageAtSize(const QByteArray& bytes, QSize size)
 
 QImage pictureAtSize(const QByteArray& bytes, QSize pixels)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    readAsItStarts(reader, bytes);
+    BytesReader source(bytes);
+    QImageReader& reader = source.reader;
     if (pixels.isValid() && !pixels.isEmpty())
         reader.setScaledSize(pixels);
     return reader.read();
@@ -132,11 +134,8 @@ QImage pictureAtSize(const QByteArray& bytes, QSize pixels)
 
 bool looksLikeImage(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    readAsItStarts(reader, bytes);
+    BytesReader source(bytes);
+    QImageReader& reader = source.reader;
     return reader.canRead() && reader.size().isValid();
 }
 
