@@ -182,7 +182,9 @@ TEST_F(AppFixture, DefaultRatesWrittenDuringTheSavesWaitStay)
     selvo::testing::runTask(std::move(writing));
     ASSERT_EQ(putsTo("/stores/s60"), 1u);  // the save still waits
     ASSERT_TRUE(snacks.waitFor(QStringLiteral("Prices updated successfully")));
-    ASSERT_EQ(putsTo("/stores/s60"), 2u);
+    // The snack bars outlive a test with the application: one of the test
+    // before may be the one seen, so the save's own write is waited for.
+    ASSERT_TRUE(waitUntil([] { return putsTo("/stores/s60") == 2u; }, 8000));
     const ordered_json saved = server->requests("PUT", "/stores/s60")[1].json()["defaultShippingRates"];
     EXPECT_EQ(saved[2].dump(), "[null,888]");
     EXPECT_EQ(saved[6].dump(), "[300,500]");
