@@ -84,8 +84,10 @@ RuleTile::RuleTile(QString key, const Glyph& icon, const QColor& color, const QS
     auto* titleLabel = new WrappedLabel(title, m_head);
     titleLabel->setFont(theme.text.titleSmall.withWeight(600).font());
     texts->addWidget(titleLabel);
-    auto* subtitleLabel = mutedLabel(subtitle, m_head);
-    subtitleLabel->setMaximumHeight(subtitleLabel->fontMetrics().lineSpacing() * subtitleLines + 2);
+    // Cut at its last line's end: a height cap sliced a longer French line through.
+    auto* subtitleLabel = new FittedLabel(subtitleLines, subtitle, m_head);
+    subtitleLabel->setObjectName(QStringLiteral("securityTileSubtitle"));
+    subtitleLabel->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(subtitleLabel);
     head->addLayout(texts, 1);
     m_toggle = new ToggleSwitch(m_head);

@@ -246,6 +246,29 @@ TEST_F(SecurityApp, ALanguageChangeRetitlesTheScreenAndKeepsWhatWasTyped)
     EXPECT_EQ(sentSecurity()["options"]["phone"]["ttl"], 6 * 24 * 3600);
 }
 
+// At a narrow window a rule's description wraps past the lines its tile
+// gives it: it shows whole lines, the last one cut at its end, none sliced
+// through or drawn over the title.
+TEST_F(SecurityApp, TheRuleDescriptionsShowWholeLinesAtANarrowWindow)
+{
+    const QSize before = win()->size();
+    const auto restore = qScopeGuard([&] { win()->resize(before); });
+    win()->resize(460, 800);
+    for (const char* code : {"fr", "ar", "en"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        openScreen();
+        dismissRoutes();  // a dashboard guide may have opened over the store
+        QWidget* rules = waitShown(QStringLiteral("securityRules"));
+        ASSERT_TRUE(rules);
+        const auto subtitles = rules->findChildren<QLabel*>(QStringLiteral("securityTileSubtitle"));
+        ASSERT_GE(subtitles.size(), 4);
+        for (QLabel* subtitle : subtitles) {
+            EXPECT_LE(subtitle->heightForWidth(subtitle->width()), subtitle->height()) << subtitle->text().toStdString();
+        }
+    }
+}
+
 TEST_F(SecurityApp, CountriesAndSourcesSaveTheirListsAndBadInputsSendNothing)
 {
     setIntegrations({{"security",
