@@ -54,6 +54,9 @@ TextOrFlag::TextOrFlag(const std::optional<QString>& text, const std::optional<Q
         m_label->setObjectName(QStringLiteral("textOrFlagText"));
         m_label->setTextFormat(Qt::PlainText);
         m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long value (a store's description) wraps: on one line it widened
+        // its page past a narrow window.
+        m_label->setWordWrap(true);
         m_label->setFont(RootScope::themeOf(parent).text.bodyLarge.font());
         row->addWidget(m_label, 1);
         return;

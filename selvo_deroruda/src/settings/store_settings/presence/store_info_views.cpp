@@ -246,6 +246,8 @@ PresenceRow presenceRow(const QString& name, const Glyph& icon, QWidget* parent)
     texts->setSpacing(2);
     auto* title = settingsLabel(QString(), 15, 500, row);
     title->setObjectName(name + QStringLiteral("Title"));
+    // Both lines wrap: on one line the longer French ones widened the page past a narrow window.
+    title->setWordWrap(true);
     texts->addWidget(title);
     auto* titleBox = new QWidget(row);
     auto* titleLine = new QHBoxLayout(titleBox);
@@ -253,6 +255,7 @@ PresenceRow presenceRow(const QString& name, const Glyph& icon, QWidget* parent)
     texts->addWidget(titleBox);
     auto* subtitle = settingsLabel(QString(), 13, 400, row);
     subtitle->setObjectName(name + QStringLiteral("Subtitle"));
+    subtitle->setWordWrap(true);
     subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(parent).colors.onSurfaceVariant.name()));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
