@@ -127,7 +127,10 @@ void PermalinkBar::render()
 void PermalinkBar::showLinkText()
 {
     const QString link = linkText();
-    m_link->setText(elidedInOwnDirection(QFontMetricsF(m_link->fontMetrics()), link, std::max(80, m_link->width() - 16)));
+    // The room the button's style leaves its text: its hint less the text it holds.
+    const QFontMetricsF metrics(m_link->fontMetrics());
+    const double frame = m_link->sizeHint().width() - metrics.horizontalAdvance(m_link->text());
+    m_link->setText(elidedInOwnDirection(metrics, link, std::max(80.0, m_link->width() - frame)));
     m_link->setToolTip(link);
 }
 
@@ -262,6 +265,8 @@ MainFields::MainFields(ProductEditorModel& model, QWidget* parent) : QWidget(par
     m_bodyPreview->setFixedHeight(140);
     auto* empty = new QWidget(m_bodyPreview);
     auto* emptyColumn = new QVBoxLayout(empty);
+    // The box is 140 high: the style's margins left three lines of a narrow window's text cut at the bottom.
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
     emptyColumn->addStretch(1);
     QColor faded = theme.colors.primary;
     faded.setAlphaF(0.5);

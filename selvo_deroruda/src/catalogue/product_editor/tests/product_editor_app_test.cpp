@@ -636,12 +636,14 @@ TEST_F(AppFixture, PermalinkFollowsTheWidthAndEscapeLeavesTheSlugEditor)
         text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
         return text;
     };
-    for (const int width : {1000, 1600, 1000, 760, 1600}) {
+    for (const int width : {1000, 1600, 1000, 760, 460, 1600}) {
         window->resize(width, 860);
         settle(300);
-        const double room = std::max(80, link->width() - 16);
-        EXPECT_LE(QFontMetricsF(link->font()).horizontalAdvance(shown()), room + 1) << width;
-        if (QFontMetricsF(link->font()).horizontalAdvance(whole) <= room)
+        // The button holds the text it shows: the style cuts nothing more of it.
+        EXPECT_LE(link->sizeHint().width(), link->width() + 1) << width;
+        const QFontMetricsF metrics(link->font());
+        const double frame = link->sizeHint().width() - metrics.horizontalAdvance(link->text());
+        if (metrics.horizontalAdvance(whole) + frame <= link->width())
             EXPECT_EQ(shown(), whole) << width;
         else
             EXPECT_NE(shown(), whole) << width;
@@ -658,6 +660,22 @@ TEST_F(AppFixture, PermalinkFollowsTheWidthAndEscapeLeavesTheSlugEditor)
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("permalinkSlug")) == nullptr; }));
     EXPECT_EQ(QApplication::focusWidget(), visible(QStringLiteral("permalinkEdit")));
     EXPECT_EQ(link->toolTip(), whole);
+}
+
+// The detailed information card of a product without a body: at a narrow
+// window its French text takes three lines, all of them inside the box.
+TEST_F(AppFixture, TheEmptyBodyBoxHoldsItsTextAtANarrowWindow)
+{
+    useLanguage("fr");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create"), 460), nullptr);
+    auto* text = visible<QLabel>(QStringLiteral("bodyEmpty"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->heightForWidth(text->width()), 3 * text->fontMetrics().lineSpacing());
+    EXPECT_LE(text->heightForWidth(text->width()), text->height());
+    EXPECT_TRUE(text->parentWidget()->rect().contains(text->geometry())) << text->geometry().height();
+    useLanguage("en");
+    window->resize(1280, 800);
+    settle(300);
 }
 
 // The link under the name opens the product's page; "No category" in the
