@@ -16,7 +16,8 @@
 // stops over the screen stays on a control shown through a language switch,
 // a brightness switch and the store's data reloaded. Then it is left and
 // asked for again in each language, and the time from the go to the screen
-// painted is printed. With SCREENSHOT_DIR set, each language also leaves
+// painted is printed; last, built again in a window 460 wide, its layout is
+// audited in French and Arabic. With SCREENSHOT_DIR set, each language also leaves
 // pictures of the screen at 1280 x 800 and 460 x 800 and of what its openers
 // show there.
 
@@ -104,9 +105,11 @@ const std::map<QString, QString> kGuardRedirects = {
 // Routes with a known fault: the case is skipped with its reason.
 const std::map<QString, const char*> kKnownFaults = {};
 
-// Layout findings known and not mended yet, by the text of the finding: left
-// out of the audit's verdict (and printed), with the reason.
-const std::map<QString, const char*> kKnownLayoutFaults = {};
+// Layout findings known, not mended yet or meant so, by the text of the
+// finding: left out of the audit's verdict (and printed), with the reason.
+const std::map<QString, const char*> kKnownLayoutFaults = {
+    {QStringLiteral("settingsAppBar/settingsTitle ("), "an app bar's title is one line, cut at its end in a narrow window"},
+};
 
 // The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
 // others are printed with the route.
@@ -1002,6 +1005,24 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         router->go(shown);
         printFirstShow(shown, code, asked, askedCpu);
         settle(200, 3000);
+    }
+
+    // At a window as narrow as a desktop lets it be, with the screen built
+    // there (a list chooses its columns when it is built): in the longest
+    // language and in the one read from the right.
+    window->resize(460, 800);
+    router->go(away);
+    leaveTellingYes([&] { return router->location() == away && !router->isResolving(); }, 15000);
+    settle(200, 3000);
+    router->go(shown);
+    ASSERT_TRUE(waitUntil([&] { return router->location() == shown && !router->isResolving(); }, 15000));
+    for (const char* code : {"fr", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(useLanguage(QString::fromLatin1(code)));
+        settle(300, 3000);
+        LayoutAudit audit;
+        audit.check(QStringLiteral("460x800"));
+        EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the narrow layout of " << shown.toStdString();
     }
 }
 

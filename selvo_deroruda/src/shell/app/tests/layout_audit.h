@@ -9,6 +9,7 @@
 
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo_deroruda/src/kit/core/text_fit.h"
+#include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "testing/direction_marks.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextDocument>
@@ -70,6 +72,14 @@ inline bool insideScrollArea(const QWidget* widget, const QWidget* top)
         if (qobject_cast<const QAbstractScrollArea*>(w))
             return true;
     return false;
+}
+
+// Whether the audit reads `widget`'s layout: shown, or scrolled out of sight in
+// a column of `top` (what a merchant scrolls to is laid out all the same).
+inline bool auditLaidOut(const QWidget* widget, const QWidget* top)
+{
+    return auditSeen(widget) ||
+           (widget->isVisible() && widget->width() > 1 && widget->height() > 1 && insideScrollArea(widget, top));
 }
 
 inline void auditLabel(const QLabel* label, QStringList& faults)
@@ -133,20 +143,53 @@ inline void auditButton(const QAbstractButton* button, QStringList& faults)
                       .arg(auditPlace(button), auditShown(text));
 }
 
+// What makes a scrolling column wider than its viewport: the innermost
+// widget standing out past the viewport's width, for the finding.
+inline QString widestIn(const QAbstractScrollArea* scroll)
+{
+    const auto* area = qobject_cast<const QScrollArea*>(scroll);
+    QWidget* content = area ? area->widget() : nullptr;
+    if (!content)
+        return {};
+    const int room = scroll->viewport()->width();
+    const QWidget* widest = nullptr;
+    int widestExtent = room;
+    for (QWidget* w : content->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(content))
+            continue;
+        const int left = w->mapTo(content, QPoint(0, 0)).x();
+        // From the start edge: the right one when read from the right.
+        const int extent = content->isRightToLeft() ? content->width() - left : left + w->width();
+        // The innermost of those standing out as far: children come after their parents.
+        if (extent > room && extent >= widestExtent) {
+            widest = w;
+            widestExtent = extent;
+        }
+    }
+    return widest ? QStringLiteral(", by %1 (%2 wide, at least %3)")
+                        .arg(auditPlace(widest))
+                        .arg(widest->width())
+                        .arg(widest->minimumSizeHint().width())
+                  : QString();
+}
+
 // The faults of what `top` shows (a window, a menu), its own widgets only.
 inline QStringList layoutFaults(QWidget* top)
 {
     QStringList faults;
     const QRect window = top->rect();
     for (QWidget* widget : top->findChildren<QWidget*>()) {
-        if (!auditSeen(widget) || widget->isWindow())
+        if (!auditLaidOut(widget, top) || widget->isWindow())
             continue;
         if (widget->window() != top)
             continue;
         // Other labels cut or wrap their text themselves (FittedLabel), or draw
         // it through the style (StartLabel), which reports what it cut, as it
-        // does for buttons whose label the sheet narrows past their hint.
-        if (auto* label = qobject_cast<QLabel*>(widget); label && label->metaObject() == &QLabel::staticMetaObject)
+        // does for buttons whose label the sheet narrows past their hint. A
+        // WrappedLabel is a wrapped QLabel that remembers its heights.
+        if (auto* label = qobject_cast<QLabel*>(widget);
+            label && (label->metaObject() == &QLabel::staticMetaObject ||
+                      label->metaObject() == &WrappedLabel::staticMetaObject))
             auditLabel(label, faults);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             auditButton(button, faults);
@@ -156,9 +199,9 @@ inline QStringList layoutFaults(QWidget* top)
             scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && scroll->horizontalScrollBar()->isVisible() &&
             scroll->horizontalScrollBar()->maximum() > 0 && !qobject_cast<QAbstractItemView*>(scroll) &&
             !qobject_cast<QPlainTextEdit*>(scroll) && !qobject_cast<QTextEdit*>(scroll))
-            faults << QStringLiteral("wider than its scrolling column (%1 more): %2")
+            faults << QStringLiteral("wider than its scrolling column (%1 more): %2%3")
                           .arg(scroll->horizontalScrollBar()->maximum())
-                          .arg(auditPlace(scroll));
+                          .arg(auditPlace(scroll), widestIn(scroll));
         // Out of the window: what no scroll area holds must stand inside it.
         if (!insideScrollArea(widget, top)) {
             const QRect place(widget->mapTo(top, QPoint(0, 0)), widget->size());
