@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRatesCopy)
@@ -36,7 +37,10 @@ QString summaryMetricText(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
-    return QString::number(static_cast<qlonglong>(std::trunc(value)));
+    const double whole = std::trunc(value);
+    if (std::abs(whole) >= 9.0e18)  // beyond a 64-bit whole number
+        return QString::number(whole, 'f', 0);
+    return QString::number(static_cast<qlonglong>(whole));
 }
 
 QString summaryPercentText(double ratio)
@@ -52,10 +56,20 @@ double summaryShare(double a, double b)
 
 std::pair<int, int> summaryWeights(double a, double b)
 {
-    const double sum = a + b;
+    // Scaled down first: two huge amounts would sum to infinity.
+    const double scale = std::max(std::abs(a), std::abs(b));
+    if (scale == 0 || !std::isfinite(scale))
+        return {0, 0};
+    const double sum = a / scale + b / scale;
     if (sum == 0)
         return {0, 0};
-    return {int(std::round(1000 * a / sum)), int(std::round(1000 * b / sum))};
+    const auto weight = [&](double x) { return int(std::round(std::clamp(1000 * (x / scale) / sum, 0.0, 1000.0))); };
+    return {weight(a), weight(b)};
+}
+
+int summaryBarValue(double ratio)
+{
+    return int(std::round(std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) * 1000 : 0.0));
 }
 
 namespace {
@@ -117,7 +131,7 @@ QWidget* progressTile(const QString& label, double ratio, const QColor& color, c
     auto* row = new QHBoxLayout;
     auto* bar = new QProgressBar;
     bar->setRange(0, 1000);
-    bar->setValue(std::clamp(int(std::round((std::isfinite(ratio) ? ratio : 0.0) * 1000)), 0, 1000));
+    bar->setValue(summaryBarValue(ratio));
     bar->setTextVisible(false);
     bar->setFixedHeight(8);
     bar->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(%1,%2,%3,26); border: none; border-radius: 4px; }"

@@ -30,8 +30,10 @@ namespace selvo::ui::integrations {
 [[nodiscard]] QString summaryPercentText(double ratio);
 // a / (a + b), 0 when the sum is 0.
 [[nodiscard]] double summaryShare(double a, double b);
-// The bar's two weights: 1000 x each share, halves away from zero.
+// The bar's two weights: 1000 x each share within 0..1000, halves away from zero.
 [[nodiscard]] std::pair<int, int> summaryWeights(double a, double b);
+// A progress bar's value out of 1000 for a ratio, within the bar.
+[[nodiscard]] int summaryBarValue(double ratio);
 
 class EcotrackSummaryCard final : public QWidget {
     Q_OBJECT

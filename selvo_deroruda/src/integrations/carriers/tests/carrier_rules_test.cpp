@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace selvo::ui::integrations {
 namespace {
 
@@ -189,6 +191,33 @@ TEST(EcotrackSummary, MetricsAreCutRatiosHaveOneDecimalAndTheBarSplitsByThousand
     EXPECT_EQ(summaryWeights(2, 1), std::make_pair(667, 333));
     EXPECT_EQ(summaryWeights(0, 0), std::make_pair(0, 0));
     EXPECT_EQ(summaryWeights(1, 0), std::make_pair(1000, 0));
+}
+
+// A courier's answer may hold any number: none of them may overflow the whole numbers the card shows.
+TEST(EcotrackSummary, HugeAndLopsidedFiguresStayWithinTheCardsNumbers)
+{
+    EXPECT_EQ(summaryMetricText(1e20), "100000000000000000000");
+    EXPECT_EQ(summaryMetricText(-1e20), "-100000000000000000000");
+    const struct {
+        const char* name;
+        double a, b;
+        std::pair<int, int> weights;
+    } bars[] = {
+        {"two huge amounts", 1e306, 1e306, {500, 500}},
+        {"a sum that cancels out", 1e10, -1e10 + 1, {1000, 0}},
+    };
+    for (const auto& c : bars) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(summaryWeights(c.a, c.b), c.weights);
+    }
+    const struct {
+        double ratio;
+        int value;
+    } progress[] = {{0.4567, 457}, {5e6, 1000}, {-3, 0}, {std::nan(""), 0}};
+    for (const auto& c : progress) {
+        SCOPED_TRACE(c.ratio);
+        EXPECT_EQ(summaryBarValue(c.ratio), c.value);
+    }
 }
 
 TEST(EcotrackRules, CompaniesAreFoundByOriginAndFixUrlShowsForTextsThatChange)
