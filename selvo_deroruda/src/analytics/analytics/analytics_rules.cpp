@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace selvo::ui::analytics {
@@ -264,7 +265,11 @@ int sharePercent(std::int64_t count, std::int64_t total)
 {
     if (total < 1)
         return 0;
-    return int(count * 100 / total);
+    // A share is of its total; figures this large would overflow count × 100.
+    const std::int64_t part = std::clamp<std::int64_t>(count, 0, total);
+    if (part <= std::numeric_limits<std::int64_t>::max() / 100)
+        return int(part * 100 / total);
+    return int(static_cast<long double>(part) * 100 / static_cast<long double>(total));
 }
 
 QString statusBadgeText(std::int64_t count, std::int64_t total, int statusIndex)
@@ -277,8 +282,8 @@ QString statusBadgeText(std::int64_t count, std::int64_t total, int statusIndex)
 
 bool showsBadge(std::int64_t count, std::int64_t total, bool highlighted)
 {
-    // count / total > 0.05 without floating error: 20 × count > total.
-    return highlighted || (total > 0 && count * 20 > total);
+    // count / total > 0.05 without floating error or overflow: 20 × count > total, that is count > ⌊total / 20⌋.
+    return highlighted || (total > 0 && count > total / 20);
 }
 
 QString successRateText(std::int64_t completed, std::int64_t total)

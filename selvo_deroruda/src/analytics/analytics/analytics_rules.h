@@ -126,7 +126,7 @@ inline constexpr std::array<const char*, 7> kStatusNames{"draft",      "pending"
                                                          "processing", "completed", "cancelled"};
 [[nodiscard]] QColor statusColor(int index);
 [[nodiscard]] QString statusGlyph(int index);
-// The share of `count` in `total` in whole percent, truncated (0 for total < 1).
+// The share of `count` in `total` in whole percent, truncated (0 for total < 1, 0 to 100).
 [[nodiscard]] int sharePercent(std::int64_t count, std::int64_t total);
 // "(" + count + ") " + percent + "% " + name.
 [[nodiscard]] QString statusBadgeText(std::int64_t count, std::int64_t total, int statusIndex);

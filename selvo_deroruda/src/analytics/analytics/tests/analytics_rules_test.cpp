@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace selvo::ui::analytics {
 namespace {
 
@@ -147,9 +149,15 @@ TEST(AnalyticsStatus, SharesBadgesAndRates)
     struct Case {
         std::int64_t count, total;
         int percent;
-    } shares[] = {{29, 100, 29}, {1, 3, 33}, {2, 3, 66}, {0, 0, 0}, {5, 0, 0}, {57, 100, 57}};
+    } shares[] = {{29, 100, 29}, {1, 3, 33}, {2, 3, 66}, {0, 0, 0}, {5, 0, 0}, {57, 100, 57},
+                  // figures of a summary that no product may overflow
+                  {std::int64_t(1) << 62, std::int64_t(1) << 62, 100}, {std::int64_t(1) << 61, std::int64_t(1) << 62, 50},
+                  {std::numeric_limits<std::int64_t>::max(), 1, 100}};
     for (const auto& c : shares)
         EXPECT_EQ(sharePercent(c.count, c.total), c.percent) << c.count << "/" << c.total;
+    EXPECT_EQ(statusBadgeText(std::int64_t(1) << 61, std::int64_t(1) << 62, 1), "(2305843009213693952) 50% pending");
+    EXPECT_TRUE(showsBadge(std::int64_t(1) << 61, std::int64_t(1) << 62, false));
+    EXPECT_FALSE(showsBadge(std::int64_t(1) << 58, std::numeric_limits<std::int64_t>::max(), false));  // 3.1 %
     EXPECT_EQ(statusBadgeText(12, 35, 1), "(12) 34% pending");
     EXPECT_EQ(statusBadgeText(0, 10, 0), "(0) 0% draft");
     EXPECT_FALSE(showsBadge(5, 100, false));  // exactly 5 %
