@@ -43,10 +43,26 @@ void rememberRecent(std::vector<Product>& recent, const Product& product)
     recent.insert(recent.begin(), product);
 }
 
-std::int64_t centimesOf(const Number& value)
+namespace {
+
+// The largest amount the cart holds, in centimes: the sum of two such stays within 64 bits.
+constexpr std::int64_t kMostCentimes = 4'000'000'000'000'000'000;
+
+std::int64_t heldCentimes(double centimes)
 {
-    const double real = value.toDouble() * 100.0;
-    return std::isfinite(real) ? std::int64_t(std::llround(real)) : 0;
+    if (!std::isfinite(centimes))
+        return 0;
+    return std::int64_t(std::llround(std::clamp(centimes, -double(kMostCentimes), double(kMostCentimes))));
+}
+
+}  // namespace
+
+std::int64_t centimesOf(const Number& value) { return heldCentimes(value.toDouble() * 100.0); }
+
+std::int64_t lineCentimes(const OrderItem& item)
+{
+    // Quantities are whole in practice, but a real one still rounds once.
+    return heldCentimes(item.price.toDouble() * item.quantity.toDouble() * 100.0);
 }
 
 Number amountOf(std::int64_t centimes)
@@ -60,7 +76,7 @@ Number amountOf(std::int64_t centimes)
 QString amountText(std::int64_t centimes, int decimals, const QString& symbol)
 {
     const bool negative = centimes < 0;
-    const std::int64_t magnitude = negative ? -centimes : centimes;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(centimes) : std::uint64_t(centimes);
     QString text;
     if (decimals <= 0)
         text = QString::number((magnitude + 50) / 100);
@@ -142,11 +158,8 @@ void PosCart::settle(const std::vector<OrderItem>& sold)
 std::int64_t PosCart::subtotalCentimes() const
 {
     std::int64_t sum = 0;
-    for (const OrderItem& item : m_lines) {
-        // price × quantity in centimes; quantities are whole in practice, but a real one still rounds once.
-        const double line = item.price.toDouble() * item.quantity.toDouble() * 100.0;
-        sum += std::isfinite(line) ? std::int64_t(std::llround(line)) : 0;
-    }
+    for (const OrderItem& item : m_lines)
+        sum = std::clamp(sum + lineCentimes(item), -kMostCentimes, kMostCentimes);  // both within the most: no overflow
     return sum;
 }
 

@@ -27,6 +27,9 @@ void rememberRecent(std::vector<Product>& recent, const Product& product);
 [[nodiscard]] QString amountText(std::int64_t centimes, int decimals, const QString& symbol);
 // A price in centimes, rounded half away from zero.
 [[nodiscard]] std::int64_t centimesOf(const Number& value);
+// A line's price × quantity in centimes, rounded once. Both, like the cart's subtotal, are held
+// within ±4×10^18 centimes: a price beyond it counts as the most.
+[[nodiscard]] std::int64_t lineCentimes(const OrderItem& item);
 // Centimes as the number sent: whole when it is, else with at most two decimals.
 [[nodiscard]] Number amountOf(std::int64_t centimes);
 

@@ -35,8 +35,7 @@ QString sentAmount(const Number& value, const QString& symbol)
 
 QString lineTotal(const OrderItem& item, const QString& symbol)
 {
-    const double centimes = item.price.toDouble() * item.quantity.toDouble() * 100.0;
-    return amountText(std::isfinite(centimes) ? std::int64_t(std::llround(centimes)) : 0, 2, symbol);
+    return amountText(lineCentimes(item), 2, symbol);
 }
 
 QString ticketDate(const DateTime& value)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace selvo::ui::pos {
 namespace {
 
@@ -81,7 +83,10 @@ TEST(PosCart, SumsInCentimesAndShowsTwoOrNoDecimals)
     } cases[] = {{{{12.3, 3}, {4.1, 2}}, "45.1", "45DA", "45.10DA"},
                  {{{1500, 2}, {250.25, 1}}, "3250.25", "3250DA", "3250.25DA"},
                  {{{0.1, 3}}, "0.3", "0DA", "0.30DA"},
-                 {{}, "0", "0DA", "0.00DA"}};
+                 {{}, "0", "0DA", "0.00DA"},
+                 // a price beyond what the figures hold, alone or summed, is held at the largest one
+                 {{{1e17, 1}}, "40000000000000000", "40000000000000000DA", "40000000000000000.00DA"},
+                 {{{3e16, 1}, {3e16, 1}}, "40000000000000000", "40000000000000000DA", "40000000000000000.00DA"}};
     for (const auto& c : cases) {
         PosCart cart;
         int n = 0;
@@ -94,6 +99,8 @@ TEST(PosCart, SumsInCentimesAndShowsTwoOrNoDecimals)
         EXPECT_EQ(amountText(cart.subtotalCentimes(), 0, QStringLiteral("DA")), QString::fromUtf8(c.section));
         EXPECT_EQ(amountText(cart.subtotalCentimes(), 2, QStringLiteral("DA")), QString::fromUtf8(c.bar));
     }
+    EXPECT_EQ(amountText(std::numeric_limits<std::int64_t>::min(), 2, QStringLiteral("DA")),
+              QStringLiteral("-92233720368547758.08DA"));
 
     PosCart cart;
     const Product mug = product("m", "Mug", "MUG", 350.5);

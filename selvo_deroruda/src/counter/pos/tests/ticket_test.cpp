@@ -120,6 +120,8 @@ TEST(PosTicket, AmountsDatesAndThePrinterChoice)
     EXPECT_EQ(lineTotal(lines.items[0], QStringLiteral("DA")), QStringLiteral("750.00DA"));
     EXPECT_EQ(lineTotal(lines.items[1], QStringLiteral("DA")), QStringLiteral("701.00DA"));
     EXPECT_EQ(lineTotal(lines.items[2], QStringLiteral("DA")), QStringLiteral("0.30DA"));
+    const Order huge = parseModel<Order>(orderJson({item("Gold", 2, 1e17)}).dump());
+    EXPECT_EQ(lineTotal(huge.items[0], QStringLiteral("DA")), QStringLiteral("40000000000000000.00DA"));
     // As read: a UTC time is not turned into local time.
     EXPECT_EQ(ticketDate(DateTime::parse("2025-11-20T18:45:00")), QStringLiteral("2025/11/20 - 18:45"));
     EXPECT_EQ(ticketDate(DateTime::parse("2025-01-02T03:04:00Z")), QStringLiteral("2025/01/02 - 03:04"));
