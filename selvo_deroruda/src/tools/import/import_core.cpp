@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcImport, "selvo.import")
 
@@ -111,10 +113,15 @@ std::optional<std::int64_t> wholeNumberInText(std::string_view text)
 
 Number minus(const Number& a, const Number& b)
 {
-    if (a.kind() == Number::Kind::Signed && b.kind() == Number::Kind::Signed)
-        return Number(static_cast<long long>(a.signedValue() - b.signedValue()));
-    if (a.isWhole() && b.isWhole())
-        return Number(static_cast<long long>(a.toInt64() - b.toInt64()));
+    // Whole while both are 64-bit whole numbers and their difference fits (a shop's figures may be at
+    // the range's ends), else a real.
+    const auto signedWhole = [](const Number& n) {
+        return n.kind() == Number::Kind::Signed
+            || (n.isWhole() && n.unsignedValue() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()));
+    };
+    std::int64_t difference = 0;
+    if (signedWhole(a) && signedWhole(b) && !__builtin_sub_overflow(a.toInt64(), b.toInt64(), &difference))
+        return Number(static_cast<long long>(difference));
     return Number(a.toDouble() - b.toDouble());
 }
 

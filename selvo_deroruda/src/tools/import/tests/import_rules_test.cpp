@@ -442,6 +442,13 @@ TEST(ImportCore, NumbersAndMessages)
 {
     EXPECT_EQ(minus(Number(3000), Number(2400)).toString(), "600");
     EXPECT_EQ(minus(Number(3000.0), Number(2400)).toString(), "600.0");
+    // A shop's price or compare-at price at the ends of the 64-bit range: the difference becomes a real.
+    constexpr long long most = std::numeric_limits<long long>::max(), least = std::numeric_limits<long long>::min();
+    EXPECT_DOUBLE_EQ(minus(Number(most), Number(-1)).toDouble(), 9223372036854775808.0);
+    EXPECT_DOUBLE_EQ(minus(Number(least), Number(1)).toDouble(), -9223372036854775808.0);
+    ASSERT_TRUE(positiveDifference(Number(most), Number(-2400)));
+    EXPECT_GT(positiveDifference(Number(most), Number(-2400))->toDouble(), 9.2e18);
+    EXPECT_FALSE(positiveDifference(Number(least), Number(2400)));
     EXPECT_EQ(atLeastZero(Number(-5)).toString(), "0");
     EXPECT_EQ(withoutQueries(QStringLiteral("Error transferring https://x.example/a?token=s3cret - 500")),
               QStringLiteral("Error transferring https://x.example/a - 500"));
