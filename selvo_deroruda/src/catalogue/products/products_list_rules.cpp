@@ -2,6 +2,7 @@
 
 #include "selvo/core/endpoints.h"
 #include "selvo/core/model/parse.h"
+#include "selvo/core/page_counts.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
@@ -26,7 +27,7 @@ bool hasMorePages(const std::optional<PageEnvelope>& envelope)
         return true;
     if (!envelope->total || !envelope->perPage)
         return false;
-    return *envelope->currentPage * *envelope->perPage < *envelope->total;
+    return pagesEndBefore(*envelope->currentPage, *envelope->perPage, *envelope->total);
 }
 
 std::int64_t nextPage(const PageEnvelope& envelope)

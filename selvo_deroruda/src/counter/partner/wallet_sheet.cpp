@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/counter/partner/wallet_sheet.h"
 
 #include "selvo/core/list_response.h"
+#include "selvo/core/page_counts.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -243,7 +244,7 @@ bool hasMoreAfter(const L& answer)
     if (!answer.currentPage)
         return true;
     const std::int64_t perPage = answer.perPage.value_or(15);
-    return *answer.currentPage * perPage < answer.total.value_or(0);
+    return pagesEndBefore(*answer.currentPage, perPage, answer.total.value_or(0));
 }
 
 }  // namespace

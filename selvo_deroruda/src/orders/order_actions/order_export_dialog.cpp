@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/order_actions/order_export_dialog.h"
 
+#include "selvo/core/page_counts.h"
 #include "selvo/orders/order.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -456,7 +457,7 @@ QCoro::Task<ExportOrders> loadAllOrdersForExport(ExportLoadOptions options)
             options.onPage(ExportLoadProgress{.loaded = int(result.size()), .total = answer.total});
         const bool paged = answer.total && answer.currentPage && answer.perPage;
         // A server may page by fewer than asked: its own page size tells a short (last) page.
-        const bool more = paged && got > 0 && *answer.currentPage * *answer.perPage < *answer.total &&
+        const bool more = paged && got > 0 && pagesEndBefore(*answer.currentPage, *answer.perPage, *answer.total) &&
                           got >= std::size_t(std::max<std::int64_t>(1, *answer.perPage));
         if (!more)
             co_return result;

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/orders/state/orders_state.h"
 
+#include "selvo/core/page_counts.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sstream>
@@ -175,7 +177,7 @@ PageInfo pageInfoOf(std::optional<std::int64_t> currentPage, std::optional<std::
         return PageInfo{1, total.value_or(0), true};
     if (!perPage || !total)
         throw std::invalid_argument("The answer's meta has currentPage without perPage or total");
-    return PageInfo{*currentPage, *total, *currentPage * *perPage < *total};
+    return PageInfo{*currentPage, *total, pagesEndBefore(*currentPage, *perPage, *total)};
 }
 
 std::optional<std::vector<OrderStatus>> buildStatusList(const Json& value)

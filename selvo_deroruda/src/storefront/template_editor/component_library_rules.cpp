@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo/core/page_counts.h"
 #include "selvo/core/validation_exception.h"
 
 #include <QStringList>
@@ -141,7 +142,7 @@ PageOutcome pageOutcome(std::int64_t requestedPage, std::optional<std::int64_t> 
     // An answer with a page but no counts: nothing says another page exists.
     if (!perPage || !total)
         return {*currentPage, false};
-    return {*currentPage, *currentPage * *perPage < *total};
+    return {*currentPage, pagesEndBefore(*currentPage, *perPage, *total)};
 }
 
 QString queryKey(const std::optional<QString>& listStoreId, const QString& query)

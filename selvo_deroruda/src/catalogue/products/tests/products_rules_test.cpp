@@ -133,6 +133,7 @@ TEST(ProductsListRulesTest, Paging)
         {"exactly 40", PageEnvelope{40, 2, 20}, false, 3},
         {"bare list", PageEnvelope{std::nullopt, std::nullopt, std::nullopt}, true, 2},
         {"no total", PageEnvelope{std::nullopt, 1, 20}, false, 2},
+        {"counts whose product leaves 64 bits", PageEnvelope{30, std::int64_t(1) << 40, std::int64_t(1) << 40}, false, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hasMorePages(c.envelope), c.more) << c.name;

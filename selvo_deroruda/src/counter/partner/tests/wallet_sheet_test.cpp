@@ -222,6 +222,8 @@ TEST_F(WalletSheetTest, TheAnswersMetaDecidesWhetherLoadMoreShows)
         {{{"currentPage", 1}, {"perPage", 15}, {"total", 40}}, 15, true},
         {{{"currentPage", 2}, {"perPage", 15}, {"total", 30}}, 15, false},
         {nullptr, 3, true},
+        // counts whose product leaves 64 bits: the page is far past the total
+        {{{"currentPage", 4294967296}, {"perPage", 4294967296}, {"total", 30}}, 15, false},
     };
     for (const Case& c : cases) {
         server().script("GET", "/transfers", {200, page(c.meta, c.count)}, 1);

@@ -137,6 +137,8 @@ TEST(OrdersState, MergePagingStatusListAndUpserts)
     EXPECT_EQ(filteredIds(mergeOrdersPage(OrderRefs{x, y, z}, {w}, 1)), (std::vector<std::string>{"W"}));
     EXPECT_EQ(pageInfoOf(4, 25, 100), (PageInfo{4, 100, false}));
     EXPECT_EQ(pageInfoOf(4, 25, 101), (PageInfo{4, 101, true}));
+    constexpr std::int64_t far = std::int64_t(1) << 40;  // page × page size beyond 64 bits: past any total
+    EXPECT_EQ(pageInfoOf(far, far, 101), (PageInfo{far, 101, false}));
     EXPECT_EQ(pageInfoOf(std::nullopt, std::nullopt, std::nullopt), (PageInfo{1, 0, true}));
     EXPECT_THROW((void)pageInfoOf(3, std::nullopt, 60), std::invalid_argument);
 

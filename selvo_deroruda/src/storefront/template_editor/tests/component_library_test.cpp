@@ -199,6 +199,8 @@ TEST(ComponentLibraryRules, PagingAndScrollDecisions)
     using library::PageOutcome;
     EXPECT_EQ(library::pageOutcome(1, 1, 24, 30), (PageOutcome{1, true}));
     EXPECT_EQ(library::pageOutcome(2, 2, 24, 30), (PageOutcome{2, false}));
+    constexpr std::int64_t far = std::int64_t(1) << 40;  // page × page size beyond 64 bits: past any total
+    EXPECT_EQ(library::pageOutcome(2, far, far, 30), (PageOutcome{far, false}));
     EXPECT_EQ(library::pageOutcome(3, std::nullopt, std::nullopt, std::nullopt), (PageOutcome{3, true}));
     EXPECT_EQ(library::queryKey(std::nullopt, "x"), "|x");
     EXPECT_EQ(library::queryKey(QStringLiteral("s1"), ""), "s1|");
