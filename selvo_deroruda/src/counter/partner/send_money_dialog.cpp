@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/whole_text.h"
 #include "selvo_deroruda/src/counter/partner/qr_scanner_sheet.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -36,11 +37,6 @@ namespace {
 const i18n::TranslationsPartnersProgramActionsSendMoneyDialogAr& dialogTexts(const QObject* object)
 {
     return RootScope::translationsOf(object).partnersProgram().actions().sendMoney().dialog();
-}
-
-QString wholeText(double amount)
-{
-    return QString::number(std::llround(amount));
 }
 
 Glyph kindIcon(UserInputType type)
@@ -578,7 +574,7 @@ QCoro::Task<> SendMoneyDialog::sendMoney()
     if (!self)
         co_return;  // closed meanwhile: nothing to show
     if (!failure) {
-        showFloatingSnackBar(this, t.successfullySentDzd(wholeText(amount)));
+        showFloatingSnackBar(this, t.successfullySentDzd(wholeText(std::round(amount))));
         emit sent(amount);
         if (Route* route = Route::of(this))
             route->close(true);

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/whole_text.h"
 #include "selvo_deroruda/src/counter/partner/send_money_parts.h"
 #include "selvo_deroruda/src/counter/partner/wallet_actions.h"
 #include "selvo_deroruda/src/shell/remote_config/config_provider.h"
@@ -161,7 +162,7 @@ void WalletCard::refresh()
     if (!shown)
         return;
     const User& user = *auth->currentUser();
-    m_balance->setText(QString::number(std::llround(user.wallet.balance)));
+    m_balance->setText(wholeText(std::round(user.wallet.balance)));
     m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name) : QStringLiteral("بدون اسم"));
     m_email->setText(QString::fromStdString(user.email));
     m_photoShown = user.photoUrl && !user.photoUrl->empty();

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
+#include "selvo_deroruda/src/kit/core/whole_text.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -35,12 +36,7 @@ namespace selvo::ui::integrations {
 
 QString summaryMetricText(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    const double whole = std::trunc(value);
-    if (std::abs(whole) >= 9.0e18)  // beyond a 64-bit whole number
-        return QString::number(whole, 'f', 0);
-    return QString::number(static_cast<qlonglong>(whole));
+    return wholeText(std::trunc(value));
 }
 
 QString summaryPercentText(double ratio)

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/storefront/schema_props/property_values.h"
 
+#include "selvo_deroruda/src/kit/core/whole_text.h"
 #include "selvo_deroruda/src/storefront/template_doc/prop_tool.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +107,7 @@ double propSliderPosition(const PropSliderSetup& setup, const std::optional<Json
 QString propSliderBoxText(const PropSliderSetup& setup, double value)
 {
     const double clamped = setup.enabled ? std::clamp(value, setup.min, setup.max) : value;
-    return QString::number(static_cast<long long>(std::trunc(clamped)));
+    return wholeText(std::trunc(clamped));
 }
 
 std::optional<QString> propSliderBoxError(const PropSliderSetup& setup, const QString& text)

@@ -117,6 +117,10 @@ TEST_F(WalletActionsTest, TheCardFollowsTheSignedInUserAndTheWalletFeature)
     QTest::keyClick(card, Qt::Key_Space);
     QTest::keyClick(card, Qt::Key_Return);
     EXPECT_EQ(taps, 3);
+    // A balance beyond 64-bit whole numbers is written as its digits, not as a wrapped number.
+    setBalance(1e20);
+    settle();
+    EXPECT_EQ(card->balanceText(), QStringLiteral("100000000000000000000"));
 
     for (auto user : server().items("users"))
         if (user["id"] == "u1") {

@@ -85,6 +85,9 @@ TEST(PropertyValues, SliderPositionBoxTextAndChecks)
     EXPECT_EQ(propSliderBoxText(setup, 12.5), QStringLiteral("12"));
     EXPECT_EQ(propSliderBoxText(setup, 80.0), QStringLiteral("50"));
     EXPECT_EQ(propSliderBoxText(setup, -0.5), QStringLiteral("0"));
+    // A template's slider may span any numbers: the box writes the whole part of each.
+    EXPECT_EQ(propSliderBoxText(propSliderSetup({0.0, 1e20, 1.0}), 1e20), QStringLiteral("100000000000000000000"));
+    EXPECT_EQ(propSliderBoxText(propSliderSetup({5.0, 5.0, 1.0}), -3e19), QStringLiteral("-30000000000000000000"));
     EXPECT_EQ(propSliderBoxError(setup, QStringLiteral("75")), QString::fromUtf8("يجب أن يكون هذا الحقل أصغر من 50.0"));
     EXPECT_EQ(propSliderBoxError(setup, QStringLiteral("-1")), QString::fromUtf8("يجب أن يكون هذا الحقل أكبر من 0.0"));
     EXPECT_EQ(propSliderBoxError(setup, QStringLiteral("x")), QString::fromUtf8("يجب أن يكون هذا الحقل موجود"));
