@@ -2,6 +2,7 @@
 // personal info, social accounts, passkeys, and their flows.
 #include "selvo/core/endpoints.h"
 #include "selvo/core/http_client.h"
+#include "selvo/core/model/number.h"
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -71,7 +72,7 @@ QWidget* ProfileView::buildWallet(QWidget* parent)
     const std::optional<User> shown = user();
     auto* card = new SelvoCard(parent);
     card->setObjectName(QStringLiteral("profileWallet"));
-    const qint64 balance = shown ? static_cast<qint64>(std::trunc(shown->wallet.balance)) : 0;
+    const qint64 balance = shown ? truncateToInt64(shown->wallet.balance) : 0;  // the text takes a 64-bit number
     const QString currency = shown ? QString::fromStdString(shown->wallet.currency) : QString();
     auto* title = new QLabel(w.wallet());
     title->setFont(theme.text.bodyLarge.withWeight(600).font());

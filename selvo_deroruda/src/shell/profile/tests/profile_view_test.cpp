@@ -99,6 +99,20 @@ TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
     EXPECT_TRUE(shows(QStringLiteral("تم الإنشاء: 2023/11/5")));
 }
 
+// A balance beyond 64-bit whole numbers in the signed-in user: the card shows the largest one.
+TEST_F(ProfileViewTest, AHugeBalanceShowsTheLargestWholeNumber)
+{
+    for (auto user : server().items("users"))
+        if (user["email"] == "new@selvo.dz") {
+            user["wallet"]["balance"] = 1e20;
+            server().put("users", user);
+        }
+    signIn(QStringLiteral("new@selvo.dz"));
+    reopen(900, 1400, Language::en);
+    showProfile();
+    EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 9223372036854775807 DZD"));
+}
+
 // The passkeys card's title and a missing name read the window's language.
 TEST_F(ProfileViewTest, ItsOwnTextsSpeakTheWindowsLanguage)
 {
