@@ -27,7 +27,9 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -340,9 +342,13 @@ RiskFigures riskFigures(const std::optional<EcotrackScore>& score)
         f.delivered = score->delivered;
         f.failed = score->failed;
     }
-    f.total = f.delivered + f.failed;
-    if (f.total >= 1)
-        f.percentage = static_cast<int>(std::round(static_cast<double>(f.failed) / static_cast<double>(f.total) * 100.0));
+    // A courier's counts may be any integers: the total stops at the 64-bit ends, the share is taken apart.
+    if (__builtin_add_overflow(f.delivered, f.failed, &f.total))
+        f.total = f.failed > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    if (f.total >= 1) {
+        const double share = static_cast<double>(f.failed) / (static_cast<double>(f.delivered) + static_cast<double>(f.failed));
+        f.percentage = static_cast<int>(std::round(std::clamp(share, 0.0, 1.0) * 100.0));
+    }
     f.level = f.percentage >= 50 ? RiskLevel::high : f.percentage < 25 ? RiskLevel::low : RiskLevel::medium;
     return f;
 }

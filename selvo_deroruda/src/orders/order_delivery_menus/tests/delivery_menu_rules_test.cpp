@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace selvo::ui::testing {
 
 using namespace delivery_menus;
@@ -188,6 +190,9 @@ TEST(DeliveryMenuRules, ReturnRiskFigures)
         {EcotrackScore{1, 1}, 2, 50, RiskLevel::high},   {EcotrackScore{7, 2}, 9, 22, RiskLevel::low},
         {EcotrackScore{2, 1}, 3, 33, RiskLevel::medium}, {EcotrackScore{1, 7}, 8, 88, RiskLevel::high},
         {std::nullopt, 0, 0, RiskLevel::low},            {EcotrackScore{0, 0}, 0, 0, RiskLevel::low},
+        // counts of a courier's answer whose sum leaves 64 bits: the total stops at the end
+        {EcotrackScore{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
+         std::numeric_limits<std::int64_t>::max(), 50, RiskLevel::high},
     };
     for (const Case& c : cases) {
         const RiskFigures f = riskFigures(c.score);
