@@ -83,6 +83,13 @@ TEST(DeliveryModelsTest, ZrexpressValidationRowsPutFieldErrorsFirst)
     EXPECT_EQ(dropped.size(), 3u);
     EXPECT_EQ(dropped[0]["message"], Json("Invalid"));
     EXPECT_EQ(dropped[0]["details"].dump(), R"({"errors":{}})");
+    // An index past any number (no parcel of the batch) is dropped too, never a failure of the reading.
+    const auto huge = zrexpressValidationRows(
+        parsedJson(R"({"message":"Invalid","errors":{"parcels.99999999999999999999999.x":["no"],"parcels.2.y":["bad"]}})"),
+        "m", ids);
+    ASSERT_EQ(huge.size(), 3u);
+    EXPECT_EQ(huge[0]["reference"], Json("o2"));
+    EXPECT_EQ(huge[0]["message"], Json("bad"));
 }
 
 TEST(DeliveryModelsTest, RequestBodiesKeepTheCouriersShapes)

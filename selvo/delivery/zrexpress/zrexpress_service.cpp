@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <regex>
 
 namespace selvo {
@@ -320,8 +321,11 @@ std::vector<Json> zrexpressValidationRows(const Json& body, const std::string& f
         std::smatch match;
         const std::string key = it.key();
         if (std::regex_match(key, match, parcelKey)) {
-            const auto index = std::stoull(match[1].str());
-            if (index >= orderIds.size())
+            // An index of no parcel of the batch, however long its digits, is dropped.
+            const std::string digits = match[1].str();
+            std::size_t index = 0;
+            const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (read.ec != std::errc() || index >= orderIds.size())
                 continue;
             auto found = std::find_if(fieldErrors.begin(), fieldErrors.end(),
                                       [&](const auto& entry) { return entry.first == index; });
