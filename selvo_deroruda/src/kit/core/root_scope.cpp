@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/kit_style.h"
+#include "selvo_deroruda/src/kit/core/margin_direction.h"
 #include "selvo_deroruda/src/kit/core/text_area_direction.h"
 #include "selvo_deroruda/src/kit/core/theme_recolour.h"
 
@@ -138,6 +139,7 @@ void RootScope::install(QWidget* window)
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installTextAreaDirection(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    installMarginDirection(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installFocusRing(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installFocusHandOver(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installMenuKeeper(qobject_cast<QApplication*>(QCoreApplication::instance()));

@@ -633,6 +633,49 @@ TEST_P(KitDirection, anIntegrationCardsLongActionLabelTakesARowUnderTheLogoOnOne
     }
 }
 
+// Margins are written for reading from the left; a view read from the right
+// has its layouts' margins and its own on the mirrored sides, also those its
+// code sets later and those of a row inside, and they follow a language switch.
+TEST_P(KitDirection, marginsWrittenForTheLeftStandOnTheReadingSides)
+{
+    auto* bar = new QWidget;
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 0, 4, 0);
+    row->setSpacing(0);
+    auto* first = new QWidget(bar);
+    first->setFixedSize(30, 20);
+    row->addWidget(first);
+    row->addStretch();
+    auto* last = new QWidget(bar);
+    last->setFixedSize(30, 20);
+    row->addWidget(last);
+    column->addLayout(row);
+    place(bar, QSize(300, 40));
+    const auto gaps = [&](bool fromRight) {
+        const int left = first->x();
+        const int right = bar->width() - last->geometry().right() - 1;
+        const int leftOfLast = last->x();
+        // start gap before the first item, end gap after the last
+        return fromRight ? std::make_pair(bar->width() - first->geometry().right() - 1, leftOfLast)
+                         : std::make_pair(left, right);
+    };
+    EXPECT_EQ(gaps(rtl()), std::make_pair(16, 4));
+
+    row->setContentsMargins(8, 0, 2, 0);
+    settle();
+    EXPECT_EQ(gaps(rtl()), std::make_pair(8, 2)) << "margins set later";
+
+    bar->setContentsMargins(10, 0, 0, 0);
+    settle();
+    EXPECT_EQ(rtl() ? bar->width() - bar->contentsRect().right() - 1 : bar->contentsRect().left(), 10) << "the widget's own";
+
+    selvo::testing::runTask(scope->setLanguage(rtl() ? Language::en : Language::ar));
+    settle();
+    EXPECT_EQ(gaps(!rtl()), std::make_pair(18, 2)) << "after the switch";
+}
+
 INSTANTIATE_TEST_SUITE_P(Directions, KitDirection, ::testing::Values(Language::en, Language::ar),
                          [](const auto& info) { return info.param == Language::ar ? "rtl" : "ltr"; });
 

@@ -192,6 +192,26 @@ TEST_F(StoresHomeTest, WideFrom500AndNarrowBelow)
     EXPECT_FALSE(home->backgroundPanel()->isVisible());
 }
 
+// The narrow app bar keeps its margins on the reading sides: the wordmark
+// starts 16 pixels in from the start edge, the last button 4 from the end.
+TEST_F(StoresHomeTest, TheNarrowAppBarKeepsItsMarginsInBothDirections)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openScreen(460, 800, language);
+        openHome();
+        auto* bar = find<QWidget>(QStringLiteral("storesAppBar"));
+        auto* mark = find<QWidget>(QStringLiteral("wordmark"));
+        ASSERT_TRUE(bar && mark && bar->isVisible());
+        const QRect place(mark->mapTo(bar->window(), QPoint(0, 0)), mark->size());
+        const QRect room(QPoint(0, 0), bar->window()->size());
+        if (language == Language::ar)
+            EXPECT_EQ(room.right() - place.right(), 16);
+        else
+            EXPECT_EQ(place.left(), 16);
+    }
+}
+
 TEST_F(StoresHomeTest, WithoutStoresAndInvitationsTheCreateDialogOpensOnce)
 {
     emptyAccount();
