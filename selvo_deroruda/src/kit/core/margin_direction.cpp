@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/core/margin_direction.h"
 
+#include "selvo_deroruda/src/kit/core/app_filter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
@@ -85,12 +87,7 @@ private:
 
 void installMarginDirection(QApplication* app)
 {
-    const QString name = QStringLiteral("selvoMarginDirection");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* watch = new MarginDirection(app);
-    watch->setObjectName(name);
-    app->installEventFilter(watch);
+    installAppFilterOnce<MarginDirection>(app, QStringLiteral("selvoMarginDirection"));
 }
 
 }  // namespace selvo::ui

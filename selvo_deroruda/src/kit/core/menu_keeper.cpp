@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/core/menu_keeper.h"
 
+#include "selvo_deroruda/src/kit/core/app_filter.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 
 #include <QApplication>
@@ -59,12 +60,7 @@ private:
 
 void installMenuKeeper(QApplication* app)
 {
-    const QString name = QStringLiteral("selvoMenuKeeper");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* keeper = new MenuKeeper(app);
-    keeper->setObjectName(name);
-    app->installEventFilter(keeper);
+    installAppFilterOnce<MenuKeeper>(app, QStringLiteral("selvoMenuKeeper"));
 }
 
 }  // namespace selvo::ui

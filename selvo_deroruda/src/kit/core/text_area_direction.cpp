@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/core/text_area_direction.h"
 
+#include "selvo_deroruda/src/kit/core/app_filter.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -103,12 +105,7 @@ public:
 
 void installTextAreaDirection(QApplication* app)
 {
-    const QString name = QStringLiteral("selvoTextAreaDirection");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* watch = new TextAreaDirection(app);
-    watch->setObjectName(name);
-    app->installEventFilter(watch);
+    installAppFilterOnce<TextAreaDirection>(app, QStringLiteral("selvoTextAreaDirection"));
 }
 
 }  // namespace selvo::ui

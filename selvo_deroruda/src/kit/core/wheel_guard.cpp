@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/core/wheel_guard.h"
 
+#include "selvo_deroruda/src/kit/core/app_filter.h"
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -114,12 +115,7 @@ public:
 
 void installWheelGuard(QApplication* app)
 {
-    const QString name = QStringLiteral("selvoWheelGuard");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto* guard = new WheelGuard(app);
-    guard->setObjectName(name);
-    app->installEventFilter(guard);
+    installAppFilterOnce<WheelGuard>(app, QStringLiteral("selvoWheelGuard"));
 }
 
 }  // namespace selvo::ui
