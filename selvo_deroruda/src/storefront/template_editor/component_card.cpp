@@ -1099,7 +1099,7 @@ QWidget* DuplicateMenuAnchor::buildContent()
         else
             button->setEnabled(false);
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(indent, 0, 0, 0);  // mirrored right to left
+        row->setContentsMargins(indent, 0, 0, 0);  // the kit mirrors it right to left
         row->addWidget(button);
         column->addLayout(row);
         return button;
