@@ -243,6 +243,7 @@ void CreateOrUpdateOrderForm::build()
 
     // Title bar.
     auto* bar = new QHBoxLayout;
+    m_bar = bar;
     if (m_options.leading)
         bar->addWidget(m_options.leading);
     m_title = new QLabel;
@@ -731,6 +732,21 @@ void CreateOrUpdateOrderForm::openLink(const QString& scheme, const QString& fai
     const QUrl url(scheme + m_state->values().customerPhone);
     if (!url.isValid() || !UrlLauncher::of(this)->launch(url))
         showErrorSnackBar(this, failure);
+}
+
+void CreateOrUpdateOrderForm::setBarControls(QWidget* leading, QWidget* action)
+{
+    for (QWidget* old : {m_options.leading, m_options.action})
+        if (old && old != leading && old != action)
+            retireWidget(old);
+    m_options.leading = leading;
+    m_options.action = action;
+    if (!m_bar)
+        return;
+    if (leading)
+        m_bar->insertWidget(0, leading);
+    if (action)
+        m_bar->addWidget(action);
 }
 
 QWidget* createOrderFormView(std::optional<Order> order, QString storeId, OrderFormCallsRef calls, QWidget* parent,

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -45,6 +46,9 @@ public:
     void saveAction();
     bool validateOpenSections();  // false when a field shows a problem
     void setSectionOpen(const QString& name, bool open);
+    // Other controls before the title and after the save icon (the old ones go);
+    // the form and what was typed in it stay.
+    void setBarControls(QWidget* leading, QWidget* action);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -68,6 +72,7 @@ private:
     QWidget* m_cover = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_title = nullptr;
+    QHBoxLayout* m_bar = nullptr;
     QWidget* m_errorCard = nullptr;
     QLabel* m_errorText = nullptr;
     QLineEdit* m_name = nullptr;

@@ -36,14 +36,22 @@ OrderFormPane::OrderFormPane(Hooks hooks, QWidget* parent) : QWidget(parent), m_
 
 void OrderFormPane::present(const std::optional<Order>& order, bool wide)
 {
-    const bool sameKey = m_built && m_wide == wide &&
-                         (wide ? (m_order ? m_order->id : std::string()) == (order ? order->id : std::string())
-                               : m_order == order);
-    if (sameKey)
+    const auto idOf = [](const std::optional<Order>& o) { return o ? o->id : std::string(); };
+    if (!m_built || !m_form || idOf(m_order) != idOf(order)) {
+        m_wide = wide;
+        m_order = order;
+        rebuild(order);
+        return;
+    }
+    // The same order: the form and what was typed in it stay.
+    m_order = order;
+    if (m_wide == wide)
         return;
     m_wide = wide;
-    m_order = order;
-    rebuild(order);
+    const BarControls controls = barControls();
+    m_form->setBarControls(controls.leading, controls.action);
+    static_cast<QVBoxLayout*>(layout())->setContentsMargins(0, m_wide ? 0 : 4, 0, 0);
+    setSheetSize(m_sheetSize);
 }
 
 void OrderFormPane::letGo(CreateOrUpdateOrderForm* form)
@@ -69,11 +77,9 @@ void OrderFormPane::letGo(CreateOrUpdateOrderForm* form)
 void OrderFormPane::rebuild(const std::optional<Order>& order)
 {
     m_built = true;
+    m_order = order;
     letGo(m_form);
     m_form = nullptr;
-    m_toggle = nullptr;
-    const Theme& theme = RootScope::themeOf(this);
-    const auto& t = ordersTexts(this).ordersView().ui();
     CreateOrUpdateOrderForm::Options o;
     o.order = order;
     o.storeId = m_hooks.storeId;
@@ -86,8 +92,24 @@ void OrderFormPane::rebuild(const std::optional<Order>& order)
             if (*made && *made == m_form)
                 rebuild(std::nullopt);
         };
+    const BarControls controls = barControls();
+    o.leading = controls.leading;
+    o.action = controls.action;
+    m_form = new CreateOrUpdateOrderForm(std::move(o), this);
+    *made = m_form;
+    static_cast<QVBoxLayout*>(layout())->setContentsMargins(0, m_wide ? 0 : 4, 0, 0);
+    layout()->addWidget(m_form);
+    setSheetSize(m_sheetSize);
+}
+
+OrderFormPane::BarControls OrderFormPane::barControls()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const auto& t = ordersTexts(this).ordersView().ui();
+    BarControls controls;
+    m_toggle = nullptr;
     if (m_wide) {
-        if (order) {
+        if (m_order) {
             auto* cancel = new QPushButton(t.cancel());
             cancel->setObjectName(QStringLiteral("formCancelButton"));
             cancel->setProperty("variant", QStringLiteral("filled"));
@@ -96,32 +118,28 @@ void OrderFormPane::rebuild(const std::optional<Order>& order)
                 if (m_hooks.onCancel)
                     m_hooks.onCancel();
             });
-            o.action = cancel;
+            controls.action = cancel;
         }
-    } else {
-        m_toggle = new QToolButton;
-        m_toggle->setObjectName(QStringLiteral("sheetToggle"));
-        m_toggle->setAutoRaise(true);
-        connect(m_toggle, &QToolButton::clicked, this, [this] {
-            if (m_hooks.onToggle)
-                m_hooks.onToggle();
-        });
-        o.leading = m_toggle;
-        auto* close = new QToolButton;
-        close->setObjectName(QStringLiteral("sheetClose"));
-        close->setAutoRaise(true);
-        close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
-        connect(close, &QToolButton::clicked, this, [this] {
-            if (m_hooks.onClose)
-                m_hooks.onClose();
-        });
-        o.action = close;
+        return controls;
     }
-    m_form = new CreateOrUpdateOrderForm(std::move(o), this);
-    *made = m_form;
-    static_cast<QVBoxLayout*>(layout())->setContentsMargins(0, m_wide ? 0 : 4, 0, 0);
-    layout()->addWidget(m_form);
-    setSheetSize(m_sheetSize);
+    m_toggle = new QToolButton;
+    m_toggle->setObjectName(QStringLiteral("sheetToggle"));
+    m_toggle->setAutoRaise(true);
+    connect(m_toggle, &QToolButton::clicked, this, [this] {
+        if (m_hooks.onToggle)
+            m_hooks.onToggle();
+    });
+    controls.leading = m_toggle;
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("sheetClose"));
+    close->setAutoRaise(true);
+    close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (m_hooks.onClose)
+            m_hooks.onClose();
+    });
+    controls.action = close;
+    return controls;
 }
 
 void OrderFormPane::setSheetSize(double size)

@@ -17,8 +17,8 @@ class CreateOrUpdateOrderForm;
 // The order form beside the list (wide: 400 px, a "Cancel" button while an
 // order is focused) or in the sheet over it (a primary bar on top, a toggle
 // as the header's leading control and a close button). The form restarts
-// when its key changes: the focused order's id beside the list, its value in
-// the sheet.
+// when another order is focused; a move between the side and the sheet (a
+// resize across 1400) keeps it and what was typed in it.
 class OrderFormPane final : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +43,12 @@ protected:
 
 private:
     void rebuild(const std::optional<Order>& order);
+    // The controls of the form's title bar in the present mode.
+    struct BarControls {
+        QWidget* leading = nullptr;
+        QWidget* action = nullptr;
+    };
+    BarControls barControls();
     // The form taken away; one still saving stays, out of view, until its save ends.
     void letGo(CreateOrUpdateOrderForm* form);
     // Escape closes as the pane's close or Cancel button does.

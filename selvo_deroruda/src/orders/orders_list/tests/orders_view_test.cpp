@@ -413,6 +413,52 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
     EXPECT_FALSE(view->focusedOrder());
 }
 
+// What the merchant types in the order's form stays, with the focus, when the
+// window crosses the 1400 breakpoint either way.
+TEST_F(OrdersViewTest, WhatIsTypedInTheOrderFormSurvivesAResizeAcrossTheBreakpoint)
+{
+    seedOrders({orderJson("o3060", "pending", 5)});
+    OrdersView* view = openOrders(1400, 800);
+    ASSERT_TRUE(view->isWideLayout());
+    tap(view, "o3060");
+    QPointer<CreateOrUpdateOrderForm> form = view->formPane()->form();
+    ASSERT_TRUE(form && form->state().order());
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    QPointer<QLineEdit> name = form->findChild<QLineEdit*>(QStringLiteral("customerName"));
+    ASSERT_TRUE(name);
+    name->setFocus(Qt::TabFocusReason);
+    name->setCursorPosition(0);
+    QTest::keyClicks(name, QStringLiteral("Mme "));
+    const QString typed = QStringLiteral("Mme Client o3060");
+    ASSERT_EQ(name->text(), typed);
+    const auto kept = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(view->formPane()->form(), form.data()) << "the form was made again";
+        ASSERT_TRUE(form && name);
+        EXPECT_EQ(name->text(), typed);
+        EXPECT_EQ(form->state().values().customerName, typed);
+    };
+
+    resizeWindow(1300, 800);  // narrow: the sheet, raised from the edit button
+    ASSERT_FALSE(view->isWideLayout());
+    click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
+    advance(400);
+    ASSERT_GT(view->sheetSize(), 0);
+    kept("narrow");
+    ASSERT_NE(view->formPane()->findChild<QToolButton*>(QStringLiteral("sheetClose")), nullptr);
+    // Back in the field, then wide again: the focus and the cursor stay too.
+    name->setFocus(Qt::TabFocusReason);
+    name->setCursorPosition(3);
+    resizeWindow(1400, 800);
+    ASSERT_TRUE(view->isWideLayout());
+    settle();
+    kept("wide again");
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->cursorPosition(), 3);
+    EXPECT_EQ(view->formPane()->findChild<QToolButton*>(QStringLiteral("sheetClose")), nullptr);
+    EXPECT_NE(view->formPane()->findChild<QPushButton*>(QStringLiteral("formCancelButton")), nullptr);
+}
+
 // The side form let go while its save is on its way (its row tapped again)
 // still tells how the save ended: a refusal over the list, a success too.
 TEST_F(OrdersViewTest, ASideFormLetGoWhileSavingTellsHowTheSaveEnded)
