@@ -4,6 +4,7 @@
 // field rules in the interface language, a titled card and a yes/no question.
 
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
+#include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -87,9 +88,5 @@ private:
 [[nodiscard]] SelvoCard* titledCard(const QString& name, const QString& icon, const QString& title, QWidget* parent);
 // The card's title label (for retranslation), found by the name given to titledCard.
 [[nodiscard]] QLabel* cardTitle(SelvoCard* card);
-
-// Asks a yes/no question in a dialog; true only for the confirming button.
-QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, QString cancelLabel,
-                               QString confirmLabel, bool destructive = false);
 
 }  // namespace selvo::ui

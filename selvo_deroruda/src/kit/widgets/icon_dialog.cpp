@@ -117,4 +117,26 @@ Route* showSuccessAlertDialog(QWidget* context, const QString& message)
     return showSuccessAlertDialog(context, messageLabel(message));
 }
 
+QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, QString cancelLabel,
+                               QString confirmLabel, bool destructive)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    QWidget* titleRow = makeTitleRow(icons::rounded(destructive ? "delete" : "help"), title,
+                                     destructive ? theme.colors.error : theme.colors.primary, QStringLiteral("confirmTitle"));
+    auto* text = new QLabel(message);
+    text->setObjectName(QStringLiteral("confirmMessage"));
+    text->setWordWrap(true);
+    auto* cancel = new QPushButton(cancelLabel);
+    cancel->setObjectName(QStringLiteral("confirmCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(confirmLabel);
+    confirm->setObjectName(QStringLiteral("confirmAccept"));
+    confirm->setProperty("variant", QStringLiteral("filled"));
+    Route* route = showIconDialog(context, titleRow, text, {cancel, confirm});
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->close(std::any(false)); });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(std::any(true)); });
+    const std::optional<bool> answer = co_await route->result<bool>();
+    co_return answer.value_or(false);
+}
+
 }  // namespace selvo::ui

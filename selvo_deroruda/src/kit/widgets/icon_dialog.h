@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/icons.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,10 @@ Route* showConfirmDialog(QWidget* context, QWidget* message, std::function<void(
                          const QString& label = {});
 Route* showConfirmDialog(QWidget* context, const QString& message, std::function<void()> onConfirm,
                          const QString& label = {});
+
+// Asks a yes/no question in a dialog; true only for the confirming button.
+QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, QString cancelLabel,
+                               QString confirmLabel, bool destructive = false);
 
 // The same frame titled "Done" (in every language), without buttons.
 Route* showSuccessAlertDialog(QWidget* context, QWidget* message);

@@ -395,6 +395,7 @@ void Application::mount()
         }};
     m_router = new Router(Router::Options{.routes = appRoutes(guards), .topLevelRedirect = authCodeRedirectForUri}, this);
     m_scope->addHolder<Navigation>(m_router);
+    askBeforeClosing(m_router, window->window());
     stores->followLocation(m_router);  // the store of the page shown ends current
     connect(auth, &AuthBloc::currentUserChanged, m_router, &Router::refresh);
     // The store-access check also runs once the stores holder reaches the store.

@@ -474,6 +474,13 @@ QCoro::Task<> confirmLogout(QPointer<QWidget> context)
     const std::optional<bool> confirmed = co_await answer;
     if (!context || confirmed != true)
         co_return;
+    // Signing out leaves the page shown: one that asks first is asked.
+    if (auto* navigation = Navigation::of(context)) {
+        auto asking = navigation->mayLeavePage();
+        const bool leave = co_await std::move(asking);
+        if (!context || !leave)
+            co_return;
+    }
     auto* page = new PageRoute(createLogoutView());
     page->setObjectName(QStringLiteral("logoutRoute"));
     page->open(OverlayHost::rootOf(context));

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/shell/router/router_error_page.h"
 
 #include <QBackingStore>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -106,34 +107,69 @@ bool Router::canPop() const
     return m_stack.size() > 1;
 }
 
-void Router::setLeaveCheck(QWidget* owner, LeaveCheck check)
+void Router::setLeaveCheck(QWidget* owner, LeaveCheck check, LeaveAsk ask)
 {
     std::erase_if(m_leaveHooks, [owner](const LeaveHook& hook) { return !hook.owner || hook.owner == owner; });
     if (owner && check)
-        m_leaveHooks.push_back({owner, std::move(check)});
+        m_leaveHooks.push_back({owner, std::move(check), ask});
 }
 
-QCoro::Task<bool> Router::mayLeave(QString target)
+std::vector<Navigation::LeaveCheck> Router::leaveChecks(Leaving leaving) const
+{
+    // The top page first; below it the pages kept under pushes, which a go or
+    // the end of everything drops with it.
+    std::vector<LeaveCheck> checks;
+    for (auto page = m_stack.rbegin(); page != m_stack.rend(); ++page) {
+        const bool top = page == m_stack.rbegin();
+        if (!top && (leaving == Leaving::push || leaving == Leaving::pop))
+            break;
+        QWidget* screen = (*page)->screen;
+        LeaveCheck check;
+        for (const LeaveHook& hook : m_leaveHooks)
+            if (screen && hook.owner && (hook.owner == screen || screen->isAncestorOf(hook.owner))
+                && !(top && leaving == Leaving::push && hook.ask == LeaveAsk::whenDropped))
+                check = hook.check;
+        if (check)
+            checks.push_back(std::move(check));
+    }
+    return checks;
+}
+
+bool Router::asksBeforeLeaving() const
+{
+    return !leaveChecks(Leaving::everything).empty();
+}
+
+QCoro::Task<bool> Router::mayLeavePage()
+{
+    auto asking = mayLeave(QString(), Leaving::everything);
+    const bool leave = co_await std::move(asking);
+    co_return leave;
+}
+
+QCoro::Task<bool> Router::mayLeave(QString target, Leaving leaving)
 {
     if (m_askingToLeave)
         co_return false;
-    QWidget* screen = currentScreen();
-    LeaveCheck check;
-    for (const LeaveHook& hook : m_leaveHooks)
-        if (screen && hook.owner && (hook.owner == screen || screen->isAncestorOf(hook.owner)))
-            check = hook.check;
-    if (!check || RouterLocation::parse(target).toString() == location())
+    const std::vector<LeaveCheck> checks = leaveChecks(leaving);
+    if (checks.empty() || (!target.isEmpty() && RouterLocation::parse(target).toString() == location()))
         co_return true;
     QPointer<Router> guard(this);
     m_askingToLeave = true;
-    bool leave = false;
-    try {
-        leave = co_await check(target);
-    } catch (const std::exception& error) {
-        qCWarning(lcRouter).noquote() << "leave check failed" << error.what();
+    bool leave = true;
+    for (const LeaveCheck& check : checks) {
+        try {
+            auto asking = check(target);
+            leave = co_await std::move(asking);
+        } catch (const std::exception& error) {
+            qCWarning(lcRouter).noquote() << "leave check failed" << error.what();
+            leave = false;
+        }
+        if (!guard)
+            co_return false;
+        if (!leave)
+            break;
     }
-    if (!guard)
-        co_return false;
     m_askingToLeave = false;
     co_return leave;
 }
@@ -149,7 +185,7 @@ QCoro::Task<> Router::popAfterAsking()
 {
     QPointer<Router> guard(this);
     const QString below = m_stack[m_stack.size() - 2]->location;
-    const bool leave = co_await mayLeave(below);
+    const bool leave = co_await mayLeave(below, Leaving::pop);
     if (guard && leave && canPop())
         popNow();
 }
@@ -196,7 +232,7 @@ QCoro::Task<> Router::navigate(QString location, std::any extra, Mode mode)
 {
     QPointer<Router> guard(this);
     if (mode != Mode::refresh) {
-        const bool leave = co_await mayLeave(location);
+        const bool leave = co_await mayLeave(location, mode == Mode::push ? Leaving::push : Leaving::go);
         if (!guard || !leave)
             co_return;
     }
@@ -549,6 +585,53 @@ void RouterView::resizeEvent(QResizeEvent* event)
     for (QObject* child : children())
         if (auto* page = qobject_cast<QWidget*>(child); page && !page->isWindow())
             page->setGeometry(0, page->y(), width(), height());
+}
+
+namespace {
+
+// Holds a close of the window while the page shown asks whether it may go.
+class CloseAsksThePage final : public QObject {
+public:
+    CloseAsksThePage(Router* router, QWidget* window) : QObject(window), m_router(router), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || event->type() != QEvent::Close || m_closing || !m_router
+            || !m_router->asksBeforeLeaving())
+            return false;
+        event->ignore();
+        askThenClose();
+        return true;
+    }
+
+private:
+    QCoro::Task<> askThenClose()
+    {
+        QPointer<CloseAsksThePage> self(this);
+        auto asking = m_router->mayLeavePage();
+        const bool leave = co_await std::move(asking);
+        if (!self || !leave || !m_window)
+            co_return;
+        m_closing = true;
+        m_window->close();
+        m_closing = false;
+    }
+
+    QPointer<Router> m_router;
+    QPointer<QWidget> m_window;
+    bool m_closing = false;
+};
+
+}  // namespace
+
+void askBeforeClosing(Router* router, QWidget* window)
+{
+    if (router && window)
+        new CloseAsksThePage(router, window);
 }
 
 }  // namespace selvo::ui

@@ -29,8 +29,6 @@ class Router final : public Navigation {
 public:
     using TopLevelRedirect = std::function<std::optional<QString>(const RouterLocation&)>;
     using Printer = ScreenGroups::Printer;
-    // Asked before the router leaves a screen: whether to go on to `target`.
-    using LeaveCheck = std::function<QCoro::Task<bool>(QString target)>;
 
     struct Options {
         std::vector<RouteDef> routes;
@@ -69,11 +67,18 @@ public:
 
     // A screen that asks before it is left: while the screen holding `owner`
     // is the top page, every go, push or pop to another location waits for
-    // `check` and goes on only when it answers true (a refresh never asks).
+    // `check` and goes on only when it answers true (a refresh never asks:
+    // what leaves with no location after it asks mayLeavePage first).
     // One question at a time: navigations asked for meanwhile are dropped.
     // The check goes with `owner`; setting another replaces it.
-    void setLeaveCheck(QWidget* owner, LeaveCheck check);
+    // A check asked only when its page goes (`LeaveAsk::whenDropped`) is not
+    // asked for a push over its page, and is asked for a go while its page is
+    // kept under a push (the go drops it).
+    void setLeaveCheck(QWidget* owner, LeaveCheck check, LeaveAsk ask = LeaveAsk::onEveryWayOut) override;
+    QCoro::Task<bool> mayLeavePage() override;
     [[nodiscard]] bool isAskingToLeave() const { return m_askingToLeave; }
+    // Whether a page of the stack has a leave check.
+    [[nodiscard]] bool asksBeforeLeaving() const;
 
 signals:
     // A navigation ended on an error page (no route, too many redirects, a
@@ -86,7 +91,10 @@ private:
     struct Page;
 
     QCoro::Task<> navigate(QString location, std::any extra, Mode mode);
-    QCoro::Task<bool> mayLeave(QString target);
+    enum class Leaving { push, pop, go, everything };
+    QCoro::Task<bool> mayLeave(QString target, Leaving leaving);
+    // The checks to ask, in turn, before `leaving`.
+    [[nodiscard]] std::vector<LeaveCheck> leaveChecks(Leaving leaving) const;
     QCoro::Task<> popAfterAsking();
     void popNow();
     QCoro::Task<Resolved> resolve(QString location, std::any extra);
@@ -108,10 +116,15 @@ private:
     struct LeaveHook {
         QPointer<QWidget> owner;
         LeaveCheck check;
+        LeaveAsk ask = LeaveAsk::onEveryWayOut;
     };
     std::vector<LeaveHook> m_leaveHooks;
     bool m_askingToLeave = false;
 };
+
+// Closing `window` is a way out of the page shown too: a page with a leave
+// check asks first, and the window closes once it answered yes.
+void askBeforeClosing(Router* router, QWidget* window);
 
 // Shows the router's pages: each fills the view; a new one slides up from 0.3
 // of the height while it fades in over 300 ms (ease-out), then the page it

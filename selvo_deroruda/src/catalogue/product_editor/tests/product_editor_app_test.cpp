@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/auth/auth_screens.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -368,6 +369,38 @@ TEST_F(AppFixture, LeavingAsksOnceAndOnlyConfirmGoesOn)
     ASSERT_TRUE(waitUntil([] { return openDialog() != nullptr; }));
     click(QStringLiteral("confirmAccept"));
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/products")));
+}
+
+// The ways out that name no location ask too: the window's close and a sign-out.
+TEST_F(AppFixture, TheWindowsCloseAndASignOutAskBeforeLeavingTheEditor)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p2")), nullptr);
+    type(QStringLiteral("nameField"), QStringLiteral("Changed"));
+    auto& auth = *application->scope()->holder<AuthBloc>();
+    const std::vector<std::pair<const char*, std::function<void()>>> waysOut = {
+        {"the window's close", [] { window->close(); }},
+        {"signing out",
+         [] {
+             showConfirmLogoutDialog(editor());
+             ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmLogoutConfirm")) != nullptr; }));
+             click(QStringLiteral("confirmLogoutConfirm"));
+         }},
+    };
+    for (const auto& [way, leave] : waysOut) {
+        SCOPED_TRACE(way);
+        leave();
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmCancel")) != nullptr; }));
+        EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("The changes you made will be cancelled."));
+        click(QStringLiteral("confirmCancel"));
+        ASSERT_TRUE(waitUntil([] {
+            return visible(QStringLiteral("confirmCancel")) == nullptr && !application->router()->isAskingToLeave();
+        }));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(auth.state()->signedIn());
+        EXPECT_EQ(application->router()->location(), QStringLiteral("/stores/s1/products/p2"));
+        EXPECT_EQ(visible<QLineEdit>(QStringLiteral("nameField"))->text(), QStringLiteral("Changed"));
+    }
 }
 
 TEST_F(AppFixture, TheSideColumnStandsBesideFromNineHundredSixty)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
 class QWidget;
 
 #include <any>
+#include <functional>
 
 namespace selvo::ui {
 
@@ -30,6 +32,25 @@ public:
     [[nodiscard]] virtual QString location() const = 0;
     // The page shown for it (the innermost screen, not a frame around it), if any.
     [[nodiscard]] virtual QWidget* currentPage() const { return nullptr; }
+
+    // Asked before the page holding its owner is left: whether to go on to
+    // `target` (empty when the page goes with no location after it: the window
+    // closing, the session ending).
+    using LeaveCheck = std::function<QCoro::Task<bool>(QString target)>;
+    // When a check is asked: on every way out of its page (a push over it
+    // too), or only when its page goes (a page kept under a push stays).
+    enum class LeaveAsk { onEveryWayOut, whenDropped };
+    // While the page holding `owner` is shown, every way out of it waits for
+    // `check`. The check goes with `owner`; an empty one removes it.
+    virtual void setLeaveCheck(QWidget* owner, LeaveCheck check, LeaveAsk ask = LeaveAsk::onEveryWayOut)
+    {
+        (void)owner;
+        (void)check;
+        (void)ask;
+    }
+    // Whether the page shown may go with no location after it: asks its leave
+    // check, true when it has none.
+    virtual QCoro::Task<bool> mayLeavePage() { co_return true; }
 
     [[nodiscard]] static Navigation* of(const QObject* object);
 

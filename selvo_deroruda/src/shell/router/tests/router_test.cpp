@@ -230,6 +230,62 @@ TEST_F(RouterTest, ALeaveCheckAsksOnceAndGoesOnOnlyWhenAllowed)
     EXPECT_EQ(router->location(), "/stores");
 }
 
+// A page whose check asks only when the page goes: a push over it keeps it,
+// a go from the page pushed over it drops it, and so do the window's close
+// and the end of the session.
+TEST_F(RouterTest, ACheckAskedWhenItsPageGoesIsAskedByEveryWayThatDropsIt)
+{
+    auto router = makeRouter();
+    router->go("/stores/s1/orders");
+    advance(400);
+    QPointer<QWidget> orders = router->currentScreen();
+    LeaveAnswers answers;
+    router->setLeaveCheck(orders, answers.check(), Navigation::LeaveAsk::whenDropped);
+
+    router->push("/stores/s1/products");
+    advance(400);
+    EXPECT_TRUE(answers.asked.empty()) << "a push keeps the page under it";
+    ASSERT_EQ(router->location(), "/stores/s1/products");
+
+    router->go("/stores");
+    settle();
+    ASSERT_EQ(answers.asked, std::vector<QString>{"/stores"});
+    answers.answer(false);
+    settle();
+    EXPECT_EQ(router->location(), "/stores/s1/products");
+    EXPECT_TRUE(orders);
+
+    router->pop();  // only the page pushed over it goes
+    advance(400);
+    EXPECT_EQ(answers.asked.size(), 1u);
+    ASSERT_EQ(router->location(), "/stores/s1/orders");
+
+    // The window's close waits for the answer and goes on with a yes.
+    askBeforeClosing(router.get(), window.get());
+    window->close();
+    settle();
+    ASSERT_EQ(answers.asked.size(), 2u);
+    EXPECT_EQ(answers.asked.back(), QString());
+    EXPECT_TRUE(window->isVisible()) << "closed before the answer";
+    answers.answer(false);
+    settle();
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    settle();
+    ASSERT_EQ(answers.asked.size(), 3u);
+    answers.answer(true);
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return !window->isVisible(); }));
+
+    // What leaves with no location after it (a sign-out) asks too.
+    bool mayLeave = false;
+    auto leaving = [&]() -> QCoro::Task<> { mayLeave = co_await router->mayLeavePage(); };
+    auto asking = leaving();
+    settle();
+    ASSERT_EQ(answers.asked.size(), 4u);
+    answers.answer(true);
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return mayLeave; }));
+}
+
 TEST_F(RouterTest, AuthCodeRedirectAndUnknownLocations)
 {
     auto router = makeRouter();
