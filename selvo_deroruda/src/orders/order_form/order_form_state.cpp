@@ -108,6 +108,7 @@ void OrderFormState::edit(const std::function<void(OrderFormValues&)>& change)
     change(next);
     if (next == m_values)
         return;
+    ++m_edits;
     m_values = std::move(next);
     emit changed();
 }
@@ -350,6 +351,7 @@ void OrderFormState::chooseShippingPrice(const QString& id)
 
 void OrderFormState::chooseCountry(const QString& code)
 {
+    ++m_edits;
     m_values.shippingCountry = code.toUpper();
     m_values.shippingState.clear();
     m_values.shippingCity.clear();
@@ -365,6 +367,7 @@ void OrderFormState::chooseCountry(const QString& code)
 
 void OrderFormState::cancelCountry()
 {
+    ++m_edits;
     m_values.shippingCountry.clear();
     m_values.shippingState.clear();
     m_values.shippingCity.clear();
@@ -379,6 +382,7 @@ void OrderFormState::cancelCountry()
 
 void OrderFormState::chooseState(const QString& countryCode, const QString& code)
 {
+    ++m_edits;
     if (m_citiesStateCode != code) {
         m_cities.reset();
         m_citiesRequest.cancel();
@@ -393,6 +397,7 @@ void OrderFormState::chooseState(const QString& countryCode, const QString& code
 
 void OrderFormState::cancelState()
 {
+    ++m_edits;
     m_values.shippingState.clear();
     m_values.shippingCity.clear();
     m_cities.reset();
@@ -404,6 +409,7 @@ void OrderFormState::cancelState()
 
 void OrderFormState::chooseCity(const QString& name)
 {
+    ++m_edits;
     m_values.shippingCity = name;
     triggerRecalculate();
     emit changed();
@@ -411,6 +417,7 @@ void OrderFormState::chooseCity(const QString& name)
 
 void OrderFormState::chooseWilaya(int number)
 {
+    ++m_edits;
     m_values.shippingState = QString::number(number);
     m_values.shippingCity.clear();
     triggerRecalculate();
@@ -419,6 +426,7 @@ void OrderFormState::chooseWilaya(int number)
 
 void OrderFormState::chooseCommune(int position)
 {
+    ++m_edits;
     m_values.shippingCity = QString::number(position);
     triggerRecalculate();
     emit changed();
@@ -426,6 +434,7 @@ void OrderFormState::chooseCommune(int position)
 
 void OrderFormState::chooseShippingType(ShippingType type)
 {
+    ++m_edits;
     m_values.shippingType = type;
     triggerRecalculate();
     emit changed();
@@ -450,6 +459,7 @@ std::vector<CustomField> OrderFormState::customFieldsInForce() const
 
 void OrderFormState::addProduct(const Product& product)
 {
+    ++m_edits;
     OrderItem line;
     line.productId = product.id;
     line.productName = product.name;
@@ -464,6 +474,7 @@ void OrderFormState::addProduct(const Product& product)
 
 void OrderFormState::updateOrderItem(const OrderItem& item, int index)
 {
+    ++m_edits;
     qCDebug(lcOrderForm) << "updatedItem: line" << index << "quantity" << item.quantity.toDouble();
     if (index >= 0 && index < static_cast<int>(m_values.items.size()))
         m_values.items[static_cast<std::size_t>(index)] = item;
@@ -472,6 +483,7 @@ void OrderFormState::updateOrderItem(const OrderItem& item, int index)
 
 void OrderFormState::updateOrderItems(std::vector<OrderItem> items)
 {
+    ++m_edits;
     m_values.items = std::move(items);
     linesChanged();
 }
@@ -486,6 +498,7 @@ void OrderFormState::linesChanged()
 
 void OrderFormState::removeOrderItemAt(int index)
 {
+    ++m_edits;
     if (index < 0 || index >= static_cast<int>(m_values.items.size()))
         return;
     std::vector<OrderItem> next = m_values.items;
@@ -511,6 +524,7 @@ QCoro::Task<> OrderFormState::followUpLines()
 
 void OrderFormState::setCustomField(const std::string& id, std::optional<Json> value)
 {
+    ++m_edits;
     OrderedJson fields = m_values.customFields.isObject() ? m_values.customFields.value() : OrderedJson::object();
     if (!value)
         fields.erase(id);
@@ -636,6 +650,7 @@ std::optional<QString> OrderFormState::errorMessageOf(const QString& key) const
 QCoro::Task<> OrderFormState::save()
 {
     QPointer<OrderFormState> guard(this);
+    const int edits = m_edits;  // what this save sends
     m_saveStatus = SaveStatus::inProgress;
     m_saveError.reset();
     emit changed();
@@ -654,6 +669,7 @@ QCoro::Task<> OrderFormState::save()
         failSave(failure);
         co_return;
     }
+    m_editsSaved = edits;
     m_saveStatus = SaveStatus::success;
     emit changed();
 }

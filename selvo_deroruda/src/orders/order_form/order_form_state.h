@@ -63,6 +63,9 @@ public:
     void setStore(Store store);
 
     [[nodiscard]] const OrderFormValues& values() const { return m_values; }
+    // Whether the merchant changed something a save would send (typed, chose,
+    // added or removed a line) since the form took the order or last saved.
+    [[nodiscard]] bool hasEdits() const { return m_edits != m_editsSaved && m_values != m_loadedValues; }
     // Changes values and redraws; no request starts from here.
     void edit(const std::function<void(OrderFormValues&)>& change);
 
@@ -175,6 +178,10 @@ private:
     QString m_storeId;
     OrderFormValues m_values;
     OrderFormValues m_loadedValues;  // the base of the changes an update sends
+    // The merchant's edits, and how many of them the last successful save sent
+    // (what the form sets itself, a default country, is none).
+    int m_edits = 0;
+    int m_editsSaved = 0;
     std::optional<OrderPricing> m_lastPricing;
 
     std::optional<PendingList<Country>> m_countries;

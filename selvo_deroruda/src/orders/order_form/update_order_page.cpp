@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_view.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <QHBoxLayout>
@@ -106,6 +107,11 @@ public:
                 connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
         }
         render();
+        // Edits in the form are asked about before the page goes.
+        askBeforeLeavingEdits(this, [this] {
+            const auto* form = m_shown == Shown::form ? qobject_cast<const CreateOrUpdateOrderForm*>(m_current) : nullptr;
+            return form && form->state().hasEdits();
+        });
         if (m_orderId) {
             QPointer<UpdateOrderView> guard(this);
             QTimer::singleShot(0, this, [guard] {

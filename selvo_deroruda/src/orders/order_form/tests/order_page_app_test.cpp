@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
+#include "selvo_deroruda/src/shell/auth/auth_screens.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/dashboard/store_onboarding_view.h"
@@ -318,6 +319,68 @@ TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
     EXPECT_TRUE(server->requests("PUT", "/orders/" + ids[0]).empty());
     EXPECT_EQ(server->find("orders", ids[0])->value("customerName", ""), "First Customer");
     EXPECT_EQ(server->find("orders", ids[1])->value("customerName", ""), "Second Customer");
+}
+
+// A question over the page: its Cancel and Confirm, none when no question shows.
+QPushButton* leaveAnswer(const char* name)
+{
+    return visible<QPushButton>(QString::fromLatin1(name));
+}
+
+// Typed in the order page and not saved: every way out asks, Cancel keeps the
+// page and what was typed; a form nobody typed in goes without asking.
+TEST_F(AppFixture, AnOrderPageWithEditsAsksBeforeEveryWayOut)
+{
+    useLanguage("en");
+    signInDemo();
+    auto& router = *AppFixture::application->router();
+    const QString create = QStringLiteral("/stores/s1/orders/create");
+    QPointer<CreateOrUpdateOrderForm> form = openForm(create);
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    QPointer<QLineEdit> name;
+    ASSERT_TRUE(waitUntil([&] { return (name = visible<QLineEdit>(QStringLiteral("customerName"))) != nullptr; }));
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(name, QStringLiteral("Amina"));
+
+    const auto answerCancel = [&] {
+        ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmCancel") != nullptr; }));
+        EXPECT_EQ(labelText(QStringLiteral("confirmMessage")), QStringLiteral("The changes you made will be cancelled."));
+        leaveAnswer("confirmCancel")->click();
+        ASSERT_TRUE(waitUntil([&] { return leaveAnswer("confirmCancel") == nullptr && !router.isAskingToLeave(); }));
+        EXPECT_EQ(router.location(), create);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->state().values().customerName, QStringLiteral("Amina"));
+        EXPECT_TRUE(AppFixture::window->isVisible());
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> waysOut = {
+        {"the side bar", [&] { router.go(QStringLiteral("/stores/s1/analytics")); }},
+        {"a store switch", [&] { router.go(QStringLiteral("/stores/s2/orders")); }},
+        {"the window's close", [] { AppFixture::window->close(); }},
+        {"signing out", [&] { showConfirmLogoutDialog(form); }},
+    };
+    for (const auto& [way, leave] : waysOut) {
+        SCOPED_TRACE(way);
+        leave();
+        if (std::string(way) == "signing out") {
+            ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("confirmLogoutConfirm")) != nullptr; }));
+            visible<QPushButton>(QStringLiteral("confirmLogoutConfirm"))->click();
+        }
+        answerCancel();
+        EXPECT_TRUE(authBloc().state()->signedIn());
+    }
+
+    router.go(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+    leaveAnswer("confirmAccept")->click();
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
+
+    // Nothing typed: no question.
+    form = openForm(create);
+    ASSERT_NE(form, nullptr);
+    router.go(QStringLiteral("/stores/s1/analytics"));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
+    EXPECT_EQ(leaveAnswer("confirmCancel"), nullptr);
 }
 
 TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace selvo::ui {
+
+// While `hasEdits` answers true, every way out that drops the page holding
+// `owner` (another location, also from a page pushed over it, the back arrow,
+// the window closing, the session ending) first asks "The changes you made
+// will be cancelled."; only Confirm goes on. Goes with `owner`.
+void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits);
+
+}  // namespace selvo::ui
