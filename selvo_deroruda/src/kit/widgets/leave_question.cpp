@@ -6,18 +6,21 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
 namespace selvo::ui {
 
-void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits)
+namespace {
+
+bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits)
 {
     Navigation* navigation = Navigation::of(owner);
-    if (!navigation || !hasEdits)
-        return;
+    if (!navigation)
+        return false;
     QPointer<QWidget> page(owner);
-    navigation->setLeaveCheck(owner, [page, hasEdits = std::move(hasEdits)](QString) -> QCoro::Task<bool> {
+    navigation->setLeaveCheck(owner, [page, hasEdits](QString) -> QCoro::Task<bool> {
         if (!page || !hasEdits())
             co_return true;
         // The product editor's question, in every form that asks.
@@ -26,6 +29,37 @@ void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits)
         const bool leave = co_await std::move(asking);
         co_return leave;
     }, Navigation::LeaveAsk::whenDropped);
+    return true;
+}
+
+// Sets the question once a page made before it was placed first shows.
+class LeaveQuestionAtShow final : public QObject {
+public:
+    LeaveQuestionAtShow(QWidget* owner, std::function<bool()> hasEdits) : QObject(owner), m_hasEdits(std::move(hasEdits))
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()
+            && setLeaveQuestion(static_cast<QWidget*>(watched), m_hasEdits))
+            deleteLater();
+        return false;
+    }
+
+private:
+    std::function<bool()> m_hasEdits;
+};
+
+}  // namespace
+
+void askBeforeLeavingEdits(QWidget* owner, std::function<bool()> hasEdits)
+{
+    if (!owner || !hasEdits || setLeaveQuestion(owner, hasEdits))
+        return;
+    new LeaveQuestionAtShow(owner, std::move(hasEdits));
 }
 
 }  // namespace selvo::ui

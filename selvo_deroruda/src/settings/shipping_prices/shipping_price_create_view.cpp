@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
@@ -116,6 +117,8 @@ public:
         column->addWidget(m_stack, 1);
         m_busy = m_priceId.has_value();
         showStackPage(m_stack, m_stack->widget(m_busy ? 0 : 1));
+        // Rates typed and not saved are asked about before the page goes.
+        askBeforeLeavingEdits(this, [this] { return (!m_priceId || m_loaded) && m_draft != m_opened; });
     }
 
     // The draft as the fields hold it now (for tests and the benchmark).
@@ -548,6 +551,7 @@ private:
                 self->refresh();
                 co_return;
             }
+            self->m_opened = draft;  // saved: the page's own close asks only about what was typed meanwhile
             self->refresh();
             showSuccessSnackBar(self, id ? QStringLiteral("تم تحديث سعر الشحن") : QStringLiteral("تم إنشاء سعر الشحن"));
             if (Navigation* navigation = Navigation::of(self))

@@ -106,6 +106,43 @@ TEST_F(ShippingPriceEditorTest, EditingShowsTheStoredRatesAndSendsOnlyTheEditKey
     ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
 }
 
+// Rates typed and not saved: leaving asks first and Cancel keeps them; an
+// untouched or saved editor goes without asking.
+TEST_F(ShippingPriceEditorTest, LeavingWithTypedRatesAsksFirst)
+{
+    openEditor(QStringLiteral("sp-express"));
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_TRUE(navigation->leaveCheck);
+    std::optional<bool> answer;
+    const auto ask = [&]() -> QCoro::Task<> {
+        answer.reset();
+        auto asking = navigation->leaveCheck(QStringLiteral("/stores/s1/orders"));
+        answer = co_await std::move(asking);
+    };
+    const auto question = [&] { return find<QPushButton>(QStringLiteral("confirmCancel")); };
+
+    auto untouched = ask();
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(question(), nullptr);
+
+    expand("FR");
+    rate("75", "home")->clear();
+    QTest::keyClicks(rate("75", "home"), QStringLiteral("3000"));
+    auto typed = ask();
+    ASSERT_TRUE(waitFor([&] { return question() && question()->isVisible(); }));
+    click(question());
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(rate("75", "home")->text(), QStringLiteral("3000"));
+
+    click(find<QPushButton>(QStringLiteral("shippingPriceSubmit")));
+    ASSERT_TRUE(waitFor([&] { return navigation->pops == 1; }));
+    auto saved = ask();
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+}
+
 // A courier's rates copied into the price (or a teammate's edit) while the
 // editor is open: the save sends the state changed here over the server's
 // table, so the rate written elsewhere stays.

@@ -42,7 +42,10 @@ public:
     void refresh() override {}
     [[nodiscard]] QString location() const override { return m_location; }
     void setLocation(const QString& location) { m_location = location; }
+    // The screen's question before it is left, for the test to ask.
+    void setLeaveCheck(QWidget*, LeaveCheck check, LeaveAsk) override { leaveCheck = std::move(check); }
 
+    LeaveCheck leaveCheck;
     std::vector<QString> gone;
     std::vector<QString> pushed;
     int pops = 0;
