@@ -383,6 +383,51 @@ TEST_F(AppFixture, AnOrderPageWithEditsAsksBeforeEveryWayOut)
     EXPECT_EQ(leaveAnswer("confirmCancel"), nullptr);
 }
 
+// A language switch while the merchant types: each field keeps its text, and
+// the one typed in keeps the focus and the cursor.
+TEST_F(AppFixture, ALanguageSwitchKeepsWhatIsTypedWithTheFocus)
+{
+    useLanguage("en");
+    signInDemo();
+    QPointer<CreateOrUpdateOrderForm> form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    for (const char* section : {"customer", "control"})
+        form->setSectionOpen(QString::fromLatin1(section), true);
+    const std::pair<const char*, QString> typed[] = {{"customerName", QStringLiteral("Amina")},
+                                                     {"customerPhone", QStringLiteral("0661223344")},
+                                                     {"internalNote", QStringLiteral("Call after 5")}};
+    for (const auto& [name, text] : typed) {
+        QLineEdit* field = nullptr;
+        ASSERT_TRUE(waitUntil([&, name = name] { return (field = visible<QLineEdit>(QString::fromLatin1(name))) != nullptr; }));
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, text);
+    }
+    QPointer<QLineEdit> last = visible<QLineEdit>(QStringLiteral("internalNote"));
+    last->setCursorPosition(4);
+    for (const char* code : {"ar", "fr"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        ASSERT_TRUE(form);
+        for (const auto& [name, text] : typed) {
+            SCOPED_TRACE(name);
+            auto* field = visible<QLineEdit>(QString::fromLatin1(name));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), text);
+        }
+        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), QStringLiteral("internalNote"));
+        EXPECT_EQ(focused->cursorPosition(), 4);
+    }
+    EXPECT_EQ(form->state().values().customerName, QStringLiteral("Amina"));
+    useLanguage("en");
+    // Left as the merchant would leave it: the question confirmed.
+    AppFixture::application->router()->go(QStringLiteral("/stores/s1/analytics"));
+    ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+    leaveAnswer("confirmAccept")->click();
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/analytics")));
+}
+
 TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
 {
     useLanguage("en");
