@@ -152,7 +152,10 @@ QCoro::Task<bool> Router::mayLeave(QString target, Leaving leaving)
     if (m_askingToLeave)
         co_return false;
     const std::vector<LeaveCheck> checks = leaveChecks(leaving);
-    if (checks.empty() || (!target.isEmpty() && RouterLocation::parse(target).toString() == location()))
+    // The location shown again keeps its page, unless its route starts anew.
+    const bool anew = leaving == Leaving::go && !m_stack.empty() && m_stack.back()->screenDef
+        && m_stack.back()->screenDef->anewWhenShown;
+    if (checks.empty() || (!target.isEmpty() && !anew && RouterLocation::parse(target).toString() == location()))
         co_return true;
     QPointer<Router> guard(this);
     m_askingToLeave = true;

@@ -272,6 +272,12 @@ TEST_F(AppFixture, TheStatusPickersShowEachStatusWithItsIcon)
 
 // Going to the create location again, from the create page or from the page a
 // create ended on, starts a blank form that creates another order.
+// A question over the page: its Cancel and Confirm, none when no question shows.
+QPushButton* leaveAnswer(const char* name)
+{
+    return visible<QPushButton>(QString::fromLatin1(name));
+}
+
 TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
 {
     useLanguage("en");
@@ -285,8 +291,10 @@ TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
     ASSERT_TRUE(waitUntil([] { return visible<QLineEdit>(QStringLiteral("customerName")) != nullptr; }));
     QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QStringLiteral("First Customer"));
 
-    // Typed but not saved: the same location again gives a blank form.
+    // Typed but not saved: the same location again asks, then gives a blank form.
     router.go(create);
+    ASSERT_TRUE(waitUntil([] { return leaveAnswer("confirmAccept") != nullptr; }));
+    leaveAnswer("confirmAccept")->click();
     ASSERT_TRUE(waitUntil([&] { return !form; }, 5000)) << "the filled form stayed";
     ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
     EXPECT_TRUE(form->state().values().customerName.isEmpty());
@@ -319,12 +327,6 @@ TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
     EXPECT_TRUE(server->requests("PUT", "/orders/" + ids[0]).empty());
     EXPECT_EQ(server->find("orders", ids[0])->value("customerName", ""), "First Customer");
     EXPECT_EQ(server->find("orders", ids[1])->value("customerName", ""), "Second Customer");
-}
-
-// A question over the page: its Cancel and Confirm, none when no question shows.
-QPushButton* leaveAnswer(const char* name)
-{
-    return visible<QPushButton>(QString::fromLatin1(name));
 }
 
 // Typed in the order page and not saved: every way out asks, Cancel keeps the

@@ -284,6 +284,22 @@ TEST_F(RouterTest, ACheckAskedWhenItsPageGoesIsAskedByEveryWayThatDropsIt)
     ASSERT_EQ(answers.asked.size(), 4u);
     answers.answer(true);
     EXPECT_TRUE(selvo::testing::waitUntil([&] { return mayLeave; }));
+
+    // A route that starts anew drops its page even at the location shown.
+    router->go("/stores/s1/orders/create");
+    settle();
+    ASSERT_EQ(answers.asked.size(), 5u);  // the orders page goes
+    answers.answer(true);
+    advance(400);
+    ASSERT_EQ(screenName(*router), "create");
+    QPointer<QWidget> create = router->currentScreen();
+    router->setLeaveCheck(create, answers.check(), Navigation::LeaveAsk::whenDropped);
+    router->go("/stores/s1/orders/create");
+    settle();
+    ASSERT_EQ(answers.asked.size(), 6u);
+    answers.answer(false);
+    settle();
+    EXPECT_EQ(router->currentScreen(), create.data());
 }
 
 TEST_F(RouterTest, AuthCodeRedirectAndUnknownLocations)

@@ -217,11 +217,12 @@ TEST_P(OrdersJourney, TwoOrdersOneAfterTheOtherThroughTheCreateLocation)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(formTitle(), createTitle);
 
-    step("begin a customer, then follow the link again: a blank form");
+    step("begin a customer, then follow the link again: asked first, then a blank form");
     openSection(QStringLiteral("customer"), QStringLiteral("customerName"));
     typeInto(QStringLiteral("customerName"), QStringLiteral("Half Typed"));
     QPointer<CreateOrUpdateOrderForm> typed = form;
-    open(create);
+    router().go(create);
+    clickNamed(QStringLiteral("confirmAccept"));
     ASSERT_TRUE(waitUntil([&] { return !typed; })) << "the filled form stayed";
     ASSERT_NE(form = formWhen(blank), nullptr);
 
