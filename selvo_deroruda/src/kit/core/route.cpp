@@ -443,6 +443,11 @@ QAbstractButton* Route::enterButton() const
 {
     if (QAbstractButton* main = mainActionIn(m_content))
         return main;
+    // A main action shown but disabled (its fields not ready) is still the
+    // answer: Enter presses nothing rather than another button.
+    for (QAbstractButton* button : m_content->findChildren<QAbstractButton*>())
+        if (button->isVisible() && isMainAction(button))
+            return nullptr;
     if (!m_enterPressesOnlyButton)
         return nullptr;
     // A dialog's answer: its only push button, else its only emphasised one

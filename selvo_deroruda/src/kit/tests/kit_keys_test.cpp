@@ -243,6 +243,18 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
              return Built{name, dialog(content)};
          },
          1, 0},
+        {"dialog: its marked Save disabled beside an emphasised Upload: Enter presses neither",
+         [&](int&, int& other) {
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             column->addWidget(counted(QStringLiteral("Upload"), content, other));
+             auto* save = counted(QStringLiteral("Save"), content, other);
+             markMainAction(save);
+             save->setEnabled(false);
+             column->addWidget(save);
+             return Built{nullptr, dialog(content)};
+         },
+         0, 0},
         {"dialog: two emphasised buttons and no main action: Enter presses neither",
          [&](int&, int& other) {
              auto* content = new QWidget;
