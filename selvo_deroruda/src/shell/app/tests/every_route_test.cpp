@@ -26,6 +26,7 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/window_motion.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
+#include "selvo_deroruda/src/shell/app/tests/route_audit.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -104,27 +105,6 @@ const std::map<QString, QString> kGuardRedirects = {
 
 // Routes with a known fault: the case is skipped with its reason.
 const std::map<QString, const char*> kKnownFaults = {};
-
-// Layout findings known, not mended yet or meant so, by the text of the
-// finding: left out of the audit's verdict (and printed), with the reason.
-const std::map<QString, const char*> kKnownLayoutFaults = {
-    {QStringLiteral("settingsAppBar/settingsTitle ("), "an app bar's title is one line, cut at its end in a narrow window"},
-};
-
-// The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
-// others are printed with the route.
-const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStringLiteral("stuck"), QStringLiteral("leaves"),
-                                          QStringLiteral("order"), QStringLiteral("column")};
-
-// Texts of another language's table shown on purpose, by the text of the
-// finding: names that come with the data.
-const std::map<QString, const char*> kOtherLanguageData = {
-    {QStringLiteral("/catalogueGroupTitle ("), "the template schema's category names"},
-    {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
-};
-
-// Tab walk findings known and not mended yet, by the text of the finding.
-const std::map<QString, const char*> kKnownTabWalkFaults = {};
 
 // Focus findings known and not mended yet, by the text of the finding.
 const std::map<QString, const char*> kKnownFocusFaults = {};
@@ -424,214 +404,6 @@ const QRegularExpression kOpeners(QStringLiteral(
     "^(add|create|new|more|menu|filter|sort|import|export|period|date)|(Add|Create|New|More|Menu|Filter|Sort|Import|Period)(Button|Chip|Trigger)?$"));
 constexpr int kMaxOpenersPerScreen = 4;
 
-// The texts `top` shows in another language than the window's, the data's names aside.
-QStringList otherLanguageShown(QWidget* top)
-{
-    QStringList found = otherLanguageFaults(top, RouteChild::application->scope()->language());
-    found.removeIf([](const QString& fault) {
-        return std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
-                           [&](const auto& data) { return fault.contains(data.first); });
-    });
-    return found;
-}
-
-struct LayoutAudit {
-    PaintedCuts cuts;
-    QStringList faults;
-
-    // What the window and its open pop-up show now.
-    QStringList shownFaults()
-    {
-        QStringList found;
-        // Paints every widget, so painted texts report what they had to cut.
-        (void)RouteChild::window->grab();
-        found << layoutFaults(RouteChild::window.get()) << otherLanguageShown(RouteChild::window.get());
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            (void)popup->grab();
-            found << layoutFaults(popup) << otherLanguageShown(popup);
-            const QRect area(RouteChild::window->mapToGlobal(QPoint(0, 0)), RouteChild::window->size());
-            if (!area.adjusted(-1, -1, 1, 1).contains(popup->geometry()))
-                found << QStringLiteral("pop-up out of the window: %1").arg(auditPlace(popup));
-        }
-        found << cuts.take();
-        return found;
-    }
-
-    // What the window and its open pop-up show, prefixed by where: what is
-    // still shown once the layouts asked for meanwhile are done (a card
-    // moving its button to another row is no finding while it moves).
-    void check(const QString& where)
-    {
-        QStringList found = shownFaults();
-        if (!found.isEmpty()) {
-            // Each layout level asks its parent's in a posted event of its own.
-            for (int level = 0; level < 6; ++level) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-            }
-            // Cuts painted while those layouts ran are no finding; only what
-            // the settled window still cuts is.
-            (void)cuts.take();
-            const QStringList again = shownFaults();
-            found.removeIf([&](const QString& fault) { return !again.contains(fault); });
-        }
-        if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE")) {
-            int seen = 0;
-            for (QWidget* w : RouteChild::window->findChildren<QWidget*>())
-                seen += auditSeen(w) && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w));
-            std::printf("audit %s: %d labels and buttons, %d findings\n", qPrintable(where), seen, int(found.size()));
-            for (const QString& f : found)
-                std::printf("  %s\n", qPrintable(f));
-        }
-        for (const QString& fault : found) {
-            const auto known = std::find_if(kKnownLayoutFaults.begin(), kKnownLayoutFaults.end(),
-                                            [&](const auto& k) { return fault.contains(k.first); });
-            if (known != kKnownLayoutFaults.end())
-                std::printf("known layout fault (%s): %s\n", known->second, qPrintable(fault));
-            else if (!faults.contains(where + QStringLiteral(": ") + fault))
-                faults << where + QStringLiteral(": ") + fault;
-        }
-    }
-};
-
-// Until nothing reached the server for `quietMs` and nothing of the kit still
-// moves in the window: a page's transition, a route coming or going.
-void settle(int quietMs, int boundMs = 4000)
-{
-    std::size_t seen = RouteChild::server->requests().size();
-    QElapsedTimer quiet;
-    quiet.start();
-    waitUntil([&] {
-        if (const std::size_t now = RouteChild::server->requests().size(); now != seen) {
-            seen = now;
-            quiet.restart();
-        }
-        return !animatesIn(RouteChild::window.get()) && quiet.elapsed() >= quietMs;
-    }, boundMs);
-}
-
-// Until `arrived`: a page that asks before it is left (the product editor) is told yes.
-void leaveTellingYes(const std::function<bool()>& arrived, int boundMs = 3000)
-{
-    Router* router = RouteChild::application->router();
-    waitUntil([&] { return arrived() || router->isAskingToLeave(); }, boundMs);
-    if (!router->isAskingToLeave())
-        return;
-    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
-    auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
-    ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
-    yes->click();
-    waitUntil(arrived, boundMs);
-}
-
-// What the control opened is closed again and the route shown again.
-void closeWhatOpened(int routesBefore, const QString& location)
-{
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
-    while (host->routes().size() > routesBefore) {
-        const int open = int(host->routes().size());
-        host->routes().back()->dismiss();
-        if (!waitUntil([&] { return host->routes().size() < open; }, 3000))
-            break;
-    }
-    Router* router = RouteChild::application->router();
-    const auto back = [&] { return router->location() == location && !router->isResolving(); };
-    if (back())
-        return;
-    // A control that led to another page: back to the one audited.
-    if (router->canPop()) {
-        router->pop();
-        leaveTellingYes(back);
-    }
-    if (!back()) {
-        router->go(location);
-        leaveTellingYes(back);
-    }
-    EXPECT_TRUE(waitUntil(back, 10000)) << "still on " << router->location().toStdString() << ", not back on "
-                                        << location.toStdString();
-    settle(300);
-}
-
-// Tab from the first stop of the page (or of what is open over it) in reading
-// order: what it reaches is seen, in order, and in the window. The focus is
-// given back where it was.
-void auditTabWalk(LayoutAudit& audit, const QString& where)
-{
-    QWidget* window = RouteChild::window.get();
-    Router* router = RouteChild::application->router();
-    Route* top = OverlayHost::of(window)->topRoute();
-    QWidget* part = top ? static_cast<QWidget*>(top) : router->currentScreen();
-    if (!part)
-        return;
-    // Its first stop as the window's chain, laid in reading order, walks them.
-    applyReadingTabOrders(window);
-    QWidget* first = nullptr;
-    for (QWidget* w = window->nextInFocusChain(); w && w != window && !first; w = w->nextInFocusChain())
-        if ((w == part || part->isAncestorOf(w)) && isTabStop(w))
-            first = w;
-    if (!first)
-        return;
-    window->activateWindow();
-    const QPointer<QWidget> before = window->focusWidget();
-    first->setFocus(Qt::TabFocusReason);
-    const bool trace = qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE");
-    if (trace)
-        std::printf("tab walk %s from %s\n", qPrintable(where), qPrintable(auditPlace(first)));
-    const auto press = [window, trace] {
-        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-        for (int level = 0; level < 3; ++level) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        if (trace)
-            std::printf("  %s\n", QApplication::focusWidget() ? qPrintable(auditPlace(QApplication::focusWidget())) : "nothing");
-    };
-    for (const TabWalkFinding& finding : tabWalkFindings(window, part, first, press)) {
-        const auto known = std::find_if(kKnownTabWalkFaults.begin(), kKnownTabWalkFaults.end(),
-                                        [&](const auto& k) { return finding.text.contains(k.first); });
-        if (known != kKnownTabWalkFaults.end())
-            std::printf("tab walk, known (%s): %s\n", known->second, qPrintable(finding.text));
-        else if (!kTabWalkFaults.count(finding.kind))
-            std::printf("tab walk, %s: %s: %s\n", qPrintable(router->location()), qPrintable(where),
-                        qPrintable(finding.text));
-        else if (!audit.faults.contains(where + QStringLiteral(": ") + finding.text))
-            audit.faults << where + QStringLiteral(": ") + finding.text;
-    }
-    if (before)
-        before->setFocus(Qt::OtherFocusReason);
-}
-
-// What a control opened over the page (a dialog, a sheet, a panel) has the
-// focus, and Escape closes it and leaves the focus on a control still shown.
-void auditKeys(LayoutAudit& audit, const QString& name, int routesBefore)
-{
-    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
-    const auto placeOf = [](const QWidget* w) { return w ? auditPlace(w) : QStringLiteral("nothing"); };
-    QPointer<Route> top = host->routes().back();
-    QWidget* focus = RouteChild::window->focusWidget();
-    if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
-        std::printf("keys %s: the focus on %s\n", qPrintable(name), qPrintable(placeOf(focus)));
-    if (!focus || !focus->isVisible() || !top->isAncestorOf(focus))
-        audit.faults << QStringLiteral("%1: the focus is not in what it opened but on %2").arg(name, placeOf(focus));
-    if (!top->options().escapeDismisses)
-        return;
-    QTest::keyClick(RouteChild::window->windowHandle(), Qt::Key_Escape);
-    // A close that asks first opens its question: that is an answer too.
-    const int open = int(host->routes().size());
-    if (!waitUntil([&] { return !top || top->isCompleted() || int(host->routes().size()) > open; }, 2000)) {
-        audit.faults << QStringLiteral("%1: Escape does not close it").arg(name);
-        return;
-    }
-    if (int(host->routes().size()) > open)
-        return;
-    waitUntil([&] { return int(host->routes().size()) <= routesBefore; }, 3000);
-    focus = RouteChild::window->focusWidget();
-    if (focus && !focus->isVisible())
-        audit.faults << QStringLiteral("%1: closed, it leaves the focus on a hidden control, %2").arg(name, placeOf(focus));
-}
-
 // The names of the page's own openers, at most kMaxOpenersPerScreen.
 QStringList pageOpeners(QWidget* page)
 {
@@ -807,10 +579,8 @@ void auditFocusThroughRebuilds(QStringList& faults, const std::function<bool(con
                 continue;
             const QString finding =
                 QStringLiteral("focus on %1, after %2: %3 (%4)").arg(from, QString::fromLatin1(rebuild.name), fault, placeOf(focus));
-            const auto known = std::find_if(kKnownFocusFaults.begin(), kKnownFocusFaults.end(),
-                                            [&](const auto& k) { return from.contains(k.first); });
-            if (known != kKnownFocusFaults.end())
-                std::printf("focus, known (%s): %s\n", known->second, qPrintable(finding));
+            if (const char* known = knownReason(kKnownFocusFaults, from))
+                std::printf("focus, known (%s): %s\n", known, qPrintable(finding));
             else
                 faults << finding;
         }

@@ -446,7 +446,8 @@ inline std::vector<TabWalkFinding> tabWalkFindings(QWidget* window, QWidget* par
         ++i;
         if (const QString why = unseenReason(to, window); !why.isEmpty())
             found.push_back({QStringLiteral("unseen"), QStringLiteral("Tab stops on %1, %2").arg(place(to), why)});
-        const QLayout* layout = holdingLayout(to);
+        // Come round to the first stop: the end of the walk, whatever the row.
+        const QLayout* layout = to == start ? nullptr : holdingLayout(to);
         if (layout && layout == holdingLayout(from) && from->isVisible() && to->isVisible()) {
             const QPoint a = centre(from), b = centre(to);
             const bool rtl = layout->parentWidget() && layout->parentWidget()->layoutDirection() == Qt::RightToLeft;

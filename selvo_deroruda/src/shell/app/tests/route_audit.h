@@ -1,0 +1,265 @@
+#pragma once
+
+// What a sweep checks on what the window shows: a page or what is open over it
+// (a dialog, a sheet, a panel, a pop-up menu). Its layout in the window and its
+// pop-up, its texts after a language switch, Tab from its first stop in
+// reading order, and Escape on what a control opened. Shared by the route
+// sweep (every_route_test.cpp) and the dialog sweep (every_dialog_test.cpp).
+
+#include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
+#include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace selvo::ui::testing {
+
+using selvo::testing::waitUntil;
+
+// Layout findings known, not mended yet or meant so, by the text of the
+// finding: left out of the audit's verdict (and printed), with the reason.
+inline const std::map<QString, const char*> kKnownLayoutFaults = {
+    {QStringLiteral("settingsAppBar/settingsTitle ("), "an app bar's title is one line, cut at its end in a narrow window"},
+};
+
+// The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
+// others are printed with the route.
+inline const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStringLiteral("stuck"), QStringLiteral("leaves"),
+                                          QStringLiteral("order"), QStringLiteral("column")};
+
+// Texts of another language's table shown on purpose, by the text of the
+// finding: names that come with the data.
+inline const std::map<QString, const char*> kOtherLanguageData = {
+    {QStringLiteral("/catalogueGroupTitle ("), "the template schema's category names"},
+    {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
+};
+
+// Tab walk findings known and not mended yet, by the text of the finding.
+inline const std::map<QString, const char*> kKnownTabWalkFaults = {};
+
+// The reason a finding is known and left, when `text` holds one of `known`'s
+// keys (a part of a finding's text), else null.
+inline const char* knownReason(const std::map<QString, const char*>& known, const QString& text)
+{
+    const auto found = std::find_if(known.begin(), known.end(), [&](const auto& k) { return text.contains(k.first); });
+    return found != known.end() ? found->second : nullptr;
+}
+
+// The texts `top` shows in another language than the window's, the data's names aside.
+inline QStringList otherLanguageShown(QWidget* top)
+{
+    QStringList found = otherLanguageFaults(top, AppFixture::application->scope()->language());
+    found.removeIf([](const QString& fault) {
+        return std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
+                           [&](const auto& data) { return fault.contains(data.first); });
+    });
+    return found;
+}
+
+struct LayoutAudit {
+    PaintedCuts cuts;
+    QStringList faults;
+
+    // What the window and its open pop-up show now.
+    QStringList shownFaults()
+    {
+        QStringList found;
+        // Paints every widget, so painted texts report what they had to cut.
+        (void)AppFixture::window->grab();
+        found << layoutFaults(AppFixture::window.get()) << otherLanguageShown(AppFixture::window.get());
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            (void)popup->grab();
+            found << layoutFaults(popup) << otherLanguageShown(popup);
+            const QRect area(AppFixture::window->mapToGlobal(QPoint(0, 0)), AppFixture::window->size());
+            if (!area.adjusted(-1, -1, 1, 1).contains(popup->geometry()))
+                found << QStringLiteral("pop-up out of the window: %1").arg(auditPlace(popup));
+        }
+        found << cuts.take();
+        return found;
+    }
+
+    // What the window and its open pop-up show, prefixed by where: what is
+    // still shown once the layouts asked for meanwhile are done (a card
+    // moving its button to another row is no finding while it moves).
+    void check(const QString& where)
+    {
+        QStringList found = shownFaults();
+        if (!found.isEmpty()) {
+            // Each layout level asks its parent's in a posted event of its own.
+            for (int level = 0; level < 6; ++level) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            // Cuts painted while those layouts ran are no finding; only what
+            // the settled window still cuts is.
+            (void)cuts.take();
+            const QStringList again = shownFaults();
+            found.removeIf([&](const QString& fault) { return !again.contains(fault); });
+        }
+        if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE")) {
+            int seen = 0;
+            for (QWidget* w : AppFixture::window->findChildren<QWidget*>())
+                seen += auditSeen(w) && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w));
+            std::printf("audit %s: %d labels and buttons, %d findings\n", qPrintable(where), seen, int(found.size()));
+            for (const QString& f : found)
+                std::printf("  %s\n", qPrintable(f));
+        }
+        for (const QString& fault : found) {
+            if (const char* known = knownReason(kKnownLayoutFaults, fault))
+                std::printf("known layout fault (%s): %s\n", known, qPrintable(fault));
+            else if (!faults.contains(where + QStringLiteral(": ") + fault))
+                faults << where + QStringLiteral(": ") + fault;
+        }
+    }
+};
+
+// Until nothing reached the server for `quietMs` and nothing of the kit still
+// moves in the window: a page's transition, a route coming or going.
+inline void settle(int quietMs, int boundMs = 4000)
+{
+    std::size_t seen = AppFixture::server->requests().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    waitUntil([&] {
+        if (const std::size_t now = AppFixture::server->requests().size(); now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+        return !animatesIn(AppFixture::window.get()) && quiet.elapsed() >= quietMs;
+    }, boundMs);
+}
+
+// Until `arrived`: a page that asks before it is left (the product editor) is told yes.
+inline void leaveTellingYes(const std::function<bool()>& arrived, int boundMs = 3000)
+{
+    Router* router = AppFixture::application->router();
+    waitUntil([&] { return arrived() || router->isAskingToLeave(); }, boundMs);
+    if (!router->isAskingToLeave())
+        return;
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
+    ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
+    yes->click();
+    waitUntil(arrived, boundMs);
+}
+
+// What the control opened is closed again and the route shown again.
+inline void closeWhatOpened(int routesBefore, const QString& location)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    while (host->routes().size() > routesBefore) {
+        const int open = int(host->routes().size());
+        host->routes().back()->dismiss();
+        if (!waitUntil([&] { return host->routes().size() < open; }, 3000))
+            break;
+    }
+    Router* router = AppFixture::application->router();
+    const auto back = [&] { return router->location() == location && !router->isResolving(); };
+    if (back())
+        return;
+    // A control that led to another page: back to the one audited.
+    if (router->canPop()) {
+        router->pop();
+        leaveTellingYes(back);
+    }
+    if (!back()) {
+        router->go(location);
+        leaveTellingYes(back);
+    }
+    EXPECT_TRUE(waitUntil(back, 10000)) << "still on " << router->location().toStdString() << ", not back on "
+                                        << location.toStdString();
+    settle(300);
+}
+
+// Tab from the first stop of the page (or of what is open over it) in reading
+// order: what it reaches is seen, in order, and in the window. The focus is
+// given back where it was.
+inline void auditTabWalk(LayoutAudit& audit, const QString& where)
+{
+    QWidget* window = AppFixture::window.get();
+    Router* router = AppFixture::application->router();
+    Route* top = OverlayHost::of(window)->topRoute();
+    QWidget* part = top ? static_cast<QWidget*>(top) : router->currentScreen();
+    if (!part)
+        return;
+    // Its first stop as the window's chain, laid in reading order, walks them.
+    applyReadingTabOrders(window);
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window && !first; w = w->nextInFocusChain())
+        if ((w == part || part->isAncestorOf(w)) && isTabStop(w))
+            first = w;
+    if (!first)
+        return;
+    window->activateWindow();
+    const QPointer<QWidget> before = window->focusWidget();
+    first->setFocus(Qt::TabFocusReason);
+    const bool trace = qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE");
+    if (trace)
+        std::printf("tab walk %s from %s\n", qPrintable(where), qPrintable(auditPlace(first)));
+    const auto press = [window, trace] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        for (int level = 0; level < 3; ++level) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (trace)
+            std::printf("  %s\n", QApplication::focusWidget() ? qPrintable(auditPlace(QApplication::focusWidget())) : "nothing");
+    };
+    for (const TabWalkFinding& finding : tabWalkFindings(window, part, first, press)) {
+        if (const char* known = knownReason(kKnownTabWalkFaults, finding.text))
+            std::printf("tab walk, known (%s): %s\n", known, qPrintable(finding.text));
+        else if (!kTabWalkFaults.count(finding.kind))
+            std::printf("tab walk, %s: %s: %s\n", qPrintable(router->location()), qPrintable(where),
+                        qPrintable(finding.text));
+        else if (!audit.faults.contains(where + QStringLiteral(": ") + finding.text))
+            audit.faults << where + QStringLiteral(": ") + finding.text;
+    }
+    if (before)
+        before->setFocus(Qt::OtherFocusReason);
+}
+
+// What a control opened over the page (a dialog, a sheet, a panel) has the
+// focus, and Escape closes it and leaves the focus on a control still shown.
+inline void auditKeys(LayoutAudit& audit, const QString& name, int routesBefore)
+{
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    const auto placeOf = [](const QWidget* w) { return w ? auditPlace(w) : QStringLiteral("nothing"); };
+    QPointer<Route> top = host->routes().back();
+    QWidget* focus = AppFixture::window->focusWidget();
+    if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE"))
+        std::printf("keys %s: the focus on %s\n", qPrintable(name), qPrintable(placeOf(focus)));
+    if (!focus || !focus->isVisible() || !top->isAncestorOf(focus))
+        audit.faults << QStringLiteral("%1: the focus is not in what it opened but on %2").arg(name, placeOf(focus));
+    if (!top->options().escapeDismisses)
+        return;
+    QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Escape);
+    // A close that asks first opens its question: that is an answer too.
+    const int open = int(host->routes().size());
+    if (!waitUntil([&] { return !top || top->isCompleted() || int(host->routes().size()) > open; }, 2000)) {
+        audit.faults << QStringLiteral("%1: Escape does not close it").arg(name);
+        return;
+    }
+    if (int(host->routes().size()) > open)
+        return;
+    waitUntil([&] { return int(host->routes().size()) <= routesBefore; }, 3000);
+    focus = AppFixture::window->focusWidget();
+    if (focus && !focus->isVisible())
+        audit.faults << QStringLiteral("%1: closed, it leaves the focus on a hidden control, %2").arg(name, placeOf(focus));
+}
+
+}  // namespace selvo::ui::testing
