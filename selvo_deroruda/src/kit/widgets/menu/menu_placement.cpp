@@ -14,10 +14,26 @@ namespace selvo::ui {
 
 namespace {
 
+// The global x of a menu `width` wide hung from `anchor`'s start edge: its
+// left edge on the anchor's in left to right, its right edge in right to left,
+// moved back inside the anchor's window (a narrow window beside free screen)
+// and its screen where it would cross their edge.
+int startEdgeLeft(const QWidget* anchor, int width)
+{
+    const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    int left = anchor->isRightToLeft() ? under.right() + 1 - width : under.left();
+    const QWidget* window = anchor->window();
+    const QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    left = std::max(std::min(left, room.right() + 1 - width), room.left());
+    if (const QScreen* screen = anchor->screen())
+        left = std::max(std::min(left, screen->availableGeometry().right() + 1 - width), screen->availableGeometry().left());
+    return left;
+}
+
 // Follows the anchors a menu showing was opened from. The press on its
-// anchor that closes the menu is kept from the anchor. A right-to-left menu's
-// right edge stays on its edge anchor's: a menu filled as it shows, or grown
-// while open, has another width than the one it was placed by.
+// anchor that closes the menu is kept from the anchor. A menu's start edge
+// stays on its edge anchor's (inside the window): a menu filled as it shows,
+// or grown while open, has another width than the one it was placed by.
 class AnchorKeeper final : public QObject {
 public:
     static AnchorKeeper* of(QMenu* menu)
@@ -61,12 +77,9 @@ private:
 
     void placeEdge()
     {
-        if (!m_edgeAnchor || !m_edgeAnchor->isRightToLeft() || !m_menu->isVisible())
+        if (!m_edgeAnchor || !m_menu->isVisible())
             return;
-        int left = m_edgeAnchor->mapToGlobal(QPoint(m_edgeAnchor->width(), 0)).x() - m_menu->width();
-        if (const QScreen* screen = m_edgeAnchor->screen())
-            left = std::max(left, screen->availableGeometry().left());
-        if (left != m_menu->x())
+        if (const int left = startEdgeLeft(m_edgeAnchor, m_menu->width()); left != m_menu->x())
             m_menu->move(left, m_menu->y());
     }
 
@@ -162,8 +175,8 @@ void popupUnder(QMenu* menu, const QWidget* anchor, int gap)
     AnchorKeeper* keeper = AnchorKeeper::of(menu);
     keeper->keepPress(anchor);
     keeper->keepEdge(anchor);
-    const int x = anchor->isRightToLeft() ? anchor->width() - menu->sizeHint().width() : 0;
-    menu->popup(anchor->mapToGlobal(QPoint(x, anchor->height() + gap)));
+    const int top = anchor->mapToGlobal(QPoint(0, anchor->height() + gap)).y();
+    menu->popup(QPoint(startEdgeLeft(anchor, menu->sizeHint().width()), top));
 }
 
 void opensMenuUnder(QAbstractButton* button, QMenu* menu, std::function<void()> fill, int gap)

@@ -69,8 +69,9 @@ void keepAnchorPress(QMenu* menu, const QWidget* anchor);
 // Opens `menu` under `anchor` from the anchor's start edge: its left edges on
 // the anchor's in left to right, its right edge on the anchor's in right to
 // left (Qt puts a pop-up's top-left corner on the point it is given, in
-// either direction). `gap` lies between the anchor and the menu. A menu
-// filled as it shows, or grown while open, keeps its edge there. The press
+// either direction). `gap` lies between the anchor and the menu. A menu that
+// would cross the anchor's window's side (a narrow window) moves back inside
+// it. A menu filled as it shows, or grown while open, keeps its edge there. The press
 // on the anchor that closes it is kept, as keepAnchorPress keeps it.
 void popupUnder(QMenu* menu, const QWidget* anchor, int gap = 0);
 

@@ -65,46 +65,71 @@ TEST(MenuPlacement, KeptInsideTheWindow)
     }
 }
 
+enum class Rows { before, asItShows, grownWhileOpen };
+
+// Opens `menu` under `anchor` through popupUnder, its long row added before,
+// as it shows, or once it is open.
+void showUnder(QMenu& menu, QWidget* anchor, Rows rows, int gap)
+{
+    const QString longRow = QStringLiteral("An entry much, much longer than its anchor");
+    if (rows == Rows::asItShows)
+        QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, longRow] { menu.addAction(longRow); });
+    else
+        menu.addAction(rows == Rows::before ? longRow : QStringLiteral("Short"));
+    popupUnder(&menu, anchor, gap);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    if (rows == Rows::grownWhileOpen) {
+        const int before = menu.width();
+        menu.addAction(longRow);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.width() > before; }));
+    }
+}
+
 // A menu opened under a control hangs from the control's start edge, a gap
 // below it: Qt grows a pop-up rightwards from its point in either direction.
-// So does a menu filled as it shows or grown while open.
-TEST(MenuPlacement, PopupUnderHangsFromTheStartEdge)
+// In a narrow window, a control near the window's end side (its start side in
+// right to left) has its menu moved back inside the window rather than out of
+// it beside it. So does a menu filled as it shows or grown while open.
+TEST(MenuPlacement, PopupUnderHangsFromTheStartEdgeInsideTheWindow)
 {
-    enum class Rows { before, asItShows, grownWhileOpen };
-    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-        for (const Rows rows : {Rows::before, Rows::asItShows, Rows::grownWhileOpen}) {
-            SCOPED_TRACE(::testing::Message() << int(direction) << " rows " << int(rows));
-            QWidget window;
-            window.setLayoutDirection(direction);
-            window.setGeometry(0, 0, 700, 400);
-            auto* anchor = new QPushButton(QStringLiteral("Period"), &window);
-            anchor->setGeometry(300, 40, 60, 30);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            QMenu menu(anchor);
-            const QString longRow = QStringLiteral("An entry much longer than its anchor");
-            if (rows == Rows::asItShows)
-                QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] { menu.addAction(longRow); });
-            else
-                menu.addAction(rows == Rows::before ? longRow : QStringLiteral("Short"));
-            popupUnder(&menu, anchor, 4);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
-            if (rows == Rows::grownWhileOpen) {
-                const int before = menu.width();
-                menu.addAction(longRow);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return menu.width() > before; }));
+    struct Case {
+        const char* name;
+        QRect window;
+        int anchorLeft;  // in left to right; mirrored in right to left
+        bool movedIn;
+    } cases[] = {
+        {"wide window, control in the middle", {0, 0, 700, 400}, 300, false},
+        {"narrow window, control at the end side", {200, 0, 460, 400}, 380, true},
+    };
+    for (const Case& c : cases)
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+            for (const Rows rows : {Rows::before, Rows::asItShows, Rows::grownWhileOpen}) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", direction " << int(direction) << ", rows " << int(rows));
+                QWidget window;
+                window.setLayoutDirection(direction);
+                window.setGeometry(c.window);
+                auto* anchor = new QPushButton(QStringLiteral("Period"), &window);
+                const int left = direction == Qt::LeftToRight ? c.anchorLeft : c.window.width() - c.anchorLeft - 60;
+                anchor->setGeometry(left, 40, 60, 30);
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                QMenu menu(anchor);
+                ASSERT_NO_FATAL_FAILURE(showUnder(menu, anchor, rows, 4));
+                const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+                const QRect room(window.mapToGlobal(QPoint(0, 0)), window.size());
+                ASSERT_GT(menu.width(), under.width());
+                EXPECT_EQ(menu.geometry().top(), under.bottom() + 1 + 4);
+                if (c.movedIn)
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return room.contains(menu.geometry()); }))
+                        << "menu at " << menu.geometry().left() << ".." << menu.geometry().right() << ", window at "
+                        << room.left() << ".." << room.right();
+                else if (direction == Qt::LeftToRight)
+                    EXPECT_EQ(menu.geometry().left(), under.left());
+                else
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.geometry().right() == under.right(); }))
+                        << menu.geometry().right() << " against " << under.right();
+                menu.close();
             }
-            const QRect under(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-            ASSERT_GT(menu.width(), under.width());
-            EXPECT_EQ(menu.geometry().top(), under.bottom() + 1 + 4);
-            if (direction == Qt::LeftToRight)
-                EXPECT_EQ(menu.geometry().left(), under.left());
-            else
-                EXPECT_TRUE(QTest::qWaitFor([&] { return menu.geometry().right() == under.right(); }))
-                    << menu.geometry().right() << " against " << under.right();
-            menu.close();
-        }
-    }
 }
 
 // A menu under its button: a click opens it filled, from the button's start
