@@ -104,6 +104,17 @@ const std::vector<DialogCase>& dialogCases()
         {QStringLiteral("/stores/s1/integrations"), {}},
         {QStringLiteral("/stores/s1/integrations/webhooks"), {}},
         {QStringLiteral("/stores/s1/templates"), {}},
+        {QStringLiteral("/stores"), {}},
+        {QStringLiteral("/stores/s1/products"), {}},
+        {QStringLiteral("/stores/s1/products/p1"), {}},
+        {QStringLiteral("/stores/s1/orders/o1000"), {}},
+        {QStringLiteral("/stores/s1/media"), {}},
+        {QStringLiteral("/stores/s1/shipping_rates"), {}},
+        {QStringLiteral("/stores/s1/shipping-prices/sp-home"), {}},
+        {QStringLiteral("/stores/s1/settings/api-keys"), {}},
+        {QStringLiteral("/stores/s1/settings/abandoned-carts"), {}},
+        {QStringLiteral("/stores/s1/integrations/security"), {}},
+        {QStringLiteral("/stores/s1/pos"), {}},
     };
     return cases;
 }
@@ -162,11 +173,11 @@ public:
         return waitUntil([&] { return scope->language() == *i18n::localeFromCode(language); });
     }
 
-    // On the case's route, signed in, in English, at 1280 px, nothing open over it.
-    static bool onRoute(const DialogCase& c)
+    // On the case's route, signed in, in English, `width` px wide, nothing open over it.
+    static bool onRoute(const DialogCase& c, int width = 1280)
     {
         signInAsDemo();
-        window->resize(1280, 720);
+        window->resize(width, 720);
         if (!useLanguage("en"))
             return false;
         OverlayHost* host = OverlayHost::of(window.get());
@@ -245,23 +256,18 @@ QString whyDisabled(Route* route, QAbstractButton* action)
     return {};
 }
 
-// Open, in each language in turn (switched while it is open), at both widths:
+// Opened at `width`, in each language in turn (switched while it is open):
 // its layout, its texts and Tab from its first stop.
-void auditShown(LayoutAudit& audit, const QString& name, const Opened& opened)
+void auditShown(LayoutAudit& audit, const QString& name, const Opened& opened, int width)
 {
     for (const char* code : {"en", "fr", "ar"}) {
         ASSERT_TRUE(EveryDialog::useLanguage(code));
-        for (const int width : {1280, 460}) {
-            AppFixture::window->resize(width, 720);
-            settle(200);
-            const QString where = QStringLiteral("%1 in %2 at %3").arg(name, QString::fromLatin1(code)).arg(width);
-            audit.check(where);
-            if (opened.route)
-                auditTabWalk(audit, QStringLiteral("Tab in ") + where);
-        }
+        settle(200);
+        const QString where = QStringLiteral("%1 in %2 at %3").arg(name, QString::fromLatin1(code)).arg(width);
+        audit.check(where);
+        if (opened.route)
+            auditTabWalk(audit, QStringLiteral("Tab in ") + where);
     }
-    AppFixture::window->resize(1280, 720);
-    settle(200);
 }
 
 // Escape closes it and gives the focus back to the control that opened it.
@@ -358,17 +364,27 @@ TEST_P(EveryDialog, OpensAndAnswersKeys)
     std::printf("%s: %s\n", qPrintable(c.location), qPrintable(names.join(QLatin1String(", "))));
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
+        LayoutAudit audit;
+        QString what;
+        // Opened in a wide window and in a narrow one (a pop-up is placed as it opens).
+        for (const int width : {1280, 460}) {
+            ASSERT_TRUE(onRoute(c, width));
+            QPointer<QWidget> opener;
+            const Opened opened = press(name, opener);
+            if (opened.any()) {
+                what = opened.route ? auditPlace(opened.route) : auditPlace(opened.popup);
+                ASSERT_NO_FATAL_FAILURE(auditShown(audit, name, opened, width));
+            }
+            closeWhatOpened(0, c.location);
+        }
+        if (what.isEmpty())
+            continue;  // a control that acts at once or leads away
+        std::printf("  %s opens %s\n", qPrintable(name), qPrintable(what));
         ASSERT_TRUE(onRoute(c));
         QPointer<QWidget> opener;
-        Opened opened = press(name, opener);
-        if (!opened.any()) {
-            closeWhatOpened(0, c.location);
-            continue;  // a control that acts at once or leads away
-        }
-        const QString what = opened.route ? auditPlace(opened.route) : auditPlace(opened.popup);
-        std::printf("  %s opens %s\n", qPrintable(name), qPrintable(what));
-        LayoutAudit audit;
-        ASSERT_NO_FATAL_FAILURE(auditShown(audit, name, opened));
+        const Opened opened = press(name, opener);
+        if (!opened.any())
+            continue;
         auditEscape(audit, name, opened, opener);
         if (opened.route) {
             closeWhatOpened(0, c.location);
