@@ -74,7 +74,7 @@ QWidget* carrierGlyphMark(QWidget* parent, const Glyph& glyph, const QColor& col
     return new CarrierMark({}, glyph, color, vivid, size, parent);
 }
 
-void confirmCarrierDisconnect(QWidget* context, const QString& question, const Store& store, IntegrationsEdit edit,
+void confirmCarrierDisconnect(QWidget* context, const Wording& question, const Store& store, IntegrationsEdit edit,
                               DisconnectMode mode)
 {
     QPointer<QWidget> window(context ? context->window() : nullptr);

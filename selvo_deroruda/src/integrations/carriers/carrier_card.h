@@ -7,6 +7,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 
 #include <QColor>
@@ -118,7 +119,7 @@ void openCarrierPanel(QWidget* context, const CarrierCardLayout& blueprint, cons
 // Asks `question`, then disconnects with `edit`: by default without waiting
 // (the holder follows the answer; a failure shows the error snack bar); a
 // waited or panel disconnect runs on `context` while it lives, else the window.
-void confirmCarrierDisconnect(QWidget* context, const QString& question, const Store& store, IntegrationsEdit edit,
+void confirmCarrierDisconnect(QWidget* context, const Wording& question, const Store& store, IntegrationsEdit edit,
                               DisconnectMode mode = DisconnectMode::card);
 
 // The painted logo of a company: its initials on a rounded tint of `color`

@@ -210,8 +210,9 @@ QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store, CarrierCallsRe
 
 void confirmWaitedDisconnect(QWidget* context, const Store& store)
 {
-    const QString question =
-        RootScope::translationsOf(context).app().integrations().ecotrack().confirmDisconnectEcotrackServiceFromYour();
+    const Wording question = [](const i18n::Translations& t) {
+        return t.app().integrations().ecotrack().confirmDisconnectEcotrackServiceFromYour();
+    };
     confirmCarrierDisconnect(context, question, store, kDisconnectEcotrack, DisconnectMode::waited);
 }
 

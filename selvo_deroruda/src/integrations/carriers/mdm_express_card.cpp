@@ -43,7 +43,9 @@ const auto kDisconnectMdm =
 void confirmMdmDisconnect(QWidget* context, const Store& store)
 {
     confirmCarrierDisconnect(context,
-                             RootScope::translationsOf(context).mdmExpress().integration().disconnectMdmExpressFromThisStore(),
+                             [](const i18n::Translations& t) {
+                                 return t.mdmExpress().integration().disconnectMdmExpressFromThisStore();
+                             },
                              store, kDisconnectMdm, DisconnectMode::waited);
 }
 

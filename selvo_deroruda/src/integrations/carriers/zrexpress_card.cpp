@@ -81,15 +81,15 @@ QWidget* zrLogo(QWidget* parent, CarrierState, int size)
 
 const auto kDisconnectZr = replaceMember(&StoreIntegrations::zrexpress, std::optional<ZrexpressDeliveryIntegration>{});
 
-QString zrQuestion(const QWidget* context)
+Wording zrQuestion()
 {
-    return RootScope::translationsOf(context).zrexpress().integration().confirmDisconnectFromZrExpress();
+    return [](const i18n::Translations& t) { return t.zrexpress().integration().confirmDisconnectFromZrExpress(); };
 }
 
 // From the panel: sent without waiting, then the panel closes.
 void confirmZrPanelDisconnect(QWidget* panel, const Store& store)
 {
-    confirmCarrierDisconnect(panel, zrQuestion(panel), store, kDisconnectZr, DisconnectMode::panel);
+    confirmCarrierDisconnect(panel, zrQuestion(), store, kDisconnectZr, DisconnectMode::panel);
 }
 
 // --- webhook dialog ---
@@ -333,7 +333,7 @@ CarrierCardLayout zrexpressCardLayout(CarrierCallsRef calls)
             {QStringLiteral("Settings"), z.settings(), z.settings(), icons::rounded("settings"), false, true, false,
              false, [calls](QWidget* c, const Store& s) { showZrexpressSettingsPanel(c, s, calls); }},
             {QStringLiteral("Disconnect"), z.disconnect(), z.disconnect(), icons::rounded("link_off"), true, true,
-             false, true, [](QWidget* c, const Store& s) { confirmCarrierDisconnect(c, zrQuestion(c), s, kDisconnectZr); }}};
+             false, true, [](QWidget* c, const Store& s) { confirmCarrierDisconnect(c, zrQuestion(), s, kDisconnectZr); }}};
         return view;
     };
     blueprint.openPanel = [calls](QWidget* card, const Store& store) {

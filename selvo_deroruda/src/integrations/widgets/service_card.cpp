@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/integrations/widgets/service_card.h"
 
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -160,7 +161,7 @@ private:
     QWidget* m_content = nullptr;
 };
 
-void confirmAndDisconnect(QWidget* context, const QString& question, Store store, IntegrationsEdit edit,
+void confirmAndDisconnect(QWidget* context, const Wording& question, Store store, IntegrationsEdit edit,
                           DisconnectMode mode)
 {
     QPointer<QWidget> guard(context);
@@ -254,7 +255,11 @@ void ServiceIntegrationCard::rebuild()
 
 void ServiceIntegrationCard::confirmDisconnect()
 {
-    confirmAndDisconnect(this, m_service.texts(this).confirmDisconnect, m_store, m_service.disconnect, m_service.cardDisconnectMode);
+    // The question in the language shown, also after a switch while it is open.
+    const Wording question = [service = m_service, where = QPointer<QWidget>(window())](const i18n::Translations&) {
+        return where ? service.texts(where).confirmDisconnect : QString();
+    };
+    confirmAndDisconnect(this, question, m_store, m_service.disconnect, m_service.cardDisconnectMode);
 }
 
 void openServiceOverview(QWidget* context, const ServiceCardLayout& service, const Store& store)

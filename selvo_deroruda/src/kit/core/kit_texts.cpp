@@ -17,7 +17,13 @@ KitTexts kitTexts(const i18n::Translations& t)
     const auto& general = t.app().general();
     const auto& g = t.g();
     return {general.confirm(), general.cancel(),  general.save(),   general.copy(), general.copiedSuccessfully(),
-            g.close(),         g.active(),        g.somethingWentWrongPleaseTryAgain(), general.enabled()};
+            g.close(),         g.active(),        g.somethingWentWrongPleaseTryAgain(), general.enabled(),
+            general.deleteLabel()};
+}
+
+Wording kitWording(QString KitTexts::*text)
+{
+    return [text](const i18n::Translations& t) { return kitTexts(t).*text; };
 }
 
 }  // namespace selvo::ui

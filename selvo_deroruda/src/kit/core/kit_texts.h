@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 
@@ -27,8 +28,11 @@ struct KitTexts {
     QString active;              // g
     QString somethingWentWrong;  // g
     QString enabled;             // app.general
+    QString deleteLabel;         // app.general
 };
 
 [[nodiscard]] KitTexts kitTexts(const i18n::Translations& translations);
+// One of them as a Wording, read again in each language: `kitWording(&KitTexts::cancel)`.
+[[nodiscard]] Wording kitWording(QString KitTexts::*text);
 
 }  // namespace selvo::ui

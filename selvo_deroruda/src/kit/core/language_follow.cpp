@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
@@ -45,6 +46,12 @@ void showInLanguage(QWidget* widget, const QWidget* textsFrom, std::function<voi
 void showWording(QLabel* label, Wording text, const QWidget* textsFrom)
 {
     showInLanguage(label, textsFrom, [label, text = std::move(text)](const i18n::Translations& t) { label->setText(text.in(t)); });
+}
+
+void showWording(QAbstractButton* button, Wording text, const QWidget* textsFrom)
+{
+    showInLanguage(button, textsFrom,
+                   [button, text = std::move(text)](const i18n::Translations& t) { button->setText(text.in(t)); });
 }
 
 }  // namespace selvo::ui

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -29,5 +30,7 @@ template <typename SectionOf, typename Section>
 
 // Shows `text` on `label` so (a dialog's line, a field's caption).
 void showWording(QLabel* label, Wording text, const QWidget* textsFrom = nullptr);
+// Shows `text` on `button` so (a dialog's Cancel and its answer).
+void showWording(QAbstractButton* button, Wording text, const QWidget* textsFrom = nullptr);
 
 }  // namespace selvo::ui

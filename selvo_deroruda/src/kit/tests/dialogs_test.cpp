@@ -1,4 +1,6 @@
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
 #include <QLabel>
@@ -33,6 +35,51 @@ TEST_F(Dialogs, confirmShowsTheCustomLabelAndKeepsTheConfirmTitle)
     advance(200);
     EXPECT_EQ(find<QPushButton>("confirmDialogConfirm")->text(), QStringLiteral("تأكيد"));
     shot(QStringLiteral("confirm_dialog_ar_light"));
+}
+
+// Open while the merchant switches the language: the kit's title, Cancel and
+// Confirm and a message given as a text read again, a label given as a fixed
+// text stays. In a narrow window a long title takes a second line, uncut.
+TEST_F(Dialogs, confirmFollowsALanguageSwitchWhileOpenAndWrapsItsTitle)
+{
+    open(800, 600, Language::en);
+    const Wording question = [](const i18n::Translations& t) { return kitTexts(t).somethingWentWrong; };
+    showConfirmDialog(window.get(), question, [] {});
+    advance(200);
+    EXPECT_EQ(find<QPushButton>("confirmDialogCancel")->text(), QStringLiteral("Cancel"));
+    struct Case {
+        Language language;
+        QString title, cancel;
+    };
+    for (const Case& c : {Case{Language::fr, "Confirmer", "Annuler"}, Case{Language::ar, QStringLiteral("تأكيد"), QStringLiteral("إلغاء")}}) {
+        SCOPED_TRACE(int(c.language));
+        selvo::testing::runTask(scope->setLanguage(c.language));
+        advance(50);
+        EXPECT_EQ(find<QLabel>("dialogTitle")->text(), c.title);
+        EXPECT_EQ(find<QPushButton>("confirmDialogConfirm")->text(), c.title);
+        EXPECT_EQ(find<QPushButton>("confirmDialogCancel")->text(), c.cancel);
+        EXPECT_EQ(find<QLabel>("dialogMessage")->text(), kitTexts(scope->translations()->current()).somethingWentWrong);
+    }
+    topRoute()->dismiss();
+    advance(200);
+    showConfirmDialog(window.get(), QStringLiteral("Delete?"), [] {}, QStringLiteral("Delete"));
+    advance(200);
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    advance(50);
+    EXPECT_EQ(find<QPushButton>("confirmDialogConfirm")->text(), QStringLiteral("Delete"));
+    EXPECT_EQ(find<QLabel>("dialogMessage")->text(), QStringLiteral("Delete?"));
+    topRoute()->dismiss();
+    advance(200);
+
+    open(360, 600, Language::fr);
+    const QString longTitle = QStringLiteral("Supprimer le moyen de contact de la boutique");
+    showIconDialog(window.get(), makeTitleRow(icons::warning(), longTitle, Qt::red, QStringLiteral("longTitle")),
+                   makeDialogMessage(QStringLiteral("Sure?")));
+    advance(200);
+    auto* title = find<QLabel>("longTitle");
+    EXPECT_EQ(title->text(), longTitle);
+    EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the title is cut";
+    EXPECT_LT(title->width(), title->fontMetrics().horizontalAdvance(longTitle)) << "the title takes one line";
 }
 
 // Only the filled button confirms; it closes the dialog before the callback.

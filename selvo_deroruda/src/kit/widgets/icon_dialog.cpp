@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
@@ -22,29 +24,33 @@ namespace {
 constexpr QRgb kOrange = 0xFFFF9800;
 constexpr QRgb kGreen = 0xFF4CAF50;
 
-QLabel* messageLabel(const QString& text)
+}  // namespace
+
+QLabel* makeDialogMessage(const Wording& text, const QString& objectName)
 {
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("dialogMessage"));
+    auto* label = new QLabel;
+    label->setObjectName(objectName);
     label->setWordWrap(true);
+    showWording(label, text);
     return label;
 }
 
-}  // namespace
-
-QWidget* makeTitleRow(const Glyph& glyph, const QString& title, const QColor& color, const QString& objectName)
+QWidget* makeTitleRow(const Glyph& glyph, const Wording& title, const QColor& color, const QString& objectName)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     layout->addWidget(new GlyphView(glyph, color, 32), 0, Qt::AlignVCenter);
-    auto* label = new QLabel(title);
+    auto* label = new QLabel;
     label->setObjectName(objectName);
     label->setFont(RootScope::themeOf(nullptr).text.headlineMedium.font());
+    // A long title in a narrow window takes a second line rather than being cut.
+    label->setWordWrap(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+    showWording(label, title);
     layout->addWidget(label, 1);
     return row;
 }
@@ -76,18 +82,20 @@ Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QLi
     return route;
 }
 
-Route* showConfirmDialog(QWidget* context, QWidget* message, std::function<void()> onConfirm, const QString& label)
+Route* showConfirmDialog(QWidget* context, QWidget* message, std::function<void()> onConfirm, const Wording& label)
 {
-    const KitTexts& texts = RootScope::textsOf(context);
-    auto* cancel = new QPushButton(texts.cancel);
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("confirmDialogCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(label.isEmpty() ? texts.confirm : label);
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* confirm = new QPushButton;
     confirm->setObjectName(QStringLiteral("confirmDialogConfirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
+    showWording(confirm, label.isEmpty() ? kitWording(&KitTexts::confirm) : label, context);
     const QColor orange = QColor::fromRgba(kOrange);
-    Route* route = showIconDialog(context, makeTitleRow(icons::warning(), texts.confirm, orange, QStringLiteral("dialogTitle")),
-                                  message, {cancel, confirm});
+    Route* route = showIconDialog(
+        context, makeTitleRow(icons::warning(), kitWording(&KitTexts::confirm), orange, QStringLiteral("dialogTitle")), message,
+        {cancel, confirm});
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
     QObject::connect(confirm, &QPushButton::clicked, route, [route, onConfirm = std::move(onConfirm)] {
         if (route->isCompleted())
@@ -99,22 +107,21 @@ Route* showConfirmDialog(QWidget* context, QWidget* message, std::function<void(
     return route;
 }
 
-Route* showConfirmDialog(QWidget* context, const QString& message, std::function<void()> onConfirm, const QString& label)
+Route* showConfirmDialog(QWidget* context, const Wording& message, std::function<void()> onConfirm, const Wording& label)
 {
-    return showConfirmDialog(context, messageLabel(message), std::move(onConfirm), label);
+    return showConfirmDialog(context, makeDialogMessage(message), std::move(onConfirm), label);
 }
 
 Route* showSuccessAlertDialog(QWidget* context, QWidget* message)
 {
-    return showIconDialog(context,
-                          makeTitleRow(icons::done(), RootScope::translationsOf(context).g().done(), QColor::fromRgba(kGreen),
-                                       QStringLiteral("dialogTitle")),
+    const Wording done = [](const i18n::Translations& t) { return t.g().done(); };
+    return showIconDialog(context, makeTitleRow(icons::done(), done, QColor::fromRgba(kGreen), QStringLiteral("dialogTitle")),
                           message);
 }
 
-Route* showSuccessAlertDialog(QWidget* context, const QString& message)
+Route* showSuccessAlertDialog(QWidget* context, const Wording& message)
 {
-    return showSuccessAlertDialog(context, messageLabel(message));
+    return showSuccessAlertDialog(context, makeDialogMessage(message));
 }
 
 QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, QString cancelLabel,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace selvo::ui {
@@ -22,11 +24,12 @@ Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QLi
 
 // Asks the merchant to confirm one action; returns at once. The filled button
 // (labelled `label`, default "Confirm") closes the dialog and then calls
-// onConfirm; Cancel, the barrier and Escape call nothing.
+// onConfirm; Cancel, the barrier and Escape call nothing. Its texts follow a
+// language change while it is open (a message given as a widget shows its own).
 Route* showConfirmDialog(QWidget* context, QWidget* message, std::function<void()> onConfirm,
-                         const QString& label = {});
-Route* showConfirmDialog(QWidget* context, const QString& message, std::function<void()> onConfirm,
-                         const QString& label = {});
+                         const Wording& label = {});
+Route* showConfirmDialog(QWidget* context, const Wording& message, std::function<void()> onConfirm,
+                         const Wording& label = {});
 
 // Asks a yes/no question in a dialog; true only for the confirming button.
 QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, QString cancelLabel,
@@ -34,10 +37,12 @@ QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message,
 
 // The same frame titled "Done" (in every language), without buttons.
 Route* showSuccessAlertDialog(QWidget* context, QWidget* message);
-Route* showSuccessAlertDialog(QWidget* context, const QString& message);
+Route* showSuccessAlertDialog(QWidget* context, const Wording& message);
 
 // A row of an icon, a 16 px gap and a title in the medium headline style, both
-// in `color`.
-QWidget* makeTitleRow(const Glyph& glyph, const QString& title, const QColor& color, const QString& objectName);
+// in `color`; the title follows a language change.
+QWidget* makeTitleRow(const Glyph& glyph, const Wording& title, const QColor& color, const QString& objectName);
+// A dialog's message: wrapped, following a language change.
+QLabel* makeDialogMessage(const Wording& text, const QString& objectName = QStringLiteral("dialogMessage"));
 
 }  // namespace selvo::ui

@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/kit/widgets/qr_code_dialog.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -218,12 +220,15 @@ void QRCodeDialog::build()
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto* copy = new QPushButton(m_options.copyButtonLabel.isEmpty() ? texts.copy : m_options.copyButtonLabel);
+    auto* copy = new QPushButton;
+    showWording(copy, m_options.copyButtonLabel.isEmpty() ? kitWording(&KitTexts::copy) : Wording(m_options.copyButtonLabel),
+                this);
     copy->setObjectName(QStringLiteral("qrCopyButton"));
     copy->setProperty("variant", QStringLiteral("outlined"));
     copy->setIcon(glyphIcon(icons::copy(), c.primary, 18));
     connect(copy, &QPushButton::clicked, this, &QRCodeDialog::copyToClipboard);
-    auto* closeButton = new QPushButton(texts.close);
+    auto* closeButton = new QPushButton;
+    showWording(closeButton, kitWording(&KitTexts::close), this);
     closeButton->setObjectName(QStringLiteral("qrCloseButton"));
     closeButton->setProperty("variant", QStringLiteral("filled"));
     connect(closeButton, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "selvo/core/http_types.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -222,11 +223,13 @@ private:
 
     void editFinalAmount()
     {
-        const auto& t = orderFormTexts(this);
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(new QLabel(t.createOrUpdateOrderForm().pricing().finalAmount()));
+        auto* caption = new QLabel;
+        showWording(caption, [](const i18n::Translations& t) { return t.createOrUpdateOrderForm().pricing().finalAmount(); },
+                    this);
+        column->addWidget(caption);
         auto* field = new QLineEdit(m_state.values().manualTotal);
         field->setObjectName(QStringLiteral("finalAmountField"));
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -235,20 +238,23 @@ private:
         message->setObjectName(QStringLiteral("finalAmountMessage"));
         message->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(this).colors.error.name()));
         column->addWidget(message);
-        const QString numeric = numericMessage(this);
-        const auto check = [field, message, numeric] {
+        const auto check = [field, message] {
             setErrorLine(message, readManualTotal(field->text()).kind == ManualTotal::Kind::number
                                       ? std::nullopt
-                                      : std::optional<QString>(numeric));
+                                      : std::optional<QString>(numericMessage(message)));
         };
         check();
         connect(field, &QLineEdit::textChanged, body, check);
-        auto* cancel = new QPushButton(t.app().general().cancel());
+        onLanguageChange(message, check);
+        auto* cancel = new QPushButton;
         cancel->setProperty("variant", "text");
-        auto* save = new QPushButton(t.app().general().save());
+        showWording(cancel, kitWording(&KitTexts::cancel), this);
+        auto* save = new QPushButton;
         save->setObjectName(QStringLiteral("finalAmountSave"));
         save->setProperty("variant", "filled");
-        Route* route = showIconDialog(this, makeTitleRow(icons::rounded("payments"), t.createOrUpdateOrderForm().pricing().editFinalAmount(),
+        showWording(save, kitWording(&KitTexts::save), this);
+        const Wording title = [](const i18n::Translations& t) { return t.createOrUpdateOrderForm().pricing().editFinalAmount(); };
+        Route* route = showIconDialog(this, makeTitleRow(icons::rounded("payments"), title,
                                                          RootScope::themeOf(this).colors.primary, QStringLiteral("finalAmountTitle")),
                                       body, {cancel, save});
         QPointer<Route> routeGuard(route);
@@ -268,15 +274,17 @@ private:
 
     void confirmRemoval()
     {
-        const auto& t = orderFormTexts(this);
-        auto* message = new QLabel(t.createOrUpdateOrderForm().pricing().finalAmountWillBeRemovedAnd());
-        message->setWordWrap(true);
-        auto* cancel = new QPushButton(t.app().general().cancel());
+        QLabel* message = makeDialogMessage(
+            [](const i18n::Translations& t) { return t.createOrUpdateOrderForm().pricing().finalAmountWillBeRemovedAnd(); });
+        auto* cancel = new QPushButton;
         cancel->setProperty("variant", "text");
-        auto* remove = new QPushButton(t.app().general().deleteLabel());
+        showWording(cancel, kitWording(&KitTexts::cancel), this);
+        auto* remove = new QPushButton;
         remove->setObjectName(QStringLiteral("finalAmountDelete"));
         remove->setProperty("variant", "filled");
-        Route* route = showIconDialog(this, makeTitleRow(icons::rounded("delete"), t.createOrUpdateOrderForm().pricing().confirmDelete(),
+        showWording(remove, kitWording(&KitTexts::deleteLabel), this);
+        const Wording title = [](const i18n::Translations& t) { return t.createOrUpdateOrderForm().pricing().confirmDelete(); };
+        Route* route = showIconDialog(this, makeTitleRow(icons::rounded("delete"), title,
                                                          RootScope::themeOf(this).colors.error, QStringLiteral("finalAmountDeleteTitle")),
                                       message, {cancel, remove});
         QPointer<Route> routeGuard(route);

@@ -5,6 +5,8 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -111,17 +113,17 @@ void showDefaultShippingMethodDialog(QWidget* context)
 
 void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation)
 {
-    const auto& t = i18n::translationsOf(context);
     const Theme& theme = RootScope::themeOf(context);
-    auto* cancel = new QPushButton(t.app().general().cancel());
+    auto* cancel = new QPushButton;
     cancel->setObjectName(confirmation.objectPrefix + QStringLiteral("Cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* remove = new BusyButton(t.app().general().deleteLabel(), icons::rounded("delete"));
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* remove = new BusyButton(QString(), icons::rounded("delete"));
     remove->setObjectName(confirmation.objectPrefix + QStringLiteral("Confirm"));
     remove->setProperty("variant", QStringLiteral("filled"));
-    auto* message = new QLabel(confirmation.message);
+    showWording(remove, kitWording(&KitTexts::deleteLabel), context);
+    QLabel* message = makeDialogMessage(confirmation.message, confirmation.objectPrefix + QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
     Route* route = showIconDialog(context,
                                   makeTitleRow(icons::rounded("delete"), confirmation.title, theme.colors.error,
                                                confirmation.objectPrefix + QStringLiteral("Title")),
@@ -140,12 +142,11 @@ void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation)
 
 void showDeleteShippingMethodDialog(QWidget* context, ShippingCallsRef calls, const ShippingMethod& shippingMethod)
 {
-    const auto& m = i18n::translationsOf(context).settingsView().shippingMethods();
     const QString id = QString::fromStdString(shippingMethod.id);
     showDeleteConfirmation(
         context,
-        {.title = m.deleteShippingMethod(),
-         .message = m.confirmDeleteThisMethod(),
+        {.title = [](const i18n::Translations& t) { return t.settingsView().shippingMethods().deleteShippingMethod(); },
+         .message = [](const i18n::Translations& t) { return t.settingsView().shippingMethods().confirmDeleteThisMethod(); },
          .objectPrefix = QStringLiteral("deleteMethod"),
          .remove = [calls, id] { return calls->removeMethod(id); },
          .onDeleted =

@@ -7,6 +7,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table.h"
 #include "selvo_deroruda/src/settings/shipping/shipping_calls.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
 #include <QCoroTask>
@@ -102,8 +103,8 @@ void showDefaultShippingMethodDialog(QWidget* context);
 // A confirmation with "Cancel" and a busy "Delete" that runs `remove`; after it
 // `onDeleted` runs and the dialog closes, a failure calls `onFailure` and keeps it.
 struct DeleteConfirmation {
-    QString title;
-    QString message;
+    Wording title;
+    Wording message;
     QString objectPrefix;  // names the buttons prefix + "Cancel" / "Confirm"
     std::function<QCoro::Task<>()> remove;
     std::function<void(QWidget* context)> onDeleted;

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -320,7 +321,12 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     sheet->setAutoFillBackground(true);
     auto* sheetColumn = new QVBoxLayout(sheet);
     sheetColumn->setContentsMargins(0, 8, 0, 0);
-    auto* title = new QLabel(method ? m.editShippingMethod() : m.addShippingMethod(), sheet);
+    auto* title = new QLabel(sheet);
+    const bool editing = method.has_value();
+    showWording(title, [editing](const i18n::Translations& t) {
+        const auto& methods = t.settingsView().shippingMethods();
+        return editing ? methods.editShippingMethod() : methods.addShippingMethod();
+    }, context);
     title->setObjectName(QStringLiteral("shippingMethodSheetTitle"));
     title->setFont(RootScope::themeOf(context).text.titleLarge.withWeight(600).font());
     title->setContentsMargins(24, 8, 24, 8);

@@ -154,11 +154,10 @@ void showShippingPriceDialog(QWidget* context, const QString& storeId, const std
 
 void showDeleteShippingPriceDialog(QWidget* context, ShippingPricesCallsRef calls, const ShippingPrice& shippingPrice)
 {
-    const auto& p = i18n::translationsOf(context).shippingPrices();
     const QString id = QString::fromStdString(shippingPrice.id);
     showDeleteConfirmation(
-        context, {.title = p.deleteShippingPrice(),
-                  .message = p.confirmDeleteThisPrice(),
+        context, {.title = [](const i18n::Translations& t) { return t.shippingPrices().deleteShippingPrice(); },
+                  .message = [](const i18n::Translations& t) { return t.shippingPrices().confirmDeleteThisPrice(); },
                   .objectPrefix = QStringLiteral("deletePrice"),
                   .remove = [calls, id] { return calls->removePrice(id); },
                   .onDeleted =

@@ -4,6 +4,8 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -261,21 +263,21 @@ void showDeleteCustomTagDialog(QWidget* context, const CustomOrderTag& tag)
     auto* stores = storesOf(context);
     if (!stores || !stores->state().store)
         return;
-    const auto& texts = RootScope::translationsOf(context);
-    const KitTexts kit = RootScope::textsOf(context);
-    auto* message = settingsLabel(texts.g().deleteLabel() + QStringLiteral(" ") + QString::fromStdString(tag.name) +
-                                      QStringLiteral("?"),
-                                  14, 400, nullptr);
+    const QString tagName = QString::fromStdString(tag.name);
+    auto* message = settingsCaption([tagName](const i18n::Translations& t) { return t.g().deleteLabel() + u' ' + tagName + u'?'; },
+                                    14, 400, nullptr, context);
     message->setObjectName(QStringLiteral("deleteLabelMessage"));
     message->setWordWrap(true);
-    auto* cancel = new QPushButton(kit.cancel);
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("deleteLabelCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(texts.g().deleteLabel());
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* confirm = new QPushButton;
     confirm->setObjectName(QStringLiteral("deleteLabelConfirm"));
     confirm->setProperty("variant", QStringLiteral("text"));
+    showWording(confirm, [](const i18n::Translations& t) { return t.g().deleteLabel(); }, context);
     Route* route = showIconDialog(context,
-                                  makeTitleRow(icons::warning(), kit.confirm, QColor::fromRgba(0xFFFF9800),
+                                  makeTitleRow(icons::warning(), kitWording(&KitTexts::confirm), QColor::fromRgba(0xFFFF9800),
                                                QStringLiteral("dialogTitle")),
                                   message, {cancel, confirm});
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });

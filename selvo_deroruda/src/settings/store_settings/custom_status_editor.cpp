@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/custom_status_rules.h"
@@ -52,6 +53,20 @@ QComboBox* linkBox(const QString& name, const QString& noLink, std::optional<E> 
     return box;
 }
 
+using Statuses = i18n::TranslationsSettingsViewCustomOrderStatusesAr;
+using Status = i18n::TranslationsSettingsViewCustomStatusAr;
+
+// A text of the statuses' sections, read again in each language.
+Wording statusesText(const QString& (Statuses::*text)() const)
+{
+    return sectionText([](const i18n::Translations& t) -> const Statuses& { return t.settingsView().customOrderStatuses(); },
+                       text);
+}
+Wording statusText(const QString& (Status::*text)() const)
+{
+    return sectionText([](const i18n::Translations& t) -> const Status& { return t.settingsView().customStatus(); }, text);
+}
+
 // The chips of the statuses suggested after the edited one; follows the store.
 class NextEditor final : public QWidget {
 public:
@@ -63,9 +78,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        const auto& s = RootScope::translationsOf(context).settingsView().customOrderStatuses();
-        column->addWidget(settingsLabel(s.suggestedNextStatuses(), 14, 700, this));
-        auto* help = settingsLabel(s.tapStatusesThatShouldAppearAs(), 12, 400, this);
+        column->addWidget(settingsCaption(statusesText(&Statuses::suggestedNextStatuses), 14, 700, this, context));
+        auto* help = settingsCaption(statusesText(&Statuses::tapStatusesThatShouldAppearAs), 12, 400, this, context);
         help->setWordWrap(true);
         QPalette muted = help->palette();
         muted.setColor(QPalette::WindowText, RootScope::themeOf(context).colors.onSurfaceVariant);
@@ -135,22 +149,22 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     auto* name = new SettingsTextField({.name = QStringLiteral("statusNameField"),
-                                        .label = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().customStatusName(); },
-                                        .hint = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().eGNoResponseToPhone(); },
+                                        .label = statusesText(&Statuses::customStatusName),
+                                        .hint = statusesText(&Statuses::eGNoResponseToPhone),
                                         .rules = {fieldRules(RootScope::translationsOf(context)).required()}},
                                        fields);
     name->setText(inputs->name);
     column->addWidget(name);
     auto* code = new SettingsTextField(
         {.name = QStringLiteral("statusCodeField"),
-         .label = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().codeOptional(); },
-         .hint = [](const i18n::Translations& in) { return in.settingsView().customOrderStatuses().eGNoResponse(); }},
+         .label = statusesText(&Statuses::codeOptional),
+         .hint = statusesText(&Statuses::eGNoResponse)},
         fields);
     code->setText(inputs->code);
     column->addWidget(code);
 
     auto* enabledRow = new QHBoxLayout;
-    enabledRow->addWidget(settingsLabel(s.enabled(), 14, 500, fields), 1);
+    enabledRow->addWidget(settingsCaption(statusesText(&Statuses::enabled), 14, 500, fields, context), 1);
     auto* enabled = new ToggleSwitch(fields);
     enabled->setObjectName(QStringLiteral("statusEnabledField"));
     enabled->setChecked(inputs->enabled);
@@ -163,8 +177,9 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     dot->setObjectName(QStringLiteral("statusColorDot"));
     dot->setColor(inputs->color);
     colorRow->addWidget(dot);
-    colorRow->addWidget(settingsLabel(t.customStatus().statusColorOptional(), 14, 500, fields), 1);
-    auto* choose = new QPushButton(t.customStatus().choose(), fields);
+    colorRow->addWidget(settingsCaption(statusText(&Status::statusColorOptional), 14, 500, fields, context), 1);
+    auto* choose = new QPushButton(fields);
+    showWording(choose, statusText(&Status::choose), context);
     choose->setObjectName(QStringLiteral("statusColorChoose"));
     choose->setProperty("variant", QStringLiteral("text"));
     QPointer<ColorDot> dotGuard(dot);
@@ -184,17 +199,20 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     colorRow->addWidget(choose);
     column->addLayout(colorRow);
 
-    column->addWidget(settingsLabel(s.linkToSystemStatuses(), 14, 700, fields));
-    auto addBox = [&](const QString& label, QComboBox* box) {
-        column->addWidget(settingsLabel(label, 13, 500, fields));
+    column->addWidget(settingsCaption(statusesText(&Statuses::linkToSystemStatuses), 14, 700, fields, context));
+    auto addBox = [&](const Wording& label, QComboBox* box) {
+        column->addWidget(settingsCaption(label, 13, 500, fields, context));
         column->addWidget(box);
     };
-    addBox(s.orderStatus(), linkBox<OrderStatus>(QStringLiteral("statusOrderLink"), s.noLink(), inputs->status,
+    addBox(statusesText(&Statuses::orderStatus),
+           linkBox<OrderStatus>(QStringLiteral("statusOrderLink"), s.noLink(), inputs->status,
                                                  [inputs](auto v) { inputs->status = v; }, fields));
-    addBox(s.deliveryStatus(), linkBox<DeliveryStatus>(QStringLiteral("statusDeliveryLink"), s.noLink(),
+    addBox(statusesText(&Statuses::deliveryStatus),
+           linkBox<DeliveryStatus>(QStringLiteral("statusDeliveryLink"), s.noLink(),
                                                        inputs->deliveryStatus,
                                                        [inputs](auto v) { inputs->deliveryStatus = v; }, fields));
-    addBox(s.paymentStatus(), linkBox<PaymentStatus>(QStringLiteral("statusPaymentLink"), s.noLink(),
+    addBox(statusesText(&Statuses::paymentStatus),
+           linkBox<PaymentStatus>(QStringLiteral("statusPaymentLink"), s.noLink(),
                                                      inputs->paymentStatus,
                                                      [inputs](auto v) { inputs->paymentStatus = v; }, fields));
     column->addWidget(new NextEditor(context, writer, seed, inputs, fields));
@@ -232,23 +250,27 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
 
 void openDeleteStatusPanel(QWidget* context, StoreSettingsWriter* writer, const CustomStatusMapping& status)
 {
-    const auto& t = RootScope::translationsOf(context).settingsView();
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("deleteStatusPanel"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 8);
     column->setSpacing(12);
-    column->addWidget(settingsLabel(t.customStatus().deleteCustomStatus(), 17, 700, body));
-    auto* message = settingsLabel(t.customOrderStatuses().confirmDeleteStatus(QString::fromStdString(status.name)), 14,
-                                  400, body);
+    column->addWidget(settingsCaption(
+        statusText(&Status::deleteCustomStatus), 17, 700, body, context));
+    const QString statusName = QString::fromStdString(status.name);
+    auto* message = settingsCaption(
+        [statusName](const i18n::Translations& t) { return t.settingsView().customOrderStatuses().confirmDeleteStatus(statusName); },
+        14, 400, body, context);
     message->setObjectName(QStringLiteral("deleteStatusMessage"));
     message->setWordWrap(true);
     column->addWidget(message);
     column->addStretch(1);
-    auto* cancel = new QPushButton(t.customStatus().cancel());
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("deleteStatusCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(t.customStatus().deleteLabel());
+    showWording(cancel, statusText(&Status::cancel), context);
+    auto* confirm = new QPushButton;
+    showWording(confirm, statusText(&Status::deleteLabel), context);
     confirm->setObjectName(QStringLiteral("deleteStatusConfirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
     auto* content = new StandardPanelContent(body, {.width = 400, .actions = {cancel, confirm}});

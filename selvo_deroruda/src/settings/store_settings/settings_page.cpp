@@ -58,6 +58,13 @@ QLabel* settingsLabel(const QString& text, double size, int weight, QWidget* par
     return label;
 }
 
+QLabel* settingsCaption(const Wording& text, double size, int weight, QWidget* parent, const QWidget* textsFrom)
+{
+    QLabel* label = settingsLabel(QString(), size, weight, parent);
+    showWording(label, text, textsFrom);
+    return label;
+}
+
 QWidget* settingsDivider(int indent, QWidget* parent)
 {
     return new Divider(indent, parent);

@@ -127,6 +127,11 @@ private:
 
 // A label in the given size and weight, aligned to the reading side.
 [[nodiscard]] QLabel* settingsLabel(const QString& text, double size, int weight, QWidget* parent);
+// The same showing `text` in the language shown, read again on a language
+// change (a dialog's or panel's line); its texts are those of `textsFrom`
+// until it is placed.
+[[nodiscard]] QLabel* settingsCaption(const Wording& text, double size, int weight, QWidget* parent,
+                                      const QWidget* textsFrom = nullptr);
 // A one-pixel divider, its start indented by `indent`.
 [[nodiscard]] QWidget* settingsDivider(int indent, QWidget* parent);
 

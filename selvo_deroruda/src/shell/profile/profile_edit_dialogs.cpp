@@ -8,6 +8,8 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -84,11 +86,12 @@ public:
         column->addLayout(m_fields);
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
-        const auto& general = profileTexts(this).app().general();
-        m_cancel = new QPushButton(general.cancel(), this);
+        m_cancel = new QPushButton(this);
         m_cancel->setObjectName(QStringLiteral("profileDialogCancel"));
         m_cancel->setProperty("variant", QStringLiteral("text"));
-        m_save = new BusyButton(general.save(), icons::rounded("save"), this);
+        showWording(m_cancel, kitWording(&KitTexts::cancel));
+        m_save = new BusyButton(QString(), icons::rounded("save"), this);
+        showWording(m_save, kitWording(&KitTexts::save));
         m_save->setObjectName(QStringLiteral("profileDialogSave"));
         m_save->setProperty("variant", QStringLiteral("tonal"));
         actions->addWidget(m_cancel);

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -108,15 +109,16 @@ std::optional<QString> serverMessage(const std::optional<SelvoValidationExceptio
 
 // "Delete" removes the entry through `build`; presses are ignored while its
 // save runs, a refusal shows the error snack bar and keeps the dialog open.
-void confirmDelete(QWidget* context, StoreSettingsWriter* writer, const QString& title, const QString& text, Build build)
+void confirmDelete(QWidget* context, StoreSettingsWriter* writer, const Wording& title, const Wording& text, Build build)
 {
-    const auto& general = RootScope::translationsOf(context).app().general();
-    auto* message = settingsLabel(text, 14, 400, nullptr);
+    auto* message = settingsCaption(text, 14, 400, nullptr, context);
     message->setWordWrap(true);
-    auto* cancel = new QPushButton(general.cancel());
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("entryDeleteCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(general.deleteLabel());
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* confirm = new QPushButton;
+    showWording(confirm, kitWording(&KitTexts::deleteLabel), context);
     confirm->setObjectName(QStringLiteral("entryDeleteConfirm"));
     confirm->setProperty("variant", QStringLiteral("text"));
     Route* route = showIconDialog(context,
@@ -383,8 +385,9 @@ protected:
             auto* edit = rowButton(QStringLiteral("branchEdit"), "edit", theme.colors.primary, this);
             connect(edit, &QToolButton::clicked, this, [this, i, address] { openBranchDialog(this, m_writer, std::pair{i, address}); });
             connect(remove, &QToolButton::clicked, this, [this, i, address] {
-                const auto& tb = RootScope::translationsOf(this).settingsView().branches();
-                confirmDelete(this, m_writer, tb.deleteBranch(), tb.confirmDeleteThisBranch(),
+                confirmDelete(this, m_writer,
+                              [](const i18n::Translations& t) { return t.settingsView().branches().deleteBranch(); },
+                              [](const i18n::Translations& t) { return t.settingsView().branches().confirmDeleteThisBranch(); },
                               [i, address](const Store& current) -> std::optional<StoreUpdate> {
                                   auto list = withEntryRemoved(current.addresses, i, address);
                                   if (!list)
@@ -507,8 +510,11 @@ protected:
             auto* remove = rowButton(QStringLiteral("contactDelete"), "delete", theme.colors.error, this);
             connect(edit, &QToolButton::clicked, this, [this, i, contact] { openContactDialog(this, m_writer, std::pair{i, contact}); });
             connect(remove, &QToolButton::clicked, this, [this, i, contact] {
-                const auto& tc = RootScope::translationsOf(this).settingsView().contacts();
-                confirmDelete(this, m_writer, tc.deleteContactMethod(), tc.confirmDeleteThisContactMethod(),
+                confirmDelete(this, m_writer,
+                              [](const i18n::Translations& t) { return t.settingsView().contacts().deleteContactMethod(); },
+                              [](const i18n::Translations& t) {
+                                  return t.settingsView().contacts().confirmDeleteThisContactMethod();
+                              },
                               [i, contact](const Store& current) -> std::optional<StoreUpdate> {
                                   auto list = withEntryRemoved(current.contacts, i, contact);
                                   if (!list)

@@ -9,6 +9,8 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -326,21 +328,25 @@ QWidget* LocaleSettingsPage::rowWidget(const LocaleRow& row, bool isDefault, QWi
 
 void LocaleSettingsPage::confirmRemove(const LocaleRow& row)
 {
-    const auto& general = RootScope::translationsOf(this).app().general();
     const Theme& theme = RootScope::themeOf(this);
-    QLabel* message = settingsLabel(removeQuestion(row), 14, 400, nullptr);
+    // The question names the row as the page does, in the language shown.
+    QPointer<LocaleSettingsPage> page(this);
+    QLabel* message = settingsCaption([page, row](const i18n::Translations&) { return page ? page->removeQuestion(row) : QString(); },
+                                      14, 400, nullptr, this);
     message->setObjectName(QStringLiteral("localeRemoveMessage"));
     message->setWordWrap(true);
-    auto* cancel = new QPushButton(general.cancel());
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("localeRemoveCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(general.deleteLabel());
+    showWording(cancel, kitWording(&KitTexts::cancel), this);
+    auto* confirm = new QPushButton;
+    showWording(confirm, kitWording(&KitTexts::deleteLabel), this);
     confirm->setObjectName(QStringLiteral("localeRemoveConfirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
     confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                                .arg(theme.colors.error.name(), theme.colors.onError.name()));
     Route* route = showIconDialog(this,
-                                  makeTitleRow(icons::rounded("delete"), general.deleteLabel(), theme.colors.error,
+                                  makeTitleRow(icons::rounded("delete"), kitWording(&KitTexts::deleteLabel), theme.colors.error,
                                                QStringLiteral("localeRemoveTitle")),
                                   message, {cancel, confirm});
     connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
@@ -253,18 +254,23 @@ QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreSettingsCallsRef call
 {
     QPointer<QWidget> guard(context);
     const auto& texts = RootScope::translationsOf(context);
-    const auto& m = texts.settingsView().members();
-    auto* message = settingsLabel(m.revokeInvitationSentTo(QString::fromStdString(invite.email)), 14, 400, nullptr);
+    const QString email = QString::fromStdString(invite.email);
+    auto* message = settingsCaption(
+        [email](const i18n::Translations& t) { return t.settingsView().members().revokeInvitationSentTo(email); }, 14, 400,
+        nullptr, context);
     message->setObjectName(QStringLiteral("revokeInviteMessage"));
     message->setWordWrap(true);
-    auto* cancel = new QPushButton(texts.app().general().cancel());
+    const Wording revoke = [](const i18n::Translations& t) { return t.settingsView().members().revokeInvite(); };
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("revokeInviteCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(m.revokeInvite());
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* confirm = new QPushButton;
     confirm->setObjectName(QStringLiteral("revokeInviteConfirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
+    showWording(confirm, revoke, context);
     Route* route = showIconDialog(context,
-                                  makeTitleRow(icons::rounded("cancel_schedule_send"), m.revokeInvite(),
+                                  makeTitleRow(icons::rounded("cancel_schedule_send"), revoke,
                                                RootScope::themeOf(context).colors.error, QStringLiteral("dialogTitle")),
                                   message, {cancel, confirm});
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });

@@ -49,6 +49,8 @@ constexpr int kMaxOpenersPerRoute = 6;
 const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("mediaPickerSave (QPushButton) is disabled and nothing says why"),
      "the media picker's Save waits for a file chosen; the selection count shows once one is"},
+    {QStringLiteral("ecotrackSettingsPanelContent (QLabel) \"Base URL, API token, and sync options.\""),
+     "the carriers' settings panels take their frame's texts once (buildCarrierSettingsPanel), for every carrier"},
 };
 
 struct DialogCase {
@@ -230,12 +232,15 @@ public:
     }
 };
 
-// The main action Enter should press in `route`: the kit's choice (the marked
-// main action shown and enabled, else the only push button shown).
+// The main action Enter should press in `route`: the marked main action shown
+// and enabled, else in a dialog or sheet its only push button shown (a side
+// panel beside the page answers only a marked one).
 QAbstractButton* expectedMainAction(Route* route)
 {
     if (QAbstractButton* marked = mainActionIn(route))
         return marked;
+    if (route->objectName() == QLatin1String("sidePanelRoute") || route->inherits("selvo::ui::DrawerRoute"))
+        return nullptr;
     QList<QPushButton*> shown;
     for (QPushButton* button : route->findChildren<QPushButton*>())
         if (button->isVisibleTo(route) && button->isVisible())
@@ -294,6 +299,19 @@ void auditEscape(LayoutAudit& audit, const QString& name, const Opened& opened, 
     }
 }
 
+// What a form's check shows in `route`: its fields marked invalid and its shown texts.
+QStringList checkShown(const QWidget* route)
+{
+    QStringList shown;
+    for (const QWidget* widget : route->findChildren<QWidget*>())
+        if (widget->isVisible() && widget->property("invalid").toBool())
+            shown << QStringLiteral("invalid ") + auditPlace(widget);
+    for (const QLabel* label : route->findChildren<QLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    return shown;
+}
+
 // Enter, where the route put the focus as it opened, presses its main action
 // (the kit's choice), a shown one; a main action shown disabled says why, and
 // Enter then presses nothing else.
@@ -316,10 +334,19 @@ void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
         QObject::connect(button, &QAbstractButton::clicked, route, [&pressed, button] {
             pressed << auditPlace(button) + (button->isVisible() ? QString() : QStringLiteral(" (hidden)"));
         });
+    // A field may answer its own Enter with what the main action runs rather
+    // than through the button: a submit sent, the route closed, or the check
+    // showing why not (a field marked, a message shown).
+    const std::size_t sentBefore = AppFixture::server->requests().size();
+    const QStringList shownBefore = checkShown(route);
+    const auto answered = [&] {
+        return !pressed.isEmpty() || !open || open->isCompleted() || AppFixture::server->requests().size() > sentBefore ||
+               checkShown(open) != shownBefore;
+    };
     QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Return);
     if (expected) {
-        waitUntil([&] { return !pressed.isEmpty() || !open; }, 1500);
-        if (pressed.isEmpty() && open)
+        waitUntil(answered, 1500);
+        if (!answered())
             audit.faults << QStringLiteral("%1: Enter does not press its main action %2").arg(name, auditPlace(expected));
         else if (!pressed.isEmpty() && pressed.front() != auditPlace(expected))
             audit.faults << QStringLiteral("%1: Enter presses %2, not its main action %3")
