@@ -22,4 +22,11 @@ inline void pointAt(QWidget* widget, QPoint at)
                         QEvent::MouseMove, {}, ++QTest::lastMouseTimestamp);
 }
 
+// Clicks `at` in `widget` with the pointer moved there first, as a merchant's is.
+inline void clickAt(QWidget* widget, QPoint at)
+{
+    pointAt(widget, at);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
 }  // namespace selvo::testing

@@ -28,6 +28,7 @@
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
+#include "testing/pointer.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/answer_gate.h"
 #include "testing/screenshot.h"
@@ -747,14 +748,14 @@ TEST_F(AnalyticsApp, TheProductFilterPickedTwiceOpensOneChoice)
     server->route("GET", "/products", gate.holdThenPass());
     server->clearLog();
     const auto pickProduct = [&] {
-        QTest::mouseClick(add, Qt::LeftButton);
+        selvo::testing::clickAt(add, add->rect().center());
         QMenu* menu = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             menu = view->findChild<QMenu*>(QStringLiteral("addFilterMenu"));
             return menu && menu->isVisible() && menu->actions().size() == 5;
         }));
         QAction* product = menu->actions().at(2);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(product).center());
+        selvo::testing::clickAt(menu, menu->actionGeometry(product).center());
         ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
     };
     pickProduct();

@@ -403,11 +403,7 @@ public:
         clickAt(target, at);
     }
     // Clicks `at` in `widget` with the pointer moved there first, as a merchant's is.
-    static void clickAt(QWidget* widget, QPoint at)
-    {
-        selvo::testing::pointAt(widget, at);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    }
+    static void clickAt(QWidget* widget, QPoint at) { selvo::testing::clickAt(widget, at); }
     static void clickNamed(const QString& name, int line = __builtin_LINE())
     {
         QWidget* widget = waitShown(name);
