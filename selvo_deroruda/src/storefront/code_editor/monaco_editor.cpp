@@ -51,12 +51,15 @@ bool isDarkTheme(const QString& theme)
 }
 
 // The page's own code font, read once from its files: its family, or none
-// where it is not packaged or Qt cannot read it.
+// where it is not packaged or Qt cannot read it. Its TrueType file first: Qt
+// on Windows reads no WOFF2.
 const QString& packagedCodeFontFamily()
 {
     static const QString family = [] {
-        const std::optional<QByteArray> data =
-            MonacoAssetServer::packagedAsset(QStringLiteral("packages/code_editor/fonts/jetbrains-mono-latin-400-normal.woff2"));
+        const QString file = QStringLiteral("packages/code_editor/fonts/jetbrains-mono-latin-400-normal");
+        std::optional<QByteArray> data = MonacoAssetServer::packagedAsset(file + QStringLiteral(".ttf"));
+        if (!data)
+            data = MonacoAssetServer::packagedAsset(file + QStringLiteral(".woff2"));
         const int id = data ? QFontDatabase::addApplicationFontFromData(*data) : -1;
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (data && families.isEmpty())

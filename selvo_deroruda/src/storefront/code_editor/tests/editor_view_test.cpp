@@ -8,6 +8,7 @@
 #include "testing/run_task.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -143,6 +144,22 @@ TEST_F(EditorViewTest, WithoutAWebViewTheErrorLineShows)
     MonacoEditor* editor = addEditor(&controller);
     ASSERT_TRUE(waitUntil([&] { return editor->errorText().has_value(); }));
     EXPECT_EQ(*editor->errorText(), "no web view is available on this platform");
+}
+
+// The plain code box draws in the page's own code font wherever the page's
+// files are packaged, Windows too (where Qt reads no WOFF2).
+TEST_F(EditorViewTest, ThePlainBoxDrawsInThePagesCodeFont)
+{
+    if (!MonacoAssetServer::packagedAsset(QStringLiteral("packages/code_editor/fonts/jetbrains-mono-latin-400-normal.woff2")))
+        GTEST_SKIP() << "editor files were not fetched";
+    NativeMonacoBridge::setPageFactory({});
+    MonacoEditorOptions options;
+    options.fontFamily = QStringLiteral("JetBrains Mono");
+    MonacoController coded{QStringLiteral("{}"), QStringLiteral("json"), options, QStringLiteral("vs")};
+    MonacoEditor* editor = addEditor(&coded);
+    auto* box = editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPreview"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(QFontInfo(box->font()).family().toStdString(), "JetBrains Mono");
 }
 
 TEST_F(EditorViewTest, AWebEngineThatFailsLeavesTheErrorLineOverAPlainBoxWithTheText)
