@@ -460,6 +460,12 @@ TEST_F(FormsApp, PaymentDefaultMethodTheOffSwitchAndRemovingTheDefault)
     EXPECT_EQ(saved["defaultMethod"], "pm4501");
     ASSERT_EQ(saved["methods"].size(), 2u);
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethodsDialogContent")); }));
+    // The stores holder takes the save's answer on a later turn of the loop:
+    // opened before, the form would show the store as it was.
+    ASSERT_TRUE(waitUntil([] {
+        const auto& current = stores().state().store;
+        return current && current->integrations.payment && !current->integrations.payment->active;
+    }, 8000));
 
     // Opened again from the saved store: the default stands; removing its method clears it.
     form = openPayment();
