@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -114,6 +115,10 @@ TEST_F(ExternalLinks, SavePdfWritesTheDocumentOrTellsWhyNot)
             EXPECT_EQ(file.readAll(), pdf);
         }
         EXPECT_TRUE(shownBar().contains(c.shown)) << snackText().toStdString();
+        // The path as the system writes it (backslashes on Windows).
+        if (c.saved) {
+            EXPECT_TRUE(shownBar().contains(QDir::toNativeSeparators(target))) << snackText().toStdString();
+        }
     }
     // The bar of a label nothing opened carries the action.
     SetUp();

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -102,7 +103,7 @@ QCoro::Task<> saveLinkedFile(QPointer<QWidget> context, QUrl url, QString sugges
     if (!context)
         co_return;
     if (error.isEmpty())
-        showSuccessSnackBar(context, i18n::fillTokens(saved, {{u"path", *path}}));
+        showSuccessSnackBar(context, i18n::fillTokens(saved, {{u"path", QDir::toNativeSeparators(*path)}}));
     else
         showErrorSnackBar(context, i18n::fillTokens(notSaved, {{u"error", error}}));
 }

@@ -61,7 +61,8 @@ QString FileSaver::saveToDownloads(const QByteArray& bytes, const QString& fileN
     const QString path = freePath(QDir(folder), fileName, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw std::runtime_error("Cannot write " + QDir::toNativeSeparators(path).toStdString() + ": " +
+                                 file.errorString().toStdString());
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 #include <QSaveFile>
@@ -69,11 +70,16 @@ QCoro::Task<std::optional<QString>> saveStringToFile(QString text, QString fileN
     if (!path)
         co_return std::nullopt;
     QSaveFile file(*path);
+    // The path as the system writes it (backslashes on Windows): the merchant reads it.
+    const auto cannotWrite = [&] {
+        return std::runtime_error("Cannot write " + QDir::toNativeSeparators(*path).toStdString() + ": " +
+                                  file.errorString().toStdString());
+    };
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("Cannot write " + path->toStdString() + ": " + file.errorString().toStdString());
+        throw cannotWrite();
     file.write(text.toUtf8());
     if (!file.commit())
-        throw std::runtime_error("Cannot write " + path->toStdString() + ": " + file.errorString().toStdString());
+        throw cannotWrite();
     co_return path;
 }
 

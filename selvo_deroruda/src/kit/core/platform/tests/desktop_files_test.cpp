@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 namespace selvo::ui {
 namespace {
 
@@ -90,6 +92,15 @@ TEST(FileSaver, KeepsAnotherFileOfTheSameName)
     EXPECT_EQ(saver.saveToDownloads("y", "notes"), QDir(dir.path()).filePath("notes (2)"));
     EXPECT_EQ(readFile(first), "one");
     EXPECT_EQ(readFile(second), "two");
+
+    // A folder that cannot take the file: the error names it as the system writes its path.
+    const FileSaver blocked(first);
+    try {
+        (void)blocked.saveToDownloads("one", "voice.wav");
+        ADD_FAILURE() << "saved under a file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(first))) << e.what();
+    }
 }
 
 }  // namespace

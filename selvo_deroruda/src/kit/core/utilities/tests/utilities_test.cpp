@@ -168,6 +168,16 @@ TEST(CsvFile, SavesWhereChosenAndNothingOnCancel)
     const QString other = dir.filePath(QStringLiteral("none.csv"));
     EXPECT_EQ(selvo::testing::runTask(saveCsvFile({{QStringLiteral("a")}}, cancel)), std::nullopt);
     EXPECT_FALSE(QFile::exists(other));
+
+    // A file that cannot be written is named as the system writes its path.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/out.csv"));
+    SavePathChooser missing = [nowhere](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return std::optional(nowhere); };
+    try {
+        selvo::testing::runTask(saveCsvFile({{QStringLiteral("a")}}, missing));
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(nowhere))) << e.what();
+    }
 }
 
 TEST(CsvFile, RealSaveDialogWritesOnSaveAndNothingOnCancel)
