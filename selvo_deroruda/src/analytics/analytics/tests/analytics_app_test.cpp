@@ -414,7 +414,12 @@ TEST_F(AnalyticsApp, ASummaryAnsweredBeforeTheSwitchEndsShowsOnceTheStoreIsCurre
 TEST_F(AnalyticsApp, AnOrderWrittenElsewhereLoadsTheSummaryAgain)
 {
     open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
-    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    // s1 current with its summary: the switch from the store an earlier test
+    // left current may still be on its way, and s2's orders would then be its.
+    ASSERT_TRUE(waitUntil([] {
+        const auto& state = stores().state();
+        return state.store && state.store->id == "s1" && state.summary.has_value();
+    }, 8000));
     server->clearLog();
     markChange(QStringLiteral("orders"), QStringLiteral("s2"), QStringLiteral("o1"), ChangeKind::updated);
     markChange(QStringLiteral("orders"), QStringLiteral("s1"), QStringLiteral("o1"), ChangeKind::updated);
