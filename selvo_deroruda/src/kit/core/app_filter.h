@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QString>
+
+#include <initializer_list>
+
+class QWidget;
 
 namespace selvo::ui {
 
@@ -16,5 +21,11 @@ void installAppFilterOnce(QApplication* app, const QString& name)
     filter->setObjectName(name);
     app->installEventFilter(filter);
 }
+
+// Calls `follow` with every widget that receives an event of `types` (before
+// the widget handles it), through one application filter named `name`,
+// installed once.
+void installWidgetEventHook(QApplication* app, const QString& name, std::initializer_list<QEvent::Type> types,
+                            void (*follow)(QWidget*));
 
 }  // namespace selvo::ui

@@ -50,44 +50,27 @@ void directLayout(QLayout* layout, bool rightToLeft)
             directLayout(inner, rightToLeft);
 }
 
-class MarginDirection final : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Polish:
-        case QEvent::LayoutDirectionChange:
-        case QEvent::LayoutRequest:        // a layout's margins or the layout itself set
-        case QEvent::ContentsRectChange:   // the widget's own margins set
-            if (watched->isWidgetType())
-                follow(static_cast<QWidget*>(watched));
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static void follow(QWidget* widget)
-    {
-        const bool rightToLeft = widget->layoutDirection() == Qt::RightToLeft;
-        if (!rightToLeft && !g_mirroredAny)
-            return;
-        direct(widget, rightToLeft, [widget] { return widget->contentsMargins(); },
-               [widget](const QMargins& margins) { widget->setContentsMargins(margins); });
-        if (QLayout* layout = widget->layout())
-            directLayout(layout, rightToLeft);
-    }
-};
+// Brings `widget`'s margins and its layouts' to its direction.
+void mirrorMargins(QWidget* widget)
+{
+    const bool rightToLeft = widget->layoutDirection() == Qt::RightToLeft;
+    if (!rightToLeft && !g_mirroredAny)
+        return;
+    direct(widget, rightToLeft, [widget] { return widget->contentsMargins(); },
+           [widget](const QMargins& margins) { widget->setContentsMargins(margins); });
+    if (QLayout* layout = widget->layout())
+        directLayout(layout, rightToLeft);
+}
 
 }  // namespace
 
 void installMarginDirection(QApplication* app)
 {
-    installAppFilterOnce<MarginDirection>(app, QStringLiteral("selvoMarginDirection"));
+    // LayoutRequest: a layout's margins or the layout itself set; ContentsRectChange: the widget's own margins.
+    installWidgetEventHook(app, QStringLiteral("selvoMarginDirection"),
+                           {QEvent::Polish, QEvent::LayoutDirectionChange, QEvent::LayoutRequest,
+                            QEvent::ContentsRectChange},
+                           &mirrorMargins);
 }
 
 }  // namespace selvo::ui

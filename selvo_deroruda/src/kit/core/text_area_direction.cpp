@@ -82,30 +82,12 @@ void follow(QWidget* field)
     alignFor(field, document);
 }
 
-class TextAreaDirection final : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Polish:
-        case QEvent::Show:
-        case QEvent::LayoutDirectionChange:
-            if (watched->isWidgetType() && documentOf(watched))
-                follow(static_cast<QWidget*>(watched));
-            break;
-        default: break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 }  // namespace
 
 void installTextAreaDirection(QApplication* app)
 {
-    installAppFilterOnce<TextAreaDirection>(app, QStringLiteral("selvoTextAreaDirection"));
+    installWidgetEventHook(app, QStringLiteral("selvoTextAreaDirection"),
+                           {QEvent::Polish, QEvent::Show, QEvent::LayoutDirectionChange}, &follow);
 }
 
 }  // namespace selvo::ui
