@@ -4,6 +4,7 @@
 #include "runner/engine_window.h"
 #include "runner/entry_arguments.h"
 #include "runner/single_instance.h"
+#include "runner/update_rollback.h"
 #include "selvo_deroruda/src/shell/app/engine_host.h"
 
 #include <QApplication>
@@ -103,10 +104,24 @@ int runHost(int argc, char** argv)
 #else
     const QString libraryName = QStringLiteral("data/app.so");
 #endif
-    QLibrary library(QDir(QApplication::applicationDirPath()).filePath(libraryName));
-    auto entry = reinterpret_cast<SelvoAppMain>(library.resolve("selvo_app_main"));
+    const QString libraryPath = QDir(QApplication::applicationDirPath()).filePath(libraryName);
+    std::optional<QLibrary> library(std::in_place, libraryPath);
+    auto entry = reinterpret_cast<SelvoAppMain>(library->resolve("selvo_app_main"));
     if (!entry) {
-        std::fprintf(stderr, "selvo: cannot load the application: %s\n", qPrintable(library.errorString()));
+        // An update whose library does not load gives way to the files it
+        // replaced. The toolkit keeps a failed library's state while a
+        // QLibrary names it: the second try starts from a new one.
+        const QString error = library->errorString();
+        if (!selvo::runner::restorePreviousInstall(QApplication::applicationDirPath()).isEmpty()) {
+            std::fprintf(stderr, "selvo: the updated application did not load (%s); the previous one is back\n",
+                         qPrintable(error));
+            library.reset();
+            library.emplace(libraryPath);
+            entry = reinterpret_cast<SelvoAppMain>(library->resolve("selvo_app_main"));
+        }
+    }
+    if (!entry) {
+        std::fprintf(stderr, "selvo: cannot load the application: %s\n", qPrintable(library->errorString()));
         return 1;
     }
 

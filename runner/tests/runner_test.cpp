@@ -2,12 +2,14 @@
 #include "runner/engine_window.h"
 #include "runner/entry_arguments.h"
 #include "runner/single_instance.h"
+#include "runner/update_rollback.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QProcess>
@@ -148,6 +150,95 @@ TEST(HostProgramTest, StartsToItsFirstFrameAndALaterStartHandsItsLinkOver)
     first.kill();  // a window's close request is not one an offscreen window hears on Windows
     first.waitForFinished(30000);
 }
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+}  // namespace
+
+// The files an update replaced go back over the ones it installed, nested ones
+// too; files it added stay, and the folder of previous files is gone after.
+TEST(UpdateRollbackTest, PutsTheReplacedFilesBack)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QDir folder(program.path());
+    writeFile(folder.filePath(QStringLiteral("data/app.so")), "new library");
+    writeFile(folder.filePath(QStringLiteral("data/assets/fonts/a.ttf")), "new font");
+    writeFile(folder.filePath(QStringLiteral("data/added.txt")), "added by the update");
+    writeFile(folder.filePath(QStringLiteral(".selvo-update/previous/data/app.so")), "old library");
+    writeFile(folder.filePath(QStringLiteral(".selvo-update/previous/data/assets/fonts/a.ttf")), "old font");
+
+    QStringList restored = selvo::runner::restorePreviousInstall(program.path());
+    restored.sort();
+    EXPECT_EQ(restored, QStringList({QStringLiteral("data/app.so"), QStringLiteral("data/assets/fonts/a.ttf")}));
+    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("data/app.so"))), "old library");
+    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("data/assets/fonts/a.ttf"))), "old font");
+    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("data/added.txt"))), "added by the update");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral(".selvo-update/previous"))));
+
+    // Nothing left to put back: a second failure says so.
+    EXPECT_TRUE(selvo::runner::restorePreviousInstall(program.path()).isEmpty());
+    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("data/app.so"))), "old library");
+}
+
+#ifndef _WIN32
+// An update installed a library that does not load (a cut download the hash
+// list agreed with): the host puts the previous one back and starts with it,
+// where it ended with "cannot load the application" on every start.
+TEST(HostProgramTest, StartsWithThePreviousLibraryWhenTheUpdatedOneDoesNotLoad)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QDir folder(program.path());
+    const QDir built(QFileInfo(QStringLiteral(SELVO_HOST_PROGRAM)).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SELVO_HOST_PROGRAM), folder.filePath(QStringLiteral("selvo"))));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("data")) && folder.mkpath(QStringLiteral(".selvo-update/previous/data")));
+    for (const QString& name : QDir(built.filePath(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (name != QLatin1String("app.so")) {
+            ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("data/") + name),
+                                    folder.filePath(QStringLiteral("data/") + name)));
+        }
+    writeFile(folder.filePath(QStringLiteral("data/app.so")), "not a library, 38 bytes of a stand-in");
+    ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("data/app.so")),
+                            folder.filePath(QStringLiteral(".selvo-update/previous/data/app.so"))));
+
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
+        environment.insert(QString::fromLatin1(name), profile.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SELVO_STARTUP_TRACE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("SELVO_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("SELVO_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/api/v1"));
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(folder.filePath(QStringLiteral("selvo")), {});
+    ASSERT_TRUE(host.waitForStarted(30000));
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 60000));
+    const QByteArray said = host.readAll();
+    EXPECT_TRUE(said.contains("the previous one is back")) << said.toStdString();
+    EXPECT_TRUE(said.contains("[runner] first frame")) << said.toStdString();
+    EXPECT_EQ(host.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("data/app.so"))).symLinkTarget(),
+              built.filePath(QStringLiteral("data/app.so")));
+}
+#endif
 
 // The frame, title bar included, starts at the origin: a Windows title bar
 // above the screen's top cannot be dragged, and its buttons are cut.
