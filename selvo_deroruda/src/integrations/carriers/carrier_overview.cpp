@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -135,11 +136,13 @@ BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, c
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(12);
-    auto* title = new QLabel(texts.title);
+    auto* title = new QLabel;
+    showWording(title, texts.title, content);
     title->setObjectName(prefix + QStringLiteral("SettingsTitle"));
     title->setFont(theme.text.titleLarge.withWeight(700).font());
     column->addWidget(title);
-    auto* subtitle = new QLabel(texts.subtitle);
+    auto* subtitle = new QLabel;
+    showWording(subtitle, texts.subtitle, content);
     subtitle->setWordWrap(true);
     subtitle->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(subtitle);
@@ -154,16 +157,19 @@ BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, c
     footer->setStyleSheet(
         QStringLiteral("QFrame#%1 { border: 1px solid rgba(0,0,0,0.08); border-radius: 12px; }").arg(footerName));
     auto* footerColumn = new QVBoxLayout(footer);
-    auto* wizard = new QPushButton(glyphIcon(icons::rounded("auto_fix_high"), theme.colors.primary, 18), texts.wizard);
+    auto* wizard = new QPushButton(glyphIcon(icons::rounded("auto_fix_high"), theme.colors.primary, 18), QString());
+    showWording(wizard, texts.wizard, content);
     wizard->setObjectName(prefix + QStringLiteral("RunWizard"));
     wizard->setProperty("variant", QStringLiteral("outlined"));
     footerColumn->addWidget(wizard);
-    auto* note = new QLabel(texts.note);
+    auto* note = new QLabel;
+    showWording(note, texts.note, content);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
     footerColumn->addWidget(note);
-    auto* saveButton = new BusyButton(texts.save, icons::rounded("check"));
+    auto* saveButton = new BusyButton(QString(), icons::rounded("check"));
+    showWording(saveButton, texts.save, content);
     saveButton->setObjectName(prefix + QStringLiteral("SettingsSave"));
     saveButton->setProperty("variant", QStringLiteral("filled"));
     markMainAction(saveButton);  // Enter in the form's fields saves

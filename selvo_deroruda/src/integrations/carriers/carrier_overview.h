@@ -64,15 +64,16 @@ void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview over
 
 // The frame of a carrier's settings panel on `content`: the title and subtitle,
 // `form` in a scroll area, and the footer card of "Run setup wizard" (runs
-// `openWizard`), its note and Save (runs `save`); answers the Save button.
+// `openWizard`), its note and Save (runs `save`), its texts following the
+// language; answers the Save button.
 // Object names: <prefix>SettingsTitle, <prefix>SettingsFooter,
 // <prefix>RunWizard, <prefix>SettingsSave.
 struct SettingsPanelTexts final {
-    QString title;
-    QString subtitle;
-    QString wizard;
-    QString note;
-    QString save;
+    Wording title;
+    Wording subtitle;
+    Wording wizard;
+    Wording note;
+    Wording save;
 };
 BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, const SettingsPanelTexts& texts,
                                       QWidget* form, std::function<void()> save, std::function<void()> openWizard);

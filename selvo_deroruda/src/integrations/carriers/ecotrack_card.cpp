@@ -24,6 +24,8 @@
 #include "selvo_deroruda/src/kit/widgets/integrations/integration_header.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -327,22 +329,32 @@ public:
         const auto& s = t.app().integrations().ecotrack().settings();
         const auto& w = t.app().integrations().ecotrack().connectionWizard();
         const auto& member = m_store.integrations.ecotrack;
+        const auto settingsOf = [](const i18n::Translations& texts) -> const auto& {
+            return texts.app().integrations().ecotrack().settings();
+        };
+        const auto parametersOf = [](const i18n::Translations& texts) -> const auto& {
+            return texts.app().integrations().ecotrack().parameters();
+        };
+        using S = std::remove_cvref_t<decltype(s)>;
+        using P = std::remove_cvref_t<decltype(p)>;
         bool autoSync = true;
         if (member && member->metadata["autoSync"].isBool())
             autoSync = member->metadata["autoSync"]->get<bool>();
         m_openedAutoSync = autoSync;
-        m_active = carrierSwitch(QStringLiteral("ecotrackActive"), s.active(), {}, member ? member->active : true);
-        m_autoSync = carrierSwitch(QStringLiteral("ecotrackAutoSync"), s.autoSyncOrders(), s.keepOrderDeliveryStatusInSync(),
+        m_active = carrierSwitch(QStringLiteral("ecotrackActive"), sectionText(settingsOf, &S::active), {},
+                                 member ? member->active : true);
+        m_autoSync = carrierSwitch(QStringLiteral("ecotrackAutoSync"), sectionText(settingsOf, &S::autoSyncOrders),
+                                   sectionText(settingsOf, &S::keepOrderDeliveryStatusInSync),
                                    autoSync);
         const EcotrackHostTexts hostTexts{w.enterValidServerUrl(), w.enterValidUrl()};
         m_host = carrierField({.name = QStringLiteral("ecotrackBaseUrl"),
-                               .label = s.baseUrl(),
+                               .label = sectionText(settingsOf, &S::baseUrl),
                                .hint = QStringLiteral("https://example.ecotrack.dz"),
                                .text = member ? QString::fromStdString(member->baseUrl) : QString(),
                                .rules = {[hostTexts](const QString& text) { return validateEcotrackHost(text, hostTexts); }}});
         const QString minLength = t.g().validators().minLength(20);
         m_token = carrierField({.name = QStringLiteral("ecotrackToken"),
-                                .label = s.apiToken(),
+                                .label = sectionText(settingsOf, &S::apiToken),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
                                 .rules = {requiredRule(caller), [minLength](const QString& text) -> std::optional<QString> {
                                               if (text.size() < 20)
@@ -353,11 +365,10 @@ public:
         static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
         m_save = buildCarrierSettingsPanel(
             this, QStringLiteral("ecotrack"),
-            {p.ecotrackSettings(), p.baseUrlApiTokenAndSync(), p.runSetupWizard(), p.guidedFlowChooseCarrierApiToken(),
-             RootScope::textsOf(caller).save},
+            {sectionText(parametersOf, &P::ecotrackSettings), sectionText(parametersOf, &P::baseUrlApiTokenAndSync),
+             sectionText(parametersOf, &P::runSetupWizard), sectionText(parametersOf, &P::guidedFlowChooseCarrierApiToken),
+             kitWording(&KitTexts::save)},
             form, [this] { startDetached(save(this)); }, [this] { openWizard(); });
-        m_saved = p.settingsSaved();
-        m_error = t.g().error();
     }
 
 private:
@@ -384,8 +395,10 @@ private:
                 member.metadata = member.metadata.with("autoSync", Json(autoSync));
             record.ecotrack = std::move(member);
         };
-        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), self->m_saved,
-                                          [error = self->m_error](const std::exception_ptr& failure) {
+        const auto& texts = RootScope::translationsOf(self);
+        const QString saved = texts.app().integrations().ecotrack().parameters().settingsSaved();
+        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), saved,
+                                          [error = texts.g().error()](const std::exception_ptr& failure) {
                                               qCWarning(lcRatesCopy).noquote()
                                                   << QStringLiteral("Ecotrack settings save: ") + describeSaveFailure(failure);
                                               return error;
@@ -408,8 +421,6 @@ private:
     YalidineTextField* m_host;
     YalidineTextField* m_token;
     BusyButton* m_save;
-    QString m_saved;
-    QString m_error;
 };
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -57,6 +59,10 @@ public:
         setObjectName(QStringLiteral("mdmSettingsPanelContent"));
         const auto& t = RootScope::translationsOf(opener);
         const auto& p = t.mdmExpress().parameters();
+        const auto parametersOf = [](const i18n::Translations& texts) -> const auto& {
+            return texts.mdmExpress().parameters();
+        };
+        using P = std::remove_cvref_t<decltype(p)>;
         MdmFields::Seed seed;
         if (m_store.integrations.mdmExpress)
             seed = MdmFields::Seed::of(*m_store.integrations.mdmExpress);
@@ -70,7 +76,9 @@ public:
         formColumn->addStretch(1);
         m_save = buildCarrierSettingsPanel(
             this, QStringLiteral("mdm"),
-            {p.mdmExpressSettings(), p.sellerIdStoreIdApiKey(), p.runSetupWizard(), p.guidedFlowSignInWithMdm(), t.g().save()},
+            {sectionText(parametersOf, &P::mdmExpressSettings), sectionText(parametersOf, &P::sellerIdStoreIdApiKey),
+             sectionText(parametersOf, &P::runSetupWizard), sectionText(parametersOf, &P::guidedFlowSignInWithMdm),
+             kitWording(&KitTexts::save)},
             form, [this] { startDetached(save(this)); },
             [this] {
                 closeThenOpenOnCurrentStore(this, m_opener, [calls = m_calls](QWidget* c, const Store& s) {

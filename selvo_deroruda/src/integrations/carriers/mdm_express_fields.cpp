@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_mdm_express.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include <QLineEdit>
 
@@ -44,35 +45,37 @@ MdmFields::Seed MdmFields::Seed::of(const MdmExpressDeliveryIntegration& member)
 MdmFields::MdmFields(const QWidget* context, const Seed& seed, bool live, QWidget* owner) : QObject(owner)
 {
     const auto& d = RootScope::translationsOf(context).mdmExpress().dialog();
+    const auto dialogOf = [](const i18n::Translations& texts) -> const auto& { return texts.mdmExpress().dialog(); };
+    using D = std::remove_cvref_t<decltype(d)>;
     const YalidineRule required = requiredRule(context);
     m_sellerId = carrierField({.name = QStringLiteral("mdmSellerId"),
-                               .label = d.mdmSellerId(),
+                               .label = sectionText(dialogOf, &D::mdmSellerId),
                                .text = seed.sellerId,
                                .rules = {required},
                                .live = live,
-                               .note = d.sellerTrackingIdEGSlr()},
+                               .note = sectionText(dialogOf, &D::sellerTrackingIdEGSlr)},
                               owner);
     m_storeId = carrierField({.name = QStringLiteral("mdmStoreId"),
-                              .label = d.mdmStoreId(),
+                              .label = sectionText(dialogOf, &D::mdmStoreId),
                               .text = seed.storeId,
                               .rules = {required},
                               .live = live,
-                              .note = d.storeTrackingIdEGStr()},
+                              .note = sectionText(dialogOf, &D::storeTrackingIdEGStr)},
                              owner);
     m_apiKey = carrierField({.name = QStringLiteral("mdmApiKey"),
-                             .label = d.apiKeyXApiKey(),
+                             .label = sectionText(dialogOf, &D::apiKeyXApiKey),
                              .text = seed.apiKey,
                              .masked = true,
-                             .note = d.yourMdmApiKeyXApi()},
+                             .note = sectionText(dialogOf, &D::yourMdmApiKeyXApi)},
                             owner);
     m_bearer = carrierField({.name = QStringLiteral("mdmBearer"),
-                             .label = d.bearerJwtOptional(),
+                             .label = sectionText(dialogOf, &D::bearerJwtOptional),
                              .text = seed.bearer,
                              .masked = true,
-                             .note = d.ifSetReplacesXApiKey()},
+                             .note = sectionText(dialogOf, &D::ifSetReplacesXApiKey)},
                             owner);
-    m_active = carrierSwitch(QStringLiteral("mdmActive"), d.enable(), {}, seed.active, owner);
-    m_autoSend = carrierSwitch(QStringLiteral("mdmAutoSend"), d.autoSendOnShip(), {}, seed.autoSend, owner);
+    m_active = carrierSwitch(QStringLiteral("mdmActive"), sectionText(dialogOf, &D::enable), {}, seed.active, owner);
+    m_autoSend = carrierSwitch(QStringLiteral("mdmAutoSend"), sectionText(dialogOf, &D::autoSendOnShip), {}, seed.autoSend, owner);
     for (YalidineTextField* field : {m_sellerId, m_storeId, m_apiKey, m_bearer})
         if (auto* line = field->findChild<QLineEdit*>())
             line->setLayoutDirection(Qt::LeftToRight);

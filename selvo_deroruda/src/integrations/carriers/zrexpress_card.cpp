@@ -23,6 +23,8 @@
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -220,36 +222,40 @@ public:
         const auto& z = t.zrexpress();
         const auto& member = m_store.integrations.zrexpress;
         const FieldRules rules = fieldRules(t);
-        m_active = carrierSwitch(QStringLiteral("zrActive"), z.dialog().enableService(),
-                                 z.dialog().enableZrExpressDeliveryService(), member ? member->active : true);
-        m_autoSend = carrierSwitch(QStringLiteral("zrAutoSend"), z.dialog().autoSend(),
-                                   z.dialog().automaticallySendOrdersWhenConfirmed(), member ? member->autoSend : false);
+        const auto dialogOf = [](const i18n::Translations& texts) -> const auto& { return texts.zrexpress().dialog(); };
+        const auto settingsOf = [](const i18n::Translations& texts) -> const auto& { return texts.zrexpress().settings(); };
+        using D = std::remove_cvref_t<decltype(z.dialog())>;
+        using S = std::remove_cvref_t<decltype(z.settings())>;
+        m_active = carrierSwitch(QStringLiteral("zrActive"), sectionText(dialogOf, &D::enableService),
+                                 sectionText(dialogOf, &D::enableZrExpressDeliveryService), member ? member->active : true);
+        m_autoSend = carrierSwitch(QStringLiteral("zrAutoSend"), sectionText(dialogOf, &D::autoSend),
+                                   sectionText(dialogOf, &D::automaticallySendOrdersWhenConfirmed), member ? member->autoSend : false);
         m_apiKey = carrierField({.name = QStringLiteral("zrApiKey"),
-                                 .label = z.dialog().apiKeyXApiKey(),
-                                 .hint = z.dialog().apiKeyHint(),
+                                 .label = sectionText(dialogOf, &D::apiKeyXApiKey),
+                                 .hint = sectionText(dialogOf, &D::apiKeyHint),
                                  .text = member ? QString::fromStdString(member->apiKey) : QString(),
                                  .rules = {rules.required(), rules.minLength(20)},
-                                 .note = z.dialog().youCanGetItFromApi()});
+                                 .note = sectionText(dialogOf, &D::youCanGetItFromApi)});
         m_tenant = carrierField({.name = QStringLiteral("zrTenant"),
-                                 .label = z.dialog().tenantIdXTenant(),
-                                 .hint = z.dialog().tenantHint(),
+                                 .label = sectionText(dialogOf, &D::tenantIdXTenant),
+                                 .hint = sectionText(dialogOf, &D::tenantHint),
                                  .text = member ? QString::fromStdString(member->tenantId) : QString(),
                                  .rules = {rules.required(), rules.uuid()},
-                                 .note = z.dialog().yourTenantUuid()});
+                                 .note = sectionText(dialogOf, &D::yourTenantUuid)});
         m_secret = carrierField({.name = QStringLiteral("zrWebhookSecret"),
-                                 .label = z.settings().webhookSigningSecretOptional(),
-                                 .hint = z.settings().webhookSecretHint(),
+                                 .label = sectionText(settingsOf, &S::webhookSigningSecretOptional),
+                                 .hint = sectionText(settingsOf, &S::webhookSecretHint),
                                  .text = member ? QString::fromStdString(member->webhookSecret.value_or("")) : QString(),
                                  .masked = true,
-                                 .note = z.settings().fromZrExpressSvixIfYou()});
+                                 .note = sectionText(settingsOf, &S::fromZrExpressSvixIfYou)});
         for (YalidineTextField* field : {m_apiKey, m_tenant, m_secret})
             field->findChild<QLineEdit*>()->setLayoutDirection(Qt::LeftToRight);
         auto* form = carrierColumn({m_active, m_autoSend, m_apiKey, m_tenant, m_secret}, 12);
         static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
         m_save = buildCarrierSettingsPanel(
             this, QStringLiteral("zr"),
-            {z.settings().zrExpressSettings(), z.settings().turnIntegrationOnOrOffEdit(), z.settings().runSetupWizard(),
-             z.settings().guidedFirstTimeFlowJsonPaste(), t.g().save()},
+            {sectionText(settingsOf, &S::zrExpressSettings), sectionText(settingsOf, &S::turnIntegrationOnOrOffEdit), sectionText(settingsOf, &S::runSetupWizard),
+             sectionText(settingsOf, &S::guidedFirstTimeFlowJsonPaste), kitWording(&KitTexts::save)},
             form, [this] { startDetached(save(this)); },
             [this] {
                 closeThenOpenOnCurrentStore(this, m_opener, [calls = m_calls](QWidget* c, const Store& s) {

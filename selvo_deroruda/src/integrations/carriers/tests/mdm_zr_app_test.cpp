@@ -343,6 +343,67 @@ TEST_F(CarriersApp, EnterInASettingsPanelsFieldSaves)
     }
 }
 
+// A settings panel open while the language changes shows its frame, its
+// fields' labels and its Save in the new language, and keeps what was typed.
+TEST_F(CarriersApp, ASettingsPanelFollowsALanguageSwitchAndKeepsWhatWasTyped)
+{
+    const struct {
+        const char* card;
+        const char* prefix;
+        const char* field;
+        const char* subtitle;
+        const char* label;  // of `field`, in French
+    } cases[] = {
+        {"ecotrack", "ecotrack", "ecotrackToken", "URL de base, jeton API et options de synchronisation.", "Jeton API"},
+        {"zrexpress", "zr", "zrTenant", nullptr, nullptr},
+        {"mdmExpress", "mdm", "mdmSellerId", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        useLanguage("en");
+        pressOnCard(QString::fromLatin1(c.card), QStringLiteral("Settings"));
+        auto* line = waitShown<QLineEdit>(QString::fromLatin1(c.field));
+        ASSERT_TRUE(line);
+        line->setText(QStringLiteral("typed before the switch"));
+        const QString prefix = QString::fromLatin1(c.prefix);
+        auto* title = shown<QLabel>(prefix + QStringLiteral("SettingsTitle"));
+        auto* save = shown<QPushButton>(prefix + QStringLiteral("SettingsSave"));
+        auto* wizard = shown<QPushButton>(prefix + QStringLiteral("RunWizard"));
+        ASSERT_TRUE(title && save && wizard);
+        const QString englishTitle = title->text();
+        const QString englishWizard = wizard->text();
+        // The field's caption and help line.
+        QWidget* field = line->parentWidget();
+        while (field && !dynamic_cast<YalidineTextField*>(field))
+            field = field->parentWidget();
+        ASSERT_TRUE(field);
+        QStringList englishLabels;
+        for (const QLabel* label : field->findChildren<QLabel*>())
+            englishLabels << label->text();
+
+        useLanguage("fr");
+        EXPECT_NE(title->text(), englishTitle);
+        EXPECT_EQ(save->text(), QStringLiteral("Enregistrer"));
+        EXPECT_EQ(wizard->text(), QStringLiteral("Lancer l'assistant de configuration")) << englishWizard.toStdString();
+        QStringList frenchLabels;
+        for (const QLabel* label : field->findChildren<QLabel*>())
+            frenchLabels << label->text();
+        EXPECT_NE(frenchLabels, englishLabels);
+        if (c.label) {
+            EXPECT_TRUE(frenchLabels.contains(QString::fromUtf8(c.label))) << frenchLabels.join(u'|').toStdString();
+        }
+        if (c.subtitle) {
+            const QList<QLabel*> labels = title->parentWidget()->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+                return label->text() == QString::fromUtf8(c.subtitle);
+            }));
+        }
+        EXPECT_EQ(line->text(), QStringLiteral("typed before the switch"));
+        dismissRoutes();
+    }
+    useLanguage("en");
+}
+
 // The webhook dialogs open on a spinner; the address or the failure that
 // replaces it gets the room it needs, its Close button inside the dialog.
 TEST_F(CarriersApp, AWebhookDialogGrowsToTheAnswerThatReplacesItsSpinner)

@@ -49,8 +49,6 @@ constexpr int kMaxOpenersPerRoute = 6;
 const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("mediaPickerSave (QPushButton) is disabled and nothing says why"),
      "the media picker's Save waits for a file chosen; the selection count shows once one is"},
-    {QStringLiteral("ecotrackSettingsPanelContent (QLabel) \"Base URL, API token, and sync options.\""),
-     "the carriers' settings panels take their frame's texts once (buildCarrierSettingsPanel), for every carrier"},
 };
 
 struct DialogCase {
