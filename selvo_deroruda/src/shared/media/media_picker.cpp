@@ -120,7 +120,13 @@ MediaPickerDialog::MediaPickerDialog(QString folder, MediaPickerOptions options,
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("mediaPickerCount"));
     bar->addWidget(m_count);
-    bar->addStretch(1);
+    // Why Save is off: nothing chosen yet.
+    m_saveHint = new QLabel(this);
+    m_saveHint->setObjectName(QStringLiteral("mediaPickerSaveHint"));
+    m_saveHint->setWordWrap(true);
+    m_saveHint->setForegroundRole(QPalette::PlaceholderText);
+    bar->addWidget(m_saveHint, 1);
+    bar->addStretch(0);  // the free room: the hint's while it shows
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("mediaPickerCancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
@@ -216,7 +222,11 @@ void MediaPickerDialog::renderBar()
     const qint64 count = qint64(m_session->selection()->size());
     m_count->setVisible(count > 0);
     m_count->setText(count == 1 ? browser.fileSelected(count) : browser.filesSelected(count));
-    m_save->setEnabled(m_session->canSave());
+    const bool canSave = m_session->canSave();
+    m_save->setEnabled(canSave);
+    m_saveHint->setText(canSave ? QString() : browser.chooseAFileToSave());
+    m_saveHint->setVisible(!canSave);
+    m_save->setToolTip(m_saveHint->text());
 }
 
 void MediaPickerDialog::save()

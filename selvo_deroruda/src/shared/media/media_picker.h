@@ -39,6 +39,8 @@ public:
     [[nodiscard]] MediaBrowserView* browser() const { return m_browser; }
     [[nodiscard]] MediaPickerUploadTab* uploadTab() const { return m_uploadTab; }
     [[nodiscard]] QSize sizeHint() const override { return {800, 600}; }
+    // A box of its own size: a wrapped line in its bar must not size it by its text.
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -57,6 +59,7 @@ private:
     MediaBrowserView* m_browser = nullptr;
     MediaPickerUploadTab* m_uploadTab;
     QLabel* m_count;
+    QLabel* m_saveHint;
     QPushButton* m_cancel;
     QPushButton* m_save;
 };

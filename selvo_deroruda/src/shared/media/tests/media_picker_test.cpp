@@ -181,6 +181,34 @@ TEST_F(MediaPicker, OpensAsDialogOrSheetByWindowSizeOnUploadFile)
     }
 }
 
+// Save is off until a file is chosen, and the bar says so beside it, in the
+// window's language and again after a switch; once a file is uploaded the
+// line goes and Save is on.
+TEST_F(MediaPicker, SaveSaysWhyItIsOffUntilAFileIsChosen)
+{
+    prepare(1280, 720, Language::en);
+    MediaPickerDialog* picker = openPicker(QStringLiteral("uploads"));
+    ASSERT_NE(picker, nullptr);
+    auto* save = find<QPushButton>("mediaPickerSave");
+    auto* hint = find<QLabel>("mediaPickerSaveHint");
+    ASSERT_TRUE(save && hint);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Choose or upload a file to save"));
+    EXPECT_EQ(save->toolTip(), hint->text());
+
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    ASSERT_TRUE(waitUntil([&] { return hint->text() == QStringLiteral("Choisissez ou téléversez un fichier pour enregistrer"); }));
+
+    chooser->answers.push_back(std::vector<ChosenFile>{{"photo.png", 10, smallPngBytes(Qt::red), {}}});
+    selvo::testing::runTask(picker->session()->chooseAndUpload());
+    ASSERT_TRUE(waitUntil([&] { return save->isEnabled(); }));
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(save->toolTip().isEmpty());
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
+}
+
 // From the keys: Escape closes the picker with nothing, Enter saves what was
 // uploaded (Save is the picker's main action, beside the tab's own Upload);
 // each time the focus is back on the control it was opened from.
@@ -446,7 +474,7 @@ TEST_F(MediaPicker, BrowseGridKeepsItsColumnsAndAClickPicksTheTileUnderIt)
         const QRect badge = mediaTileBadgeRect(cell.adjusted(0, 0, -2, -2), false);
         const QPoint beside(badge.left() + 4, badge.center().y());  // beside the number
         EXPECT_EQ(QColor(shown.pixel(beside)), RootScope::themeOf(entries).colors.primary) << "row " << row;
-    }
+        }
     const auto& chosen = *picker->session()->selection();
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0].path, listed[7].path);

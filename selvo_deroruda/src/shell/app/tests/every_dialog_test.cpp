@@ -47,8 +47,6 @@ constexpr int kMaxOpenersPerRoute = 6;
 
 // Findings known and left, by a part of their text, with the reason: printed, not failed.
 const std::map<QString, const char*> kKnownDialogFaults = {
-    {QStringLiteral("mediaPickerSave (QPushButton) is disabled and nothing says why"),
-     "the media picker's Save waits for a file chosen; the selection count shows once one is"},
 };
 
 struct DialogCase {
