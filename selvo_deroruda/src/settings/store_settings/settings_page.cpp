@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
+#include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/color_picker.h"
@@ -98,8 +99,13 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent)
     bar->setObjectName(QStringLiteral("settingsAppBar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 8, 8);
-    m_title = settingsLabel(QString(), 20, 700, bar);
+    // Two lines in a narrow window, then cut at its end.
+    m_title = new FittedLabel(2, QString(), bar);
     m_title->setObjectName(QStringLiteral("settingsTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::Bold);
+    m_title->setFont(titleFont);
     row->addWidget(m_title, 1);
     m_actions = new QWidget(bar);
     auto* actions = new QHBoxLayout(m_actions);

@@ -32,7 +32,6 @@ using selvo::testing::waitUntil;
 // Layout findings known, not mended yet or meant so, by the text of the
 // finding: left out of the audit's verdict (and printed), with the reason.
 inline const std::map<QString, const char*> kKnownLayoutFaults = {
-    {QStringLiteral("settingsAppBar/settingsTitle ("), "an app bar's title is one line, cut at its end in a narrow window"},
 };
 
 // The kinds of Tab walk findings that fail the audit (tabWalkFindings); the
