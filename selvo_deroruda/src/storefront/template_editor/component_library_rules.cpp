@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 namespace selvo::ui::library {
 
 using template_doc::Slots;
