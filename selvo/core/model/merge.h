@@ -63,6 +63,24 @@ template <typename T, class Key>
     return List<T>(std::move(merged));
 }
 
+// mergedBy, unless `mine` put the keys it shares with `base` in another order
+// (each at its first entry): the move is its change, and `mine` goes as it stands.
+template <typename T, class Key>
+[[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)
+{
+    const auto shared = [&key](const List<T>& list, const List<T>& other) {
+        std::vector<std::decay_t<decltype(key(std::declval<const T&>()))>> keys;
+        for (const T& entry : list)
+            if (std::find(keys.begin(), keys.end(), key(entry)) == keys.end()
+                && std::any_of(other.begin(), other.end(), [&](const T& o) { return key(o) == key(entry); }))
+                keys.push_back(key(entry));
+        return keys;
+    };
+    if (shared(base, mine) != shared(mine, base))
+        return mine;
+    return mergedBy(base, mine, theirs, key);
+}
+
 // mergedBy, the entries told apart by their id.
 template <Keyed T>
 [[nodiscard]] List<T> mergedById(const List<T>& base, const List<T>& mine, const List<T>& theirs)

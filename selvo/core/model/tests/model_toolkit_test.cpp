@@ -123,10 +123,16 @@ TEST(ModelMerge, EntriesChangedFromTheBaseComeFromMineByKey)
          {{"p1", 1}, {"p1", 1}, {"p2", 5}}, {{"p1", 1}, {"p2", 5}}},
         {"the first of two removed", {{"p1", 1}, {"p1", 2}}, {{"p1", 2}}, {{"p1", 1}, {"p1", 2}}, {{"p1", 2}}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(model::mergedBy(c.base, c.mine, c.theirs, [](const Line& line) { return line.product; }).vector(),
-                  c.merged.vector())
-            << c.what;
+    const auto product = [](const Line& line) { return line.product; };
+    for (const auto& c : cases) {
+        EXPECT_EQ(model::mergedBy(c.base, c.mine, c.theirs, product).vector(), c.merged.vector()) << c.what;
+        EXPECT_EQ(model::mergedInOrderBy(c.base, c.mine, c.theirs, product).vector(), c.merged.vector()) << c.what;
+    }
+    // Moved here: the order is the change, so the list goes as mine holds it.
+    const Lines base{{"p1", 1}, {"p2", 1}, {"p3", 1}};
+    const Lines moved{{"p3", 1}, {"p1", 1}};
+    EXPECT_EQ(model::mergedInOrderBy(base, moved, Lines{{"p1", 2}, {"p2", 1}, {"p3", 1}, {"p4", 1}}, product).vector(),
+              moved.vector());
 }
 
 }  // namespace

@@ -70,9 +70,16 @@ std::vector<Json> productLandingDocumentComposerAttachmentMaps(const ProductLand
     return suggestions;
 }
 
-ProductLandingPageUpdate landingPageDocumentUpdate(const template_doc::TemplateData& data)
+ProductLandingPageUpdate landingPageDocumentUpdate(const template_doc::TemplateData& opened,
+                                                   const template_doc::TemplateData& mine, const ProductLandingPage& fresh)
 {
-    return ProductLandingPageUpdate{.defaults = JsonMap(data.toJson())};
+    template_doc::TemplateData sent = mine;
+    try {
+        sent = template_doc::documentOver(opened, mine, template_doc::TemplateData::fromJson(fresh.defaults.json()));
+    } catch (const std::exception&) {
+        // no document of its own to keep
+    }
+    return ProductLandingPageUpdate{.defaults = JsonMap(sent.toJson())};
 }
 
 }  // namespace selvo::ui::landing_editor

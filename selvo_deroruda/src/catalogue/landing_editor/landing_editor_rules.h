@@ -49,6 +49,10 @@ struct EditorRouteData final {
                                                                              const std::optional<Store>& store);
 
 // Only the document: the page's name, schema, template, product and store stay.
-[[nodiscard]] ProductLandingPageUpdate landingPageDocumentUpdate(const template_doc::TemplateData& data);
+// It is what `mine` changed from `opened` over the page's document as the server
+// holds it (`fresh`, template_doc::documentOver); an unreadable one takes `mine`.
+[[nodiscard]] ProductLandingPageUpdate landingPageDocumentUpdate(const template_doc::TemplateData& opened,
+                                                                 const template_doc::TemplateData& mine,
+                                                                 const ProductLandingPage& fresh);
 
 }  // namespace selvo::ui::landing_editor

@@ -124,6 +124,7 @@ QCoro::Task<> ProductLandingPageEditorScreen::loadEditor()
             .calls = m_calls->templateEditor};
         m_controller = new TemplateEditorController(std::move(breakpoint), pageId, document, document, schemaMap,
                                                     std::move(schema), std::move(options), this);
+        m_stored = document;
         render();
     } catch (const std::exception& e) {
         if (!guard)
@@ -140,9 +141,17 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
     // Told over the window when the screen was left meanwhile.
     const OutcomePlace told(this);
     const QString id = QString::fromStdString(m_page->id);
+    QPointer<ProductLandingPageEditorScreen> guard(this);
+    const TemplateData opened = m_stored.value_or(document);
+    const LandingEditorCallsRef calls = m_calls;  // the screen may go while the page is read
     try {
-        auto task = m_calls->updatePage(landing_editor::landingPageDocumentUpdate(document), id);
+        // Read again: a section or node written elsewhere meanwhile stays.
+        auto finding = calls->findPage(id);
+        const ProductLandingPage fresh = co_await std::move(finding);
+        auto task = calls->updatePage(landing_editor::landingPageDocumentUpdate(opened, document, fresh), id);
         co_await std::move(task);
+        if (guard)
+            m_stored = document;
         if (QWidget* over = told.get())
             told.showSuccess(builderTranslations(over).templateEditor().saved());
     } catch (const std::exception& e) {

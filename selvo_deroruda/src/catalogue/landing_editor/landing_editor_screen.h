@@ -56,6 +56,8 @@ private:
     QString m_templateHost;
     LandingEditorCallsRef m_calls;
     std::optional<ProductLandingPage> m_page;
+    // The page's document as this editor last took it (opened or saved).
+    std::optional<template_doc::TemplateData> m_stored;
     QPointer<template_doc::TemplateEditorController> m_controller;
     std::optional<QString> m_error;
     bool m_loading = true;

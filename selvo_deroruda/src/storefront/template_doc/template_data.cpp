@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/storefront/template_doc/template_json_read.h"
 
 #include "selvo/core/model/hash.h"
+#include "selvo/core/model/merge.h"
 #include "selvo/core/model/text_form.h"
 #include "selvo/core/model/write.h"
 
@@ -95,6 +96,29 @@ std::size_t TemplateData::hash() const { return model::hashModel(*this); }
 TemplateData TemplateData::withProp(std::string_view key, Json value) const
 {
     return copyWith([&](TemplateData& d) { d.props = d.props.with(key, std::move(value)); });
+}
+
+namespace {
+
+const std::optional<std::string>& instanceIdOf(const TemplateComponent& node) { return node.instanceId; }
+
+TemplateSectionData sectionOver(const TemplateSectionData& base, const TemplateSectionData& mine, const TemplateSectionData& theirs)
+{
+    return {.components = model::mergedInOrderBy(base.components, mine.components, theirs.components, instanceIdOf)};
+}
+
+TemplatePage pageOver(const TemplatePage& base, const TemplatePage& mine, const TemplatePage& theirs)
+{
+    return {.props = changedMembersOver(base.props, mine.props, theirs.props),
+            .sections = model::mergedByKey(base.sections, mine.sections, theirs.sections, sectionOver)};
+}
+
+}  // namespace
+
+TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs)
+{
+    return {.pages = model::mergedByKey(opened.pages, mine.pages, theirs.pages, pageOver),
+            .props = changedMembersOver(opened.props, mine.props, theirs.props)};
 }
 
 }  // namespace selvo::template_doc

@@ -81,4 +81,11 @@ struct TemplateData final {
     [[nodiscard]] TemplateData withProp(std::string_view key, Json value) const;
 };
 
+// `theirs` with what `mine` changed from `opened` laid over it: the theme's and
+// each page's props key by key, pages and sections by name, a section's nodes by
+// instance id (a section whose nodes `mine` reordered goes as `mine` holds it). A
+// save sends it over the document as the server holds it then, so what was
+// written elsewhere meanwhile stays.
+[[nodiscard]] TemplateData documentOver(const TemplateData& opened, const TemplateData& mine, const TemplateData& theirs);
+
 }  // namespace selvo::template_doc

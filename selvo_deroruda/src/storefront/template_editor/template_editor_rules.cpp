@@ -2,6 +2,7 @@
 
 #include "selvo/store_templates/store_template.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/storefront/template_doc/template_data.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_schema.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_selection.h"
 
@@ -116,6 +117,17 @@ std::optional<Json> savedTemplateData(const Store& store)
 JsonMap metadataWithTemplateData(const Store& store, const Json& document)
 {
     return store.metadata.with("templateData", document);
+}
+
+template_doc::TemplateData storeDocument(const Store& store, const Json& defaults)
+{
+    return template_doc::TemplateData::fromJson(mergeTemplateData(savedTemplateData(store), defaults));
+}
+
+JsonMap metadataWithEditedDocument(const Store& store, const Json& defaults, const template_doc::TemplateData& opened,
+                                   const template_doc::TemplateData& mine)
+{
+    return metadataWithTemplateData(store, template_doc::documentOver(opened, mine, storeDocument(store, defaults)).toJson());
 }
 
 std::string firstPageId(const template_doc::TemplateSchema& schema)

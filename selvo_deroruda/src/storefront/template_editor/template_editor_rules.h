@@ -21,6 +21,7 @@ struct StoreTemplate;
 namespace selvo::template_doc {
 struct TemplateSchema;
 struct TemplateComponentSchema;
+struct TemplateData;
 }
 
 namespace selvo::ui::template_editor {
@@ -40,6 +41,14 @@ namespace selvo::ui::template_editor {
 [[nodiscard]] std::optional<Json> savedTemplateData(const Store& store);
 // The store's metadata with "templateData" replaced by `document`.
 [[nodiscard]] JsonMap metadataWithTemplateData(const Store& store, const Json& document);
+// The document the editor shows for the store: its saved one over the defaults.
+[[nodiscard]] template_doc::TemplateData storeDocument(const Store& store, const Json& defaults);
+// The store's metadata with "templateData" holding what `mine` changed from
+// `opened` over the store's document as it is now (template_doc::documentOver),
+// so pages, sections and nodes written elsewhere meanwhile stay.
+[[nodiscard]] JsonMap metadataWithEditedDocument(const Store& store, const Json& defaults,
+                                                 const template_doc::TemplateData& opened,
+                                                 const template_doc::TemplateData& mine);
 
 // The schema's first page; "home" without pages.
 [[nodiscard]] std::string firstPageId(const template_doc::TemplateSchema& schema);

@@ -191,7 +191,7 @@ QCoro::Task<> TemplateEditorView::load()
         TemplateFetchResult baseline = co_await std::move(fetch);
         if (!guard)
             co_return;
-        const TemplateData document = TemplateData::fromJson(rules::mergeTemplateData(rules::savedTemplateData(*store), baseline.data));
+        const TemplateData document = rules::storeDocument(*store, baseline.data);
         const std::string pageId = rules::firstPageId(baseline.schema);
         std::string breakpoint = rules::firstBreakpoint(baseline.schema, pageId);
         const TemplateData defaults = TemplateData::fromJson(baseline.data);
@@ -202,6 +202,8 @@ QCoro::Task<> TemplateEditorView::load()
         TemplateEditorController* previous = m_ownsController ? m_controller.data() : nullptr;
         m_controller = controller;
         m_ownsController = true;
+        m_stored = document;
+        m_defaults = baseline.data;
         setPreviewUrl(QString::fromStdString(store->getPublicUrl()));
         m_tabs = new EditorTabController(this);
         m_loading = false;
@@ -247,15 +249,19 @@ QCoro::Task<> TemplateEditorView::save()
             auto task = onSave(document);
             co_await std::move(task);
         } else if (m_route) {
-            // The store read again on its turn, so metadata keys changed elsewhere meanwhile survive.
+            // The store read again on its turn: metadata keys, pages, sections and
+            // nodes written elsewhere meanwhile survive.
             auto write = StoreWriteQueue::of(this).writeFromServer(
-                m_route->storeId.toStdString(), [document](const Store& fresh) {
+                m_route->storeId.toStdString(),
+                [document, opened = m_stored, defaults = m_defaults](const Store& fresh) {
                     StoreUpdate update;
-                    update.metadata = rules::metadataWithTemplateData(fresh, document.toJson());
+                    update.metadata = rules::metadataWithEditedDocument(fresh, defaults, opened, document);
                     return std::optional<StoreUpdate>(std::move(update));
                 });
             co_await std::move(write);
             saved = true;
+            if (guard)
+                m_stored = document;
         }
     } catch (const std::exception& e) {
         qCWarning(lcTemplateEditor).noquote() << "Template save failed:" << e.what();

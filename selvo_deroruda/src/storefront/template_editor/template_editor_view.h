@@ -109,6 +109,10 @@ private:
     QPointer<template_doc::TemplateEditorController> m_controller;
     bool m_ownsController = false;
     OnSave m_onSave;
+    // The store's document as this editor last took it (loaded or saved) and
+    // the host's defaults it lies over: a save sends what changed since.
+    template_doc::TemplateData m_stored;
+    Json m_defaults;
     bool m_showReset;
     std::optional<QUrl> m_previewUrl;
     bool m_loading = true;

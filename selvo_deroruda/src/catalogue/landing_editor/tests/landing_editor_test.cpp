@@ -329,6 +329,33 @@ TEST_F(LandingEditorTest, SaveSendsOnlyTheEditedDocument)
     EXPECT_TRUE((*stored)["schema"].is_null());
 }
 
+// A teammate saved the page while it was open here: the save lays what was
+// edited here over the page as the server holds it, so a node the teammate
+// changed, one added and a theme value stay.
+TEST_F(LandingEditorTest, SaveKeepsWhatATeammateWroteToThePageMeanwhile)
+{
+    auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
+    ASSERT_NE(editor->controller(), nullptr);
+    editor->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    ordered_json stored = server().item("product_landing_pages", "lp6200");
+    ordered_json& page = stored["defaults"]["pages"]["landing_page"]["sections"];
+    page["main"]["components"][4]["props"]["size"] = 40;
+    page["footer"]["components"].push_back({{"type", "text"}, {"instanceId", "text_team"}, {"props", {{"text", "Hi"}}}});
+    stored["defaults"]["props"]["fontFamily"] = "Cairo";
+    server().put("product_landing_pages", stored);
+
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([] { return !server().requests("PUT", "/product_landing_pages/lp6200").empty(); }));
+    const ordered_json sent = server().requests("PUT", "/product_landing_pages/lp6200").front().json()["defaults"];
+    EXPECT_EQ(sent["props"]["primaryColor"], "#000000");
+    EXPECT_EQ(sent["props"]["fontFamily"], "Cairo");
+    const ordered_json& sections = sent["pages"]["landing_page"]["sections"];
+    EXPECT_EQ(sections["main"]["components"][4]["props"]["size"], 40);
+    ASSERT_EQ(sections["footer"]["components"].size(), 1u);
+    EXPECT_EQ(sections["footer"]["components"][0]["instanceId"], "text_team");
+    ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Saved"); })) << snackText().toStdString();
+}
+
 TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
 {
     server().script("PUT", "/product_landing_pages/lp6200", Answer::json(500, {{"message", "boom"}}));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace selvo::template_doc {
 namespace {
 
@@ -256,6 +258,77 @@ TEST(TemplateDocumentValues, AnEditSharesWhatItDidNotChange)
     EXPECT_EQ(after.props["primary"], Json("#fff"));
     EXPECT_TRUE(before.props.empty());
     EXPECT_EQ(after.withProp("primary", Json(2)).props.dump(), R"({"primary":2})");
+}
+
+// What a save sends: the editor's changes since it took the document laid over
+// the document a teammate (or another screen) wrote meanwhile.
+TEST(TemplateDocumentMerge, KeepsWhatWasWrittenElsewhereWhereTheEditorLeftIt)
+{
+    using nlohmann::ordered_json;
+    const auto n = [](const char* id, int v) {
+        return ordered_json{{"type", "box"}, {"instanceId", id}, {"props", {{"v", v}}}};
+    };
+    ordered_json opened = {
+        {"pages",
+         {{"home",
+           {{"props", {{"p", 1}}},
+            {"sections",
+             {{"main", {{"components", {n("a", 1), n("b", 1), n("c", 1)}}}},
+              {"footer", {{"components", {n("f", 1)}}}}}}}},
+          {"about", {{"props", ordered_json::object()}, {"sections", ordered_json::object()}}}}},
+        {"props", {{"color", "red"}, {"font", "x"}}}};
+    using Edit = std::function<void(ordered_json&)>;
+    const auto main = [](ordered_json& d) -> ordered_json& { return d["pages"]["home"]["sections"]["main"]["components"]; };
+    struct Case {
+        const char* name;
+        Edit mine;
+        Edit theirs;
+        Edit expected;  // applied to `opened`
+    };
+    const Case cases[] = {
+        {"theme props key by key", [](ordered_json& d) { d["props"]["color"] = "blue"; },
+         [](ordered_json& d) { d["props"]["font"] = "y"; },
+         [](ordered_json& d) { d["props"]["color"] = "blue"; d["props"]["font"] = "y"; }},
+        {"another section", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
+         [&](ordered_json& d) { d["pages"]["home"]["sections"]["footer"]["components"][0] = n("f", 2); },
+         [&](ordered_json& d) { main(d)[1] = n("b", 2); d["pages"]["home"]["sections"]["footer"]["components"][0] = n("f", 2); }},
+        {"another node of the section", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
+         [&](ordered_json& d) { main(d)[0] = n("a", 2); },
+         [&](ordered_json& d) { main(d)[0] = n("a", 2); main(d)[1] = n("b", 2); }},
+        {"a node added there", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
+         [&](ordered_json& d) { main(d).push_back(n("d", 1)); },
+         [&](ordered_json& d) { main(d)[1] = n("b", 2); main(d).push_back(n("d", 1)); }},
+        {"a node removed here", [&](ordered_json& d) { main(d).erase(1); },
+         [&](ordered_json& d) { main(d)[0] = n("a", 2); },
+         [&](ordered_json& d) { main(d) = {n("a", 2), n("c", 1)}; }},
+        {"the page's props", [&](ordered_json& d) { main(d)[2] = n("c", 2); },
+         [](ordered_json& d) { d["pages"]["home"]["props"]["p"] = 2; },
+         [&](ordered_json& d) { main(d)[2] = n("c", 2); d["pages"]["home"]["props"]["p"] = 2; }},
+        {"a page added there, one removed here", [](ordered_json& d) { d["pages"].erase("about"); },
+         [](ordered_json& d) { d["pages"]["contact"] = {{"props", ordered_json::object()}, {"sections", ordered_json::object()}}; },
+         [](ordered_json& d) {
+             d["pages"].erase("about");
+             d["pages"]["contact"] = {{"props", ordered_json::object()}, {"sections", ordered_json::object()}};
+         }},
+        // Both wrote one node, or the editor moved the nodes: the editor's own stand.
+        {"one node both changed", [&](ordered_json& d) { main(d)[1] = n("b", 2); },
+         [&](ordered_json& d) { main(d)[1] = n("b", 3); }, [&](ordered_json& d) { main(d)[1] = n("b", 2); }},
+        {"nodes moved here", [&](ordered_json& d) { main(d) = {n("a", 1), n("c", 1), n("b", 1)}; },
+         [&](ordered_json& d) { main(d)[0] = n("a", 2); },
+         [&](ordered_json& d) { main(d) = {n("a", 1), n("c", 1), n("b", 1)}; }},
+    };
+    const auto read = [](const ordered_json& d) { return TemplateData::fromJson(Json::parse(d.dump())); };
+    for (const Case& c : cases) {
+        ordered_json mine = opened, theirs = opened, expected = opened;
+        c.mine(mine);
+        c.theirs(theirs);
+        c.expected(expected);
+        EXPECT_EQ(documentOver(read(opened), read(mine), read(theirs)), read(expected)) << c.name;
+    }
+    // Nothing written elsewhere: the editor's document as it stands.
+    ordered_json mine = opened;
+    mine["props"]["color"] = "blue";
+    EXPECT_EQ(documentOver(read(opened), read(mine), read(opened)).toJson().dump(), read(mine).toJson().dump());
 }
 
 }  // namespace

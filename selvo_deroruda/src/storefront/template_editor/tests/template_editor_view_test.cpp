@@ -264,6 +264,41 @@ TEST_F(TemplateEditorViewTest, SaveReadsTheStoreAgainAndSendsOnlyItsFreshMetadat
     EXPECT_TRUE(waitFor([&] { return snackText().contains("Template saved"); }));
 }
 
+// A teammate saved the store's template while the editor was open: the save
+// lays what was edited here over it, so the teammate's text and colour stay.
+TEST_F(TemplateEditorViewTest, SaveKeepsWhatATeammateWroteToTheTemplateMeanwhile)
+{
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    view->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    ordered_json s1 = storeRecord("s1");
+    ordered_json& theirs = s1["metadata"]["templateData"];
+    theirs["pages"]["blog"]["sections"]["main"]["components"][0]["props"]["text"] = "Soldes";
+    theirs["props"]["fontFamily"] = "Cairo";
+    server().put("stores", s1);
+
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([&] { return !view->isSaving() && !putBody("s1").is_null(); }, 8000));
+    const ordered_json sent = putBody("s1")["metadata"]["templateData"];
+    EXPECT_EQ(sent["props"]["primaryColor"], "#000000");
+    EXPECT_EQ(sent["props"]["fontFamily"], "Cairo");
+    EXPECT_EQ(sent["pages"]["blog"]["sections"]["main"]["components"][0]["props"]["text"], "Soldes");
+    EXPECT_EQ(sent["pages"]["home"]["sections"]["header"]["components"][0]["instanceId"], "hero_nour");
+    EXPECT_TRUE(waitFor([&] { return snackText().contains("Template saved"); }));
+
+    // Saved: what the teammate writes next stays through the following save too.
+    s1 = storeRecord("s1");
+    s1["metadata"]["templateData"]["props"]["fontFamily"] = "Tajawal";
+    server().put("stores", s1);
+    server().clearLog();
+    view->controller()->updateThemeProperty("primaryColor", Json("#111111"));
+    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+    ASSERT_TRUE(waitFor([&] { return !view->isSaving() && !putBody("s1").is_null(); }, 8000));
+    EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["fontFamily"], "Tajawal");
+    EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["primaryColor"], "#111111");
+}
+
 TEST_F(TemplateEditorViewTest, ARouteOfAnotherStoreLoadsAndSavesThatStore)
 {
     chooseStore("s1");
