@@ -175,6 +175,30 @@ std::optional<IntegrationsData> mergedIntegrations(const std::optional<Integrati
 
 namespace {
 
+template <class T, class Key>
+std::optional<List<T>> listOver(const std::optional<List<T>>& base, const std::optional<List<T>>& mine,
+                                const std::optional<List<T>>& theirs, Key key)
+{
+    if (base == mine)
+        return theirs;
+    if (!mine)
+        return mine;  // cleared here
+    return model::mergedInOrderBy(base.value_or(List<T>()), *mine, theirs.value_or(List<T>()), key);
+}
+
+}  // namespace
+
+ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine, ProductEditorValues theirs)
+{
+    const auto media = [](const ProductEditorValues& v) { return std::optional(List<std::string>(v.media)); };
+    theirs.media = listOver(media(base), media(mine), media(theirs), [](const std::string& url) { return url; })->vector();
+    theirs.offers = listOver(base.offers, mine.offers, theirs.offers, [](const ProductOffer& o) { return o.code; });
+    theirs.addons = listOver(base.addons, mine.addons, theirs.addons, [](const ProductAddon& a) { return a.title; });
+    return theirs;
+}
+
+namespace {
+
 // Each field of the values, by name.
 template <typename F>
 void forEachField(F&& f)
@@ -221,9 +245,10 @@ std::set<std::string> differingFields(const ProductEditorValues& a, const Produc
 ProductEditorValues refreshedValues(const ProductEditorValues& base, const ProductEditorValues& mine,
                                     const ProductEditorValues& theirs, const std::set<std::string>& edited)
 {
-    ProductEditorValues next = theirs;
+    ProductEditorValues next = listsOver(base, mine, theirs);
     forEachField([&](const char* name, auto member) {
-        if (edited.contains(name))
+        const std::string_view field = name;
+        if (edited.contains(name) && field != "media" && field != "offers" && field != "addons")  // merged above
             next.*member = mine.*member;
     });
     next.metadata = changedMembersOver(base.metadata, mine.metadata, theirs.metadata);
@@ -541,12 +566,19 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
             const Product product = co_await std::move(creating);
             result.createdId = product.id;
         } else {
-            if (updated->metadata || updated->integrationsData) {
-                // Both are replaced whole: what was edited here goes onto the server's current copy.
+            if (updated->metadata || updated->integrationsData || updated->media || updated->offers || updated->addons) {
+                // Replaced whole: what was edited here goes onto the server's current copy.
                 auto finding = m_calls->findProduct(id);
                 const Product fresh = co_await std::move(finding);
                 if (!guard)
                     co_return result;
+                const ProductEditorValues lists = listsOver(m_loadedValues, sent, editorValuesOf(fresh));
+                if (updated->media)
+                    updated->media = List<std::string>(lists.media);
+                if (updated->offers)
+                    updated->offers = lists.offers;
+                if (updated->addons)
+                    updated->addons = lists.addons;
                 if (updated->metadata)
                     updated->metadata = changedMembersOver(m_loadedValues.metadata, sent.metadata, fresh.metadata);
                 if (updated->integrationsData)

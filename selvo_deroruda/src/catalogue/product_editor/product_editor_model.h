@@ -75,6 +75,11 @@ struct ProductEditorValues final {
 [[nodiscard]] std::optional<IntegrationsData> mergedIntegrations(const std::optional<IntegrationsData>& base,
                                                                  const std::optional<IntegrationsData>& mine,
                                                                  const std::optional<IntegrationsData>& theirs);
+// `theirs` with the pictures, offers and add-ons `mine` changed from `base`
+// taken entry by entry (a picture by its address, an offer by its code, an
+// add-on by its title); a list `mine` reordered or cleared goes as `mine` has it.
+[[nodiscard]] ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine,
+                                            ProductEditorValues theirs);
 // The names of the fields ("price", "stock"...) whose values differ.
 [[nodiscard]] std::set<std::string> differingFields(const ProductEditorValues& a, const ProductEditorValues& b);
 // The form once a fresh copy of the product (`theirs`) came: a field in

@@ -211,6 +211,58 @@ TEST_F(AppFixture, ASaveKeepsWhatOthersChangedWhileTheEditorWasOpen)
     EXPECT_EQ(saved["integrationsData"]["metaPixelData"]["ids"], (ordered_json{"px1"}));
 }
 
+// Pictures, offers and add-ons a teammate changed while the editor was open
+// stay beside the ones added, changed or removed here.
+TEST_F(AppFixture, ASaveKeepsThePicturesOffersAndAddOnsATeammateChangedMeanwhile)
+{
+    useLanguage("en");
+    const auto offer = [](const char* code, int price) {
+        return ordered_json{{"code", code}, {"title", code}, {"price", price}};
+    };
+    const auto addon = [](const char* title, int price) { return ordered_json{{"title", title}, {"price", price}}; };
+    ordered_json product = bareProduct("p1", "shoe-2024");
+    product["media"] = {"https://cdn.example/m1.png", "https://cdn.example/m2.png"};
+    product["offers"] = {offer("o1", 100), offer("o2", 200)};
+    product["addons"] = {addon("Box", 50)};
+    server->put("products", product);
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    // The editor of this product loaded (the one of the test before may still be on its way out).
+    ProductEditorModel* model = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        model = editor() ? editor()->findChild<ProductEditorModel*>() : nullptr;
+        return model && model->canSave() && model->values().addons && visible<QLineEdit>(QStringLiteral("nameField"));
+    }));
+    ordered_json stored = server->item("products", "p1");
+    stored["media"].push_back("https://cdn.example/team.png");
+    stored["offers"][0]["price"] = 90;
+    stored["addons"].push_back(addon("Card", 20));
+    server->put("products", stored);
+
+    model->edit([](ProductEditorValues& v) {
+        v.media.push_back("https://cdn.example/mine.png");
+        std::vector<ProductOffer> offers(v.offers->begin(), v.offers->end());
+        offers.erase(offers.begin() + 1);
+        offers.push_back(ProductOffer{.code = "o3", .title = "o3", .price = Number(300)});
+        v.offers = List<ProductOffer>(std::move(offers));
+        std::vector<ProductAddon> addons(v.addons->begin(), v.addons->end());
+        addons[0].price = Number(60);
+        v.addons = List<ProductAddon>(std::move(addons));
+    }, true);
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    const ordered_json saved = server->item("products", "p1");
+    EXPECT_EQ(saved["media"], (ordered_json{"https://cdn.example/m1.png", "https://cdn.example/m2.png",
+                                            "https://cdn.example/team.png", "https://cdn.example/mine.png"}));
+    ASSERT_EQ(saved["offers"].size(), 2u) << saved["offers"].dump();
+    EXPECT_EQ(saved["offers"][0]["code"], "o1");
+    EXPECT_EQ(saved["offers"][0]["price"], 90);
+    EXPECT_EQ(saved["offers"][1]["code"], "o3");
+    ASSERT_EQ(saved["addons"].size(), 2u) << saved["addons"].dump();
+    EXPECT_EQ(saved["addons"][0]["price"], 60);
+    EXPECT_EQ(saved["addons"][1]["title"], "Card");
+}
+
 // The product changed elsewhere while its editor is open, written through the
 // SDK (the list, another window) or by a teammate and announced: a field the
 // user left shows the new value, one they typed in keeps their text, and
