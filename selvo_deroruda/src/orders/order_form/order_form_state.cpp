@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcOrderForm, "selvo.ui.orderForm")
 
@@ -78,6 +80,46 @@ OrderFormState::OrderFormState(Options options, QObject* parent)
         m_storeId = QString::fromStdString(m_store->id);
     else if (m_order)
         m_storeId = QString::fromStdString(m_order->storeId);
+    followOrder();
+}
+
+void OrderFormState::followOrder()
+{
+    if (!m_order || m_orderChanges.isFollowing())
+        return;
+    const ChangeFilter filter{.resource = QStringLiteral("orders"), .storeId = m_storeId, .id = QString::fromStdString(m_order->id)};
+    m_orderChanges.follow(filter, [this](const std::vector<ChangeNotice>& notices) {
+        if (std::exchange(m_ownWriteNotice, false))
+            return;  // this form's update: the form took its answer
+        if (std::any_of(notices.begin(), notices.end(), [](const ChangeNotice& n) { return n.kind == ChangeKind::updated; }))
+            readOrderAgain();
+    });
+}
+
+QCoro::Task<> OrderFormState::readOrderAgain()
+{
+    if (m_saveStatus == SaveStatus::inProgress) {
+        m_readAfterUpdate = true;  // the update's answer comes first
+        co_return;
+    }
+    const ScopedRequest request = m_orderRead.start();
+    const int updates = m_updates;
+    const QString id = QString::fromStdString(m_order->id);
+    std::optional<Order> fresh;
+    try {
+        auto finding = m_options.calls->findOrder(id);
+        fresh = co_await std::move(finding);
+    } catch (const std::exception&) {
+        // the form stays as it is; the next notice reads it again
+    }
+    if (!request || !fresh)
+        co_return;
+    if (updates != m_updates || m_saveStatus == SaveStatus::inProgress) {
+        m_readAfterUpdate = true;  // read before an update: the copy may be older than its answer
+        co_return;
+    }
+    const OrderFormValues before = m_loadedValues;
+    takeOrder(*fresh, &before);
 }
 
 OrderFormState::~OrderFormState()
@@ -665,13 +707,16 @@ QCoro::Task<> OrderFormState::save()
     }
     if (!guard)
         co_return;
+    const bool readAgain = std::exchange(m_readAfterUpdate, false);
     if (failure) {
         failSave(failure);
-        co_return;
+    } else {
+        m_editsSaved = edits;
+        m_saveStatus = SaveStatus::success;
+        emit changed();
     }
-    m_editsSaved = edits;
-    m_saveStatus = SaveStatus::success;
-    emit changed();
+    if (readAgain && guard)
+        readOrderAgain();
 }
 
 void OrderFormState::failSave(std::exception_ptr failure)
@@ -746,9 +791,11 @@ QCoro::Task<> OrderFormState::runUpdate()
     if (!guard)
         co_return;
     OrderUpdate body = buildOrderUpdate(loaded, values, fresh, m_storeId);
+    ++m_updates;
     Order updated = co_await m_options.calls->updateOrder(std::move(body), id);
     if (!guard)
         co_return;
+    m_ownWriteNotice = true;
     takeOrder(updated, &values);
     if (m_options.onSaved)
         m_options.onSaved(updated, false);

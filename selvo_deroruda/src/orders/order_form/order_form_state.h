@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_calls.h"
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
@@ -153,6 +154,10 @@ signals:
 private:
     // The order into the form; with `sent` (what a save sent), fields typed since keep their text.
     void takeOrder(const Order& order, const OrderFormValues* sent);
+    // The order's change notices (a teammate through the hub, another screen): the
+    // order read again, the fields left as they were showing the new values.
+    void followOrder();
+    QCoro::Task<> readOrderAgain();
     void applyCountryRule(bool requestCountries);
     QCoro::Task<> afterFirstFrame();
     // Reads the lines' shipping tables again into the price list and gives
@@ -210,6 +215,11 @@ private:
     RequestScope m_priceListRequest;
     RequestScope m_priceDataRequest;  // the chosen table's own read
     RequestScope m_lineTablesRequest;  // the tables of the lines as they are
+    RequestScope m_orderRead;           // the order read again on a notice
+    int m_updates = 0;                  // updates started: a read begun before one is from before it
+    bool m_readAfterUpdate = false;     // a notice heard while an update was on its way
+    bool m_ownWriteNotice = false;      // the notice of this form's own update, to let pass
+    ChangeFollow m_orderChanges;        // last: its handler reads the members above
 };
 
 }  // namespace selvo::ui

@@ -483,6 +483,35 @@ TEST_F(OrderFormStateTest, ASaveKeepsWhatOthersChangedWhileTheFormWasOpen)
     EXPECT_EQ(saved["items"][0]["quantity"], 5);
 }
 
+// The order written elsewhere while its form is open (another screen, a
+// teammate heard through the hub): the fields left as they were show the new
+// values, one typed here keeps its text, and the save sends only that one.
+TEST_F(OrderFormStateTest, AnOpenFormShowsTheOrderWrittenElsewhereAndKeepsWhatWasTyped)
+{
+    auto state = open(order("o-review"), store("s9"));
+    settle();
+    state->edit([](OrderFormValues& v) { v.customerName = QStringLiteral("Nadia Belkacem"); });
+    OrderUpdate elsewhere;
+    elsewhere.storeId = "s9";
+    elsewhere.customerName = "Nadia H.";
+    elsewhere.shippingAddress = "Bureau Bab Ezzouar";
+    elsewhere.status = OrderStatus::accepted;
+    runTask(sv.orders.update(elsewhere, QStringLiteral("o-review")));
+    ASSERT_TRUE(waitUntil([&] { return state->values().shippingAddress == QStringLiteral("Bureau Bab Ezzouar"); }));
+    EXPECT_EQ(state->values().orderStatus, OrderStatus::accepted);
+    EXPECT_EQ(state->values().customerName, QStringLiteral("Nadia Belkacem"));
+    EXPECT_TRUE(state->hasEdits());
+
+    server().clearLog();
+    runTask(state->save());
+    ASSERT_EQ(state->saveStatus(), SaveStatus::success);
+    const auto body = server().requests("PUT", "/orders/o-review")[0].json();
+    EXPECT_EQ(body, (ordered_json{{"customerName", "Nadia Belkacem"}, {"storeId", "s9"}}));
+    // Its own update's notice reads nothing again.
+    settle();
+    EXPECT_EQ(count("GET", "/orders/o-review"), 1u);
+}
+
 // A teammate changes a line's quantity and fills another custom field while
 // the form is open; the form changes the other line and its own field: both
 // sides' changes are on the order after the save.
