@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -125,12 +127,47 @@ QCoro::Task<> ProductLandingPageEditorScreen::loadEditor()
         m_controller = new TemplateEditorController(std::move(breakpoint), pageId, document, document, schemaMap,
                                                     std::move(schema), std::move(options), this);
         m_stored = document;
+        const ChangeFilter filter{.resource = QStringLiteral("product_landing_pages"),
+                                  .storeId = QString::fromStdString(page.storeId),
+                                  .id = QString::fromStdString(page.id)};
+        m_changes.follow(filter, [this](const std::vector<ChangeNotice>& notices) {
+            if (std::any_of(notices.begin(), notices.end(), [](const ChangeNotice& n) { return n.kind == ChangeKind::updated; }))
+                takeWrittenPage();
+        });
         render();
     } catch (const std::exception& e) {
         if (!guard)
             co_return;
         m_error = QString::fromUtf8(e.what());
         render();
+    }
+}
+
+QCoro::Task<> ProductLandingPageEditorScreen::takeWrittenPage()
+{
+    const auto untouched = [this] { return m_controller && m_stored && m_controller->data() == *m_stored; };
+    if (!untouched())
+        co_return;  // changed here: the save lays those changes over the page as it is then
+    const ScopedRequest request = m_pageRead.start();
+    std::optional<ProductLandingPage> fresh;
+    try {
+        auto finding = m_calls->findPage(m_pageId);
+        fresh = co_await std::move(finding);
+    } catch (const std::exception&) {
+        // the editor stays as it is; the next notice reads it again
+    }
+    if (!request || !fresh || !untouched())
+        co_return;
+    try {
+        const TemplateData document = TemplateData::fromJson(fresh->defaults.json());
+        if (document == *m_stored)
+            co_return;
+        m_controller->setBaseline(document);
+        m_controller->updateData(document.toJson());
+        m_stored = document;
+        m_page = std::move(fresh);
+    } catch (const std::exception&) {
+        // a document the editor cannot show: it keeps its own
     }
 }
 

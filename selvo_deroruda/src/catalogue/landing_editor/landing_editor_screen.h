@@ -6,6 +6,8 @@
 
 #include "selvo/product_landing_pages/product_landing_page.h"
 #include "selvo_deroruda/src/catalogue/landing_editor/landing_editor_calls.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 
 #include <QCoroTask>
@@ -42,6 +44,9 @@ protected:
 private:
     QCoro::Task<> fetchPage();
     QCoro::Task<> loadEditor();
+    // The page written elsewhere (a teammate through the hub, another screen)
+    // while nothing was changed here: the editor shows its document.
+    QCoro::Task<> takeWrittenPage();
     void render();
     void setContent(QWidget* content);
     QWidget* buildAppBar(const QString& title, bool withBack);
@@ -66,6 +71,8 @@ private:
     Shown m_shown = Shown::none;
     QVBoxLayout* m_column;
     QWidget* m_content = nullptr;
+    RequestScope m_pageRead;
+    ChangeFollow m_changes;  // last: its handler reads the members above
 };
 
 // Builds the screen from the route's page id and extra data.

@@ -356,6 +356,30 @@ TEST_F(LandingEditorTest, SaveKeepsWhatATeammateWroteToThePageMeanwhile)
     ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Saved"); })) << snackText().toStdString();
 }
 
+// The page written elsewhere (another screen, a teammate through the hub)
+// while the editor is open: an editor with nothing changed shows it; one with
+// changes keeps them, and its save lays them over the page.
+TEST_F(LandingEditorTest, AnUntouchedEditorShowsThePageWrittenElsewhere)
+{
+    auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
+    ASSERT_NE(editor->controller(), nullptr);
+    ordered_json document = server().item("product_landing_pages", "lp6200")["defaults"];
+    const auto writeElsewhere = [&](const char* font) {
+        document["props"]["fontFamily"] = font;
+        const ProductLandingPageUpdate update{.defaults = JsonMap(Json::parse(document.dump()))};
+        selvo::testing::runTask(sv.productLandingPages.update(update, QStringLiteral("lp6200")));
+    };
+    writeElsewhere("Cairo");
+    ASSERT_TRUE(waitFor([&] { return editor->controller()->data().props["fontFamily"] == Json("Cairo"); }));
+    EXPECT_FALSE(editor->controller()->isDirty());
+
+    editor->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    writeElsewhere("Tajawal");
+    settle();
+    EXPECT_EQ(editor->controller()->data().props["fontFamily"], Json("Cairo"));
+    EXPECT_EQ(editor->controller()->data().props["primaryColor"], Json("#000000"));
+}
+
 TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
 {
     server().script("PUT", "/product_landing_pages/lp6200", Answer::json(500, {{"message", "boom"}}));
