@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -204,6 +206,12 @@ QCoro::Task<> TemplateEditorView::load()
         m_ownsController = true;
         m_stored = document;
         m_defaults = baseline.data;
+        m_storeChanges.follow(ChangeFilter{.resource = QStringLiteral("stores"), .id = route.storeId},
+                              [this](const std::vector<ChangeNotice>& notices) {
+                                  if (std::any_of(notices.begin(), notices.end(),
+                                                  [](const ChangeNotice& n) { return n.kind == ChangeKind::updated; }))
+                                      takeWrittenStore();
+                              });
         setPreviewUrl(QString::fromStdString(store->getPublicUrl()));
         m_tabs = new EditorTabController(this);
         m_loading = false;
@@ -216,6 +224,35 @@ QCoro::Task<> TemplateEditorView::load()
         m_loading = false;
         m_loadFailure = std::current_exception();
         render();
+    }
+}
+
+QCoro::Task<> TemplateEditorView::takeWrittenStore()
+{
+    const auto untouched = [this] {
+        return m_route && m_controller && m_ownsController && !m_busy.saving && !m_busy.resetting
+               && m_controller->data() == m_stored;
+    };
+    if (!untouched())
+        co_return;  // changed here: the save lays those changes over the store's document as it is then
+    const ScopedRequest request = m_storeRead.start();
+    std::optional<Store> fresh;
+    try {
+        auto finding = m_calls->findStore(m_route->storeId, Json());
+        fresh = co_await std::move(finding);
+    } catch (const std::exception&) {
+        // the editor stays as it is; the next notice reads it again
+    }
+    if (!request || !fresh || !untouched())
+        co_return;
+    try {
+        const TemplateData document = rules::storeDocument(*fresh, m_defaults);
+        if (document == m_stored)
+            co_return;
+        m_controller->updateData(document.toJson());
+        m_stored = document;
+    } catch (const std::exception&) {
+        // a document the editor cannot show: it keeps its own
     }
 }
 

@@ -7,6 +7,8 @@
 // hands the document to its callback. While loading it shows the logo, after
 // a failure the error with Retry, then the editor frame.
 
+#include "selvo_deroruda/src/kit/core/change_follow.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/storefront/template_editor/template_editor_frame.h"
 #include "selvo_deroruda/src/storefront/template_inspector/ai_code_generation_dialog.h"
@@ -96,6 +98,9 @@ protected:
 
 private:
     QCoro::Task<std::optional<Store>> routeStore();
+    // The store's document written elsewhere (a teammate through the hub,
+    // another screen) while nothing was changed here: the editor shows it.
+    QCoro::Task<> takeWrittenStore();
     void setPreviewUrl(const std::optional<QString>& url);
     void render();
     void setContent(QWidget* content);
@@ -124,6 +129,8 @@ private:
     QWidget* m_content = nullptr;
     TemplateEditorFrame* m_frame = nullptr;
     EditorViewport* m_viewport = nullptr;
+    RequestScope m_storeRead;
+    ChangeFollow m_storeChanges;  // last: its handler reads the members above
 };
 
 }  // namespace selvo::ui

@@ -4,6 +4,8 @@
 // failures with Retry. A handed-in controller loads and resets nothing else.
 #include "selvo/selvo.h"
 #include "selvo/stores/store.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo/stores/store_update.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_controller.h"
@@ -297,6 +299,35 @@ TEST_F(TemplateEditorViewTest, SaveKeepsWhatATeammateWroteToTheTemplateMeanwhile
     ASSERT_TRUE(waitFor([&] { return !view->isSaving() && !putBody("s1").is_null(); }, 8000));
     EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["fontFamily"], "Tajawal");
     EXPECT_EQ(putBody("s1")["metadata"]["templateData"]["props"]["primaryColor"], "#111111");
+}
+
+// The store's template written elsewhere (another screen, a teammate through
+// the hub) while the editor is open: an editor with nothing changed shows it;
+// one with changes keeps them, and its save lays them over the store's.
+TEST_F(TemplateEditorViewTest, AnUntouchedEditorShowsTheTemplateWrittenElsewhere)
+{
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    ordered_json metadata = storeRecord("s1")["metadata"];
+    const auto writeElsewhere = [&](const char* text) {
+        metadata["templateData"]["pages"]["blog"]["sections"]["main"]["components"][0]["props"]["text"] = text;
+        StoreUpdate update;
+        update.metadata = JsonMap(Json::parse(metadata.dump()));
+        selvo::testing::runTask(sv.stores.update(update, QStringLiteral("s1")));
+    };
+    const auto blogText = [&] {
+        const Json data = view->controller()->data().toJson();
+        return data["pages"]["blog"]["sections"]["main"]["components"]->at(0)["props"]["text"];
+    };
+    writeElsewhere("Soldes");
+    ASSERT_TRUE(waitFor([&] { return blogText() == "Soldes"; }, 8000));
+
+    view->controller()->updateThemeProperty("primaryColor", Json("#000000"));
+    writeElsewhere("Promo");
+    settle();
+    EXPECT_EQ(blogText(), "Soldes");
+    EXPECT_EQ(view->controller()->data().props["primaryColor"], Json("#000000"));
 }
 
 TEST_F(TemplateEditorViewTest, ARouteOfAnotherStoreLoadsAndSavesThatStore)
