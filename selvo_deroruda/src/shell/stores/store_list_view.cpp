@@ -54,8 +54,10 @@ StoreListView::StoreListView(Callbacks callbacks, QWidget* parent)
     , m_callbacks(std::move(callbacks))
     , m_reports(new LorReportCache(this))
 {
-    // A Tab stop that paints its own mark, on the card the keyboard stands on.
-    setFocusPolicy(Qt::TabFocus);
+    // A Tab stop that paints its own mark, on the card the keyboard stands on;
+    // a click on a card's part stands on that card (the focus comes back there
+    // from what the part opened).
+    setFocusPolicy(Qt::StrongFocus);
     setProperty("ownFocusMark", true);
     setObjectName(QStringLiteral("storeList"));
     connect(m_reports, &LorReportCache::changed, this, qOverload<>(&QWidget::update));
@@ -321,6 +323,7 @@ void StoreListView::mouseReleaseEvent(QMouseEvent* event)
     if (!target)
         return;
     const Store store = m_rows[std::size_t(target->first)].store;
+    m_keyRow = target->first;
     switch (target->second) {
     case Part::card:
         if (m_callbacks.onOpen)
@@ -350,7 +353,9 @@ void StoreListView::focusInEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
     m_keyMark = showsFocusMark(this);
-    if (m_keyMark || m_keyRow < 0)
+    // Tab enters at the first card, Backtab at the last; the focus given back
+    // (a dialog closed) finds the card it left.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || m_keyRow < 0)
         m_keyRow = reason == Qt::BacktabFocusReason ? int(m_rows.size()) - 1 : 0;
     QWidget::focusInEvent(event);
     if (m_keyMark && m_keyRow >= 0)
