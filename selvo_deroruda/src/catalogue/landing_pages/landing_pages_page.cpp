@@ -302,11 +302,14 @@ private:
 
     QCoro::Task<> deletePage(ProductLandingPage page)
     {
-        const auto& t = landingPagesTexts(this);
         QPointer<LandingPagesPage> guard(this);
-        const QString title = t.deleteTitle();
-        const QString question = t.deleteQuestion(QString::fromStdString(page.name));
-        auto asked = askResourceConfirm(this, title, question, resourceTexts(this).cancel(), t.deleteAction(), true);
+        const Wording title = landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleteTitle);
+        const Wording question = [name = QString::fromStdString(page.name)](const i18n::Translations& now) {
+            return now.productLandingPage().landingPages().deleteQuestion(name);
+        };
+        const Wording cancel = resourceText(&i18n::TranslationsProductLandingPageResourceListAr::cancel);
+        const Wording confirm = landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleteAction);
+        auto asked = askResourceConfirm(this, title, question, cancel, confirm, true);
         const std::optional<bool> yes = co_await asked;
         if (!guard || !yes || !*yes)
             co_return;
@@ -342,11 +345,14 @@ private:
         if (ids.isEmpty())
             co_return;
         const int n = int(ids.size());
-        const auto& t = landingPagesTexts(this);
         QPointer<LandingPagesPage> guard(this);
-        const QString title = t.deleteSelectedTitle(n, n);
-        const QString question = t.deleteSelectedQuestion(n, n);
-        auto asked = askResourceConfirm(this, title, question, resourceTexts(this).cancel(), t.deleteAction(), true);
+        const Wording title = [n](const i18n::Translations& now) { return now.productLandingPage().landingPages().deleteSelectedTitle(n, n); };
+        const Wording question = [n](const i18n::Translations& now) {
+            return now.productLandingPage().landingPages().deleteSelectedQuestion(n, n);
+        };
+        const Wording cancel = resourceText(&i18n::TranslationsProductLandingPageResourceListAr::cancel);
+        const Wording confirm = landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleteAction);
+        auto asked = askResourceConfirm(this, title, question, cancel, confirm, true);
         const std::optional<bool> yes = co_await asked;
         if (!guard || !yes || !*yes)
             co_return;

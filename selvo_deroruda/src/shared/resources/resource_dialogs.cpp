@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shared/resources/resource_dialogs.h"
 
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
@@ -19,18 +20,21 @@ namespace selvo::ui {
 
 namespace {
 
-QWidget* resourceDialogTitle(const QString& title, QWidget* context)
+// A dialog's texts read again when the language changes while it is open.
+QWidget* resourceDialogTitle(Wording title, QWidget* context)
 {
-    auto* label = new QLabel(title);
+    auto* label = new QLabel;
+    showWording(label, std::move(title), context);
     label->setObjectName(QStringLiteral("resourceDialogTitle"));
     label->setWordWrap(true);
     label->setFont(RootScope::themeOf(context).text.titleLarge.font());
     return label;
 }
 
-QPushButton* resourceDialogButton(const QString& text, const char* name, const char* variant)
+QPushButton* resourceDialogButton(Wording text, const char* name, const char* variant, QWidget* context)
 {
-    auto* button = new QPushButton(text);
+    auto* button = new QPushButton;
+    showWording(button, std::move(text), context);
     button->setObjectName(QString::fromLatin1(name));
     button->setProperty("variant", QString::fromLatin1(variant));
     return button;
@@ -94,19 +98,20 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<bool>> askResourceConfirm(QWidget* context, QString title, QString text, QString cancel,
-                                                    QString confirm, bool destructive)
+QCoro::Task<std::optional<bool>> askResourceConfirm(QWidget* context, Wording title, Wording text, Wording cancel,
+                                                    Wording confirm, bool destructive)
 {
     const Theme& theme = RootScope::themeOf(context);
-    auto* message = new QLabel(text);
+    auto* message = new QLabel;
+    showWording(message, std::move(text), context);
     message->setObjectName(QStringLiteral("resourceDialogMessage"));
     message->setWordWrap(true);
-    QPushButton* no = resourceDialogButton(cancel, "resourceDialogCancel", "text");
-    QPushButton* yes = resourceDialogButton(confirm, "resourceDialogConfirm", destructive ? "filled" : "filled");
+    QPushButton* no = resourceDialogButton(cancel, "resourceDialogCancel", "text", context);
+    QPushButton* yes = resourceDialogButton(confirm, "resourceDialogConfirm", destructive ? "filled" : "filled", context);
     if (destructive)
         yes->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                                .arg(theme.colors.error.name(), theme.colors.onError.name()));
-    Route* route = showIconDialog(context, resourceDialogTitle(title, context), message, {no, yes});
+    Route* route = showIconDialog(context, resourceDialogTitle(std::move(title), context), message, {no, yes});
     route->setObjectName(QStringLiteral("resourceConfirmDialog"));
     tieResourceRoute(route, context);
     QObject::connect(no, &QPushButton::clicked, route, [route] { if (!route->isCompleted()) route->close(false); });
@@ -117,14 +122,15 @@ QCoro::Task<std::optional<bool>> askResourceConfirm(QWidget* context, QString ti
 
 QCoro::Task<std::optional<QString>> askResourceText(QWidget* context, QString title, QString hint)
 {
-    const auto& t = resourceTexts(context);
     auto* field = new QLineEdit;
     field->setObjectName(QStringLiteral("resourceDialogField"));
     field->setPlaceholderText(hint);
     field->setMinimumWidth(280);
-    QPushButton* cancel = resourceDialogButton(t.cancel(), "resourceDialogCancel", "text");
-    QPushButton* apply = resourceDialogButton(t.apply(), "resourceDialogApply", "filled");
-    Route* route = showIconDialog(context, resourceDialogTitle(title, context), field, {cancel, apply});
+    QPushButton* cancel = resourceDialogButton(resourceText(&i18n::TranslationsProductLandingPageResourceListAr::cancel),
+                                               "resourceDialogCancel", "text", context);
+    QPushButton* apply = resourceDialogButton(resourceText(&i18n::TranslationsProductLandingPageResourceListAr::apply),
+                                              "resourceDialogApply", "filled", context);
+    Route* route = showIconDialog(context, resourceDialogTitle(std::move(title), context), field, {cancel, apply});
     route->setObjectName(QStringLiteral("resourceTextDialog"));
     tieResourceRoute(route, context);
     field->setFocus();
@@ -156,10 +162,10 @@ QCoro::Task<std::optional<int>> askResourceChoice(QWidget* context, QString titl
     QList<QWidget*> actions;
     QPushButton* cancelButton = nullptr;
     if (cancel) {
-        cancelButton = resourceDialogButton(*cancel, "resourceDialogCancel", "text");
+        cancelButton = resourceDialogButton(*cancel, "resourceDialogCancel", "text", context);
         actions.push_back(cancelButton);
     }
-    Route* route = showIconDialog(context, resourceDialogTitle(title, context), list, actions);
+    Route* route = showIconDialog(context, resourceDialogTitle(std::move(title), context), list, actions);
     route->setObjectName(QStringLiteral("resourceChoiceDialog"));
     tieResourceRoute(route, context);
     auto answer = [route](int i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -15,8 +17,8 @@ namespace selvo::ui {
 
 // Two buttons: `cancel` answers false, `confirm` true (in the error colours
 // when `destructive`).
-QCoro::Task<std::optional<bool>> askResourceConfirm(QWidget* context, QString title, QString text, QString cancel,
-                                                    QString confirm, bool destructive);
+QCoro::Task<std::optional<bool>> askResourceConfirm(QWidget* context, Wording title, Wording text, Wording cancel,
+                                                    Wording confirm, bool destructive);
 // One text field with a hint; Apply answers its text (Cancel: nothing).
 QCoro::Task<std::optional<QString>> askResourceText(QWidget* context, QString title, QString hint);
 // One choice among `choices` (`current` marked); answers its index.
