@@ -151,7 +151,8 @@ void QRCodeDialog::build()
     title->setText(elidedInOwnDirection(QFontMetricsF(title->font()), m_options.title, 260));
     title->setToolTip(m_options.title);
     titles->addWidget(title);
-    auto* subtitle = new QLabel(m_options.subtitle);
+    auto* subtitle = new QLabel;
+    showWording(subtitle, m_options.subtitle, this);
     subtitle->setObjectName(QStringLiteral("qrSubtitle"));
     subtitle->setWordWrap(true);
     subtitle->setFont(theme.text.bodySmall.font());

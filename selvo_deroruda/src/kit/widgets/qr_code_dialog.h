@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -40,7 +41,7 @@ struct QrCodeDialogOptions {
     Glyph valueIcon;
     QString valueText;
     QString data;
-    QString subtitle;
+    Wording subtitle;  // read again when the language changes while it shows
     QString title;
     QString copiedMessage;     // empty: "Copied successfully"
     QString copyButtonLabel;   // empty: "Copy"

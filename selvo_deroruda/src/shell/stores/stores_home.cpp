@@ -530,10 +530,11 @@ void ReraviriStores::openStore(const Store& store)
 void ReraviriStores::showStoreQrCode(const Store& store)
 {
     const QString address = stores_settings::storefrontAddress(qtext(store.slug));
+    const Wording subtitle = [](const i18n::Translations& now) { return now.app().stores().views().storeLinkQrCode(); };
     showQRCodeDialog(this, QrCodeDialogOptions{.valueIcon = icons::rounded("link"),
                                                .valueText = address,
                                                .data = address,
-                                               .subtitle = storesTexts(this).app().stores().views().storeLinkQrCode(),
+                                               .subtitle = subtitle,
                                                .title = qtext(store.name)});
 }
 
