@@ -176,8 +176,11 @@ namespace {
 
 void showPaymentLinkReady(QWidget* context, const QString& url)
 {
-    const i18n::Translations& t = ordersTexts(context);
-    const auto& p = t.ordersView().paymentLink();
+    using PaymentLink = std::decay_t<decltype(std::declval<const i18n::Translations&>().ordersView().paymentLink())>;
+    const auto p = [](const QString& (PaymentLink::*text)() const) {
+        return sectionText([](const i18n::Translations& now) -> const PaymentLink& { return now.ordersView().paymentLink(); },
+                           text);
+    };
     const ColorScheme& cs = RootScope::themeOf(context).colors;
 
     auto* body = new QWidget;
@@ -190,7 +193,8 @@ void showPaymentLinkReady(QWidget* context, const QString& url)
                            .arg(cs.outlineVariant.name()));
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(12, 10, 12, 10);
-    auto* caption = new QLabel(p.paymentLink());
+    auto* caption = new QLabel;
+    showWording(caption, p(&PaymentLink::paymentLink), context);
     caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cs.onSurfaceVariant.name()));
     boxColumn->addWidget(caption);
     auto* link = new QLabel(url);
@@ -204,26 +208,29 @@ void showPaymentLinkReady(QWidget* context, const QString& url)
     column->addWidget(box);
 
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), cs.primary, 18), p.copy());
+    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), cs.primary, 18), QString());
+    showWording(copy, p(&PaymentLink::copy), context);
     copy->setObjectName(QStringLiteral("copyPaymentLink"));
     copy->setProperty("variant", QStringLiteral("outlined"));
-    auto* open = new QPushButton(glyphIcon(icons::rounded("open_in_new"), cs.onPrimary, 18), p.openLink());
+    auto* open = new QPushButton(glyphIcon(icons::rounded("open_in_new"), cs.onPrimary, 18), QString());
+    showWording(open, p(&PaymentLink::openLink), context);
     open->setObjectName(QStringLiteral("openPaymentLink"));
     open->setProperty("variant", QStringLiteral("filled"));
     buttons->addWidget(copy, 1);
     buttons->addWidget(open, 1);
     column->addLayout(buttons);
 
-    auto* close = new QPushButton(t.ordersView().close());
+    auto* close = new QPushButton;
+    showWording(close, [](const i18n::Translations& now) { return now.ordersView().close(); }, context);
     close->setObjectName(QStringLiteral("closePaymentLink"));
     close->setProperty("variant", QStringLiteral("text"));
-    QWidget* title = makeTitleRow(icons::rounded("check_circle"), p.paymentLinkReady(), QColor(0x2E, 0x7D, 0x32),
+    QWidget* title = makeTitleRow(icons::rounded("check_circle"), p(&PaymentLink::paymentLinkReady), QColor(0x2E, 0x7D, 0x32),
                                   QStringLiteral("paymentLinkTitle"));
     Route* route = showIconDialog(context, title, body, {close});
     route->setObjectName(QStringLiteral("paymentLinkDialog"));
     QPointer<Route> dialog(route);
     QPointer<QWidget> screen(context);
-    const QString copied = p.paymentLinkCopiedSuccessfully();
+    const QString copied = ordersTexts(context).ordersView().paymentLink().paymentLinkCopiedSuccessfully();
     QObject::connect(close, &QPushButton::clicked, route, [dialog] {
         if (dialog)
             dialog->dismiss();

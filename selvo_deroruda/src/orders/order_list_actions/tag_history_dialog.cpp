@@ -11,6 +11,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -157,7 +158,18 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new QLabel(tags.note()));
+    // The dialog's texts, read again when the language changes while it is open.
+    using Tags = std::decay_t<decltype(tags)>;
+    using General = std::decay_t<decltype(t.app().general())>;
+    const auto tagText = [](const QString& (Tags::*read)() const) {
+        return sectionText([](const i18n::Translations& now) -> const auto& { return now.ordersView().customTags(); }, read);
+    };
+    const auto generalText = [](const QString& (General::*read)() const) {
+        return sectionText([](const i18n::Translations& now) -> const auto& { return now.app().general(); }, read);
+    };
+    auto* noteCaption = new QLabel;
+    showWording(noteCaption, tagText(&Tags::note), context);
+    column->addWidget(noteCaption);
     auto* note = new QLineEdit;
     note->setObjectName(QStringLiteral("tagNote"));
     note->setText(entry && entry->note ? QString::fromStdString(*entry->note) : QString());
@@ -168,7 +180,9 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     calendar->setPixmap(glyphIcon(icons::rounded("calendar_today"), cs.onSurfaceVariant, 20).pixmap(20, 20));
     dateRow->addWidget(calendar, 0, Qt::AlignTop);
     auto* dateColumn = new QVBoxLayout;
-    dateColumn->addWidget(new QLabel(tags.addDate()));
+    auto* dateCaption = new QLabel;
+    showWording(dateCaption, tagText(&Tags::addDate), context);
+    dateColumn->addWidget(dateCaption);
     // The fixed pattern mixes scripts: keep its order with the page's direction.
     const bool rtl = context->layoutDirection() == Qt::RightToLeft;
     QString shown = tagDateText(date);
@@ -187,11 +201,13 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     column->addWidget(author);
 
     // Made under the body: shown by refresh() without a parent, they would open as windows.
-    auto* remove = new QPushButton(t.app().general().deleteLabel(), body);
+    auto* remove = new QPushButton(body);
+    showWording(remove, generalText(&General::deleteLabel), context);
     remove->setObjectName(QStringLiteral("tagDelete"));
     remove->setProperty("variant", QStringLiteral("filled"));
     remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(cs.error.name()));
-    auto* save = new QPushButton(t.app().general().save(), body);
+    auto* save = new QPushButton(body);
+    showWording(save, generalText(&General::save), context);
     save->setObjectName(QStringLiteral("tagSave"));
     save->setProperty("variant", QStringLiteral("filled"));
 
@@ -220,7 +236,8 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     if (auto* auth = AuthBloc::of(context))
         QObject::connect(auth, &AuthBloc::stateChanged, body, refresh);
 
-    QWidget* title = makeTitleRow(icons::rounded("sell"), t.ordersView().orderLabel(), cs.onSurface,
+    const Wording titleText = [](const i18n::Translations& now) { return now.ordersView().orderLabel(); };
+    QWidget* title = makeTitleRow(icons::rounded("sell"), titleText, cs.onSurface,
                                   QStringLiteral("tagHistoryTitle"));
     Route* route = showIconDialog(context, title, body, {remove, save});
     route->setObjectName(QStringLiteral("tagHistoryDialog"));
