@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -119,13 +120,22 @@ protected:
         if (e->type() == QEvent::LayoutRequest)
             if (Route* route = Route::of(this))
                 route->relayout();
+        if (e->type() == QEvent::LanguageChange && m_paste)
+            render();  // the Paste button's count
         return handled;
     }
 
 private:
+    // One of the dialog's texts, read again when the language changes while it is open.
+    using Texts = std::decay_t<decltype(std::declval<const i18n::Translations&>().productsView().copyProductDialog())>;
+    [[nodiscard]] static Wording text(const QString& (Texts::*read)() const)
+    {
+        return sectionText([](const i18n::Translations& now) -> const Texts& { return now.productsView().copyProductDialog(); },
+                           read);
+    }
+
     void build()
     {
-        const auto& t = ordersTexts(this).productsView().copyProductDialog();
         const Theme& theme = RootScope::themeOf(this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 20, 24, 20);
@@ -135,7 +145,8 @@ private:
         auto* titleIcon = new QLabel;
         titleIcon->setPixmap(glyphIcon(icons::copy(), theme.colors.primary, 24).pixmap(24, 24));
         titleRow->addWidget(titleIcon);
-        auto* title = new QLabel(t.copyProduct());
+        auto* title = new QLabel;
+        showWording(title, text(&Texts::copyProduct), this);
         title->setObjectName(QStringLiteral("copyDialogTitle"));
         title->setFont(theme.text.titleLarge.font());
         titleRow->addWidget(title, 1);
@@ -165,16 +176,19 @@ private:
         column->addLayout(source);
 
         // The instruction takes the dialog's width; the two choices follow it at the end.
-        auto* prompt = new QLabel(t.selectStoresYouWantToCopy());
+        auto* prompt = new QLabel;
+        showWording(prompt, text(&Texts::selectStoresYouWantToCopy), this);
         prompt->setObjectName(QStringLiteral("copyPrompt"));
         prompt->setWordWrap(true);
         column->addWidget(prompt);
         auto* heading = new QHBoxLayout;
         heading->addStretch(1);
-        m_selectAll = new QPushButton(t.selectAll());
+        m_selectAll = new QPushButton;
+        showWording(m_selectAll, text(&Texts::selectAll), this);
         m_selectAll->setObjectName(QStringLiteral("copySelectAll"));
         m_selectAll->setProperty("variant", QStringLiteral("text"));
-        m_deselectAll = new QPushButton(t.deselectAll());
+        m_deselectAll = new QPushButton;
+        showWording(m_deselectAll, text(&Texts::deselectAll), this);
         m_deselectAll->setObjectName(QStringLiteral("copyDeselectAll"));
         m_deselectAll->setProperty("variant", QStringLiteral("text"));
         heading->addWidget(m_selectAll);
@@ -203,7 +217,8 @@ private:
 
         auto* actions = new QHBoxLayout;
         actions->addStretch();
-        m_cancel = new QPushButton(t.cancel());
+        m_cancel = new QPushButton;
+        showWording(m_cancel, text(&Texts::cancel), this);
         m_cancel->setObjectName(QStringLiteral("copyCancel"));
         m_cancel->setProperty("variant", QStringLiteral("text"));
         actions->addWidget(m_cancel);

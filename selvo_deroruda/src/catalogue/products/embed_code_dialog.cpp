@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,9 +72,15 @@ public:
         setObjectName(QStringLiteral("embedCodeDialog"));
     }
 
+    // One of the dialog's texts, read again when the language changes while it is open.
+    using Texts = std::decay_t<decltype(std::declval<const i18n::Translations&>().productsView().embedCode())>;
+    [[nodiscard]] static Wording text(const QString& (Texts::*read)() const)
+    {
+        return sectionText([](const i18n::Translations& now) -> const Texts& { return now.productsView().embedCode(); }, read);
+    }
+
     void build()
     {
-        const auto& t = ordersTexts(this).productsView();
         const Theme& theme = RootScope::themeOf(this);
         setMaximumWidth(600);
         setMinimumWidth(std::min(600, 560));
@@ -81,8 +89,10 @@ public:
         column->setSpacing(14);
 
         auto* titleRow = new QHBoxLayout;
-        auto* title = new QLabel(t.embedCode().embedCodeConfiguration());
+        auto* title = new QLabel;
+        showWording(title, text(&Texts::embedCodeConfiguration), this);
         title->setObjectName(QStringLiteral("embedTitle"));
+        title->setWordWrap(true);
         title->setFont(theme.text.titleLarge.font());
         titleRow->addWidget(title, 1);
         auto* close = new QToolButton;
@@ -95,10 +105,11 @@ public:
 
         auto* options = new QHBoxLayout;
         options->setSpacing(12);
-        const auto field = [&](const QString& label, QWidget* input) {
+        const auto field = [&](Wording label, QWidget* input) {
             auto* box = new QVBoxLayout;
             box->setSpacing(4);
-            auto* caption = new QLabel(label);
+            auto* caption = new QLabel;
+            showWording(caption, std::move(label), this);
             caption->setFont(theme.text.labelMedium.font());
             box->addWidget(caption);
             box->addWidget(input);
@@ -107,17 +118,18 @@ public:
         m_theme = new QComboBox;
         m_theme->setObjectName(QStringLiteral("embedTheme"));
         m_theme->addItems({QStringLiteral("light"), QStringLiteral("dark")});
-        field(t.embedCode().theme(), m_theme);
+        field(text(&Texts::theme), m_theme);
         m_width = new QLineEdit(m_options.width);
         m_width->setObjectName(QStringLiteral("embedWidth"));
         m_width->setPlaceholderText(QStringLiteral("100%"));
-        field(t.embedCode().width(), m_width);
+        field(text(&Texts::width), m_width);
         m_height = new QLineEdit(m_options.height);
         m_height->setObjectName(QStringLiteral("embedHeight"));
         m_height->setPlaceholderText(QStringLiteral("700px"));
-        field(t.embedCode().height(), m_height);
+        field(text(&Texts::height), m_height);
         column->addLayout(options);
-        m_hint = new QLabel(t.listScreen().invalidSize());
+        m_hint = new QLabel;
+        showWording(m_hint, [](const i18n::Translations& now) { return now.productsView().listScreen().invalidSize(); }, this);
         m_hint->setObjectName(QStringLiteral("embedInvalidHint"));
         m_hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
         m_hint->setWordWrap(true);
@@ -140,8 +152,9 @@ public:
         auto* segments = new QHBoxLayout;
         segments->setSpacing(0);
         auto* group = new QButtonGroup(this);
-        const auto segment = [&](const char* name, const QString& text, const Glyph& icon, bool javaScript) {
-            auto* button = new QPushButton(glyphIcon(icon, theme.colors.primary, 18), text);
+        const auto segment = [&](const char* name, Wording label, const Glyph& icon, bool javaScript) {
+            auto* button = new QPushButton(glyphIcon(icon, theme.colors.primary, 18), QString());
+            showWording(button, std::move(label), this);
             button->setObjectName(QString::fromLatin1(name));
             button->setCheckable(true);
             button->setChecked(javaScript == m_options.javaScript);
@@ -159,17 +172,27 @@ public:
                 render();
             });
         };
-        segment("embedHtml", t.embedCode().html(), icons::rounded("html"), false);
-        segment("embedJavaScript", t.embedCode().javaScript(), icons::rounded("javascript"), true);
+        segment("embedHtml", text(&Texts::html), icons::rounded("html"), false);
+        segment("embedJavaScript", text(&Texts::javaScript), icons::rounded("javascript"), true);
         segments->addStretch();
         column->addLayout(segments);
 
         m_snippet = new EmbedSnippet;
-        column->addWidget(m_snippet);
+        // Code keeps its lines: a narrow window scrolls them sideways.
+        m_snippetScroll = new QScrollArea;
+        m_snippetScroll->setObjectName(QStringLiteral("embedSnippetScroll"));
+        m_snippetScroll->setFrameShape(QFrame::NoFrame);
+        m_snippetScroll->setWidgetResizable(true);
+        m_snippetScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_snippetScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_snippetScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_snippetScroll->setWidget(m_snippet);
+        column->addWidget(m_snippetScroll);
 
         auto* actions = new QHBoxLayout;
         actions->addStretch();
-        m_copy = new QPushButton(glyphIcon(icons::copy(), theme.colors.onPrimary, 18), t.embedCode().copyCode());
+        m_copy = new QPushButton(glyphIcon(icons::copy(), theme.colors.onPrimary, 18), QString());
+        showWording(m_copy, text(&Texts::copyCode), this);
         m_copy->setObjectName(QStringLiteral("embedCopyCode"));
         m_copy->setProperty("variant", QStringLiteral("filled"));
         actions->addWidget(m_copy);
@@ -210,6 +233,9 @@ private:
         const bool valid = products_list::embedOptionsValid(m_options);
         m_hint->setVisible(!valid);
         m_snippet->setText(code());
+        // As high as the code, with room below it for the bar that scrolls it.
+        m_snippetScroll->setFixedHeight(m_snippet->sizeHint().height() +
+                                        m_snippetScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         m_copy->setEnabled(valid && store().has_value());
         if (Route* route = Route::of(this))
             route->relayout();
@@ -239,6 +265,7 @@ private:
     QLineEdit* m_height = nullptr;
     QLabel* m_hint = nullptr;
     EmbedSnippet* m_snippet = nullptr;
+    QScrollArea* m_snippetScroll = nullptr;
     QPushButton* m_copy = nullptr;
 };
 
