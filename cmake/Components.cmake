@@ -462,6 +462,33 @@ function(selvo_test_command out program)
   endif()
 endfunction()
 
+# selvo_test_parts(<program> <part> <filter> [<part> <filter>]...): a long
+# program's tests in several CTest entries run side by side: `<program>.<part>`
+# runs the tests its GoogleTest filter's patterns name (colon separated, no
+# negatives), the program's own entry the tests of no part.
+function(selvo_test_parts program)
+  if(NOT TEST ${program})
+    return()
+  endif()
+  selvo_test_command(command ${program})
+  set(taken)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs part filter)
+    add_test(NAME ${program}.${part} COMMAND ${command})
+    foreach(property ENVIRONMENT ENVIRONMENT_MODIFICATION TIMEOUT)
+      get_test_property(${program} ${property} value)
+      if(value)
+        set_property(TEST ${program}.${part} PROPERTY ${property} "${value}")
+      endif()
+    endforeach()
+    set_property(TEST ${program}.${part} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${filter}")
+    list(APPEND taken ${filter})
+  endwhile()
+  list(JOIN taken ":" taken)
+  set_property(TEST ${program} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=*-${taken}")
+endfunction()
+
 # add_component_test(NAME <exe> [GUI] [EACH_TEST] SOURCES ... DEPENDS ...)
 # One GoogleTest program per component, with the shared Qt-aware test main;
 # GUI tests get a QApplication on the offscreen platform instead. The test

@@ -765,11 +765,37 @@ std::optional<QRect> OrderRowsView::partRect(const std::string& orderId, OrderCa
     const Order* order = orderOf(orderId);
     if (!row || !order)
         return std::nullopt;
-    QRectF inner = QRectF(*row).adjusted(kRowPad, kRowPad, -kRowPad, -kRowPad);
-    if (ecotrackReturnRiskOf(order->metadata))
-        inner.setTop(inner.top() + kEcotrackRiskBannerHeight + 4);
+    const QRectF inner = cardInner(QRectF(*row), *order);
     const QRectF r = OrderStandardCard::partRect(part, inner, *order, context());
     return r.isNull() ? std::nullopt : std::optional<QRect>(r.toAlignedRect());
+}
+
+// The card's content inside a row's rectangle (below a return risk's banner).
+QRectF OrderRowsView::cardInner(const QRectF& row, const Order& order)
+{
+    QRectF inner = row.adjusted(kRowPad, kRowPad, -kRowPad, -kRowPad);
+    if (ecotrackReturnRiskOf(order.metadata))
+        inner.setTop(inner.top() + kEcotrackRiskBannerHeight + 4);
+    return inner;
+}
+
+// The actions cell at the end of the card's line of cells: its row menu.
+QRectF OrderRowsView::rowMenuArea(const QRectF& inner, const Order& order) const
+{
+    const QRectF actions = OrderStandardCard::partRect(OrderCardTarget::card, inner, order, context());
+    const double height = 10 + m_cellsHeight;
+    return layoutDirection() == Qt::RightToLeft ? QRectF(actions.left(), inner.top(), 56, height)
+                                                : QRectF(actions.right() - 56, inner.top(), 56, height);
+}
+
+std::optional<QRect> OrderRowsView::rowMenuRect(const std::string& orderId) const
+{
+    const auto row = rowRect(orderId);
+    const Order* order = orderOf(orderId);
+    if (!row || !order)
+        return std::nullopt;
+    const QRectF inner = cardInner(QRectF(*row), *order);
+    return rowMenuArea(inner, *order).toAlignedRect();
 }
 
 std::vector<QString> OrderRowsView::shownKeys() const
@@ -870,9 +896,7 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
     if (!order || order->id != m_pressId)
         return;
     const OrderRef ref = std::get<OrderItem>(*placed->item).order;
-    QRectF inner = cardRectIn(*placed).adjusted(kRowPad, kRowPad, -kRowPad, -kRowPad);
-    if (ecotrackReturnRiskOf(order->metadata))
-        inner.setTop(inner.top() + kEcotrackRiskBannerHeight + 4);
+    const QRectF inner = cardInner(cardRectIn(*placed), *order);
     const OrderCardHit hit = OrderStandardCard::hitTest(event->position(), inner, *order, context());
     const QPoint global = viewport()->mapToGlobal(event->position().toPoint());
     switch (hit.target) {
@@ -895,11 +919,7 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
         break;
     }
     case OrderCardTarget::card: {
-        // The actions cell stands at the end of the line of cells.
-        const QRectF actions = OrderStandardCard::partRect(OrderCardTarget::card, inner, *order, context());
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const bool atEnd = rtl ? event->position().x() < actions.left() + 56 : event->position().x() > actions.right() - 56;
-        if (atEnd && event->position().y() < inner.top() + 10 + m_cellsHeight && m_callbacks.onRowMenu)
+        if (rowMenuArea(inner, *order).contains(event->position()) && m_callbacks.onRowMenu)
             m_callbacks.onRowMenu(ref, global);
         else if (m_callbacks.onTap)
             m_callbacks.onTap(ref);

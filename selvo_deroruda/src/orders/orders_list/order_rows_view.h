@@ -69,6 +69,8 @@ public:
     [[nodiscard]] std::optional<orders_list::DisplaySync> lastSync() const { return m_lastSync; }
     [[nodiscard]] std::optional<QRect> rowRect(const std::string& orderId) const;
     [[nodiscard]] std::optional<QRect> partRect(const std::string& orderId, OrderCardTarget part) const;
+    // The end of the row's first line of cells, where a click opens its menu.
+    [[nodiscard]] std::optional<QRect> rowMenuRect(const std::string& orderId) const;
     [[nodiscard]] std::optional<QRect> swipeButtonRect(int index) const;
     [[nodiscard]] std::optional<std::string> swipedId() const;
     // Opens the swipe actions of a row at once: leading (start edge) or trailing.
@@ -134,6 +136,8 @@ private:
     [[nodiscard]] std::vector<std::pair<std::optional<OrderStatus>, QString>> swipeActions(const Order& order, bool leading) const;
     [[nodiscard]] std::optional<Placed> placedAt(QPointF viewportPos) const;
     [[nodiscard]] QRectF cardRectIn(const Placed& placed) const;
+    [[nodiscard]] static QRectF cardInner(const QRectF& row, const Order& order);
+    [[nodiscard]] QRectF rowMenuArea(const QRectF& inner, const Order& order) const;
     [[nodiscard]] const Order* orderOf(const std::string& id) const;
     [[nodiscard]] OrderRef refOf(const std::string& id) const;
     void settleSwipe(double to);

@@ -498,6 +498,13 @@ void MediaEntriesView::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
+QRect MediaEntriesView::menuRect(int row) const
+{
+    const QRect cell = visualRect(m_model->index(row));
+    const bool rtl = isRtl(this);
+    return m_grid ? mediaTileMenuRect(cell.adjusted(0, 0, -kGap, -kGap), rtl) : mediaRowMenuRect(cell, rtl);
+}
+
 void MediaEntriesView::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = indexAt(event->position().toPoint());
@@ -519,11 +526,8 @@ void MediaEntriesView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const FileObject entry = *found;  // the callbacks may change the list
     const QPoint at = event->position().toPoint();
-    const QRect cell = visualRect(index);
-    const bool rtl = isRtl(this);
     if (!entry.isDirectory()) {
-        const QRect menu = m_grid ? mediaTileMenuRect(cell.adjusted(0, 0, -kGap, -kGap), rtl) : mediaRowMenuRect(cell, rtl);
-        if (menu.contains(at)) {
+        if (menuRect(index.row()).contains(at)) {
             if (m_callbacks.menu)
                 m_callbacks.menu(entry, viewport()->mapToGlobal(at));
             return;

@@ -78,6 +78,8 @@ public:
     [[nodiscard]] bool isGridView() const { return m_grid; }
     [[nodiscard]] int columns() const { return m_columns; }
     [[nodiscard]] MediaEntriesModel* entries() const { return m_model; }
+    // Where a click on the entry of `row` opens its menu, in the viewport.
+    [[nodiscard]] QRect menuRect(int row) const;
     // Recomputes the tile size from the window width.
     void relayout();
 

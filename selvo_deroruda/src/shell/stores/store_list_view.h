@@ -59,6 +59,8 @@ public:
     // The card the keyboard stands on while the list has the focus (-1: none):
     // Tab and Backtab walk the cards, then leave; Enter and Space open it.
     [[nodiscard]] int keyRow() const { return hasFocus() ? m_keyRow : -1; }
+    // The card it stands on, kept while the focus is away: the focus given back finds it.
+    [[nodiscard]] int standingRow() const { return m_keyRow; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }

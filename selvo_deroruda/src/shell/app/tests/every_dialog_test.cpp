@@ -13,20 +13,27 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
+#include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
+#include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/orders/state/orders_bloc.h"
+#include "selvo_deroruda/src/shared/media/media_entries_view.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_list_view.h"
+#include "testing/pointer.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
@@ -71,6 +78,11 @@ void selectTwoOrders()
     for (const OrderRef& order : *view->bloc().state().orders) {
         if (selected == 2)
             break;
+        // Still selected from the case's last press: a click would take it out.
+        if (view->selectedIds().count(order->id)) {
+            ++selected;
+            continue;
+        }
         if (const auto rect = view->rows()->partRect(order->id, OrderCardTarget::selection)) {
             QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, rect->center());
             ++selected;
@@ -117,11 +129,16 @@ const std::vector<DialogCase>& dialogCases()
     return cases;
 }
 
+// A location as a test name.
+std::string nameOf(QString location)
+{
+    location.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return location.toStdString();
+}
+
 std::string dialogCaseName(const ::testing::TestParamInfo<DialogCase>& info)
 {
-    QString name = info.param.location;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return name.toStdString();
+    return nameOf(info.param.location);
 }
 
 // A name without what tells its row: the first control of each kind is pressed.
@@ -161,7 +178,13 @@ struct Opened {
     [[nodiscard]] bool any() const { return route || popup; }
 };
 
-class EveryDialog : public AppFixture, public ::testing::WithParamInterface<DialogCase> {
+// Presses a control, sets the widget the focus should come back to, and tells what opened.
+using Press = std::function<Opened(QPointer<QWidget>& opener)>;
+
+// Until a press opened something over the page (a route, a pop-up) or led away.
+Opened waitOpened(int routesBefore, const QString& location);
+
+class DialogSweep : public AppFixture {
 public:
     static bool useLanguage(const char* code)
     {
@@ -200,11 +223,10 @@ public:
     // focus put on it as Tab would.
     static Opened press(const QString& name, QPointer<QWidget>& opener)
     {
-        Opened opened;
         QWidget* page = pageShown();
         auto* button = page ? page->findChild<QAbstractButton*>(name) : nullptr;
         if (!button || !auditSeen(button) || !button->isEnabled())
-            return opened;
+            return {};
         OverlayHost* host = OverlayHost::of(window.get());
         const int routesBefore = int(host->routes().size());
         const QString location = application->router()->location();
@@ -216,17 +238,25 @@ public:
             QTest::keyClick(window->windowHandle(), Qt::Key_Space);
         else
             QTest::keyClick(button, Qt::Key_Space);
-        waitUntil([&] {
-            return QApplication::activePopupWidget() || int(host->routes().size()) > routesBefore ||
-                   application->router()->location() != location;
-        }, 1500);
-        settle(200);
-        if (int(host->routes().size()) > routesBefore)
-            opened.route = host->routes().back();
-        opened.popup = QApplication::activePopupWidget();
-        return opened;
+        return waitOpened(routesBefore, location);
     }
 };
+
+Opened waitOpened(int routesBefore, const QString& location)
+{
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    Router* router = AppFixture::application->router();
+    waitUntil([&] {
+        return QApplication::activePopupWidget() || int(host->routes().size()) > routesBefore ||
+               router->location() != location;
+    }, 1500);
+    settle(200);
+    Opened opened;
+    if (int(host->routes().size()) > routesBefore)
+        opened.route = host->routes().back();
+    opened.popup = QApplication::activePopupWidget();
+    return opened;
+}
 
 // The main action Enter should press in `route`: the marked main action shown
 // and enabled, else in a dialog or sheet its only push button shown (a side
@@ -262,7 +292,7 @@ QString whyDisabled(Route* route, QAbstractButton* action)
 void auditShown(LayoutAudit& audit, const QString& name, const Opened& opened, int width)
 {
     for (const char* code : {"en", "fr", "ar"}) {
-        ASSERT_TRUE(EveryDialog::useLanguage(code));
+        EXPECT_TRUE(DialogSweep::useLanguage(code)) << code;
         settle(200);
         const QString where = QStringLiteral("%1 in %2 at %3").arg(name, QString::fromLatin1(code)).arg(width);
         audit.check(where);
@@ -377,6 +407,52 @@ QStringList ownFindings(const QStringList& found, const QString& name, const QSt
     return own;
 }
 
+// What pressing a control opens (`press` presses it, `opener` the widget the
+// focus should come back to), audited open at 1280 and 460 px in the three
+// languages, then Escape and Enter on it: the findings inside what opened.
+// `current`, if given, tells the row its view stands on, which Escape keeps.
+QStringList auditOpener(const DialogCase& c, const QString& name, const Press& press,
+                        const std::function<QString()>& current = {})
+{
+    LayoutAudit audit;
+    QString what;
+    // Opened in a wide window and in a narrow one (a pop-up is placed as it opens).
+    for (const int width : {1280, 460}) {
+        if (!DialogSweep::onRoute(c, width))
+            return {QStringLiteral("%1: not on %2 at %3").arg(name, c.location).arg(width)};
+        QPointer<QWidget> opener;
+        const Opened opened = press(opener);
+        if (opened.any()) {
+            what = opened.route ? auditPlace(opened.route) : auditPlace(opened.popup);
+            auditShown(audit, name, opened, width);
+        }
+        closeWhatOpened(0, c.location);
+    }
+    if (what.isEmpty())
+        return {};  // a control that acts at once or leads away
+    std::printf("  %s opens %s\n", qPrintable(name), qPrintable(what));
+    if (!DialogSweep::onRoute(c))
+        return {name + QStringLiteral(": not back on ") + c.location};
+    QPointer<QWidget> opener;
+    const Opened opened = press(opener);
+    if (!opened.any())
+        return {name + QStringLiteral(": opens nothing the second time")};
+    const QString currentBefore = current ? current() : QString();
+    auditEscape(audit, name, opened, opener);
+    if (current && opener && current() != currentBefore)
+        audit.faults << QStringLiteral("%1: closed by Escape, its view stands on row %2, not on %3, the row it opened from")
+                            .arg(name, current(), currentBefore);
+    if (opened.route) {
+        closeWhatOpened(0, c.location);
+        if (Opened again = press(opener); again.route)
+            auditEnter(audit, name, again.route);
+    }
+    closeWhatOpened(0, c.location);
+    return ownFindings(audit.faults, name, what);
+}
+
+class EveryDialog : public DialogSweep, public ::testing::WithParamInterface<DialogCase> {};
+
 TEST_P(EveryDialog, OpensAndAnswersKeys)
 {
     const DialogCase& c = GetParam();
@@ -387,40 +463,233 @@ TEST_P(EveryDialog, OpensAndAnswersKeys)
     std::printf("%s: %s\n", qPrintable(c.location), qPrintable(names.join(QLatin1String(", "))));
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        LayoutAudit audit;
-        QString what;
-        // Opened in a wide window and in a narrow one (a pop-up is placed as it opens).
-        for (const int width : {1280, 460}) {
-            ASSERT_TRUE(onRoute(c, width));
-            QPointer<QWidget> opener;
-            const Opened opened = press(name, opener);
-            if (opened.any()) {
-                what = opened.route ? auditPlace(opened.route) : auditPlace(opened.popup);
-                ASSERT_NO_FATAL_FAILURE(auditShown(audit, name, opened, width));
-            }
-            closeWhatOpened(0, c.location);
-        }
-        if (what.isEmpty())
-            continue;  // a control that acts at once or leads away
-        std::printf("  %s opens %s\n", qPrintable(name), qPrintable(what));
-        ASSERT_TRUE(onRoute(c));
-        QPointer<QWidget> opener;
-        const Opened opened = press(name, opener);
-        if (!opened.any())
-            continue;
-        auditEscape(audit, name, opened, opener);
-        if (opened.route) {
-            closeWhatOpened(0, c.location);
-            if (Opened again = press(name, opener); again.route)
-                auditEnter(audit, name, again.route);
-        }
-        faults << ownFindings(audit.faults, name, what);
-        closeWhatOpened(0, c.location);
+        faults << auditOpener(c, name, [&](QPointer<QWidget>& opener) { return press(name, opener); });
+        if (HasFatalFailure())
+            return;
     }
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what the controls of " << c.location.toStdString() << " open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(dialogCases()), dialogCaseName);
+
+// A control painted inside a row of a list (a delegate's button, a row's menu
+// and its entries), pressed where the merchant's pointer or key presses it.
+struct PaintedCase {
+    QString location;
+    QString name;
+    // The painted view on the page: it takes the focus, its viewport the click.
+    std::function<QWidget*()> view;
+    // The part's rectangle in the viewport, none while not shown; unset: the
+    // menu key on the view's current row.
+    std::function<std::optional<QRect>(QWidget* view)> part;
+    // The entry of the menu the part opens to choose (its object name), if any.
+    QString entry;
+    // The row the view's keys stand on, for a view that has one.
+    std::function<QString(QWidget* view)> current;
+};
+
+void PrintTo(const PaintedCase& c, std::ostream* out)
+{
+    *out << c.location.toStdString() << ' ' << c.name.toStdString();
+}
+
+std::string paintedCaseName(const ::testing::TestParamInfo<PaintedCase>& info)
+{
+    return nameOf(info.param.location) + "_" + info.param.name.toStdString();
+}
+
+QWidget* surfaceOf(QWidget* view)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(view);
+    return area ? area->viewport() : view;
+}
+
+// Presses the case's part: a click on it, or the menu key on the view; then
+// the menu entry it names, clicked.
+Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
+{
+    QWidget* view = nullptr;
+    waitUntil([&] { return (view = c.view()) != nullptr; }, 5000);
+    if (!view)
+        return {};
+    OverlayHost* host = OverlayHost::of(AppFixture::window.get());
+    const int routesBefore = int(host->routes().size());
+    const QString location = AppFixture::application->router()->location();
+    AppFixture::window->activateWindow();
+    opener = view;
+    if (c.part) {
+        QWidget* surface = surfaceOf(view);
+        std::optional<QRect> rect;
+        if (!waitUntil([&] { return (rect = c.part(view)) && surface->visibleRegion().contains(rect->center()); }, 5000))
+            return {};
+        selvo::testing::clickAt(surface, rect->center());
+    } else {
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Menu);
+    }
+    const Opened opened = waitOpened(routesBefore, location);
+    if (c.entry.isEmpty())
+        return opened;
+    auto* menu = qobject_cast<QMenu*>(opened.popup.data());
+    QAction* action = nullptr;
+    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+        if (a->objectName() == c.entry && a->isVisible() && a->isEnabled())
+            action = a;
+    if (!action) {
+        closeWhatOpened(routesBefore, location);
+        return {};
+    }
+    selvo::testing::clickAt(menu, menu->actionGeometry(action).center());
+    waitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
+    return waitOpened(routesBefore, location);
+}
+
+// The orders list's rows and their first order for which `part` gives a rectangle.
+std::optional<QRect> firstOrderPart(QWidget* view, const std::function<std::optional<QRect>(OrderRowsView*, const std::string&)>& part)
+{
+    auto* rows = qobject_cast<OrderRowsView*>(view);
+    OrdersView* orders = visible<OrdersView>();
+    if (!rows || !orders || orders->bloc().state().status != FetchStatus::loaded || !orders->bloc().state().orders)
+        return std::nullopt;
+    for (const OrderRef& order : *orders->bloc().state().orders)
+        if (auto rect = part(rows, order->id))
+            return rect;
+    return std::nullopt;
+}
+
+QWidget* orderRows()
+{
+    OrdersView* view = visible<OrdersView>();
+    return view ? view->rows() : nullptr;
+}
+
+std::function<std::optional<QRect>(QWidget*)> orderPart(OrderCardTarget target)
+{
+    return [target](QWidget* view) {
+        return firstOrderPart(view, [target](OrderRowsView* rows, const std::string& id) { return rows->partRect(id, target); });
+    };
+}
+
+std::optional<QRect> orderRowMenu(QWidget* view)
+{
+    return firstOrderPart(view, [](OrderRowsView* rows, const std::string& id) { return rows->rowMenuRect(id); });
+}
+
+QWidget* productRows() { return visible<ProductRowsView>(); }
+
+std::function<std::optional<QRect>(QWidget*)> productPart(RowPart part)
+{
+    return [part](QWidget* view) -> std::optional<QRect> {
+        auto* rows = static_cast<ProductRowsView*>(view);
+        const std::vector<std::string> ids = rows->displayedIds();
+        return ids.empty() ? std::nullopt : rows->partRect(ids.front(), part);
+    };
+}
+
+QString productCurrent(QWidget* view) { return QString::fromStdString(static_cast<ProductRowsView*>(view)->currentId()); }
+
+QWidget* storeRows() { return visible<StoreListView>(); }
+
+QString storeCurrent(QWidget* view) { return QString::number(static_cast<StoreListView*>(view)->standingRow()); }
+
+std::function<std::optional<QRect>(QWidget*)> storePart(StoreListView::Part part)
+{
+    return [part](QWidget* view) -> std::optional<QRect> {
+        auto* list = static_cast<StoreListView*>(view);
+        // The last card that has it, scrolled into view: the focus given back must find it, not the first.
+        for (int row = list->rowCount() - 1; row >= 0; --row)
+            if (const QRect rect = list->partRect(row, part); !rect.isEmpty()) {
+                QWidget* up = view->parentWidget();
+                while (up && !qobject_cast<QScrollArea*>(up))
+                    up = up->parentWidget();
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    const QPoint at = view->mapTo(scroll->widget(), rect.center());
+                    scroll->ensureVisible(at.x(), at.y(), 0, rect.height());
+                }
+                return rect;
+            }
+        return std::nullopt;
+    };
+}
+
+QWidget* mediaEntries() { return visible<MediaEntriesView>(); }
+
+std::optional<QRect> mediaMenu(QWidget* view)
+{
+    auto* entries = static_cast<MediaEntriesView*>(view);
+    for (int row = 0; row < entries->entries()->rowCount(); ++row)
+        if (const FileObject* entry = entries->entries()->entryAt(row); entry && !entry->isDirectory())
+            return entries->menuRect(row);
+    return std::nullopt;
+}
+
+// The grid's painted surface, which takes the focus and the keys.
+QWidget* landingPages()
+{
+    LandingPagesGrid* grid = visible<LandingPagesGrid>();
+    return grid ? grid->widget() : nullptr;
+}
+
+QString landingCurrent(QWidget*)
+{
+    LandingPagesGrid* grid = visible<LandingPagesGrid>();
+    return grid ? QString::number(grid->current()) : QString();
+}
+
+const std::vector<PaintedCase>& paintedCases()
+{
+    const QString orders = QStringLiteral("/stores/s1/orders");
+    const QString products = QStringLiteral("/stores/s1/products");
+    const QString landings = QStringLiteral("/stores/s1/productLandingPages");
+    static const std::vector<PaintedCase> cases = {
+        {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton)},
+        {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag)},
+        {orders, QStringLiteral("row_tagChip"), orderRows, orderPart(OrderCardTarget::tagChip)},
+        {orders, QStringLiteral("row_menu"), orderRows, orderRowMenu},
+        {orders, QStringLiteral("menu_sendSms"), orderRows, orderRowMenu, QStringLiteral("sendSms")},
+        {orders, QStringLiteral("menu_createPaymentLink"), orderRows, orderRowMenu, QStringLiteral("createPaymentLink")},
+        {orders, QStringLiteral("menu_sendMetaPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendMetaPixelEvent")},
+        {orders, QStringLiteral("menu_sendTikTokPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendTikTokPixelEvent")},
+        {orders, QStringLiteral("menu_deleteOrder"), orderRows, orderRowMenu, QStringLiteral("deleteOrder")},
+        {products, QStringLiteral("row_status"), productRows, productPart(RowPart::status), {}, productCurrent},
+        {products, QStringLiteral("row_chart"), productRows, productPart(RowPart::chart), {}, productCurrent},
+        {products, QStringLiteral("row_menu"), productRows, productPart(RowPart::actions), {}, productCurrent},
+        {products, QStringLiteral("row_menuKey"), productRows, {}, {}, productCurrent},
+        {products, QStringLiteral("menu_copyProduct"), productRows, {}, QStringLiteral("menu_copyProduct"), productCurrent},
+        {products, QStringLiteral("menu_copyEmbedCode"), productRows, {}, QStringLiteral("menu_copyEmbedCode"), productCurrent},
+        {products, QStringLiteral("menu_deleteProduct"), productRows, {}, QStringLiteral("menu_delete"), productCurrent},
+        {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
+        {QStringLiteral("/stores"), QStringLiteral("row_menu"), storeRows, storePart(StoreListView::Part::menu), {}, storeCurrent},
+        {QStringLiteral("/stores"), QStringLiteral("menu_leave"), storeRows, storePart(StoreListView::Part::menu), QStringLiteral("leave"), storeCurrent},
+        {QStringLiteral("/stores"), QStringLiteral("row_qr"), storeRows, storePart(StoreListView::Part::qr), {}, storeCurrent},
+        {QStringLiteral("/stores/s1/media"), QStringLiteral("row_menu"), mediaEntries, mediaMenu},
+        {landings, QStringLiteral("row_menuKey"), landingPages, {}, {}, landingCurrent},
+        {landings, QStringLiteral("menu_delete"), landingPages, {}, QStringLiteral("landingPageDelete"), landingCurrent},
+    };
+    return cases;
+}
+
+class EveryRowDialog : public DialogSweep, public ::testing::WithParamInterface<PaintedCase> {};
+
+TEST_P(EveryRowDialog, OpensAndAnswersKeys)
+{
+    const PaintedCase& c = GetParam();
+    const DialogCase route{c.location, {}};
+    ASSERT_TRUE(onRoute(route)) << "not on " << c.location.toStdString();
+    QPointer<QWidget> opener;
+    const Opened opened = pressPainted(c, opener);
+    ASSERT_TRUE(opened.any()) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
+    closeWhatOpened(0, c.location);
+    const std::function<QString()> current = c.current ? std::function<QString()>([&c] {
+        QWidget* view = c.view();
+        return view ? c.current(view) : QString();
+    }) : std::function<QString()>();
+    const QStringList faults = auditOpener(route, c.name, [&c](QPointer<QWidget>& at) { return pressPainted(c, at); }, current);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "what " << c.name.toStdString() << " of a row of "
+                                                                 << c.location.toStdString() << " opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(PaintedRows, EveryRowDialog, ::testing::ValuesIn(paintedCases()), paintedCaseName);
 
 }  // namespace
 }  // namespace selvo::ui::testing
