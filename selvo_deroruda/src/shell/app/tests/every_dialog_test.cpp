@@ -8,7 +8,9 @@
 // texts left in another language, Tab in reading order from the first stop,
 // no stop out of sight). Then Escape closes it and gives the focus back to the
 // control that opened it, and, opened again, Enter presses its main action, a
-// shown one, and a main action disabled says why.
+// shown one, and a main action disabled says why. A second table does the same
+// for the controls a list paints inside its rows (no widget stands for them):
+// clicked where the view paints them, or by the menu key on its current row.
 
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
@@ -23,6 +25,7 @@
 #include "selvo_deroruda/src/shared/media/media_entries_view.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_list_view.h"
+#include "selvo_deroruda/src/storefront/store_templates/template_grid.h"
 #include "testing/pointer.h"
 
 #include <QAbstractButton>
@@ -575,6 +578,16 @@ std::optional<QRect> orderRowMenu(QWidget* view)
     return firstOrderPart(view, [](OrderRowsView* rows, const std::string& id) { return rows->rowMenuRect(id); });
 }
 
+// The row's trailing swipe actions shown (as a drag leaves them), then its Assign.
+std::optional<QRect> orderSwipeAssign(QWidget* view)
+{
+    return firstOrderPart(view, [](OrderRowsView* rows, const std::string& id) {
+        if (rows->swipedId() != id)
+            rows->openSwipe(id, false);
+        return rows->swipeButtonRect(2);
+    });
+}
+
 QWidget* productRows() { return visible<ProductRowsView>(); }
 
 std::function<std::optional<QRect>(QWidget*)> productPart(RowPart part)
@@ -636,6 +649,16 @@ QString landingCurrent(QWidget*)
     return grid ? QString::number(grid->current()) : QString();
 }
 
+QWidget* templateGrid() { return visible<store_templates::TemplateGrid>(); }
+
+std::optional<QRect> templateDetails(QWidget* view)
+{
+    const QRectF details = static_cast<store_templates::TemplateGrid*>(view)->detailsRect(0);
+    return details.isEmpty() ? std::nullopt : std::optional<QRect>(details.toAlignedRect());
+}
+
+QString templateCurrent(QWidget* view) { return QString::number(static_cast<store_templates::TemplateGrid*>(view)->current()); }
+
 const std::vector<PaintedCase>& paintedCases()
 {
     const QString orders = QStringLiteral("/stores/s1/orders");
@@ -646,6 +669,7 @@ const std::vector<PaintedCase>& paintedCases()
         {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag)},
         {orders, QStringLiteral("row_tagChip"), orderRows, orderPart(OrderCardTarget::tagChip)},
         {orders, QStringLiteral("row_menu"), orderRows, orderRowMenu},
+        {orders, QStringLiteral("row_swipeAssign"), orderRows, orderSwipeAssign},
         {orders, QStringLiteral("menu_sendSms"), orderRows, orderRowMenu, QStringLiteral("sendSms")},
         {orders, QStringLiteral("menu_createPaymentLink"), orderRows, orderRowMenu, QStringLiteral("createPaymentLink")},
         {orders, QStringLiteral("menu_sendMetaPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendMetaPixelEvent")},
@@ -663,6 +687,8 @@ const std::vector<PaintedCase>& paintedCases()
         {QStringLiteral("/stores"), QStringLiteral("menu_leave"), storeRows, storePart(StoreListView::Part::menu), QStringLiteral("leave"), storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("row_qr"), storeRows, storePart(StoreListView::Part::qr), {}, storeCurrent},
         {QStringLiteral("/stores/s1/media"), QStringLiteral("row_menu"), mediaEntries, mediaMenu},
+        {QStringLiteral("/stores/s1/templates"), QStringLiteral("row_details"), templateGrid, templateDetails, {}, templateCurrent},
+        {QStringLiteral("/stores/s1/templates"), QStringLiteral("row_menuKey"), templateGrid, {}, {}, templateCurrent},
         {landings, QStringLiteral("row_menuKey"), landingPages, {}, {}, landingCurrent},
         {landings, QStringLiteral("menu_delete"), landingPages, {}, QStringLiteral("landingPageDelete"), landingCurrent},
     };
