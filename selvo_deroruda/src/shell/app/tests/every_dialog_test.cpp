@@ -670,6 +670,7 @@ const std::vector<PaintedCase>& paintedCases()
         {orders, QStringLiteral("row_tagChip"), orderRows, orderPart(OrderCardTarget::tagChip)},
         {orders, QStringLiteral("row_menu"), orderRows, orderRowMenu},
         {orders, QStringLiteral("row_swipeAssign"), orderRows, orderSwipeAssign},
+        {orders, QStringLiteral("menu_addNewTag"), orderRows, orderPart(OrderCardTarget::addTag), QStringLiteral("addNewTag")},
         {orders, QStringLiteral("menu_sendSms"), orderRows, orderRowMenu, QStringLiteral("sendSms")},
         {orders, QStringLiteral("menu_createPaymentLink"), orderRows, orderRowMenu, QStringLiteral("createPaymentLink")},
         {orders, QStringLiteral("menu_sendMetaPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendMetaPixelEvent")},
