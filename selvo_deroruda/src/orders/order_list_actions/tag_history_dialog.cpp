@@ -213,24 +213,23 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
 
     // The author line and the buttons follow the sign-in and the current store.
     QPointer<QWidget> screen(context);
-    const QString youText = t.app().general().you();
-    const QString unknownText = tags.unknown();
-    const QString addedBy = tags.addedBy();
-    const auto refresh = [host, screen, entry, author, remove, save, youText, unknownText, addedBy] {
+    const auto refresh = [host, screen, entry, author, remove, save] {
         if (!screen)
             return;
+        const i18n::Translations& now = ordersTexts(screen.data());
         const std::optional<Store> store = currentStoreOf(host);
         const std::optional<std::string> user = signedInUserOf(screen);
         const TagAuthor who = tagAuthorOf(entry, store, user);
-        const QString name = who.kind == TagAuthorKind::you       ? youText
-                           : who.kind == TagAuthorKind::unknown ? unknownText
+        const QString name = who.kind == TagAuthorKind::you       ? now.app().general().you()
+                           : who.kind == TagAuthorKind::unknown ? now.ordersView().customTags().unknown()
                                                                 : who.name;
-        author->setText(addedBy + QLatin1Char(' ') + name);
+        author->setText(now.ordersView().customTags().addedBy() + QLatin1Char(' ') + name);
         const bool allowed = canEditTagEntry(entry, store, user);
         remove->setVisible(allowed);
         save->setVisible(allowed);
     };
     refresh();
+    onLanguageChange(author, refresh);
     if (auto* stores = ReraviriStoresBloc::of(context))
         QObject::connect(stores, &ReraviriStoresBloc::stateChanged, body, refresh);
     if (auto* auth = AuthBloc::of(context))

@@ -713,6 +713,11 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text(), QStringLiteral("Ajouté par Lina"));
     QString date = window->findChild<QLabel*>(QStringLiteral("tagDate"))->text();
     EXPECT_EQ(date.remove(QChar(0x200E)).remove(QChar(0x200F)), QStringLiteral("2024-12-01 الساعة 09:05"));
+    // The language switched while it is open: the author line follows.
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    EXPECT_TRUE(waitFor([&] {
+        return window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text() == QStringLiteral("Added by Lina");
+    })) << window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text().toStdString();
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagSave"))->isVisibleTo(window.get()));
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->isVisibleTo(window.get()));
 
