@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -630,6 +631,12 @@ void OrderRowsView::paintRow(QPainter& p, const Placed& placed, qint64 t) const
         p.setBrush(Qt::NoBrush);
         p.drawPath(roundedRect(row.adjusted(-1, -1, 1, 1), 17));
     }
+    // The row the keys stand on, while they are the list's.
+    if (placed.index >= 0 && order->id == m_currentId && hasFocus() && showsFocusMark(this)) {
+        p.setPen(QPen(theme.colors.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRect(row.adjusted(-3, -3, 3, 3), 19));
+    }
     p.fillPath(roundedRect(row, 16), theme.colors.surface);
     double dx = 0;
     if (m_swipe && m_swipe->orderId == order->id) {
@@ -896,6 +903,7 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
     if (!order || order->id != m_pressId)
         return;
     const OrderRef ref = std::get<OrderItem>(*placed->item).order;
+    m_currentId = order->id;  // the keys go on from the row clicked
     const QRectF inner = cardInner(cardRectIn(*placed), *order);
     const OrderCardHit hit = OrderStandardCard::hitTest(event->position(), inner, *order, context());
     const QPoint global = viewport()->mapToGlobal(event->position().toPoint());

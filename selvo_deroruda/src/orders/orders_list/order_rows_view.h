@@ -78,6 +78,8 @@ public:
     [[nodiscard]] QPushButton* loadMoreButton() const { return m_loadMore; }
     [[nodiscard]] double maxScroll() const;
     void syncNow();
+    // The row the keys walk (empty before the list has the focus).
+    [[nodiscard]] const std::string& currentId() const { return m_currentId; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,6 +90,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Row {
@@ -141,6 +146,11 @@ private:
     [[nodiscard]] const Order* orderOf(const std::string& id) const;
     [[nodiscard]] OrderRef refOf(const std::string& id) const;
     void settleSwipe(double to);
+    // The orders as shown, from the top; the first one in view; the current
+    // row, brought into view (order_rows_keys.cpp).
+    [[nodiscard]] std::vector<std::string> shownOrderIds() const;
+    [[nodiscard]] std::string firstOrderInView() const;
+    void makeCurrent(const std::string& orderId);
     [[nodiscard]] double swipeOffsetNow(qint64 now) const;
 
     Callbacks m_callbacks;
@@ -156,6 +166,7 @@ private:
     std::optional<orders_list::DisplaySync> m_lastSync;
     std::set<std::string> m_selection;
     std::optional<std::string> m_focusedId;
+    std::string m_currentId;
     OrderCardStore m_store;
     std::vector<OrderCardColumn> m_columns;
     double m_cellsHeight = 50;

@@ -207,6 +207,58 @@ TEST_F(OrdersViewTest, ARowThatSlidUnderThePointerBeforeTheReleaseTakesNoClick)
     EXPECT_EQ(view->selectedIds(), std::set<std::string>{"o3060"});
 }
 
+// The list from the keys: the arrows (Home, End) walk its rows from the first
+// in view, Space ticks the current one, Enter opens it, the menu key opens its
+// menu and Escape leaves the focus on the list at the same row; a click
+// makes its row the current one.
+TEST_F(OrdersViewTest, TheKeysWalkTheRowsAndTickOpenAndShowTheMenuOfTheCurrentOne)
+{
+    seedOrders({orderJson("o3070", "pending", 30), orderJson("o3071", "pending", 40), orderJson("o3072", "review", 50)});
+    OrdersView* view = openOrders(1400, 800);
+    OrderRowsView* rows = view->rows();
+    ASSERT_TRUE(waitFor([&] { return rows->rowRect("o3072").has_value(); }));
+    std::vector<std::string> ids;
+    for (const OrderRef& order : *view->bloc().state().orders)
+        ids.push_back(order->id);
+    ASSERT_GE(ids.size(), 3u);
+    rows->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return rows->hasFocus(); }));
+    EXPECT_EQ(rows->currentId(), ids[0]);
+    const auto key = [&](int pressed) { QTest::keyClick(rows, Qt::Key(pressed)); };
+    key(Qt::Key_Down);
+    EXPECT_EQ(rows->currentId(), ids[1]);
+    key(Qt::Key_End);
+    EXPECT_EQ(rows->currentId(), ids.back());
+    ASSERT_TRUE(rows->rowRect(ids.back()));
+    EXPECT_LE(rows->rowRect(ids.back())->bottom(), rows->viewport()->height());  // brought into view
+    key(Qt::Key_Home);
+    EXPECT_EQ(rows->currentId(), ids[0]);
+    key(Qt::Key_Up);
+    EXPECT_EQ(rows->currentId(), ids[0]);
+
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    EXPECT_EQ(view->selectedIds(), std::set<std::string>{ids[1]});
+    key(Qt::Key_Space);
+    EXPECT_TRUE(view->selectedIds().empty());
+
+    QTest::keyClick(rows, Qt::Key_Menu);
+    ASSERT_TRUE(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !QApplication::activePopupWidget() && rows->hasFocus(); }));
+    EXPECT_EQ(rows->currentId(), ids[1]);
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return view->focusedOrder().has_value(); }));
+    EXPECT_EQ((*view->focusedOrder())->id, ids[1]);
+
+    // A click on a row: the keys go on from there.
+    const auto box = rows->partRect(ids[2], OrderCardTarget::selection);
+    ASSERT_TRUE(box);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, box->center());
+    EXPECT_EQ(rows->currentId(), ids[2]);
+}
+
 TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock)
 {
     routeFirstPageOf("pending", 70, std::chrono::milliseconds(300));

@@ -588,6 +588,8 @@ std::optional<QRect> orderSwipeAssign(QWidget* view)
     });
 }
 
+QString orderCurrent(QWidget* view) { return QString::fromStdString(static_cast<OrderRowsView*>(view)->currentId()); }
+
 QWidget* productRows() { return visible<ProductRowsView>(); }
 
 std::function<std::optional<QRect>(QWidget*)> productPart(RowPart part)
@@ -665,10 +667,11 @@ const std::vector<PaintedCase>& paintedCases()
     const QString products = QStringLiteral("/stores/s1/products");
     const QString landings = QStringLiteral("/stores/s1/productLandingPages");
     static const std::vector<PaintedCase> cases = {
-        {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton)},
-        {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag)},
-        {orders, QStringLiteral("row_tagChip"), orderRows, orderPart(OrderCardTarget::tagChip)},
-        {orders, QStringLiteral("row_menu"), orderRows, orderRowMenu},
+        {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton), {}, orderCurrent},
+        {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag), {}, orderCurrent},
+        {orders, QStringLiteral("row_tagChip"), orderRows, orderPart(OrderCardTarget::tagChip), {}, orderCurrent},
+        {orders, QStringLiteral("row_menu"), orderRows, orderRowMenu, {}, orderCurrent},
+        {orders, QStringLiteral("row_menuKey"), orderRows, {}, {}, orderCurrent},
         {orders, QStringLiteral("row_swipeAssign"), orderRows, orderSwipeAssign},
         {orders, QStringLiteral("menu_addNewTag"), orderRows, orderPart(OrderCardTarget::addTag), QStringLiteral("addNewTag")},
         {orders, QStringLiteral("menu_sendSms"), orderRows, orderRowMenu, QStringLiteral("sendSms")},
