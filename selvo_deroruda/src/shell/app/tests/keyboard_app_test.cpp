@@ -20,10 +20,12 @@
 #include "selvo_deroruda/src/shell/profile/profile_edit_dialogs.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/tests/focus_place_check.h"
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -312,6 +314,92 @@ TEST_P(KeyboardAppTest, FocusComesBackToTheOpener)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.run();
+        TearDown();
+    }
+}
+
+// A part going with the focus on it (an error's Retry, a card deleted from
+// its dialog, a page of another store) leaves the focus on a control the
+// merchant sees on the page: never on the hidden control, where the next key
+// still acted, nor on nothing while the page has controls.
+TEST_P(KeyboardAppTest, TheFocusStaysOnWhatTheMerchantSeesWhenItsPartGoes)
+{
+    FocusPlaceCheck check;
+    const auto placeOf = [] {
+        QWidget* focus = window->focusWidget();
+        return focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")" : "nothing";
+    };
+    const auto onPage = [] {
+        QWidget* focus = window->focusWidget();
+        QWidget* page = application->router()->currentScreen();
+        return focus && focus->isVisible() && page && page->isAncestorOf(focus);
+    };
+    const QString webhook = QStringLiteral("6f1c2a8e-3b4d-4e5f-9a10-2b3c4d5e6f70");
+    const QString otherWebhook = QStringLiteral("0a9b8c7d-6e5f-4a3b-8c2d-1e0f9a8b7c6d");  // the card after it
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the stores failed to load: Space on Retry, the stores shown",
+         [&] {
+             go(QStringLiteral("/stores"));
+             auto* stores = application->scope()->holder<ReraviriStoresBloc>();
+             ASSERT_TRUE(waitUntil([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
+             server->script("GET", "/stores", {500, R"({"message":"down"})"}, 1);
+             stores->add(reraviri_stores_event::Reload{});
+             auto* retry = waitShown<QPushButton>(QStringLiteral("retryButton"));
+             ASSERT_NE(retry, nullptr);
+             retry->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Space);
+             ASSERT_TRUE(waitUntil([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
+             EXPECT_TRUE(waitUntil(onPage)) << placeOf();
+         }},
+        {"a webhook deleted from its dialog by the keys",
+         [&] {
+             const nlohmann::ordered_json store = server->item("stores", "s1");
+             const auto putBack = qScopeGuard([&] { server->put("stores", store); });
+             go(QStringLiteral("/stores/s1/integrations/webhooks"));
+             skipOnboarding();
+             auto* head = waitShown<QWidget>(QStringLiteral("webhookHead-") + webhook);
+             ASSERT_NE(head, nullptr);
+             if (!shown<QPushButton>(QStringLiteral("webhookDelete-") + webhook))
+                 QTest::mouseClick(head, Qt::LeftButton);  // opened, unless a visit before left it so
+             auto* remove = waitShown<QPushButton>(QStringLiteral("webhookDelete-") + webhook);
+             ASSERT_NE(remove, nullptr);
+             remove->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Space);
+             auto* confirm = waitShown<QPushButton>(QStringLiteral("webhookAskConfirm"));
+             ASSERT_NE(confirm, nullptr);
+             confirm->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Space);
+             ASSERT_TRUE(waitUntil([&] { return window->findChild<QWidget*>(QStringLiteral("webhookCard-") + webhook) == nullptr; }));
+             // The stop after the card in reading order, among the webhooks, not the page's back
+             // arrow above them, whose Enter would leave the page.
+             EXPECT_TRUE(waitUntil([] {
+                 QWidget* focus = window->focusWidget();
+                 for (QWidget* w = focus; w; w = w->parentWidget())
+                     if (w->objectName() == QLatin1String("webhooksContent"))
+                         return focus->isVisible();
+                 return false;
+             })) << placeOf();
+         }},
+        {"another store's page with the focus on a webhook's head",
+         [&] {
+             go(QStringLiteral("/stores/s1/integrations/webhooks"));
+             skipOnboarding();
+             auto* head = waitShown<QWidget>(QStringLiteral("webhookHead-") + otherWebhook);
+             ASSERT_NE(head, nullptr);
+             head->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Shift);
+             go(QStringLiteral("/stores/s2/integrations/webhooks"));
+             skipOnboarding();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        EXPECT_EQ(check.settledFault(), "");
         TearDown();
     }
 }
