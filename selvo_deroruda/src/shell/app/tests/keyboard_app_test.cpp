@@ -348,11 +348,18 @@ TEST_P(KeyboardAppTest, TheFocusStaysOnWhatTheMerchantSeesWhenItsPartGoes)
              ASSERT_TRUE(waitUntil([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
              server->script("GET", "/stores", {500, R"({"message":"down"})"}, 1);
              stores->add(reraviri_stores_event::Reload{});
+             ASSERT_TRUE(waitUntil([&] { return stores->state().status == ReraviriStoresStatus::loadError; }, 10000));
              auto* retry = waitShown<QPushButton>(QStringLiteral("retryButton"));
              ASSERT_NE(retry, nullptr);
              retry->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(waitUntil([&] { return retry->hasFocus(); }));
              press(Qt::Key_Space);
-             ASSERT_TRUE(waitUntil([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
+             // Read again (a store found meanwhile may leave another status than loaded).
+             ASSERT_TRUE(waitUntil([&] {
+                 const ReraviriStoresStatus status = stores->state().status;
+                 return status != ReraviriStoresStatus::loadError && status != ReraviriStoresStatus::loading &&
+                        !shown<QPushButton>(QStringLiteral("retryButton"));
+             }, 10000)) << int(stores->state().status);
              EXPECT_TRUE(waitUntil(onPage)) << placeOf();
          }},
         {"a webhook deleted from its dialog by the keys",
