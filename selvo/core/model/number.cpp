@@ -1,15 +1,40 @@
 #include "selvo/core/model/number.h"
+#include "selvo/core/model/number_sums.h"
 
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace selvo {
 
 namespace {
 
 std::size_t hashWhole(std::int64_t value) { return std::hash<std::int64_t>{}(value); }
+
+// The value as a signed 64-bit whole, when it is one.
+std::optional<std::int64_t> signedWhole(const Number& n)
+{
+    if (n.kind() == Number::Kind::Signed)
+        return n.signedValue();
+    if (n.kind() == Number::Kind::Unsigned &&
+        n.unsignedValue() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return static_cast<std::int64_t>(n.unsignedValue());
+    return std::nullopt;
+}
+
+// `whole` (answering true on an overflow) while both are 64-bit wholes, else `real`.
+template <class Whole, class Real>
+Number wholeOrReal(const Number& a, const Number& b, Whole whole, Real real)
+{
+    const auto x = signedWhole(a);
+    const auto y = signedWhole(b);
+    std::int64_t result = 0;
+    if (x && y && !whole(*x, *y, &result))
+        return Number(static_cast<long long>(result));
+    return Number(real(a.toDouble(), b.toDouble()));
+}
 
 }  // namespace
 
@@ -105,6 +130,26 @@ std::int64_t truncateToInt64(double value)
     if (value <= -9223372036854775808.0)
         return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(value);
+}
+
+std::int64_t clampedSum(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+Number numberSum(const Number& a, const Number& b)
+{
+    return wholeOrReal(a, b, [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_add_overflow(x, y, r); },
+                       std::plus<>{});
+}
+
+Number numberDifference(const Number& a, const Number& b)
+{
+    return wholeOrReal(a, b, [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_sub_overflow(x, y, r); },
+                       std::minus<>{});
 }
 
 }  // namespace selvo

@@ -1,6 +1,7 @@
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/model/number_sums.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/handover_guard.h"
@@ -62,7 +63,7 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
             for (const auto& [key, value] : scores)
                 if (key == phone)
                     score = value;
-            const std::int64_t total = score.delivered + score.failed;
+            const std::int64_t total = clampedSum(score.delivered, score.failed);
             if (total > 0) {
                 const double share = static_cast<double>(score.delivered) / static_cast<double>(total);
                 scored.metadata = fresh.metadata.with("riskOfReturnScoreInEcotrack", share)

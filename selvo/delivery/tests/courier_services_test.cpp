@@ -131,6 +131,15 @@ TEST(CourierServicesTest, EcotrackScoringThrowsOnAFailureAndAnswersOnlyARealAnsw
     EXPECT_EQ(metadata["delivery"]["payload"]["tracking"], "ECO1");
     EXPECT_FALSE(metadata.contains("riskOfReturnScoreInEcotrack"));
     EXPECT_FALSE(metadata.contains("totalPreviousOrdersInEcotrack"));
+
+    // Counts at the 64-bit edge: the total is held there, not wrapped below zero.
+    DeliveryTestEnv::reset();
+    const ordered_json edge = {{"result", {{"0555123456", {{"delivered", INT64_MAX}, {"failed", 1}}}}}};
+    courierBook().script("ecotrack", "scoring", CourierScript{.body = edge});
+    EXPECT_EQ(runTask(service.send(DeliveryTestEnv::seedOrder("o3"), ecotrackRequest())).tracking, "ECO1");
+    const auto edgePuts = sharedServer().requests("PUT", "/orders/o3");
+    ASSERT_EQ(edgePuts.size(), 1u);
+    EXPECT_EQ(edgePuts[0].json()["metadata"]["totalPreviousOrdersInEcotrack"], INT64_MAX);
 }
 
 TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSuccess)

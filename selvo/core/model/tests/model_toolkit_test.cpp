@@ -2,6 +2,7 @@
 #include "selvo/core/model/model.h"
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/model_impl.h"
+#include "selvo/core/model/number_sums.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/update_body.h"
 
@@ -164,6 +165,34 @@ TEST(ModelToolkitTest, NumbersFollowTheirMemberType)
     EXPECT_EQ(readSample(R"({"name":"a","amount":1})"), readSample(R"({"name":"a","amount":1.0})"));
     EXPECT_EQ(readSample(R"({"name":"a","amount":1})").hash(), readSample(R"({"name":"a","amount":1.0})").hash());
     EXPECT_NE(readSample(R"({"name":"a","amount":1})"), readSample(R"({"name":"a","amount":1.5})"));
+}
+
+// Sums and differences of figures stay whole while they fit, and turn real
+// rather than wrap at the 64-bit edge.
+TEST(ModelToolkitTest, NumberArithmeticDoesNotWrap)
+{
+    constexpr long long most = INT64_MAX;
+    constexpr long long least = INT64_MIN;
+    const struct {
+        Number a, b;
+        std::string sum, difference;
+    } cases[] = {
+        {Number(1500), Number(200), "1700", "1300"},
+        {Number(1500.0), Number(200), "1700.0", "1300.0"},
+        {Number(most), Number(1), "9223372036854775808.0", "9223372036854775806"},
+        {Number(least), Number(1), "-9223372036854775807", "-9223372036854775808.0"},
+        {Number(most), Number(least), "-1", "18446744073709551616.0"},
+        {Number(18446744073709551615ULL), Number(-1), "18446744073709551616.0", "18446744073709551616.0"},
+        {Number(9223372036854775807ULL), Number(0), "9223372036854775807", "9223372036854775807"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numberSum(c.a, c.b).toString(), c.sum) << c.a.toString() << " + " << c.b.toString();
+        EXPECT_EQ(numberDifference(c.a, c.b).toString(), c.difference) << c.a.toString() << " - " << c.b.toString();
+    }
+    EXPECT_EQ(clampedSum(most, 1), most);
+    EXPECT_EQ(clampedSum(least, -1), least);
+    EXPECT_EQ(clampedSum(most, least), -1);
+    EXPECT_EQ(clampedSum(40, 2), 42);
 }
 
 TEST(ModelToolkitTest, AbsentAndNullReadAlikeButEmptyIsKept)

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_rules.h"
 
+#include "selvo/core/model/number_sums.h"
 #include "selvo/utils/slugify.h"
 #include "selvo_deroruda/src/kit/widgets/for_screen.h"
 
@@ -35,11 +36,7 @@ QString numberText(const std::optional<Number>& value)
 
 Number priceAfterDiscount(const Number& price, const std::optional<Number>& discount)
 {
-    if (!discount)
-        return price;
-    if (price.isWhole() && discount->isWhole())
-        return Number(static_cast<long long>(price.toInt64() - discount->toInt64()));
-    return Number(price.toDouble() - discount->toDouble());
+    return discount ? numberDifference(price, *discount) : price;
 }
 
 std::optional<std::string> mainPhotoUrl(const std::optional<std::string>& chosen, const std::vector<std::string>& media)

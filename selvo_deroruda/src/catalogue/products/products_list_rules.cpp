@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 
 #include "selvo/core/endpoints.h"
+#include "selvo/core/model/number_sums.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/core/page_counts.h"
 #include "selvo/stores/store.h"
@@ -232,13 +233,6 @@ QString plainNumberText(const Number& value)
 }
 
 namespace {
-
-Number numberDifference(const Number& a, const Number& b)
-{
-    if (a.isWhole() && b.isWhole())
-        return Number(static_cast<long long>(a.toInt64() - b.toInt64()));
-    return Number(a.toDouble() - b.toDouble());
-}
 
 // The metadata's "initialStock" read as a number: 120 when missing or null,
 // none when its text is no number.

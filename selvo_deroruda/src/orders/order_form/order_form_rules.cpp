@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/orders/order_form/order_form_rules.h"
 
 #include "selvo/core/model/merge.h"
+#include "selvo/core/model/number_sums.h"
 
 #include "selvo/products/product.h"
 #include "selvo/stores/store.h"
@@ -350,7 +351,7 @@ ItemsTotals itemsTotals(const std::vector<OrderItem>& items)
 {
     ItemsTotals totals;
     for (const auto& item : items) {
-        totals.count += item.quantity.toInt64();
+        totals.count = clampedSum(totals.count, item.quantity.toInt64());
         totals.amount += item.price.toDouble() * item.quantity.toDouble();
     }
     return totals;

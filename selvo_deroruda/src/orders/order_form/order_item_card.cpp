@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/order_form/order_item_card.h"
 
+#include "selvo/core/model/number_sums.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -31,13 +32,6 @@ constexpr double kItemChipHeight = 24;
 QString itemQuantityText(const Number& quantity)
 {
     return quantity.isWhole() ? QString::number(quantity.toInt64()) : QString::number(quantity.toDouble());
-}
-
-Number shiftedQuantity(const Number& quantity, int by)
-{
-    if (quantity.isWhole())
-        return Number(static_cast<long long>(quantity.toInt64() + by));
-    return Number(quantity.toDouble() + by);
 }
 
 QFont itemCardFont(const Theme& theme, bool title)
@@ -344,7 +338,7 @@ void OrderItemsView::tapPart(int index, OrderItemCardPart part)
     switch (part) {
     case OrderItemCardPart::increase:
         if (m_host.onItemChanged)
-            m_host.onItemChanged(item.copyWith([](OrderItem& i) { i.quantity = shiftedQuantity(i.quantity, 1); }), index);
+            m_host.onItemChanged(item.copyWith([](OrderItem& i) { i.quantity = numberSum(i.quantity, 1); }), index);
         break;
     case OrderItemCardPart::decrease:
         decrease(index);
@@ -371,7 +365,7 @@ void OrderItemsView::decrease(int index)
     const OrderItem item = m_items[std::size_t(index)];
     if (item.quantity.toDouble() != 1.0) {
         if (m_host.onItemChanged)
-            m_host.onItemChanged(item.copyWith([](OrderItem& i) { i.quantity = shiftedQuantity(i.quantity, -1); }), index);
+            m_host.onItemChanged(item.copyWith([](OrderItem& i) { i.quantity = numberSum(i.quantity, -1); }), index);
         return;
     }
     const auto& general = orderFormTexts(this).app().general();

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shared/lor_report/lor_report_rules.h"
 
+#include "selvo/core/model/number_sums.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/charts/chart_model.h"
 #include "selvo_deroruda/src/kit/charts/stacked_bar_chart.h"
@@ -22,7 +23,7 @@ constexpr std::size_t kLorParts = 3;
 
 std::int64_t lorRowTotal(const LiteOrdersReportRow& row)
 {
-    return row.completed + row.cancelled + row.rest;
+    return clampedSum(clampedSum(row.completed, row.cancelled), row.rest);
 }
 
 std::array<std::int64_t, kLorParts> lorRowParts(const LiteOrdersReportRow& row)
@@ -79,9 +80,9 @@ std::array<std::int64_t, 3> lorColumnSums(const LiteOrdersReport& report)
 {
     std::array<std::int64_t, 3> sums{};
     for (const LiteOrdersReportRow& row : report.data) {
-        sums[0] += row.completed;
-        sums[1] += row.cancelled;
-        sums[2] += row.rest;
+        sums[0] = clampedSum(sums[0], row.completed);
+        sums[1] = clampedSum(sums[1], row.cancelled);
+        sums[2] = clampedSum(sums[2], row.rest);
     }
     return sums;
 }

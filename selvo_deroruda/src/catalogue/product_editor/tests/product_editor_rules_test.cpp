@@ -31,6 +31,9 @@ TEST(ProductEditorRulesTest, NumberFieldsAndThePriceAfterDiscount)
     EXPECT_EQ(priceAfterDiscount(Number(1500.0), std::nullopt).toString(), "1500.0");
     EXPECT_EQ(priceAfterDiscount(100, Number(250)).toString(), "-150");  // nothing keeps it above zero
     EXPECT_EQ(priceAfterDiscount(Number(10.5), Number(2)).toString(), "8.5");
+    // Figures at the 64-bit edge come out as reals rather than wrapping.
+    EXPECT_EQ(priceAfterDiscount(Number(9223372036854775807LL), Number(-1)).toDouble(), 9223372036854775808.0);
+    EXPECT_EQ(priceAfterDiscount(Number(-9223372036854775807LL), Number(10)).toDouble(), -9223372036854775817.0);
 }
 
 TEST(ProductEditorRulesTest, MainPhotoSlugAndMediaOrder)

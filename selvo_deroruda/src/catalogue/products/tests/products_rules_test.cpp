@@ -251,6 +251,9 @@ TEST(ProductsListRulesTest, PriceAndStockCells)
         {R"("price":2500)", "2500DA", std::nullopt},
         {R"("price":2500.0,"discount":300)", "2200.0DA", QStringLiteral("-300DA")},
         {R"("price":19.5,"discount":0.5)", "19.0DA", QStringLiteral("-0.5DA")},
+        // A price beyond the 64-bit range stays near itself instead of wrapping.
+        {R"("price":18446744073709551615,"discount":-1)", "18446744073709551616.0DA", std::nullopt},
+        {R"("price":-9223372036854775808,"discount":1)", "-9223372036854775808.0DA", QStringLiteral("-1DA")},
     };
     for (const PriceCase& c : prices) {
         const PriceCell cell = priceCellOf(productOf("p", c.extra), QStringLiteral("DA"));

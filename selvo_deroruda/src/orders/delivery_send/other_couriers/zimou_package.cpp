@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/zimou_package.h"
 
+#include "selvo/core/model/number_sums.h"
 #include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_matching.h"
 
@@ -49,7 +50,7 @@ std::int64_t zimouQuantity(const Order& order)
 {
     std::int64_t sum = 0;
     for (const auto& item : order.items)
-        sum += item.quantity.toInt64();
+        sum = clampedSum(sum, item.quantity.toInt64());
     return std::clamp<std::int64_t>(sum, 1, 10000);
 }
 

@@ -286,6 +286,9 @@ TEST(OrderFormRules, ChecksAndSummaries)
     const auto totals = itemsTotals({a, b});
     EXPECT_EQ(totals.count, 4);
     EXPECT_EQ(twoDecimals(totals.amount), QStringLiteral("4050.00"));
+    OrderItem huge;
+    huge.quantity = Number(9223372036854775807LL);
+    EXPECT_EQ(itemsTotals({huge, a}).count, 9223372036854775807LL);  // held at the 64-bit edge, not wrapped
 
     const TimeAgoWords words{QStringLiteral(" days"), QStringLiteral(" hours"), QStringLiteral(" minutes"), QStringLiteral("Now")};
     const std::int64_t s = 1'000'000;

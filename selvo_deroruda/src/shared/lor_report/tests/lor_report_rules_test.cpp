@@ -29,6 +29,12 @@ TEST(LorFigures, FirstEightRowsForDaysEveryRowForSums)
     EXPECT_EQ(lorDayTotals(&three), (std::array<std::int64_t, 8>{1, 2, 3, 0, 0, 0, 0, 0}));
     EXPECT_EQ(lorDayTotals(nullptr), (std::array<std::int64_t, 8>{}));
 
+    // Counts at the 64-bit edge are held there, not wrapped below zero.
+    const LiteOrdersReport edge = reportOf({{INT64_MAX, 1, 1}, {1, INT64_MAX, 0}});
+    EXPECT_EQ(lorDayTotals(&edge)[0], INT64_MAX);
+    EXPECT_EQ(lorColumnSums(edge), (std::array<std::int64_t, 3>{INT64_MAX, INT64_MAX, 1}));
+    EXPECT_TRUE(lorHasAnyOrders(edge));
+
     struct Case { LiteOrdersReport report; bool hasOrders; const char* peak; };
     const Case cases[] = {
         {reportOf(std::vector<LiteOrdersReportRow>(8)), false, "—"},

@@ -51,6 +51,10 @@ TEST(ZimouPackage, NamesSummariesAndQuantities)
     EXPECT_EQ(zimouObservation(order, kZimouTexts.orderFromStore), "Robe kabyle brodée m... M/Rouge (2+1), Foulard  ");
     EXPECT_EQ(zimouQuantity(order), 10000);
     EXPECT_EQ(zimouQuantity(orderOf({})), 1);
+    const Order huge = orderOf({{"items",
+                                 {{{"productId", "p1"}, {"productName", "Robe"}, {"quantity", 9223372036854775807LL}, {"price", 1}},
+                                  {{"productId", "p2"}, {"productName", "Foulard"}, {"quantity", 2}, {"price", 1}}}}});
+    EXPECT_EQ(zimouQuantity(huge), 10000);
     EXPECT_EQ(zimouObservation(orderOf({}), kZimouTexts.orderFromStore), "Order from store");
 }
 
