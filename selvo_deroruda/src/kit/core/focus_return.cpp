@@ -119,9 +119,17 @@ ControlPlace placeBeside(QWidget* control, QWidget* screen)
     if (!holder || holder->isWindow())
         return place;
     const QList<QWidget*> stops = controlsInReadingOrder(holder);
+    // A row's button notes no control inside another row: Enter on the next
+    // row's button would act on the row that took the deleted one's place.
+    const auto inAnotherRow = [&](QWidget* w) {
+        QWidget* top = w;
+        while (top->parentWidget() && top->parentWidget() != holder)
+            top = top->parentWidget();
+        return top != w && top != row && (!top->objectName().isEmpty() || top->property(kFocusKey).isValid());
+    };
     const auto beside = [&](QWidget* w) {
         return w != row && !row->isAncestorOf(w) && takesFocus(w) && !w->objectName().isEmpty() &&
-               (place.keyed || w->objectName() != place.name);
+               (place.keyed || (w->objectName() != place.name && !inAnotherRow(w)));
     };
     const qsizetype at = stops.indexOf(control);
     for (qsizetype i = at + 1; at >= 0 && i < stops.size() && !place.next; ++i)
@@ -130,6 +138,23 @@ ControlPlace placeBeside(QWidget* control, QWidget* screen)
     for (qsizetype i = at - 1; i >= 0 && !place.before; --i)
         if (beside(stops[i]))
             place.before = std::make_shared<const ControlPlace>(placeOf(stops[i]));
+    // A row's button with no stop of its own beside its row in the list: the
+    // screen's stops just after the list, else just before it (its Add).
+    if (!place.keyed && !place.next && !place.before) {
+        const QList<QWidget*> all = controlsInReadingOrder(screen);
+        const auto outside = [&](QWidget* w) {
+            return !holder->isAncestorOf(w) && takesFocus(w) && !w->objectName().isEmpty();
+        };
+        const auto first = std::find_if(all.begin(), all.end(), [&](QWidget* w) { return holder->isAncestorOf(w); });
+        const auto last = std::find_if(all.rbegin(), all.rend(), [&](QWidget* w) { return holder->isAncestorOf(w); });
+        if (first != all.end()) {
+            if (const auto after = std::find_if(last.base(), all.end(), outside); after != all.end())
+                place.next = std::make_shared<const ControlPlace>(placeOf(*after));
+            else if (const auto ahead = std::find_if(std::make_reverse_iterator(first), all.rend(), outside);
+                     ahead != all.rend())
+                place.before = std::make_shared<const ControlPlace>(placeOf(*ahead));
+        }
+    }
     return place;
 }
 
@@ -215,19 +240,36 @@ bool standsAtOrAfter(const QRect& rect, const QPoint& centre, bool rtl)
 // comes first: a page does not scroll, nor the focus go out of sight. A row's
 // button never hands it to another row's button of its name (a Delete):
 // the next key would act on that row.
-QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen)
+QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen, bool avoidRows = false)
 {
     if (!place.window)
         return nullptr;
     const bool inScreen =
         screen && std::any_of(place.parents.cbegin(), place.parents.cend(), [screen](const auto& p) { return p == screen; });
+    // With `avoidRows`: the list the place's row stood in (its nearest parent
+    // still there) lends none of its other rows' controls.
+    const QWidget* list = nullptr;
+    if (avoidRows)
+        for (const QPointer<QWidget>& parent : place.parents)
+            if (parent) {
+                list = parent;
+                break;
+            }
+    const auto inOtherRow = [list](const QWidget* w) {
+        if (!list || !list->isAncestorOf(w))
+            return false;
+        const QWidget* top = w;
+        while (top->parentWidget() != list)
+            top = top->parentWidget();
+        return top != w && (!top->objectName().isEmpty() || top->property(kFocusKey).isValid());
+    };
     for (const QPointer<QWidget>& parent : place.parents) {
         if (!parent || !parent->isVisible() || parent->window() != place.window)
             continue;
         QList<QWidget*> stops = controlsInReadingOrder(parent);
         stops.removeIf([&](const QWidget* w) {
             return w == parent || w->window() != place.window || !takesFocus(w) ||
-                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name);
+                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name) || inOtherRow(w);
         });
         if (!stops.isEmpty()) {
             const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
@@ -259,13 +301,13 @@ QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen)
 // For a place whose control and row went: the new self of the stop that stood
 // next to its row (a deleted row's successor), else of the one before, else
 // the control nearest to the place.
-QWidget* besideOrNeighbourOf(const ControlPlace& place, const QWidget* screen)
+QWidget* besideOrNeighbourOf(const ControlPlace& place, const QWidget* screen, bool avoidRows = false)
 {
     for (const ControlPlace* beside : {place.next.get(), place.before.get()})
         if (beside)
             if (QWidget* w = standIn(*beside); w && w->window() == place.window && (!screen || screen->isAncestorOf(w)))
                 return w;
-    return neighbourOf(place, screen);
+    return neighbourOf(place, screen, avoidRows && !place.keyed);
 }
 
 // Lives as a child of the route (or the key filter) it serves.
@@ -934,7 +976,9 @@ QWidget* neighbourOnScreen(const ControlPlace& place)
     QWidget* screen = screenOf(place.window);
     const bool onScreen = std::any_of(place.parents.cbegin(), place.parents.cend(),
                                       [screen](const QPointer<QWidget>& p) { return p == screen && p->isVisible(); });
-    return onScreen ? besideOrNeighbourOf(place, screen) : nullptr;
+    // A row's button whose row its dialog deleted: no button of the row that
+    // took its place (it would take the next key meant for the gone one).
+    return onScreen ? besideOrNeighbourOf(place, screen, true) : nullptr;
 }
 
 }  // namespace

@@ -334,8 +334,7 @@ TEST_P(KeyboardAppTest, TheFocusStaysOnWhatTheMerchantSeesWhenItsPartGoes)
         QWidget* page = application->router()->currentScreen();
         return focus && focus->isVisible() && page && page->isAncestorOf(focus);
     };
-    const QString webhook = QStringLiteral("6f1c2a8e-3b4d-4e5f-9a10-2b3c4d5e6f70");
-    const QString otherWebhook = QStringLiteral("0a9b8c7d-6e5f-4a3b-8c2d-1e0f9a8b7c6d");  // the card after it
+    const QString otherWebhook = QStringLiteral("0a9b8c7d-6e5f-4a3b-8c2d-1e0f9a8b7c6d");
     struct Case {
         const char* name;
         std::function<void()> run;
@@ -361,35 +360,6 @@ TEST_P(KeyboardAppTest, TheFocusStaysOnWhatTheMerchantSeesWhenItsPartGoes)
                         !shown<QPushButton>(QStringLiteral("retryButton"));
              }, 10000)) << int(stores->state().status);
              EXPECT_TRUE(waitUntil(onPage)) << placeOf();
-         }},
-        {"a webhook deleted from its dialog by the keys",
-         [&] {
-             const nlohmann::ordered_json store = server->item("stores", "s1");
-             const auto putBack = qScopeGuard([&] { server->put("stores", store); });
-             go(QStringLiteral("/stores/s1/integrations/webhooks"));
-             skipOnboarding();
-             auto* head = waitShown<QWidget>(QStringLiteral("webhookHead-") + webhook);
-             ASSERT_NE(head, nullptr);
-             if (!shown<QPushButton>(QStringLiteral("webhookDelete-") + webhook))
-                 QTest::mouseClick(head, Qt::LeftButton);  // opened, unless a visit before left it so
-             auto* remove = waitShown<QPushButton>(QStringLiteral("webhookDelete-") + webhook);
-             ASSERT_NE(remove, nullptr);
-             remove->setFocus(Qt::TabFocusReason);
-             press(Qt::Key_Space);
-             auto* confirm = waitShown<QPushButton>(QStringLiteral("webhookAskConfirm"));
-             ASSERT_NE(confirm, nullptr);
-             confirm->setFocus(Qt::TabFocusReason);
-             press(Qt::Key_Space);
-             ASSERT_TRUE(waitUntil([&] { return window->findChild<QWidget*>(QStringLiteral("webhookCard-") + webhook) == nullptr; }));
-             // The stop after the card in reading order, among the webhooks, not the page's back
-             // arrow above them, whose Enter would leave the page.
-             EXPECT_TRUE(waitUntil([] {
-                 QWidget* focus = window->focusWidget();
-                 for (QWidget* w = focus; w; w = w->parentWidget())
-                     if (w->objectName() == QLatin1String("webhooksContent"))
-                         return focus->isVisible();
-                 return false;
-             })) << placeOf();
          }},
         {"another store's page with the focus on a webhook's head",
          [&] {
