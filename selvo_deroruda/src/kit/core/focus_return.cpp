@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 // Every focus change, where it went and why (QT_LOGGING_RULES="selvo.focus.debug=true").
 Q_LOGGING_CATEGORY(lcFocus, "selvo.focus", QtInfoMsg)
@@ -36,10 +35,6 @@ struct ControlPlace {
     QStringList keys;  // what tells its rows and cards apart, nearest first
     bool reached = false;  // the user had put the focus there
     bool keyed = false;    // it stands for a record itself (a card, a chip), not a row's button
-    // The stops beside its row in reading order as it went (the next row's, the
-    // one before): their new selves take the focus when its row is gone.
-    std::shared_ptr<const ControlPlace> next;
-    std::shared_ptr<const ControlPlace> before;
 };
 
 const char* const kFocusKey = "focusKey";
@@ -89,72 +84,6 @@ ControlPlace placeOf(QWidget* control)
     place.keys = focusKeysOf(control);
     place.reached = control->property(kFocusReached).toBool();
     place.keyed = control->property(kFocusKey).isValid();
-    return place;
-}
-
-bool takesFocus(const QWidget* w);
-
-// The row `control` stands in: itself when it stands for a record, else its
-// nearest parent with a focus key or a name, below `screen`; null when none.
-QWidget* rowOf(QWidget* control, const QWidget* screen)
-{
-    if (control->property(kFocusKey).isValid())
-        return control;
-    for (QWidget* w = control->parentWidget(); w && w != screen && !w->isWindow(); w = w->parentWidget())
-        if (w->property(kFocusKey).isValid() || !w->objectName().isEmpty())
-            return w;
-    return nullptr;
-}
-
-// placeOf, with the named stops beside its row in the row's parent: the next
-// one (after the row's own) and the one before. A row's button never notes
-// the next row's button of its name.
-ControlPlace placeBeside(QWidget* control, QWidget* screen)
-{
-    ControlPlace place = placeOf(control);
-    QWidget* row = screen && screen->isAncestorOf(control) ? rowOf(control, screen) : nullptr;
-    if (!row)
-        return place;
-    QWidget* holder = row->parentWidget();
-    if (!holder || holder->isWindow())
-        return place;
-    const QList<QWidget*> stops = controlsInReadingOrder(holder);
-    // A row's button notes no control inside another row: Enter on the next
-    // row's button would act on the row that took the deleted one's place.
-    const auto inAnotherRow = [&](QWidget* w) {
-        QWidget* top = w;
-        while (top->parentWidget() && top->parentWidget() != holder)
-            top = top->parentWidget();
-        return top != w && top != row && (!top->objectName().isEmpty() || top->property(kFocusKey).isValid());
-    };
-    const auto beside = [&](QWidget* w) {
-        return w != row && !row->isAncestorOf(w) && takesFocus(w) && !w->objectName().isEmpty() &&
-               (place.keyed || (w->objectName() != place.name && !inAnotherRow(w)));
-    };
-    const qsizetype at = stops.indexOf(control);
-    for (qsizetype i = at + 1; at >= 0 && i < stops.size() && !place.next; ++i)
-        if (beside(stops[i]))
-            place.next = std::make_shared<const ControlPlace>(placeOf(stops[i]));
-    for (qsizetype i = at - 1; i >= 0 && !place.before; --i)
-        if (beside(stops[i]))
-            place.before = std::make_shared<const ControlPlace>(placeOf(stops[i]));
-    // A row's button with no stop of its own beside its row in the list: the
-    // screen's stops just after the list, else just before it (its Add).
-    if (!place.keyed && !place.next && !place.before) {
-        const QList<QWidget*> all = controlsInReadingOrder(screen);
-        const auto outside = [&](QWidget* w) {
-            return !holder->isAncestorOf(w) && takesFocus(w) && !w->objectName().isEmpty();
-        };
-        const auto first = std::find_if(all.begin(), all.end(), [&](QWidget* w) { return holder->isAncestorOf(w); });
-        const auto last = std::find_if(all.rbegin(), all.rend(), [&](QWidget* w) { return holder->isAncestorOf(w); });
-        if (first != all.end()) {
-            if (const auto after = std::find_if(last.base(), all.end(), outside); after != all.end())
-                place.next = std::make_shared<const ControlPlace>(placeOf(*after));
-            else if (const auto ahead = std::find_if(std::make_reverse_iterator(first), all.rend(), outside);
-                     ahead != all.rend())
-                place.before = std::make_shared<const ControlPlace>(placeOf(*ahead));
-        }
-    }
     return place;
 }
 
@@ -240,36 +169,19 @@ bool standsAtOrAfter(const QRect& rect, const QPoint& centre, bool rtl)
 // comes first: a page does not scroll, nor the focus go out of sight. A row's
 // button never hands it to another row's button of its name (a Delete):
 // the next key would act on that row.
-QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen, bool avoidRows = false)
+QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen)
 {
     if (!place.window)
         return nullptr;
     const bool inScreen =
         screen && std::any_of(place.parents.cbegin(), place.parents.cend(), [screen](const auto& p) { return p == screen; });
-    // With `avoidRows`: the list the place's row stood in (its nearest parent
-    // still there) lends none of its other rows' controls.
-    const QWidget* list = nullptr;
-    if (avoidRows)
-        for (const QPointer<QWidget>& parent : place.parents)
-            if (parent) {
-                list = parent;
-                break;
-            }
-    const auto inOtherRow = [list](const QWidget* w) {
-        if (!list || !list->isAncestorOf(w))
-            return false;
-        const QWidget* top = w;
-        while (top->parentWidget() != list)
-            top = top->parentWidget();
-        return top != w && (!top->objectName().isEmpty() || top->property(kFocusKey).isValid());
-    };
     for (const QPointer<QWidget>& parent : place.parents) {
         if (!parent || !parent->isVisible() || parent->window() != place.window)
             continue;
         QList<QWidget*> stops = controlsInReadingOrder(parent);
         stops.removeIf([&](const QWidget* w) {
             return w == parent || w->window() != place.window || !takesFocus(w) ||
-                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name) || inOtherRow(w);
+                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name);
         });
         if (!stops.isEmpty()) {
             const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
@@ -296,18 +208,6 @@ QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen, bool avoi
             break;
     }
     return nullptr;
-}
-
-// For a place whose control and row went: the new self of the stop that stood
-// next to its row (a deleted row's successor), else of the one before, else
-// the control nearest to the place.
-QWidget* besideOrNeighbourOf(const ControlPlace& place, const QWidget* screen, bool avoidRows = false)
-{
-    for (const ControlPlace* beside : {place.next.get(), place.before.get()})
-        if (beside)
-            if (QWidget* w = standIn(*beside); w && w->window() == place.window && (!screen || screen->isAncestorOf(w)))
-                return w;
-    return neighbourOf(place, screen, avoidRows && !place.keyed);
 }
 
 // Lives as a child of the route (or the key filter) it serves.
@@ -450,7 +350,7 @@ public:
         }
         if (!handedHere) {
             m_handOnFrom = focused;
-            m_handOnPlace = placeBeside(focused, screenOf(focused->window()));
+            m_handOnPlace = placeOf(focused);
             m_handOnRoute = const_cast<Route*>(route);
             m_handOnInRoute = route != nullptr;
         }
@@ -501,7 +401,6 @@ public:
                               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))))
                 m_active = false;
             m_waitingShown = nullptr;
-            m_awaitedPage = nullptr;  // the user goes on meanwhile
             break;
         case QEvent::FocusOut:
             if (watched->isWidgetType())
@@ -549,21 +448,13 @@ public:
                 queueCheck();
             // Qt passes the focus on right after it has told the hidden widget.
             if (watched->isWidgetType())
-                if (QWidget* focus = focusHeldInside(static_cast<QWidget*>(watched))) {
+                if (QWidget* focus = QApplication::focusWidget();
+                    focus && (focus == watched || static_cast<QWidget*>(watched)->isAncestorOf(focus))) {
                     m_hidingFocus = focus;
                     noteStackPageHiding(static_cast<QWidget*>(watched), focus);
-                    // Qt finds no stop to pass it to (the rest of the screen hidden
-                    // meanwhile), or its window is not active: the focus would stay
-                    // on the hidden control, and the next key act on it.
-                    QMetaObject::invokeMethod(
-                        this, [this, held = QPointer<QWidget>(focus)] { settleHiddenHolder(held); },
-                        Qt::QueuedConnection);
                 }
             break;
         case QEvent::Show:
-            if (m_awaitedPage && watched == m_awaitedPage)
-                awaitedPageShown();
-            [[fallthrough]];
         case QEvent::EnabledChange:
             if ((m_active && !m_place.name.isEmpty() && watched->objectName() == m_place.name) ||
                 (m_waitingShown && watched == m_waitingShown))
@@ -576,30 +467,6 @@ public:
     }
 
 private:
-    // The control inside `widget` (or itself) that has the focus of its window.
-    [[nodiscard]] static QWidget* focusHeldInside(QWidget* widget)
-    {
-        if (widget->isWindow())
-            return nullptr;
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || focus->window() != widget->window())
-            focus = widget->window()->focusWidget();
-        return focus && !focus->isWindow() && (focus == widget || widget->isAncestorOf(focus)) ? focus : nullptr;
-    }
-
-    // The focus still on `held`, hidden with its part once the turn is over
-    // and claimed by no one: it goes on as a rebuild hands it on.
-    void settleHiddenHolder(const QPointer<QWidget>& held)
-    {
-        if (!held || held->isVisible() || held == m_waitingShown || held == m_hiddenFocus)
-            return;
-        QWidget* window = held->window();
-        if (!window->isVisible() || window->focusWidget() != held)
-            return;
-        handOn(held, false);
-        held->clearFocus();
-    }
-
     // A stack's page hides with the focus inside: the stack then focuses a
     // control of the page it shows, which the user did not reach (showStackPage
     // takes the focus off the page first, and the stack does not).
@@ -796,8 +663,7 @@ private:
     // back once enabled: a neighbour would take a second key meant for it.
     // A control in a route looks for its neighbour in that route only, while
     // it is open: a route closing (holding the keys itself) gives the focus back.
-    void settleOnNeighbour(const ControlPlace& place, const QPointer<Route>& placeRoute, bool inRoute,
-                           bool besideFirst = false)
+    void settleOnNeighbour(const ControlPlace& place, const QPointer<Route>& placeRoute, bool inRoute)
     {
         if (!place.window || m_waitingShown || (m_handOnFrom && m_handOnFrom->isVisible()))
             return;
@@ -810,62 +676,10 @@ private:
         QWidget* focus = place.window->focusWidget();
         if (focus && focus != route && focus != place.window && focus->isVisible())
             return;  // chosen since
-        if (QWidget* page = hiddenStackPageOf(place)) {
-            // Its page gave way to a loading state: a neighbour now would be one
-            // outside it (the page's back arrow), the next key acting there. It
-            // is looked for once the page shows again, unless the user goes on.
-            m_awaitedPage = page;
-            m_awaitedPlace = place;
-            m_awaitedRoute = placeRoute;
-            m_awaitedInRoute = inRoute;
-            return;
-        }
-        QWidget* screen = route ? static_cast<QWidget*>(route) : screenOf(place.window);
-        if (QWidget* next = besideFirst ? besideOrNeighbourOf(place, screen) : neighbourOf(place, screen))
+        if (QWidget* next = neighbourOf(place, route ? route : screenOf(place.window)))
             next->setFocus(Qt::OtherFocusReason);
     }
 
-    // The page of a stack that holds `place` and is hidden now while its
-    // parent shows (a view showing its loading page in its place), if any.
-    [[nodiscard]] static QWidget* hiddenStackPageOf(const ControlPlace& place)
-    {
-        for (const QPointer<QWidget>& parent : place.parents) {
-            if (!parent || parent->isWindow())
-                continue;
-            if (parent->isVisible())
-                return nullptr;
-            if (parent->isHidden() && parent->parentWidget() && parent->parentWidget()->isVisible()) {
-                const QStackedLayout* stack = stackOfPage(parent->parentWidget(), parent);
-                return stack && stack->stackingMode() == QStackedLayout::StackOne ? parent.data() : nullptr;
-            }
-        }
-        return nullptr;
-    }
-
-    // The awaited page shows again: its rows shown by their layouts a turn
-    // later, the neighbour of the place is looked for among them.
-    void awaitedPageShown()
-    {
-        m_awaitedPage = nullptr;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, place = std::exchange(m_awaitedPlace, {}), route = m_awaitedRoute, inRoute = m_awaitedInRoute] {
-                        // Made anew meanwhile, the page stands otherwise (scrolled back, its
-                        // rows' heights changed): the stops noted beside the row come first.
-                        settleOnNeighbour(place, route, inRoute, true);
-                    },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
-    }
-
-    QPointer<QWidget> m_awaitedPage;  // a stack page hidden for a while, holding the place below
-    ControlPlace m_awaitedPlace;      // where the control that had the focus stood in it
-    QPointer<Route> m_awaitedRoute;
-    bool m_awaitedInRoute = false;
     QPointer<QWidget> m_target;
     QPointer<Route> m_placeRoute;  // the route the followed place stands in, if any
     QMetaObject::Connection m_gone;
@@ -937,12 +751,6 @@ void notePlaceOf(QObject* owner, QWidget* control)
         note(owner, placeOf(control));
 }
 
-void notePlaceAndRowsBesideOf(QObject* owner, QWidget* control)
-{
-    if (owner && control)
-        note(owner, placeBeside(control, screenOf(control->window())));
-}
-
 void copyNotedPlace(const QObject* from, QObject* to)
 {
     if (const NotedPlace* noted = notedUnder(from); noted && to)
@@ -967,20 +775,6 @@ QWidget* neighbourOfHidden(QWidget* control)
     return neighbourOf(placeOf(control), screenOf(control->window()));
 }
 
-// The control nearest in reading order to `place`, when it stood on the
-// screen shown now (its page not left meanwhile); null otherwise.
-QWidget* neighbourOnScreen(const ControlPlace& place)
-{
-    if (!place.window)
-        return nullptr;
-    QWidget* screen = screenOf(place.window);
-    const bool onScreen = std::any_of(place.parents.cbegin(), place.parents.cend(),
-                                      [screen](const QPointer<QWidget>& p) { return p == screen && p->isVisible(); });
-    // A row's button whose row its dialog deleted: no button of the row that
-    // took its place (it would take the next key meant for the gone one).
-    return onScreen ? besideOrNeighbourOf(place, screen, true) : nullptr;
-}
-
 }  // namespace
 
 void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* hiddenOpener)
@@ -988,15 +782,13 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
     FocusReturnWatch* watch = focusReturnWatch();
     if (!watch)
         return;
-    const NotedPlace* noted = notedUnder(owner);
-    if (noted)
+    if (const NotedPlace* noted = notedUnder(owner))
         watch->follow(nullptr, noted->place);
     // Once the closing turn is over: a search now could meet a parent
     // deleting its children (a route finished from a destructor).
     QMetaObject::invokeMethod(
         watch,
-        [window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener),
-         place = noted ? noted->place : ControlPlace()] {
+        [window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener)] {
             if (!window)
                 return;
             const QWidget* focus = window->focusWidget();
@@ -1007,10 +799,6 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
                 field->setFocus(Qt::OtherFocusReason);
             else if (QWidget* beside = neighbourOfHidden(opener))
                 beside->setFocus(Qt::OtherFocusReason);  // the screen hid the opener and keeps it
-            else if (QWidget* next = neighbourOnScreen(place))
-                next->setFocus(Qt::OtherFocusReason);  // the opener's row went (a confirmed delete)
-            else if (QWidget* left = window->focusWidget(); left && left != window)
-                left->clearFocus();  // a key meanwhile would act in the closed route, under its exit
         },
         Qt::QueuedConnection);
 }
@@ -1052,11 +840,9 @@ QWidget* firstFieldOfScreen(QWidget* window)
 {
     if (!window)
         return nullptr;
-    for (QWidget* w : controlsInReadingOrder(screenOf(window))) {
-        const Route* in = Route::of(w);  // a route closing over a window without pages is no screen
-        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !(in && in->isCompleted()))
+    for (QWidget* w : controlsInReadingOrder(screenOf(window)))
+        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             return w;
-    }
     return nullptr;
 }
 

@@ -12,9 +12,6 @@ namespace selvo::ui {
 // rebuilds its rows (a save, a test that shows its progress) makes a new
 // control of the same name at the same place; standInNotedBy finds it.
 void notePlaceOf(QObject* owner, QWidget* control);
-// The same, and the stops beside its row (the next row's, the one before): a
-// route's opener, whose row its dialog may delete.
-void notePlaceAndRowsBesideOf(QObject* owner, QWidget* control);
 
 // Gives `to` the place noted under `from`, if any.
 void copyNotedPlace(const QObject* from, QObject* to);

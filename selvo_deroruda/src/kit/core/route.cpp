@@ -353,7 +353,7 @@ void Route::open(OverlayHost* host)
     if (pressed && !pressed->isWindow() && pressed->window() == host->window() &&
         !(pressedIn && pressedIn->isCompleted())) {
         m_opener = focusHolderOf(pressed);
-        notePlaceAndRowsBesideOf(this, m_opener);  // a rebuild may replace it, or remove its row, while the route is up
+        notePlaceOf(this, m_opener);  // a rebuild may replace it while the route is up
     } else if (tracker && !pressed) {
         copyNotedPlace(tracker, this);  // it went already (a Test button rebuilt while it works)
     }

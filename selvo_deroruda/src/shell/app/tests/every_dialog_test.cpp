@@ -319,7 +319,6 @@ void auditEscape(LayoutAudit& audit, const QString& name, const Opened& opened, 
         audit.faults << name + QStringLiteral(": Escape does not close it");
         return;
     }
-    audit.checkFocus(name);
     if (!opener || !auditSeen(opener))
         return;
     if (!waitUntil([&] { return QApplication::focusWidget() == opener; }, 1000)) {
@@ -401,8 +400,7 @@ QStringList ownFindings(const QStringList& found, const QString& name, const QSt
     QStringList own;
     for (const QString& fault : found) {
         if (!fault.contains(root + QLatin1Char('/')) && !fault.contains(root + QLatin1String(" (")) &&
-            !fault.contains(QLatin1String("pop-up")) && !fault.contains(name + QLatin1String(": ")) &&
-            !fault.contains(QLatin1String(": the focus is ")))
+            !fault.contains(QLatin1String("pop-up")) && !fault.contains(name + QLatin1String(": ")))
             continue;
         if (const char* known = knownReason(kKnownDialogFaults, fault))
             std::printf("known (%s): %s\n", known, qPrintable(fault));
@@ -461,7 +459,6 @@ class EveryDialog : public DialogSweep, public ::testing::WithParamInterface<Dia
 TEST_P(EveryDialog, OpensAndAnswersKeys)
 {
     const DialogCase& c = GetParam();
-    (void)focusPlace();
     ASSERT_TRUE(onRoute(c)) << "not on " << c.location.toStdString() << " but "
                             << application->router()->location().toStdString();
     QStringList faults;

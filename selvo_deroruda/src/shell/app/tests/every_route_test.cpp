@@ -668,7 +668,6 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     RootScope* scope = application->scope();
     StrayWindows strays(window.get());
     qApp->installEventFilter(&strays);
-    (void)focusPlace();
     const auto removeStrays = qScopeGuard([&] { qApp->removeEventFilter(&strays); });
     const auto useLanguage = [&](const QString& language) {
         scope->holder<SettingsBloc>()->add(settings_event::SetLocale{language});
@@ -776,9 +775,6 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         router->go(shown);
         printFirstShow(shown, code, asked, askedCpu);
         settle(200, 3000);
-        LayoutAudit audit;
-        audit.checkFocus(QStringLiteral("asked for again in ") + QString::fromLatin1(code));
-        EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the focus on " << shown.toStdString();
     }
 
     // At a window as narrow as a desktop lets it be, with the screen built

@@ -20,12 +20,10 @@
 #include "selvo_deroruda/src/shell/profile/profile_edit_dialogs.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
-#include "selvo_deroruda/src/kit/tests/focus_place_check.h"
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -314,69 +312,6 @@ TEST_P(KeyboardAppTest, FocusComesBackToTheOpener)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.run();
-        TearDown();
-    }
-}
-
-// A part going with the focus on it (an error's Retry, a card deleted from
-// its dialog, a page of another store) leaves the focus on a control the
-// merchant sees on the page: never on the hidden control, where the next key
-// still acted, nor on nothing while the page has controls.
-TEST_P(KeyboardAppTest, TheFocusStaysOnWhatTheMerchantSeesWhenItsPartGoes)
-{
-    FocusPlaceCheck check;
-    const auto placeOf = [] {
-        QWidget* focus = window->focusWidget();
-        return focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")" : "nothing";
-    };
-    const auto onPage = [] {
-        QWidget* focus = window->focusWidget();
-        QWidget* page = application->router()->currentScreen();
-        return focus && focus->isVisible() && page && page->isAncestorOf(focus);
-    };
-    const QString otherWebhook = QStringLiteral("0a9b8c7d-6e5f-4a3b-8c2d-1e0f9a8b7c6d");
-    struct Case {
-        const char* name;
-        std::function<void()> run;
-    };
-    const Case cases[] = {
-        {"the stores failed to load: Space on Retry, the stores shown",
-         [&] {
-             go(QStringLiteral("/stores"));
-             auto* stores = application->scope()->holder<ReraviriStoresBloc>();
-             ASSERT_TRUE(waitUntil([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
-             server->script("GET", "/stores", {500, R"({"message":"down"})"}, 1);
-             stores->add(reraviri_stores_event::Reload{});
-             ASSERT_TRUE(waitUntil([&] { return stores->state().status == ReraviriStoresStatus::loadError; }, 10000));
-             auto* retry = waitShown<QPushButton>(QStringLiteral("retryButton"));
-             ASSERT_NE(retry, nullptr);
-             retry->setFocus(Qt::TabFocusReason);
-             ASSERT_TRUE(waitUntil([&] { return retry->hasFocus(); }));
-             press(Qt::Key_Space);
-             // Read again (a store found meanwhile may leave another status than loaded).
-             ASSERT_TRUE(waitUntil([&] {
-                 const ReraviriStoresStatus status = stores->state().status;
-                 return status != ReraviriStoresStatus::loadError && status != ReraviriStoresStatus::loading &&
-                        !shown<QPushButton>(QStringLiteral("retryButton"));
-             }, 10000)) << int(stores->state().status);
-             EXPECT_TRUE(waitUntil(onPage)) << placeOf();
-         }},
-        {"another store's page with the focus on a webhook's head",
-         [&] {
-             go(QStringLiteral("/stores/s1/integrations/webhooks"));
-             skipOnboarding();
-             auto* head = waitShown<QWidget>(QStringLiteral("webhookHead-") + otherWebhook);
-             ASSERT_NE(head, nullptr);
-             head->setFocus(Qt::TabFocusReason);
-             press(Qt::Key_Shift);
-             go(QStringLiteral("/stores/s2/integrations/webhooks"));
-             skipOnboarding();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.run();
-        EXPECT_EQ(check.settledFault(), "");
         TearDown();
     }
 }

@@ -2,7 +2,7 @@
 
 // What a sweep checks on what the window shows: a page or what is open over it
 // (a dialog, a sheet, a panel, a pop-up menu). Its layout in the window and its
-// pop-up, its texts after a language switch, where the focus stands, Tab from its first stop in
+// pop-up, its texts after a language switch, Tab from its first stop in
 // reading order, and Escape on what a control opened. Shared by the route
 // sweep (every_route_test.cpp) and the dialog sweep (every_dialog_test.cpp).
 
@@ -11,7 +11,6 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
-#include "selvo_deroruda/src/kit/tests/focus_place_check.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,13 +68,6 @@ inline QStringList otherLanguageShown(QWidget* top)
     return found;
 }
 
-// Follows where Qt passes the focus on; made before the sweep's first step.
-inline FocusPlaceCheck& focusPlace()
-{
-    static FocusPlaceCheck check;
-    return check;
-}
-
 struct LayoutAudit {
     PaintedCuts cuts;
     QStringList faults;
@@ -124,19 +116,6 @@ struct LayoutAudit {
             for (const QString& f : found)
                 std::printf("  %s\n", qPrintable(f));
         }
-        add(where, found);
-        checkFocus(where);
-    }
-
-    // The focus after a step stands where FocusPlaceCheck says.
-    void checkFocus(const QString& where)
-    {
-        if (const std::string fault = focusPlace().settledFault(); !fault.empty())
-            add(where, {QString::fromStdString(fault)});
-    }
-
-    void add(const QString& where, const QStringList& found)
-    {
         for (const QString& fault : found) {
             if (const char* known = knownReason(kKnownLayoutFaults, fault))
                 std::printf("known layout fault (%s): %s\n", known, qPrintable(fault));

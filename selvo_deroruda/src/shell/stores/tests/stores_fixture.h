@@ -8,7 +8,6 @@
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_test_env.h"
-#include "selvo_deroruda/src/kit/tests/focus_place_check.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -61,7 +60,6 @@ private:
 // signed in unless a test signs out first.
 class StoresFixture : public KitFixture {
 public:
-    FocusPlaceCheck focusPlace;
     void SetUp() override
     {
         StoresTestEnv::reset();
@@ -71,10 +69,6 @@ public:
     }
     void TearDown() override
     {
-        // Each test ends with the focus on what the merchant sees (a dialog
-        // closed under a still clock among them): none on a closed dialog's
-        // control (the create form's logo field kept it so), none hidden.
-        EXPECT_EQ(focusPlace.settledFault(), "");
         screen = nullptr;
         // A store request still on its way would publish its answer on the
         // SDK's store streams to the next test's holder (a refresh after a

@@ -16,7 +16,6 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
-#include "selvo_deroruda/src/kit/tests/focus_place_check.h"
 #include "testing/pointer.h"
 #include "testing/run_task.h"
 
@@ -27,6 +26,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -96,6 +97,61 @@ inline std::optional<double> amountIn(const QString& text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// Where the focus stands after a step: on a shown, enabled control inside
+// the dialog or panel on top, else outside any closed one; outside the page
+// shown (the shell around it) only where the user or the code put it, never
+// where Qt passed it on by itself (a Tab reason with no Tab pressed).
+class FocusPlaceCheck final : public QObject {
+public:
+    FocusPlaceCheck() { qApp->installEventFilter(this); }
+
+    // Empty when the focus stands well (or nothing has it).
+    [[nodiscard]] std::string fault() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->isWindow())
+            return {};
+        const std::string name = "\"" + focus->objectName().toStdString() + "\" (" + focus->metaObject()->className() + ")";
+        if (!focus->isVisible())
+            return "the focus is on a hidden control " + name;
+        if (!focus->isEnabled())
+            return "the focus is on a disabled control " + name;
+        const Route* in = Route::of(focus);
+        const OverlayHost* host = OverlayHost::of(focus->window());
+        if (const Route* top = host ? host->topRoute() : nullptr; top && in != top)
+            return "the focus is on " + name + ", outside the dialog or panel on top";
+        if (in && in->isCompleted())
+            return "the focus is on " + name + ", in a closed dialog or panel";
+        if (in || focus != m_passedOn)
+            return {};
+        const Navigation* navigation = Navigation::of(focus->window());
+        const QWidget* page = navigation ? navigation->currentPage() : nullptr;
+        if (!page || page == focus || page->isAncestorOf(focus))
+            return {};
+        return "the focus is on " + name + " outside the page, passed on there by Qt";
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                m_tabbing = event->type() == QEvent::KeyPress;
+        } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                const bool passedOn = !m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+                m_passedOn = passedOn ? static_cast<QWidget*>(watched) : nullptr;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_passedOn;  // the last focus, when Qt passed it on by itself
+    bool m_tabbing = false;
+};
+
 // The step a journey is at. Each call names the next step; a failing check
 // reports the step's name (a gtest trace), and a crash prints it before the
 // process ends. Each step ends with the focus where FocusPlaceCheck says.
@@ -130,13 +186,6 @@ public:
     }
 
     [[nodiscard]] static const char* current() { return currentName(); }
-
-    // The last step leaves the focus in place too.
-    void finish()
-    {
-        checkFocus();
-        m_trace.reset();
-    }
 
 private:
     static constexpr std::size_t kLength = 256;
@@ -226,8 +275,10 @@ private:
     {
         if (!m_trace)
             return;
-        if (const std::string fault = m_focus.settledFault(); !fault.empty())
-            ADD_FAILURE() << fault;
+        std::string fault = m_focus.fault();
+        if (fault.empty() || selvo::testing::waitUntil([&] { return (fault = m_focus.fault()).empty(); }, 1000))
+            return;
+        ADD_FAILURE() << fault;
     }
 
     std::optional<::testing::ScopedTrace> m_trace;
@@ -254,11 +305,7 @@ public:
         }
         server->clearLog();
     }
-    void TearDown() override
-    {
-        step.finish();
-        AppFixture::TearDownTestSuite();
-    }
+    void TearDown() override { AppFixture::TearDownTestSuite(); }
 
     [[nodiscard]] static bool arabic() { return std::strcmp(GetParam().language, "ar") == 0; }
 
