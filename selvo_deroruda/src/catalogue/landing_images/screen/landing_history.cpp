@@ -96,7 +96,8 @@ LandingHistoryCanvas::LandingHistoryCanvas(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("landingHistoryCanvas"));
     setMouseTracking(true);
-    setFocusPolicy(Qt::TabFocus);
+    // A click takes the focus too: the menu a card's button opens gives it back here.
+    setFocusPolicy(Qt::StrongFocus);
     setProperty("ownFocusMark", true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -15,6 +15,8 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
+#include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
@@ -32,6 +34,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -57,6 +60,8 @@ constexpr int kMaxOpenersPerRoute = 6;
 
 // Findings known and left, by a part of their text, with the reason: printed, not failed.
 const std::map<QString, const char*> kKnownDialogFaults = {
+    {QStringLiteral("galleryPostRemix (QPushButton) \"Remix\""), "the AI gallery's texts are fixed English in every language"},
+    {QStringLiteral("galleryPostSurface (QLabel) \"Prompt\""), "the AI gallery's texts are fixed English in every language"},
 };
 
 struct DialogCase {
@@ -603,6 +608,19 @@ std::function<std::optional<QRect>(QWidget*)> productPart(RowPart part)
 
 QString productCurrent(QWidget* view) { return QString::fromStdString(static_cast<ProductRowsView*>(view)->currentId()); }
 
+// `rect` of `view`, the page's scroll area around it scrolled to show it.
+QRect scrolledTo(QWidget* view, const QRect& rect)
+{
+    QWidget* up = view->parentWidget();
+    while (up && !qobject_cast<QScrollArea*>(up))
+        up = up->parentWidget();
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+        const QPoint at = view->mapTo(scroll->widget(), rect.center());
+        scroll->ensureVisible(at.x(), at.y(), 0, rect.height());
+    }
+    return rect;
+}
+
 QWidget* storeRows() { return visible<StoreListView>(); }
 
 QString storeCurrent(QWidget* view) { return QString::number(static_cast<StoreListView*>(view)->standingRow()); }
@@ -613,16 +631,8 @@ std::function<std::optional<QRect>(QWidget*)> storePart(StoreListView::Part part
         auto* list = static_cast<StoreListView*>(view);
         // The last card that has it, scrolled into view: the focus given back must find it, not the first.
         for (int row = list->rowCount() - 1; row >= 0; --row)
-            if (const QRect rect = list->partRect(row, part); !rect.isEmpty()) {
-                QWidget* up = view->parentWidget();
-                while (up && !qobject_cast<QScrollArea*>(up))
-                    up = up->parentWidget();
-                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-                    const QPoint at = view->mapTo(scroll->widget(), rect.center());
-                    scroll->ensureVisible(at.x(), at.y(), 0, rect.height());
-                }
-                return rect;
-            }
+            if (const QRect rect = list->partRect(row, part); !rect.isEmpty())
+                return scrolledTo(view, rect);
         return std::nullopt;
     };
 }
@@ -661,11 +671,42 @@ std::optional<QRect> templateDetails(QWidget* view)
 
 QString templateCurrent(QWidget* view) { return QString::number(static_cast<store_templates::TemplateGrid*>(view)->current()); }
 
+QWidget* landingHistory() { return visible<landing_images::LandingHistoryCanvas>(); }
+
+// The menu button of the history's first finished generation.
+std::optional<QRect> landingHistoryMenu(QWidget* view)
+{
+    auto* canvas = static_cast<landing_images::LandingHistoryCanvas*>(view);
+    for (std::size_t row = 0; row < canvas->data().rows.size(); ++row)
+        if (const QRect rect = canvas->menuButtonRect(row); !rect.isEmpty())
+            return scrolledTo(view, rect);
+    return std::nullopt;
+}
+
+QString landingHistoryCurrent(QWidget* view)
+{
+    const auto at = static_cast<landing_images::LandingHistoryCanvas*>(view)->current();
+    return at ? QString::number(*at) : QString();
+}
+
+QWidget* galleryPosts() { return visible<QListView>(QStringLiteral("galleryPosts")); }
+
+// The first post of the gallery's grid: a tap on it away from its like button opens it.
+std::optional<QRect> galleryPost(QWidget* view)
+{
+    auto* list = static_cast<QListView*>(view);
+    if (!list->model() || list->model()->rowCount() == 0)
+        return std::nullopt;
+    const QRect tile = list->visualRect(list->model()->index(0, 0));
+    return tile.isEmpty() ? std::nullopt : std::optional<QRect>(tile.adjusted(0, 0, 0, -tile.height() / 2));
+}
+
 const std::vector<PaintedCase>& paintedCases()
 {
     const QString orders = QStringLiteral("/stores/s1/orders");
     const QString products = QStringLiteral("/stores/s1/products");
     const QString landings = QStringLiteral("/stores/s1/productLandingPages");
+    const QString landingImages = QStringLiteral("/tools/imageLandingPageGen");
     static const std::vector<PaintedCase> cases = {
         {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton), {}, orderCurrent},
         {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag), {}, orderCurrent},
@@ -695,6 +736,8 @@ const std::vector<PaintedCase>& paintedCases()
         {QStringLiteral("/stores/s1/templates"), QStringLiteral("row_menuKey"), templateGrid, {}, {}, templateCurrent},
         {landings, QStringLiteral("row_menuKey"), landingPages, {}, {}, landingCurrent},
         {landings, QStringLiteral("menu_delete"), landingPages, {}, QStringLiteral("landingPageDelete"), landingCurrent},
+        {QStringLiteral("/tools/imageGen/gallery"), QStringLiteral("row_post"), galleryPosts, galleryPost},
+        {landingImages, QStringLiteral("row_menu"), landingHistory, landingHistoryMenu, {}, landingHistoryCurrent},
     };
     return cases;
 }
@@ -705,6 +748,8 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
 {
     const PaintedCase& c = GetParam();
     const DialogCase route{c.location, {}};
+    // The AI tools' lists past their consent question.
+    setAiThirdPartyConsent(window.get());
     ASSERT_TRUE(onRoute(route)) << "not on " << c.location.toStdString();
     QPointer<QWidget> opener;
     const Opened opened = pressPainted(c, opener);
