@@ -163,6 +163,8 @@ void LandingComposer::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
+        if (m_card)
+            m_card->field()->setHintText(generatorTexts(this).input().enterProductBrandStoreInformation());
         m_modelsShown.clear();
         m_generateShown.clear();
         render();

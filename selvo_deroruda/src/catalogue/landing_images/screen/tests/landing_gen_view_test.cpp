@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_preview.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/tests/landing_gen_fixture.h"
 #include "selvo_deroruda/src/shell/stores/stores_screens.h"
+#include "testing/run_task.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -233,6 +234,23 @@ TEST_F(LandingGenViewTest, ACardThatMovedUnderThePointerTakesNoClick)
 // The history from the keys, in both directions: Up and Down walk the cards,
 // Enter opens a generation as a click does, the menu key opens its menu and
 // Delete removes a failed run.
+// The brief's hint, shown in the language of the moment: switched while the screen is open.
+TEST_F(LandingGenViewTest, TheBriefHintFollowsTheLanguage)
+{
+    reopen(820, 760, Language::ar);
+    openGenerator();
+    ComposerField* field = find<LandingComposer>("landingComposer")->card()->field();
+    const auto arabic = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    };
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return arabic(field->hintLinesShown().join(QLatin1Char(' '))); }));
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    EXPECT_TRUE(selvo::testing::waitUntil([&] {
+        const QString shown = field->hintLinesShown().join(QLatin1Char(' '));
+        return !shown.isEmpty() && !arabic(shown);
+    })) << field->hintLinesShown().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
 {
     for (const Language language : {Language::en, Language::ar}) {
