@@ -3,6 +3,7 @@
 #include "selvo/analytics/analytics.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_distribution_map.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/algeria_map/render_algeria_map.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -36,8 +37,10 @@ public:
     {
         setFixedHeight(44);
         setMinimumWidth(120);
-        if (m_onTap)
+        if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
+            tapOnKeys(this, m_onTap);
+        }
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
@@ -64,6 +65,11 @@ RuleTile::RuleTile(QString key, const Glyph& icon, const QColor& color, const QS
     m_head = new QWidget(this);
     m_head->setObjectName(QStringLiteral("securityTileHead-") + m_key);
     m_head->setCursor(Qt::PointingHandCursor);
+    tapOnKeys(m_head, [this] {
+        setExpanded(!m_expanded);
+        if (onExpandedChanged)
+            onExpandedChanged(m_expanded);
+    });
     auto* head = new QHBoxLayout(m_head);
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(12);

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
@@ -70,12 +71,14 @@ QWidget* notice(const Glyph& icon, const QString& text, const QColor& color, con
     return box;
 }
 
-// A head that toggles the card when pressed anywhere but its own buttons.
+// A head that toggles the card when pressed anywhere but its own buttons, or
+// from the keys.
 class CardHead final : public QWidget {
 public:
     CardHead(std::function<void()> onPress, QWidget* parent) : QWidget(parent), m_onPress(std::move(onPress))
     {
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, m_onPress);
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/shared/resources/resource_texts.h"
 
@@ -65,6 +66,7 @@ DynamicFilterChip::DynamicFilterChip(DynamicFilter filter, Callbacks callbacks, 
 {
     setObjectName(QStringLiteral("filterChip_") + m_filter.id);
     setCursor(Qt::PointingHandCursor);
+    tapOnKeys(this, [this] { tap(); });
     setAccessibleName(m_filter.chipText());
     setFixedHeight(kChipHeight);
 }

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shell/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
@@ -188,6 +189,7 @@ QuickActionCard::QuickActionCard(Glyph icon, QString title, QString subtitle, QC
     , m_onTap(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
+    tapOnKeys(this, [this] { trigger(); });
     setFixedHeight(72);
 }
 

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
 #include "selvo_deroruda/src/storefront/template_doc/template_editor_calls.h"
@@ -83,6 +84,7 @@ public:
         : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, m_onTap);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(4, 6, 4, 2);
         auto* label = new StartLabel(title, this);

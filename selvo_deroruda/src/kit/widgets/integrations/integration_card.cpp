@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/widgets/integrations/integration_card.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
@@ -31,6 +32,10 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QWidget(par
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new SelvoCard(SelvoCard::Options{.onTap = options.onTap}, this);
+    // A Tab stop before its own buttons: what the card opens (the overview,
+    // the courier's panel) is none of theirs.
+    if (options.onTap)
+        tapOnKeys(card, options.onTap);
     outer->addWidget(card);
     auto* inner = new QWidget(card);
     auto* column = new QVBoxLayout(inner);

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
@@ -127,8 +128,10 @@ public:
         : QWidget(parent), m_onTap(std::move(onTap))
     {
         setObjectName(name);
-        if (m_onTap)
+        if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
+            tapOnKeys(this, m_onTap);
+        }
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 10, 8, 10);
         row->setSpacing(16);

@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -69,6 +70,7 @@ private:
         auto* card = new SelvoCard({.onTap = [this] { openDomain(); }}, this);
         card->setObjectName(QStringLiteral("domainRow"));
         card->setCursor(Qt::PointingHandCursor);
+        tapOnKeys(card, [this] { openDomain(); });  // before its own buttons, which do other things
         auto* row = new QHBoxLayout;
         row->setContentsMargins(16, 12, 8, 12);
         row->setSpacing(16);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -85,6 +86,7 @@ private:
         auto* card = new SelvoCard({.onTap = [this] { openAddress(); }}, this);
         card->setObjectName(QStringLiteral("subdomainCard"));
         card->setCursor(Qt::PointingHandCursor);
+        tapOnKeys(card, [this] { openAddress(); });  // before its own Edit, which does another thing
         m_row = presenceRow(QStringLiteral("subdomainRow"), icons::rounded("link"), card);
         m_row.title->hide();
         auto* edit = presenceIconButton(QStringLiteral("subdomainEdit"), icons::rounded("edit"),

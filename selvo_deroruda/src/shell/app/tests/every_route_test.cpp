@@ -723,6 +723,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
             audit.check(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
             auditTabWalk(audit, QStringLiteral("Tab in %1 at %2x%3").arg(language).arg(size.width()).arg(size.height()));
         }
+        auditKeylessClicks(audit, QStringLiteral("clicks in ") + language);
 
         if (code == kLanguages[std::size(kLanguages) - 1]) {
             auditProductRows(audit, shown);
@@ -747,6 +748,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
             settle(300);
             LayoutAudit audit;
             auditTabWalk(audit, QStringLiteral("Tab on the page in ") + QString::fromLatin1(code));
+            auditKeylessClicks(audit, QStringLiteral("clicks on the page in ") + QString::fromLatin1(code));
             EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the Tab walk of " << shown.toStdString();
         }
     }

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
@@ -230,6 +231,64 @@ inline void auditTabWalk(LayoutAudit& audit, const QString& where)
     }
     if (before)
         before->setFocus(Qt::OtherFocusReason);
+}
+
+// Controls that answer a click, known and left without a way from the keys, by
+// a part of the finding's text, with the reason.
+inline const std::map<QString, const char*> kKnownKeylessClicks = {
+    {QStringLiteral("/platformCard-"), "the card's Start button opens the same import"},
+    {QStringLiteral("orderFormScroll/"), "an order form section's arrow button opens and closes it too"},
+    {QStringLiteral("/detailedInformationCard ("), "the card's Edit button opens the same body editor"},
+    {QStringLiteral("/categoryRow-"), "the row menu's Edit opens the same editor"},
+    {QStringLiteral("/statusTile_"), "the strip scrolls sideways: as Tab stops, a tile stands clipped right to left; "
+                                     "the strip wants one stop walked by the arrows"},
+};
+
+// Whether the keys reach what a click on `widget` does: it or a parent below
+// `top` is an enabled Tab stop, or it takes the keys of tapOnKeys (a chip of a
+// row whose one stop the arrows walk). Whether a Tab stop of its own does
+// something with Enter or Space is not seen from outside.
+inline bool keysReachClick(const QWidget* widget, const QWidget* top)
+{
+    if (widget->findChild<QObject*>(QStringLiteral("tapKeys"), Qt::FindDirectChildrenOnly))
+        return true;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+            return true;
+        if (w == top)
+            break;
+    }
+    return false;
+}
+
+// The shown controls of `top` that answer a click (a pointing hand) and that
+// no key reaches.
+inline QStringList keylessClickFaults(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!auditLaidOut(w, top) || !w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != Qt::PointingHandCursor)
+            continue;
+        if (!keysReachClick(w, top))
+            found << QStringLiteral("a click and no key: %1").arg(auditPlace(w));
+    }
+    return found;
+}
+
+// What the page (or what is open over it) answers to a click, the keys reach too.
+inline void auditKeylessClicks(LayoutAudit& audit, const QString& where)
+{
+    QWidget* window = AppFixture::window.get();
+    Route* top = OverlayHost::of(window)->topRoute();
+    QWidget* part = top ? static_cast<QWidget*>(top) : AppFixture::application->router()->currentScreen();
+    if (!part)
+        return;
+    for (const QString& fault : keylessClickFaults(part)) {
+        if (const char* known = knownReason(kKnownKeylessClicks, fault))
+            std::printf("known keyless click (%s): %s\n", known, qPrintable(fault));
+        else if (!audit.faults.contains(where + QStringLiteral(": ") + fault))
+            audit.faults << where + QStringLiteral(": ") + fault;
+    }
 }
 
 // What a control opened over the page (a dialog, a sheet, a panel) has the
