@@ -115,8 +115,7 @@ int runHost(int argc, char** argv)
         if (!selvo::runner::restorePreviousInstall(QApplication::applicationDirPath()).isEmpty()) {
             std::fprintf(stderr, "selvo: the updated application did not load (%s); the previous one is back\n",
                          qPrintable(error));
-            library.reset();
-            library.emplace(libraryPath);
+            library.emplace(libraryPath);  // the failed one goes first
             entry = reinterpret_cast<SelvoAppMain>(library->resolve("selvo_app_main"));
         }
     }

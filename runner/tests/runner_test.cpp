@@ -110,6 +110,39 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
     EXPECT_TRUE(handed.get());
 }
 
+namespace {
+
+// The host program's environment in a profile and temporary folder of its own
+// (its socket name lives there), offscreen, with no server answering.
+QProcessEnvironment hostEnvironment(const QString& profile)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR", "USERPROFILE",
+                             "APPDATA", "LOCALAPPDATA", "TEMP", "TMP"})
+        environment.insert(QString::fromLatin1(name), profile);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SELVO_STARTUP_TRACE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("SELVO_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/api/v1"));
+    environment.remove(QStringLiteral("SELVO_MULTI_INSTANCE"));
+    return environment;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+}  // namespace
+
 // The host program itself, in a profile and temporary folder of its own (its
 // socket name lives there) with no server answering: it shows its first frame,
 // and a later start hands its link over and ends while the first runs on.
@@ -117,14 +150,7 @@ TEST(HostProgramTest, StartsToItsFirstFrameAndALaterStartHandsItsLinkOver)
 {
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR", "USERPROFILE",
-                             "APPDATA", "LOCALAPPDATA", "TEMP", "TMP"})
-        environment.insert(QString::fromLatin1(name), profile.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("SELVO_STARTUP_TRACE"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("SELVO_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/api/v1"));
-    environment.remove(QStringLiteral("SELVO_MULTI_INSTANCE"));
+    const QProcessEnvironment environment = hostEnvironment(profile.path());
     const auto start = [&](QProcess& host, const QStringList& arguments) {
         host.setProcessEnvironment(environment);
         host.setProcessChannelMode(QProcess::MergedChannels);
@@ -151,23 +177,6 @@ TEST(HostProgramTest, StartsToItsFirstFrameAndALaterStartHandsItsLinkOver)
     first.waitForFinished(30000);
 }
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-}  // namespace
 
 // The files an update replaced go back over the ones it installed, nested ones
 // too; files it added stay, and the folder of previous files is gone after.
@@ -218,13 +227,8 @@ TEST(HostProgramTest, StartsWithThePreviousLibraryWhenTheUpdatedOneDoesNotLoad)
 
     QTemporaryDir profile;
     ASSERT_TRUE(profile.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
-        environment.insert(QString::fromLatin1(name), profile.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("SELVO_STARTUP_TRACE"), QStringLiteral("1"));
+    QProcessEnvironment environment = hostEnvironment(profile.path());
     environment.insert(QStringLiteral("SELVO_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("SELVO_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/api/v1"));
     QProcess host;
     host.setProcessEnvironment(environment);
     host.setProcessChannelMode(QProcess::MergedChannels);
