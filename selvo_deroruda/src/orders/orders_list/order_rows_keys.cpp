@@ -69,9 +69,11 @@ void OrderRowsView::focusOutEvent(QFocusEvent* event)
 
 void OrderRowsView::keyPressEvent(QKeyEvent* event)
 {
-    if (!orderOf(m_currentId))  // it went with a reload or a live change
+    OrderRef current = refOf(m_currentId);  // held: the callbacks may change the rows
+    if (!current) {  // it went with a reload or a live change
         m_currentId = firstOrderInView();
-    const OrderRef current = refOf(m_currentId);  // held: the callbacks may change the rows
+        current = refOf(m_currentId);
+    }
     if (!current) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
