@@ -278,6 +278,10 @@ QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable 
                               CarrierCallsRef calls)
 {
     QPointer<QWidget> guard(context);
+    // The holder's queue, taken while the context stands: a write sent after
+    // the screen went still hands the saved store to the holder.
+    QPointer<StoreWriteQueue> queue(&StoreWriteQueue::of(context));
+    const auto writes = [&queue]() -> StoreWriteQueue& { return queue ? *queue : StoreWriteQueue::of(nullptr); };
     if (const std::optional<std::string> country = selectedCountry(store)) {
         auto converting = convertLegacyFeesToNewFormat(table, QString::fromStdString(*country), calls);
         ShippingPriceTable prices = co_await std::move(converting);
@@ -290,7 +294,7 @@ QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable 
         const ShippingPrice created = co_await std::move(creating);
         StoreUpdate update;
         update.shippingPriceId = created.id;
-        auto updating = StoreWriteQueue::of(guard).send(store.id, std::move(update));
+        auto updating = writes().send(store.id, std::move(update));
         co_await std::move(updating);
         if (guard && navigate)
             go(guard, storePath(store, "/settings/shipping"));
@@ -298,7 +302,7 @@ QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable 
     }
     StoreUpdate update;
     update.defaultShippingRates = std::move(table);
-    auto updating = StoreWriteQueue::of(guard).send(store.id, std::move(update));
+    auto updating = writes().send(store.id, std::move(update));
     co_await std::move(updating);
     if (guard && navigate)
         go(guard, storePath(store, "/shipping_rates"));

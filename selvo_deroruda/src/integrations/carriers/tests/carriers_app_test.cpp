@@ -4,6 +4,7 @@
 // languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
 #include "selvo_deroruda/src/settings/shipping/rates_editor.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/settings/shipping/rates_table_view.h"
 #include "testing/stand_in/answer_gate.h"
 
@@ -319,6 +320,34 @@ TEST_F(CarriersApp, ProcolisCopyMakesAPublishedDefaultPriceOrTheDefaultTable)
     EXPECT_EQ(table["defaultShippingRates"][3].dump(), "[403,null]");
     EXPECT_TRUE(server->requests("POST", "/shipping_prices").empty());
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/shipping_rates"), 8000));
+}
+
+// The screen a copy started from can go while the copy waits for the server:
+// the store's write still takes its turn in the holder's queue, after a write
+// of the same store already on its way, and the holder takes the saved store.
+TEST_F(CarriersApp, ACopyWhoseScreenWentWaitsItsTurnInTheHoldersQueue)
+{
+    selvo::testing::AnswerGate created;
+    selvo::testing::AnswerGate renamed;
+    server->route("POST", "/shipping_prices", created.holdThenPass());
+    server->route("PUT", "/stores/s1", renamed.holdThenPass());
+    auto* context = new QWidget(win());
+    QCoro::Task<> copying = integrations::applyRatesTable(context, *stores().state().store, ShippingRatesTable{},
+                                                          QStringLiteral("Procolis"), false,
+                                                          integrations::sdkCarrierCalls());
+    ASSERT_TRUE(waitUntil([this] { return server->requests("POST", "/shipping_prices").size() == 1; }, 8000));
+    delete context;
+    StoreWriteQueue& queue = StoreWriteQueue::of(win());
+    QCoro::Task<Store> renaming = queue.send("s1", StoreUpdate{.name = std::string("Renamed")});
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    created.open();
+    EXPECT_TRUE(waitUntil([&] { return queue.pending("s1") == 2; }, 8000));
+    renamed.open();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
+    EXPECT_EQ(keysOf(puts().front().json()), std::vector<std::string>{"name"});
+    const std::string priceId = puts().back().json()["shippingPriceId"].get<std::string>();
+    EXPECT_TRUE(waitUntil([&] { return copying.isReady() && renaming.isReady(); }, 8000));
+    EXPECT_EQ(stores().state().store->shippingPriceId, priceId);
 }
 
 // A new store (no selected country): the copy opens the rates table, which
