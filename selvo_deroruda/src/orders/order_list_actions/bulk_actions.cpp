@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/orders/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/kit/core/orders_scope.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -242,7 +243,7 @@ void showAssignDialog(const OrderListActionsHost& host)
             picker->setText(member.name.empty() ? QString() : QString::fromStdString(member.name));
         });
     }
-    picker->setMenu(menu);
+    opensMenuUnder(picker, menu);
     column->addWidget(picker);
 
     const QString done = bulk.successfullyAssignedOrder();

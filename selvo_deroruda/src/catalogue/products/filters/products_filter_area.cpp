@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 #include "selvo_deroruda/src/kit/widgets/tab_chip.h"
 
@@ -22,29 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 
 namespace selvo::ui {
-
-namespace {
-
-// A push button with an icon and a menu: the sheet centres its icon and label
-// over the menu's mark as well, so the label is whole only with the mark's
-// width once more.
-class IconMenuButton final : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        QSize size = QPushButton::sizeHint();
-        if (menu() && !icon().isNull())
-            size.rwidth() += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
-        return size;
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
-}  // namespace
 
 ProductsFilterHeader::ProductsFilterHeader(Hooks hooks, QWidget* parent) : QWidget(parent), m_hooks(std::move(hooks))
 {
@@ -163,15 +143,20 @@ ProductsFilterRow::ProductsFilterRow(Hooks hooks, QWidget* parent) : QWidget(par
     m_bulkCount->setObjectName(QStringLiteral("productsBulkCount"));
     bulk->addWidget(m_bulkCount);
     bulk->addStretch();
-    m_bulkDelete = new IconMenuButton;
+    // Each chip opens or closes its menu under it, without a menu loop of its own.
+    m_bulkDelete = new QPushButton;
     m_bulkDelete->setObjectName(QStringLiteral("productsBulkDelete"));
     m_bulkDelete->setProperty("variant", QStringLiteral("tonal"));
-    m_bulkDelete->setMenu(new QMenu(m_bulkDelete));
+    m_bulkDeleteMenu = new QMenu(m_bulkDelete);
+    m_bulkDeleteMenu->setObjectName(QStringLiteral("productsBulkDeleteMenu"));
+    opensMenuUnder(m_bulkDelete, m_bulkDeleteMenu);
     bulk->addWidget(m_bulkDelete);
     m_bulkStatus = new QPushButton;
     m_bulkStatus->setObjectName(QStringLiteral("productsBulkStatus"));
     m_bulkStatus->setProperty("variant", QStringLiteral("tonal"));
-    m_bulkStatus->setMenu(new QMenu(m_bulkStatus));
+    m_bulkStatusMenu = new QMenu(m_bulkStatus);
+    m_bulkStatusMenu->setObjectName(QStringLiteral("productsBulkStatusMenu"));
+    opensMenuUnder(m_bulkStatus, m_bulkStatusMenu);
     bulk->addWidget(m_bulkStatus);
     stack->addWidget(m_bulk);
 
@@ -304,7 +289,7 @@ void ProductsFilterRow::renderTexts()
     m_bulkDelete->setText(view.general().deleteLabel());
     m_bulkDelete->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 18));
     m_bulkStatus->setText(view.bulkActions().changeStatus());
-    QMenu* deleteMenu = m_bulkDelete->menu();
+    QMenu* deleteMenu = m_bulkDeleteMenu;
     deleteMenu->clear();
     QAction* deleteAll = deleteMenu->addAction(glyphIcon(icons::rounded("delete"), theme.colors.error, 18),
                                                view.bulkActions().deleteSelectedProducts());
@@ -313,7 +298,7 @@ void ProductsFilterRow::renderTexts()
         if (m_hooks.onBulkDelete)
             m_hooks.onBulkDelete();
     });
-    QMenu* statusMenu = m_bulkStatus->menu();
+    QMenu* statusMenu = m_bulkStatusMenu;
     statusMenu->clear();
     for (const ProductStatus status : enumValues<ProductStatus>()) {
         const ProductStatusLook look = productStatusLook(status, this);

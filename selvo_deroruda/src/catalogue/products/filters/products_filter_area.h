@@ -11,6 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace selvo::ui {
@@ -90,6 +91,8 @@ private:
     FilterIconButton* m_bulkClose = nullptr;
     QPushButton* m_bulkDelete = nullptr;
     QPushButton* m_bulkStatus = nullptr;
+    QMenu* m_bulkDeleteMenu = nullptr;
+    QMenu* m_bulkStatusMenu = nullptr;
     QWidget* m_filters = nullptr;
     QHBoxLayout* m_filterLine = nullptr;
     ProductsSmartFilterBar* m_bar = nullptr;

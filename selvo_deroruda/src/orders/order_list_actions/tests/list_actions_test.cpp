@@ -430,7 +430,17 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
     select({listOrderJson("o3522", "pending"), listOrderJson("o3521", "pending")});
     handleBulkAction(host, QStringLiteral("assign"));
     settle();
-    dialog("assignDialog")->findChild<QMenu*>(QStringLiteral("memberMenu"))->actions().at(1)->trigger();
+    // The member picker's menu opens from the keys under the picker, without
+    // holding the key in a menu loop of its own, and Escape gives the focus back.
+    auto* picker = dialog("assignDialog")->findChild<QPushButton*>(QStringLiteral("memberPicker"));
+    auto* members = dialog("assignDialog")->findChild<QMenu*>(QStringLiteral("memberMenu"));
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_Space);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return QApplication::activePopupWidget() == members; }));
+    EXPECT_GE(members->geometry().top(), picker->mapToGlobal(QPoint(0, picker->height())).y());
+    QTest::keyClick(members, Qt::Key_Escape);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !QApplication::activePopupWidget() && QApplication::focusWidget() == picker; }));
+    members->actions().at(1)->trigger();
     dialog("assignDialog")->submit();
     EXPECT_TRUE(snackShows(QStringLiteral("Successfully assigned 2 order(s)")));
     EXPECT_EQ(server().requests("POST", "/orders/assignMany").at(0).json().dump(),

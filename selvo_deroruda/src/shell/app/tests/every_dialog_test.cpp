@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
+#include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -52,7 +53,7 @@ namespace {
 // The controls, by name, whose press opens something over a row or a card.
 const QRegularExpression kRowOpeners(QStringLiteral(
     "(^|[a-z])(edit|Edit|delete|Delete|remove|Remove|revoke|Revoke|menu|Menu|more|More|logout|Logout|change|Change|"
-    "choose|Choose|actions|Actions|disconnect|Disconnect|settings|Settings|printLabels|sendToDelivery)"));
+    "choose|Choose|actions|Actions|disconnect|Disconnect|settings|Settings|printLabels|sendToDelivery|BulkStatus)"));
 // Those the route sweep presses already (its kOpeners), and those that lead away.
 const QRegularExpression kLeftOut(QStringLiteral(
     "^(add|create|new|filter|sort|import|export|period|date)|^(back|appBar|nav|drawer|sidebar)|Back$"));
@@ -99,6 +100,31 @@ void selectTwoOrders()
     waitUntil([] { return visible<QWidget>(QStringLiteral("ordersSelectionRow")) != nullptr; }, 3000);
 }
 
+// Two products of the list selected: its bulk bar (delete, status).
+void selectTwoProducts()
+{
+    MerchantStoreProductsView* view = nullptr;
+    waitUntil([&] { return (view = visible<MerchantStoreProductsView>()) && view->products() && !view->isLoading(); },
+              10000);
+    if (!view)
+        return;
+    int selected = 0;
+    for (const std::string& id : view->rows()->displayedIds()) {
+        if (selected == 2)
+            break;
+        // Still selected from the case's last press: a click would take it out.
+        if (view->selectedIds().count(id)) {
+            ++selected;
+            continue;
+        }
+        if (const auto rect = view->rows()->partRect(id, RowPart::selection)) {
+            QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, rect->center());
+            ++selected;
+        }
+    }
+    waitUntil([] { return visible<QWidget>(QStringLiteral("productsBulkBar")) != nullptr; }, 3000);
+}
+
 const std::vector<DialogCase>& dialogCases()
 {
     static const std::vector<DialogCase> cases = {
@@ -123,7 +149,7 @@ const std::vector<DialogCase>& dialogCases()
         {QStringLiteral("/stores/s1/integrations/webhooks"), {}},
         {QStringLiteral("/stores/s1/templates"), {}},
         {QStringLiteral("/stores"), {}},
-        {QStringLiteral("/stores/s1/products"), {}},
+        {QStringLiteral("/stores/s1/products"), selectTwoProducts},
         {QStringLiteral("/stores/s1/products/p1"), {}},
         {QStringLiteral("/stores/s1/orders/o1000"), {}},
         {QStringLiteral("/stores/s1/media"), {}},
