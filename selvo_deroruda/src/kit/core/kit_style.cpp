@@ -21,9 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QTextBrowser>
+
+#include <array>
 
 namespace selvo::ui {
 
@@ -313,9 +316,68 @@ QString cssRgba(const QColor& colour)
         .arg(QString::number(colour.alphaF(), 'f', 3));
 }
 
+namespace {
+
+// The CRC-32 of PNG chunks (ISO 3309, as zlib computes it).
+quint32 pngCrc(const QByteArray& bytes)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xffffffffu;
+    for (const char byte : bytes)
+        c = table[(c ^ quint8(byte)) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+void appendBigEndian(QByteArray& out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xff));
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    appendBigEndian(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out.append(typed);
+    appendBigEndian(out, pngCrc(typed));
+}
+
+}  // namespace
+
+QByteArray pngBytes(const QImage& image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray header;
+    appendBigEndian(header, quint32(rgba.width()));
+    appendBigEndian(header, quint32(rgba.height()));
+    header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+    QByteArray rows;
+    rows.reserve((rgba.width() * 4 + 1) * rgba.height());
+    for (int y = 0; y < rgba.height(); ++y) {
+        rows.append('\0');  // no filter on this line
+        rows.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * 4);
+    }
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(out, "IHDR", header);
+    appendChunk(out, "IDAT", qCompress(rows).mid(4));  // the zlib stream after Qt's length prefix
+    appendChunk(out, "IEND", {});
+    return out;
+}
+
 QString dropDownArrowImage(const QColor& colour)
 {
-    const QString dir = QDir::temp().filePath(QStringLiteral("selvo-kit-images"));
+    // The user's own cache, kept across restarts: written once for each colour.
+    const QString dir =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("kit-images"));
     const QString path =
         QDir(dir).filePath(QStringLiteral("drop-down-%1.png").arg(colour.rgba(), 8, 16, QLatin1Char('0')));
     if (QFileInfo::exists(path))
@@ -335,8 +397,10 @@ QString dropDownArrowImage(const QColor& colour)
         chevron.lineTo(23, 12.5);
         p.drawPath(chevron);
     }
+    // Encoded here: Qt's image writer loads every image format plugin to ask
+    // which writes PNG, some 14 M instructions before the first frame.
     QSaveFile file(path);  // written whole or not at all: other programs may read it at once
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+    if (file.open(QIODevice::WriteOnly) && file.write(pngBytes(image)) >= 0)
         file.commit();
     return path;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QProxyStyle>
 #include <QString>
+
+class QImage;
 
 class QApplication;
 class QPlainTextEdit;
@@ -67,8 +70,11 @@ void installKitStyle(QApplication* application);
 [[nodiscard]] QString cssRgba(const QColor& colour);
 
 // The file of the drop-down arrow image in `colour` (style sheets take images
-// only by file), written on first use.
+// only by file), written on first use into the user's cache.
 [[nodiscard]] QString dropDownArrowImage(const QColor& colour);
+// `image` as PNG file bytes (RGBA, unfiltered lines), made without Qt's image
+// writer and its plugins.
+[[nodiscard]] QByteArray pngBytes(const QImage& image);
 
 // The groove, fill and handle rules of a horizontal slider in `direction`: the
 // style sheet's sub-page is always the left part, so right to left the fill is

@@ -1,9 +1,12 @@
 #include "selvo_deroruda/src/kit/core/font_resource.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/kit_style.h"
 #include "selvo_deroruda/src/kit/core/material_color.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 
 #include <QFile>
+#include <QImage>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,38 @@ TEST(Theme, bundledFontsAreMountedFromTheResourceFile)
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/material-symbols-rounded.ttf")));
     EXPECT_TRUE(iconFontsAvailable());
     EXPECT_EQ(textFamily(), QStringLiteral("IBM Plex Sans Arabic"));
+}
+
+// The style sheet's images are PNG files the kit encodes itself: what a
+// decoder reads back is the image painted, alpha included.
+TEST(Theme, kitImagesDecodeToWhatWasPainted)
+{
+    const auto roundTrip = [](const QImage& painted) {
+        const QImage read = QImage::fromData(pngBytes(painted), "PNG");
+        return !read.isNull() && read.convertToFormat(QImage::Format_RGBA8888) ==
+                                     painted.convertToFormat(QImage::Format_RGBA8888);
+    };
+    QImage opaque(3, 2, QImage::Format_ARGB32);
+    opaque.fill(QColor(10, 200, 30));
+    opaque.setPixelColor(2, 1, QColor(255, 0, 128));
+    QImage translucent(5, 4, QImage::Format_ARGB32);
+    translucent.fill(QColor(0, 0, 255, 97));
+    translucent.setPixelColor(0, 3, Qt::transparent);
+    EXPECT_TRUE(roundTrip(opaque));
+    EXPECT_TRUE(roundTrip(translucent));
+
+    const QColor colour(33, 66, 99, 160);
+    const QString path = dropDownArrowImage(colour);
+    EXPECT_TRUE(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))) << path.toStdString();
+    const QImage arrow(path);
+    ASSERT_EQ(arrow.size(), QSize(32, 32));
+    const QColor point = arrow.pixelColor(16, 17);  // on the chevron's point (premultiplied: ±1)
+    EXPECT_NEAR(point.red(), colour.red(), 1);
+    EXPECT_NEAR(point.green(), colour.green(), 1);
+    EXPECT_NEAR(point.blue(), colour.blue(), 1);
+    EXPECT_GT(point.alpha(), 100);
+    EXPECT_EQ(arrow.pixelColor(2, 2).alpha(), 0);
+    EXPECT_EQ(dropDownArrowImage(colour), path);
 }
 
 }  // namespace
