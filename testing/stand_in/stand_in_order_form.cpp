@@ -2,7 +2,8 @@
 // from the body (each line's price × quantity, the add-ons at no cost, a flat
 // shipping price by shipping type once a state is given), and POST /orders
 // priced the same way and keeping the id the body carries: a create sent again
-// with a stored id answers the stored order instead of making a second one.
+// with a stored id answers the stored order instead of making a second one; a
+// line naming a product that is not stored refuses the order (422, the line's field).
 // PUT /orders/<id> that names what prices an order (lines, destination,
 // shipping, final amount) prices the order as it then stands, its shipping
 // price kept unless the destination or the shipping type changed; other
@@ -75,6 +76,24 @@ void priceOrder(ordered_json& order)
         order["discount"] = 0;
 }
 
+// The refusal of an order whose lines name a product the store does not hold
+// (deleted meanwhile): one error per such line.
+std::optional<Answer> unknownProductsOf(const StandInServer& server, const ordered_json& body)
+{
+    ordered_json errors = ordered_json::array();
+    const ordered_json& items = body.at("items");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string id = items[i].is_object() ? orderFormText(items[i], "productId") : std::string();
+        if (!id.empty() && !server.find("products", id))
+            errors.push_back({{"message", "The selected product does not exist"},
+                              {"rule", "exists"},
+                              {"field", "items." + std::to_string(i) + ".productId"}});
+    }
+    if (errors.empty())
+        return std::nullopt;
+    return Answer::json(422, {{"errors", errors}});
+}
+
 // The members of an update that change an order's price.
 bool repricesOrder(const ordered_json& body)
 {
@@ -131,6 +150,8 @@ void installOrderFormRoutes(StandInServer& server)
         if (body.contains("id") && body["id"].is_string())
             if (auto stored = s->find("orders", body["id"].get<std::string>()))
                 return Answer::json(200, *stored);
+        if (auto refusal = unknownProductsOf(*s, body))
+            return refusal;
         if (!body.contains("id") || !body["id"].is_string())
             return std::nullopt;
         ordered_json order = body;

@@ -856,6 +856,18 @@ void StandInServer::put(const std::string& resource, const ordered_json& item)
     m_impl->announce(resource, "created", item);
 }
 
+void StandInServer::remove(const std::string& resource, const std::string& id)
+{
+    std::lock_guard lock(m_impl->mutex);
+    auto& items = m_impl->data[resource];
+    const auto found = std::find_if(items.begin(), items.end(), [&](const ordered_json& item) { return item.value("id", "") == id; });
+    if (found == items.end())
+        return;
+    const ordered_json item = *found;
+    items.erase(found);
+    m_impl->announce(resource, "deleted", item);
+}
+
 std::optional<ordered_json> StandInServer::find(const std::string& resource, const std::string& id) const
 {
     std::lock_guard lock(m_impl->mutex);

@@ -102,6 +102,8 @@ public:
 
     // Inserts or replaces (by "id") one item of a resource.
     void put(const std::string& resource, const nlohmann::ordered_json& item);
+    // Takes the item of that id away, as a delete from elsewhere does.
+    void remove(const std::string& resource, const std::string& id);
     [[nodiscard]] std::optional<nlohmann::ordered_json> find(const std::string& resource, const std::string& id) const;
     // The item a test counts on: throws when it is gone (a failure of that
     // test, where reading an empty find would end the whole program).

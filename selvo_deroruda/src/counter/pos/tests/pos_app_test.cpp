@@ -2,6 +2,7 @@
 // what it asks, what the entry field, the grid and the cart do, the order a
 // checkout sends and how a failed one is repeated, and where the ticket goes;
 // screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo/core/change_notices.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
@@ -95,23 +96,24 @@ ordered_json product(const char* id, const char* name, ordered_json sku, ordered
     return p;
 }
 
-// The products of the catalogue written during a test, by id.
-std::map<std::string, ordered_json>& written()
+// The test's products as each test starts; the server holds them (a line's
+// product read by id, an order's lines checked against them).
+ordered_json startingCatalogue()
 {
-    static std::map<std::string, ordered_json> products;
-    return products;
-}
-
-// The catalogue the screen loads (the plain list of s1, with or without q).
-ordered_json catalogue()
-{
-    ordered_json items = ordered_json::array({product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode"), product("t2", "Mug", "TEE-MUG", 350.5, "Maison"),
+    return ordered_json::array({product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode"), product("t2", "Mug", "TEE-MUG", 350.5, "Maison"),
                                 product("t3", "Casquette", nullptr, 4.1, "Mode"), product("t4", "Sac", "SA-1", 1500),
                                 product("t5", "Foulard", "FO-1", 800, "Mode"), product("t6", "Bague", "BA-1", 250.25),
                                 product("t7", "Lampe", "LA-1", 2900, "Maison")});
-    for (auto& item : items)
-        if (const auto found = written().find(item["id"].get<std::string>()); found != written().end())
-            item = found->second;
+}
+
+// The catalogue the screen loads (the plain list of s1, with or without q):
+// the test's products as the server now holds them.
+ordered_json catalogue()
+{
+    ordered_json items = ordered_json::array();
+    for (const auto& item : startingCatalogue())
+        if (auto stored = AppFixture::server->find("products", item["id"].get<std::string>()))
+            items.push_back(*stored);
     return items;
 }
 
@@ -120,7 +122,16 @@ protected:
     void SetUp() override
     {
         server->clearLog();
-        written().clear();
+        // A product an earlier test changed or deleted is put back, and the
+        // point of sale the router shows hears it (below).
+        bool restored = false;
+        for (const auto& item : startingCatalogue())
+            if (server->find("products", item["id"].get<std::string>()) != std::optional<ordered_json>(item)) {
+                server->put("products", item);
+                restored = true;
+            }
+        if (restored)
+            markChange(QStringLiteral("products"), QStringLiteral("s1"), QString(), ChangeKind::updated);
         useLanguage("en");
         signInDemo();
         // The plain catalogue list answers the test's products; the strip's and
@@ -148,6 +159,12 @@ protected:
             return state.status == ReraviriStoresStatus::found && state.store && state.store->id == "s1";
         }, 8000));
         dismissRoutes();
+        ASSERT_TRUE(waitUntil([] {
+            for (auto* view : window->findChildren<POSView*>())
+                if (view->isVisible() && (view->isLoading() || view->products().size() != 7))
+                    return false;
+            return true;
+        }, 8000));
     }
     void TearDown() override
     {
@@ -205,16 +222,10 @@ protected:
             enter(QString::fromLatin1(code));
         ASSERT_EQ(m_view->cart().size(), 2);
     }
-    // t1's price written elsewhere (the product editor, a teammate): the
-    // catalogue lists it so from now on and the hub tells the change.
+    // A product written elsewhere (the product editor, a teammate): the
+    // catalogue lists it so from now on and a notice tells the change.
     static void writeT1Price(double price)
     {
-        server->route("PUT", "/products/t1", [](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
-            ordered_json stored = product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode");
-            stored.update(request.json());
-            written()["t1"] = stored;
-            return Answer::json(200, stored);
-        });
         ProductUpdate change;
         change.price = Number(price);
         auto writing = sv.products.update(change, QStringLiteral("t1"));
