@@ -113,11 +113,17 @@ QIcon cartIcon(const QColor& colour, int lines)
 // The lines of the cart sheet, painted: avatar, name, "q x price", line total.
 class SheetLines final : public QWidget {
 public:
-    SheetLines(std::vector<OrderItem> lines, QString symbol, QWidget* parent = nullptr)
-        : QWidget(parent), m_lines(std::move(lines)), m_symbol(std::move(symbol))
+    explicit SheetLines(QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("posSheetLines"));
+    }
+    void setCart(const PosCart& cart, QString symbol)
+    {
+        m_lines = cart.lines();
+        m_symbol = std::move(symbol);
         setMinimumHeight(int(m_lines.size()) * kRow);
+        updateGeometry();
+        update();
     }
     [[nodiscard]] QSize sizeHint() const override { return {360, int(m_lines.size()) * kRow}; }
 
@@ -622,7 +628,9 @@ void POSView::showCartSheet()
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(new SheetLines(m_cart.lines(), symbol()));
+    auto* lines = new SheetLines;
+    lines->setCart(m_cart, symbol());
+    scroll->setWidget(lines);
     scroll->setMinimumHeight(std::min(64 * std::max(1, m_cart.size()), 320));
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
@@ -642,14 +650,15 @@ void POSView::showCartSheet()
     });
     auto* route = new SheetRoute(Route::Options{}, sheet, 0.8);
     route->setObjectName(QStringLiteral("posCartSheetRoute"));
-    // Only the button follows the checkout; the lines stay as they were when it
-    // opened, so the sheet goes once the cart they list is sold.
-    connect(this, &POSView::changed, checkout, [this, button = checkout, route] {
+    // The lines and the button follow the cart (a price changed in the store);
+    // the sheet goes once the cart it lists is sold.
+    connect(this, &POSView::changed, checkout, [this, button = checkout, lines, route] {
         if (m_cart.isEmpty() && !route->isCompleted()) {
             route->dismiss();
             return;
         }
         const auto& texts = RootScope::translationsOf(this).app();
+        lines->setCart(m_cart, symbol());
         button->setText(m_processing ? texts.pos().cart().processing() : texts.pos().cart().checkout());
         button->setEnabled(!m_cart.isEmpty() && !m_processing);
     });

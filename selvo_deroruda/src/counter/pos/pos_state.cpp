@@ -86,12 +86,30 @@ QString amountText(std::int64_t centimes, int decimals, const QString& symbol)
     return (negative ? QStringLiteral("-") : QString()) + text + symbol;
 }
 
+bool isEditedLine(const OrderItem& line)
+{
+    const auto chosen = [](const std::optional<std::string>& value) { return value && !value->empty(); };
+    return chosen(line.variantPath) || chosen(line.offerCode) || chosen(line.offerName) || chosen(line.sku) ||
+           (line.addons && !line.addons->empty());
+}
+
 const OrderItem* PosCart::line(const std::string& productId) const
 {
     for (const OrderItem& item : m_lines)
         if (item.productId == productId)
             return &item;
     return nullptr;
+}
+
+void PosCart::followLine(std::size_t index, const Product& product)
+{
+    OrderItem& item = m_lines[index];
+    Origin& origin = m_origins[index];
+    item.productName = product.name;
+    item.productPhotoUrl = product.photoUrl;
+    if (!isEditedLine(item) || item.price == origin.productPrice)
+        item.price = product.price;
+    origin.productPrice = product.price;
 }
 
 void PosCart::add(const Product& product)
@@ -110,6 +128,7 @@ void PosCart::add(const Product& product)
     item.price = product.price;
     item.discount = Number(0);
     m_lines.push_back(std::move(item));
+    m_origins.push_back({product.price});
 }
 
 void PosCart::replace(const OrderItem& line)
@@ -121,38 +140,61 @@ void PosCart::replace(const OrderItem& line)
             return;
         }
     m_lines.push_back(line);
+    m_origins.push_back({line.price});
 }
 
 void PosCart::remove(const std::string& productId)
 {
     ++m_revision;
-    std::erase_if(m_lines, [&](const OrderItem& item) { return item.productId == productId; });
+    for (std::size_t i = m_lines.size(); i-- > 0;)
+        if (m_lines[i].productId == productId) {
+            m_lines.erase(m_lines.begin() + std::ptrdiff_t(i));
+            m_origins.erase(m_origins.begin() + std::ptrdiff_t(i));
+        }
 }
 
 void PosCart::clear()
 {
     ++m_revision;
     m_lines.clear();
+    m_origins.clear();
+}
+
+bool PosCart::follow(const Product& product)
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].productId != product.id)
+            continue;
+        const OrderItem before = m_lines[i];
+        followLine(i, product);
+        if (m_lines[i] == before)
+            return false;
+        ++m_revision;
+        return true;
+    }
+    return false;
 }
 
 void PosCart::settle(const std::vector<OrderItem>& sold)
 {
     ++m_revision;
     std::vector<OrderItem> kept;
-    for (OrderItem item : m_lines) {
+    std::vector<Origin> origins;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        OrderItem item = m_lines[i];
         const auto was = std::find_if(sold.begin(), sold.end(),
                                       [&](const OrderItem& line) { return line.productId == item.productId; });
-        if (was == sold.end()) {
-            kept.push_back(std::move(item));
+        const long long more =
+            was == sold.end() ? 0 : std::llround(item.quantity.toDouble()) - std::llround(was->quantity.toDouble());
+        if (was != sold.end() && more <= 0)
             continue;
-        }
-        const long long more = std::llround(item.quantity.toDouble()) - std::llround(was->quantity.toDouble());
-        if (more > 0) {
+        if (was != sold.end())
             item.quantity = Number(more);
-            kept.push_back(std::move(item));
-        }
+        kept.push_back(std::move(item));
+        origins.push_back(m_origins[i]);
     }
     m_lines = std::move(kept);
+    m_origins = std::move(origins);
 }
 
 std::int64_t PosCart::subtotalCentimes() const

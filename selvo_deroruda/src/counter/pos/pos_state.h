@@ -33,19 +33,30 @@ void rememberRecent(std::vector<Product>& recent, const Product& product);
 // Centimes as the number sent: whole when it is, else with at most two decimals.
 [[nodiscard]] Number amountOf(std::int64_t centimes);
 
-// The cart: one line per product, in the order they were added.
+// Whether a line holds a choice made in its card: a variant, an offer, add-ons or a SKU.
+[[nodiscard]] bool isEditedLine(const OrderItem& line);
+
+// The cart: one line per product, in the order they were added. A line follows
+// its product as the store holds it.
 class PosCart final {
 public:
     [[nodiscard]] const std::vector<OrderItem>& lines() const { return m_lines; }
     [[nodiscard]] bool isEmpty() const { return m_lines.empty(); }
     [[nodiscard]] int size() const { return int(m_lines.size()); }
     [[nodiscard]] const OrderItem* line(const std::string& productId) const;
-    // One more unit, or a new line made from the product.
+    // One more unit, or a new line made from the product. The line keeps the
+    // product as it last followed it: the copy handed in may be older (a
+    // recent strip's entry).
     void add(const Product& product);
     // The line handed back by its card (quantity, variant, offer or add-ons changed).
     void replace(const OrderItem& line);
     void remove(const std::string& productId);
     void clear();
+    // The product as the store now holds it reaches its line: the name and the
+    // photo always; the price on a line not edited in its card, and on an
+    // edited one while its price is still the product's own. The quantity and
+    // the choices stay. False when nothing changed.
+    bool follow(const Product& product);
     // After a checkout sold `sold`: what was added meanwhile stays (a line new
     // since, or the units beyond those sold), the rest goes.
     void settle(const std::vector<OrderItem>& sold);
@@ -55,7 +66,14 @@ public:
     [[nodiscard]] std::uint64_t revision() const { return m_revision; }
 
 private:
+    // What a line was made from, beside it (same index).
+    struct Origin {
+        Number productPrice;  // the product's price the line last took
+    };
+    void followLine(std::size_t index, const Product& product);
+
     std::vector<OrderItem> m_lines;
+    std::vector<Origin> m_origins;
     std::uint64_t m_revision = 0;
 };
 

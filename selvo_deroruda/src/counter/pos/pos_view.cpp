@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui::pos {
 
 Q_LOGGING_CATEGORY(lcPos, "selvo.pos")
@@ -275,10 +277,53 @@ void POSView::followProducts()
         return;
     // A price, stock or name written elsewhere reaches the tiles before the next sale.
     m_changes.follow(ChangeFilter{.resource = QStringLiteral("products"), .storeId = QString::fromStdString(current->id)},
-                     [this](const std::vector<ChangeNotice>&) {
+                     [this](const std::vector<ChangeNotice>& notices) {
                          readProducts(true);
                          loadRecentProducts();
+                         followCartLines(notices);
                      });
+}
+
+void POSView::followCartLines(const std::vector<ChangeNotice>& notices)
+{
+    std::vector<std::string> reads;
+    for (const ChangeNotice& notice : notices) {
+        const std::string id = notice.id.toStdString();
+        if (id.empty()) {
+            // The whole catalogue changed (an import): every line is read again.
+            for (const OrderItem& line : m_cart.lines())
+                reads.push_back(line.productId);
+        } else if (m_cart.line(id) && notice.kind != ChangeKind::deleted) {
+            reads.push_back(id);
+        }
+    }
+    std::sort(reads.begin(), reads.end());
+    reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
+    for (const std::string& id : reads)
+        readCartLine(id);
+}
+
+void POSView::readCartLine(const std::string& productId)
+{
+    const std::uint64_t ticket = ++m_lineReadCount;
+    m_lineReads[productId] = ticket;
+    [](QPointer<POSView> guard, std::string id, std::uint64_t ticket) -> QCoro::Task<> {
+        std::optional<Product> found;
+        try {
+            auto task = guard->m_options.calls->findProduct(QString::fromStdString(id));
+            found = co_await std::move(task);
+        } catch (const std::exception& error) {
+            qCWarning(lcPos).noquote() << "Failed to read a cart product: " + QString::fromUtf8(error.what());
+        }
+        if (!guard)
+            co_return;
+        const auto read = guard->m_lineReads.find(id);
+        if (read == guard->m_lineReads.end() || read->second != ticket)
+            co_return;  // a later read of the same product counts
+        guard->m_lineReads.erase(read);
+        if (found && guard->m_cart.follow(*found))
+            guard->render();
+    }(QPointer<POSView>(this), productId, ticket);
 }
 
 void POSView::readProducts(bool quiet)
@@ -314,6 +359,15 @@ void POSView::readProducts(bool quiet)
             if (!guard)
                 co_return;
             guard->m_products = std::move(answer.data);
+            // The cart's lines and the strip's entries follow the products read.
+            for (const Product& product : guard->m_products)
+                guard->m_cart.follow(product);
+            for (Product& entry : guard->m_recent) {
+                const auto read = std::find_if(guard->m_products.begin(), guard->m_products.end(),
+                                               [&entry](const Product& product) { return product.id == entry.id; });
+                if (read != guard->m_products.end())
+                    entry = *read;
+            }
             guard->m_readQuery = text;
             guard->m_error.reset();
             guard->filterProducts();

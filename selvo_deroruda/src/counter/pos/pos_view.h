@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -106,6 +107,10 @@ private:
     // The catalogue read again without the loading page (a product written elsewhere).
     void readProducts(bool quiet);
     void followProducts();
+    // The cart lines the notices name, read again.
+    void followCartLines(const std::vector<ChangeNotice>& notices);
+    // One cart line's product read by its id: the line follows it.
+    void readCartLine(const std::string& productId);
     void loadArabicFont();
     void filterProducts();
     void render();
@@ -139,6 +144,8 @@ private:
     bool m_processing = false;
     PosCart m_cart;
     CheckoutId m_checkoutId;
+    std::map<std::string, std::uint64_t> m_lineReads;  // product id -> the read of its line that counts
+    std::uint64_t m_lineReadCount = 0;
     bool m_narrow = false;
     bool m_customerOpen = false;
 

@@ -100,7 +100,9 @@ ordered_json product(const char* id, const char* name, ordered_json sku, ordered
 // product read by id, an order's lines checked against them).
 ordered_json startingCatalogue()
 {
-    return ordered_json::array({product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode"), product("t2", "Mug", "TEE-MUG", 350.5, "Maison"),
+    ordered_json mug = product("t2", "Mug", "TEE-MUG", 350.5, "Maison");
+    mug["offers"] = ordered_json::array({{{"code", "duo"}, {"title", "Duo"}, {"price", 600}}});
+    return ordered_json::array({product("t1", "T-shirt Tee", "SH-40", 12.3, "Mode"), mug,
                                 product("t3", "Casquette", nullptr, 4.1, "Mode"), product("t4", "Sac", "SA-1", 1500),
                                 product("t5", "Foulard", "FO-1", 800, "Mode"), product("t6", "Bague", "BA-1", 250.25),
                                 product("t7", "Lampe", "LA-1", 2900, "Maison")});
@@ -224,13 +226,18 @@ protected:
     }
     // A product written elsewhere (the product editor, a teammate): the
     // catalogue lists it so from now on and a notice tells the change.
+    static void writeProduct(const char* id, const ProductUpdate& change)
+    {
+        auto writing = sv.products.update(change, QString::fromLatin1(id));
+        selvo::testing::runTask(std::move(writing));
+    }
     static void writeT1Price(double price)
     {
         ProductUpdate change;
         change.price = Number(price);
-        auto writing = sv.products.update(change, QStringLiteral("t1"));
-        selvo::testing::runTask(std::move(writing));
+        writeProduct("t1", change);
     }
+
     template <typename T>
     T* child(const char* name) const
     {
@@ -242,6 +249,16 @@ protected:
             if (!route->isCompleted())
                 return route;
         return nullptr;
+    }
+    // Clicks the window's button of that name once it shows (a dialog's).
+    static void clickWhenShown(const char* name)
+    {
+        QPushButton* button = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+            return button && button->isVisible();
+        }, 5000)) << name;
+        button->click();
     }
 
     QTemporaryDir folder;
@@ -932,6 +949,97 @@ TEST_F(PosApp, TheCartSheetStaysThroughARefusalAndGoesWithTheSoldCart)
     ASSERT_TRUE(waitUntil([] { return orderPosts().size() == 2; }, 5000));
     ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 5000));
     EXPECT_TRUE(waitUntil([] { return openRoute(QStringLiteral("posCartSheetRoute")) == nullptr; }));
+}
+
+// A product changed in the store while it is in the cart: its line takes the
+// new price, name and photo and keeps its quantity; the totals and the order
+// sent follow it.
+TEST_F(PosApp, AProductChangedInTheStoreReachesItsCartLineTheTotalsAndTheOrderSent)
+{
+    place();
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), false}});
+    for (const char* code : {"SH-40", "SH-40", "SA-1"})
+        enter(QString::fromLatin1(code));
+    EXPECT_EQ(child<QLabel>("posSubtotal")->text(), QStringLiteral("1525DA"));
+    const std::string photo = server->origin() + "/storage/tee-blue.png";
+    ProductUpdate change;
+    change.price = Number(15.5);
+    change.name = "T-shirt Bleu";
+    change.photoUrl = photo;
+    writeProduct("t1", change);
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().line("t1")->price.toString() == "15.5"; }, 5000));
+    const OrderItem& line = *m_view->cart().line("t1");
+    EXPECT_EQ(line.productName, "T-shirt Bleu");
+    EXPECT_EQ(line.productPhotoUrl, photo);
+    EXPECT_EQ(line.quantity.toString(), "2");
+    EXPECT_EQ(child<QLabel>("posSubtotal")->text(), QStringLiteral("1531DA"));
+    EXPECT_EQ(child<pos::CartBar>("posCartBar")->button()->text(), QStringLiteral("1531.00DA"));
+
+    server->clearLog();
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 5000)) << snackText().toStdString();
+    const auto posts = orderPosts();
+    ASSERT_EQ(posts.size(), 1u);
+    const ordered_json& sent = posts[0]["items"][0];
+    EXPECT_EQ(sent["productName"], "T-shirt Bleu");
+    EXPECT_EQ(sent["productPhotoUrl"], photo);
+    EXPECT_EQ(sent["price"].dump(), "15.5");
+    EXPECT_EQ(sent["quantity"], 2);
+    EXPECT_EQ(posts[0]["subtotal"], 1531);
+}
+
+// A price changed in the store without a notice reaches the cart and the
+// recent strip with Refresh; a unit added from the strip then sells at it.
+TEST_F(PosApp, RefreshBringsTheStoresPriceToTheCartAndTheRecentStrip)
+{
+    place();
+    enter(QStringLiteral("SH-40"));
+    ASSERT_EQ(m_view->recentProducts().front().id, "t1");
+    ordered_json stored = server->item("products", "t1");
+    stored["price"] = 20;
+    server->put("products", stored);
+    QTest::mouseClick(child<QToolButton>("posRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().line("t1")->price.toString() == "20"; }, 5000));
+    EXPECT_EQ(m_view->recentProducts().front().price.toString(), "20");
+    m_view->addToCart(m_view->recentProducts().front());  // a tap on the strip
+    EXPECT_EQ(m_view->cart().line("t1")->price.toString(), "20");
+    EXPECT_EQ(m_view->cart().line("t1")->quantity.toString(), "2");
+}
+
+// A line edited in its card keeps the offer chosen there when its product
+// changes; it takes the new name, and the new price its own price came from.
+TEST_F(PosApp, AnEditedLineKeepsItsOfferWhenItsProductChanges)
+{
+    place();
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), false}});
+    enter(QStringLiteral("TEE-MUG"));
+    enter(QStringLiteral("TEE-MUG"));
+    child<OrderItemsView>("posCartItems")->tapPart(0, OrderItemCardPart::chips);
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown("offer_0"));
+    ASSERT_NO_FATAL_FAILURE(clickWhenShown("itemEditSave"));
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().line("t2")->offerCode == std::optional<std::string>("duo"); }));
+
+    ProductUpdate change;
+    change.price = Number(400);
+    change.name = "Grand mug";
+    writeProduct("t2", change);
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().line("t2")->price.toString() == "400"; }, 5000));
+    const OrderItem& line = *m_view->cart().line("t2");
+    EXPECT_EQ(line.productName, "Grand mug");
+    EXPECT_EQ(line.offerCode, std::optional<std::string>("duo"));
+    EXPECT_EQ(line.offerName, std::optional<std::string>("Duo"));
+    EXPECT_EQ(line.quantity.toString(), "2");
+
+    server->clearLog();
+    QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 5000)) << snackText().toStdString();
+    ASSERT_EQ(orderPosts().size(), 1u);
+    const ordered_json sent = orderPosts()[0]["items"][0];
+    EXPECT_EQ(sent["offerCode"], "duo");
+    EXPECT_EQ(sent["price"], 400);
+    EXPECT_EQ(sent["productName"], "Grand mug");
 }
 
 TEST_F(PosApp, TheSkipSwitchPrintsOnTheDefaultPrinterElseTheFirstAndReportsPrintErrors)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <limits>
 
 namespace selvo::ui::pos {
@@ -143,6 +144,79 @@ TEST(PosCart, ASettledSaleKeepsWhatWasAddedMeanwhile)
         EXPECT_EQ(kept, c.kept);
         EXPECT_NE(cart.revision(), before);
     }
+}
+
+// A product changed in the store reaches its line: the name and the photo
+// always; the price on a line the catalogue made, and on an edited one while
+// its price is the product's own; the quantity and the choices stay.
+TEST(PosCart, ALineFollowsItsProductAsTheStoreHoldsIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(OrderItem&)> edit;  // the card's edit; none: the line as the catalogue made it
+        std::vector<Number> prices;            // the product's price in the store, change after change
+        const char* price;                     // the line's price after them
+    } cases[] = {
+        {"made by the catalogue", nullptr, {1800, 1900.5}, "1900.5"},
+        {"handed back by its card with nothing chosen", [](OrderItem& i) { i.price = 999; }, {1800}, "1800"},
+        {"an offer chosen, at the product's price",
+         [](OrderItem& i) {
+             i.offerCode = "duo";
+             i.offerName = "Duo";
+         },
+         {1800, 1900}, "1900"},
+        {"add-ons chosen, at the product's price",
+         [](OrderItem& i) { i.addons = OrderedMap<Number>{{"Gift wrap", Number(1)}}; }, {1800}, "1800"},
+        {"a variant at a price of its own",
+         [](OrderItem& i) {
+             i.variantPath = "Rouge/L";
+             i.price = 2000;
+         },
+         {1800, 1900}, "2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Product mug = product("m", "Mug", "MUG", 1500);
+        mug.photoUrl = "a.png";
+        PosCart cart;
+        cart.add(mug);
+        cart.add(mug);
+        if (c.edit)
+            cart.replace(cart.line("m")->copyWith(c.edit));
+        const OrderItem edited = *cart.line("m");
+        for (const Number& price : c.prices) {
+            Product now = mug;
+            now.name = "Grand mug";
+            now.photoUrl = "b.png";
+            now.price = price;
+            const std::uint64_t before = cart.revision();
+            const bool changed = cart.follow(now);
+            EXPECT_EQ(cart.revision() != before, changed);  // a changed cart draws a new order id
+        }
+        const OrderItem& line = *cart.line("m");
+        EXPECT_EQ(line.price.toString(), c.price);
+        EXPECT_EQ(line.productName, "Grand mug");
+        EXPECT_EQ(line.productPhotoUrl, std::optional<std::string>("b.png"));
+        EXPECT_EQ(line.quantity.toString(), "2");
+        EXPECT_EQ(line.offerCode, edited.offerCode);
+        EXPECT_EQ(line.offerName, edited.offerName);
+        EXPECT_EQ(line.variantPath, edited.variantPath);
+        EXPECT_EQ(line.addons, edited.addons);
+    }
+
+    // The product as the line already has it: nothing changes.
+    PosCart cart;
+    const Product cap = product("c", "Cap", std::nullopt, 400);
+    cart.add(cap);
+    const std::uint64_t before = cart.revision();
+    EXPECT_FALSE(cart.follow(cap));
+    EXPECT_FALSE(cart.follow(product("x", "Other", std::nullopt, 1)));
+    EXPECT_EQ(cart.revision(), before);
+    // One more unit from an older copy (a recent strip's entry) keeps what the line followed.
+    cart.follow(product("c", "Cap", std::nullopt, 450));
+    cart.add(cap);
+    EXPECT_EQ(cart.line("c")->price.toString(), "450");
+    EXPECT_EQ(cart.line("c")->quantity.toString(), "2");
 }
 
 TEST(PosCheckout, TheOrderCarriesEveryKeyAndKeepsItsIdUntilSomethingChanges)
