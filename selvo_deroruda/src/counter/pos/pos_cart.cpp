@@ -110,17 +110,22 @@ QIcon cartIcon(const QColor& colour, int lines)
     return QIcon(pixmap);
 }
 
-// The lines of the cart sheet, painted: avatar, name, "q x price", line total.
+// The lines of the cart sheet, painted: avatar, name, "q x price" (or that the
+// product was deleted), line total.
 class SheetLines final : public QWidget {
 public:
     explicit SheetLines(QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("posSheetLines"));
     }
-    void setCart(const PosCart& cart, QString symbol)
+    void setCart(const PosCart& cart, QString symbol, QString deletedText)
     {
         m_lines = cart.lines();
+        m_deleted.clear();
+        for (const OrderItem& line : m_lines)
+            m_deleted.push_back(cart.isDeleted(line.productId));
         m_symbol = std::move(symbol);
+        m_deletedText = std::move(deletedText);
         setMinimumHeight(int(m_lines.size()) * kRow);
         updateGeometry();
         update();
@@ -148,11 +153,13 @@ protected:
             p.setFont(theme.text.bodyLarge.font());
             p.drawText(QRectF(text.left(), text.top(), text.width(), 24), align | Qt::AlignVCenter,
                        elidedInOwnDirection(QFontMetricsF(p.font()), QString::fromStdString(line.productName), text.width()));
-            p.setPen(theme.colors.onSurfaceVariant);
+            const bool deleted = m_deleted[std::size_t(i)];
+            p.setPen(deleted ? theme.colors.error : theme.colors.onSurfaceVariant);
             p.setFont(theme.text.bodyMedium.font());
             p.drawText(QRectF(text.left(), text.top() + 24, text.width(), 20), align | Qt::AlignVCenter,
-                       QString::fromStdString(line.quantity.toString()) + QStringLiteral(" x ") +
-                           QString::fromStdString(line.price.toString()) + m_symbol);
+                       deleted ? elidedInOwnDirection(QFontMetricsF(p.font()), m_deletedText, text.width())
+                               : QString::fromStdString(line.quantity.toString()) + QStringLiteral(" x ") +
+                                     QString::fromStdString(line.price.toString()) + m_symbol);
             p.setPen(theme.colors.onSurface);
             p.setFont(bold);
             p.drawText(mirrored(QRectF(row.right() - totalWidth, row.top(), totalWidth, kRow), row, direction),
@@ -163,7 +170,9 @@ protected:
 private:
     static constexpr int kRow = 64;
     std::vector<OrderItem> m_lines;
+    std::vector<bool> m_deleted;
     QString m_symbol;
+    QString m_deletedText;
 };
 
 }  // namespace
@@ -401,7 +410,17 @@ QWidget* POSView::buildCartPanel()
         },
         .onItemDeleted = [self](const OrderItem& item, int) { if (self) self->removeFromCart(item.productId); },
         .productLookup = [calls = m_options.calls](QString id) { return calls->findProduct(std::move(id)); },
-        .errorLookup = [](const QString&) -> std::optional<QString> { return std::nullopt; },
+        // A line says so when its product was deleted from the store (its key: items.<product id>.productId).
+        .errorLookup = [self](const QString& key) -> std::optional<QString> {
+            const QString prefix = QStringLiteral("items.");
+            const QString suffix = QStringLiteral(".productId");
+            if (!self || !key.startsWith(prefix) || !key.endsWith(suffix))
+                return std::nullopt;
+            const QString id = key.mid(prefix.size(), key.size() - prefix.size() - suffix.size());
+            if (!self->m_cart.isDeleted(id.toStdString()))
+                return std::nullopt;
+            return RootScope::translationsOf(self).app().pos().cart().productDeleted();
+        },
         .openProduct = [self](const QString& productId) {
             const Store* current = self ? self->store() : nullptr;
             if (!current)
@@ -542,6 +561,13 @@ void POSView::renderCart()
     m_lines->setCurrentIndex(empty ? 0 : 1);
     if (!(m_items->items() == m_cart.lines()))
         m_items->setItems(m_cart.lines());
+    std::vector<std::string> deleted;
+    for (const OrderItem& line : m_cart.deletedLines())
+        deleted.push_back(line.productId);
+    if (deleted != m_shownDeleted) {
+        m_shownDeleted = std::move(deleted);
+        m_items->errorsChanged();
+    }
     m_subtotal->setText(amountText(m_cart.subtotalCentimes(), 0, currency));
     m_checkout->setText(m_processing ? tr.pos().cart().processing() : tr.pos().cart().checkout());
     m_checkout->setBusy(m_processing);
@@ -629,7 +655,7 @@ void POSView::showCartSheet()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* lines = new SheetLines;
-    lines->setCart(m_cart, symbol());
+    lines->setCart(m_cart, symbol(), tr.pos().cart().productDeleted());
     scroll->setWidget(lines);
     scroll->setMinimumHeight(std::min(64 * std::max(1, m_cart.size()), 320));
     scroll->viewport()->setAutoFillBackground(false);
@@ -650,15 +676,15 @@ void POSView::showCartSheet()
     });
     auto* route = new SheetRoute(Route::Options{}, sheet, 0.8);
     route->setObjectName(QStringLiteral("posCartSheetRoute"));
-    // The lines and the button follow the cart (a price changed in the store);
-    // the sheet goes once the cart it lists is sold.
+    // The lines and the button follow the cart (a price changed in the store,
+    // a product deleted); the sheet goes once the cart it lists is sold.
     connect(this, &POSView::changed, checkout, [this, button = checkout, lines, route] {
         if (m_cart.isEmpty() && !route->isCompleted()) {
             route->dismiss();
             return;
         }
         const auto& texts = RootScope::translationsOf(this).app();
-        lines->setCart(m_cart, symbol());
+        lines->setCart(m_cart, symbol(), texts.pos().cart().productDeleted());
         button->setText(m_processing ? texts.pos().cart().processing() : texts.pos().cart().checkout());
         button->setEnabled(!m_cart.isEmpty() && !m_processing);
     });
@@ -674,6 +700,17 @@ QCoro::Task<> POSView::createOrder()
     }
     if (m_processing)
         co_return;
+    if (const std::vector<OrderItem> deleted = m_cart.deletedLines(); !deleted.empty()) {
+        // Nothing deleted from the store is sold, nor taken out of the cart unasked.
+        QStringList names;
+        for (const OrderItem& line : deleted)
+            names << QString::fromStdString(line.productName);
+        // Told at once, not after the bars still queued.
+        if (RootScope* scope = RootScope::of(this))
+            scope->snackBars()->withdraw(kPosTag);
+        notify(tr.pos().cart().removeDeletedToCheckout(names.join(QStringLiteral(", "))), int(PosSnack::error));
+        co_return;
+    }
     m_processing = true;
     render();
     QPointer<POSView> guard(this);
@@ -682,6 +719,7 @@ QCoro::Task<> POSView::createOrder()
     std::optional<Order> created;
     std::optional<Store> store;
     QString failure;
+    std::vector<std::string> refusedProducts;  // the lines a refusal names by their product
     // Scans and typing go on while the order is on its way: the success takes
     // away only what it sold.
     const std::vector<OrderItem> sold = m_cart.lines();
@@ -695,6 +733,7 @@ QCoro::Task<> POSView::createOrder()
         created = co_await std::move(task);
     } catch (const SelvoValidationException& error) {
         failure = QString::fromStdString(error.toString());
+        refusedProducts = refusedLineProducts(error, sold);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -714,6 +753,10 @@ QCoro::Task<> POSView::createOrder()
         m_processing = false;
         render();
         notify(failure, int(PosSnack::error));
+        // A line refused for its product: read it, and a product gone marks its line.
+        for (const std::string& id : refusedProducts)
+            if (m_cart.line(id))
+                readCartLine(id);
         co_return;
     }
     m_checkoutId.settled();

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +107,8 @@ void PosCart::followLine(std::size_t index, const Product& product)
 {
     OrderItem& item = m_lines[index];
     Origin& origin = m_origins[index];
+    if (origin.deleted)
+        return;
     item.productName = product.name;
     item.productPhotoUrl = product.photoUrl;
     if (!isEditedLine(item) || item.price == origin.productPrice)
@@ -173,6 +177,34 @@ bool PosCart::follow(const Product& product)
         return true;
     }
     return false;
+}
+
+bool PosCart::markDeleted(const std::string& productId)
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].productId == productId && !m_origins[i].deleted) {
+            m_origins[i].deleted = true;
+            ++m_revision;
+            return true;
+        }
+    return false;
+}
+
+bool PosCart::isDeleted(const std::string& productId) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].productId == productId)
+            return m_origins[i].deleted;
+    return false;
+}
+
+std::vector<OrderItem> PosCart::deletedLines() const
+{
+    std::vector<OrderItem> out;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_origins[i].deleted)
+            out.push_back(m_lines[i]);
+    return out;
 }
 
 void PosCart::settle(const std::vector<OrderItem>& sold)
@@ -247,6 +279,25 @@ OrderCreate posOrderCreate(const PosCart& cart, const PosCustomer& customer, con
     order.deliveryStatus = DeliveryStatus::pending;
     order.metadata = JsonMap(Json::object());
     return order;
+}
+
+std::vector<std::string> refusedLineProducts(const SelvoValidationException& refusal, const std::vector<OrderItem>& sent)
+{
+    std::vector<std::string> out;
+    for (const SelvoViolation& violation : refusal.errors()) {
+        if (!violation.field)
+            continue;
+        const QStringList parts = QString::fromStdString(*violation.field).split(QLatin1Char('.'));
+        bool whole = false;
+        const int index = parts.size() == 3 ? parts[1].toInt(&whole) : -1;
+        if (parts.size() != 3 || parts[0] != QLatin1String("items") || parts[2] != QLatin1String("productId") || !whole ||
+            index < 0 || index >= int(sent.size()))
+            continue;
+        const std::string& id = sent[std::size_t(index)].productId;
+        if (std::find(out.begin(), out.end(), id) == out.end())
+            out.push_back(id);
+    }
+    return out;
 }
 
 }  // namespace selvo::ui::pos

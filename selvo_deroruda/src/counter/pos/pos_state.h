@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo/core/validation_exception.h"
 #include "selvo/orders/order_create.h"
 #include "selvo/orders/order_item.h"
 #include "selvo/products/product.h"
@@ -37,7 +38,8 @@ void rememberRecent(std::vector<Product>& recent, const Product& product);
 [[nodiscard]] bool isEditedLine(const OrderItem& line);
 
 // The cart: one line per product, in the order they were added. A line follows
-// its product as the store holds it.
+// its product as the store holds it until the product is deleted; a deleted
+// product's line stays, marked, until the merchant removes it.
 class PosCart final {
 public:
     [[nodiscard]] const std::vector<OrderItem>& lines() const { return m_lines; }
@@ -55,8 +57,15 @@ public:
     // The product as the store now holds it reaches its line: the name and the
     // photo always; the price on a line not edited in its card, and on an
     // edited one while its price is still the product's own. The quantity and
-    // the choices stay. False when nothing changed.
+    // the choices stay. A deleted product's line stays as it is. False when
+    // nothing changed.
     bool follow(const Product& product);
+    // The product of a line was deleted from the store. False when there is no
+    // such line or it was marked already.
+    bool markDeleted(const std::string& productId);
+    [[nodiscard]] bool isDeleted(const std::string& productId) const;
+    // The lines whose product was deleted, in cart order.
+    [[nodiscard]] std::vector<OrderItem> deletedLines() const;
     // After a checkout sold `sold`: what was added meanwhile stays (a line new
     // since, or the units beyond those sold), the rest goes.
     void settle(const std::vector<OrderItem>& sold);
@@ -69,6 +78,7 @@ private:
     // What a line was made from, beside it (same index).
     struct Origin {
         Number productPrice;  // the product's price the line last took
+        bool deleted = false;
     };
     void followLine(std::size_t index, const Product& product);
 
@@ -103,5 +113,10 @@ private:
 // the cart, subtotal and total equal, no shipping and no discount.
 [[nodiscard]] OrderCreate posOrderCreate(const PosCart& cart, const PosCustomer& customer, const std::string& storeId,
                                          const std::string& id);
+
+// The products of the sent lines that a refusal names ("items.<index>.productId"),
+// in the order named, each once.
+[[nodiscard]] std::vector<std::string> refusedLineProducts(const SelvoValidationException& refusal,
+                                                           const std::vector<OrderItem>& sent);
 
 }  // namespace selvo::ui::pos

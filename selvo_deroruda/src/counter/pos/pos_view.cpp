@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
 
+#include "selvo/core/http_types.h"
 #include "selvo/core/list_response.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -287,20 +288,27 @@ void POSView::followProducts()
 void POSView::followCartLines(const std::vector<ChangeNotice>& notices)
 {
     std::vector<std::string> reads;
+    bool marked = false;
     for (const ChangeNotice& notice : notices) {
         const std::string id = notice.id.toStdString();
         if (id.empty()) {
             // The whole catalogue changed (an import): every line is read again.
             for (const OrderItem& line : m_cart.lines())
                 reads.push_back(line.productId);
-        } else if (m_cart.line(id) && notice.kind != ChangeKind::deleted) {
-            reads.push_back(id);
+        } else if (m_cart.line(id)) {
+            if (notice.kind == ChangeKind::deleted)
+                marked = m_cart.markDeleted(id) || marked;
+            else
+                reads.push_back(id);
         }
     }
     std::sort(reads.begin(), reads.end());
     reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
     for (const std::string& id : reads)
-        readCartLine(id);
+        if (!m_cart.isDeleted(id))
+            readCartLine(id);
+    if (marked)
+        render();
 }
 
 void POSView::readCartLine(const std::string& productId)
@@ -309,20 +317,39 @@ void POSView::readCartLine(const std::string& productId)
     m_lineReads[productId] = ticket;
     [](QPointer<POSView> guard, std::string id, std::uint64_t ticket) -> QCoro::Task<> {
         std::optional<Product> found;
+        bool gone = false;
+        QString failure;
         try {
             auto task = guard->m_options.calls->findProduct(QString::fromStdString(id));
             found = co_await std::move(task);
+        } catch (const HttpException& error) {
+            gone = error.statusCode() == 404;
+            failure = QString::fromUtf8(error.what());
         } catch (const std::exception& error) {
-            qCWarning(lcPos).noquote() << "Failed to read a cart product: " + QString::fromUtf8(error.what());
+            failure = QString::fromUtf8(error.what());
         }
+        if (!found && !gone)
+            qCWarning(lcPos).noquote() << "Failed to read a cart product: " + failure;
         if (!guard)
             co_return;
         const auto read = guard->m_lineReads.find(id);
         if (read == guard->m_lineReads.end() || read->second != ticket)
             co_return;  // a later read of the same product counts
         guard->m_lineReads.erase(read);
-        if (found && guard->m_cart.follow(*found))
-            guard->render();
+        if (found) {
+            if (guard->m_cart.follow(*found))
+                guard->render();
+            co_return;
+        }
+        if (!gone)
+            co_return;
+        // Gone from the store: its line says so, and no tile sells it any more.
+        const auto named = [&id](const Product& product) { return product.id == id; };
+        std::erase_if(guard->m_products, named);
+        std::erase_if(guard->m_recent, named);
+        guard->filterProducts();
+        guard->m_cart.markDeleted(id);
+        guard->render();
     }(QPointer<POSView>(this), productId, ticket);
 }
 

@@ -107,9 +107,10 @@ private:
     // The catalogue read again without the loading page (a product written elsewhere).
     void readProducts(bool quiet);
     void followProducts();
-    // The cart lines the notices name, read again.
+    // The cart lines the notices name, read again (a deletion marks its line at once).
     void followCartLines(const std::vector<ChangeNotice>& notices);
-    // One cart line's product read by its id: the line follows it.
+    // One cart line's product read by its id: the line follows it, or is marked
+    // deleted when the store no longer has it.
     void readCartLine(const std::string& productId);
     void loadArabicFont();
     void filterProducts();
@@ -146,6 +147,7 @@ private:
     CheckoutId m_checkoutId;
     std::map<std::string, std::uint64_t> m_lineReads;  // product id -> the read of its line that counts
     std::uint64_t m_lineReadCount = 0;
+    std::vector<std::string> m_shownDeleted;  // the lines the cart shows marked deleted
     bool m_narrow = false;
     bool m_customerOpen = false;
 

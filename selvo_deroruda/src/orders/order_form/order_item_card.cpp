@@ -225,6 +225,12 @@ void OrderItemsView::setItems(std::vector<OrderItem> items)
     update();
 }
 
+void OrderItemsView::errorsChanged()
+{
+    updateGeometry();
+    update();
+}
+
 std::optional<QString> OrderItemsView::errorOf(const OrderItem& item) const
 {
     if (!m_host.errorLookup)

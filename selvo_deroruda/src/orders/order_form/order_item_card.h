@@ -58,6 +58,8 @@ public:
 
     void setItems(std::vector<OrderItem> items);
     [[nodiscard]] const std::vector<OrderItem>& items() const { return m_items; }
+    // The host's error lookup answers otherwise now: lays the cards out again.
+    void errorsChanged();
     // Runs the card action of line `index` as a tap would.
     void tapPart(int index, OrderItemCardPart part);
 

@@ -237,7 +237,12 @@ protected:
         change.price = Number(price);
         writeProduct("t1", change);
     }
-
+    // A product deleted elsewhere, with its notice.
+    static void deleteProduct(const char* id)
+    {
+        auto deleting = sv.products.remove(QString::fromLatin1(id));
+        selvo::testing::runTask(std::move(deleting));
+    }
     template <typename T>
     T* child(const char* name) const
     {
@@ -1040,6 +1045,72 @@ TEST_F(PosApp, AnEditedLineKeepsItsOfferWhenItsProductChanges)
     EXPECT_EQ(sent["offerCode"], "duo");
     EXPECT_EQ(sent["price"], 400);
     EXPECT_EQ(sent["productName"], "Grand mug");
+}
+
+// A product deleted while it is in the cart, however the screen learns it:
+// its line stays and says so, the checkout is refused until the merchant
+// takes the line out, and then the rest is sold.
+TEST_F(PosApp, ADeletedProductsLineBlocksTheCheckoutUntilItIsRemoved)
+{
+    place();
+    m_view->setSkipPrintDialog(true);
+    printers->setPrinters({{QStringLiteral("A"), false}});
+    struct Case {
+        const char* how;
+        const char* code;
+        const char* id;
+        const char* name;
+        std::function<void()> remove;
+    } cases[] = {
+        {"deleted from this app, with its notice", "TEE-MUG", "t2", "Mug", [] { deleteProduct("t2"); }},
+        {"gone without a notice, found missing on the next read", "FO-1", "t5", "Foulard",
+         [] {
+             server->remove("products", "t5");
+             markChange(QStringLiteral("products"), QStringLiteral("s1"), QString(), ChangeKind::updated);  // an import
+         }},
+        {"gone without a notice, refused by the server at checkout", "BA-1", "t6", "Bague",
+         [this] {
+             server->remove("products", "t6");
+             QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([] { return snackText().contains(QStringLiteral("The selected product does not exist")); }, 8000))
+                 << snackText().toStdString();
+             EXPECT_EQ(orderPosts().size(), 1u);
+             ASSERT_TRUE(waitUntil([&] { return !m_view->isProcessing(); }));
+             EXPECT_EQ(m_view->cart().size(), 2);  // the refusal keeps the cart
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        m_view->clearCart();
+        server->clearLog();
+        enter(QStringLiteral("SH-40"));
+        enter(QString::fromLatin1(c.code));
+        ASSERT_EQ(m_view->cart().size(), 2);
+        c.remove();
+        ASSERT_TRUE(waitUntil([&] { return m_view->cart().isDeleted(c.id); }, 5000));
+        EXPECT_EQ(m_view->cart().size(), 2);  // nothing taken out unasked
+        // No tile sells it any more.
+        EXPECT_TRUE(waitUntil([&] { return !pos::findByCode(m_view->products(), QString::fromLatin1(c.id)); }, 5000));
+        EXPECT_FALSE(pos::findByCode(m_view->recentProducts(), QString::fromLatin1(c.id)));
+        const std::size_t sent = orderPosts().size();
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] {
+            return snackText() == QStringLiteral("Remove the products deleted from the store to check out: ") + QString::fromLatin1(c.name);
+        }, 3000)) << snackText().toStdString();
+        EXPECT_EQ(orderPosts().size(), sent);
+        EXPECT_EQ(m_view->cart().size(), 2);
+
+        // Taken out through its card's minus and the question: the rest sells.
+        child<OrderItemsView>("posCartItems")->tapPart(1, OrderItemCardPart::decrease);
+        ASSERT_NO_FATAL_FAILURE(clickWhenShown("deleteItemConfirm"));
+        ASSERT_EQ(m_view->cart().size(), 1);
+        QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return m_view->cart().isEmpty(); }, 5000)) << snackText().toStdString();
+        ASSERT_EQ(orderPosts().size(), sent + 1);
+        EXPECT_EQ(orderPosts().back()["items"].size(), 1u);
+        EXPECT_EQ(orderPosts().back()["items"][0]["productId"], "t1");
+        dismissRoutes();
+    }
 }
 
 TEST_F(PosApp, TheSkipSwitchPrintsOnTheDefaultPrinterElseTheFirstAndReportsPrintErrors)

@@ -219,6 +219,53 @@ TEST(PosCart, ALineFollowsItsProductAsTheStoreHoldsIt)
     EXPECT_EQ(cart.line("c")->quantity.toString(), "2");
 }
 
+// A deleted product's line stays, marked, through settles and follows, until it is removed.
+TEST(PosCart, ADeletedProductsLineStaysMarkedUntilRemoved)
+{
+    PosCart cart;
+    for (const char* id : {"a", "b", "c"})
+        cart.add(product(id, id, std::nullopt, 100));
+    EXPECT_TRUE(cart.markDeleted("b"));
+    EXPECT_FALSE(cart.markDeleted("b"));  // once
+    EXPECT_FALSE(cart.markDeleted("z"));
+    EXPECT_FALSE(cart.follow(product("b", "b again", std::nullopt, 300)));
+    EXPECT_EQ(cart.line("b")->productName, "b");
+    EXPECT_EQ(cart.line("b")->price.toString(), "100");
+
+    PosCart sold;
+    sold.add(product("a", "a", std::nullopt, 100));
+    cart.settle(sold.lines());
+    ASSERT_EQ(cart.size(), 2);
+    EXPECT_TRUE(cart.isDeleted("b"));
+    EXPECT_FALSE(cart.isDeleted("c"));
+    EXPECT_TRUE(cart.follow(product("c", "c", std::nullopt, 150)));  // the marks stay beside their lines
+    EXPECT_EQ(cart.line("c")->price.toString(), "150");
+    ASSERT_EQ(cart.deletedLines().size(), 1u);
+    EXPECT_EQ(cart.deletedLines()[0].productId, "b");
+
+    cart.remove("b");
+    EXPECT_TRUE(cart.deletedLines().empty());
+    cart.add(product("b", "b", std::nullopt, 100));  // added again: a new line
+    EXPECT_FALSE(cart.isDeleted("b"));
+}
+
+// The lines a refused order names by their product ("items.<index>.productId").
+TEST(PosCheckout, ARefusalNamesItsLinesByTheirIndex)
+{
+    std::vector<OrderItem> sent(3);
+    sent[0].productId = "a";
+    sent[1].productId = "b";
+    sent[2].productId = "c";
+    const auto violation = [](std::optional<std::string> field) {
+        return SelvoViolation{"The selected product does not exist", std::string("exists"), std::move(field)};
+    };
+    const SelvoValidationException refusal({violation("items.2.productId"), violation("items.0.productId"),
+                                            violation("items.2.productId"), violation("items.3.productId"),
+                                            violation("items.x.productId"), violation("items.1.price"),
+                                            violation("storeId"), violation(std::nullopt)});
+    EXPECT_EQ(refusedLineProducts(refusal, sent), (std::vector<std::string>{"c", "a"}));
+}
+
 TEST(PosCheckout, TheOrderCarriesEveryKeyAndKeepsItsIdUntilSomethingChanges)
 {
     PosCart cart;
