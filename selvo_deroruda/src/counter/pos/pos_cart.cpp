@@ -158,8 +158,10 @@ protected:
             p.setFont(theme.text.bodyMedium.font());
             p.drawText(QRectF(text.left(), text.top() + 24, text.width(), 20), align | Qt::AlignVCenter,
                        deleted ? elidedInOwnDirection(QFontMetricsF(p.font()), m_deletedText, text.width())
-                               : QString::fromStdString(line.quantity.toString()) + QStringLiteral(" x ") +
-                                     QString::fromStdString(line.price.toString()) + m_symbol);
+                               : shownInParagraph(QString::fromStdString(line.quantity.toString()) +
+                                                      QStringLiteral(" x ") +
+                                                      QString::fromStdString(line.price.toString()) + m_symbol,
+                                                  direction));
             p.setPen(theme.colors.onSurface);
             p.setFont(bold);
             p.drawText(mirrored(QRectF(row.right() - totalWidth, row.top(), totalWidth, kRow), row, direction),
