@@ -84,13 +84,28 @@ WebhooksIntegration withAdded(WebhooksIntegration integration, const std::string
     return integration;
 }
 
-WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry)
+WebhookEntry entryOf(const WebhookConfig& webhook)
+{
+    WebhookEntry entry{QString::fromStdString(webhook.name), QString::fromStdString(webhook.url),
+                       QString::fromStdString(webhook.secret.value_or(std::string())), {}};
+    for (WebhookEvent event : webhook.events)
+        if (std::find(entry.events.begin(), entry.events.end(), event) == entry.events.end())
+            entry.events.push_back(event);
+    return entry;
+}
+
+WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& opened,
+                               const WebhookEntry& entry)
 {
     return mapEntries(std::move(integration), id, [&](WebhookConfig webhook) -> std::optional<WebhookConfig> {
-        webhook.name = entry.name.toStdString();
-        webhook.url = entry.url.toStdString();
-        webhook.secret = secretFromText(entry.secret);
-        webhook.events = eventList(entry.events);
+        if (entry.name != opened.name)
+            webhook.name = entry.name.toStdString();
+        if (entry.url != opened.url)
+            webhook.url = entry.url.toStdString();
+        if (entry.secret != opened.secret)
+            webhook.secret = secretFromText(entry.secret);
+        if (entry.events != opened.events)
+            webhook.events = eventList(entry.events);
         return webhook;
     });
 }

@@ -45,9 +45,15 @@ struct WebhookEntry final {
     std::vector<WebhookEvent> events;
 };
 
+// The entry the edit dialog of `webhook` opens with.
+[[nodiscard]] WebhookEntry entryOf(const WebhookConfig& webhook);
+
 // The list changes; each keeps `active` and `metadata` and the other entries.
 [[nodiscard]] WebhooksIntegration withAdded(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry);
-[[nodiscard]] WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry);
+// The name, address, secret and events the dialog changed from `opened`; the
+// others as the entry stands (written elsewhere while the dialog was open).
+[[nodiscard]] WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& opened,
+                                             const WebhookEntry& entry);
 [[nodiscard]] WebhooksIntegration withRemoved(WebhooksIntegration integration, const std::string& id);
 [[nodiscard]] WebhooksIntegration withSwitched(WebhooksIntegration integration, const std::string& id, bool active);
 

@@ -277,10 +277,12 @@ private:
                 [self, webhook] {
                     if (!self)
                         return;
-                    openWebhookDialog(self, webhook, [self, id = webhook.id](const WebhookEntry& entry) {
+                    openWebhookDialog(self, webhook, [self, id = webhook.id, opened = entryOf(webhook)](const WebhookEntry& entry) {
                         if (self)
                             self->startChange(style::ar("فشل في تحديث webhook: "),
-                                              [id, entry](WebhooksIntegration w) { return withEdited(std::move(w), id, entry); },
+                                              [id, opened, entry](WebhooksIntegration w) {
+                                                  return withEdited(std::move(w), id, opened, entry);
+                                              },
                                               false);
                     });
                 },

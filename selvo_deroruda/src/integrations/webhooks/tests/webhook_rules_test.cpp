@@ -50,7 +50,7 @@ TEST(WebhookRules, ListChangesKeepTheOtherEntriesTheSwitchAndTheMetadata)
               (std::vector<WebhookEvent>{WebhookEvent::orderDeleted, WebhookEvent::orderCreated}));  // tick order
     EXPECT_TRUE(added.webhooks[3].headers.empty());
 
-    const WebhooksIntegration edited = withEdited(before, "b", entry);
+    const WebhooksIntegration edited = withEdited(before, "b", entryOf(before.webhooks[1]), entry);
     const WebhookConfig& b = edited.webhooks[1];
     EXPECT_EQ(b.id, "b");
     EXPECT_FALSE(b.active);                       // the switch is not the dialog's
@@ -58,6 +58,20 @@ TEST(WebhookRules, ListChangesKeepTheOtherEntriesTheSwitchAndTheMetadata)
     EXPECT_EQ(b.metadata, hook("b").metadata);
     EXPECT_FALSE(b.secret);                       // cleared
     EXPECT_EQ(edited.webhooks[0], before.webhooks[0]);
+
+    // Only what the dialog changed goes over the entry as it stands now.
+    WebhooksIntegration moved = before;
+    std::vector<WebhookConfig> list = moved.webhooks.vector();
+    list[1].url = "https://hooks.example.net/moved";
+    list[1].events = {WebhookEvent::orderUpdated};
+    moved.webhooks = List<WebhookConfig>(list);
+    WebhookEntry renamed = entryOf(before.webhooks[1]);
+    renamed.name = QStringLiteral("Renamed");
+    const WebhookConfig over = withEdited(moved, "b", entryOf(before.webhooks[1]), renamed).webhooks[1];
+    EXPECT_EQ(over.name, "Renamed");
+    EXPECT_EQ(over.url, "https://hooks.example.net/moved");
+    EXPECT_EQ(over.events.vector(), std::vector<WebhookEvent>{WebhookEvent::orderUpdated});
+    EXPECT_EQ(over.secret, hook("b").secret);
 
     const WebhooksIntegration removed = withRemoved(before, "a");
     ASSERT_EQ(removed.webhooks.size(), 2u);

@@ -221,6 +221,34 @@ TEST_F(WebhooksApp, EditKeepsTheEntrysPlaceIdSwitchAndHeaders)
         EXPECT_FALSE(line.contains(QStringLiteral("Bearer h"))) << line.toStdString();
 }
 
+// A teammate moves the webhook to another address and ticks another event while
+// its edit dialog is open here: renaming it keeps the teammate's address and
+// events on the server.
+TEST_F(WebhooksApp, AnEditSendsWhatTheDialogChangedOverATeammatesChange)
+{
+    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), webhookJson("b", "B", true)})}});
+    openScreen();
+    expand("b");
+    click(waitShown(QStringLiteral("webhookEdit-b")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+    ordered_json moved = webhookJson("b", "B", true, {"orderCreated", "orderDeleted"});
+    moved["url"] = "https://hooks.example.net/moved";
+    teammateChanges("webhooks", integrationJson({webhookJson("a", "A", true), moved}));
+    ASSERT_TRUE(waitUntil([] {
+        const auto& held = stores().state().store->integrations.webhooks;
+        return held && held->webhooks.size() == 2 && held->webhooks[1].url == "https://hooks.example.net/moved";
+    }));
+    server->clearLog();
+    shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("B2"));
+    click(shown(QStringLiteral("webhookDialogConfirm")));
+    const ordered_json sent = sentWebhooks();
+    ASSERT_EQ(sent["webhooks"].size(), 2u);
+    ordered_json expected = moved;
+    expected["name"] = "B2";
+    EXPECT_EQ(sent["webhooks"][1], expected);
+    EXPECT_EQ((*server->find("stores", "s1"))["integrations"]["webhooks"]["webhooks"][1], expected);
+}
+
 TEST_F(WebhooksApp, AWebhooksOwnSwitchSendsOnlyItsStateAndARefusalShowsItAsStored)
 {
     setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), webhookJson("b", "B", false)})}});
