@@ -53,16 +53,18 @@ std::optional<StoreUpdate> addLabelWrite(const Store& store, const std::string& 
     return withLabels(store, *labels);
 }
 
-std::optional<StoreUpdate> editLabelWrite(const Store& store, const std::string& oldName, const std::string& name,
+std::optional<StoreUpdate> editLabelWrite(const Store& store, const CustomOrderTag& opened, const std::string& name,
                                           ArgbColor color)
 {
     auto labels = labelsOf(store);
     if (!labels)
         return std::nullopt;
     for (CustomOrderTag& label : *labels)
-        if (label.name == oldName) {
-            label.name = name;
-            label.color = color;
+        if (label.name == opened.name) {
+            if (name != opened.name)
+                label.name = name;
+            if (color != opened.color)
+                label.color = color;
         }
     return withLabels(store, *labels);
 }

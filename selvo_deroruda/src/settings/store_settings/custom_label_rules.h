@@ -27,8 +27,10 @@ inline constexpr ArgbColor kDefaultLabelColor = 0xFF2196F3;
 
 // The writes: the whole metadata with the new label list.
 [[nodiscard]] std::optional<StoreUpdate> addLabelWrite(const Store& store, const std::string& name, ArgbColor color);
-// Every label named `oldName` takes the new name and colour, keeping its user and note.
-[[nodiscard]] std::optional<StoreUpdate> editLabelWrite(const Store& store, const std::string& oldName,
+// Every label named as `opened` takes the name and the colour the dialog
+// changed from `opened`, keeping the rest as the store has it (a colour set
+// elsewhere while the dialog was open, its user and note).
+[[nodiscard]] std::optional<StoreUpdate> editLabelWrite(const Store& store, const CustomOrderTag& opened,
                                                         const std::string& name, ArgbColor color);
 // Every label named `name` goes.
 [[nodiscard]] std::optional<StoreUpdate> deleteLabelWrite(const Store& store, const std::string& name);

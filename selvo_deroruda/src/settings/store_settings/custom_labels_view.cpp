@@ -58,7 +58,7 @@ StoreSettingsWriter* dialogWriter(QWidget* context, QObject* dialog, ReraviriSto
     return writer;
 }
 
-// The add and edit dialogs: "Label" and "Color"; `oldName` set when editing.
+// The add and edit dialogs: "Label" and "Color"; `edited` set when editing.
 void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
 {
     auto* stores = storesOf(context);
@@ -112,7 +112,6 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     const WriteFeedback feedback =
         edited ? WriteFeedback{}
                : WriteFeedback{texts.app().general().update() + QStringLiteral("..."), t.updatedSuccessfully()};
-    const std::optional<std::string> oldName = edited ? std::optional(edited->name) : std::nullopt;
 
     FormDialog::Options options;
     options.title = [editing = edited.has_value()](const i18n::Translations& in) {
@@ -135,14 +134,14 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         color->setServerMessage(messageOf("color"));
     };
     QPointer<StoreSettingsWriter> guard(writer);
-    options.onSubmit = [guard, feedback, oldName, name, color]() -> QCoro::Task<std::any> {
+    options.onSubmit = [guard, feedback, edited, name, color]() -> QCoro::Task<std::any> {
         if (!guard)
             co_return std::any();
         const std::string label = name->text().toStdString();
         const ArgbColor value = colorFromText(color->text()).value_or(kDefaultLabelColor);
         auto task = guard->write(
-            [oldName, label, value](const Store& store) {
-                return oldName ? editLabelWrite(store, *oldName, label, value) : addLabelWrite(store, label, value);
+            [edited, label, value](const Store& store) {
+                return edited ? editLabelWrite(store, *edited, label, value) : addLabelWrite(store, label, value);
             },
             feedback);
         // A refusal shows in the alert card, or over the window once the dialog closed.

@@ -111,6 +111,32 @@ TEST_F(CustomLabelsTest, EditingANameChangesEveryLabelOfThatNameAndKeepsUserAndN
     EXPECT_EQ(labelsSent(0, "s11"), ordered_json({b, s11["metadata"]["customOrderTags"][1], b}));
 }
 
+// Another screen recolours the label while its edit dialog is open here:
+// renaming it keeps that colour, and a colour changed here goes over a name
+// left alone.
+TEST_F(CustomLabelsTest, AnEditSendsWhatTheDialogChangedOverTheLabelsAsTheStoreHasThem)
+{
+    ordered_json s11 = seedStore("s11");
+    s11["metadata"] = {{"customOrderTags", {{{"userId", "u1"}, {"name", "A"}, {"note", "n"}, {"color", 1}}}}};
+    StoresTestEnv::server().put("stores", s11);
+    openView(QStringLiteral("s11"));
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == 1; }));
+    const auto recolour = [&](std::int64_t color) {
+        StoreUpdate update;
+        update.metadata = stores->state().store->metadata.with(
+            "customOrderTags", Json::array({Json::object({{"userId", "u1"}, {"name", "A"}, {"note", "n"}, {"color", color}})}));
+        writeElsewhere(update);
+    };
+    click(rows(QStringLiteral("labelRow-"))[0]->findChild<QToolButton*>(QStringLiteral("labelEdit")));
+    recolour(7);
+    type(QStringLiteral("labelNameField"), QStringLiteral("B"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return storeWrites("s11").size() == 1; }));
+    const ordered_json renamed = {{"userId", "u1"}, {"name", "B"}, {"note", "n"}, {"color", 7}};
+    EXPECT_EQ(labelsSent(0, "s11"), ordered_json::array({renamed}));
+    EXPECT_EQ(StoresTestEnv::server().item("stores", "s11")["metadata"]["customOrderTags"], ordered_json::array({renamed}));
+}
+
 TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
 {
     openView(QStringLiteral("s1"));
