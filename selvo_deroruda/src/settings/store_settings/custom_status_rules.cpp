@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/custom_status_rules.h"
 
+#include "selvo/core/model/merge.h"
+
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorder_rule.h"
 
@@ -92,13 +94,16 @@ StatusList withEditedStatus(StatusList list, std::optional<int> position, const 
         list.push_back(edited);
         return list;
     }
-    const auto size = static_cast<int>(list.size());
-    if (*position >= 0 && *position < size && list[std::size_t(*position)] == seed) {
-        list[std::size_t(*position)] = edited;
-        return list;
-    }
-    if (auto it = std::find(list.begin(), list.end(), seed); it != list.end())
-        *it = edited;
+    const auto named = [&seed](const CustomStatusMapping& s) { return s.name == seed.name; };
+    auto it = list.end();
+    if (*position >= 0 && *position < static_cast<int>(list.size()) && named(list[std::size_t(*position)]))
+        it = list.begin() + *position;
+    if (it == list.end())
+        it = std::find(list.begin(), list.end(), seed);
+    if (it == list.end())
+        it = std::find_if(list.begin(), list.end(), named);
+    if (it != list.end())
+        *it = model::changesOver(seed, edited, std::move(*it));
     return list;
 }
 

@@ -42,9 +42,11 @@ struct StatusInputs {
 };
 [[nodiscard]] CustomStatusMapping statusFromInputs(const StatusInputs& inputs);
 
-// Adding (no position) appends. Editing replaces the entry at `position`
-// while it still equals `seed`, else the first entry equal to `seed`, else
-// leaves the list as it is.
+// Adding (no position) appends. Editing lays what `edited` changed from
+// `seed` over the entry at `position` while it keeps the seed's name, else
+// the first entry equal to `seed`, else the first of the seed's name (its
+// other fields as the store has them: a switch or colour set elsewhere while
+// the editor was open stays); with none it leaves the list as it is.
 [[nodiscard]] StatusList withEditedStatus(StatusList list, std::optional<int> position, const CustomStatusMapping& seed,
                                           const CustomStatusMapping& edited);
 // Every status of that name goes.

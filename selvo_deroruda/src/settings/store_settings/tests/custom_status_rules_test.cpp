@@ -79,6 +79,17 @@ TEST(CustomStatusRules, AnEditReplacesTheSeedWhereverItStillIs)
     };
     for (const Case& c : cases)
         EXPECT_EQ(names(withEditedStatus(c.list, c.position, b, edited)), c.expected);
+
+    // Changed elsewhere meanwhile: found by its name, and only what the editor
+    // changed goes over it.
+    CustomStatusMapping off = b;
+    off.enabled = false;
+    off.color = ArgbColor(7);
+    const StatusList edited2 = withEditedStatus({a, off, c}, 1, b, edited);
+    EXPECT_EQ(edited2[1].name, "B2");
+    EXPECT_FALSE(edited2[1].enabled);
+    EXPECT_EQ(edited2[1].color, ArgbColor(7));
+    EXPECT_EQ(names(withEditedStatus({off, a}, 1, b, edited)), (std::vector<std::string>{"B2", "A"}));
 }
 
 TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)

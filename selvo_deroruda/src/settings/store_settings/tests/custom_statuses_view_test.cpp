@@ -169,6 +169,31 @@ TEST_F(CustomStatusesViewTest, EditingOffersEveryOtherStatusAsNextAndKeepsUnknow
     EXPECT_EQ(sent.size(), 4u);
 }
 
+// A teammate switches the status off and recolours it while its editor is
+// open here: renaming it keeps their switch and colour, and the rename is not
+// dropped because the status no longer equals the one the editor opened with.
+TEST_F(CustomStatusesViewTest, AnEditGoesOverTheStatusAsTheStoreHasItWhenSaved)
+{
+    openView();
+    click(rows(QStringLiteral("statusRow-"))[0]->findChild<QToolButton*>(QStringLiteral("statusEdit")));
+    ASSERT_NE(find<QWidget>(QStringLiteral("statusEditorPanel")), nullptr);
+    writeConfigsElsewhere([](StoreConfigs& configs) {
+        std::vector<CustomStatusMapping> list = configs.customStatusMappings.vector();
+        list[0].enabled = false;
+        list[0].color = ArgbColor(0xFF00FF00);
+        configs.customStatusMappings = List<CustomStatusMapping>(list);
+    });
+    type(QStringLiteral("statusNameField"), QStringLiteral("Confirmed"));
+    click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    ordered_json expected = seedStore("s1")["configs"]["customStatusMappings"][0];
+    expected["name"] = "Confirmed";
+    expected["enabled"] = false;
+    expected["color"] = 0xFF00FF00;
+    EXPECT_EQ(storeWrites()[0]["configs"]["customStatusMappings"][0], expected);
+    EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["configs"]["customStatusMappings"][0], expected);
+}
+
 TEST_F(CustomStatusesViewTest, DraggingByTheGripMovesTheStatusWhereItIsDropped)
 {
     openView();
