@@ -54,8 +54,11 @@ QCoro::Task<> ensureStoreTemplateId(QPointer<TemplateEditorView> view, Store sto
         stores->add(reraviri_stores_event::RefreshCurrentStore{});
 }
 
+// `opened`: the listing the panel opened with; the fields the panel left as
+// they were go as the listing read again holds them.
 QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> view, PublishStoreTemplateResult result,
-                                                Store store, template_doc::TemplateEditorCallsRef calls)
+                                                std::optional<StoreTemplate> opened, Store store,
+                                                template_doc::TemplateEditorCallsRef calls)
 {
     using namespace template_publish;
     const template_doc::TemplateEditorController* controller = view->controller();
@@ -75,6 +78,8 @@ QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> vie
         listingId = (co_await std::move(task)).id;
     } else {
         listingId = existing.listing->id;
+        if (opened && opened->id == listingId)
+            result = publishChangesOver(publishResultOf(*opened), result, publishResultOf(*existing.listing));
         auto task = calls->updateStoreTemplate(updateBody(result, std::move(schema), std::move(data)),
                                                QString::fromStdString(listingId));
         co_await std::move(task);
@@ -120,7 +125,7 @@ QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
     view->setPublishing(true);
     std::optional<QString> failure;
     try {
-        auto task = publishStoreTemplateToMarketplace(view, *result, store, calls);
+        auto task = publishStoreTemplateToMarketplace(view, *result, existing.listing, store, calls);
         co_await std::move(task);
     } catch (const std::exception& e) {
         qCWarning(lcPublish) << "Publish store template failed" << e.what();

@@ -613,6 +613,36 @@ std::optional<std::string> trimmedNonEmpty(const std::optional<QString>& text)
     return trimmed.toStdString();
 }
 
+PublishStoreTemplateResult publishResultOf(const StoreTemplate& listing)
+{
+    PublishStoreTemplateResult result;
+    result.title = QString::fromStdString(listing.title).trimmed().toStdString();
+    result.subtitle = trimmedNonEmpty(listing.subtitle ? std::optional(QString::fromStdString(*listing.subtitle)) : std::nullopt);
+    result.policy = listing.policy;
+    result.imageUrl = trimmedNonEmpty(listing.imageUrl ? std::optional(QString::fromStdString(*listing.imageUrl)) : std::nullopt);
+    for (const std::string& shot : listing.screenshots)
+        if (auto kept = trimmedNonEmpty(QString::fromStdString(shot)))
+            result.screenshots.push_back(*kept);
+    result.demoUrl = trimmedNonEmpty(listing.demoUrl ? std::optional(QString::fromStdString(*listing.demoUrl)) : std::nullopt);
+    return result;
+}
+
+PublishStoreTemplateResult publishChangesOver(const PublishStoreTemplateResult& opened, const PublishStoreTemplateResult& mine,
+                                              PublishStoreTemplateResult theirs)
+{
+    const auto take = [&](auto PublishStoreTemplateResult::*field) {
+        if (!(mine.*field == opened.*field))
+            theirs.*field = mine.*field;
+    };
+    take(&PublishStoreTemplateResult::title);
+    take(&PublishStoreTemplateResult::subtitle);
+    take(&PublishStoreTemplateResult::policy);
+    take(&PublishStoreTemplateResult::imageUrl);
+    take(&PublishStoreTemplateResult::screenshots);
+    take(&PublishStoreTemplateResult::demoUrl);
+    return theirs;
+}
+
 void setPublishScreenshotPicker(ScreenshotPicker picker)
 {
     screenshotPicker() = picker ? std::move(picker) : [](QWidget* context, QString folder, MediaPickerOptions options) {

@@ -34,6 +34,13 @@ struct PublishStoreTemplateResult final {
 // The trimmed text, or none when it trims to nothing.
 [[nodiscard]] std::optional<std::string> trimmedNonEmpty(const std::optional<QString>& text);
 
+// What the panel opened on `listing` hands back when nothing is changed.
+[[nodiscard]] PublishStoreTemplateResult publishResultOf(const StoreTemplate& listing);
+// `theirs` with each field `mine` changed from `opened` taken from `mine`.
+[[nodiscard]] PublishStoreTemplateResult publishChangesOver(const PublishStoreTemplateResult& opened,
+                                                            const PublishStoreTemplateResult& mine,
+                                                            PublishStoreTemplateResult theirs);
+
 // The screenshots' picker: the media library's by default; tests hand in their own.
 using ScreenshotPicker = std::function<QCoro::Task<std::optional<std::vector<FileObject>>>(
     QWidget* context, QString folder, MediaPickerOptions options)>;

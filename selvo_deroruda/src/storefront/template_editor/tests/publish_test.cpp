@@ -310,6 +310,36 @@ TEST_F(PublishTest, TheLinkedOwnListingIsUpdatedWithoutTouchingTheStore)
     EXPECT_TRUE(server().requests("GET", "/stores/s1").empty());
 }
 
+// A teammate rewrites the listing's subtitle and demo address while the panel
+// is open here: a new title goes over them, and what the panel left alone is
+// sent as the listing read again holds it.
+TEST_F(PublishTest, AnUpdateSendsWhatThePanelChangedOverTheListingReadAgain)
+{
+    linkStore("s1", "st7120");
+    ordered_json listing = server().item("store_templates", "st7120");
+    listing["subtitle"] = "Old line";
+    listing["demoUrl"] = "https://old.example.dz";
+    server().put("store_templates", listing);
+    openEditor();
+    openPanel();
+    ASSERT_EQ(find<QLineEdit>(QStringLiteral("publishSubtitle"))->text(), QStringLiteral("Old line"));
+    listing["subtitle"] = "Teammate line";
+    listing["demoUrl"] = "https://demo.example.dz";
+    server().put("store_templates", listing);
+    find<QLineEdit>(QStringLiteral("publishTitle"))->setText(QStringLiteral("New title"));
+    server().clearLog();
+    finish();
+    ASSERT_TRUE(waitFor([&] { return snackText().contains("Marketplace listing updated"); }, 8000));
+    const ordered_json body = server().requests("PUT", "/store_templates/st7120").back().json();
+    EXPECT_EQ(body["title"], "New title");
+    EXPECT_EQ(body["subtitle"], "Teammate line");
+    EXPECT_EQ(body["demoUrl"], "https://demo.example.dz");
+    const ordered_json stored = server().item("store_templates", "st7120");
+    EXPECT_EQ(stored["title"], "New title");
+    EXPECT_EQ(stored["subtitle"], "Teammate line");
+    EXPECT_EQ(stored["demoUrl"], "https://demo.example.dz");
+}
+
 TEST_F(PublishTest, AForeignLinkAndEmbeddedTemplateFallBackToTheNewestOwnListing)
 {
     // s1 links s3's listing; its own are st7120 (updated in September) and st7104
