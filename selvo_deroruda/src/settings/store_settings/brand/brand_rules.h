@@ -3,6 +3,7 @@
 // The decisions of the colours, branches and contacts pages, apart from
 // their views.
 
+#include "selvo/core/model/merge.h"
 #include "selvo/stores/argb_color.h"
 #include "selvo/stores/embadded_address.h"
 #include "selvo/stores/embadded_contact.h"
@@ -45,14 +46,32 @@ template <class T>
             return i;
     return std::nullopt;
 }
+// The entry a dialog opened on `shown` edits: as entryToChange, else the one
+// of the same id (metadata "id") when `shown` has one, changed meanwhile.
+template <class T>
+[[nodiscard]] std::optional<std::size_t> entryToEdit(const List<T>& list, std::size_t position, const T& shown)
+{
+    if (auto at = entryToChange(list, position, shown))
+        return at;
+    const Json id = shown.metadata["id"];
+    if (!id.isString())
+        return std::nullopt;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].metadata["id"] == id)
+            return i;
+    return std::nullopt;
+}
+// The entry a dialog opened on `shown` edits with the fields it changed from
+// `shown` as `entry` holds them; the others as the list has them (written
+// elsewhere while the dialog was open).
 template <class T>
 [[nodiscard]] std::optional<List<T>> withEntryReplaced(const List<T>& list, std::size_t position, const T& shown, T entry)
 {
-    const auto at = entryToChange(list, position, shown);
+    const auto at = entryToEdit(list, position, shown);
     if (!at)
         return std::nullopt;
     std::vector<T> items = list.vector();
-    items[*at] = std::move(entry);
+    items[*at] = model::changesOver(shown, entry, std::move(items[*at]));
     return List<T>(std::move(items));
 }
 template <class T>

@@ -176,6 +176,29 @@ TEST_F(BusinessPagesTest, EditingABranchKeepsWhatItDoesNotShowAndTheCommuneWhile
               R"("location":{"geohash":"g","lat":1.5,"long":2.5},"metadata":{"id":"b1"}})");
 }
 
+// Another screen changes the branch's zip while its dialog is open here: the
+// save finds the branch by its id and lays what the dialog changed over it.
+TEST_F(BusinessPagesTest, AnEditGoesOverTheEntryChangedElsewhereWhileTheDialogWasOpen)
+{
+    lay("addresses", ordered_json::parse(R"([{"city":"05","state":"16","country":"DZ","street":"Siège",)"
+                                         R"("zip":"16000","location":null,"metadata":{"id":"b1"}}])"));
+    openPage(&createBranchesSettingsView);
+    click(find<QToolButton>(QStringLiteral("branchEdit")));
+    EmbaddedAddress moved = stores->state().store->addresses[0];
+    moved.zip = "16001";
+    StoreUpdate update;
+    update.addresses = List<EmbaddedAddress>({moved});
+    writeElsewhere(update);
+    type("branchAddressField", QStringLiteral("Annex"));
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    const char* expected = R"({"city":"05","state":"16","country":"DZ","street":"Annex","zip":"16001",)"
+                           R"("location":null,"metadata":{"id":"b1"}})";
+    EXPECT_EQ(storeWrites()[0]["addresses"][0].dump(), expected);
+    EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["addresses"][0].dump(), expected);
+    waitClosed();
+}
+
 TEST_F(BusinessPagesTest, AContactWithOnlyAValueIsAPhoneWithAFreshId)
 {
     lay("contacts", ordered_json::array());
