@@ -66,7 +66,7 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
         {"add webhook",
          [confirmed] {
              *confirmed = false;
-             webhooks::openWebhookDialog(win(), std::nullopt, [confirmed](const webhooks::WebhookEntry&) { *confirmed = true; });
+             webhooks::openWebhookDialog(win(), std::nullopt, [confirmed](const webhooks::WebhookEntry&, const webhooks::WebhookEntry&) { *confirmed = true; });
              shown<QLineEdit>(QStringLiteral("webhookUrl"))->setText(QStringLiteral("https://hooks.example.net/a"));
              shown<QCheckBox>(QStringLiteral("webhookEvent-orderCreated"))->setChecked(true);
              shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("Orders"));

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
+#include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace selvo::ui::webhooks {
@@ -84,6 +86,28 @@ FieldRow addField(QVBoxLayout* column, const QString& name, const QString& label
     return {edit, message};
 }
 
+// The webhook of that id in the current store, if any.
+const WebhookConfig* webhookIn(const ReraviriStoresState& state, const std::string& id)
+{
+    if (!state.store || !state.store->integrations.webhooks)
+        return nullptr;
+    for (const WebhookConfig& webhook : state.store->integrations.webhooks->webhooks)
+        if (webhook.id == id)
+            return &webhook;
+    return nullptr;
+}
+
+// A field still showing what it was filled with takes `heard`, which it is
+// then filled with; a field typed in keeps its text.
+void takeHeard(QLineEdit* edit, QString& filled, const QString& heard)
+{
+    if (edit->text() != filled)
+        return;
+    filled = heard;
+    if (edit->text() != heard)
+        edit->setText(heard);
+}
+
 bool showRule(const FieldRow& row, const std::vector<FieldRule>& rules)
 {
     const std::optional<QString> failure = firstFailure(rules, row.edit->text());
@@ -95,7 +119,7 @@ bool showRule(const FieldRow& row, const std::vector<FieldRule>& rules)
 }  // namespace
 
 Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& editing,
-                         std::function<void(const WebhookEntry&)> onConfirm)
+                         std::function<void(const WebhookEntry& filled, const WebhookEntry& entry)> onConfirm)
 {
     const bool adding = !editing.has_value();
     auto* form = new QWidget;
@@ -126,8 +150,10 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     // The ticked events in tick order; the boxes keep their fixed order.
     auto ticked = std::make_shared<std::vector<WebhookEvent>>();
     QWidget* noEvent = warningBox(style::ar("يجب اختيار حدث واحد على الأقل"));
+    std::vector<QCheckBox*> boxes;
     for (WebhookEvent event : kEventOrder) {
         auto* box = new QCheckBox(eventLabel(event));
+        boxes.push_back(box);
         box->setObjectName(QStringLiteral("webhookEvent-") + QString::fromLatin1(std::string(wireString(event)).c_str()));
         if (editing) {
             for (WebhookEvent stored : editing->events)
@@ -150,10 +176,34 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     noEvent->setVisible(ticked->empty());
     column->addStretch(1);
     scroll->setWidget(form);
+    // What the fields were filled with: the webhook as the dialog opened on it,
+    // then, field by field, a copy heard while it is open in the fields left
+    // as filled. An edit sends what differs from it.
+    auto filled = std::make_shared<WebhookEntry>(editing ? entryOf(*editing) : WebhookEntry{});
     if (editing) {
-        name.edit->setText(QString::fromStdString(editing->name));
-        url.edit->setText(QString::fromStdString(editing->url));
-        secret.edit->setText(QString::fromStdString(editing->secret.value_or(std::string())));
+        name.edit->setText(filled->name);
+        url.edit->setText(filled->url);
+        secret.edit->setText(filled->secret);
+        if (ReraviriStoresBloc* stores = ReraviriStoresBloc::of(context))
+            QObject::connect(stores, &ReraviriStoresBloc::stateChanged, form,
+                             [name, url, secret, boxes, ticked, noEvent, filled, id = editing->id](const ReraviriStoresState& state) {
+                                 const WebhookConfig* heard = webhookIn(state, id);
+                                 if (!heard)
+                                     return;
+                                 const WebhookEntry fresh = entryOf(*heard);
+                                 takeHeard(name.edit, filled->name, fresh.name);
+                                 takeHeard(url.edit, filled->url, fresh.url);
+                                 takeHeard(secret.edit, filled->secret, fresh.secret);
+                                 if (*ticked != filled->events)
+                                     return;
+                                 filled->events = fresh.events;
+                                 *ticked = fresh.events;
+                                 for (std::size_t i = 0; i < kEventOrder.size(); ++i) {
+                                     const QSignalBlocker quiet(boxes[i]);
+                                     boxes[i]->setChecked(std::find(ticked->begin(), ticked->end(), kEventOrder[i]) != ticked->end());
+                                 }
+                                 noEvent->setVisible(ticked->empty());
+                             });
     }
 
     auto* cancel = dialogButton(style::ar("إلغاء"), QStringLiteral("webhookDialogCancel"), "text");
@@ -168,7 +218,7 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
         frame->setLayoutDirection(Qt::RightToLeft);
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
     const FieldRules rules = fieldRules(RootScope::translationsOf(context));
-    const auto submit = [route, name, url, secret, ticked, rules, onConfirm = std::move(onConfirm)] {
+    const auto submit = [route, name, url, secret, ticked, filled, rules, onConfirm = std::move(onConfirm)] {
         if (route->isCompleted())
             return;
         const bool nameOk = showRule(name, {rules.required()});
@@ -176,8 +226,9 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
         if (!nameOk || !urlOk || ticked->empty())
             return;
         const WebhookEntry entry{name.edit->text(), url.edit->text(), secret.edit->text(), *ticked};
+        const WebhookEntry base = *filled;
         route->close(true);
-        onConfirm(entry);
+        onConfirm(base, entry);
     };
     QObject::connect(confirm, &QPushButton::clicked, route, submit);
     for (QLineEdit* edit : {name.edit, url.edit, secret.edit})

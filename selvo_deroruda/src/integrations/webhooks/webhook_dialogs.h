@@ -18,9 +18,11 @@ namespace selvo::ui::webhooks {
 
 // The add dialog (no webhook) or the edit dialog of `editing`. Confirm checks
 // the name and the URL and that an event is ticked; then it closes and hands
-// the entry over, without waiting for the save.
+// the entry over, without waiting for the save, with what the fields were
+// filled with: the edit dialog fills the fields left alone again with the
+// webhook as the current store holds it while the dialog is open.
 Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& editing,
-                         std::function<void(const WebhookEntry&)> onConfirm);
+                         std::function<void(const WebhookEntry& filled, const WebhookEntry& entry)> onConfirm);
 
 // A question with "إلغاء" and a confirm button (red when `danger`), which
 // closes the dialog and then runs `onConfirm`.

@@ -218,7 +218,7 @@ private:
         add->setEnabled(!m_busy);
         connect(add, &QPushButton::clicked, this, [this] {
             QPointer<WebhooksSettingsView> self(this);
-            openWebhookDialog(this, std::nullopt, [self](const WebhookEntry& entry) {
+            openWebhookDialog(this, std::nullopt, [self](const WebhookEntry&, const WebhookEntry& entry) {
                 if (!self)
                     return;
                 // The id is made once, so a second send of the same edit adds nothing twice.
@@ -277,11 +277,11 @@ private:
                 [self, webhook] {
                     if (!self)
                         return;
-                    openWebhookDialog(self, webhook, [self, id = webhook.id, opened = entryOf(webhook)](const WebhookEntry& entry) {
+                    openWebhookDialog(self, webhook, [self, id = webhook.id](const WebhookEntry& filled, const WebhookEntry& entry) {
                         if (self)
                             self->startChange(style::ar("فشل في تحديث webhook: "),
-                                              [id, opened, entry](WebhooksIntegration w) {
-                                                  return withEdited(std::move(w), id, opened, entry);
+                                              [id, filled, entry](WebhooksIntegration w) {
+                                                  return withEdited(std::move(w), id, filled, entry);
                                               },
                                               false);
                     });

@@ -221,25 +221,25 @@ TEST_F(WebhooksApp, EditKeepsTheEntrysPlaceIdSwitchAndHeaders)
         EXPECT_FALSE(line.contains(QStringLiteral("Bearer h"))) << line.toStdString();
 }
 
-// A teammate moves the webhook to another address and ticks another event while
-// its edit dialog is open here: renaming it keeps the teammate's address and
-// events on the server.
-TEST_F(WebhooksApp, AnEditSendsWhatTheDialogChangedOverATeammatesChange)
+// A teammate renames the webhook, moves it to another address and ticks
+// another event while its edit dialog is open here, where the name was
+// already typed: the dialog shows their address and events and keeps the
+// typed name, and the save keeps their address and events on the server.
+TEST_F(WebhooksApp, AnEditShowsAndSendsWhatTheDialogChangedOverATeammatesChange)
 {
     setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), webhookJson("b", "B", true)})}});
     openScreen();
     expand("b");
     click(waitShown(QStringLiteral("webhookEdit-b")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
-    ordered_json moved = webhookJson("b", "B", true, {"orderCreated", "orderDeleted"});
+    shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("B2"));
+    ordered_json moved = webhookJson("b", "Mate", true, {"orderCreated", "orderDeleted"});
     moved["url"] = "https://hooks.example.net/moved";
     teammateChanges("webhooks", integrationJson({webhookJson("a", "A", true), moved}));
-    ASSERT_TRUE(waitUntil([] {
-        const auto& held = stores().state().store->integrations.webhooks;
-        return held && held->webhooks.size() == 2 && held->webhooks[1].url == "https://hooks.example.net/moved";
-    }));
+    ASSERT_TRUE(waitUntil([] { return shown<QLineEdit>(QStringLiteral("webhookUrl"))->text() == "https://hooks.example.net/moved"; }));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("webhookName"))->text(), QStringLiteral("B2"));
+    EXPECT_TRUE(shown<QCheckBox>(QStringLiteral("webhookEvent-orderDeleted"))->isChecked());
     server->clearLog();
-    shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("B2"));
     click(shown(QStringLiteral("webhookDialogConfirm")));
     const ordered_json sent = sentWebhooks();
     ASSERT_EQ(sent["webhooks"].size(), 2u);
