@@ -108,6 +108,28 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
                 swatch->setColor(ArgbColor(value));
         });
 
+    // What the fields were filled with: the label as the dialog opened on it,
+    // then a copy heard while it is open in the fields left as filled. An
+    // edit sends what differs from it.
+    auto filled = std::make_shared<std::optional<CustomOrderTag>>(edited);
+    if (edited)
+        QObject::connect(stores, &ReraviriStoresBloc::stateChanged, fields, [filled, name, color, swatch](const ReraviriStoresState& state) {
+            if (!state.store)
+                return;
+            const std::optional<LabelList> labels = labelsOf(*state.store);
+            if (!labels)
+                return;
+            CustomOrderTag& shown = **filled;
+            const auto heard = std::find_if(labels->begin(), labels->end(),
+                                            [&shown](const CustomOrderTag& label) { return label.name == shown.name; });
+            // Labels are told apart by their name: only the colour follows.
+            if (heard == labels->end() || heard->color == shown.color
+                || colorFromText(color->text()) != std::optional(ArgbColor(shown.color)))
+                return;
+            shown.color = heard->color;
+            color->setText(colorText(ArgbColor(heard->color)));
+            swatch->setColor(ArgbColor(heard->color));
+        });
     auto* writer = dialogWriter(context, fields, stores);
     const WriteFeedback feedback =
         edited ? WriteFeedback{}
@@ -134,13 +156,13 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
         color->setServerMessage(messageOf("color"));
     };
     QPointer<StoreSettingsWriter> guard(writer);
-    options.onSubmit = [guard, feedback, edited, name, color]() -> QCoro::Task<std::any> {
+    options.onSubmit = [guard, feedback, filled, name, color]() -> QCoro::Task<std::any> {
         if (!guard)
             co_return std::any();
         const std::string label = name->text().toStdString();
         const ArgbColor value = colorFromText(color->text()).value_or(kDefaultLabelColor);
         auto task = guard->write(
-            [edited, label, value](const Store& store) {
+            [edited = *filled, label, value](const Store& store) {
                 return edited ? editLabelWrite(store, *edited, label, value) : addLabelWrite(store, label, value);
             },
             feedback);

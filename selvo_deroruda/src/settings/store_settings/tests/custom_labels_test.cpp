@@ -111,10 +111,10 @@ TEST_F(CustomLabelsTest, EditingANameChangesEveryLabelOfThatNameAndKeepsUserAndN
     EXPECT_EQ(labelsSent(0, "s11"), ordered_json({b, s11["metadata"]["customOrderTags"][1], b}));
 }
 
-// Another screen recolours the label while its edit dialog is open here:
-// renaming it keeps that colour, and a colour changed here goes over a name
-// left alone.
-TEST_F(CustomLabelsTest, AnEditSendsWhatTheDialogChangedOverTheLabelsAsTheStoreHasThem)
+// Another screen recolours the label while its edit dialog is open here: the
+// dialog shows that colour, and renaming keeps it; a colour typed here stays
+// over a later one and is sent.
+TEST_F(CustomLabelsTest, AnEditShowsAndSendsWhatTheDialogChangedOverTheLabelsAsTheStoreHasThem)
 {
     ordered_json s11 = seedStore("s11");
     s11["metadata"] = {{"customOrderTags", {{{"userId", "u1"}, {"name", "A"}, {"note", "n"}, {"color", 1}}}}};
@@ -129,12 +129,29 @@ TEST_F(CustomLabelsTest, AnEditSendsWhatTheDialogChangedOverTheLabelsAsTheStoreH
     };
     click(rows(QStringLiteral("labelRow-"))[0]->findChild<QToolButton*>(QStringLiteral("labelEdit")));
     recolour(7);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("labelColorField"))->text(), QStringLiteral("7"));
     type(QStringLiteral("labelNameField"), QStringLiteral("B"));
     click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
     ASSERT_TRUE(waitFor([&] { return storeWrites("s11").size() == 1; }));
     const ordered_json renamed = {{"userId", "u1"}, {"name", "B"}, {"note", "n"}, {"color", 7}};
     EXPECT_EQ(labelsSent(0, "s11"), ordered_json::array({renamed}));
     EXPECT_EQ(StoresTestEnv::server().item("stores", "s11")["metadata"]["customOrderTags"], ordered_json::array({renamed}));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editLabelDialog")) == nullptr; }));
+
+    ASSERT_TRUE(waitFor([&] {
+        const auto labels = labelsOf(*stores->state().store);
+        return labels && labels->size() == 1 && (*labels)[0].name == "B";
+    }));
+    click(rows(QStringLiteral("labelRow-"))[0]->findChild<QToolButton*>(QStringLiteral("labelEdit")));
+    type(QStringLiteral("labelColorField"), QStringLiteral("ff0000"));
+    StoreUpdate later;
+    later.metadata = stores->state().store->metadata.with(
+        "customOrderTags", Json::array({Json::object({{"userId", "u1"}, {"name", "B"}, {"note", "n"}, {"color", 9}})}));
+    writeElsewhere(later);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("labelColorField"))->text(), QStringLiteral("ff0000"));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return storeWrites("s11").size() == 1; }));
+    EXPECT_EQ(labelsSent(0, "s11")[0]["color"], 0xff0000);
 }
 
 TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
