@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -91,6 +92,15 @@ public:
         if (auto* stores = writer->stores())
             connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
         render();
+    }
+
+    // The chips show the inputs' suggestions again (changed from outside).
+    void showChosen()
+    {
+        for (auto* chip : m_chips->findChildren<OptionChip*>(Qt::FindDirectChildrenOnly)) {
+            const std::string ref = chip->objectName().mid(int(std::strlen("nextChip-"))).toStdString();
+            chip->setChecked(std::find(m_inputs->next.begin(), m_inputs->next.end(), ref) != m_inputs->next.end());
+        }
     }
 
 private:
@@ -204,18 +214,67 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
         column->addWidget(settingsCaption(label, 13, 500, fields, context));
         column->addWidget(box);
     };
-    addBox(statusesText(&Statuses::orderStatus),
-           linkBox<OrderStatus>(QStringLiteral("statusOrderLink"), s.noLink(), inputs->status,
-                                                 [inputs](auto v) { inputs->status = v; }, fields));
-    addBox(statusesText(&Statuses::deliveryStatus),
-           linkBox<DeliveryStatus>(QStringLiteral("statusDeliveryLink"), s.noLink(),
-                                                       inputs->deliveryStatus,
-                                                       [inputs](auto v) { inputs->deliveryStatus = v; }, fields));
-    addBox(statusesText(&Statuses::paymentStatus),
-           linkBox<PaymentStatus>(QStringLiteral("statusPaymentLink"), s.noLink(),
-                                                     inputs->paymentStatus,
-                                                     [inputs](auto v) { inputs->paymentStatus = v; }, fields));
-    column->addWidget(new NextEditor(context, writer, seed, inputs, fields));
+    QComboBox* orderLink = linkBox<OrderStatus>(QStringLiteral("statusOrderLink"), s.noLink(), inputs->status,
+                                                [inputs](auto v) { inputs->status = v; }, fields);
+    addBox(statusesText(&Statuses::orderStatus), orderLink);
+    QComboBox* deliveryLink = linkBox<DeliveryStatus>(QStringLiteral("statusDeliveryLink"), s.noLink(), inputs->deliveryStatus,
+                                                      [inputs](auto v) { inputs->deliveryStatus = v; }, fields);
+    addBox(statusesText(&Statuses::deliveryStatus), deliveryLink);
+    QComboBox* paymentLink = linkBox<PaymentStatus>(QStringLiteral("statusPaymentLink"), s.noLink(), inputs->paymentStatus,
+                                                    [inputs](auto v) { inputs->paymentStatus = v; }, fields);
+    addBox(statusesText(&Statuses::paymentStatus), paymentLink);
+    auto* nextEditor = new NextEditor(context, writer, seed, inputs, fields);
+    column->addWidget(nextEditor);
+
+    // What the inputs were filled with: the status as the editor opened on it,
+    // then, field by field, a copy heard while it is open in the inputs left
+    // as filled. A save sends what differs from it.
+    auto filled = std::make_shared<CustomStatusMapping>(start);
+    if (position && writer->stores())
+        QObject::connect(writer->stores(), &ReraviriStoresBloc::stateChanged, fields,
+                         [writer = QPointer<StoreSettingsWriter>(writer), position, filled, inputs, name, code, enabled, dotGuard,
+                          orderLink, deliveryLink, paymentLink, nextEditor] {
+            const Store* store = writer ? writer->store() : nullptr;
+            if (!store)
+                return;
+            const StatusList list = statusesOf(*store);
+            const auto at = editedStatusAt(list, *position, *filled);
+            if (!at || list[*at] == *filled)
+                return;
+            const CustomStatusMapping& heard = list[*at];
+            CustomStatusMapping& shown = *filled;
+            if (name->text().trimmed().toStdString() == shown.name) {
+                shown.name = heard.name;
+                name->setText(QString::fromStdString(heard.name));
+            }
+            if (code->text().trimmed().toStdString() == shown.code.value_or("")) {
+                shown.code = heard.code;
+                code->setText(QString::fromStdString(heard.code.value_or("")));
+            }
+            if (inputs->enabled == shown.enabled) {
+                shown.enabled = heard.enabled;
+                enabled->setChecked(heard.enabled);
+            }
+            if (inputs->color == shown.color) {
+                shown.color = inputs->color = heard.color;
+                if (dotGuard)
+                    dotGuard->setColor(heard.color);
+            }
+            const auto link = [](QComboBox* box, auto& input, auto& was, const auto& now) {
+                if (input != was)
+                    return;
+                was = now;
+                box->setCurrentIndex(now ? box->findData(int(*now)) : 0);
+            };
+            link(orderLink, inputs->status, shown.status, heard.status);
+            link(deliveryLink, inputs->deliveryStatus, shown.deliveryStatus, heard.deliveryStatus);
+            link(paymentLink, inputs->paymentStatus, shown.paymentStatus, heard.paymentStatus);
+            if (inputs->next == shown.next.vector()) {
+                shown.next = heard.next;
+                inputs->next = heard.next.vector();
+                nextEditor->showChosen();
+            }
+        });
 
     FormPanel::Options options;
     options.title = [editing = position.has_value()](const i18n::Translations& in) {
@@ -226,7 +285,7 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     options.validate = [name] { return name->validate(); };
     QPointer<StoreSettingsWriter> writerGuard(writer);
     const WriteFeedback feedback = standardFeedback(context);
-    options.onSubmit = [writerGuard, feedback, inputs, name, code, position, start]() -> QCoro::Task<std::any> {
+    options.onSubmit = [writerGuard, feedback, inputs, name, code, position, filled]() -> QCoro::Task<std::any> {
         if (!writerGuard)
             co_return std::any();
         StatusInputs current = *inputs;
@@ -234,7 +293,7 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
         current.code = code->text();
         const CustomStatusMapping edited = statusFromInputs(current);
         auto task = writerGuard->write(
-            [position, start, edited](const Store& store) { return editorWrite(store, position, start, edited); },
+            [position, start = *filled, edited](const Store& store) { return editorWrite(store, position, start, edited); },
             feedback);
         // Nothing sent (another store became current): the panel stays with what was typed.
         if (!co_await std::move(task))

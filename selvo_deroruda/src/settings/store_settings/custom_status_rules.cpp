@@ -87,6 +87,18 @@ CustomStatusMapping statusFromInputs(const StatusInputs& inputs)
     };
 }
 
+std::optional<std::size_t> editedStatusAt(const StatusList& list, int position, const CustomStatusMapping& seed)
+{
+    if (position >= 0 && position < static_cast<int>(list.size()) && list[std::size_t(position)].name == seed.name)
+        return std::size_t(position);
+    auto it = std::find(list.begin(), list.end(), seed);
+    if (it == list.end())
+        it = std::find_if(list.begin(), list.end(), [&seed](const CustomStatusMapping& s) { return s.name == seed.name; });
+    if (it == list.end())
+        return std::nullopt;
+    return std::size_t(it - list.begin());
+}
+
 StatusList withEditedStatus(StatusList list, std::optional<int> position, const CustomStatusMapping& seed,
                             const CustomStatusMapping& edited)
 {
@@ -94,16 +106,8 @@ StatusList withEditedStatus(StatusList list, std::optional<int> position, const 
         list.push_back(edited);
         return list;
     }
-    const auto named = [&seed](const CustomStatusMapping& s) { return s.name == seed.name; };
-    auto it = list.end();
-    if (*position >= 0 && *position < static_cast<int>(list.size()) && named(list[std::size_t(*position)]))
-        it = list.begin() + *position;
-    if (it == list.end())
-        it = std::find(list.begin(), list.end(), seed);
-    if (it == list.end())
-        it = std::find_if(list.begin(), list.end(), named);
-    if (it != list.end())
-        *it = model::changesOver(seed, edited, std::move(*it));
+    if (const auto at = editedStatusAt(list, *position, seed))
+        list[*at] = model::changesOver(seed, edited, std::move(list[*at]));
     return list;
 }
 

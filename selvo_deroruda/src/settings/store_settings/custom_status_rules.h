@@ -42,11 +42,14 @@ struct StatusInputs {
 };
 [[nodiscard]] CustomStatusMapping statusFromInputs(const StatusInputs& inputs);
 
+// The status an editor opened on `seed` at `position` edits: the entry there
+// while it keeps the seed's name, else the first entry equal to `seed`, else
+// the first of the seed's name.
+[[nodiscard]] std::optional<std::size_t> editedStatusAt(const StatusList& list, int position, const CustomStatusMapping& seed);
 // Adding (no position) appends. Editing lays what `edited` changed from
-// `seed` over the entry at `position` while it keeps the seed's name, else
-// the first entry equal to `seed`, else the first of the seed's name (its
-// other fields as the store has them: a switch or colour set elsewhere while
-// the editor was open stays); with none it leaves the list as it is.
+// `seed` over the status editedStatusAt finds (its other fields as the store
+// has them: a switch or colour set elsewhere while the editor was open
+// stays); with none it leaves the list as it is.
 [[nodiscard]] StatusList withEditedStatus(StatusList list, std::optional<int> position, const CustomStatusMapping& seed,
                                           const CustomStatusMapping& edited);
 // Every status of that name goes.

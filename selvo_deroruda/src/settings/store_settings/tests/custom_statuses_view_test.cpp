@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -169,25 +170,35 @@ TEST_F(CustomStatusesViewTest, EditingOffersEveryOtherStatusAsNextAndKeepsUnknow
     EXPECT_EQ(sent.size(), 4u);
 }
 
-// A teammate switches the status off and recolours it while its editor is
-// open here: renaming it keeps their switch and colour, and the rename is not
-// dropped because the status no longer equals the one the editor opened with.
-TEST_F(CustomStatusesViewTest, AnEditGoesOverTheStatusAsTheStoreHasItWhenSaved)
+// A teammate switches the status off, recolours it and links another order
+// status while its editor is open here, where the code was typed: the editor
+// shows their switch and link and keeps the typed code; renaming then keeps
+// their values, and the edit is not dropped because the status no longer
+// equals the one the editor opened with.
+TEST_F(CustomStatusesViewTest, AnEditShowsAndGoesOverTheStatusAsTheStoreHasIt)
 {
     openView();
     click(rows(QStringLiteral("statusRow-"))[0]->findChild<QToolButton*>(QStringLiteral("statusEdit")));
     ASSERT_NE(find<QWidget>(QStringLiteral("statusEditorPanel")), nullptr);
+    type(QStringLiteral("statusCodeField"), QStringLiteral("ok"));
     writeConfigsElsewhere([](StoreConfigs& configs) {
         std::vector<CustomStatusMapping> list = configs.customStatusMappings.vector();
         list[0].enabled = false;
         list[0].color = ArgbColor(0xFF00FF00);
+        list[0].status = OrderStatus::review;
+        list[0].code = "theirs";
         configs.customStatusMappings = List<CustomStatusMapping>(list);
     });
+    EXPECT_FALSE(find<ToggleSwitch>(QStringLiteral("statusEnabledField"))->isChecked());
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("statusOrderLink"))->currentText(), QStringLiteral("review"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("statusCodeField"))->text(), QStringLiteral("ok"));
     type(QStringLiteral("statusNameField"), QStringLiteral("Confirmed"));
     click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
     ordered_json expected = seedStore("s1")["configs"]["customStatusMappings"][0];
     expected["name"] = "Confirmed";
+    expected["code"] = "ok";
+    expected["status"] = "review";
     expected["enabled"] = false;
     expected["color"] = 0xFF00FF00;
     EXPECT_EQ(storeWrites()[0]["configs"]["customStatusMappings"][0], expected);
