@@ -335,9 +335,37 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
     };
     const std::size_t position = editing ? edited->first : 0;
     const JsonMap metadata = editing ? shown.metadata : newEntryMetadata();
+    // What the fields were filled with: the branch as the dialog opened on it,
+    // then a copy heard while it is open in the fields left as filled (the
+    // wilaya and commune together). A save sends what differs from it.
+    auto filled = std::make_shared<EmbaddedAddress>(shown);
+    if (editing && writer->stores())
+        QObject::connect(writer->stores(), &ReraviriStoresBloc::stateChanged, fields,
+                         [writer = QPointer<StoreSettingsWriter>(writer), position, filled, street, wilaya, commune] {
+            const Store* store = writer ? writer->store() : nullptr;
+            const auto at = store ? entryToEdit(store->addresses, position, *filled) : std::nullopt;
+            if (!at || store->addresses[*at] == *filled)
+                return;
+            EmbaddedAddress next = store->addresses[*at];
+            if (street->text().toStdString() == filled->street.value_or(""))
+                street->setText(QString::fromStdString(next.street.value_or("")));
+            else
+                next.street = filled->street;
+            const bool placeLeft = wilaya->combo->currentData().toString().toStdString() == filled->state.value_or("09")
+                                   && commune->combo->currentData().toString().toStdString() == filled->city.value_or("01");
+            if (placeLeft && next.state) {
+                wilaya->combo->setCurrentIndex(wilaya->combo->findData(QString::fromStdString(*next.state)));
+                fillCommunes(commune->combo, QString::fromStdString(*next.state), QString::fromStdString(next.city.value_or("")));
+            } else {
+                next.state = filled->state;
+                next.city = filled->city;
+            }
+            *filled = std::move(next);
+        });
     options.onSubmit = submitWrite(
         writer,
-        [street, wilaya, commune, editing, shown, position, metadata]() -> Build {
+        [street, wilaya, commune, editing, filled, position, metadata]() -> Build {
+            const EmbaddedAddress shown = *filled;
             EmbaddedAddress entry = shown;
             entry.city = commune->combo->currentData().toString().toStdString();
             entry.state = wilaya->combo->currentData().toString().toStdString();
@@ -460,16 +488,42 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
         type->setServerMessage(serverMessage(error, "type"));
     };
     const std::size_t position = editing ? edited->first : 0;
-    const JsonMap metadata = editing ? shown.metadata : newEntryMetadata();
+    // What the fields were filled with: the contact as the dialog opened on
+    // it, then a copy heard while it is open in the fields left as filled. A
+    // save sends what differs from it.
+    auto filled = std::make_shared<EmbaddedContact>(editing ? shown : EmbaddedContact{.metadata = newEntryMetadata()});
+    if (editing && writer->stores())
+        QObject::connect(writer->stores(), &ReraviriStoresBloc::stateChanged, fields,
+                         [writer = QPointer<StoreSettingsWriter>(writer), position, filled, name, value, type] {
+            const Store* store = writer ? writer->store() : nullptr;
+            const auto at = store ? entryToEdit(store->contacts, position, *filled) : std::nullopt;
+            if (!at || store->contacts[*at] == *filled)
+                return;
+            EmbaddedContact next = store->contacts[*at];
+            if (name->text().toStdString() == filled->name.value_or(""))
+                name->setText(QString::fromStdString(next.name.value_or("")));
+            else
+                next.name = filled->name;
+            if (value->text().toStdString() == filled->value)
+                value->setText(QString::fromStdString(next.value));
+            else
+                next.value = filled->value;
+            if (type->combo->currentIndex() == int(filled->type))
+                type->combo->setCurrentIndex(int(next.type));
+            else
+                next.type = filled->type;
+            *filled = std::move(next);
+        });
     options.onSubmit = submitWrite(
         writer,
-        [name, value, type, editing, shown, position, metadata]() -> Build {
+        [name, value, type, editing, filled, position]() -> Build {
+            const EmbaddedContact shown = *filled;
             EmbaddedContact entry;
             const QString nameText = name->text();
             entry.name = nameText.isEmpty() ? std::nullopt : std::optional(nameText.toStdString());
             entry.type = EmbaddedContactType(type->combo->currentIndex());
             entry.value = value->text().toStdString();
-            entry.metadata = metadata;
+            entry.metadata = shown.metadata;
             return [editing, shown, position, entry](const Store& store) -> std::optional<StoreUpdate> {
                 const std::optional<List<EmbaddedContact>> list =
                     editing ? withEntryReplaced(store.contacts, position, shown, entry)

@@ -176,26 +176,53 @@ TEST_F(BusinessPagesTest, EditingABranchKeepsWhatItDoesNotShowAndTheCommuneWhile
               R"("location":{"geohash":"g","lat":1.5,"long":2.5},"metadata":{"id":"b1"}})");
 }
 
-// Another screen changes the branch's zip while its dialog is open here: the
-// save finds the branch by its id and lays what the dialog changed over it.
-TEST_F(BusinessPagesTest, AnEditGoesOverTheEntryChangedElsewhereWhileTheDialogWasOpen)
+// Another screen changes the branch's street and zip while its dialog is
+// open here: the dialog shows their street, and a wilaya chosen here goes
+// over their branch, found by its id.
+TEST_F(BusinessPagesTest, AnEditShowsAndGoesOverTheBranchChangedElsewhere)
 {
-    lay("addresses", ordered_json::parse(R"([{"city":"05","state":"16","country":"DZ","street":"Siège",)"
+    lay("addresses", ordered_json::parse(R"([{"city":"05","state":"16","country":"DZ","street":"Siege",)"
                                          R"("zip":"16000","location":null,"metadata":{"id":"b1"}}])"));
     openPage(&createBranchesSettingsView);
     click(find<QToolButton>(QStringLiteral("branchEdit")));
     EmbaddedAddress moved = stores->state().store->addresses[0];
+    moved.street = "Annex";
     moved.zip = "16001";
     StoreUpdate update;
     update.addresses = List<EmbaddedAddress>({moved});
     writeElsewhere(update);
-    type("branchAddressField", QStringLiteral("Annex"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("branchAddressField"))->text(), QStringLiteral("Annex"));
+    pick("branchWilayaField", 30);
     save();
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
-    const char* expected = R"({"city":"05","state":"16","country":"DZ","street":"Annex","zip":"16001",)"
+    const char* expected = R"({"city":"05","state":"31","country":"DZ","street":"Annex","zip":"16001",)"
                            R"("location":null,"metadata":{"id":"b1"}})";
     EXPECT_EQ(storeWrites()[0]["addresses"][0].dump(), expected);
     EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["addresses"][0].dump(), expected);
+    waitClosed();
+}
+
+// Another screen renames the contact while its dialog is open here, where
+// the value was typed: the dialog shows their name and keeps the value, and
+// the save sends both over their contact.
+TEST_F(BusinessPagesTest, AnEditShowsAndGoesOverTheContactChangedElsewhere)
+{
+    lay("contacts", ordered_json::parse(R"([{"name":"Shop","type":"whatsapp","value":"0550","metadata":{"id":"c1"}}])"));
+    openPage(&createContactsSettingsView);
+    click(view->findChildren<QToolButton*>(QStringLiteral("contactEdit"))[0]);
+    type("contactValueField", QStringLiteral("0551"));
+    EmbaddedContact renamed = stores->state().store->contacts[0];
+    renamed.name = "Main shop";
+    StoreUpdate update;
+    update.contacts = List<EmbaddedContact>({renamed});
+    writeElsewhere(update);
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("contactNameField"))->text(), QStringLiteral("Main shop"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("contactValueField"))->text(), QStringLiteral("0551"));
+    save();
+    ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 1; }));
+    const char* expected = R"({"name":"Main shop","type":"whatsapp","value":"0551","metadata":{"id":"c1"}})";
+    EXPECT_EQ(storeWrites()[0]["contacts"][0].dump(), expected);
+    EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["contacts"][0].dump(), expected);
     waitClosed();
 }
 
