@@ -5,7 +5,9 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_dashboard.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/kit/core/change_follow.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
+#include "selvo_deroruda/src/kit/core/request_scope.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/shared/media/image_picker_and_uploader.h"
@@ -153,11 +155,50 @@ public:
         m_save->setObjectName(QStringLiteral("categorySave"));
         m_save->setProperty("variant", QStringLiteral("tonal"));
         connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+        // A rename or description written elsewhere while the panel is open
+        // shows in the field left as filled.
+        if (m_category)
+            m_changes.follow(ChangeFilter{.resource = QStringLiteral("categories"), .storeId = m_storeId,
+                                          .id = QString::fromStdString(m_category->id)},
+                             [this](const std::vector<ChangeNotice>&) {
+                                 if (!m_saving)
+                                     readAgain();
+                             });
     }
 
     [[nodiscard]] QList<QWidget*> actions() const { return {m_cancel, m_save}; }
 
 private:
+    QCoro::Task<> readAgain()
+    {
+        const ScopedRequest request = m_reading.start();
+        std::optional<Category> heard;
+        try {
+            auto listing = m_calls->listCategories(m_storeId);
+            const ListResponse<Category> page = co_await std::move(listing);
+            if (!request)
+                co_return;
+            for (const Category& category : page.data)
+                if (category.id == m_category->id)
+                    heard = category;
+        } catch (const std::exception&) {
+            co_return;  // the fields keep what they show; the save sends its changes only
+        }
+        if (!request || !heard || m_saving)
+            co_return;
+        // The base of the save follows a field only where the field follows:
+        // the picture keeps the one it shows.
+        Category& filled = *m_category;
+        if (m_name->text() == QString::fromStdString(filled.name)) {
+            filled.name = heard->name;
+            m_name->setText(QString::fromStdString(heard->name));
+        }
+        if (m_description->text() == QString::fromStdString(filled.description.value_or(""))) {
+            filled.description = heard->description;
+            m_description->setText(QString::fromStdString(heard->description.value_or("")));
+        }
+    }
+
     void submit()
     {
         if (m_saving || !m_name->validate() || !m_description->validate())
@@ -264,6 +305,8 @@ private:
     SettingsTextField* m_description;
     QPushButton* m_cancel;
     BusyButton* m_save;
+    RequestScope m_reading;
+    ChangeFollow m_changes;  // last: its handler reads the members above
 };
 
 }  // namespace

@@ -189,6 +189,32 @@ TEST_F(CategoriesTest, ARenameKeepsTheParentATeammateMovedTheCategoryUnderMeanwh
     EXPECT_EQ(saved["parentId"], "c3");
 }
 
+// Another screen renames the category and rewrites its description while
+// its panel is open here, where the description was typed: the panel shows
+// the new name and keeps the typed description, and the save sends that
+// description alone.
+TEST_F(CategoriesTest, TheOpenPanelShowsARenameWrittenElsewhereAndSendsOnlyItsOwnChange)
+{
+    openStore(QStringLiteral("s1"));
+    openView();
+    click(rows(QStringLiteral("categoryRow-"))[1]);
+    ASSERT_NE(find<QWidget>(QStringLiteral("categoryPanel")), nullptr);
+    type(QStringLiteral("categoryDescriptionField"), QStringLiteral("Deco"));
+    CategoryUpdate rename;
+    rename.name = "Maison et jardin";
+    rename.description = "Tout";
+    selvo::testing::runTask(sdkStoreSettingsCalls()->updateCategory(rename, QStringLiteral("c2")));
+    ASSERT_TRUE(waitFor([&] { return find<QLineEdit>(QStringLiteral("categoryNameField"))->text() == "Maison et jardin"; }));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("categoryDescriptionField"))->text(), QStringLiteral("Deco"));
+    StoresTestEnv::server().clearLog();
+    click(find<QPushButton>(QStringLiteral("categorySave")));
+    ASSERT_TRUE(waitFor([&] { return !bodies("PUT", "/categories/c2").empty(); }));
+    EXPECT_EQ(bodies("PUT", "/categories/c2")[0].dump(), R"({"description":"Deco"})");
+    const ordered_json saved = StoresTestEnv::server().item("categories", "c2");
+    EXPECT_EQ(saved["name"], "Maison et jardin");
+    EXPECT_EQ(saved["description"], "Deco");
+}
+
 // The page kept under another (a product editor pushed over it whose category
 // card creates one, a second categories page): what those write is listed
 // when the merchant comes back, without the loading spinner.
