@@ -448,10 +448,15 @@ public:
                 queueCheck();
             // Qt passes the focus on right after it has told the hidden widget.
             if (watched->isWidgetType())
-                if (QWidget* focus = QApplication::focusWidget();
-                    focus && (focus == watched || static_cast<QWidget*>(watched)->isAncestorOf(focus))) {
+                if (QWidget* focus = focusHeldInside(static_cast<QWidget*>(watched))) {
                     m_hidingFocus = focus;
                     noteStackPageHiding(static_cast<QWidget*>(watched), focus);
+                    // Qt finds no stop to pass it to (the rest of the screen hidden
+                    // meanwhile), or its window is not active: the focus would stay
+                    // on the hidden control, and the next key act on it.
+                    QMetaObject::invokeMethod(
+                        this, [this, held = QPointer<QWidget>(focus)] { settleHiddenHolder(held); },
+                        Qt::QueuedConnection);
                 }
             break;
         case QEvent::Show:
@@ -467,6 +472,30 @@ public:
     }
 
 private:
+    // The control inside `widget` (or itself) that has the focus of its window.
+    [[nodiscard]] static QWidget* focusHeldInside(QWidget* widget)
+    {
+        if (widget->isWindow())
+            return nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != widget->window())
+            focus = widget->window()->focusWidget();
+        return focus && !focus->isWindow() && (focus == widget || widget->isAncestorOf(focus)) ? focus : nullptr;
+    }
+
+    // The focus still on `held`, hidden with its part once the turn is over
+    // and claimed by no one: it goes on as a retired control's does.
+    void settleHiddenHolder(const QPointer<QWidget>& held)
+    {
+        if (!held || held->isVisible() || held == m_waitingShown || held == m_hiddenFocus)
+            return;
+        QWidget* window = held->window();
+        if (!window->isVisible() || window->focusWidget() != held)
+            return;
+        handOn(held, false);
+        held->clearFocus();
+    }
+
     // A stack's page hides with the focus inside: the stack then focuses a
     // control of the page it shows, which the user did not reach (showStackPage
     // takes the focus off the page first, and the stack does not).

@@ -1,0 +1,125 @@
+// Where the focus stands once the part that had it went where Qt finds no
+// stop to pass it to: never on the hidden control, so the next key acts on
+// what the merchant sees. Each case runs left to right and right to left.
+#include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::testing {
+namespace {
+
+std::string placeName(const QWidget* w)
+{
+    if (!w)
+        return "nothing";
+    return w->objectName().toStdString() + (w->isVisible() ? "" : " (hidden)");
+}
+
+// A page that shows an error (with its Retry) in place of its content, the
+// content hidden meanwhile, as a view rendering a failed load does.
+class ErrorPage final {
+public:
+    ErrorPage(QWidget* window, bool withField)
+    {
+        page = new QWidget(window);
+        page->setGeometry(0, 0, 600, 500);
+        auto* column = new QVBoxLayout(page);
+        error = new QWidget(page);
+        error->setObjectName(QStringLiteral("errorPart"));
+        auto* errorColumn = new QVBoxLayout(error);
+        retry = new QPushButton(QStringLiteral("Retry"), error);
+        retry->setObjectName(QStringLiteral("retry"));
+        errorColumn->addWidget(retry);
+        column->addWidget(error);
+        content = new QWidget(page);
+        content->setObjectName(QStringLiteral("content"));
+        auto* contentColumn = new QVBoxLayout(content);
+        if (withField) {
+            auto* search = new QLineEdit(content);
+            search->setObjectName(QStringLiteral("search"));
+            contentColumn->addWidget(search);
+        }
+        auto* first = new QPushButton(QStringLiteral("First row"), content);
+        first->setObjectName(QStringLiteral("firstRow"));
+        contentColumn->addWidget(first);
+        column->addWidget(content);
+        content->hide();
+        page->show();
+        // Retry: the error goes before the content shows (loading, then loaded).
+        QObject::connect(retry, &QPushButton::clicked, page, [this] {
+            error->hide();
+            content->show();
+        });
+    }
+    ~ErrorPage() { delete page; }
+    ErrorPage(const ErrorPage&) = delete;
+    ErrorPage& operator=(const ErrorPage&) = delete;
+
+    QWidget* page = nullptr;
+    QWidget* error = nullptr;
+    QPushButton* retry = nullptr;
+    QWidget* content = nullptr;
+};
+
+class FocusPlaceTest : public KitFixture {};
+
+// The error's Retry pressed from the keys: the error hides with the focus on
+// Retry while the content is still hidden, so Qt has nowhere to pass it and
+// it stayed on the hidden Retry (a second Space retried again, unseen). It
+// goes to the content's first field, else its first control. A window not
+// active then (a load ending while the merchant is in another program), where
+// Qt moves nothing, keeps it on no hidden control either.
+TEST_F(FocusPlaceTest, AnErrorGoneWithTheFocusOnItsRetryHandsItToTheContent)
+{
+    struct Case {
+        const char* name;
+        bool withField;
+        bool windowInactive;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"content with a field", true, false, "search"},
+        {"content without fields", false, false, "firstRow"},
+        {"window not active, content with a field", true, true, "search"},
+        {"window not active, content without fields", false, true, "firstRow"},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            window->activateWindow();
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+            auto page = std::make_unique<ErrorPage>(window.get(), c.withField);
+            settle();
+            page->retry->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(page->retry->hasFocus());
+            std::unique_ptr<QWidget> other;
+            if (c.windowInactive) {
+                other = std::make_unique<QWidget>();
+                other->show();
+                other->activateWindow();
+                ASSERT_TRUE(selvo::testing::waitUntil([&] { return QApplication::activeWindow() == other.get(); }));
+                emit page->retry->clicked();
+            } else {
+                QTest::keyClick(page->retry, Qt::Key_Space);
+            }
+            settle();
+            EXPECT_EQ(placeName(window->focusWidget()), c.expected);
+            if (other) {
+                other.reset();
+                window->activateWindow();
+                ASSERT_TRUE(selvo::testing::waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+                settle();
+            }
+            EXPECT_EQ(placeName(QApplication::focusWidget()), c.expected);
+            page.reset();
+            settle();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
