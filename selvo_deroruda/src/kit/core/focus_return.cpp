@@ -820,7 +820,7 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
         [window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener)] {
             if (!window)
                 return;
-            const QWidget* focus = window->focusWidget();
+            QWidget* focus = window->focusWidget();
             const Route* in = focus ? Route::of(focus) : nullptr;
             if (focus && focus->isVisible() && !(in && in->isCompleted()))
                 return;  // a stand-in or the rebuild's own home has it
@@ -828,6 +828,8 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
                 field->setFocus(Qt::OtherFocusReason);
             else if (QWidget* beside = neighbourOfHidden(opener))
                 beside->setFocus(Qt::OtherFocusReason);  // the screen hid the opener and keeps it
+            else if (in && in->isCompleted())
+                focus->clearFocus();  // a key meanwhile would act in the closed route, under its exit
         },
         Qt::QueuedConnection);
 }
@@ -869,9 +871,11 @@ QWidget* firstFieldOfScreen(QWidget* window)
 {
     if (!window)
         return nullptr;
-    for (QWidget* w : controlsInReadingOrder(screenOf(window)))
-        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+    for (QWidget* w : controlsInReadingOrder(screenOf(window))) {
+        const Route* in = Route::of(w);  // a route closing over a window without pages is no screen
+        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !(in && in->isCompleted()))
             return w;
+    }
     return nullptr;
 }
 

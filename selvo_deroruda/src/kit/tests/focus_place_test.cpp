@@ -1,10 +1,12 @@
 // Where the focus stands once the part that had it went where Qt finds no
-// stop to pass it to: never on the hidden control, so the next key acts on
-// what the merchant sees. Each case runs left to right and right to left.
+// stop to pass it to: never on the hidden control, nor inside a closed
+// dialog, so the next key acts on what the merchant sees. Each case runs left
+// to right and right to left.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -116,6 +118,49 @@ TEST_F(FocusPlaceTest, AnErrorGoneWithTheFocusOnItsRetryHandsItToTheContent)
             }
             EXPECT_EQ(placeName(QApplication::focusWidget()), c.expected);
             page.reset();
+            settle();
+        }
+    }
+}
+
+// A dialog opened with nothing focused under it (from the code, over a page
+// without fields) closes: nothing takes the focus back. It stayed on the
+// closed dialog's control until its exit ended, or went to the dialog's own
+// field as if it were the screen's first, so a key meanwhile acted in a
+// dialog already gone. It goes to no control of it.
+TEST_F(FocusPlaceTest, ADialogClosedWithNothingToGiveTheFocusBackToKeepsNoneOfIt)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const bool withField : {false, true}) {
+            SCOPED_TRACE(std::string(withField ? "a field and a button" : "a button") +
+                         (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            auto* page = new QWidget(window.get());
+            page->setGeometry(0, 0, 600, 500);
+            page->show();
+            if (QWidget* focus = window->focusWidget())
+                focus->clearFocus();
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            if (withField)
+                column->addWidget(new QLineEdit);
+            auto* create = new QPushButton(QStringLiteral("Create"));
+            create->setObjectName(QStringLiteral("create"));
+            column->addWidget(create);
+            QPointer<Route> route = new DialogRoute({}, content);
+            route->open(overlay());
+            advance(300);
+            if (!withField)
+                create->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(route->isAncestorOf(QApplication::focusWidget()));
+            route->close(true);
+            settle();  // its exit still runs on the clock
+            ASSERT_TRUE(route);
+            const QWidget* focus = QApplication::focusWidget();
+            EXPECT_FALSE(focus && (focus == route || route->isAncestorOf(focus))) << placeName(focus);
+            advance(400);
+            EXPECT_FALSE(route);
+            delete page;
             settle();
         }
     }

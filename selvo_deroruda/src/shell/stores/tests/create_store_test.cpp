@@ -256,6 +256,15 @@ TEST_F(CreateStoreTest, CreateDuringTheLogoUploadWaitsForItsAddress)
     EXPECT_TRUE(submit()->isBusy());
     gate.open();
     ASSERT_TRUE(waitFor([&] { return !navigation->gone.empty(); }));
+    // Closed under a still clock, its exit not run: the logo circle the focus
+    // was on keeps it no more, nor any other of the dialog's controls.
+    const auto inClosedDialog = [] {
+        const QWidget* focus = QApplication::focusWidget();
+        const Route* in = focus ? Route::of(focus) : nullptr;
+        return in && in->isCompleted();
+    };
+    EXPECT_TRUE(waitFor([&] { return !inClosedDialog(); }, 1000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
     const auto posted = StoresTestEnv::server().requests("POST", "/stores");
     ASSERT_EQ(posted.size(), 1u);
     ASSERT_TRUE(posted[0].json()["logoUrl"].is_string());
