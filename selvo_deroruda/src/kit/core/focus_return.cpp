@@ -168,20 +168,38 @@ bool standsAtOrAfter(const QRect& rect, const QPoint& centre, bool rtl)
 // same one level up, up to `screen` when the place stood in it. One in view
 // comes first: a page does not scroll, nor the focus go out of sight. A row's
 // button never hands it to another row's button of its name (a Delete):
-// the next key would act on that row.
-QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen)
+// the next key would act on that row. With `avoidRows` (its row went) it
+// hands it to no control of the other rows of the list it stood in (its
+// nearest parent still shown), but to one standing for a record itself (a
+// card, a card's head).
+QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen, bool avoidRows = false)
 {
     if (!place.window)
         return nullptr;
     const bool inScreen =
         screen && std::any_of(place.parents.cbegin(), place.parents.cend(), [screen](const auto& p) { return p == screen; });
+    const QWidget* list = nullptr;
+    if (avoidRows && !place.keyed)
+        for (const QPointer<QWidget>& parent : place.parents)
+            if (parent && parent->isVisible()) {
+                list = parent;
+                break;
+            }
+    const auto inOtherRow = [list](const QWidget* w) {
+        if (!list || !list->isAncestorOf(w) || w->property(kFocusKey).isValid())
+            return false;
+        for (const QWidget* p = w->parentWidget(); p != list; p = p->parentWidget())
+            if (!p->objectName().isEmpty() || p->property(kFocusKey).isValid())
+                return true;
+        return false;
+    };
     for (const QPointer<QWidget>& parent : place.parents) {
         if (!parent || !parent->isVisible() || parent->window() != place.window)
             continue;
         QList<QWidget*> stops = controlsInReadingOrder(parent);
         stops.removeIf([&](const QWidget* w) {
             return w == parent || w->window() != place.window || !takesFocus(w) ||
-                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name);
+                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name) || inOtherRow(w);
         });
         if (!stops.isEmpty()) {
             const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
@@ -804,6 +822,19 @@ QWidget* neighbourOfHidden(QWidget* control)
     return neighbourOf(placeOf(control), screenOf(control->window()));
 }
 
+// The control nearest in reading order to `place`, whose control and row
+// went (a row deleted from its dialog), when it stood on the screen shown
+// now; no control of the row that took its place. Null otherwise.
+QWidget* neighbourOfGoneRow(const ControlPlace& place)
+{
+    if (!place.window)
+        return nullptr;
+    QWidget* screen = screenOf(place.window);
+    const bool onScreen = std::any_of(place.parents.cbegin(), place.parents.cend(),
+                                      [screen](const QPointer<QWidget>& p) { return p == screen && p->isVisible(); });
+    return onScreen ? neighbourOf(place, screen, true) : nullptr;
+}
+
 }  // namespace
 
 void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* hiddenOpener)
@@ -811,13 +842,15 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
     FocusReturnWatch* watch = focusReturnWatch();
     if (!watch)
         return;
-    if (const NotedPlace* noted = notedUnder(owner))
+    const NotedPlace* noted = notedUnder(owner);
+    if (noted)
         watch->follow(nullptr, noted->place);
     // Once the closing turn is over: a search now could meet a parent
     // deleting its children (a route finished from a destructor).
     QMetaObject::invokeMethod(
         watch,
-        [window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener)] {
+        [window = QPointer<QWidget>(window), opener = QPointer<QWidget>(hiddenOpener),
+         place = noted ? noted->place : ControlPlace()] {
             if (!window)
                 return;
             QWidget* focus = window->focusWidget();
@@ -828,6 +861,8 @@ void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* h
                 field->setFocus(Qt::OtherFocusReason);
             else if (QWidget* beside = neighbourOfHidden(opener))
                 beside->setFocus(Qt::OtherFocusReason);  // the screen hid the opener and keeps it
+            else if (QWidget* next = neighbourOfGoneRow(place))
+                next->setFocus(Qt::OtherFocusReason);  // the opener's row went (a confirmed delete)
             else if (in && in->isCompleted())
                 focus->clearFocus();  // a key meanwhile would act in the closed route, under its exit
         },

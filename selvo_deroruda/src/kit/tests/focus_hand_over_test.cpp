@@ -382,6 +382,78 @@ TEST_F(FocusHandOverTest, ACardGoneFromAScreenWithoutFieldsHandsTheFocusToItsNei
     }
 }
 
+// On a screen without fields, a dialog opened from a row's or a card's
+// button removes that row (a confirmed delete) and closes: its opener is gone
+// and nothing took the focus, so the next key went nowhere. It goes to the
+// neighbour of where the opener stood: the next card, or past a row's button
+// the control after the list, never a button of the row now in its place.
+TEST_F(FocusHandOverTest, ARowDeletedFromItsDialogHandsTheFocusToItsNeighbour)
+{
+    struct Case {
+        const char* name;
+        bool cards;
+        const char* expected;  // its name, and the card's key
+    };
+    const Case cases[] = {
+        {"cards", true, "card c"},
+        {"rows of a button", false, "save"},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            std::unique_ptr<CardListPage> cards;
+            std::unique_ptr<HandOverPage> rows;
+            const QStringList keys = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+            const QStringList left = {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")};
+            if (c.cards) {
+                cards = std::make_unique<CardListPage>(window.get(), false);
+                cards->render(keys);
+            } else {
+                rows = std::make_unique<HandOverPage>(window.get(), false);
+                rows->render(keys);
+            }
+            settle();
+            QPushButton* opener = c.cards ? cards->cardOf(QStringLiteral("b")) : rows->revokeOf(QStringLiteral("b"));
+            ASSERT_NE(opener, nullptr);
+            QPointer<Route> route;
+            QPointer<QPushButton> yes;
+            QObject::connect(opener, &QPushButton::clicked, window.get(), [&] {
+                auto* content = new QWidget;
+                auto* column = new QVBoxLayout(content);
+                yes = new QPushButton(QStringLiteral("Delete"));
+                column->addWidget(yes);
+                QObject::connect(yes, &QPushButton::clicked, content, [&] {
+                    if (cards)
+                        cards->render(left);
+                    else
+                        rows->render(left);
+                    route->close(true);
+                });
+                route = new DialogRoute({}, content);
+                route->open(overlay());
+            });
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Space);
+            advance(200);
+            ASSERT_TRUE(route && yes);
+            yes->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(yes, Qt::Key_Space);
+            advance(400);
+            EXPECT_FALSE(route);
+            const QWidget* focus = QApplication::focusWidget();
+            const QString key = focus && focus->objectName() == QLatin1String("card")
+                                    ? QStringLiteral(" ") + static_cast<const QPushButton*>(focus)->text()
+                                    : QString();
+            EXPECT_EQ((focus ? focus->objectName() + key : QStringLiteral("nothing")).toStdString(), c.expected)
+                << (focus ? focus->metaObject()->className() : "");
+            cards.reset();
+            rows.reset();
+            settle();
+        }
+    }
+}
+
 // A popup open over the page (a menu, a drop-down's list) holds the
 // application's focus while the window's stays on its control: a rebuild
 // retiring that control meanwhile hands it to the control's stand-in, which

@@ -275,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(, CustomLabelsClosedTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A label deleted from the keys: its row goes, and the focus goes back to no
-// button of the label that took its place (Enter there would delete that one).
+// button of the label that took its place (Enter there would delete that one),
+// but to a control shown (it went nowhere, the next key lost).
 TEST_F(CustomLabelsTest, AfterADeleteFromTheKeysTheFocusLeavesTheNextLabelAlone)
 {
     openView(QStringLiteral("s1"));
@@ -287,6 +288,7 @@ TEST_F(CustomLabelsTest, AfterADeleteFromTheKeysTheFocusLeavesTheNextLabelAlone)
     advance(400);
     QWidget* next = rows(QStringLiteral("labelRow-"))[0];
     ASSERT_EQ(next->findChild<QLabel*>(QStringLiteral("labelName"))->text(), QStringLiteral("Urgent"));
+    EXPECT_TRUE(waitFor([&] { return focusShown(); }));
     EXPECT_FALSE(focusIn(next));
 }
 

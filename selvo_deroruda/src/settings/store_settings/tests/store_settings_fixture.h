@@ -163,6 +163,13 @@ public:
         const QWidget* focused = QApplication::focusWidget();
         return focused && (focused == row || row->isAncestorOf(focused));
     }
+    // Whether a control shown in the window has the focus (after a delete,
+    // the next key acts somewhere the merchant sees).
+    [[nodiscard]] bool focusShown() const
+    {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && focused != window.get() && focused->isVisible() && focused->window() == window.get();
+    }
     // The texts of the snack bars shown from now on.
     std::shared_ptr<std::vector<QString>> recordSnacks()
     {

@@ -292,7 +292,8 @@ TEST_F(BusinessPagesTest, OfTwoEqualContactsOnlyTheOneActedOnChanges)
 }
 
 // An entry deleted from the keys: the row below takes its place, and the
-// focus goes to none of its buttons (Enter there would delete that one too).
+// focus goes to none of its buttons (Enter there would delete that one too),
+// but to a control shown.
 TEST_F(BusinessPagesTest, AnEntryDeletedFromTheKeysLeavesTheFocusOffTheNextOne)
 {
     struct Case {
@@ -326,6 +327,7 @@ TEST_F(BusinessPagesTest, AnEntryDeletedFromTheKeysLeavesTheFocusOffTheNextOne)
         for (QLabel* label : next->findChildren<QLabel*>())
             shown = shown || label->text() == QLatin1String(c.next);
         ASSERT_TRUE(shown);
+        EXPECT_TRUE(waitFor([&] { return focusShown(); }));
         EXPECT_FALSE(focusIn(next));
         delete view;
     }
