@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
@@ -108,6 +109,7 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
 
     auto* head = new CardHead(actions.toggleExpanded, card);
     head->setObjectName(QStringLiteral("webhookHead-") + id);
+    setFocusKey(head, id);  // it stands for the webhook: the focus of a deleted card's button may go to it
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(12);

@@ -162,62 +162,89 @@ bool standsAtOrAfter(const QRect& rect, const QPoint& centre, bool rtl)
     return rtl ? rect.center().x() <= centre.x() : rect.center().x() >= centre.x();
 }
 
+// Whether `w` stands inside a row of the kind the place's control stood in
+// (its nearest parent with a focus key, else with a name: "labelRow-" of
+// "labelRow-3"), below `list`. A control standing for a record itself (a
+// card, a card's head) is no row's.
+bool inRowLike(const QWidget* w, const ControlPlace& place, const QWidget* list)
+{
+    if (!list || place.keys.isEmpty() || !list->isAncestorOf(w) || w->property(kFocusKey).isValid())
+        return false;
+    const QString& row = place.keys.first();
+    const bool keyed = row.startsWith(QLatin1String("key:"));
+    const QString name = row.mid(5);  // after "name:"
+    const qsizetype dash = name.indexOf(QLatin1Char('-'));
+    const QString kind = dash > 0 ? name.left(dash + 1) : name;
+    for (const QWidget* p = w->parentWidget(); p && p != list; p = p->parentWidget())
+        if (keyed ? p->property(kFocusKey).isValid()
+                  : (dash > 0 ? p->objectName().startsWith(kind) : p->objectName() == kind))
+            return true;
+    return false;
+}
+
 // The control nearest in reading order to a place whose control went, under
 // its nearest parent still shown that holds one: the next there, else the
 // last before it, else that parent itself if it takes the focus; then the
 // same one level up, up to `screen` when the place stood in it. One in view
 // comes first: a page does not scroll, nor the focus go out of sight. A row's
 // button never hands it to another row's button of its name (a Delete):
-// the next key would act on that row. With `avoidRows` (its row went) it
-// hands it to no control of the other rows of the list it stood in (its
-// nearest parent still shown), but to one standing for a record itself (a
-// card, a card's head).
-QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen, bool avoidRows = false)
+// the next key would act on that row. With `rowGone` (a row deleted with its
+// button) no control of the rows left takes it, the next key would act on
+// another record: a control standing for a record (the next card's head,
+// else the one before) does, else the control before where the row stood
+// (its list's Add, its title), else the one after.
+QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen, bool rowGone = false)
 {
     if (!place.window)
         return nullptr;
     const bool inScreen =
         screen && std::any_of(place.parents.cbegin(), place.parents.cend(), [screen](const auto& p) { return p == screen; });
-    const QWidget* list = nullptr;
-    if (avoidRows && !place.keyed)
+    const QWidget* list = nullptr;  // the nearest parent left of the row, holding the others
+    if (rowGone && !place.keyed)
         for (const QPointer<QWidget>& parent : place.parents)
-            if (parent && parent->isVisible()) {
+            if (parent && parent->isVisible() && parent->window() == place.window) {
                 list = parent;
                 break;
             }
-    const auto inOtherRow = [list](const QWidget* w) {
-        if (!list || !list->isAncestorOf(w) || w->property(kFocusKey).isValid())
-            return false;
-        for (const QWidget* p = w->parentWidget(); p != list; p = p->parentWidget())
-            if (!p->objectName().isEmpty() || p->property(kFocusKey).isValid())
-                return true;
-        return false;
-    };
     for (const QPointer<QWidget>& parent : place.parents) {
         if (!parent || !parent->isVisible() || parent->window() != place.window)
             continue;
         QList<QWidget*> stops = controlsInReadingOrder(parent);
         stops.removeIf([&](const QWidget* w) {
             return w == parent || w->window() != place.window || !takesFocus(w) ||
-                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name) || inOtherRow(w);
+                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name) || inRowLike(w, place, list);
         });
         if (!stops.isEmpty()) {
             const bool rtl = parent->layoutDirection() == Qt::RightToLeft;
             const auto after = [&](const QWidget* w) {
                 return standsAtOrAfter(QRect(w->mapTo(place.window, QPoint(0, 0)), w->size()), place.centre, rtl);
             };
-            for (const bool inView : {true, false}) {
-                const auto seen = [inView](const QWidget* w) { return !inView || !w->visibleRegion().isEmpty(); };
-                QWidget* before = nullptr;
-                for (QWidget* w : stops) {
-                    if (!seen(w))
-                        continue;
-                    if (after(w))
-                        return w;
-                    before = w;
+            const auto record = [&](const QWidget* w) { return list->isAncestorOf(w) && w->property(kFocusKey).isValid(); };
+            const auto pick = [&](bool recordsOnly, bool beforeFirst) -> QWidget* {
+                for (const bool inView : {true, false}) {
+                    QWidget* before = nullptr;
+                    QWidget* next = nullptr;
+                    for (QWidget* w : stops) {
+                        if ((inView && w->visibleRegion().isEmpty()) || (recordsOnly && !record(w)))
+                            continue;
+                        if (after(w)) {
+                            next = w;
+                            break;
+                        }
+                        before = w;
+                    }
+                    if (QWidget* found = beforeFirst ? (before ? before : next) : (next ? next : before))
+                        return found;
                 }
-                if (before)
-                    return before;
+                return nullptr;
+            };
+            if (!list) {
+                if (QWidget* found = pick(false, false))
+                    return found;
+            } else if (QWidget* found = pick(true, false)) {
+                return found;
+            } else if (QWidget* beside = pick(false, true)) {
+                return beside;
             }
         }
         if (parent->focusPolicy() & Qt::TabFocus && takesFocus(parent) && !parent->isWindow())
@@ -419,6 +446,7 @@ public:
                               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))))
                 m_active = false;
             m_waitingShown = nullptr;
+            m_awaitedPage = nullptr;  // the user goes on meanwhile
             break;
         case QEvent::FocusOut:
             if (watched->isWidgetType())
@@ -478,6 +506,9 @@ public:
                 }
             break;
         case QEvent::Show:
+            if (m_awaitedPage && watched == m_awaitedPage)
+                awaitedPageShown();
+            [[fallthrough]];
         case QEvent::EnabledChange:
             if ((m_active && !m_place.name.isEmpty() && watched->objectName() == m_place.name) ||
                 (m_waitingShown && watched == m_waitingShown))
@@ -710,7 +741,8 @@ private:
     // back once enabled: a neighbour would take a second key meant for it.
     // A control in a route looks for its neighbour in that route only, while
     // it is open: a route closing (holding the keys itself) gives the focus back.
-    void settleOnNeighbour(const ControlPlace& place, const QPointer<Route>& placeRoute, bool inRoute)
+    void settleOnNeighbour(const ControlPlace& place, const QPointer<Route>& placeRoute, bool inRoute,
+                           bool rowGone = false)
     {
         if (!place.window || m_waitingShown || (m_handOnFrom && m_handOnFrom->isVisible()))
             return;
@@ -723,9 +755,60 @@ private:
         QWidget* focus = place.window->focusWidget();
         if (focus && focus != route && focus != place.window && focus->isVisible())
             return;  // chosen since
-        if (QWidget* next = neighbourOf(place, route ? route : screenOf(place.window)))
+        if (QWidget* page = hiddenStackPageOf(place)) {
+            // Its page gave way to a loading state: a neighbour now would be one
+            // outside it (the page's back arrow), the next key acting there. It
+            // is looked for once the page shows again, unless the user goes on.
+            m_awaitedPage = page;
+            m_awaitedPlace = place;
+            m_awaitedRoute = placeRoute;
+            m_awaitedInRoute = inRoute;
+            return;
+        }
+        if (QWidget* next = neighbourOf(place, route ? route : screenOf(place.window), rowGone))
             next->setFocus(Qt::OtherFocusReason);
     }
+
+    // The page of a stack holding `place`, hidden now while the stack shows
+    // (a view showing its loading page in its place), if any.
+    [[nodiscard]] static QWidget* hiddenStackPageOf(const ControlPlace& place)
+    {
+        for (const QPointer<QWidget>& parent : place.parents) {
+            if (!parent || parent->isWindow())
+                continue;
+            if (parent->isVisible())
+                return nullptr;
+            if (parent->isHidden() && parent->parentWidget() && parent->parentWidget()->isVisible()) {
+                const QStackedLayout* stack = stackOfPage(parent->parentWidget(), parent);
+                return stack && stack->stackingMode() == QStackedLayout::StackOne ? parent.data() : nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // The awaited page shows again, made anew meanwhile (the row deleted
+    // there gone): its new controls shown by their layouts a turn later, the
+    // neighbour of the place is looked for among them.
+    void awaitedPageShown()
+    {
+        m_awaitedPage = nullptr;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, place = std::exchange(m_awaitedPlace, {}), route = m_awaitedRoute, inRoute = m_awaitedInRoute] {
+                        settleOnNeighbour(place, route, inRoute, true);
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QWidget> m_awaitedPage;  // a stack page hidden for a while, holding the place below
+    ControlPlace m_awaitedPlace;      // where the control that had the focus stood in it
+    QPointer<Route> m_awaitedRoute;
+    bool m_awaitedInRoute = false;
 
     QPointer<QWidget> m_target;
     QPointer<Route> m_placeRoute;  // the route the followed place stands in, if any

@@ -403,6 +403,56 @@ TEST_F(WebhooksApp, AFailedDeleteShowsItsPrefixAndDeleteAllRemovesTheMember)
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations/webhooks"), 8000));
 }
 
+// A webhook deleted from the keys: the page shows its loading state while the
+// write runs, and the focus went to the only control left shown, the page's
+// back arrow above it, whose Enter then left the page. It stays among the
+// webhooks: the head of the card now in its place (no button of that card,
+// which Enter would run on another webhook), else, the list emptied, its Add.
+TEST_F(WebhooksApp, AWebhookDeletedFromTheKeysLeavesTheFocusInTheList)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> ids;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a card after it", {"a", "b", "c"}, "webhookHead-c"},
+        {"the last card", {"a", "b"}, "webhookHead-a"},
+        {"the only card", {"b"}, "webhooksAdd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ordered_json list = ordered_json::array();
+        for (const std::string& id : c.ids)
+            list.push_back(webhookJson(id, "Feed " + id, true));
+        setIntegrations({{"webhooks", integrationJson(list)}});
+        openScreen();
+        // The store's onboarding guide, offered over its pages, would hold the keys.
+        if (QWidget* skip = shown(QStringLiteral("onboardingSkip"))) {
+            click(skip);
+            ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("storeOnboardingView")); }));
+        }
+        expand("b");
+        win()->activateWindow();
+        ASSERT_TRUE(waitUntil([] { return win()->isActiveWindow(); }));
+        auto* remove = waitShown<QPushButton>(QStringLiteral("webhookDelete-b"));
+        ASSERT_NE(remove, nullptr);
+        remove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(remove, Qt::Key_Space);
+        auto* confirm = waitShown<QPushButton>(QStringLiteral("webhookAskConfirm"));
+        ASSERT_NE(confirm, nullptr);
+        confirm->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(confirm, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhookCard-b")) && !shown(QStringLiteral("webhookAskDialog")); },
+                              8000));
+        const auto focusName = [] {
+            const QWidget* focus = win()->focusWidget();
+            return focus && focus->isVisible() ? focus->objectName().toStdString() : std::string("nothing");
+        };
+        EXPECT_TRUE(waitUntil([&] { return focusName() == c.expected; })) << focusName();
+    }
+}
+
 TEST_F(WebhooksApp, TheHubPanelOpensTheScreenAndItsDisconnectClosesAtOnce)
 {
     ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));

@@ -810,7 +810,8 @@ TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAn
 }
 
 // A price deleted from the keys: the row below takes its place, and the focus
-// goes to none of its buttons (Enter there would delete that price too).
+// goes to none of its buttons (Enter there would delete that price too), but
+// to a control shown.
 TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice)
 {
     useLanguage("en");
@@ -843,6 +844,10 @@ TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice
                next != nullptr;
     }));
     EXPECT_EQ(server->requests("DELETE", "/shipping_prices/" + gone.toStdString()).size(), 1u);
+    EXPECT_TRUE(waitUntil([&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && focus != window.get() && focus->isVisible();
+    }));
     QWidget* focused = QApplication::focusWidget();
     EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
 }
