@@ -30,7 +30,9 @@ void giveFocusBack(QWidget* control);
 // the place noted under `owner` takes it once a rebuild shows it, unless the
 // user goes on first; meanwhile the first field of `window`'s screen has it,
 // else, on a screen without fields, the nearest neighbour of `hiddenOpener`
-// when the screen hid it and keeps it (an edit button that gave way to others).
+// when the screen hid it and keeps it (an edit button that gave way to others),
+// else that of the noted place when its row went (a confirmed delete: no
+// control of another row of its kind); else the focus leaves the closed route.
 void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window, QWidget* hiddenOpener = nullptr);
 
 // Whether the user put the focus on `control` themselves at some time: a click
