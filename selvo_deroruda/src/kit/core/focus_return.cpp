@@ -353,6 +353,16 @@ QStackedLayout* stackOfPage(const QObject* layouts, const QWidget* page)
     return nullptr;
 }
 
+// The control with its window's focus (the window's own while a popup or
+// another window holds the application's) when it is `widget` or inside it.
+QWidget* windowFocusHeldBy(QWidget* widget)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != widget->window())
+        focus = widget->window()->focusWidget();
+    return focus && (focus == widget || widget->isAncestorOf(focus)) ? focus : nullptr;
+}
+
 // Follows the control given the focus back until the user's next key or click,
 // and takes the focus off a control Qt handed it to by itself.
 class FocusReturnWatch final : public QObject {
@@ -526,10 +536,8 @@ private:
     {
         if (widget->isWindow())
             return nullptr;
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || focus->window() != widget->window())
-            focus = widget->window()->focusWidget();
-        return focus && !focus->isWindow() && (focus == widget || widget->isAncestorOf(focus)) ? focus : nullptr;
+        QWidget* focus = windowFocusHeldBy(widget);
+        return focus && !focus->isWindow() ? focus : nullptr;
     }
 
     // The focus still on `held`, hidden with its part once the turn is over
@@ -970,10 +978,7 @@ void handFocusOnFromInside(QWidget* widget)
 {
     if (!widget)
         return;
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != widget->window())
-        focus = widget->window()->focusWidget();
-    if (focus && (focus == widget || widget->isAncestorOf(focus))) {
+    if (QWidget* focus = windowFocusHeldBy(widget)) {
         handFocusOnFrom(focus);
         focus->clearFocus();
     }
