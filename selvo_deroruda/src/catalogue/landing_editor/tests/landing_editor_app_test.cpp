@@ -4,6 +4,7 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/shell/app/tests/window_motion.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -90,7 +91,8 @@ TEST_F(AppFixture, AClickIntoTheCanvasTakesTheFocusAndAMenuClosingGivesItBack)
         for (Route* route : window->findChildren<Route*>())
             if (!route->isCompleted() || route->isVisible())
                 return false;
-        return canvas != nullptr;
+        // The sign-in page's exit still shows its fields meanwhile: Tab would start there.
+        return canvas != nullptr && !animatesIn(window.get());
     }, 8000)) << [] {
         std::string open;
         for (Route* route : window->findChildren<Route*>())
