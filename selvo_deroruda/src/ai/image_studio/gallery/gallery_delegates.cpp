@@ -2,12 +2,14 @@
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_delegates.h"
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_model.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -145,7 +147,31 @@ void GalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     } else {
         paintStory(p, option, index);
     }
+    paintFocusMark(p, option, index);
     p.restore();
+}
+
+// The mark around the post the keys stand on, in the row's own shape.
+void GalleryDelegate::paintFocusMark(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view || view->currentIndex() != index || !showsFocusMark(view) || index.data(GalleryModel::SkeletonRole).toBool())
+        return;
+    p.setPen(QPen(focusRingColor(view), 2));
+    p.setBrush(Qt::NoBrush);
+    if (m_kind == Kind::story) {
+        // Round the whole story, its ring and name: a ring of the same colour stands round its picture.
+        p.drawPath(roundedRect(QRectF(option.rect).adjusted(2, 1, -2, -1), 14));
+    } else if (m_kind == Kind::feed) {
+        p.drawPath(roundedRect(QRectF(feedCard(option.rect)).adjusted(-3, -3, 3, 3), 21));
+    } else {
+        // Tiles touch: the mark stands just inside the tile, a line of the window's colour within
+        // so it shows on any picture.
+        const QRectF tile = QRectF(option.rect).adjusted(2, 2, -2, -2);
+        p.drawPath(roundedRect(tile, 6));
+        p.setPen(QPen(view->palette().color(QPalette::Window), 1));
+        p.drawPath(roundedRect(tile.adjusted(1.5, 1.5, -1.5, -1.5), 4.5));
+    }
 }
 
 void GalleryDelegate::paintSkeleton(QPainter& p, const QRectF& box, double radius, const ColorScheme& c) const

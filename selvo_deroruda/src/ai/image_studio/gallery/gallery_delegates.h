@@ -45,6 +45,7 @@ private:
     void paintFeed(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintStory(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     [[nodiscard]] QRect feedCard(const QRect& rect) const;
+    void paintFocusMark(QPainter& p, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     Kind m_kind;
     GalleryThumbnails* m_thumbnails;

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -23,6 +24,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -54,6 +56,89 @@ QToolButton* barButton(const QString& name, const QString& tooltip)
     button->setToolTip(tooltip);
     return button;
 }
+
+// A list of posts from the keys: one Tab stop whose arrows, Home and End walk
+// its posts in reading order (grid, feed or strip, as laid out), Enter or
+// Space opens the current one as a click does; the delegate marks it.
+class GalleryList final : public QListView {
+public:
+    explicit GalleryList(std::function<void(int row)> open) : m_open(std::move(open))
+    {
+        setProperty("ownFocusMark", true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const auto* posts = static_cast<const GalleryModel*>(model());
+        const int count = posts && !posts->isSkeletonRow(0) ? posts->rowCount() : 0;
+        if (count == 0) {
+            QListView::keyPressEvent(event);
+            return;
+        }
+        const int at = currentIndex().isValid() ? currentIndex().row() : firstInView();
+        if (const std::optional<int> to = itemStep(event, at, count, columns(), layoutDirection())) {
+            makeCurrent(*to);
+        } else if (isRunKey(event)) {
+            if (!event->isAutoRepeat())
+                m_open(at);
+        } else if (isWalkKey(event->key())) {
+            // Nothing that way (the feed's sides, a modified arrow): the list has no selection to extend.
+        } else {
+            QListView::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListView::focusInEvent(event);
+        // The keys start from a post in view, not one scrolled away.
+        if (model() && model()->rowCount() > 0 &&
+            (!currentIndex().isValid() || !viewport()->rect().intersects(visualRect(currentIndex()))))
+            selectionModel()->setCurrentIndex(model()->index(firstInView(), 0), QItemSelectionModel::NoUpdate);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QListView::focusOutEvent(event);
+        viewport()->update();
+    }
+
+private:
+    [[nodiscard]] static bool isWalkKey(int key)
+    {
+        return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
+               key == Qt::Key_Home || key == Qt::Key_End;
+    }
+    void makeCurrent(int row)
+    {
+        const QModelIndex index = model()->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        // A feed post taller than the list shows from its top.
+        scrollTo(index, visualRect(index).height() > viewport()->height() ? PositionAtTop : EnsureVisible);
+        viewport()->update();
+    }
+    // The posts on a row as laid out: the grid's columns, 1 in the feed, all in the strip.
+    [[nodiscard]] int columns() const
+    {
+        const int count = model()->rowCount();
+        const int top = visualRect(model()->index(0, 0)).top();
+        int columns = 1;
+        while (columns < count && visualRect(model()->index(columns, 0)).top() == top)
+            ++columns;
+        return columns;
+    }
+    [[nodiscard]] int firstInView() const
+    {
+        for (int row = 0; row < model()->rowCount(); ++row)
+            if (viewport()->rect().intersects(visualRect(model()->index(row, 0))))
+                return row;
+        return 0;
+    }
+
+    std::function<void(int row)> m_open;
+};
 
 class ImageGenerationsGalleryView final : public QWidget {
 public:
@@ -110,7 +195,10 @@ public:
             renderEnd();
         });
         column->addWidget(m_search);
-        m_storyList = new QListView;
+        m_storyList = new GalleryList([this](int row) {
+            if (const GalleryItem* item = m_stories->itemAt(row))
+                openPost(*item);
+        });
         m_storyList->setObjectName(QStringLiteral("galleryStories"));
         m_storyList->setFlow(QListView::LeftToRight);
         m_storyList->setWrapping(false);
@@ -141,7 +229,7 @@ public:
         header->addWidget(m_feedMode);
         column->addLayout(header);
 
-        m_list = new QListView;
+        m_list = new GalleryList([this](int row) { onTap(row, GalleryTap::open); });
         m_list->setObjectName(QStringLiteral("galleryPosts"));
         m_list->setFrameShape(QFrame::NoFrame);
         m_list->setSelectionMode(QAbstractItemView::NoSelection);

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_rules.h"
 #include "selvo_deroruda/src/ai/image_studio/gallery/gallery_view.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListView>
@@ -275,6 +277,79 @@ TEST_F(GalleryViewTest, APostSheetOutlivingItsGalleryStillPaints)
     EXPECT_FALSE(sheet->grab().toImage().isNull());
     advance(400);
     EXPECT_TRUE(waitFor([&] { return !find<QWidget>(QStringLiteral("galleryPostSheet")); }));
+}
+
+// The posts from the keys, in the grid, the feed and the stories strip, both
+// ways of reading: each list is one Tab stop whose arrows, Home and End walk
+// its posts as laid out, the current one marked; Enter opens that post as a
+// click does, and Escape gives the focus back to the list on the same post.
+TEST_F(GalleryViewTest, TheKeysWalkThePostsAndEnterOpensOne)
+{
+    routeGallery(server(), 1);
+    const struct Case {
+        Language language;
+        const char* list;
+        bool feed;
+        std::vector<std::pair<Qt::Key, int>> steps;  // a key, the post it reaches
+    } cases[] = {
+        {Language::en, "galleryPosts", false,
+         {{Qt::Key_Right, 1}, {Qt::Key_Down, 6}, {Qt::Key_Left, 5}, {Qt::Key_Up, 0}, {Qt::Key_Left, 0},
+          {Qt::Key_End, 23}, {Qt::Key_Down, 23}, {Qt::Key_Home, 0}, {Qt::Key_Down, 5}, {Qt::Key_Right, 6}}},
+        {Language::ar, "galleryPosts", false,
+         {{Qt::Key_Left, 1}, {Qt::Key_Down, 6}, {Qt::Key_Right, 5}, {Qt::Key_Up, 0}, {Qt::Key_Right, 0},
+          {Qt::Key_End, 23}, {Qt::Key_Home, 0}, {Qt::Key_Left, 1}, {Qt::Key_Left, 2}}},
+        {Language::en, "galleryPosts", true,
+         {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_End, 23}, {Qt::Key_Up, 22}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}}},
+        {Language::en, "galleryStories", false,
+         {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Down, 1}, {Qt::Key_End, 11},
+          {Qt::Key_Home, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 2}}},
+        {Language::ar, "galleryStories", false, {{Qt::Key_Left, 1}, {Qt::Key_Right, 0}, {Qt::Key_End, 11}, {Qt::Key_Right, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + (c.feed ? " feed " : " ") + (c.language == Language::ar ? "ar" : "en"));
+        openGallery(1000, 800, c.language);  // five columns
+        ASSERT_TRUE(waitFor([&] { return model()->items().size() == 24u; }));
+        if (c.feed)
+            find<QToolButton>(QStringLiteral("galleryFeedMode"))->click();
+        settle();
+        auto* list = find<QListView>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        // Tab from the search field reaches the list, which stands on the first post.
+        find<QLineEdit>(QStringLiteral("gallerySearch"))->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10 && QApplication::focusWidget() != list; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(list->currentIndex().row(), 0);
+        for (const auto& [key, reached] : c.steps) {
+            QTest::keyClick(list, key);
+            EXPECT_EQ(list->currentIndex().row(), reached) << QKeySequence(key).toString().toStdString();
+        }
+        const int current = list->currentIndex().row();
+        // In view: whole, or from its top when taller than the list.
+        ASSERT_TRUE(waitFor([&] {
+            const QRect shown = list->viewport()->rect();
+            const QRect post = list->visualRect(list->currentIndex());
+            return shown.contains(post) || (post.height() > shown.height() && post.top() == 0);
+        }));
+        EXPECT_TRUE(showsFocusMark(list));
+        if (!c.feed && QLatin1String(c.list) == QLatin1String("galleryPosts")) {
+            // The mark stands round the current tile, inside its edge.
+            const QRect tile = list->visualRect(list->currentIndex());
+            const QImage shown = list->viewport()->grab().toImage();
+            const QColor seen(shown.pixel(tile.left() + 2, tile.center().y()));
+            EXPECT_EQ(seen.name(), focusRingColor(list).name());
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        advance(400);
+        ASSERT_NE(find<QWidget>(QStringLiteral("galleryPostSheet")), nullptr);
+        const QString prompt = find<QLabel>(QStringLiteral("galleryPostPrompt"))->text();
+        EXPECT_TRUE(prompt.endsWith(QString::number(100 + current))) << prompt.toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        advance(400);
+        EXPECT_TRUE(waitFor([&] { return !find<QWidget>(QStringLiteral("galleryPostSheet")); }));
+        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == list; }));
+        EXPECT_EQ(list->currentIndex().row(), current);
+    }
 }
 
 TEST_F(GalleryViewTest, TheDemoGalleryInThreeLanguages)
