@@ -8,17 +8,21 @@
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/tab_order.h"
+#include "selvo_deroruda/src/kit/core/tap_keys.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/scrollable_area.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -177,12 +181,18 @@ StatusPieView::StatusPieView(std::function<void(int status)> onTileTap, QWidget*
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
     for (int i = 0; i < 7; ++i) {
-        m_tiles[std::size_t(i)] = new StatusTile(i, [this](int status) {
+        const auto tap = [this](int status) {
             if (m_onTileTap)
                 m_onTileTap(status);
-        }, row);
-        rowLayout->addWidget(m_tiles[std::size_t(i)]);
+        };
+        QWidget* tile = new StatusTile(i, tap, row);
+        m_tiles[std::size_t(i)] = tile;
+        tapOnKeys(tile, [tap, i] { tap(i); });
+        setArrowRowMember(tile);
+        tile->installEventFilter(this);
+        rowLayout->addWidget(tile);
     }
+    setStripStop(m_tiles.front());
     auto* strip = new ScrollableArea(Qt::Horizontal, row, this);
     strip->setObjectName(QStringLiteral("statusStrip"));
     strip->setFixedHeight(80);
@@ -210,6 +220,50 @@ StatusPieView::StatusPieView(std::function<void(int status)> onTileTap, QWidget*
     m_area->addWidget(area);
     m_area->addWidget(m_noData);
     column->addWidget(m_area);
+}
+
+// The strip is one Tab stop, the tile the keys reached (else the first);
+// Left and Right walk the tiles in reading order.
+bool StatusPieView::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto at = std::find(m_tiles.begin(), m_tiles.end(), watched);
+    if (at == m_tiles.end())
+        return QWidget::eventFilter(watched, event);
+    QWidget* tile = *at;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        setStripStop(tile);
+        // Once the strip's own answer to the focus is done.
+        QMetaObject::invokeMethod(tile, [tile] {
+            if (tile->hasFocus())
+                scrollIntoView(tile);
+        }, Qt::QueuedConnection);
+        break;
+    case QEvent::FocusOut:
+        setStripStop(m_tiles.front());  // a tile reached next takes it back
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        if (!arrow || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            break;
+        const bool onward = (key->key() == Qt::Key_Right) != (tile->layoutDirection() == Qt::RightToLeft);
+        const auto next = (at - m_tiles.begin()) + (onward ? 1 : -1);
+        if (next >= 0 && next < std::ssize(m_tiles))  // else the row's end
+            m_tiles[std::size_t(next)]->setFocus(Qt::OtherFocusReason);
+        key->accept();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatusPieView::setStripStop(QWidget* stop)
+{
+    for (QWidget* tile : m_tiles)
+        tile->setFocusPolicy(tile == stop ? Qt::TabFocus : Qt::NoFocus);
 }
 
 QWidget* StatusPieView::tile(int status) const

@@ -21,7 +21,8 @@ namespace selvo::ui::analytics {
 
 using StatusCounts = std::array<std::int64_t, 7>;  // in status order
 
-// The seven status tiles (count, share chip, bar; a tap opens that status)
+// The seven status tiles (count, share chip, bar; a tap opens that status;
+// one Tab stop whose Left and Right walk the tiles, Enter and Space open one)
 // above the gapped pie around a disc with the total, or a no-data message
 // when the total is 0. The highlighted section starts at draft and survives
 // new counts.
@@ -41,8 +42,12 @@ public:
     [[nodiscard]] bool showsNoData() const;
     [[nodiscard]] std::int64_t total() const { return m_total; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshSections();
+    void setStripStop(QWidget* stop);
 
     std::function<void(int)> m_onTileTap;
     StatusCounts m_counts{};

@@ -262,6 +262,55 @@ TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=draft")));
 }
 
+// The status strip is one Tab stop whose arrows walk its tiles in reading
+// order, the one reached scrolled into view; Enter opens that status as a
+// click does. Each tile was a pointing hand that no key reached.
+TEST_F(AnalyticsApp, TheStatusStripIsOneStopTheArrowsWalk)
+{
+    const struct {
+        const char* language;
+        Qt::Key onward;
+        Qt::Key backward;
+    } cases[] = {{"en", Qt::Key_Right, Qt::Key_Left}, {"ar", Qt::Key_Left, Qt::Key_Right}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(c.language);
+        auto* overview = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"), 460, 800);
+        ASSERT_TRUE(overview);
+        analytics::StatusPieView* pie = overview->pie();
+        ASSERT_TRUE(waitUntil([&] { return pie->isVisible() && pie->tile(0)->isVisible(); }));
+        const auto stops = [&] {
+            QStringList names;
+            for (int i = 0; i < 7; ++i)
+                if (pie->tile(i)->focusPolicy() & Qt::TabFocus)
+                    names << pie->tile(i)->objectName();
+            return names;
+        };
+        EXPECT_EQ(stops(), QStringList{QStringLiteral("statusTile_draft")});
+        pie->tile(0)->setFocus(Qt::TabFocusReason);
+        auto* strip = pie->findChild<QWidget*>(QStringLiteral("statusStrip"));
+        const auto seen = [&](const QWidget* tile) {
+            const QRect box(tile->mapTo(strip, QPoint(0, 0)), tile->size());
+            return strip->rect().contains(box);
+        };
+        for (int i = 1; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), c.onward);
+            ASSERT_EQ(QApplication::focusWidget(), pie->tile(i)) << i;
+            EXPECT_EQ(stops(), QStringList{pie->tile(i)->objectName()});
+            EXPECT_TRUE(waitUntil([&] { return seen(pie->tile(i)); })) << i;
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.onward);  // the row's end
+        EXPECT_EQ(QApplication::focusWidget(), pie->tile(6));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), c.backward);
+        ASSERT_EQ(QApplication::focusWidget(), pie->tile(1));
+        EXPECT_TRUE(waitUntil([&] { return seen(pie->tile(1)); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=pending")));
+    }
+    useLanguage("en");
+}
+
 // The wide overview stands in two columns of cards: Tab reads the start one
 // (the summary, the courier's card) to its end before the map, the pixel card
 // and the links beside it, and Shift+Tab walks the same way back, in both

@@ -240,8 +240,6 @@ inline const std::map<QString, const char*> kKnownKeylessClicks = {
     {QStringLiteral("orderFormScroll/"), "an order form section's arrow button opens and closes it too"},
     {QStringLiteral("/detailedInformationCard ("), "the card's Edit button opens the same body editor"},
     {QStringLiteral("/categoryRow-"), "the row menu's Edit opens the same editor"},
-    {QStringLiteral("/statusTile_"), "the strip scrolls sideways: as Tab stops, a tile stands clipped right to left; "
-                                     "the strip wants one stop walked by the arrows"},
 };
 
 // Whether the keys reach what a click on `widget` does: it or a parent below
