@@ -1,6 +1,7 @@
 // The wizard frame: its pure rules as tables, then the frame on a root view
 // against the stand-in server (kinds, preset product, creations, server templates).
 #include "selvo_deroruda/src/ai/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/ai/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/catalogue/landing_images/landing_image_templates.h"
 #include "selvo_deroruda/src/catalogue/landing_wizard/editor_launch.h"
@@ -10,8 +11,11 @@
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
 #include "selvo_deroruda/src/shell/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/wizard_parts.h"
+#include "testing/run_task.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -529,6 +533,37 @@ TEST_F(WizardFrameTest, ThePriceShowsOnTheConfirmStepOnly)
     click(back());
     advance(400);
     EXPECT_FALSE(wizard->nextPrimaryEstimatedPriceDzd());
+}
+
+// The confirm steps' prompt hint, shown in the language of the moment:
+// switched while the step is open (the steps are built again, their hint with them).
+TEST_F(WizardFrameTest, TheConfirmHintFollowsTheLanguage)
+{
+    const struct {
+        Type type;
+        Step step;
+        const char* composer;
+    } cases[] = {{Type::image, Step::confirm, "confirmComposer"}, {Type::ai, Step::aiConfirm, "aiConfirmComposer"}};
+    const auto arabic = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.composer);
+        selvo::testing::runTask(scope->setLanguage(Language::ar));
+        openWizard({.product = shoe()});
+        tapCard(c.type);
+        wizard->goToStep(c.step);
+        settle();
+        ASSERT_EQ(wizard->currentStepId(), c.step);
+        const auto hint = [&] {
+            auto* card = find<QWidget>(QString::fromLatin1(c.composer));
+            auto* field = card ? card->findChild<ComposerField*>() : nullptr;
+            return field ? field->hintLinesShown().join(QLatin1Char(' ')) : QString();
+        };
+        ASSERT_TRUE(waitFor([&] { return arabic(hint()); })) << hint().toStdString();
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        EXPECT_TRUE(waitFor([&] { return !hint().isEmpty() && !arabic(hint()); })) << hint().toStdString();
+    }
 }
 
 TEST_F(WizardFrameTest, ThePanelMarksTheChosenTemplateAndAChoiceThereClosesIt)
