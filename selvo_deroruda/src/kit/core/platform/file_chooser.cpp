@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -102,6 +103,13 @@ QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog)
         dialog->deleteLater();
     });
     QObject::connect(dialog, &QObject::destroyed, [state] { state->finish(std::nullopt); });
+    // The window it stood over takes the keys back once it went, to the control that had
+    // them: not every platform activates it again by itself (none without a window manager).
+    if (QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr)
+        QObject::connect(dialog, &QObject::destroyed, owner, [owner] {
+            if (owner->isVisible() && !QApplication::activeWindow())
+                owner->activateWindow();
+        }, Qt::QueuedConnection);
     dialog->open();
     // A named awaiter: GCC 12 can destroy a temporary of a co_await twice,
     // and this one holds a share of the answer.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,12 +181,16 @@ TEST(CsvFile, SavesWhereChosenAndNothingOnCancel)
     }
 }
 
+// Answered either way, the dialog gives the keys back to the window it stood
+// over, to the field that had them (the window was left inactive without a
+// window manager to activate it again).
 TEST(CsvFile, RealSaveDialogWritesOnSaveAndNothingOnCancel)
 {
     selvo::testing::useWidgetFileDialogs();
     QTemporaryDir dir;
     QWidget owner;
     owner.resize(400, 300);
+    auto* field = new QLineEdit(&owner);
     owner.show();
     const QString target = dir.filePath(QStringLiteral("chosen.csv"));
 
@@ -195,6 +200,9 @@ TEST(CsvFile, RealSaveDialogWritesOnSaveAndNothingOnCancel)
     };
     for (const Case& c : {Case{true, target}, Case{false, std::nullopt}}) {
         QFile::remove(target);
+        owner.activateWindow();
+        field->setFocus();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return QApplication::focusWidget() == field; }));
         selvo::testing::TaskOutcome<std::optional<QString>> outcome;
         auto running = selvo::testing::awaitInto(
             saveStringToFile(QStringLiteral("a,b"), QStringLiteral("orders.csv"), fileDialogChooser(&owner)), &outcome);
@@ -209,6 +217,7 @@ TEST(CsvFile, RealSaveDialogWritesOnSaveAndNothingOnCancel)
         EXPECT_EQ(outcome.take(), c.saved);
         EXPECT_EQ(QFile::exists(target), c.accept);
         EXPECT_TRUE(selvo::testing::waitUntil([&] { return owner.findChildren<QFileDialog*>().isEmpty(); }));
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return QApplication::focusWidget() == field; })) << "accept " << c.accept;
     }
     QFile file(target);
     EXPECT_FALSE(file.exists());
