@@ -71,10 +71,15 @@ public:
         const auto& all = storesTexts(context);
         const BulkSendRow& r = state.row(index);
         const std::optional<LaravelValidationError> errors = rowFieldErrors(r, all.g().dataError().toStdString());
-        const auto& t = all.ordersView().dialogs().ecotrack();
         const QString id = QString::fromStdString(r.order.id);
-        const QString title = andSend ? t.editAndSendOrder(id) : t.editOrder(id);
-        const QString label = andSend ? all.g().send() : all.g().save();
+        // Read again when the language changes while the dialog is open.
+        const Wording title = [id, andSend](const i18n::Translations& texts) {
+            const auto& t = texts.ordersView().dialogs().ecotrack();
+            return andSend ? t.editAndSendOrder(id) : t.editOrder(id);
+        };
+        const Wording label = [andSend](const i18n::Translations& texts) {
+            return andSend ? texts.g().send() : texts.g().save();
+        };
         const std::optional<ParcelCreate> edited =
             co_await showEditEcotrackOrder(context, label, state.parcelRequest(index), errors, m_store, title);
         if (!guard || !edited)

@@ -137,10 +137,10 @@ CourierAddressFields::Labels ecotrackAddressLabels(const QWidget* form)
             .chooseCommune = t.selectCity()};
 }
 
-QCoro::Task<std::optional<ParcelCreate>> showEditEcotrackOrder(QWidget* context, QString submitLabel,
+QCoro::Task<std::optional<ParcelCreate>> showEditEcotrackOrder(QWidget* context, Wording submitLabel,
                                                                ParcelCreate parcel,
                                                                std::optional<LaravelValidationError> fieldErrors,
-                                                               Store store, QString title)
+                                                               Store store, Wording title)
 {
     auto* form = new EcotrackEditForm(parcel, std::move(fieldErrors), store);
     co_return co_await showCourierEditDialog<ParcelCreate>(context, form, std::move(title), std::move(submitLabel),

@@ -181,9 +181,10 @@ struct CourierFormPanel final {
 void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel);
 
 // A courier's edit form in a dialog (full screen on narrow windows) with Cancel;
-// completes with `form->result()` on submit, nothing when dismissed.
+// completes with `form->result()` on submit, nothing when dismissed. Its title
+// and submit label follow a language switch while it is open.
 template <typename T, typename Form>
-QCoro::Task<std::optional<T>> showCourierEditDialog(QWidget* context, Form* form, QString title, QString submitLabel,
+QCoro::Task<std::optional<T>> showCourierEditDialog(QWidget* context, Form* form, Wording title, Wording submitLabel,
                                                      QString name)
 {
     QPointer<Form> guard(form);

@@ -77,13 +77,19 @@ public:
         QPointer<QWidget> guard(context);
         auto& state = static_cast<ZrexpressBulkSendState&>(core);
         const auto& all = storesTexts(context);
-        const auto& b = all.zrexpress().bulkSend();
         const BulkSendRow& r = state.row(index);
         const std::optional<LaravelValidationError> errors =
             rowFieldErrors(r, all.zrexpress().errors().dataError().toStdString());
         const QString id = QString::fromStdString(r.order.id);
-        const QString title = (andSend ? b.editAndResend() : b.editOrder()) + QLatin1Char(' ') + id;
-        const QString label = andSend ? b.send() : b.save();
+        // Read again when the language changes while the dialog is open.
+        const Wording title = [id, andSend](const i18n::Translations& texts) {
+            const auto& b = texts.zrexpress().bulkSend();
+            return (andSend ? b.editAndResend() : b.editOrder()) + QLatin1Char(' ') + id;
+        };
+        const Wording label = [andSend](const i18n::Translations& texts) {
+            const auto& b = texts.zrexpress().bulkSend();
+            return andSend ? b.send() : b.save();
+        };
         const Order order = r.order;
         const std::optional<ParcelSendRequest> edited =
             co_await showEditZrexpressOrder(context, label, state.request(index), errors, order, m_store, title, m_calls);

@@ -253,10 +253,10 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<ParcelSendRequest>> showEditZrexpressOrder(QWidget* context, QString submitLabel,
+QCoro::Task<std::optional<ParcelSendRequest>> showEditZrexpressOrder(QWidget* context, Wording submitLabel,
                                                                      ParcelSendRequest request,
                                                                      std::optional<LaravelValidationError> fieldErrors,
-                                                                     Order order, Store store, QString title,
+                                                                     Order order, Store store, Wording title,
                                                                      DeliveryCallsRef calls)
 {
     auto* form = new ZrexpressEditForm(std::move(request), std::move(fieldErrors), order, store, std::move(calls));

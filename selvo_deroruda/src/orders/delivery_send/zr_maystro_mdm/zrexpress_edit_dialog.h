@@ -2,6 +2,7 @@
 
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/delivery/parcel_send_request.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls_ref.h"
 
 #include <QCoroTask>
@@ -22,10 +23,10 @@ namespace selvo::ui {
 // completes with the edited request, or nothing when dismissed. Sends nothing.
 // `cityCode` is the commune's 1-based number: a code n opens on the commune whose
 // index is n − 1, and a commune picked by hand writes its index + 1.
-QCoro::Task<std::optional<ParcelSendRequest>> showEditZrexpressOrder(QWidget* context, QString submitLabel,
+QCoro::Task<std::optional<ParcelSendRequest>> showEditZrexpressOrder(QWidget* context, Wording submitLabel,
                                                                      ParcelSendRequest request,
                                                                      std::optional<LaravelValidationError> fieldErrors,
-                                                                     Order order, Store store, QString title,
+                                                                     Order order, Store store, Wording title,
                                                                      DeliveryCallsRef calls);
 
 }  // namespace selvo::ui

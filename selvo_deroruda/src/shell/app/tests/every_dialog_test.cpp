@@ -22,6 +22,8 @@
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/orders/state/orders_bloc.h"
@@ -29,6 +31,7 @@
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_list_view.h"
 #include "selvo_deroruda/src/storefront/store_templates/template_grid.h"
+#include "testing/courier_book.h"
 #include "testing/pointer.h"
 
 #include <QAbstractButton>
@@ -727,6 +730,75 @@ std::optional<QRect> galleryPost(QWidget* view)
     return tile.isEmpty() ? std::nullopt : std::optional<QRect>(tile.adjusted(0, 0, 0, -tile.height() / 2));
 }
 
+// The Ecotrack bulk send of two selected orders, chosen in the selection's
+// Send to Delivery menu, after a send the stand-in refused: its cards, each
+// failed. One single send of a card is refused too (Enter on its edit dialog
+// sends it), so no parcel is made and the next open starts the same.
+QWidget* failedBulkRows()
+{
+    const auto failed = [](QListView* list) {
+        const auto* rows = static_cast<const BulkRowsModel*>(list->model());
+        return rows->state()->failedCount() > 0 && !rows->state()->isProcessing();
+    };
+    auto* list = visible<QListView>(QStringLiteral("bulkOrderList"));
+    if (list && failed(list))
+        return list;
+    if (!list) {
+        selectTwoOrders();
+        auto* send = visible<QAbstractButton>(QStringLiteral("sendToDelivery"));
+        if (!send)
+            return nullptr;
+        send->click();
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000))
+            return nullptr;
+        QAction* ecotrack = menu->findChild<QAction*>(QStringLiteral("sendToEcotrack"));
+        if (!ecotrack)
+            return nullptr;
+        selvo::testing::clickAt(menu, menu->actionGeometry(ecotrack).center());
+        if (!waitUntil([&] { return (list = visible<QListView>(QStringLiteral("bulkOrderList"))) != nullptr; }, 5000))
+            return nullptr;
+        settle(200);
+    }
+    selvo::testing::CourierBook& couriers = selvo::testing::courierBook();
+    while (couriers.nextScript("ecotrack", "send")) {
+    }
+    const selvo::testing::CourierScript refused{
+        .status = 422, .body = nlohmann::ordered_json{{"message", "Téléphone invalide"}}, .create = false};
+    couriers.script("ecotrack", "send", refused);
+    couriers.script("ecotrack", "sendMany", refused);
+    auto* sendAll = visible<QAbstractButton>(QStringLiteral("bulkSend"));
+    if (!sendAll || !sendAll->isEnabled())
+        return nullptr;
+    sendAll->click();
+    if (!waitUntil([&] { return failed(list); }, 8000))
+        return nullptr;
+    settle(200);
+    return list;
+}
+
+// A part of the bulk dialog's first failed card: 1 the card (its edit), 2 its Retry.
+std::function<std::optional<QRect>(QWidget*)> failedBulkPart(int part)
+{
+    return [part](QWidget* view) -> std::optional<QRect> {
+        auto* list = static_cast<QListView*>(view);
+        const auto* rows = static_cast<const BulkRowsModel*>(list->model());
+        const auto* cards = static_cast<const OrderCardDelegate*>(list->itemDelegate());
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->state()->row(std::size_t(row)).status != BulkRowStatus::failed)
+                continue;
+            const QModelIndex index = rows->index(row, 0);
+            const QRect rect = list->visualRect(index);
+            // The first point of the part, from the card's start corner.
+            for (int y = rect.top() + 8; y < rect.bottom(); y += 4)
+                for (int x = rect.left() + 8; x < rect.right(); x += 4)
+                    if (cards->partAt(rect, index, QPoint(x, y), list->layoutDirection()) == part)
+                        return QRect(QPoint(x, y), QSize(8, 8));
+        }
+        return std::nullopt;
+    };
+}
+
 const std::vector<PaintedCase>& paintedCases()
 {
     const QString orders = QStringLiteral("/stores/s1/orders");
@@ -746,6 +818,8 @@ const std::vector<PaintedCase>& paintedCases()
         {orders, QStringLiteral("menu_sendMetaPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendMetaPixelEvent")},
         {orders, QStringLiteral("menu_sendTikTokPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendTikTokPixelEvent")},
         {orders, QStringLiteral("menu_deleteOrder"), orderRows, orderRowMenu, QStringLiteral("deleteOrder")},
+        {orders, QStringLiteral("bulk_edit"), failedBulkRows, failedBulkPart(1)},
+        {orders, QStringLiteral("bulk_retry"), failedBulkRows, failedBulkPart(2)},
         {products, QStringLiteral("row_status"), productRows, productPart(RowPart::status), {}, productCurrent},
         {products, QStringLiteral("row_chart"), productRows, productPart(RowPart::chart), {}, productCurrent},
         {products, QStringLiteral("row_menu"), productRows, productPart(RowPart::actions), {}, productCurrent},
