@@ -25,6 +25,7 @@ BlockingLoader::BlockingLoader(QWidget* context)
     options.barrierDismissible = false;
     options.escapeDismisses = false;
     auto* route = new DialogRoute(options, box);
+    route->setObjectName(QStringLiteral("blockingLoaderRoute"));
     m_route = route;
     route->open(host);
 }

@@ -107,6 +107,16 @@ public:
         update();
     }
 
+    // The first stored row's part, if any.
+    [[nodiscard]] std::optional<QRect> firstStoredPart(Part part) const
+    {
+        const auto list = rows();
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            if (!list[i].task)
+                return partRect(i, part);
+        return std::nullopt;
+    }
+
     [[nodiscard]] QRect partRect(int row, int part) const
     {
         switch (part) {
@@ -492,6 +502,12 @@ private:
 };
 
 }  // namespace
+
+std::optional<QRect> voiceHistoryShareRect(const QWidget* list)
+{
+    const auto* history = dynamic_cast<const HistoryList*>(list);
+    return history ? history->firstStoredPart(HistoryList::share) : std::nullopt;
+}
 
 QWidget* createVoiceHistoryTab(VoiceStudioState* state, QWidget* parent)
 {

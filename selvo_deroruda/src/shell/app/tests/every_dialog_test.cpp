@@ -16,6 +16,9 @@
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/shell/app/tests/route_audit.h"
 #include "selvo_deroruda/src/ai/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_gen_view.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_history_tab.h"
+#include "selvo_deroruda/src/ai/voice_studio/voice_studio_state.h"
 #include "selvo_deroruda/src/catalogue/landing_images/screen/landing_history.h"
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
@@ -44,6 +47,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QWindow>
 
@@ -208,11 +212,13 @@ QStringList rowOpeners(QWidget* page)
     return names.mid(0, kMaxOpenersPerRoute);
 }
 
-// What a press opened: a route over the page or a pop-up menu.
+// What a press opened: a route over the page, a pop-up menu, or a window of
+// its own over the application (a save-file dialog).
 struct Opened {
     QPointer<Route> route;
     QPointer<QWidget> popup;
-    [[nodiscard]] bool any() const { return route || popup; }
+    QPointer<QWidget> modal;
+    [[nodiscard]] bool any() const { return route || popup || modal; }
 };
 
 // Presses a control, sets the widget the focus should come back to, and tells what opened.
@@ -284,14 +290,15 @@ Opened waitOpened(int routesBefore, const QString& location)
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
     Router* router = AppFixture::application->router();
     waitUntil([&] {
-        return QApplication::activePopupWidget() || int(host->routes().size()) > routesBefore ||
-               router->location() != location;
+        return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+               int(host->routes().size()) > routesBefore || router->location() != location;
     }, 1500);
     settle(200);
     Opened opened;
     if (int(host->routes().size()) > routesBefore)
         opened.route = host->routes().back();
     opened.popup = QApplication::activePopupWidget();
+    opened.modal = QApplication::activeModalWidget();
     return opened;
 }
 
@@ -341,15 +348,18 @@ void auditShown(LayoutAudit& audit, const QString& name, const Opened& opened, i
 // Escape closes it and gives the focus back to the control that opened it.
 void auditEscape(LayoutAudit& audit, const QString& name, const Opened& opened, const QPointer<QWidget>& opener)
 {
-    if (opened.route && !opened.route->options().escapeDismisses)
+    // A route that ignores Escape (a loader) under a window that takes it: the window's Escape ends both.
+    if (opened.route && !opened.route->options().escapeDismisses && !opened.modal)
         return;
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
     const int routesBefore = int(host->routes().size()) - (opened.route ? 1 : 0);
-    QWindow* keys = opened.popup && opened.popup->windowHandle() ? opened.popup->windowHandle()
-                                                                 : AppFixture::window->windowHandle();
+    QWidget* above = opened.popup ? opened.popup.data() : opened.modal.data();
+    QWindow* keys = above && above->windowHandle() ? above->windowHandle() : AppFixture::window->windowHandle();
     QTest::keyClick(keys, Qt::Key_Escape);
-    if (!waitUntil([&] { return !QApplication::activePopupWidget() && int(host->routes().size()) <= routesBefore; },
-                   3000)) {
+    if (!waitUntil([&] {
+            return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+                   int(host->routes().size()) <= routesBefore;
+        }, 3000)) {
         audit.faults << name + QStringLiteral(": Escape does not close it");
         return;
     }
@@ -460,7 +470,7 @@ QStringList auditOpener(const DialogCase& c, const QString& name, const Press& p
         QPointer<QWidget> opener;
         const Opened opened = press(opener);
         if (opened.any()) {
-            what = opened.route ? auditPlace(opened.route) : auditPlace(opened.popup);
+            what = opened.route ? auditPlace(opened.route) : auditPlace(opened.popup ? opened.popup : opened.modal);
             auditShown(audit, name, opened, width);
         }
         closeWhatOpened(0, c.location);
@@ -799,6 +809,30 @@ std::function<std::optional<QRect>(QWidget*)> failedBulkPart(int part)
     };
 }
 
+// The voice-over studio's History tab, with a voice-over made in the studio first.
+QWidget* voiceHistory()
+{
+    QWidget* studio = visible<QWidget>(QStringLiteral("voiceGenView"));
+    voice::VoiceStudioState* state = studio ? voice::voiceStudioStateOf(studio) : nullptr;
+    auto* tabs = visible<QTabBar>(QStringLiteral("voiceTabs"));
+    if (!state || !tabs)
+        return nullptr;
+    if (state->history().entries().empty()) {
+        tabs->setCurrentIndex(1);
+        state->edit([](voice::VoiceStudioInputs& in) { in.script = QStringLiteral("Free delivery to all 58 wilayas this week."); });
+        auto* generate = visible<QAbstractButton>(QStringLiteral("voiceGenerate"));
+        if (!waitUntil([&] { return generate && generate->isEnabled(); }, 3000))
+            return nullptr;
+        generate->click();
+        if (!waitUntil([&] { return !state->history().entries().empty(); }, 10000))
+            return nullptr;
+    }
+    tabs->setCurrentIndex(0);
+    return visible<QWidget>(QStringLiteral("voiceHistoryList"));
+}
+
+std::optional<QRect> voiceHistoryShare(QWidget* view) { return voice::voiceHistoryShareRect(view); }
+
 const std::vector<PaintedCase>& paintedCases()
 {
     const QString orders = QStringLiteral("/stores/s1/orders");
@@ -838,6 +872,7 @@ const std::vector<PaintedCase>& paintedCases()
         {landings, QStringLiteral("menu_delete"), landingPages, {}, QStringLiteral("landingPageDelete"), landingCurrent},
         {QStringLiteral("/tools/imageGen/gallery"), QStringLiteral("row_post"), galleryPosts, galleryPost},
         {landingImages, QStringLiteral("row_menu"), landingHistory, landingHistoryMenu, {}, landingHistoryCurrent},
+        {QStringLiteral("/tools/voiceGen"), QStringLiteral("row_share"), voiceHistory, voiceHistoryShare},
     };
     return cases;
 }

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -161,6 +162,11 @@ inline void closeWhatOpened(int routesBefore, const QString& location)
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+    // A window of its own over the application (a save-file dialog) is answered Cancel.
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        modal->reject();
+        waitUntil([] { return !QApplication::activeModalWidget(); }, 3000);
+    }
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
     while (host->routes().size() > routesBefore) {
         const int open = int(host->routes().size());
