@@ -58,8 +58,10 @@ public:
         // The demo catalogues point at the development server's pictures.
         for (const ordered_json& item : server->items("__import_catalogues")) {
             std::string text = item.dump();
-            for (std::size_t at; (at = text.find("http://127.0.0.1:3333")) != std::string::npos;)
-                text.replace(at, 21, server->origin());
+            // From past each replacement: the stand-in may itself listen on port 3333.
+            const std::string origin = server->origin();
+            for (std::size_t at = 0; (at = text.find("http://127.0.0.1:3333", at)) != std::string::npos; at += origin.size())
+                text.replace(at, 21, origin);
             server->put("__import_catalogues", ordered_json::parse(text));
         }
         // The WooCommerce demo shop again, its prices in hundredths.
