@@ -231,9 +231,6 @@ TEST_F(LandingGenViewTest, ACardThatMovedUnderThePointerTakesNoClick)
               QStringLiteral("Eid offer 2025 / New arrivals in store"));
 }
 
-// The history from the keys, in both directions: Up and Down walk the cards,
-// Enter opens a generation as a click does, the menu key opens its menu and
-// Delete removes a failed run.
 // The brief's hint, shown in the language of the moment: switched while the screen is open.
 TEST_F(LandingGenViewTest, TheBriefHintFollowsTheLanguage)
 {
@@ -251,6 +248,9 @@ TEST_F(LandingGenViewTest, TheBriefHintFollowsTheLanguage)
     })) << field->hintLinesShown().join(QLatin1Char(' ')).toStdString();
 }
 
+// The history from the keys, in both directions: Up and Down walk the cards,
+// Enter opens a generation as a click does, the menu key opens its menu and
+// Delete removes a failed run.
 TEST_F(LandingGenViewTest, TheKeysWalkTheHistoryAndRunWhatAClickRuns)
 {
     for (const Language language : {Language::en, Language::ar}) {
