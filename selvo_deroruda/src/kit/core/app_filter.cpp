@@ -16,9 +16,12 @@ public:
     {
     }
 
+    // Every event of every object passes here, the web engine's too (classes
+    // without type information): the event's type is checked before the object
+    // is looked at.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched->isWidgetType() && std::find(m_types.begin(), m_types.end(), event->type()) != m_types.end())
+        if (std::find(m_types.begin(), m_types.end(), event->type()) != m_types.end() && watched->isWidgetType())
             m_follow(static_cast<QWidget*>(watched));
         return QObject::eventFilter(watched, event);
     }
