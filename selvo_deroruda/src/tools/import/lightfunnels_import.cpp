@@ -49,13 +49,6 @@ std::optional<std::int64_t> colorByName(const std::string& value)
     return std::nullopt;
 }
 
-std::string optionText(const Json& value)
-{
-    if (!value.isString())
-        throw JsonReadError("option value is not a text: " + value.dump());
-    return value.value().get<std::string>();
-}
-
 std::optional<ProductVariant> lightfunnelsVariant(const LightfunnelsProduct& product)
 {
     if (product.variants.empty() || product.options.empty())
@@ -67,8 +60,7 @@ std::optional<ProductVariant> lightfunnelsVariant(const LightfunnelsProduct& pro
     variant.required = false;
     const bool allColors = lower(first.type) == "color";
     std::vector<ProductVariantOption> options;
-    for (const Json& raw : first.options) {
-        const std::string value = optionText(raw);
+    for (const std::string& value : first.options) {
         ProductVariantOption option = variantOptionFor(value);
         if (allColors || lightfunnelsIsColorValue(value)) {
             option.type = VariantOptionType::color;
@@ -146,20 +138,14 @@ std::optional<std::int64_t> lightfunnelsColorValue(const LightfunnelsProductOpti
         if (described == e.end() || !described->is_object())
             continue;
         const nlohmann::ordered_json& rgb = *described;
-        if (!rgb.contains("r") || !rgb.contains("g") || !rgb.contains("b"))
+        // Channels that are not all numbers describe no colour: the name decides.
+        const auto number = [&](const char* key) { return rgb.contains(key) && rgb[key].is_number(); };
+        if (!number("r") || !number("g") || !number("b") || (rgb.contains("a") && !number("a")))
             continue;
-        const auto channel = [&](const char* key) -> std::int64_t {
-            const auto& n = rgb[key];
-            if (!n.is_number())
-                throw JsonReadError(std::string("colour channel ") + key + " is not a number");
-            return truncateToInt64(n.get<double>()) & 0xFF;
-        };
+        const auto channel = [&](const char* key) { return truncateToInt64(rgb[key].get<double>()) & 0xFF; };
         std::int64_t alpha = 255;
-        if (rgb.contains("a")) {
-            if (!rgb["a"].is_number())
-                throw JsonReadError("colour alpha is not a number");
+        if (rgb.contains("a"))
             alpha = truncateToInt64(rgb["a"].get<double>() * 255) & 0xFF;
-        }
         return (alpha << 24) | (channel("r") << 16) | (channel("g") << 8) | channel("b");
     }
     return colorByName(value);

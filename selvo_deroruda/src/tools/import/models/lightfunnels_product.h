@@ -15,7 +15,7 @@ struct LightfunnelsProductOption final {
     std::string id;
     std::string type;
     std::string label;
-    List<Json> options;
+    List<std::string> options;
     List<Json> options_types;
 
     template <class V>

@@ -419,11 +419,26 @@ TEST(LightfunnelsMapping, ColoursOfTheFirstOption)
     ordered_json json = lightfunnelsJson();
     json["options"] = ordered_json::array({option("Color", ordered_json::array())});
     EXPECT_TRUE(lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value()["variant"].is_null());
-    // An option value that is not a text stops the product.
+    // An option value that is not a text leaves the product unread: it is skipped and named
+    // with the option's place, never kept to fail its import part way through a run.
     json["variants"] = {{{"product_title", "B"}, {"id", 1}, {"uid", "v"}, {"price", 1}, {"image", "i"},
                          {"product_id", 12}, {"product_uid", "u"}, {"title", "t"}, {"product_type", "p"}}};
-    json["options"][0]["options"] = {5};
-    EXPECT_THROW((void)lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1"), JsonReadError);
+    for (const ordered_json& value : {ordered_json(5), ordered_json{{"r", 1}}}) {
+        json["options"][0]["options"] = {"Sand", value};
+        const Catalogue<LightfunnelsProduct> catalogue = readCatalogue<LightfunnelsProduct>({Json::parse(json.dump())});
+        EXPECT_TRUE(catalogue.products.empty()) << value.dump();
+        ASSERT_EQ(catalogue.skipped.size(), 1u) << value.dump();
+        EXPECT_TRUE(catalogue.skipped[0].reason.contains(QStringLiteral("options"))) << catalogue.skipped[0].reason.toStdString();
+    }
+    // A colour description whose channels are not all numbers describes no colour: the name decides.
+    json["options"][0]["options"] = {"Navy Blue", "Sand"};
+    for (const ordered_json& rgb : {ordered_json{{"r", "1"}, {"g", 2}, {"b", 3}}, ordered_json{{"r", 1}, {"g", 2}, {"b", 3}, {"a", "x"}}}) {
+        json["options"][0]["options_types"] = {{{"option_id", "Navy Blue"}, {"value", rgb}}, {{"option_id", "Sand"}, {"value", rgb}}};
+        const ordered_json variant = lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value()["variant"];
+        ASSERT_EQ(variant["options"].size(), 2u) << rgb.dump();
+        EXPECT_EQ(variant["options"][0]["value"], 0xFF0000FFLL) << rgb.dump();
+        EXPECT_TRUE(variant["options"][1]["value"].is_null()) << rgb.dump();
+    }
 }
 
 TEST(LightfunnelsLinks, SplitsTrimsAndCaps)
