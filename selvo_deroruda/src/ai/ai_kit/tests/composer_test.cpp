@@ -620,6 +620,7 @@ TEST_F(ComposerTest, GalleryScreenshotsOfACardWithAStrip)
         shot(QStringLiteral("ai_kit_attachment_url_dialog_") + code);
         QTest::keyClick(address, Qt::Key_Escape);
         advance(400);
+        window.reset();  // while the document its editor shows is still there
     }
 }
 
