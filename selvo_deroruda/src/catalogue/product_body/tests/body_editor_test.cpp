@@ -1,6 +1,7 @@
 // The body editor and page on a root view: the document shown and read back,
 // the toolbar's enabling, image insertion, delete and edit of image blocks,
 // typing shortcuts, the page's close guard, "Update" and AI content.
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_editor.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_image_object.h"
 #include "selvo_deroruda/src/catalogue/product_body/body_page.h"
@@ -486,7 +487,7 @@ TEST_F(BodyPageTest, GalleryScreenshots)
         QTest::keyClick(page->editor()->textEdit(), Qt::Key_Escape);
         advance(400);
         shot(QStringLiteral("product_body_discard_%1").arg(QLatin1String(code)));
-        click(dialogButton(QStringLiteral("Discard")));
+        click(dialogButton(scope->translations()->current().merchantStoreProductsCreateView().productBody().discard()));
         advance(400);
 
         auto* frame = new QWidget(window.get());
