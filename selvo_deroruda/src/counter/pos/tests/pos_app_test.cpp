@@ -1091,7 +1091,8 @@ TEST_F(PosApp, ADeletedProductsLineBlocksTheCheckoutUntilItIsRemoved)
         EXPECT_EQ(m_view->cart().size(), 2);  // nothing taken out unasked
         // No tile sells it any more.
         EXPECT_TRUE(waitUntil([&] { return !pos::findByCode(m_view->products(), QString::fromLatin1(c.id)); }, 5000));
-        EXPECT_FALSE(pos::findByCode(m_view->recentProducts(), QString::fromLatin1(c.id)));
+        // The recent strip is a read of its own, answered in its own time.
+        EXPECT_TRUE(waitUntil([&] { return !pos::findByCode(m_view->recentProducts(), QString::fromLatin1(c.id)); }, 5000));
         const std::size_t sent = orderPosts().size();
         QTest::mouseClick(child<QPushButton>("posCheckout"), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([&] {
