@@ -5,9 +5,13 @@
 #include "selvo/core/model/number_sums.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/update_body.h"
+#include "selvo/orders/order_update.h"
+#include "selvo/products/product_update.h"
+#include "selvo/store_templates/store_template_update.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace selvo {
@@ -404,6 +408,56 @@ TEST(UpdateBodyTest, KeepsValuesAndOnlyTheNullsThatAreListed)
     EXPECT_EQ(toUpdateJson(all, {"c", "d"}).dump(), R"({"a":1,"c":null,"e":{"x":null}})");
     EXPECT_EQ(toUpdateJson(Json::parse(R"({"a":null,"b":null})"), {}).dump(), "{}");
     EXPECT_EQ(toUpdateJson(Json::parse(R"({"b":2,"a":null})"), {"a", "b"}).dump(), R"({"b":2,"a":null})");
+}
+
+// Each editor's update built from its values against those it opened with: a
+// field emptied since goes as null, one changed with its value, one left alone
+// (or null on both sides) stays out; keepChangesOnly also leaves out the unchanged.
+TEST(UpdateBodyTest, AFieldEmptiedSinceTheBaseIsClearedNotLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::function<Json()> body;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"listing", [] {
+             const StoreTemplateUpdate base{.title = "Nour", .subtitle = "Line", .imageUrl = "c.png", .demoUrl = "https://d"};
+             StoreTemplateUpdate now = base;
+             now.subtitle.reset();
+             now.imageUrl.reset();
+             model::clearEmptied(now, base);
+             return toUpdateJson(now);
+         }, R"({"title":"Nour","subtitle":null,"imageUrl":null,"demoUrl":"https://d","policy":"private"})"},
+        {"product", [] {
+             ProductUpdate base{.name = "Shoe", .photoUrl = "p1.png", .price = Number(5)};
+             base.decoration = Json::object({{"badge", Json("new")}});
+             ProductUpdate now = base;
+             now.name = "Boot";
+             now.photoUrl.reset();
+             now.decoration = Json();
+             model::keepChangesOnly(now, base);
+             return toUpdateJson(now);
+         }, R"({"name":"Boot","decoration":null,"photoUrl":null})"},
+        {"order", [] {
+             const OrderUpdate base{.customerName = "Amina", .customerEmail = "a@x.dz", .customerNote = "ring"};
+             OrderUpdate now = base;
+             now.customerEmail.reset();
+             now.setToNull = {"customerEmail"};  // named already: once
+             model::keepChangesOnly(now, base);
+             EXPECT_EQ(now.setToNull, std::vector<std::string>{"customerEmail"});
+             return toUpdateJson(now);
+         }, R"({"customerEmail":null})"},
+        {"nothing emptied", [] {
+             const StoreTemplateUpdate base{.title = "Nour"};
+             StoreTemplateUpdate now = base;
+             now.subtitle = "New line";
+             model::clearEmptied(now, base);
+             return toUpdateJson(now);
+         }, R"({"title":"Nour","subtitle":"New line","policy":"private"})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.body().dump(), Json::parse(c.expected).dump()) << c.what;
 }
 
 }  // namespace selvo

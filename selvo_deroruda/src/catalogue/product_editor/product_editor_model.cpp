@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include "selvo/core/model/merge.h"
+#include "selvo/core/model/update_body.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/utils/slugify.h"
 #include "selvo_deroruda/src/kit/widgets/filters/saved_filter.h"
@@ -124,42 +125,18 @@ ProductUpdate productUpdateOf(const ProductEditorValues& v, const std::string& s
     return payload;
 }
 
-namespace {
-
-// Resets each field of `mine` equal to the one in `base`; notes the keys that differ.
-struct KeepChanged {
-    ProductUpdate& mine;
-    const ProductUpdate& base;
-    std::vector<std::string> changed;
-
-    template <class T, class... Options>
-    void operator()(std::string_view key, T ProductUpdate::*member, Options...)
-    {
-        if constexpr (!std::is_same_v<T, std::vector<std::string>>) {
-            if (mine.*member == base.*member)
-                mine.*member = T{};
-            else
-                changed.emplace_back(key);
-        }
-    }
-};
-
-}  // namespace
-
 ProductUpdate productChangesOf(const ProductEditorValues& base, const std::string& baseSlug,
                                const ProductEditorValues& mine, const std::string& slug, const std::string& storeId)
 {
     const ProductUpdate before = productUpdateOf(base, baseSlug, storeId);
     ProductUpdate changes = productUpdateOf(mine, slug, storeId);
-    KeepChanged keep{changes, before, {}};
-    ProductUpdate::fields(keep);
+    changes.setToNull.clear();
+    model::keepChangesOnly(changes, before);
     changes.storeId = storeId;
-    const auto changed = [&keep](const std::string& key) {
-        return std::find(keep.changed.begin(), keep.changed.end(), key) != keep.changed.end();
-    };
     // The embedded category goes with a changed category choice.
-    std::erase_if(changes.setToNull,
-                  [&](const std::string& key) { return !changed(key == "category" ? "categoryId" : key); });
+    const std::vector<std::string>& cleared = changes.setToNull;
+    if (changes.categoryId || std::find(cleared.begin(), cleared.end(), "categoryId") != cleared.end())
+        changes.setToNull.emplace_back("category");
     return changes;
 }
 

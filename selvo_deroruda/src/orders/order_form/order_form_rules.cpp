@@ -2,6 +2,7 @@
 
 #include "selvo/core/model/merge.h"
 #include "selvo/core/model/number_sums.h"
+#include "selvo/core/model/update_body.h"
 
 #include "selvo/products/product.h"
 #include "selvo/stores/store.h"
@@ -179,25 +180,6 @@ OrderUpdate wholeUpdateOf(const OrderFormValues& values)
     return body;
 }
 
-// Leaves out each field of `mine` equal to the one in `base`; one that `mine` emptied is cleared.
-struct LeaveOutUnchanged {
-    OrderUpdate& mine;
-    const OrderUpdate& base;
-
-    template <class T, class... Policies>
-    void operator()(std::string_view key, std::optional<T> OrderUpdate::*member, Policies...)
-    {
-        if (mine.*member == base.*member)
-            (mine.*member).reset();
-        else if (!(mine.*member))
-            mine.setToNull.emplace_back(key);
-    }
-    template <class... Policies>
-    void operator()(std::string_view, std::vector<std::string> OrderUpdate::*, Policies...)
-    {
-    }
-};
-
 }  // namespace
 
 OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValues& values, const Order& fresh,
@@ -208,8 +190,7 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& loaded, const OrderFormValue
     // A final amount that does not read as a number is left as it is.
     if (readManualTotal(values.manualTotal).kind == ManualTotal::Kind::invalid)
         body.manualTotal = before.manualTotal;
-    LeaveOutUnchanged leave{body, before};
-    OrderUpdate::fields(leave);
+    model::keepChangesOnly(body, before);
     body.storeId = storeId.toStdString();
     // Lines and custom fields go whole: what the form changed in them, over the
     // order as the server holds it, so a line or field written elsewhere stays.

@@ -17,6 +17,7 @@
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
 #include "selvo/core/list_response.h"
+#include "selvo/core/model/update_body.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -80,8 +81,10 @@ QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> vie
         listingId = existing.listing->id;
         if (opened && opened->id == listingId)
             result = publishChangesOver(publishResultOf(*opened), result, publishResultOf(*existing.listing));
-        auto task = calls->updateStoreTemplate(updateBody(result, std::move(schema), std::move(data)),
-                                               QString::fromStdString(listingId));
+        StoreTemplateUpdate body = updateBody(result, std::move(schema), std::move(data));
+        // A subtitle, cover or demo address emptied in the panel is cleared, not left as the listing holds it.
+        model::clearEmptied(body, updateBody(publishResultOf(*existing.listing), {}, {}));
+        auto task = calls->updateStoreTemplate(std::move(body), QString::fromStdString(listingId));
         co_await std::move(task);
     }
     auto link = ensureStoreTemplateId(view, store, listingId);

@@ -146,6 +146,9 @@ TEST(ProductEditorRulesTest, TheSaveSendsOnlyWhatTheFormChanged)
     base.sku = "SH-1";
     base.categoryId = "c1";
     base.metadata = JsonMap{{"a", Json(1)}};
+    base.media = {"p1.png", "p2.png"};
+    base.photoUrl = "p1.png";
+    base.decoration = Json::object({{"badge", Json("new")}});
     struct Case {
         const char* what;
         std::function<void(ProductEditorValues&)> change;
@@ -163,6 +166,12 @@ TEST(ProductEditorRulesTest, TheSaveSendsOnlyWhatTheFormChanged)
         {"another category", [](ProductEditorValues& v) { v.categoryId = "c2"; }, {"categoryId"}, {"category"}},
         {"no category", [](ProductEditorValues& v) { v.categoryId.reset(); }, {}, {"category", "categoryId"}},
         {"metadata", [](ProductEditorValues& v) { v.metadata = v.metadata.with("b", Json(2)); }, {"metadata"}, {}},
+        {"the main picture removed", [](ProductEditorValues& v) { v.media = {"p2.png"}; }, {"media"}, {"photoUrl"}},
+        {"every picture removed", [](ProductEditorValues& v) {
+             v.media.clear();
+             v.photoUrl.reset();
+         }, {"media"}, {"photoUrl"}},
+        {"the decoration cleared", [](ProductEditorValues& v) { v.decoration = Json(); }, {}, {"decoration"}},
     };
     for (const Case& c : cases) {
         ProductEditorValues mine = base;

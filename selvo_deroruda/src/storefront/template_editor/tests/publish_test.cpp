@@ -304,7 +304,9 @@ TEST_F(PublishTest, TheLinkedOwnListingIsUpdatedWithoutTouchingTheStore)
     ASSERT_TRUE(waitFor([&] { return snackText().contains("Marketplace listing updated"); }, 8000));
     EXPECT_EQ(writes(), std::vector<std::string>{"PUT /api/v1/store_templates/st7120"});
     const ordered_json body = server().requests("PUT", "/store_templates/st7120").back().json();
-    EXPECT_FALSE(body.contains("subtitle"));
+    // The subtitle blanked here is cleared, not left as the listing held it.
+    EXPECT_TRUE(body.contains("subtitle") && body["subtitle"].is_null());
+    EXPECT_TRUE(server().item("store_templates", "st7120")["subtitle"].is_null());
     EXPECT_FALSE(body.contains("storeId"));
     settle();
     EXPECT_TRUE(server().requests("GET", "/stores/s1").empty());
@@ -338,6 +340,41 @@ TEST_F(PublishTest, AnUpdateSendsWhatThePanelChangedOverTheListingReadAgain)
     EXPECT_EQ(stored["title"], "New title");
     EXPECT_EQ(stored["subtitle"], "Teammate line");
     EXPECT_EQ(stored["demoUrl"], "https://demo.example.dz");
+}
+
+// The subtitle, the cover and the demo address emptied here while a teammate
+// renames the listing: the three are cleared on the server, the title stays theirs.
+TEST_F(PublishTest, WhatThePanelEmptiedIsClearedOnTheListing)
+{
+    linkStore("s1", "st7120");
+    ordered_json listing = server().item("store_templates", "st7120");
+    listing["demoUrl"] = "https://old.example.dz";
+    server().put("store_templates", listing);
+    auto* view = openEditor();
+    openPanel();
+    listing = server().item("store_templates", "st7120");
+    listing["title"] = "Teammate title";
+    server().put("store_templates", listing);
+    find<QLineEdit>(QStringLiteral("publishSubtitle"))->clear();
+    press("publishNext");
+    auto* cover = find<ImagePickerAndUploader>(QStringLiteral("publishCover"));
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(waitFor([&] { return cover->findChild<QWidget*>(QStringLiteral("uploaderRemove")) != nullptr; }, 8000));
+    click(cover->findChild<QWidget*>(QStringLiteral("uploaderRemove")));
+    ASSERT_TRUE(waitFor([&] { return cover->findChild<QWidget*>(QStringLiteral("uploaderRemove")) == nullptr
+                                     || !cover->findChild<QWidget*>(QStringLiteral("uploaderRemove"))->isVisible(); }, 8000));
+    press("publishNext");
+    find<QLineEdit>(QStringLiteral("publishDemoUrl"))->clear();
+    server().clearLog();
+    press("publishNext");
+    // The cover's removal notice may still show: the write's end is the publishing flag's.
+    ASSERT_TRUE(waitFor([&] {
+        return !server().requests("PUT", "/store_templates/st7120").empty() && !view->frame()->busy().publishing;
+    }, 8000));
+    const ordered_json stored = server().item("store_templates", "st7120");
+    EXPECT_EQ(stored["title"], "Teammate title");
+    for (const char* key : {"subtitle", "imageUrl", "demoUrl"})
+        EXPECT_TRUE(stored.contains(key) && stored[key].is_null()) << key << ": " << stored.value(key, ordered_json()).dump();
 }
 
 TEST_F(PublishTest, AForeignLinkAndEmbeddedTemplateFallBackToTheNewestOwnListing)
