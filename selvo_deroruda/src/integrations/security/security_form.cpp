@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/integrations/security/security_form.h"
 
 #include <algorithm>
+#include <tuple>
 #include <string_view>
 
 namespace selvo::ui::security {
@@ -177,6 +178,21 @@ SecurityForm hydrateForm(const std::optional<SecurityIntegration>& record)
         form.countryCodes = codesOf(form.countriesAllowMode ? *countries.allowed : countries.blocked);
     }
     return form;
+}
+
+SecurityForm formOver(const SecurityForm& filled, const SecurityForm& mine, SecurityForm fresh)
+{
+    const auto keepChanged = [&](auto part) {
+        if (!(part(mine) == part(filled)))
+            part(fresh) = part(mine);
+    };
+    keepChanged([](auto& f) { return std::tie(f.securityActive); });
+    for (std::size_t i = 0; i < kCooldownRules.size(); ++i)
+        keepChanged([i](auto& f) { return std::tie(f.cooldowns[i]); });
+    keepChanged([](auto& f) { return std::tie(f.minTimeActive, f.minTimeText, f.minTimeTreatment); });
+    keepChanged([](auto& f) { return std::tie(f.countriesActive, f.countriesAllowMode, f.countryCodes, f.countriesTreatment); });
+    keepChanged([](auto& f) { return std::tie(f.sourcesActive, f.sourcesBlockDirect, f.sourcesOnlyAds, f.sourcesTreatment); });
+    return fresh;
 }
 
 std::optional<std::int64_t> durationInSeconds(const QString& text, DurationUnit unit)

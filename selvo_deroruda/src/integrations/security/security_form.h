@@ -73,6 +73,11 @@ struct SecurityForm final {
 // The form filled from the store's record (defaults where it has none).
 [[nodiscard]] SecurityForm hydrateForm(const std::optional<SecurityIntegration>& record);
 
+// The form over the record read again (`fresh`, as hydrateForm fills it): the
+// master switch and each rule the form left as `filled` showed it take the
+// record's; a rule changed here since stays as typed.
+[[nodiscard]] SecurityForm formOver(const SecurityForm& filled, const SecurityForm& mine, SecurityForm fresh);
+
 // Codes trimmed, upper case, sorted, without repeats.
 [[nodiscard]] std::vector<QString> normalizedCodes(const std::vector<QString>& codes);
 

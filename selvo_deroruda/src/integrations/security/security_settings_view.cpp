@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <map>
@@ -77,7 +78,8 @@ private:
         refresh();
     }
 
-    // The loading page until the path's store is current; the one fill on its first frame.
+    // The loading page until the path's store is current; then the store's
+    // record, read again whenever it changes (a teammate, a save's answer).
     void follow() override
     {
         if (!m_titled) {
@@ -91,13 +93,68 @@ private:
         }
         if (!m_filled) {
             m_filled = true;
-            m_form = hydrateForm(store->integrations.security);
-            m_rulesBase = {store->integrations.security ? store->integrations.security->options : std::nullopt,
-                           optionsFromForm(m_form)};
+            takeRecord(store->integrations.security);
             setContent(buildContent());
+        } else if (!(store->integrations.security == m_takenRecord)) {
+            takeRecord(store->integrations.security);
+            showForm();
         }
         setLoading(false);
         refresh();
+    }
+
+    // The record becomes what the form was filled with: the switch and the
+    // rules left as they were show it, a rule changed here keeps its values.
+    void takeRecord(const std::optional<SecurityIntegration>& record)
+    {
+        const SecurityForm fresh = hydrateForm(record);
+        m_form = formOver(m_filledForm, m_form, fresh);
+        m_filledForm = fresh;
+        m_rulesBase = {record ? record->options : std::nullopt, optionsFromForm(fresh)};
+        m_takenRecord = record;
+    }
+
+    // The controls show the form's values; none of them reports it as an edit.
+    void showForm()
+    {
+        if (!m_rules)
+            return;
+        const auto showText = [](QLineEdit* edit, const QString& text) {
+            if (edit->text() != text) {
+                const QSignalBlocker quiet(edit);
+                edit->setText(text);
+            }
+        };
+        const auto showChoice = [](QComboBox* menu, int value) {
+            const QSignalBlocker quiet(menu);
+            menu->setCurrentIndex(menu->findData(value));
+        };
+        const auto showSwitch = [](ToggleSwitch* toggle, bool on) {
+            const QSignalBlocker quiet(toggle);
+            toggle->setChecked(on);
+        };
+        for (std::size_t i = 0; i < kCooldownRules.size(); ++i) {
+            const CooldownField& field = m_form.cooldowns[i];
+            const CooldownControls& controls = m_cooldowns[i];
+            showSwitch(controls.tile->toggle(), field.active);
+            showText(controls.field.edit, field.text);
+            showChoice(controls.unit, int(field.unit));
+            showChoice(controls.treatment, int(field.treatment));
+        }
+        showSwitch(m_minTimeTile->toggle(), m_form.minTimeActive);
+        showText(m_minTime.edit, m_form.minTimeText);
+        showChoice(m_minTimeTreatment, int(m_form.minTimeTreatment));
+        showSwitch(m_countriesTile->toggle(), m_form.countriesActive);
+        {
+            const QSignalBlocker quietAllow(m_allowMode);
+            const QSignalBlocker quietBlock(m_blockMode);
+            (m_form.countriesAllowMode ? m_allowMode : m_blockMode)->setChecked(true);
+        }
+        showChoice(m_countriesTreatment, int(m_form.countriesTreatment));
+        showSwitch(m_sourcesTile->toggle(), m_form.sourcesActive);
+        showSwitch(m_blockDirect, m_form.sourcesBlockDirect);
+        showSwitch(m_onlyAds, m_form.sourcesOnlyAds);
+        showChoice(m_sourcesTreatment, int(m_form.sourcesTreatment));
     }
 
     // --- building, once ---
@@ -491,7 +548,10 @@ private:
             showErrorSnackBar(this, general.couldNotUpdateSecuritySettings() + QStringLiteral("\n") +
                                         integrations::describeSaveFailure(failure));
         } else {
+            // As the answer has it; the holder's record shows once it takes the
+            // answer, as a teammate's switch after it does.
             m_form.securityActive = value;
+            m_filledForm.securityActive = value;
             showSuccessSnackBar(this, value ? general.securityEnabledSuccessfully() : general.securityDisabledSuccessfully());
         }
         m_saving = false;
@@ -542,6 +602,7 @@ private:
         QPointer<SecurityView> guard(this);
         m_saving = true;
         refresh();
+        const SecurityForm sent = m_form;
         const SecurityOptions options = optionsFromForm(m_form);
         const SecurityRulesBase opened = m_rulesBase;
         const bool formActive = m_form.securityActive;
@@ -563,6 +624,9 @@ private:
             showErrorSnackBar(this, texts().orders().couldNotSaveOrdersProtection() + QStringLiteral("\n") +
                                         integrations::describeSaveFailure(failure));
         else {
+            // What was sent counts as filled: the answer, once the holder takes
+            // it, shows in the rules left as they were since Save was pressed.
+            m_filledForm = sent;
             m_rulesBase = {options, options};
             showSuccessSnackBar(this, texts().orders().ordersProtectionSaved());
         }
@@ -622,7 +686,9 @@ private:
     integrations::IntegrationsCallsRef m_calls;
     bool m_titled = false;
     SecurityForm m_form;
-    SecurityRulesBase m_rulesBase;  // the rules as the screen filled or last saved
+    SecurityForm m_filledForm;  // the form as the record last taken filled it
+    std::optional<SecurityIntegration> m_takenRecord;
+    SecurityRulesBase m_rulesBase;  // the rules as the record last taken holds them
     bool m_filled = false;
     bool m_saving = false;
     std::map<QString, bool> m_expanded;

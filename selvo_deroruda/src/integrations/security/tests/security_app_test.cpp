@@ -192,6 +192,52 @@ TEST_F(SecurityApp, TheProtectionSaveKeepsARuleATeammateSavedMeanwhile)
     EXPECT_EQ(sent["options"]["phone"]["active"], true);
 }
 
+// A teammate saves rules while the screen is open, before and after a save
+// here: the switch and the rules left as shown follow the record; the phone
+// rule typed here keeps its text and goes with the save.
+TEST_F(SecurityApp, TheScreenFollowsTheRecordWhereTheFormWasLeftAsItWas)
+{
+    setIntegrations({{"security", {{"active", true},
+                                   {"options", {{"ip", {{"active", false}, {"ttl", 3600}}},
+                                                {"phone", {{"active", true}, {"ttl", 86400}}}}},
+                                   {"metadata", ordered_json::object()}}}});
+    openScreen();
+    expand("ip");
+    expand("phone");
+    setText(QStringLiteral("securityTtl-phone"), QStringLiteral("2"));  // days
+    ordered_json security = server->item("stores", "s1")["integrations"]["security"];
+    security["options"]["ip"] = {{"active", true}, {"ttl", 7200}};
+    security["options"]["phone"] = {{"active", true}, {"ttl", 3 * 86400}};
+    teammateChanges("security", security);
+    ASSERT_TRUE(waitUntil([] {
+        const QLineEdit* ip = input(QStringLiteral("securityTtl-ip"));
+        return ip && ip->text() == QStringLiteral("2");
+    }, 8000));
+    EXPECT_EQ(shown<QComboBox>(QStringLiteral("securityUnit-ip"))->currentText(), QStringLiteral("Hours"));
+    EXPECT_TRUE(shown<ToggleSwitch>(QStringLiteral("securitySwitch-ip"))->isChecked());
+    EXPECT_EQ(input(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("2"));
+    server->clearLog();
+    click(shown(QStringLiteral("securitySave")));
+    ASSERT_FALSE(sentSecurity().is_null());
+    const auto stored = [] { return server->item("stores", "s1")["integrations"]["security"]; };
+    ASSERT_TRUE(waitUntil([&] { return stored()["options"]["phone"]["ttl"] == 2 * 86400; }, 8000))
+        << stored().dump();
+    EXPECT_EQ(stored()["options"]["ip"].dump(), R"({"active":true,"ttl":7200,"treatment":"block"})");
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
+
+    // After the save the phone rule saved here and the switch follow the teammate too.
+    security = stored();
+    security["options"]["phone"]["ttl"] = 5 * 3600;
+    security["active"] = false;
+    teammateChanges("security", security);
+    ASSERT_TRUE(waitUntil([] { return pillText() == QStringLiteral("Unprotected"); }, 8000));
+    EXPECT_FALSE(shown<ToggleSwitch>(QStringLiteral("securityMasterSwitch"))->isChecked());
+    EXPECT_FALSE(shown<QPushButton>(QStringLiteral("securitySave"))->isEnabled());
+    // The rules' contents hide while security is off; they hold the record's values.
+    EXPECT_EQ(win()->findChild<QLineEdit*>(QStringLiteral("securityTtl-phone"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(win()->findChild<QComboBox*>(QStringLiteral("securityUnit-phone"))->currentText(), QStringLiteral("Hours"));
+}
+
 // Enter in a rule's field saves the protection as Save does.
 TEST_F(SecurityApp, EnterInARulesFieldSavesTheProtection)
 {
@@ -389,7 +435,7 @@ TEST_F(SecurityApp, ChooseCountriesOpensOnePickerAtATime)
     EXPECT_EQ(server->requests("GET", "/countries").size(), 1u);
 }
 
-TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord)
+TEST_F(SecurityApp, AnotherStoresPathWaitsThenFollowsItsRecordAndSavesIt)
 {
     // s2 made current beside s1's pages: the holder stops keeping the location's store meanwhile.
     stores().followLocation(nullptr);
@@ -413,23 +459,21 @@ TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord
     ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("securityRules")) != nullptr; }, 8000));
     const auto pill = [&] { return view->findChild<QLabel*>(QStringLiteral("securityStatusPill"))->text(); };
     EXPECT_EQ(pill(), QStringLiteral("Protected"));
-    // A teammate changes the metadata and switches security off: the form keeps what it shows.
+    // A teammate changes the metadata and turns the IP rule on: the form shows the rule.
     ordered_json changed = s2;
     changed["integrations"]["security"]["metadata"] = {{"v", 2}};
-    changed["integrations"]["security"]["active"] = false;
+    changed["integrations"]["security"]["options"] = {{"ip", {{"active", true}, {"ttl", 600}}}};
     server->put("stores", changed);
     stores().add(reraviri_stores_event::Set{modelFromJson<Store>(Json(changed))});
-    ASSERT_TRUE(waitUntil([] {
-        const auto& current = stores().state().store;
-        return current && current->id == "s2" && current->integrations.security && !current->integrations.security->active;
-    }, 8000));
-    spinEventLoop(100);
+    const auto ipSwitch = [&] { return view->findChild<ToggleSwitch*>(QStringLiteral("securitySwitch-ip")); };
+    ASSERT_TRUE(waitUntil([&] { return ipSwitch() && ipSwitch()->isChecked(); }, 8000));
     EXPECT_EQ(pill(), QStringLiteral("Protected"));
     server->clearLog();
     click(view->findChild<QPushButton*>(QStringLiteral("securitySave")));
     const ordered_json sent = sentSecurity(1, "s2");
     EXPECT_EQ(sent["metadata"], ordered_json({{"v", 2}}));
-    EXPECT_EQ(sent["active"], false);
+    EXPECT_EQ(sent["active"], true);
+    EXPECT_EQ(sent["options"]["ip"]["ttl"], 600);
     EXPECT_EQ(puts("s2")[0].json()["integrations"]["ai"]["active"], true);
     // Back to s1 for the next test; the save's own store update can land after the first Find.
     bool back = false;
