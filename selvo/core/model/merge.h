@@ -22,9 +22,10 @@ concept Keyed = requires(const T& entry) { entry.id; };
 // `theirs` without the entries removed from `base` in `mine`, with those
 // changed in `mine` replaced (one removed in `theirs` stays removed) and those
 // added in `mine` at the end; entries are told apart by `key(entry)`, entries
-// of one key by their order among them.
-template <typename T, class Key>
-[[nodiscard]] List<T> mergedBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)
+// of one key by their order among them. An entry changed in `mine` that
+// `theirs` still holds is `both(base, mine, theirs)` of it, by default `mine`'s.
+template <typename T, class Key, class Both>
+[[nodiscard]] List<T> mergedBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both)
 {
     using Ranked = std::pair<decltype(key(std::declval<const T&>())), std::size_t>;
     const auto ranked = [&key](const List<T>& list) {
@@ -55,18 +56,28 @@ template <typename T, class Key>
                 merged.push_back(theirs[i]);  // added by them
             continue;                         // removed by mine
         }
-        merged.push_back(before && base[*before] == mine[*after] ? theirs[i] : mine[*after]);
+        if (!before)
+            merged.push_back(mine[*after]);
+        else if (base[*before] == mine[*after])
+            merged.push_back(theirs[i]);
+        else
+            merged.push_back(both(base[*before], mine[*after], theirs[i]));
     }
     for (std::size_t i = 0; i < mine.size(); ++i)
         if (!find(was, now[i]) && !find(their, now[i]))
             merged.push_back(mine[i]);
     return List<T>(std::move(merged));
 }
+template <typename T, class Key>
+[[nodiscard]] List<T> mergedBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)
+{
+    return mergedBy(base, mine, theirs, key, [](const T&, const T& now, const T&) { return now; });
+}
 
 // mergedBy, unless `mine` put the keys it shares with `base` in another order
 // (each at its first entry): the move is its change, and `mine` goes as it stands.
-template <typename T, class Key>
-[[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)
+template <typename T, class Key, class Both>
+[[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key, Both both)
 {
     const auto shared = [&key](const List<T>& list, const List<T>& other) {
         std::vector<std::decay_t<decltype(key(std::declval<const T&>()))>> keys;
@@ -78,7 +89,12 @@ template <typename T, class Key>
     };
     if (shared(base, mine) != shared(mine, base))
         return mine;
-    return mergedBy(base, mine, theirs, key);
+    return mergedBy(base, mine, theirs, key, both);
+}
+template <typename T, class Key>
+[[nodiscard]] List<T> mergedInOrderBy(const List<T>& base, const List<T>& mine, const List<T>& theirs, Key key)
+{
+    return mergedInOrderBy(base, mine, theirs, key, [](const T&, const T& now, const T&) { return now; });
 }
 
 // mergedBy, the entries told apart by their id.

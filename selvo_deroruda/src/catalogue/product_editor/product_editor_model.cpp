@@ -165,12 +165,43 @@ std::optional<List<T>> listOver(const std::optional<List<T>>& base, const std::o
 
 }  // namespace
 
+std::optional<ProductVariant> variantOver(const std::optional<ProductVariant>& base,
+                                         const std::optional<ProductVariant>& mine,
+                                         const std::optional<ProductVariant>& theirs)
+{
+    if (base == mine)
+        return theirs;
+    if (!base || !mine || !theirs)
+        return mine;  // made, cleared here, or gone there: the tree as the form holds it
+    ProductVariant level = *theirs;
+    if (mine->name != base->name)
+        level.name = mine->name;
+    if (mine->view != base->view)
+        level.view = mine->view;
+    if (mine->required != base->required)
+        level.required = mine->required;
+    const auto optionOver = [](const ProductVariantOption& was, const ProductVariantOption& now,
+                               const ProductVariantOption& their) {
+        ProductVariantOption option = model::changesOver(was, now, their);
+        const auto childOf = [](const ProductVariantOption& o) {
+            return o.child ? std::optional<ProductVariant>(*o.child) : std::nullopt;
+        };
+        const std::optional<ProductVariant> child = variantOver(childOf(was), childOf(now), childOf(their));
+        option.child = child ? Box<ProductVariant>(*child) : Box<ProductVariant>();
+        return option;
+    };
+    level.options = model::mergedInOrderBy(base->options, mine->options, theirs->options,
+                                           [](const ProductVariantOption& o) { return o.name; }, optionOver);
+    return level;
+}
+
 ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine, ProductEditorValues theirs)
 {
     const auto media = [](const ProductEditorValues& v) { return std::optional(List<std::string>(v.media)); };
     theirs.media = listOver(media(base), media(mine), media(theirs), [](const std::string& url) { return url; })->vector();
     theirs.offers = listOver(base.offers, mine.offers, theirs.offers, [](const ProductOffer& o) { return o.code; });
     theirs.addons = listOver(base.addons, mine.addons, theirs.addons, [](const ProductAddon& a) { return a.title; });
+    theirs.variant = variantOver(base.variant, mine.variant, theirs.variant);
     return theirs;
 }
 
@@ -225,7 +256,8 @@ ProductEditorValues refreshedValues(const ProductEditorValues& base, const Produ
     ProductEditorValues next = listsOver(base, mine, theirs);
     forEachField([&](const char* name, auto member) {
         const std::string_view field = name;
-        if (edited.contains(name) && field != "media" && field != "offers" && field != "addons")  // merged above
+        if (edited.contains(name) && field != "media" && field != "offers" && field != "addons"
+            && field != "variant")  // merged above
             next.*member = mine.*member;
     });
     next.metadata = changedMembersOver(base.metadata, mine.metadata, theirs.metadata);
@@ -543,7 +575,8 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
             const Product product = co_await std::move(creating);
             result.createdId = product.id;
         } else {
-            if (updated->metadata || updated->integrationsData || updated->media || updated->offers || updated->addons) {
+            if (updated->metadata || updated->integrationsData || updated->media || updated->offers || updated->addons
+                || updated->variant) {
                 // Replaced whole: what was edited here goes onto the server's current copy.
                 auto finding = m_calls->findProduct(id);
                 const Product fresh = co_await std::move(finding);
@@ -556,6 +589,8 @@ QCoro::Task<ProductEditorModel::SaveResult> ProductEditorModel::save()
                     updated->offers = lists.offers;
                 if (updated->addons)
                     updated->addons = lists.addons;
+                if (updated->variant)
+                    updated->variant = lists.variant;
                 if (updated->metadata)
                     updated->metadata = changedMembersOver(m_loadedValues.metadata, sent.metadata, fresh.metadata);
                 if (updated->integrationsData)

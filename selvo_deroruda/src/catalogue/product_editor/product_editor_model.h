@@ -75,9 +75,18 @@ struct ProductEditorValues final {
 [[nodiscard]] std::optional<IntegrationsData> mergedIntegrations(const std::optional<IntegrationsData>& base,
                                                                  const std::optional<IntegrationsData>& mine,
                                                                  const std::optional<IntegrationsData>& theirs);
+// The variant tree `mine` changed from `base` laid over `theirs`: a level's
+// name, view and required flag where `mine` changed them, its options by name
+// (added, removed, changed field by field, each child level the same way), so a
+// stock or price set elsewhere on an option left alone here stays; options
+// `mine` reordered go as `mine` has them, a tree cleared here stays cleared.
+[[nodiscard]] std::optional<ProductVariant> variantOver(const std::optional<ProductVariant>& base,
+                                                       const std::optional<ProductVariant>& mine,
+                                                       const std::optional<ProductVariant>& theirs);
 // `theirs` with the pictures, offers and add-ons `mine` changed from `base`
 // taken entry by entry (a picture by its address, an offer by its code, an
 // add-on by its title); a list `mine` reordered or cleared goes as `mine` has it.
+// The variant tree goes through variantOver.
 [[nodiscard]] ProductEditorValues listsOver(const ProductEditorValues& base, const ProductEditorValues& mine,
                                             ProductEditorValues theirs);
 // The names of the fields ("price", "stock"...) whose values differ.

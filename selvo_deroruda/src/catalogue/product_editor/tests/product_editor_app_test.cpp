@@ -263,6 +263,51 @@ TEST_F(AppFixture, ASaveKeepsThePicturesOffersAndAddOnsATeammateChangedMeanwhile
     EXPECT_EQ(saved["addons"][1]["title"], "Card");
 }
 
+// A teammate changes the stock and price of options in the variant tree while
+// the editor is open; the stock of another option is changed here: the save
+// sends the tree with both, each option as it was last set.
+TEST_F(AppFixture, ASaveKeepsTheVariantsATeammateChangedMeanwhile)
+{
+    useLanguage("en");
+    const auto option = [](const char* name, int price, int stock) {
+        return ordered_json{{"name", name}, {"price", price}, {"stock", stock}};
+    };
+    ordered_json red = option("Red", 1000, 4);
+    red["child"] = {{"name", "Size"}, {"options", {option("S", 1000, 2), option("M", 1000, 3)}}};
+    ordered_json product = bareProduct("p1", "shoe-2024");
+    product["variant"] = {{"name", "Color"}, {"options", {red, option("Blue", 1200, 3)}}};
+    server->put("products", product);
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ProductEditorModel* model = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        model = editor() ? editor()->findChild<ProductEditorModel*>() : nullptr;
+        return model && model->canSave() && model->values().variant && visible<QLineEdit>(QStringLiteral("nameField"));
+    }));
+    ordered_json stored = server->item("products", "p1");
+    stored["variant"]["options"][1]["stock"] = 7;                         // Blue
+    stored["variant"]["options"][0]["child"]["options"][1]["price"] = 1100;  // Red, M
+    server->put("products", stored);
+
+    model->edit([](ProductEditorValues& v) {
+        std::vector<ProductVariantOption> colours(v.variant->options.begin(), v.variant->options.end());
+        ProductVariant sizes = *colours[0].child;
+        std::vector<ProductVariantOption> sizeOptions(sizes.options.begin(), sizes.options.end());
+        sizeOptions[0].stock = Number(9);  // Red, S
+        sizes.options = List<ProductVariantOption>(std::move(sizeOptions));
+        colours[0].child = Box<ProductVariant>(std::move(sizes));
+        v.variant->options = List<ProductVariantOption>(std::move(colours));
+    }, true);
+    click(QStringLiteral("productEditorSave"));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/products/p1").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+    const ordered_json saved = server->item("products", "p1")["variant"];
+    ASSERT_EQ(saved["options"].size(), 2u) << saved.dump();
+    EXPECT_EQ(saved["options"][1]["stock"], 7) << saved.dump();
+    const ordered_json sizes = saved["options"][0]["child"]["options"];
+    EXPECT_EQ(sizes[0]["stock"], 9) << saved.dump();
+    EXPECT_EQ(sizes[1]["price"], 1100) << saved.dump();
+}
+
 // The product changed elsewhere while its editor is open, written through the
 // SDK (the list, another window) or by a teammate and announced: a field the
 // user left shows the new value, one they typed in keeps their text, and

@@ -194,6 +194,56 @@ TEST(ProductEditorRulesTest, TheSaveSendsOnlyWhatTheFormChanged)
     EXPECT_EQ(toUpdateJson(productChangesOf(base, "shoe", base, "boot", "s1")).value()["slug"], "boot");
 }
 
+// A variant tree changed here laid over the tree the server holds at save:
+// written as "name:stock" per option, a child level in brackets.
+TEST(ProductEditorRulesTest, TheVariantTreeMergesOptionByOptionOntoTheServersCopy)
+{
+    const auto option = [](std::string name, int stock, std::optional<ProductVariant> child = std::nullopt) {
+        ProductVariantOption made{.name = std::move(name), .stock = Number(stock)};
+        if (child)
+            made.child = Box<ProductVariant>(*child);
+        return made;
+    };
+    const auto level = [](std::string name, std::vector<ProductVariantOption> options) {
+        return ProductVariant{.name = std::move(name), .options = List<ProductVariantOption>(std::move(options))};
+    };
+    const std::function<std::string(const std::optional<ProductVariant>&)> text = [&](const std::optional<ProductVariant>& v) {
+        if (!v)
+            return std::string("none");
+        std::string out = v->name + "(";
+        for (const ProductVariantOption& o : v->options) {
+            out += o.name + ":" + (o.stock ? o.stock->toString() : "-");
+            if (o.child)
+                out += "[" + text(*o.child) + "]";
+            out += " ";
+        }
+        return out + ")";
+    };
+    const ProductVariant sizes = level("Size", {option("S", 2), option("M", 3)});
+    const ProductVariant base = level("Color", {option("Red", 4, sizes), option("Blue", 3)});
+    // The teammate's: Blue's stock 7, M's stock 5, a Green option.
+    const ProductVariant theirs =
+        level("Color", {option("Red", 4, level("Size", {option("S", 2), option("M", 5)})), option("Blue", 7), option("Green", 1)});
+    struct Case {
+        const char* what;
+        std::optional<ProductVariant> mine;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nothing changed here", base, text(theirs)},
+        {"S's stock here", level("Color", {option("Red", 4, level("Size", {option("S", 9), option("M", 3)})), option("Blue", 3)}),
+         "Color(Red:4[Size(S:9 M:5 )] Blue:7 Green:1 )"},
+        {"the level renamed, Blue removed, White added here",
+         level("Colour", {option("Red", 4, sizes), option("White", 6)}), "Colour(Red:4[Size(S:2 M:5 )] Green:1 White:6 )"},
+        {"the sizes removed here", level("Color", {option("Red", 4), option("Blue", 3)}), "Color(Red:4 Blue:7 Green:1 )"},
+        {"reordered here", level("Color", {option("Blue", 3), option("Red", 4, sizes)}), "Color(Blue:3 Red:4[Size(S:2 M:3 )] )"},
+        {"cleared here", std::nullopt, "none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(variantOver(base, c.mine, theirs)), c.expected) << c.what;
+    EXPECT_EQ(text(variantOver(std::nullopt, base, theirs)), text(base)) << "made here";
+}
+
 TEST(ProductEditorRulesTest, TheMetadataMergesOntoTheServersCopy)
 {
     const JsonMap base{{"kept", Json(1)}, {"edited", Json(1)}, {"removed", Json(1)}};
