@@ -818,6 +818,13 @@ TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice
     go(QStringLiteral("/stores/s1/settings/shipping"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-express")) && visible(QStringLiteral("priceRow-sp-home")); },
                           8000));
+    // The dashboard offers the store's onboarding guide once it has found its
+    // store, over the page: it would hold the keys the test gives the page.
+    ASSERT_TRUE(waitUntil([] {
+        const ReraviriStoresState& state = application->scope()->holder<ReraviriStoresBloc>()->state();
+        return state.status == ReraviriStoresStatus::found && state.store && state.store->id == "s1";
+    }, 8000));
+    closeRoutes();
     QWidget* express = visible(QStringLiteral("priceRow-sp-express"));
     QWidget* home = visible(QStringLiteral("priceRow-sp-home"));
     const bool expressFirst = express->mapTo(window.get(), QPoint()).y() < home->mapTo(window.get(), QPoint()).y();
@@ -850,6 +857,10 @@ TEST_F(AppFixture, AShippingPriceDeletedFromTheKeysLeavesTheFocusOffTheNextPrice
     }));
     QWidget* focused = QApplication::focusWidget();
     EXPECT_FALSE(focused && next->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
+    // On the page the price was deleted from, not in a panel or a screen elsewhere.
+    QWidget* page = visible(QStringLiteral("shippingSettingsView"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(focused && page->isAncestorOf(focused)) << (focused ? focused->objectName().toStdString() : "");
 }
 
 TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)
