@@ -182,6 +182,18 @@ bool inRowLike(const QWidget* w, const ControlPlace& place, const QWidget* list)
     return false;
 }
 
+// Whether `w` stands in an overlay entry that only passes over the window (a
+// snack bar, a notification), not in the one the place stood in: it is no
+// place of the screen to hand the focus on to.
+bool inPassingEntry(const QWidget* w, const ControlPlace& place)
+{
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (const auto* entry = qobject_cast<const OverlayEntry*>(p))
+            return !qobject_cast<const Route*>(entry) &&
+                   std::none_of(place.parents.cbegin(), place.parents.cend(), [entry](const auto& q) { return q == entry; });
+    return false;
+}
+
 // The control nearest in reading order to a place whose control went, under
 // its nearest parent still shown that holds one: the next there, else the
 // last before it, else that parent itself if it takes the focus; then the
@@ -212,7 +224,8 @@ QWidget* neighbourOf(const ControlPlace& place, const QWidget* screen, bool rowG
         QList<QWidget*> stops = controlsInReadingOrder(parent);
         stops.removeIf([&](const QWidget* w) {
             return w == parent || w->window() != place.window || !takesFocus(w) ||
-                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name) || inRowLike(w, place, list);
+                   (!place.keyed && !place.name.isEmpty() && w->objectName() == place.name) || inRowLike(w, place, list) ||
+                   inPassingEntry(w, place);
         });
         if (!stops.isEmpty()) {
             const bool rtl = parent->layoutDirection() == Qt::RightToLeft;

@@ -4,10 +4,12 @@
 // to right and right to left.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvo::ui::testing {
@@ -162,6 +164,60 @@ TEST_F(FocusPlaceTest, ADialogClosedWithNothingToGiveTheFocusBackToKeepsNoneOfIt
             EXPECT_FALSE(route);
             delete page;
             settle();
+        }
+    }
+}
+
+// A view deleted while it held the focus, a snack bar showing (the view's own
+// "Deleted"): the focus went to the bar's close button, the control nearest
+// to where the view's stood, and the next Space closed a bar the merchant
+// never reached. A bar passing over the window is no place of the screen:
+// the focus goes to a control of the screen left (the header), else none.
+TEST_F(FocusPlaceTest, AViewGoneWithTheFocusHandsItToNoSnackBar)
+{
+    struct Case {
+        const char* name;
+        bool withHeader;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a header left beside the view", true, "header"},
+        {"nothing left", false, "nothing"},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            window->activateWindow();
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+            std::unique_ptr<QPushButton> header;
+            if (c.withHeader) {
+                header = std::make_unique<QPushButton>(QStringLiteral("Header"), window.get());
+                header->setObjectName(QStringLiteral("header"));
+                header->setGeometry(0, 0, 200, 30);
+                header->show();
+            }
+            auto* view = new QWidget(window.get());
+            view->setGeometry(0, 40, 600, 400);
+            auto* column = new QVBoxLayout(view);
+            auto* remove = new QPushButton(QStringLiteral("Delete"), view);
+            remove->setObjectName(QStringLiteral("remove"));
+            column->addWidget(remove);
+            column->addStretch(1);
+            view->show();
+            settle();
+            showSnackBar(window.get(), QStringLiteral("Deleted"), SnackBarOptions{.tag = QStringLiteral("deleted")});
+            advance(400);
+            QToolButton* close = window->findChild<QToolButton*>(QStringLiteral("snackBarClose"));
+            ASSERT_TRUE(close && close->isVisible());
+            remove->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(remove, Qt::Key_Shift);
+            ASSERT_TRUE(remove->hasFocus());
+            delete view;
+            settle();
+            EXPECT_EQ(placeName(QApplication::focusWidget()), c.expected);
+            scope->snackBars()->withdraw(QStringLiteral("deleted"));
+            advance(400);
         }
     }
 }

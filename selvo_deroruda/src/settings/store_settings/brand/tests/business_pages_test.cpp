@@ -329,7 +329,12 @@ TEST_F(BusinessPagesTest, AnEntryDeletedFromTheKeysLeavesTheFocusOffTheNextOne)
         ASSERT_TRUE(shown);
         EXPECT_TRUE(waitFor([&] { return focusShown(); }));
         EXPECT_FALSE(focusIn(next));
+        // The view goes with the focus: none of it to the bar telling the delete.
         delete view;
+        settle();
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_FALSE(focus && focus->objectName().startsWith(QLatin1String("snackBar")))
+            << focus->objectName().toStdString();
     }
 }
 
