@@ -35,6 +35,8 @@ struct ControlPlace {
     QStringList keys;  // what tells its rows and cards apart, nearest first
     bool reached = false;  // the user had put the focus there
     bool keyed = false;    // it stands for a record itself (a card, a chip), not a row's button
+    QPointer<QWidget> page;  // the page shown that held it, when one did
+    bool onPage = false;
 };
 
 const char* const kFocusKey = "focusKey";
@@ -84,7 +86,19 @@ ControlPlace placeOf(QWidget* control)
     place.keys = focusKeysOf(control);
     place.reached = control->property(kFocusReached).toBool();
     place.keyed = control->property(kFocusKey).isValid();
+    if (const Navigation* navigation = Navigation::of(place.window))
+        if (QWidget* page = navigation->currentPage(); page && page->isAncestorOf(control)) {
+            place.page = page;
+            place.onPage = true;
+        }
     return place;
+}
+
+// The page that held the place is no longer shown (the merchant went to
+// another screen): nothing there is the place's any more.
+bool pageLeft(const ControlPlace& place)
+{
+    return place.onPage && (!place.page || !place.page->isVisible());
 }
 
 bool takesFocus(const QWidget* w)
@@ -683,6 +697,10 @@ private:
     {
         if (!m_active || !m_place.window)
             return;
+        if (pageLeft(m_place)) {
+            m_active = false;  // a claim lapses with its page: a new page of that name makes its own
+            return;
+        }
         QWidget* focus = m_place.window->focusWidget();
         if (const Route* route = focus ? Route::of(focus) : nullptr; route && !route->isCompleted()) {
             // A route opened over the page has the focus now, unless it is the
@@ -770,6 +788,8 @@ private:
         if ((inRoute && (!placeRoute || placeRoute->isCompleted())) ||
             (place.kind && place.kind->inherits(&Route::staticMetaObject)))
             return;
+        if (pageLeft(place))
+            return;  // the screen shown now is another's, which takes the focus its own way
         Route* route = openRouteOf(place.window);
         if (route && route != placeRoute)
             return;  // the place is under a route opened over it

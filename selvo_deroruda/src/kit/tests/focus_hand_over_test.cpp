@@ -4,6 +4,7 @@
 // nearest to where it stood; never just the next control in the chain. Each
 // case runs left to right and right to left.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/kit/tests/recording_navigation.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
@@ -653,6 +654,106 @@ TEST_F(FocusHandOverTest, AControlFocusedWhileHiddenByARebuildHasTheFocusOnceSho
             advance(400);
         }
     }
+}
+
+// A point of sale's page: its entry field, focused by the page once shown, and
+// its Checkout.
+class CounterPage final {
+public:
+    explicit CounterPage(QWidget* content)
+    {
+        page = new QWidget(content);
+        page->setObjectName(QStringLiteral("counterPage"));
+        page->setGeometry(content->rect());
+        auto* column = new QVBoxLayout(page);
+        entry = new QLineEdit(page);
+        entry->setObjectName(QStringLiteral("entry"));
+        column->addWidget(entry);
+        checkout = new QPushButton(QStringLiteral("Checkout"), page);
+        checkout->setObjectName(QStringLiteral("checkout"));
+        column->addWidget(checkout);
+        column->addStretch(1);
+    }
+    QWidget* page = nullptr;
+    QLineEdit* entry = nullptr;
+    QPushButton* checkout = nullptr;
+};
+
+// The focus given back to a page's control (a dialog closed over the point of
+// sale's Checkout) is followed until the merchant's next key or click, which
+// a pick in a menu is not. The merchant moved to another screen so: the focus
+// went to the control of that screen nearest to where Checkout stood, which
+// they never reached; and back on a new page of the point of sale, its
+// Checkout took the focus from the entry the page had focused. A claim made
+// for a page lapses with it, and the screen shown takes the focus its own way.
+TEST_F(FocusHandOverTest, TheFocusGivenBackOnAPageIsNotClaimedOnceThePageWent)
+{
+    auto* navigation = new RecordingNavigation;
+    scope->addHolder<Navigation>(navigation);
+    auto* content = new QWidget(window.get());
+    content->setObjectName(QStringLiteral("content"));
+    content->setGeometry(0, 0, 800, 600);
+    content->show();
+    const auto showPage = [&](QWidget* page) {
+        if (navigation->page)
+            retireWidget(navigation->page);
+        navigation->page = page;
+        page->show();
+        settle();
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const bool otherHasControls : {false, true}) {
+            SCOPED_TRACE(std::string(otherHasControls ? "another screen with a button" : "a report without controls") +
+                         (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            CounterPage first(content);
+            showPage(first.page);
+            QPointer<Route> route;
+            QObject::connect(first.checkout, &QPushButton::clicked, window.get(), [&] {
+                auto* question = new QWidget;
+                auto* column = new QVBoxLayout(question);
+                column->addWidget(new QPushButton(QStringLiteral("Clear")));
+                route = new DialogRoute({}, question);
+                route->open(overlay());
+            });
+            first.checkout->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(first.checkout, Qt::Key_Space);
+            advance(200);
+            ASSERT_TRUE(route);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            advance(400);
+            ASSERT_EQ(QApplication::focusWidget(), first.checkout);
+
+            // Another screen, then the point of sale again, from a menu's rows.
+            auto* other = new QWidget(content);
+            other->setGeometry(content->rect());
+            auto* otherColumn = new QVBoxLayout(other);
+            otherColumn->addWidget(new QLabel(QStringLiteral("No sales today"), other));
+            if (otherHasControls) {
+                auto* refresh = new QPushButton(QStringLiteral("Refresh"), other);
+                refresh->setObjectName(QStringLiteral("refresh"));
+                otherColumn->addWidget(refresh);
+            }
+            otherColumn->addStretch(1);
+            showPage(other);
+            EXPECT_EQ(QApplication::focusWidget(), nullptr) << "has " << QApplication::focusWidget()->objectName().toStdString();
+            CounterPage again(content);
+            again.checkout->setEnabled(false);  // an empty cart
+            showPage(again.page);
+            again.entry->setFocus(Qt::OtherFocusReason);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), again.entry);
+            again.checkout->setEnabled(true);  // a line scanned in
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), again.entry)
+                << "has " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            retireWidget(navigation->page);
+            navigation->page = nullptr;
+            settle();
+        }
+    }
+    delete content;
+    settle();
 }
 
 // Two cards remade in one turn (a language switch): the first hides its old
