@@ -320,8 +320,18 @@ inline void auditKeys(LayoutAudit& audit, const QString& name, int routesBefore)
         return;
     waitUntil([&] { return int(host->routes().size()) <= routesBefore; }, 3000);
     focus = AppFixture::window->focusWidget();
-    if (focus && !focus->isVisible())
+    if (focus && !focus->isVisible()) {
         audit.faults << QStringLiteral("%1: closed, it leaves the focus on a hidden control, %2").arg(name, placeOf(focus));
+        return;
+    }
+    // Its opener stood on the page: the focus stays there (or in what is still
+    // open over it), never on another screen's control or a bar passing over.
+    const Router* router = AppFixture::application->router();
+    const QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+    const Route* over = host->topRoute();
+    if (focus && focus != AppFixture::window.get() && !(page && page->isAncestorOf(focus)) &&
+        !(over && over->isAncestorOf(focus)))
+        audit.faults << QStringLiteral("%1: closed, it leaves the focus outside the screen shown, on %2").arg(name, placeOf(focus));
 }
 
 }  // namespace selvo::ui::testing
