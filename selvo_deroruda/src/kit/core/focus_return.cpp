@@ -94,6 +94,20 @@ ControlPlace placeOf(QWidget* control)
     return place;
 }
 
+// Whether `w` stands on a page not shown beside the page shown (one kept
+// under a push), not in a route over them.
+bool onPageNotShown(const QWidget* w)
+{
+    const Navigation* navigation = Route::of(w) ? nullptr : Navigation::of(w->window());
+    const QWidget* page = navigation ? navigation->currentPage() : nullptr;
+    if (!page || !page->isVisible() || page->isAncestorOf(w))
+        return false;
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (p->parentWidget() == page->parentWidget())
+            return p != page && p->isHidden();
+    return false;
+}
+
 // The page that held the place is no longer shown (the merchant went to
 // another screen): nothing there is the place's any more.
 bool pageLeft(const ControlPlace& place)
@@ -503,6 +517,7 @@ public:
                     showInScrollAreas(widget);
                 // What it is, noted while it is whole: a control being deleted
                 // is only a QWidget by the time it loses the focus.
+                m_focusBefore = m_focusIn;
                 m_focusIn = widget;
                 m_focusInKind = widget->metaObject();
                 m_focusInRoute = Route::of(widget);
@@ -669,6 +684,7 @@ private:
     void claimHidden(QWidget* widget)
     {
         m_hiddenFocus = widget;
+        m_hiddenFocusFrom = m_focusBefore;
         m_active = false;
         m_handOnPending = false;
         queueCheck();
@@ -727,6 +743,14 @@ private:
     void settleHiddenFocus()
     {
         if (QWidget* hidden = std::exchange(m_hiddenFocus, nullptr); hidden && hidden->hasFocus() && !hidden->isVisible()) {
+            if (onPageNotShown(hidden)) {
+                // A page kept under the one shown (a push) focusing its own control:
+                // the page shown keeps its focus, and nothing waits for that page.
+                hidden->clearFocus();
+                if (QWidget* back = m_hiddenFocusFrom.data(); back && back != hidden && takesFocus(back))
+                    back->setFocus(Qt::OtherFocusReason);
+                return;
+            }
             m_waitingSelection = selectionOf(hidden);  // a line edit drops it with the focus
             hidden->clearFocus();
             m_waitingShown = hidden;
@@ -860,6 +884,8 @@ private:
     QPointer<QWidget> m_stackPageHidden;  // that page
     QPointer<QWidget> m_stackFocus;       // the focus it held
     QPointer<QWidget> m_hiddenFocus;   // focused while not shown, to look at once this turn ends
+    QPointer<QWidget> m_hiddenFocusFrom;  // the control that had the focus before it
+    QPointer<QWidget> m_focusBefore;      // the control given the focus before the last one
     QPointer<QWidget> m_waitingShown;  // takes the focus once it shows, unless the user goes on
     HeldSelection m_waitingSelection;  // its selected text, selected again then
     QPointer<QWidget> m_handOnWindow;

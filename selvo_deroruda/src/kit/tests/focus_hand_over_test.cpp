@@ -756,6 +756,47 @@ TEST_F(FocusHandOverTest, TheFocusGivenBackOnAPageIsNotClaimedOnceThePageWent)
     settle();
 }
 
+// A page kept under the one shown (a push over it) rebuilt while hidden, a
+// realtime change, and focusing its new entry as its render does: the kit
+// took that for a field about to show, so the field the merchant was typing
+// in on the page shown lost the focus and the next key went nowhere. The page
+// shown keeps it.
+TEST_F(FocusHandOverTest, APageKeptUnderAnotherTakesTheFocusFromNoOne)
+{
+    auto* navigation = new RecordingNavigation;
+    scope->addHolder<Navigation>(navigation);
+    auto* content = new QWidget(window.get());
+    content->setGeometry(0, 0, 800, 600);
+    content->show();
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        window->setLayoutDirection(direction);
+        CounterPage under(content);
+        under.page->show();
+        settle();
+        under.page->hide();
+        CounterPage over(content);
+        navigation->page = over.page;
+        over.page->show();
+        settle();
+        over.entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(over.entry, Qt::Key_A);
+        ASSERT_EQ(QApplication::focusWidget(), over.entry);
+        under.entry->setFocus(Qt::OtherFocusReason);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), over.entry)
+            << "has " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_B);
+        EXPECT_EQ(over.entry->text(), QStringLiteral("ab"));
+        navigation->page = nullptr;
+        delete over.page;
+        delete under.page;
+        settle();
+    }
+    delete content;
+    settle();
+}
+
 // Two cards remade in one turn (a language switch): the first hides its old
 // content, so Qt hands the focus to the next card's button, and that card
 // then deletes its own old content. The focus goes to the new button the user
