@@ -1,9 +1,11 @@
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -202,6 +204,82 @@ TEST_F(SnackBars, theBarKeepsOffTheButtonsAtTheBottomCentre)
     EXPECT_LT(bar.bottom(), save->geometry().top());
     EXPECT_EQ(bar.height(), resting.height());
     EXPECT_FALSE(current()->geometry().isEmpty());
+}
+
+// A bar showing while the merchant picks another language reads as the same
+// bar shown in that language: its text and button, its direction, and its
+// place (its new height above the Save that moved to the other side).
+TEST_F(SnackBars, aBarShowingWhileTheLanguageChangesReadsAsOneShownInTheNewLanguage)
+{
+    struct Seen {
+        QString text, action;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QRect bar;
+    };
+    const Wording text = [](const i18n::Translations& t) {
+        const KitTexts kit = kitTexts(t);
+        return QStringList{kit.somethingWentWrong, kit.copiedSuccessfully, kit.somethingWentWrong}.join(QLatin1Char(' '));
+    };
+    QPushButton* save = nullptr;
+    const auto openWithSave = [&](Language language) {
+        open(480, 500, language);
+        // Save at the bottom, at the start side: under the bar's place in both directions.
+        auto* row = new QHBoxLayout(window.get());
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addSpacing(150);
+        save = new QPushButton(QStringLiteral("Save"));
+        save->setFixedSize(100, 44);
+        row->addWidget(save, 0, Qt::AlignBottom);
+        row->addStretch();
+        settle();
+    };
+    const auto showOne = [&] {
+        showErrorSnackBar(window.get(), text, SnackBarAction{kitWording(&KitTexts::cancel), {}});
+        advance(250);
+    };
+    const auto seen = [&] {
+        Seen s;
+        s.text = current()->findChild<QLabel*>(QStringLiteral("snackBarText"))->text();
+        s.action = current()->findChild<QPushButton*>(QStringLiteral("snackBarAction"))->text();
+        s.direction = current()->layoutDirection();
+        // Where the bar stands, as laid out (not where it would go).
+        const QWidget* surface = current()->findChild<QWidget*>(QStringLiteral("snackBarSurface"));
+        s.bar = QRect(surface->mapTo(window.get(), QPoint(0, 0)), surface->size());
+        EXPECT_FALSE(s.bar.intersects(QRect(save->mapTo(window.get(), QPoint(0, 0)), save->size())));
+        return s;
+    };
+    for (const auto& [from, to] : {std::pair{Language::en, Language::ar}, std::pair{Language::ar, Language::fr}}) {
+        SCOPED_TRACE(int(to));
+        openWithSave(to);
+        showOne();
+        const Seen fresh = seen();
+        openWithSave(from);
+        showOne();
+        const Seen before = seen();
+        ASSERT_NE(before.text, fresh.text);
+        ASSERT_NE(before.bar.height(), fresh.bar.height());  // the new text takes more or fewer lines
+
+        selvo::testing::runTask(scope->setLanguage(to));
+        settle();
+        const Seen after = seen();
+        EXPECT_EQ(after.text.toStdString(), fresh.text.toStdString());
+        EXPECT_EQ(after.action.toStdString(), fresh.action.toStdString());
+        EXPECT_EQ(after.direction, fresh.direction);
+        EXPECT_EQ(after.bar, fresh.bar);
+        advance(10200);
+    }
+
+    // The floating bar too.
+    open(480, 500, Language::en);
+    showFloatingSnackBar(window.get(), text);
+    settle();
+    const auto floating = [&] { return window->findChild<QLabel*>(QStringLiteral("floatingSnackBarText")); };
+    const QString english = floating()->text();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    EXPECT_NE(floating()->text(), english);
+    EXPECT_EQ(floating()->text(), text.in(RootScope::translationsOf(window.get())));
+    EXPECT_GE(floating()->height(), floating()->heightForWidth(floating()->width()));
 }
 
 TEST_F(SnackBars, textOnTheBarTakesTheContrastColour)

@@ -1,17 +1,22 @@
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <limits>
+#include <utility>
 
 namespace selvo::ui {
 
@@ -43,12 +48,13 @@ void AnimatedSnackBar::build()
     auto* row = new QHBoxLayout(m_bar);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(4);
-    QWidget* content = m_item.content ? m_item.content() : new QWidget;
+    QWidget* content = m_item.content ? m_item.content(m_bar) : new QWidget;
     content->setParent(m_bar);
     row->addWidget(content, 1);
     if (m_item.action) {
-        auto* button = new QPushButton(m_item.action->label, m_bar);
+        auto* button = new QPushButton(m_bar);
         button->setObjectName(QStringLiteral("snackBarAction"));
+        showWording(button, m_item.action->label);
         button->setProperty("variant", QStringLiteral("text"));
         button->setCursor(Qt::PointingHandCursor);
         const QColor c = contrast;
@@ -66,7 +72,7 @@ void AnimatedSnackBar::build()
     } else if (m_item.showCloseIcon) {
         auto* close = new QToolButton(m_bar);
         close->setObjectName(QStringLiteral("snackBarClose"));
-        close->setToolTip(RootScope::textsOf(this).close);
+        showInLanguage(close, nullptr, [close](const i18n::Translations& texts) { close->setToolTip(kitTexts(texts).close); });
         const QColor color = m_item.closeIconColor.value_or(
             theme.snackBar.closeIconColor.isValid() ? theme.snackBar.closeIconColor : contrast);
         close->setIcon(glyphIcon(icons::close(), color, 20));
@@ -109,6 +115,31 @@ void AnimatedSnackBar::showEvent(QShowEvent* event)
         if (!m_exiting)
             startExit();
     });
+}
+
+void AnimatedSnackBar::changeEvent(QEvent* event)
+{
+    OverlayEntry::changeEvent(event);
+    // The texts read their new language after this (a widget hands the event
+    // on to its children) and the window lays itself out again for the new
+    // direction (the buttons the bar keeps off move): the bar takes its place
+    // once both are done.
+    if (event->type() != QEvent::LanguageChange && event->type() != QEvent::LayoutDirectionChange)
+        return;
+    if (!m_started || std::exchange(m_placingAgain, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placingAgain = false;
+            if (QWidget* window = parentWidget())
+                if (QLayout* layout = window->layout())
+                    layout->activate();
+            m_bar->layout()->activate();
+            m_liftPlaced = false;
+            layoutIn(m_windowRect);
+        },
+        Qt::QueuedConnection);
 }
 
 void AnimatedSnackBar::startExit()

@@ -28,6 +28,7 @@ public:
     void layoutIn(const QRect& windowRect) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -49,6 +50,7 @@ private:
     QRect m_windowRect;
     int m_lift = 0;
     bool m_liftPlaced = false;
+    bool m_placingAgain = false;
 };
 
 }  // namespace selvo::ui

@@ -21,10 +21,10 @@ QWidget* OutcomePlace::get() const
     return stands() ? m_widget.data() : m_window.data();
 }
 
-void OutcomePlace::showSuccess(const QString& text) const
+void OutcomePlace::showSuccess(const SnackContent& content) const
 {
     if (QWidget* place = get())
-        showSuccessSnackBar(place, text);
+        showSuccessSnackBar(place, content);
 }
 
 void OutcomePlace::showError(const SnackContent& content) const
@@ -39,10 +39,10 @@ void OutcomePlace::showInfo(const SnackContent& content) const
         showInfoSnackBar(place, content);
 }
 
-void OutcomePlace::showWarning(const QString& text) const
+void OutcomePlace::showWarning(const SnackContent& content) const
 {
     if (QWidget* place = get())
-        showWarningSnackBar(place, text);
+        showWarningSnackBar(place, content);
 }
 
 }  // namespace selvo::ui

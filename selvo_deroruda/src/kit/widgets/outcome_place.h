@@ -26,10 +26,10 @@ public:
     [[nodiscard]] QWidget* get() const;
 
     // The success, error, info or warning snack bar there; nothing when both went.
-    void showSuccess(const QString& text) const;
+    void showSuccess(const SnackContent& content) const;
     void showError(const SnackContent& content) const;
     void showInfo(const SnackContent& content) const;
-    void showWarning(const QString& text) const;
+    void showWarning(const SnackContent& content) const;
 
 private:
     QPointer<QWidget> m_widget;

@@ -1,24 +1,31 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 namespace selvo::ui {
 
-QWidget* SnackContent::build() const
+QWidget* SnackContent::build(QWidget* parent) const
 {
-    if (builder)
-        return builder();
-    auto* label = new QLabel(text);
+    if (builder) {
+        QWidget* built = builder();
+        built->setParent(parent);
+        return built;
+    }
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("snackBarText"));
     label->setWordWrap(true);
+    showWording(label, text);
     return label;
 }
 
@@ -114,7 +121,7 @@ std::function<QWidget*()> wrapped(QWidget* context, const SnackContent& content,
         layout->setSpacing(12);
         if (mark)
             layout->addWidget(mark(), 0, Qt::AlignVCenter);
-        QWidget* body = content.build();
+        QWidget* body = content.build(row);
         body->setFont(theme.text.bodyMedium.withWeight(500).font());
         QPalette pal = body->palette();
         pal.setColor(QPalette::WindowText, keepBodyColour ? theme.colors.onSurface : textColour);
@@ -171,7 +178,7 @@ void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions
     const Theme& theme = scope->theme();
     const int viewWidth = context->window()->width();
     SnackBarItem item;
-    item.content = content.builder ? content.builder : std::function<QWidget*()>([content] { return content.build(); });
+    item.content = [content](QWidget* bar) { return content.build(bar); };
     item.action = options.action;
     item.duration = options.duration;
     item.width = viewWidth >= 600 ? 400.0 : double(viewWidth - 32);
@@ -195,11 +202,11 @@ void showErrorSnackBar(QWidget* context, const SnackContent& content, std::optio
                  {std::move(action), bg, milliseconds(10000)});
 }
 
-void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action)
+void showSuccessSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action)
 {
     const Theme& theme = RootScope::themeOf(context);
     const QColor bg = tinted(theme, 0xFF43A047, 0xFF388E3C);
-    showSnackBar(context, wrapped(context, text, glyphMark(icons::checkCircleOutline(), bg), getContrastColor(bg), false),
+    showSnackBar(context, wrapped(context, content, glyphMark(icons::checkCircleOutline(), bg), getContrastColor(bg), false),
                  {std::move(action), bg, milliseconds(3000)});
 }
 
@@ -211,15 +218,15 @@ void showInfoSnackBar(QWidget* context, const SnackContent& content, std::option
                  {std::move(action), bg, milliseconds(3000)});
 }
 
-void showWarningSnackBar(QWidget* context, const QString& text, milliseconds duration)
+void showWarningSnackBar(QWidget* context, const SnackContent& content, milliseconds duration)
 {
     const Theme& theme = RootScope::themeOf(context);
     const QColor bg = tinted(theme, 0xFFFB8C00, 0xFFF57C00);
-    showSnackBar(context, wrapped(context, text, glyphMark(icons::warning(), bg), getContrastColor(bg), false),
+    showSnackBar(context, wrapped(context, content, glyphMark(icons::warning(), bg), getContrastColor(bg), false),
                  {std::nullopt, bg, duration});
 }
 
-void showLoadingSnackBar(QWidget* context, const QString& text)
+void showLoadingSnackBar(QWidget* context, const Wording& text)
 {
     const Theme& theme = RootScope::themeOf(context);
     auto logo = [] {
@@ -228,7 +235,7 @@ void showLoadingSnackBar(QWidget* context, const QString& text)
         return static_cast<QWidget*>(l);
     };
     showSnackBar(context, wrapped(context, text, logo, theme.colors.onSurface, true),
-                 {std::nullopt, QColor(), milliseconds(30000), loadingSnackBarTag(text)});
+                 {std::nullopt, QColor(), milliseconds(30000), loadingSnackBarTag(text.in(RootScope::translationsOf(context)))});
 }
 
 QString loadingSnackBarTag(const QString& text)
@@ -246,19 +253,21 @@ namespace {
 
 class FloatingBar final : public OverlayEntry {
 public:
-    FloatingBar(const QString& text, QColor background, QColor foreground)
+    FloatingBar(const QWidget* context, const Wording& text, QColor background, QColor foreground)
         : m_background(background)
     {
         setObjectName(QStringLiteral("floatingSnackBar"));
-        m_label = new QLabel(text, this);
+        m_label = new QLabel(this);
         m_label->setObjectName(QStringLiteral("floatingSnackBarText"));
         m_label->setWordWrap(true);
+        showWording(m_label, text, context);
         QPalette pal = m_label->palette();
         pal.setColor(QPalette::WindowText, foreground);
         m_label->setPalette(pal);
     }
     void layoutIn(const QRect& r) override
     {
+        m_windowRect = r;
         const QRect area = r.marginsRemoved(QMargins(16, 16, 16, 16));
         const int w = std::min(area.width(), 560);
         const int h = m_label->heightForWidth(w - 32) + 28;
@@ -274,15 +283,24 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(roundedRect(rect(), 12), m_background);
     }
+    void changeEvent(QEvent* event) override
+    {
+        OverlayEntry::changeEvent(event);
+        // The label reads its new text after this (a widget hands the event
+        // on to its children), so the bar takes its new height after that.
+        if (event->type() == QEvent::LanguageChange)
+            QMetaObject::invokeMethod(this, [this] { layoutIn(m_windowRect); }, Qt::QueuedConnection);
+    }
 
 private:
     QColor m_background;
     QLabel* m_label;
+    QRect m_windowRect;
 };
 
 }  // namespace
 
-void showFloatingSnackBar(QWidget* context, const QString& text, QColor background, milliseconds duration)
+void showFloatingSnackBar(QWidget* context, const Wording& text, QColor background, milliseconds duration)
 {
     OverlayHost* host = OverlayHost::of(context);
     for (OverlayEntry* e : host->entries())
@@ -290,7 +308,7 @@ void showFloatingSnackBar(QWidget* context, const QString& text, QColor backgrou
             host->remove(e);
     const Theme& theme = RootScope::themeOf(context);
     const QColor bg = background.isValid() ? background : theme.colors.inverseSurface;
-    auto* bar = new FloatingBar(text, bg, background.isValid() ? getContrastColor(bg) : theme.colors.onInverseSurface);
+    auto* bar = new FloatingBar(context, text, bg, background.isValid() ? getContrastColor(bg) : theme.colors.onInverseSurface);
     host->insert(bar);
     QPointer<FloatingBar> guard(bar);
     RootScope::clockOf(context)->singleShot(duration, bar, [host, guard] {
@@ -299,7 +317,7 @@ void showFloatingSnackBar(QWidget* context, const QString& text, QColor backgrou
     });
 }
 
-void showPlainSuccessSnackBar(QWidget* context, const QString& text)
+void showPlainSuccessSnackBar(QWidget* context, const Wording& text)
 {
     showFloatingSnackBar(context, text, QColor(0xFF4CAF50));
 }

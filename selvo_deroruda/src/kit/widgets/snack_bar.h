@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QColor>
 #include <QMargins>
@@ -11,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class QWidget;
 
@@ -19,26 +21,36 @@ namespace selvo::ui {
 class AnimatedSnackBar;
 class OverlayHost;
 
+// A bar's button. Its label, as the bar's text, is read again when the
+// language changes while the bar shows, when given as a function of the texts.
 struct SnackBarAction {
-    QString label;
+    Wording label;
     std::function<void()> onPressed;
 };
 
-// The caller's content of a snack bar: a text, or a builder of any widget
-// (built when the bar comes into view).
+// The caller's content of a snack bar: a text (fixed, or a function of the
+// texts that follows the language), or a builder of any widget (built when the
+// bar comes into view).
 struct SnackContent {
     SnackContent(QString text) : text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
     SnackContent(const char* text) : text(QString::fromUtf8(text)) {}  // NOLINT(google-explicit-constructor)
+    SnackContent(Wording text) : text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+    template <typename Read,
+              std::enable_if_t<std::is_invocable_r_v<QString, const Read&, const i18n::Translations&>, int> = 0>
+    SnackContent(Read read) : text(Wording(std::move(read)))  // NOLINT(google-explicit-constructor)
+    {
+    }
     SnackContent(std::function<QWidget*()> builder) : builder(std::move(builder)) {}  // NOLINT
 
-    QString text;
+    Wording text;
     std::function<QWidget*()> builder;
-    [[nodiscard]] QWidget* build() const;
+    // The content under `parent` (the bar it shows in).
+    [[nodiscard]] QWidget* build(QWidget* parent) const;
 };
 
 // One queued snack bar, filled by showSnackBar.
 struct SnackBarItem {
-    std::function<QWidget*()> content;  // already wrapped by the variant
+    std::function<QWidget*(QWidget* bar)> content;  // already wrapped by the variant; made under the bar
     std::optional<SnackBarAction> action;
     milliseconds duration{3000};
     std::optional<double> width;        // the view uses 400 when absent
@@ -95,20 +107,22 @@ struct SnackBarOptions {
 // The operations every screen reports through; none waits for the bar.
 void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions options = {});
 void showErrorSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
-void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = {});
+void showSuccessSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
 void showInfoSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
-void showWarningSnackBar(QWidget* context, const QString& text, milliseconds duration = milliseconds(5000));
-void showLoadingSnackBar(QWidget* context, const QString& text);
+void showWarningSnackBar(QWidget* context, const SnackContent& content, milliseconds duration = milliseconds(5000));
+// Tagged with `text` as it reads in `context`'s language now.
+void showLoadingSnackBar(QWidget* context, const Wording& text);
 // The queue tag of the loading bar of that text.
 [[nodiscard]] QString loadingSnackBarTag(const QString& text);
 // Ends the loading bar of that text once its work has answered, shown or still waiting.
 void endLoadingSnackBar(QWidget* context, const QString& text);
 
 // A plain floating bar outside the queue (copy confirmations, the store
-// switcher's green notice); a new one replaces the one showing.
-void showFloatingSnackBar(QWidget* context, const QString& text, QColor background = {},
+// switcher's green notice); a new one replaces the one showing. Its text
+// follows the language as a queued bar's does.
+void showFloatingSnackBar(QWidget* context, const Wording& text, QColor background = {},
                           milliseconds duration = milliseconds(4000));
 // The green floating bar.
-void showPlainSuccessSnackBar(QWidget* context, const QString& text);
+void showPlainSuccessSnackBar(QWidget* context, const Wording& text);
 
 }  // namespace selvo::ui
