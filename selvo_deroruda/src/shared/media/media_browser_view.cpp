@@ -157,6 +157,7 @@ MediaBrowserView::MediaBrowserView(MediaBrowserOptions options, QWidget* parent)
     callbacks.tap = [this](const FileObject& entry) { tapEntry(entry, m_options.allowMultiSelect); };
     callbacks.longPress = [this](const FileObject& entry) { tapEntry(entry, true); };
     callbacks.menu = [this](const FileObject& entry, QPoint at) { openEntryMenu(entry, at); };
+    callbacks.remove = [this](const FileObject& entry) { askAndDelete(entry); };
     m_entries = new MediaEntriesView(m_controller, std::move(callbacks), m_pages);
     m_pages->addWidget(m_entries);
     column->addWidget(m_pages, 1);
@@ -180,7 +181,7 @@ MediaBrowserView::MediaBrowserView(MediaBrowserOptions options, QWidget* parent)
     m_bulkDelete->setObjectName(QStringLiteral("mediaBulkDelete"));
     m_bulkDelete->setProperty("variant", QStringLiteral("tonal"));
     m_bulkDelete->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.onSecondaryContainer, 18));
-    connect(m_bulkDelete, &QPushButton::clicked, this, [this] { bulkDelete(); });
+    connect(m_bulkDelete, &QPushButton::clicked, this, [this] { askAndDelete(std::nullopt); });
     m_reset = browserIconButton(QStringLiteral("mediaSelectionReset"), m_selectionBar);
     m_reset->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 22));
     connect(m_reset, &QToolButton::clicked, m_controller, &MediaBrowserController::clearSelection);
@@ -403,9 +404,13 @@ void MediaBrowserView::runEntryAction(const FileObject& entry, const QString& ac
         openLinkOrTell(this, QUrl(url));
     } else if (action == QLatin1String("copy")) {
         UrlLauncher::of(this)->copyText(url);
-        const auto& browser = storesTexts(this).app().media().browser();
-        showFloatingSnackBar(this, fromGrid ? browser.urlCopiedToClipboard() : browser.linkCopied(), {},
-                             milliseconds(2000));
+        showFloatingSnackBar(
+            this,
+            [fromGrid](const i18n::Translations& t) {
+                const auto& browser = t.app().media().browser();
+                return fromGrid ? browser.urlCopiedToClipboard() : browser.linkCopied();
+            },
+            {}, milliseconds(2000));
     } else if (action == QLatin1String("delete")) {
         // The failure shows as the error view.
         auto run = [](QPointer<MediaBrowserController> controller, FileObject file) -> QCoro::Task<> {
@@ -418,7 +423,7 @@ void MediaBrowserView::runEntryAction(const FileObject& entry, const QString& ac
     }
 }
 
-QCoro::Task<> MediaBrowserView::bulkDelete()
+QCoro::Task<> MediaBrowserView::askAndDelete(std::optional<FileObject> one)
 {
     QPointer<MediaBrowserView> guard(this);
     auto* text = new QLabel(storesTexts(this).app().media().browser().confirmDeleteThisFile());
@@ -426,8 +431,10 @@ QCoro::Task<> MediaBrowserView::bulkDelete()
     const bool yes = co_await media::askDeleteConfirmation(this, text);
     if (!guard || !yes)
         co_return;
-    const std::size_t count = m_controller->selectedFiles().size();
     std::vector<FileObject> entries = m_controller->selectedFiles();
+    if (one)
+        entries = {*one};
+    const std::size_t count = entries.size();
     bool failed = false;
     try {
         co_await m_controller->deleteFiles(std::move(entries));
@@ -437,12 +444,13 @@ QCoro::Task<> MediaBrowserView::bulkDelete()
     if (!guard)
         co_return;
     if (failed) {
-        showErrorSnackBar(this, storesTexts(this).app().general().operationFailed());
+        showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().general().operationFailed(); });
         co_return;
     }
-    const auto& browser = storesTexts(this).app().media().browser();
-    showFloatingSnackBar(this, count == 1 ? browser.fileDeletedSuccessfully()
-                                          : browser.filesDeletedSuccessfully(static_cast<int>(count)));
+    showFloatingSnackBar(this, [count](const i18n::Translations& t) {
+        const auto& browser = t.app().media().browser();
+        return count == 1 ? browser.fileDeletedSuccessfully() : browser.filesDeletedSuccessfully(static_cast<int>(count));
+    });
 }
 
 }  // namespace selvo::ui

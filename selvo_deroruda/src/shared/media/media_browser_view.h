@@ -50,7 +50,9 @@ private:
     void renderUploadCard();
     void tapEntry(const FileObject& entry, bool multiple);
     void openEntryMenu(const FileObject& entry, QPoint globalPos);
-    QCoro::Task<> bulkDelete();
+    // Asks as the selection bar's Delete does, then deletes `one` (Delete on
+    // an entry), else the selection as it is then.
+    QCoro::Task<> askAndDelete(std::optional<FileObject> one);
 
     MediaBrowserOptions m_options;
     MediaBrowserController* m_controller;

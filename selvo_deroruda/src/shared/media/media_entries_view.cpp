@@ -6,7 +6,9 @@
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -15,6 +17,7 @@
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -284,6 +287,8 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect cell = look.grid ? option.rect.adjusted(0, 0, -kGap, -kGap) : option.rect;
         paintMediaCell(*painter, cell, kind, entry, look, RootScope::themeOf(m_view), ImageCache::of(m_view));
+        if (entry && index == m_view->currentIndex() && showsFocusMark(m_view))
+            paintFocusMark(*painter, cell, look.grid);
         painter->restore();
     }
 
@@ -295,6 +300,20 @@ public:
     }
 
 private:
+    // Round the entry the keys stand on: just inside a tile, with a line of the
+    // window's colour within so it shows on any picture; round a list row.
+    void paintFocusMark(QPainter& painter, const QRect& cell, bool grid) const
+    {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(focusRingColor(m_view), 2));
+        const QRectF mark = QRectF(cell).adjusted(2, 2, -2, -2);
+        painter.drawPath(roundedRect(mark, grid ? 8 : 12));
+        if (grid) {
+            painter.setPen(QPen(m_view->palette().color(QPalette::Window), 1));
+            painter.drawPath(roundedRect(mark.adjusted(1.5, 1.5, -1.5, -1.5), 6.5));
+        }
+    }
+
     MediaBrowserController* m_controller;
     MediaEntriesView* m_view;
 };
@@ -357,6 +376,11 @@ MediaEntriesModel::MediaEntriesModel(MediaBrowserController* controller, QObject
 int MediaEntriesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;
+}
+
+int MediaEntriesModel::entryCount() const
+{
+    return static_cast<int>(std::min(m_paths.size(), m_controller->files().size()));
 }
 
 const FileObject* MediaEntriesModel::entryAt(int row) const
@@ -442,6 +466,7 @@ MediaEntriesView::MediaEntriesView(MediaBrowserController* controller, Callbacks
     , m_model(new MediaEntriesModel(controller, this))
 {
     setObjectName(QStringLiteral("mediaEntries"));
+    setProperty("ownFocusMark", true);
     setModel(m_model);
     setItemDelegate(new MediaEntryDelegate(controller, this));
     setMouseTracking(true);
@@ -455,6 +480,13 @@ MediaEntriesView::MediaEntriesView(MediaBrowserController* controller, Callbacks
     connect(controller, &MediaBrowserController::changed, this, [this] {
         m_model->refresh();
         viewport()->update();
+    });
+    // A reload (a delete, a folder entered, the mode switched) leaves no
+    // current entry: the keys stay where they stood, on what is there now.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_keyRow >= 0 && entryCount() > 0)
+            selectionModel()->setCurrentIndex(m_model->index(std::min(m_keyRow, entryCount() - 1)),
+                                              QItemSelectionModel::NoUpdate);
     });
     connect(ImageCache::of(this), &ImageCache::loaded, viewport(), qOverload<>(&QWidget::update));
 }
@@ -490,6 +522,103 @@ void MediaEntriesView::relayout()
         setViewportMargins(0, 0, 0, 0);
     }
     doItemsLayout();
+}
+
+int MediaEntriesView::entryCount() const
+{
+    return m_model->entryCount();
+}
+
+int MediaEntriesView::keyRow() const
+{
+    return currentIndex().isValid() && currentIndex().row() < entryCount() ? currentIndex().row() : -1;
+}
+
+// The entries on a row as laid out (the grid's columns; 1 in the list).
+int MediaEntriesView::laidOutColumns() const
+{
+    if (!m_grid)
+        return 1;
+    const int count = entryCount();
+    const int top = visualRect(m_model->index(0)).top();
+    int columns = 1;
+    while (columns < count && visualRect(m_model->index(columns)).top() == top)
+        ++columns;
+    return columns;
+}
+
+int MediaEntriesView::firstInView() const
+{
+    for (int row = 0; row < entryCount(); ++row)
+        if (viewport()->rect().intersects(visualRect(m_model->index(row))))
+            return row;
+    return 0;
+}
+
+void MediaEntriesView::makeCurrent(int row)
+{
+    m_keyRow = row;
+    const QModelIndex index = m_model->index(row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index, EnsureVisible);
+    viewport()->update();
+}
+
+void MediaEntriesView::keyPressEvent(QKeyEvent* event)
+{
+    const int count = entryCount();
+    if (count == 0) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    const int at = keyRow() >= 0 ? keyRow() : firstInView();
+    const FileObject* found = m_model->entryAt(at);
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (const std::optional<int> to = itemStep(event, at, count, laidOutColumns(), layoutDirection())) {
+        makeCurrent(*to);
+    } else if (found && isRunKey(event)) {
+        if (!event->isAutoRepeat()) {
+            const FileObject entry = *found;  // the callbacks may change the list
+            if (entry.isDirectory())
+                m_keyRow = 0;  // the folder's own entries from their first
+            if (m_callbacks.tap)
+                m_callbacks.tap(entry);
+        }
+    } else if (found && !found->isDirectory() && isMenuKey(event)) {
+        const FileObject entry = *found;
+        if (m_callbacks.menu)
+            m_callbacks.menu(entry, viewport()->mapToGlobal(menuRect(at).bottomLeft()));
+    } else if (found && !found->isDirectory() && plain && event->key() == Qt::Key_Delete) {
+        const FileObject entry = *found;
+        if (m_callbacks.remove && !event->isAutoRepeat())
+            m_callbacks.remove(entry);
+    } else if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up ||
+                         event->key() == Qt::Key_Down || event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        // Nothing that way (a list's sides): no selection of Qt's own to move.
+    } else {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    if (keyRow() < 0)
+        makeCurrent(at);  // the first key in lands on an entry in view
+    event->accept();
+}
+
+void MediaEntriesView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    // The keys start from an entry in view, not one scrolled away.
+    if (entryCount() > 0 &&
+        (keyRow() < 0 || !viewport()->rect().intersects(visualRect(currentIndex()))))
+        selectionModel()->setCurrentIndex(m_model->index(firstInView()), QItemSelectionModel::NoUpdate);
+    m_keyRow = keyRow();
+    viewport()->update();
+}
+
+void MediaEntriesView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void MediaEntriesView::resizeEvent(QResizeEvent* event)

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] const FileObject* entryAt(int row) const;
+    // The rows that are entries (the first ones), not a loading cell or placeholders.
+    [[nodiscard]] int entryCount() const;
     void setGridView(bool grid);
     // Re-reads the controller: a reset only when the list changed in shape.
     void refresh();
@@ -63,7 +65,10 @@ void paintMediaCell(QPainter& painter, const QRect& rect, MediaCellKind kind, co
 [[nodiscard]] QRect mediaRowMenuRect(const QRect& row, bool rtl);
 
 // The painted grid or list of the browser. Taps, long presses and menu
-// clicks come out as callbacks; layout follows the window's width.
+// clicks come out as callbacks; layout follows the window's width. From the
+// keys it is one Tab stop: arrows, Home and End walk its entries in reading
+// order, Enter or Space runs what a tap runs, the menu key opens a file's menu
+// and Delete asks to delete the file; the entry the keys stand on is marked.
 class MediaEntriesView final : public QListView {
     Q_OBJECT
 public:
@@ -71,6 +76,7 @@ public:
         std::function<void(const FileObject&)> tap;
         std::function<void(const FileObject&)> longPress;
         std::function<void(const FileObject&, QPoint globalPos)> menu;
+        std::function<void(const FileObject&)> remove;  // Delete on a file
     };
     MediaEntriesView(MediaBrowserController* controller, Callbacks callbacks, QWidget* parent = nullptr);
 
@@ -82,8 +88,13 @@ public:
     [[nodiscard]] QRect menuRect(int row) const;
     // Recomputes the tile size from the window width.
     void relayout();
+    // The entry the keys stand on, or -1.
+    [[nodiscard]] int keyRow() const;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -97,6 +108,12 @@ private:
     int m_columns = 3;
     std::optional<std::chrono::milliseconds> m_pressedAt;
     QPersistentModelIndex m_pressed;
+    int m_keyRow = -1;  // kept through a reload (a delete, a new page), as a place
+
+    [[nodiscard]] int entryCount() const;
+    [[nodiscard]] int laidOutColumns() const;
+    [[nodiscard]] int firstInView() const;
+    void makeCurrent(int row);
 };
 
 }  // namespace selvo::ui

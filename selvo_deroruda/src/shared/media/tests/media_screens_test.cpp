@@ -1,12 +1,18 @@
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/shared/media/media_browser_controller.h"
 #include "selvo_deroruda/src/shared/media/media_browser_view.h"
 #include "selvo_deroruda/src/shared/media/media_entries_view.h"
 #include "selvo_deroruda/src/shared/media/tests/media_test_env.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -199,6 +205,117 @@ TEST_F(MediaScreens, TheSelectionBarsDeleteAsksDeletesAndTellsARefusal)
     EXPECT_FALSE(find<QWidget>(QStringLiteral("mediaSelectionBar"))->isVisible());
     EXPECT_TRUE(focusShown()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     EXPECT_FALSE(server->find("__files", first) && !server->find("__files", first)->value("deleted", false));
+}
+
+// The grid from the keys alone: Tab reaches it, arrows, Home and End walk the
+// tiles in reading order (right to left in Arabic) and the tile the keys stand
+// on is marked; Space and Enter pick and let go as a click does, the menu key
+// opens the file's menu, Delete asks as the selection bar's Delete does (Escape
+// keeps the file, Enter deletes it) and the keys stay on the tile that took its
+// place. The bar saying so follows a language switch.
+TEST_F(MediaScreens, TheGridFromTheKeysAlone)
+{
+    for (Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        openBrowser(language);
+        MediaEntriesView* entries = browser->entries();
+        MediaBrowserController* controller = browser->controller();
+        const bool rtl = language == Language::ar;
+        const Qt::Key forward = rtl ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = rtl ? Qt::Key_Right : Qt::Key_Left;
+        const auto key = [&](Qt::Key k) {
+            QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QTest::keyClick(to ? to : window.get(), k);
+            settle();
+        };
+        for (int i = 0; i < 30 && QApplication::focusWidget() != entries; ++i)
+            key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), entries);
+        EXPECT_EQ(entries->keyRow(), 0);
+        const auto centre = [&](int row) { return entries->visualRect(entries->model()->index(row, 0)).center(); };
+        const auto marked = [&](int row) {
+            const QRect cell = entries->visualRect(entries->model()->index(row, 0)).adjusted(0, 0, -2, -2);
+            const QImage shown = entries->viewport()->grab().toImage();
+            return QColor(shown.pixel(cell.left() + 2, cell.center().y())) == focusRingColor(entries);
+        };
+        EXPECT_TRUE(showsFocusMark(entries));
+        EXPECT_TRUE(marked(0));
+
+        key(forward);
+        EXPECT_EQ(entries->keyRow(), 1);
+        EXPECT_EQ(centre(1).x() < centre(0).x(), rtl) << "the next tile in reading order";
+        EXPECT_TRUE(marked(1));
+        EXPECT_FALSE(marked(0));
+        key(back);
+        EXPECT_EQ(entries->keyRow(), 0);
+        key(back);  // nothing before the first
+        EXPECT_EQ(entries->keyRow(), 0);
+        key(Qt::Key_Down);
+        EXPECT_EQ(entries->keyRow(), entries->columns());
+        EXPECT_GT(centre(entries->columns()).y(), centre(0).y());
+        key(Qt::Key_End);
+        EXPECT_EQ(entries->keyRow(), entries->entries()->entryCount() - 1);
+        key(Qt::Key_Home);
+        EXPECT_EQ(entries->keyRow(), 0);
+
+        const FileObject first = controller->files()[0];
+        key(Qt::Key_Space);
+        EXPECT_EQ(controller->selectionPosition(first), 1);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(controller->selectedFiles().empty());
+
+        key(Qt::Key_Menu);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* menu = browser->findChild<QMenu*>(QStringLiteral("mediaEntryMenu"));
+            return menu && menu->isVisible();
+        }));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
+        EXPECT_EQ(QApplication::focusWidget(), entries);
+
+        key(forward);
+        const std::size_t listed = controller->files().size();
+        const FileObject second = controller->files()[1];
+        const std::string third = controller->files()[2].path;
+        const auto asking = [&] { return find<QPushButton>(QStringLiteral("mediaDeleteDialog-button-1")) != nullptr; };
+        key(Qt::Key_Delete);
+        ASSERT_TRUE(waitUntil(asking));
+        advance(400);
+        key(Qt::Key_Escape);
+        advance(400);
+        ASSERT_TRUE(waitUntil([&] { return !asking(); }));
+        EXPECT_EQ(controller->files().size(), listed);
+        EXPECT_EQ(QApplication::focusWidget(), entries);
+        EXPECT_EQ(entries->keyRow(), 1);
+
+        key(Qt::Key_Delete);
+        ASSERT_TRUE(waitUntil(asking));
+        advance(400);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            advance(100);
+            return controller->files().size() == listed - 1;
+        }));
+        settle();
+        EXPECT_FALSE(server->find("__files", second.path) && !server->find("__files", second.path)->value("deleted", false));
+        EXPECT_EQ(QApplication::focusWidget(), entries);
+        EXPECT_EQ(entries->keyRow(), 1);
+        EXPECT_EQ(controller->files()[1].path, third);
+        EXPECT_TRUE(marked(1));
+
+        const auto told = [&] {
+            auto* text = window->findChild<QLabel*>(QStringLiteral("floatingSnackBarText"));
+            return text ? text->text() : QString();
+        };
+        EXPECT_EQ(told(), storesTexts(window.get()).app().media().browser().fileDeletedSuccessfully());
+        const QString before = told();
+        selvo::testing::runTask(scope->setLanguage(rtl ? Language::fr : Language::ar));
+        settle();
+        EXPECT_NE(told(), before);
+        EXPECT_EQ(told(), storesTexts(window.get()).app().media().browser().fileDeletedSuccessfully());
+        delete browser;
+        server = &resetMediaServer();
+    }
 }
 
 }  // namespace
