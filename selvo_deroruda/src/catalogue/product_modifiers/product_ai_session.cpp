@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/catalogue/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_ai_rules.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 namespace selvo::ui {
@@ -135,23 +136,28 @@ void ProductAiSession::applyTitleReply(const Json& reply)
 
 void showAppliedSnackBar(QWidget* context, bool complete, ProductEditorModel* model)
 {
-    const auto& t = editorTexts(context);
-    const auto& e = t.merchantStoreProductsCreateView();
     const QStringList replaced = model ? model->replacedTexts() : QStringList();
-    const QString separator = context->layoutDirection() == Qt::RightToLeft ? QStringLiteral("، ") : QStringLiteral(", ");
-    const QString named = replaced.isEmpty() ? QString()
-                                             : QStringLiteral("\n") + e.aiAssistant().aiReplacedFields(replaced.join(separator));
+    // Read in each language: the fields named, joined as the language writes lists.
+    const auto said = [replaced, complete](const i18n::Translations& t) {
+        const auto& e = t.merchantStoreProductsCreateView();
+        const QString separator = isRightToLeftLanguage(t.locale()) ? QStringLiteral("، ") : QStringLiteral(", ");
+        const QString named = replaced.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("\n") + e.aiAssistant().aiReplacedFields(replaced.join(separator));
+        return (complete ? e.aiAssistant().aiEditsHaveBeenApplied() : e.modifiers().aiEditsPartlyApplied()) + named;
+    };
     if (!complete) {
-        showWarningSnackBar(context, e.modifiers().aiEditsPartlyApplied() + named, milliseconds(6000));
+        showWarningSnackBar(context, said, milliseconds(6000));
         return;
     }
     std::optional<SnackBarAction> undo;
     if (!replaced.isEmpty())
-        undo = SnackBarAction{t.app().general().undo(), [model = QPointer(model)] {
+        undo = SnackBarAction{[](const i18n::Translations& t) { return t.app().general().undo(); },
+                              [model = QPointer(model)] {
                                   if (model)
                                       model->undoReplacedTexts();
                               }};
-    showSuccessSnackBar(context, e.aiAssistant().aiEditsHaveBeenApplied() + named, std::move(undo));
+    showSuccessSnackBar(context, said, std::move(undo));
 }
 
 }  // namespace selvo::ui

@@ -191,8 +191,9 @@ void openProductRowMenu(MerchantStoreProductsView* view, const Product& product,
                   return;
               UrlLauncher::of(on)->copyText(page.toString(QUrl::FullyEncoded));
               QPointer<QWidget> context(on);
-              showSuccessSnackBar(on, ordersTexts(on).productsView().menu().productLinkCopied(),
-                                  SnackBarAction{ordersTexts(on).productsView().actions().open(), [context, page] {
+              showSuccessSnackBar(on, [](const i18n::Translations& texts) { return texts.productsView().menu().productLinkCopied(); },
+                                  SnackBarAction{[](const i18n::Translations& texts) { return texts.productsView().actions().open(); },
+                                                 [context, page] {
                                                      if (context)
                                                          openStorefrontPage(context, page);
                                                  }});

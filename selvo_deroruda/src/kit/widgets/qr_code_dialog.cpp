@@ -259,8 +259,8 @@ void QRCodeDialog::paintEvent(QPaintEvent*)
 void QRCodeDialog::copyToClipboard()
 {
     QGuiApplication::clipboard()->setText(m_options.data);
-    showFloatingSnackBar(this, m_options.copiedMessage.isEmpty() ? RootScope::textsOf(this).copiedSuccessfully
-                                                                 : m_options.copiedMessage);
+    showFloatingSnackBar(this, m_options.copiedMessage.isEmpty() ? kitWording(&KitTexts::copiedSuccessfully)
+                                                                 : Wording(m_options.copiedMessage));
 }
 
 Route* openQRCodeDialog(QWidget* context, QrCodeDialogOptions options)

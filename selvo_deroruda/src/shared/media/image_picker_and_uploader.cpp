@@ -309,7 +309,7 @@ QCoro::Task<> ImagePickerAndUploader::openEditor(QString url)
     QPointer<ImagePickerAndUploader> guard(this);
     const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
     if (!stores || !stores->state().store) {
-        showErrorSnackBar(this, storesTexts(this).app().media().browser().storeNotFound());
+        showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().media().browser().storeNotFound(); });
         co_return;
     }
     ImageEditor::Options options;

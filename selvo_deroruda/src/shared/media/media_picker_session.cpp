@@ -37,15 +37,10 @@ const auto& browserTexts(const QObject* object)
     return storesTexts(object).app().media().browser();
 }
 
-// A failure as the merchant reads it, in the language of `object`.
-QString failureShown(const QObject* object, const std::exception_ptr& error)
+// A failure as the merchant reads it, in the language of `t`.
+QString failureIn(const i18n::Translations& t, const std::exception_ptr& error)
 {
-    return media::failureText(error, browserTexts(object).noReasonGiven());
-}
-
-const auto& editedTexts(const QObject* object)
-{
-    return storesTexts(object).app().media().editedImage();
+    return media::failureText(error, t.app().media().browser().noReasonGiven());
 }
 
 // Ends an upload run when it goes out of scope, unless the session is gone.
@@ -155,7 +150,7 @@ void MediaPickerSession::dropProgress(int id)
     m_progress.erase(id);
 }
 
-void MediaPickerSession::showFailure(const QString& text)
+void MediaPickerSession::showFailure(const Wording& text)
 {
     if (!m_context)
         return;
@@ -213,7 +208,9 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
     } catch (const std::exception& e) {
         qCWarning(lcMediaPicker) << "File chooser failed:" << e.what();
         if (guard && context)
-            showErrorSnackBar(context, storesTexts(context).app().media().browser().failedToPickFiles(QString::fromUtf8(e.what())));
+            showErrorSnackBar(context, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                return t.app().media().browser().failedToPickFiles(why);
+            });
         co_return;
     }
     if (!guard || !chosen || chosen->empty())
@@ -222,7 +219,9 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
     for (ChosenFile& file : *chosen) {
         file.name = media::safeBaseName(file.name);
         if (!media::isAllowedFileType(file.name, m_options.allowedFileTypes)) {
-            showFailure(browserTexts(this).notAllowedFileType(file.name));
+            showFailure([name = file.name](const i18n::Translations& t) {
+                return t.app().media().browser().notAllowedFileType(name);
+            });
             continue;
         }
         files.push_back(std::move(file));
@@ -250,7 +249,9 @@ QCoro::Task<> MediaPickerSession::chooseAndUpload()
             m_uploaded.push_back(*record);
             select(*record);
         } else {
-            showFailure(browserTexts(this).failedToUpload(file.name, failureShown(this, failure)));
+            showFailure([name = file.name, failure](const i18n::Translations& t) {
+                return t.app().media().browser().failedToUpload(name, failureIn(t, failure));
+            });
         }
         emit changed();
     }
@@ -294,9 +295,13 @@ QCoro::Task<> MediaPickerSession::uploadDroppedOne(QString name, QByteArray byte
         m_uploaded.push_back(*record);
         select(*record);
         if (m_context)
-            showSuccessSnackBar(m_context, browserTexts(this).uploadedSuccessfully(name));
+            showSuccessSnackBar(m_context, [name](const i18n::Translations& t) {
+                return t.app().media().browser().uploadedSuccessfully(name);
+            });
     } else {
-        showFailure(browserTexts(this).failedToUpload(name, failureShown(this, failure)));
+        showFailure([name, failure](const i18n::Translations& t) {
+            return t.app().media().browser().failedToUpload(name, failureIn(t, failure));
+        });
     }
     emit changed();
 }
@@ -338,13 +343,17 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     m_deleting.remove(path);
     if (failure) {
         if (m_context)
-            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, failureShown(this, failure)));
+            showErrorSnackBar(m_context, [name, failure](const i18n::Translations& t) {
+                return t.app().media().browser().failedToDelete(name, failureIn(t, failure));
+            });
     } else {
         auto samePath = [&path](const FileObject& f) { return QString::fromStdString(f.path) == path; };
         std::erase_if(m_uploaded, samePath);
         std::erase_if(*m_selection, samePath);
         if (m_context)
-            showSuccessSnackBar(m_context, browserTexts(this).deletedSuccessfully(name));
+            showSuccessSnackBar(m_context, [name](const i18n::Translations& t) {
+                return t.app().media().browser().deletedSuccessfully(name);
+            });
     }
     emit changed();
 }
@@ -373,8 +382,9 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     if (!guard || !context)
         co_return;
     if (openFailure) {
-        showErrorSnackBar(context, storesTexts(context).app().media().editedImage().failedToOpenImageEditor(
-                                       failureShown(this, openFailure)));
+        showErrorSnackBar(context, [openFailure](const i18n::Translations& t) {
+            return t.app().media().editedImage().failedToOpenImageEditor(failureIn(t, openFailure));
+        });
         co_return;
     }
     if (!edited)
@@ -413,14 +423,18 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     if (!record) {
         // The original stays: it is replaced only once its successor is stored.
         if (m_context)
-            showErrorSnackBar(m_context, editedTexts(this).failedToSaveEditedImage(failureShown(this, failure)));
+            showErrorSnackBar(m_context, [failure](const i18n::Translations& t) {
+                return t.app().media().editedImage().failedToSaveEditedImage(failureIn(t, failure));
+            });
         co_return;
     }
     if (!replace) {
         m_uploaded.push_back(*record);
         select(*record);
         if (m_context)
-            showSuccessSnackBar(m_context, editedTexts(this).editedCopyUploadedSuccessfully());
+            showSuccessSnackBar(m_context, [](const i18n::Translations& t) {
+                return t.app().media().editedImage().editedCopyUploadedSuccessfully();
+            });
         co_return;
     }
     if (record->path != file.path) {
@@ -435,7 +449,9 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
         if (!guard)
             co_return;
         if (removeFailure && m_context)
-            showErrorSnackBar(m_context, browserTexts(this).failedToDelete(name, failureShown(this, removeFailure)));
+            showErrorSnackBar(m_context, [name, removeFailure](const i18n::Translations& t) {
+                return t.app().media().browser().failedToDelete(name, failureIn(t, removeFailure));
+            });
     }
     const FileObject replacement = *record;
     auto replaceIn = [&file, &replacement](std::vector<FileObject>& list) {
@@ -446,7 +462,9 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
     replaceIn(m_uploaded);
     replaceIn(*m_selection);
     if (m_context)
-        showSuccessSnackBar(m_context, editedTexts(this).imageReplacedSuccessfully());
+        showSuccessSnackBar(m_context, [](const i18n::Translations& t) {
+            return t.app().media().editedImage().imageReplacedSuccessfully();
+        });
 }
 
 }  // namespace selvo::ui

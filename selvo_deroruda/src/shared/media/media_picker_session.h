@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/shared/media/media_browser_controller.h"
 #include "selvo_deroruda/src/shared/media/media_calls.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -94,7 +95,7 @@ private:
     int addProgress(const QString& name);
     void dropProgress(int id);
     void select(const FileObject& file);
-    void showFailure(const QString& text);
+    void showFailure(const Wording& text);
     QCoro::Task<> uploadDroppedOne(QString name, QByteArray bytes);
 
     QString m_folder;

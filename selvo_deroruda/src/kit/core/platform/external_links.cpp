@@ -48,9 +48,11 @@ bool openOutside(QWidget* context, const QUrl& url)
     return openLinkOrTell(context, url);
 }
 
-QString unopenedLinkText(const QWidget* context, const QUrl& url)
+namespace {
+
+QString unopenedLinkIn(const i18n::Translations& texts, const QUrl& url)
 {
-    const auto& links = RootScope::translationsOf(context).g().links();
+    const auto& links = texts.g().links();
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return links.noWebBrowser();
@@ -59,6 +61,18 @@ QString unopenedLinkText(const QWidget* context, const QUrl& url)
     if (scheme == QLatin1String("tel") || scheme == QLatin1String("sms"))
         return links.noPhoneApplication();
     return links.noApplication();
+}
+
+}  // namespace
+
+QString unopenedLinkText(const QWidget* context, const QUrl& url)
+{
+    return unopenedLinkIn(RootScope::translationsOf(context), url);
+}
+
+Wording unopenedLinkWording(const QUrl& url)
+{
+    return [url](const i18n::Translations& texts) { return unopenedLinkIn(texts, url); };
 }
 
 bool openLinkOrTell(QWidget* context, const QUrl& url, OutsideLinkOptions options)
@@ -70,7 +84,7 @@ bool openLinkOrTell(QWidget* context, const QUrl& url, OutsideLinkOptions option
     qCWarning(lcExternalLinks).noquote() << "nothing opened a" << (url.scheme().isEmpty() ? QStringLiteral("schemeless") : url.scheme())
                                          << "link";
     if (context)
-        showErrorSnackBar(context, options.failure.isEmpty() ? unopenedLinkText(context, url) : options.failure,
+        showErrorSnackBar(context, options.failure.isEmpty() ? unopenedLinkWording(url) : options.failure,
                           std::move(options.action));
     return false;
 }
@@ -81,9 +95,6 @@ QCoro::Task<> saveLinkedFile(QPointer<QWidget> context, QUrl url, QString sugges
     const std::optional<QString> path = co_await std::move(choosing);
     if (!path || !context)
         co_return;
-    const auto& links = RootScope::translationsOf(context).g().links();
-    const QString saved = links.pdfSaved();
-    const QString notSaved = links.pdfNotSaved();
     QString error;
     try {
         HttpRequest request;
@@ -103,15 +114,19 @@ QCoro::Task<> saveLinkedFile(QPointer<QWidget> context, QUrl url, QString sugges
     if (!context)
         co_return;
     if (error.isEmpty())
-        showSuccessSnackBar(context, i18n::fillTokens(saved, {{u"path", QDir::toNativeSeparators(*path)}}));
+        showSuccessSnackBar(context, [shown = QDir::toNativeSeparators(*path)](const i18n::Translations& texts) {
+            return i18n::fillTokens(texts.g().links().pdfSaved(), {{u"path", shown}});
+        });
     else
-        showErrorSnackBar(context, i18n::fillTokens(notSaved, {{u"error", error}}));
+        showErrorSnackBar(context, [error](const i18n::Translations& texts) {
+            return i18n::fillTokens(texts.g().links().pdfNotSaved(), {{u"error", error}});
+        });
 }
 
 SnackBarAction savePdfAction(QWidget* context, QUrl url, QString suggestedName)
 {
     QPointer<QWidget> guard(context);
-    return {RootScope::translationsOf(context).g().links().savePdf(), [guard, url, suggestedName] {
+    return {[](const i18n::Translations& texts) { return texts.g().links().savePdf(); }, [guard, url, suggestedName] {
                 if (guard)
                     saveLinkedFile(guard, url, suggestedName, fileDialogChooser(guard));
             }};

@@ -31,7 +31,7 @@ bool openOutside(QWidget* context, const QUrl& url);
 // How a link that nothing could open is reported.
 struct OutsideLinkOptions {
     bool external = false;                 // the system's own application for it (launchExternal)
-    QString failure;                       // the bar's text; empty: why, by the link's kind
+    Wording failure;                       // the bar's text; empty: why, by the link's kind
     std::optional<SnackBarAction> action;  // offered on the bar (a label's "Save PDF")
 };
 
@@ -44,6 +44,8 @@ bool openLinkOrTell(QWidget* context, const QUrl& url, OutsideLinkOptions option
 // Why nothing opened `url`, by its scheme: no web browser, no mail
 // application, nothing for a call or message, or no application at all.
 [[nodiscard]] QString unopenedLinkText(const QWidget* context, const QUrl& url);
+// The same, read in each language.
+[[nodiscard]] Wording unopenedLinkWording(const QUrl& url);
 
 // Downloads the document at `url` into a file the user names in a save dialog
 // (`choose`; opened without a nested loop), then says where it went or why it
