@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -426,7 +427,8 @@ void MediaBrowserView::runEntryAction(const FileObject& entry, const QString& ac
 QCoro::Task<> MediaBrowserView::askAndDelete(std::optional<FileObject> one)
 {
     QPointer<MediaBrowserView> guard(this);
-    auto* text = new QLabel(storesTexts(this).app().media().browser().confirmDeleteThisFile());
+    auto* text = new QLabel;
+    showWording(text, [](const i18n::Translations& t) { return t.app().media().browser().confirmDeleteThisFile(); }, this);
     text->setWordWrap(true);
     const bool yes = co_await media::askDeleteConfirmation(this, text);
     if (!guard || !yes)

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
@@ -12,13 +13,14 @@
 
 namespace selvo::ui::media {
 
-QCoro::Task<int> askWithButtons(QWidget* context, QString title, QWidget* body, QStringList buttons,
+QCoro::Task<int> askWithButtons(QWidget* context, Wording title, QWidget* body, QList<Wording> buttons,
                                 bool destructive, QString objectName)
 {
     const Theme& theme = RootScope::themeOf(context);
     QList<QWidget*> widgets;
     for (int i = 0; i < buttons.size(); ++i) {
-        auto* button = new QPushButton(buttons.at(i));
+        auto* button = new QPushButton;
+        showWording(button, buttons.at(i), context);
         button->setObjectName(objectName + QStringLiteral("-button-") + QString::number(i));
         const bool last = i == buttons.size() - 1;
         button->setProperty("variant", last ? QStringLiteral("filled") : QStringLiteral("text"));
@@ -48,9 +50,9 @@ QCoro::Task<int> askWithButtons(QWidget* context, QString title, QWidget* body, 
 
 QCoro::Task<bool> askDeleteConfirmation(QWidget* context, QWidget* body)
 {
-    const auto& general = storesTexts(context).app().general();
-    const QStringList buttons{general.cancel(), general.deleteLabel()};
-    const QString title = general.deleteLabel();
+    const Wording deleteLabel = [](const i18n::Translations& t) { return t.app().general().deleteLabel(); };
+    const QList<Wording> buttons{[](const i18n::Translations& t) { return t.app().general().cancel(); }, deleteLabel};
+    const Wording title = deleteLabel;
     const int answer = co_await askWithButtons(context, title, body, buttons, true, QStringLiteral("mediaDeleteDialog"));
     co_return answer == 1;
 }

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/shell/stores/stores_texts.h"
 
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
@@ -32,9 +33,9 @@ namespace selvo::ui {
 
 namespace {
 
-const auto& browserTexts(const QObject* object)
+Wording confirmDeleteThisFile()
 {
-    return storesTexts(object).app().media().browser();
+    return [](const i18n::Translations& t) { return t.app().media().browser().confirmDeleteThisFile(); };
 }
 
 // A failure as the merchant reads it, in the language of `t`.
@@ -63,8 +64,10 @@ QWidget* pickerSaveChangesBody(const QString& name, qsizetype byteCount, QWidget
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto& texts = storesTexts(context).app().media().editedImage();
-    column->addWidget(new QLabel(texts.howToSaveEditedImage(), body));
+    auto* how = new QLabel(body);
+    showWording(how, [](const i18n::Translations& t) { return t.app().media().editedImage().howToSaveEditedImage(); },
+                context);
+    column->addWidget(how);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(body);
     icon->setPixmap(glyphIcon(icons::rounded("image"), theme.colors.primary, 24).pixmap(24, 24));
@@ -76,8 +79,15 @@ QWidget* pickerSaveChangesBody(const QString& name, qsizetype byteCount, QWidget
     bold.setBold(true);
     title->setFont(bold);
     lines->addWidget(title);
-    if (byteCount > 0)
-        lines->addWidget(new QLabel(texts.newSize(media::pickerSizeText(byteCount, {})), body));
+    if (byteCount > 0) {
+        auto* size = new QLabel(body);
+        showWording(size,
+                    [shown = media::pickerSizeText(byteCount, {})](const i18n::Translations& t) {
+                        return t.app().media().editedImage().newSize(shown);
+                    },
+                    context);
+        lines->addWidget(size);
+    }
     row->addLayout(lines, 1);
     column->addLayout(row);
     return body;
@@ -316,7 +326,8 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* question = new QLabel(browserTexts(context).confirmDeleteThisFile(), body);
+    auto* question = new QLabel(body);
+    showWording(question, confirmDeleteThisFile(), context);
     question->setWordWrap(true);
     column->addWidget(question);
     column->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()), body));
@@ -391,9 +402,11 @@ QCoro::Task<> MediaPickerSession::editImage(FileObject file)
         co_return;
     const QString name = QString::fromStdString(file.name);
     QWidget* body = pickerSaveChangesBody(name, edited->size(), context);
-    const auto& texts = storesTexts(context).app().media().editedImage();
-    const QStringList buttons{texts.discardChanges(), texts.saveAsCopy(), texts.replaceOriginal()};
-    const QString title = texts.saveChanges();
+    const QList<Wording> buttons{
+        [](const i18n::Translations& t) { return t.app().media().editedImage().discardChanges(); },
+        [](const i18n::Translations& t) { return t.app().media().editedImage().saveAsCopy(); },
+        [](const i18n::Translations& t) { return t.app().media().editedImage().replaceOriginal(); }};
+    const Wording title = [](const i18n::Translations& t) { return t.app().media().editedImage().saveChanges(); };
     const QString dialogName = QStringLiteral("mediaSaveChangesDialog");
     const int answer = co_await media::askWithButtons(context, title, body, buttons, false, dialogName);
     if (answer < 1 || !guard)
