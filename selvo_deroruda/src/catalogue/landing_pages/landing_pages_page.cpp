@@ -5,6 +5,7 @@
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/channel_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
@@ -160,7 +161,7 @@ private:
 
         m_fab = new QToolButton(this);
         m_fab->setObjectName(QStringLiteral("landingPagesCreate"));
-        m_fab->setToolTip(t.create());
+        showTip(m_fab, landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::create), this);
         m_fab->setFixedSize(56, 56);
         m_fab->setIcon(glyphIcon(icons::rounded("add"), RootScope::themeOf(this).colors.onPrimaryContainer, 26));
         m_fab->setIconSize(QSize(26, 26));

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -538,7 +539,10 @@ QWidget* createFieldAiButtons(QWidget* parent, ProductAiSession& session, std::s
     if (field == ProductAiField::name) {
         auto* assistant = new BusyIconButton(icons::rounded("auto_awesome"), holder);
         assistant->setObjectName(QStringLiteral("nameAiAssistant"));
-        assistant->setToolTip(editorTexts(parent).merchantStoreProductsCreateView().aiAssistant().aiAssistant());
+        showTip(
+            assistant,
+            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().aiAssistant().aiAssistant(); },
+            parent);
         const auto refresh = [assistant, guard] {
             if (guard)
                 assistant->setBusy(guard->propertyEditRunning);

@@ -48,6 +48,11 @@ void showWording(QLabel* label, Wording text, const QWidget* textsFrom)
     showInLanguage(label, textsFrom, [label, text = std::move(text)](const i18n::Translations& t) { label->setText(text.in(t)); });
 }
 
+void showTip(QWidget* widget, Wording tip, const QWidget* textsFrom)
+{
+    showInLanguage(widget, textsFrom, [widget, tip = std::move(tip)](const i18n::Translations& t) { widget->setToolTip(tip.in(t)); });
+}
+
 void showWording(QAbstractButton* button, Wording text, const QWidget* textsFrom)
 {
     showInLanguage(button, textsFrom,

@@ -32,5 +32,7 @@ template <typename SectionOf, typename Section>
 void showWording(QLabel* label, Wording text, const QWidget* textsFrom = nullptr);
 // Shows `text` on `button` so (a dialog's Cancel and its answer).
 void showWording(QAbstractButton* button, Wording text, const QWidget* textsFrom = nullptr);
+// Gives `widget` the tip `tip` so (an icon button's name).
+void showTip(QWidget* widget, Wording tip, const QWidget* textsFrom = nullptr);
 
 }  // namespace selvo::ui

@@ -72,7 +72,7 @@ void AnimatedSnackBar::build()
     } else if (m_item.showCloseIcon) {
         auto* close = new QToolButton(m_bar);
         close->setObjectName(QStringLiteral("snackBarClose"));
-        showInLanguage(close, nullptr, [close](const i18n::Translations& texts) { close->setToolTip(kitTexts(texts).close); });
+        showTip(close, kitWording(&KitTexts::close));
         const QColor color = m_item.closeIconColor.value_or(
             theme.snackBar.closeIconColor.isValid() ? theme.snackBar.closeIconColor : contrast);
         close->setIcon(glyphIcon(icons::close(), color, 20));

@@ -125,7 +125,6 @@ void QRCodeDialog::build()
 {
     m_built = true;
     const Theme& theme = RootScope::themeOf(this);
-    const KitTexts& texts = RootScope::textsOf(this);
     const ColorScheme& c = theme.colors;
     setMaximumWidth(400);
     if (m_options.direction)
@@ -163,7 +162,7 @@ void QRCodeDialog::build()
     header->addLayout(titles, 1);
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("qrCloseIcon"));
-    close->setToolTip(texts.close);
+    showTip(close, kitWording(&KitTexts::close), this);
     close->setIcon(glyphIcon(icons::close(), c.onSurface, 20));
     connect(close, &QToolButton::clicked, this, [this] {
         if (Route* r = Route::of(this))
@@ -212,7 +211,7 @@ void QRCodeDialog::build()
     valueRow->addWidget(valueText, 1);
     auto* copyIcon = new QToolButton;
     copyIcon->setObjectName(QStringLiteral("qrCopyIcon"));
-    copyIcon->setToolTip(texts.copy);
+    showTip(copyIcon, kitWording(&KitTexts::copy), this);
     copyIcon->setIcon(glyphIcon(icons::copy(), c.onSurfaceVariant, 18));
     connect(copyIcon, &QToolButton::clicked, this, &QRCodeDialog::copyToClipboard);
     valueRow->addWidget(copyIcon);

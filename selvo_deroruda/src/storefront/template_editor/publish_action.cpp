@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -153,6 +154,7 @@ public:
         frame->insertAction(TemplateEditorFrame::ActionPlace::beforeSave, m_button);
         connect(m_button, &QPushButton::clicked, this, [this] { openPublishToMarketplace(m_view); });
         connect(frame, &TemplateEditorFrame::busyChanged, this, &PublishAction::render);
+        onLanguageChange(m_button, [this] { render(); });  // its tip
         if (AuthBloc* auth = AuthBloc::of(view))
             connect(auth, &AuthBloc::currentUserChanged, this, &PublishAction::render);
         if (ReraviriStoresBloc* stores = ReraviriStoresBloc::of(view))

@@ -3,6 +3,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -86,15 +88,21 @@ public:
     }
 };
 
-QToolButton* iconButton(const QString& name, const QString& tooltip)
+QToolButton* iconButton(const QString& name, const Wording& tooltip, const QWidget* textsFrom)
 {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setFixedSize(40, 40);
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(tooltip);
+    showTip(button, tooltip, textsFrom);
     return button;
+}
+
+// A text of the gallery's, read again in each language.
+Wording galleryText(const QString& (i18n::TranslationsAppStoresViewsAiToolsGalleryAr::*text)() const)
+{
+    return [text](const i18n::Translations& t) { return (t.app().stores().views().aiTools().gallery().*text)(); };
 }
 
 }  // namespace
@@ -104,7 +112,6 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
 {
     const Theme& theme = RootScope::themeOf(context);
     const ColorScheme& c = theme.colors;
-    const auto& t = RootScope::translationsOf(context).app().stores().views().aiTools().gallery();
     auto* sheet = new PostSheetScroll;
     sheet->setObjectName(QStringLiteral("galleryPostSheet"));
     sheet->setWidgetResizable(true);
@@ -142,7 +149,7 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     bold.setBold(true);
     name->setFont(bold);
     header->addWidget(name, 1);
-    auto* close = iconButton(QStringLiteral("galleryPostClose"), RootScope::textsOf(context).close);
+    auto* close = iconButton(QStringLiteral("galleryPostClose"), kitWording(&KitTexts::close), context);
     close->setIcon(glyphIcon(icons::rounded("close"), c.onSurfaceVariant, 22));
     header->addWidget(close);
     column->addLayout(header);
@@ -155,7 +162,8 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     column->addWidget(picture);
 
     auto* actionsRow = new QHBoxLayout;
-    auto* like = iconButton(QStringLiteral("galleryPostLike"), t.like());
+    using Gallery = i18n::TranslationsAppStoresViewsAiToolsGalleryAr;
+    auto* like = iconButton(QStringLiteral("galleryPostLike"), galleryText(&Gallery::like), context);
     const auto paintLike = [like, actions, c] {
         const bool liked = actions.isLiked && actions.isLiked();
         like->setIcon(glyphIcon(icons::rounded(liked ? "favorite" : "favorite_border"),
@@ -169,21 +177,21 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
         paintLike();
     });
     actionsRow->addWidget(like);
-    auto* copy = iconButton(QStringLiteral("galleryPostCopy"), t.copyPrompt());
+    auto* copy = iconButton(QStringLiteral("galleryPostCopy"), galleryText(&Gallery::copyPrompt), context);
     copy->setIcon(glyphIcon(icons::rounded("content_copy"), c.onSurface, 22));
     copy->setEnabled(!item.prompt.isEmpty());
     QPointer<Route> open(route);
     QPointer<QWidget> where(context);
     const QString prompt = item.prompt;
-    QObject::connect(copy, &QToolButton::clicked, copy, [prompt, open, where, copied = t.copied()] {
+    QObject::connect(copy, &QToolButton::clicked, copy, [prompt, open, where, copied = galleryText(&Gallery::copied)] {
         QGuiApplication::clipboard()->setText(prompt);
         if (open && !open->isCompleted() && where)
             showSnackBar(where, copied, {.duration = milliseconds(4000)});
     });
     actionsRow->addWidget(copy);
     actionsRow->addStretch(1);
-    auto* remix = new QPushButton(glyphIcon(icons::rounded("auto_awesome"), c.onSecondaryContainer, 18),
-                                  t.remix());
+    auto* remix = new QPushButton(glyphIcon(icons::rounded("auto_awesome"), c.onSecondaryContainer, 18), QString());
+    showWording(remix, galleryText(&Gallery::remix), context);
     remix->setObjectName(QStringLiteral("galleryPostRemix"));
     remix->setProperty("variant", QStringLiteral("tonal"));
     QObject::connect(remix, &QPushButton::clicked, remix, [open, actions] {
@@ -195,7 +203,8 @@ void showGalleryPostSheet(QWidget* context, const GalleryItem& item, GalleryThum
     actionsRow->addWidget(remix);
     column->addLayout(actionsRow);
 
-    auto* heading = new QLabel(t.prompt());
+    auto* heading = new QLabel;
+    showWording(heading, galleryText(&Gallery::prompt), context);
     heading->setFont(theme.text.titleSmall.font());
     column->addWidget(heading);
     auto* text = new QLabel(prompt.isEmpty() ? QStringLiteral("—") : prompt);

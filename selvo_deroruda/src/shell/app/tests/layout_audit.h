@@ -254,7 +254,7 @@ inline const std::set<QString>& otherLanguageTexts(i18n::AppLocale shown)
     return other;
 }
 
-// The texts `top` shows (labels, buttons, placeholders) that are another
+// The texts `top` shows (labels, buttons, placeholders, tips) that are another
 // language's: a view that wrote its texts once and missed the language change.
 // Texts in Arabic letters are left out: many are Arabic in every language.
 inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown)
@@ -285,6 +285,9 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown)
             check(button, button->text());
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))
             check(edit, edit->placeholderText());
+        // A tip set once, as the control was made.
+        if (!widget->toolTip().isEmpty())
+            check(widget, widget->toolTip());
     }
     return faults;
 }
