@@ -318,5 +318,35 @@ TEST_F(MediaScreens, TheGridFromTheKeysAlone)
     }
 }
 
+// The delete question open while the merchant switches language reads as one
+// opened in the new language: its title, its text and its buttons.
+TEST_F(MediaScreens, TheDeleteQuestionFollowsALanguageSwitch)
+{
+    openBrowser(Language::en);
+    browser->entries()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(browser->entries(), Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("mediaDeleteDialog-button-1")) != nullptr; }));
+    advance(400);
+    const auto shown = [&] {
+        QStringList texts;
+        for (QLabel* label : topRoute()->findChildren<QLabel*>())
+            texts << label->text();
+        for (QPushButton* button : topRoute()->findChildren<QPushButton*>())
+            texts << button->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    const QString english = shown();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    const QString french = shown();
+    EXPECT_NE(french, english);
+    for (const char* text : {"Supprimer", "Annuler", "Êtes-vous sûr de vouloir supprimer ce fichier ?"})
+        EXPECT_TRUE(french.contains(QString::fromUtf8(text))) << text << " in " << french.toStdString();
+    for (const char* text : {"Delete", "Cancel", "Are you sure"})
+        EXPECT_FALSE(french.contains(QString::fromUtf8(text))) << text << " in " << french.toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
