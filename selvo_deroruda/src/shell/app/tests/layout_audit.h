@@ -17,8 +17,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QGroupBox>
 #include <QLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,10 +28,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QSet>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -254,7 +258,7 @@ inline const std::set<QString>& otherLanguageTexts(i18n::AppLocale shown)
     return other;
 }
 
-// The texts `top` shows (labels, buttons, placeholders, tips) that are another
+// The texts `top` shows (labels, buttons, placeholders, choices shown, tabs, tips) that are another
 // language's: a view that wrote its texts once and missed the language change.
 // Texts in Arabic letters are left out: many are Arabic in every language.
 inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown)
@@ -285,6 +289,19 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown)
             check(button, button->text());
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))
             check(edit, edit->placeholderText());
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
+            check(area, area->placeholderText());
+        else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+            check(rich, rich->placeholderText());
+        else if (auto* box = qobject_cast<QComboBox*>(widget))
+            check(box, box->currentText().isEmpty() ? box->placeholderText() : box->currentText());
+        else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                check(tabs, tabs->tabText(i));
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            check(group, group->title());
+        else if (auto* progress = qobject_cast<QProgressBar*>(widget); progress && progress->isTextVisible())
+            check(progress, progress->text());
         // A tip set once, as the control was made.
         if (!widget->toolTip().isEmpty())
             check(widget, widget->toolTip());
