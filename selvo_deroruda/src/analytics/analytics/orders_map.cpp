@@ -208,7 +208,9 @@ QCoro::Task<> OrdersDistributionMap::fetch()
     if (!fetched)
         co_return;
     if (fetched->error) {
-        showErrorSnackBar(this, storesTexts(this).ordersDistributionMap().error().failedToLoadStatesData(*fetched->error));
+        showErrorSnackBar(this, [why = *fetched->error](const i18n::Translations& t) {
+            return t.ordersDistributionMap().error().failedToLoadStatesData(why);
+        });
     } else {
         m_counts.clear();
         m_ordered.clear();

@@ -99,7 +99,7 @@ QCoro::Task<> StoreOrdersCountLineChart::load()
     } catch (...) {
         if (guard) {
             m_answered = true;
-            showErrorSnackBar(this, storesTexts(this).app().general().error());
+            showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().general().error(); });
         }
     }
 }

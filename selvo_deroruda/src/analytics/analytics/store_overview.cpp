@@ -450,7 +450,7 @@ QCoro::Task<> StoreOverview::load()
         m_stores->add(reraviri_stores_event::SetSummary{std::move(summary)});
     } catch (...) {
         if (request)
-            showErrorSnackBar(this, storesTexts(this).app().general().error());
+            showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().general().error(); });
     }
 }
 

@@ -290,8 +290,10 @@ void PartnerPortalView::relayout()
 
 void PartnerPortalView::showError(const std::exception_ptr& error)
 {
-    showFloatingSnackBar(this, RootScope::translationsOf(this).partnersProgram().errorOccurred(errorTextForm(error)),
-                         QColor(), milliseconds(3000));
+    showFloatingSnackBar(
+        this,
+        [why = errorTextForm(error)](const i18n::Translations& t) { return t.partnersProgram().errorOccurred(why); },
+        QColor(), milliseconds(3000));
 }
 
 QCoro::Task<> PartnerPortalView::openDepositFlow()

@@ -437,7 +437,9 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
     }
     if (!answer) {
         qCDebug(lcWalletSheet).noquote() << "Error loading transfers: " + failure;
-        showSnackBar(this, RootScope::translationsOf(this).app().wallet().errorLoadingTransfers() + QStringLiteral(": ") + failure);
+        showSnackBar(this, [failure](const i18n::Translations& t) {
+            return t.app().wallet().errorLoadingTransfers() + QStringLiteral(": ") + failure;
+        });
         render();
         co_return;
     }
@@ -486,7 +488,9 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
     }
     if (!answer) {
         qCDebug(lcWalletSheet).noquote() << "Error loading deposits: " + failure;
-        showSnackBar(this, RootScope::translationsOf(this).app().wallet().errorLoadingDeposits() + QStringLiteral(": ") + failure);
+        showSnackBar(this, [failure](const i18n::Translations& t) {
+            return t.app().wallet().errorLoadingDeposits() + QStringLiteral(": ") + failure;
+        });
         render();
         co_return;
     }

@@ -181,8 +181,9 @@ QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrie
     if (failure) {
         qCWarning(lcRatesCopy).noquote() << "Zimou Express rates copy:" << describeSaveFailure(failure);
         if (window)
-            showErrorSnackBar(window, RootScope::translationsOf(window).app().integrations().zimou().failedToCopyRates(
-                                          describeSaveFailure(failure)));
+            showErrorSnackBar(window, [why = describeSaveFailure(failure)](const i18n::Translations& t) {
+                return t.app().integrations().zimou().failedToCopyRates(why);
+            });
     }
     co_return std::any();
 }

@@ -255,7 +255,7 @@ private:
         m_apiKey->setText(read->apiKey);
         m_tenant->setText(read->tenantId);
         refreshExtracted();
-        showSuccessSnackBar(this, RootScope::translationsOf(this).zrexpress().connectionWizard().credentialsExtracted());
+        showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.zrexpress().connectionWizard().credentialsExtracted(); });
     }
 
     void goNext()

@@ -358,7 +358,9 @@ void ClarityForm::openDashboard()
     QPointer<ClarityForm> guard(this);
     const bool opened = UrlLauncher::of(this)->launchExternal(QUrl(QStringLiteral(SELVO_CLARITY_DASHBOARD_URL)));
     if (!opened && guard && isVisible())
-        showErrorSnackBar(this, RootScope::translationsOf(this).app().integrations().clarity().wizard().cannotOpenClarityDashboardUrl());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().integrations().clarity().wizard().cannotOpenClarityDashboardUrl();
+        });
 }
 
 void showClaritySetupWizard(QWidget* context, const Store& store)

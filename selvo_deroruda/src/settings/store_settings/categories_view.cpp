@@ -175,7 +175,9 @@ private:
             co_return;
         m_loading = false;
         if (failure && !quiet)
-            showErrorSnackBar(this, RootScope::translationsOf(this).settingsView().categories().failedToLoadCategories(*failure));
+            showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
+                return t.settingsView().categories().failedToLoadCategories(why);
+            });
         render();
     }
 

@@ -181,7 +181,7 @@ QCoro::Task<> InviteAcceptanceView::accept()
 {
     const QString token = m_token ? m_token->trimmed() : QString();
     if (token.isEmpty()) {
-        showErrorSnackBar(this, storesTexts(this).app().general().error());
+        showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().general().error(); });
         co_return;
     }
     if (!m_invite)

@@ -317,13 +317,16 @@ void ReraviriStores::onStoresState(const ReraviriStoresState& state)
 {
     using Status = ReraviriStoresStatus;
     if (state.status == Status::loaded && !state.stores.empty() && m_showLoadedSnackBar) {
-        showSnackBar(this, storesTexts(this).app().stores().views().successfullyLoadedStores(qint64(state.stores.size())),
+        showSnackBar(this,
+                     [count = qint64(state.stores.size())](const i18n::Translations& t) {
+                         return t.app().stores().views().successfullyLoadedStores(count);
+                     },
                      SnackBarOptions{.backgroundColor = kGreen600, .duration = milliseconds(2000)});
         m_showLoadedSnackBar = false;
     }
     if (state.status == Status::loadError) {
         m_showLoadedSnackBar = true;
-        showErrorSnackBar(this, storesTexts(this).app().stores().views().errorLoadingStores());
+        showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().stores().views().errorLoadingStores(); });
     }
     if (state.status == Status::loaded && state.stores.empty() && state.pendingInvites.empty()
         && !m_autoOpenedCreateStore && !m_showCreateStore) {
@@ -566,7 +569,7 @@ QCoro::Task<> ReraviriStores::acceptPendingInvite(StoreInvite invite)
 {
     const QString token = invite.token ? qtext(*invite.token).trimmed() : QString();
     if (token.isEmpty()) {
-        showErrorSnackBar(this, storesTexts(this).app().stores().views().thisInviteCannotBeAcceptedHere());
+        showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().stores().views().thisInviteCannotBeAcceptedHere(); });
         co_return;
     }
     co_await answerPendingInvite(std::move(invite), token);

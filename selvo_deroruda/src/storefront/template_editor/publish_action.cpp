@@ -138,7 +138,7 @@ QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
     if (!view)
         co_return;
     if (failure)
-        showErrorSnackBar(view, RootScope::translationsOf(view.data()).templateEditor().couldNotPublish(*failure));
+        showErrorSnackBar(view, [why = *failure](const i18n::Translations& t) { return t.templateEditor().couldNotPublish(why); });
     view->setPublishing(false);
 }
 

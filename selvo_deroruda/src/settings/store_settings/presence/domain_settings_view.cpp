@@ -168,7 +168,7 @@ private:
                 co_return;
             self->takeStore(answer);
             if (answerFlag(answer, "verified"))
-                showSuccessSnackBar(self, RootScope::translationsOf(self).settingsView().domain().verified());
+                showSuccessSnackBar(self, [](const i18n::Translations& t) { return t.settingsView().domain().verified(); });
         } catch (...) {
             if (!guard)
                 co_return;

@@ -66,7 +66,7 @@ private:
         QLabel* value = row.subtitle;
         connect(copy, &QToolButton::clicked, this, [this, value] {
             UrlLauncher::of(this)->copyText(value->text());
-            showSuccessSnackBar(this, RootScope::translationsOf(this).settingsView().messages().codeCopiedSuccessfully());
+            showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.settingsView().messages().codeCopiedSuccessfully(); });
         });
         row.trailing->addWidget(copy);
         card->contentLayout()->addWidget(row.row);
