@@ -657,7 +657,9 @@ void AttachmentStrip::attachAudioListeners()
     connect(player, &AudioPlayer::completed, this, [this] { resetAudio(true); });
     connect(player, &AudioPlayer::errorOccurred, this, [this](const QString& message) {
         resetAudio();
-        showErrorSnackBar(this, aiKitTranslations(this).app().stores().views().aiTools().recordAudioDialog().playbackError(message));
+        showErrorSnackBar(this, [named = message](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioDialog().playbackError(named);
+        });
     });
 }
 
@@ -728,8 +730,9 @@ QCoro::Task<> AttachmentStrip::toggleAudioPlayPause(QString url)
         if (!guard)
             co_return;
         resetAudio();
-        showErrorSnackBar(this, aiKitTranslations(this).app().stores().views().aiTools().recordAudioDialog().playbackFailed(
-                                    QString::fromUtf8(error.what())));
+        showErrorSnackBar(this, [why = QString::fromUtf8(error.what())](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioDialog().playbackFailed(why);
+        });
     }
 }
 

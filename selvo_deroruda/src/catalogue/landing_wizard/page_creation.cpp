@@ -64,10 +64,14 @@ QCoro::Task<> runLandingPageCreate(WizardContext& wizard, JsonMap defaults, Afte
     if (!created) {
         state.isCreatingPage = false;
         wizard.rebuild(false);
-        showErrorSnackBar(view, ordersTexts(view).productLandingPageWizard().errors().failedToCreate(failure));
+        showErrorSnackBar(view, [why = failure](const i18n::Translations& t) {
+            return t.productLandingPageWizard().errors().failedToCreate(why);
+        });
         co_return;
     }
-    showSuccessSnackBar(view, ordersTexts(view).productLandingPageWizard().step3().landingPageCreatedSuccessfully());
+    showSuccessSnackBar(view, [](const i18n::Translations& t) {
+        return t.productLandingPageWizard().step3().landingPageCreatedSuccessfully();
+    });
     const ProductLandingPage page = *created;
     if (wizard.handOverCreatedPage(page))
         co_return;

@@ -330,7 +330,9 @@ public:
         // The open page's heading names it too.
         if (m_selected == id)
             setContent(contentFor(id));
-        showSuccessSnackBar(this, editorTexts(this).productLandingPage().stepper().renamedTo(*name));
+        showSuccessSnackBar(this, [named = *name](const i18n::Translations& t) {
+            return t.productLandingPage().stepper().renamedTo(named);
+        });
     }
 
     void preview(const QString& id)
@@ -360,7 +362,9 @@ public:
             co_await std::move(removing);
         } catch (const std::exception& e) {
             if (guard)
-                showErrorSnackBar(this, editorTexts(this).productLandingPage().tabs().failedToDelete(QString::fromUtf8(e.what())));
+                showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                    return t.productLandingPage().tabs().failedToDelete(why);
+                });
             co_return;
         }
         if (!guard)
@@ -374,7 +378,9 @@ public:
         } else {
             renderChips();
         }
-        showSuccessSnackBar(this, editorTexts(this).productLandingPage().tabs().deleted(name));
+        showSuccessSnackBar(this, [named = name](const i18n::Translations& t) {
+            return t.productLandingPage().tabs().deleted(named);
+        });
     }
 
 private:
@@ -491,7 +497,9 @@ public:
         // The held page takes the saved document: reopening shows it, a later save sends nothing older.
         if (ProductLandingPage* held = heldPage(id))
             held->defaults = JsonMap(document);
-        showSuccessSnackBar(this, editorTexts(this).productLandingPage().tabs().updated(QString::fromStdString(name)));
+        showSuccessSnackBar(this, [named = QString::fromStdString(name)](const i18n::Translations& t) {
+            return t.productLandingPage().tabs().updated(named);
+        });
     }
 
 private:
@@ -505,7 +513,9 @@ private:
             co_return true;
         } catch (const std::exception& e) {
             if (guard)
-                showErrorSnackBar(this, editorTexts(this).productLandingPage().tabs().failedToUpdate(QString::fromUtf8(e.what())));
+                showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                    return t.productLandingPage().tabs().failedToUpdate(why);
+                });
         }
         co_return false;
     }

@@ -121,7 +121,9 @@ QCoro::Task<> resetProductTemplate(QWidget* context, ProductEditorModel& model, 
     if (heldGuard)
         held.loading = false;
     if (failure && guard)
-        showErrorSnackBar(guard, editorTexts(guard).merchantStoreProductsCreateView().errors().failedToResetTemplate(*failure));
+        showErrorSnackBar(guard, [why = *failure](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().errors().failedToResetTemplate(why);
+        });
 }
 
 QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& model, QString templateHost)
@@ -161,7 +163,9 @@ QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& mo
     if (heldGuard)
         held.loading = false;
     if (failure && guard)
-        showErrorSnackBar(guard, editorTexts(guard).merchantStoreProductsCreateView().errors().failedToOpenTemplateEditor(*failure));
+        showErrorSnackBar(guard, [why = *failure](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().errors().failedToOpenTemplateEditor(why);
+        });
 }
 
 void installProductTemplateExtensions(ProductEditorExtensions& extensions, QString templateHost)

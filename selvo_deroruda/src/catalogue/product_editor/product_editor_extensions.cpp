@@ -22,7 +22,9 @@ void runEditorExtension(QWidget* context, ProductEditorModel& model,
         (extensions->*action)(context, model);
         return;
     }
-    showInfoSnackBar(context, ordersTexts(context).merchantStoreProductsCreateView().editor().notAvailableYet());
+    showInfoSnackBar(context, [](const i18n::Translations& t) {
+        return t.merchantStoreProductsCreateView().editor().notAvailableYet();
+    });
 }
 
 }  // namespace selvo::ui

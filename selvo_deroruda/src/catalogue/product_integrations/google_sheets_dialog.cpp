@@ -63,7 +63,9 @@ QCoro::Task<> runHeaderSync(QPointer<QWidget> panel, QPointer<BusyButton> button
     if (!panel)
         co_return;
     if (!canSyncSheet(state->spreadsheetId, state->sheetName, state->columns)) {
-        showErrorSnackBar(panel, builderTranslations(panel).googleSheetsView().dialog().youMustSelectFileAndSheet());
+        showErrorSnackBar(panel, [](const i18n::Translations& t) {
+            return t.googleSheetsView().dialog().youMustSelectFileAndSheet();
+        });
         co_return;
     }
     if (state->syncing)

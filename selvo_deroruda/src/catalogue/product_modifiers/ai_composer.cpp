@@ -167,7 +167,9 @@ void AiComposer::renderChips()
 void AiComposer::record()
 {
     if (!m_options.seams || !m_options.seams->record) {
-        showInfoSnackBar(this, editorTexts(this).merchantStoreProductsCreateView().editor().notAvailableYet());
+        showInfoSnackBar(this, [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().editor().notAvailableYet();
+        });
         return;
     }
     // The recording panel sits over the record button.

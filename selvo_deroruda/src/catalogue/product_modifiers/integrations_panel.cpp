@@ -216,7 +216,9 @@ private:
                                    : row == IntegrationRow::googleSheets ? bool(seams->googleSheetsDialog)
                                                                          : bool(seams->paymentMethodDialog));
         if (!available) {
-            showInfoSnackBar(this, editorTexts(this).merchantStoreProductsCreateView().editor().notAvailableYet());
+            showInfoSnackBar(this, [](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().editor().notAvailableYet();
+            });
             co_return;
         }
         std::shared_ptr<const ProductToolsSeams> keep = m_seams;

@@ -17,7 +17,9 @@ namespace selvo::ui {
 void showBodyAiDialog(QWidget* context, ProductEditorModel& model, const ProductToolsSeams& seams)
 {
     if (!seams.aiContentDialog) {
-        showInfoSnackBar(context, editorTexts(context).merchantStoreProductsCreateView().editor().notAvailableYet());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().editor().notAvailableYet();
+        });
         return;
     }
     QPointer<ProductEditorModel> guard(&model);

@@ -247,7 +247,9 @@ private:
             return;
         QGuiApplication::clipboard()->setText(code());
         QWidget* context = window();
-        showInfoSnackBar(context, ordersTexts(this).productsView().embedCode().codeCopiedToClipboard());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.productsView().embedCode().codeCopiedToClipboard();
+        });
         dismiss();
     }
 

@@ -121,7 +121,9 @@ void launchAiTool(QWidget* context, const Product& product, bool voiceOver)
 {
     const std::optional<Store> store = rowActionsStore(context);
     if (!store) {
-        showErrorSnackBar(context, ordersTexts(context).productsView().errors().storeNotFound());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.productsView().errors().storeNotFound();
+        });
         return;
     }
     Navigation* navigation = Navigation::of(context);

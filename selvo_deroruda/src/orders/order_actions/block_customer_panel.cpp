@@ -254,7 +254,9 @@ QCoro::Task<> showSecurityBlockCustomerPanel(QWidget* context, const Order& orde
     if (!can)
         co_return;
     if (!can->any()) {
-        showErrorSnackBar(context, builderTranslations(context).ordersView().securityBlock().notAvailableForThisOrder());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().securityBlock().notAvailableForThisOrder();
+        });
         co_return;
     }
     auto* view = new BlockCustomerPanelView(context, store.id, order.id, *can, std::move(block));

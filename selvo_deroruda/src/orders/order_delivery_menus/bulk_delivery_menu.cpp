@@ -34,7 +34,9 @@ BulkDeliveryMenus makeBulkDeliveryMenus(DeliveryMenusEnv env)
         const auto entries = labelEntries(context, registeredCouriers(context), host->selected(), host->visible(),
                                           host->store());
         if (!entries)
-            showInfoSnackBar(context, menuTexts(context).ordersView().labels().noOrdersLinkedToDeliveryService());
+            showInfoSnackBar(context, [](const i18n::Translations& t) {
+                return t.ordersView().labels().noOrdersLinkedToDeliveryService();
+            });
         else
             addEntries(menu, context, host, *entries);
     };

@@ -150,9 +150,13 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(Options options, QWidget* paren
             if (!self)
                 return;
             if (created)
-                showSuccessSnackBar(self, orderFormTexts(self).createOrUpdateOrderForm().success().orderCreatedSuccessfully());
+                showSuccessSnackBar(self, [](const i18n::Translations& t) {
+                    return t.createOrUpdateOrderForm().success().orderCreatedSuccessfully();
+                });
             else
-                showSuccessSnackBar(self, orderFormTexts(self).createOrUpdateOrderForm().success().orderUpdatedSuccessfully());
+                showSuccessSnackBar(self, [](const i18n::Translations& t) {
+                    return t.createOrUpdateOrderForm().success().orderUpdatedSuccessfully();
+                });
             if (OrdersBloc* list = reachableOrdersBloc(self)) {
                 if (created)
                     list->add(orders_event::Add{order});

@@ -153,7 +153,9 @@ void showDeleteShippingMethodDialog(QWidget* context, ShippingCallsRef calls, co
              [id](QWidget* where) {
                  if (auto* stores = ReraviriStoresBloc::of(where))
                      stores->add(reraviri_stores_event::RemoveShippingMethod{id});
-                 showInfoSnackBar(where, i18n::translationsOf(where).settingsView().shippingMethods().shippingMethodDeleted());
+                 showInfoSnackBar(where, [](const i18n::Translations& t) {
+                     return t.settingsView().shippingMethods().shippingMethodDeleted();
+                 });
              },
          .onFailure =
              [](QWidget* where, const QString& text) {

@@ -88,7 +88,7 @@ QCoro::Task<> StoreShippingRatesView::save()
     if (firstInvalidCell(model->texts())) {
         // Unreadable text would be stored as "not offered".
         model->setTexts(model->texts(), true);
-        showErrorSnackBar(this, i18n::translationsOf(this).shippingPrices().fixInvalidPrices());
+        showErrorSnackBar(this, [](const i18n::Translations& t) { return t.shippingPrices().fixInvalidPrices(); });
         co_return;
     }
     QPointer<StoreShippingRatesView> guard(this);

@@ -162,7 +162,9 @@ void showDeleteShippingPriceDialog(QWidget* context, ShippingPricesCallsRef call
                   .remove = [calls, id] { return calls->removePrice(id); },
                   .onDeleted =
                       [](QWidget* where) {
-                          showInfoSnackBar(where, i18n::translationsOf(where).shippingPrices().shippingPriceDeleted());
+                          showInfoSnackBar(where, [](const i18n::Translations& t) {
+                              return t.shippingPrices().shippingPriceDeleted();
+                          });
                       },
                   // The dialog stays open; the reason goes to the log only.
                   .onFailure = [](QWidget*, const QString& text) {
@@ -343,13 +345,16 @@ QCoro::Task<> ShippingSettingsView::select(ShippingPrice price)
         if (guard && sent) {
             if (m_stores)
                 m_stores->add(reraviri_stores_event::RefreshCurrentStore{});
-            showInfoSnackBar(this, i18n::translationsOf(this).shippingPrices().setAsDefaultShippingPrice(
-                                       QString::fromStdString(price.name)));
+            showInfoSnackBar(this, [named = QString::fromStdString(price.name)](const i18n::Translations& t) {
+                return t.shippingPrices().setAsDefaultShippingPrice(named);
+            });
         }
     } catch (...) {
         const QString text = shippingErrorText(std::current_exception(), RootScope::translationsOf(guard.data()));
         if (guard)
-            showInfoSnackBar(this, i18n::translationsOf(this).shippingPrices().errorDuringUpdate(text));
+            showInfoSnackBar(this, [named = text](const i18n::Translations& t) {
+                return t.shippingPrices().errorDuringUpdate(named);
+            });
     }
     if (!guard)
         co_return;

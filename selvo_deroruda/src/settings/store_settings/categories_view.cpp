@@ -201,7 +201,9 @@ private:
                         co_return;
                     if (failure) {
                         showErrorSnackBar(
-                            view, RootScope::translationsOf(view).settingsView().categories().failedToDeleteCategory(*failure));
+                            view, [why = *failure](const i18n::Translations& t) {
+                                return t.settingsView().categories().failedToDeleteCategory(why);
+                            });
                         co_return;
                     }
                     auto reload = view->load();

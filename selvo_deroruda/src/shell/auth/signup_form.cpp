@@ -156,7 +156,9 @@ void SignupForm::submit()
 {
     if (m_accepted != true) {
         setAccepted(false);
-        showWarningSnackBar(this, i18n::translationsOf(this).app().auth().youMustAcceptTermsAndConditions());
+        showWarningSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().auth().youMustAcceptTermsAndConditions();
+        });
         return;
     }
     bool valid = true;

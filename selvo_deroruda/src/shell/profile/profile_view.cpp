@@ -230,7 +230,7 @@ QWidget* ProfileView::buildContent()
     connect(copy, &QToolButton::clicked, this, [this, referral] {
         if (auto* launcher = UrlLauncher::of(this))
             launcher->copyText(referral);
-        showSuccessSnackBar(this, profileTexts(this).app().general().copiedSuccessfully());
+        showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.app().general().copiedSuccessfully(); });
     });
     auto* referralTitle = new QLabel(u.myReferralCode());
     referralTitle->setFont(theme.text.bodyLarge.font());

@@ -432,7 +432,9 @@ void PropertyPanel::rebuild()
                          auto save = saveCustomToLibraryFromInspector(panel, c, storeId);
                          const std::optional<selvo::TemplateComponent> saved = co_await std::move(save);
                          if (saved && panel)
-                             showFloatingSnackBar(panel, builderTranslations(panel).templateEditor().savedToLibrary());
+                             showFloatingSnackBar(panel, [](const i18n::Translations& t) {
+                                 return t.templateEditor().savedToLibrary();
+                             });
                      }(self, controller);
                  }},
             m_content));

@@ -381,13 +381,16 @@ QCoro::Task<> TemplateEditorView::resetToDefaults()
             co_return;
         if (controller) {
             controller->updateData(defaults);  // throws before changing anything
-            showSuccessSnackBar(this, builderTranslations(this).templateEditor().templateResetToDefaults());
+            showSuccessSnackBar(this, [](const i18n::Translations& t) {
+                return t.templateEditor().templateResetToDefaults();
+            });
         }
     } catch (const std::exception& e) {
         if (guard) {
             qCWarning(lcTemplateEditor).noquote() << "DEBUG: Reset failed with error: " << e.what();
-            showErrorSnackBar(this, builderTranslations(this).templateEditor().failedToResetTemplate(
-                                        QString::fromUtf8(e.what())));
+            showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                return t.templateEditor().failedToResetTemplate(why);
+            });
         }
     }
     if (!guard)

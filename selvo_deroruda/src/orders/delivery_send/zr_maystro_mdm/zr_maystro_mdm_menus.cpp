@@ -60,7 +60,9 @@ CourierMenuEntry copyTracking(const LinkedCourier& c, QString text, const Order&
                     return;
                 UrlLauncher::of(screen)->copyText(tracking);
                 showSuccessSnackBar(screen,
-                                    RootScope::translationsOf(screen).ordersView().deliveryServices().mdmTrackingIdCopied());
+                                    [](const i18n::Translations& t) {
+                                        return t.ordersView().deliveryServices().mdmTrackingIdCopied();
+                                    });
             }};
 }
 
