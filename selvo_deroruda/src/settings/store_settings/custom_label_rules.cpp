@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace selvo::ui::store_settings {
 
 namespace {
@@ -17,6 +19,12 @@ std::optional<StoreUpdate> withLabels(const Store& store, const LabelList& label
     for (const CustomOrderTag& label : labels)
         list.push_back(label.toJson().value());
     return metadataUpdate(store, "customOrderTags", Json(std::move(list)));
+}
+
+void requireLabel(const LabelList& labels, const std::string& name)
+{
+    if (std::none_of(labels.begin(), labels.end(), [&name](const CustomOrderTag& label) { return label.name == name; }))
+        throw EntryGone();
 }
 
 }  // namespace
@@ -59,6 +67,7 @@ std::optional<StoreUpdate> editLabelWrite(const Store& store, const CustomOrderT
     auto labels = labelsOf(store);
     if (!labels)
         return std::nullopt;
+    requireLabel(*labels, opened.name);
     for (CustomOrderTag& label : *labels)
         if (label.name == opened.name) {
             if (name != opened.name)
@@ -74,6 +83,7 @@ std::optional<StoreUpdate> deleteLabelWrite(const Store& store, const std::strin
     auto labels = labelsOf(store);
     if (!labels)
         return std::nullopt;
+    requireLabel(*labels, name);
     std::erase_if(*labels, [&name](const CustomOrderTag& label) { return label.name == name; });
     return withLabels(store, *labels);
 }

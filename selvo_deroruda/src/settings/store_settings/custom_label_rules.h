@@ -27,6 +27,8 @@ inline constexpr ArgbColor kDefaultLabelColor = 0xFF2196F3;
 
 // The writes: the whole metadata with the new label list.
 [[nodiscard]] std::optional<StoreUpdate> addLabelWrite(const Store& store, const std::string& name, ArgbColor color);
+// The edit and the delete throw EntryGone when the store holds no label of
+// that name (renamed or deleted elsewhere meanwhile).
 // Every label named as `opened` takes the name and the colour the dialog
 // changed from `opened`, keeping the rest as the store has it (a colour set
 // elsewhere while the dialog was open, its user and note).

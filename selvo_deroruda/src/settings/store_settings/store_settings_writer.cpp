@@ -138,7 +138,7 @@ QCoro::Task<> StoreSettingsWriter::waitUntilHeld(StoreUpdate update)
     co_await std::move(task);
 }
 
-QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback)
+QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback, BuildFrom from)
 {
     QPointer<StoreSettingsWriter> guard(this);
     ++m_pending;
@@ -159,7 +159,20 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     const Store* store = stores ? routeStore(stores->state(), storeId) : nullptr;
     if (!store)
         co_return false;
-    std::optional<StoreUpdate> update = build(*store);
+    std::optional<Store> read;
+    if (from == BuildFrom::server) {
+        auto reading = calls->findStore(storeId, Json());
+        Store fresh = co_await std::move(reading);
+        read = std::move(fresh);
+        store = &*read;
+    }
+    std::optional<StoreUpdate> update;
+    try {
+        update = build(*store);
+    } catch (const EntryGone&) {
+        const QString gone = RootScope::translationsOf(told.get()).settingsView().messages().entryGone();
+        throw SelvoValidationException({SelvoViolation{.message = gone.toStdString()}});
+    }
     if (!update)
         co_return false;
     if (QWidget* place = told.get(); place && !feedback.loading.isEmpty())

@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 class QWidget;
 
@@ -67,6 +68,21 @@ void showWriteFailure(QWidget* context, const std::exception_ptr& failure);
 // Whether the store already holds every key of the update as sent.
 [[nodiscard]] bool holdsUpdate(const Store& store, const StoreUpdate& update);
 
+// Thrown by a build when the entry the screen changes (matched by its name or
+// key in a stored list) is no longer there: renamed or deleted elsewhere while
+// the screen was open. The write sends nothing and fails with a validation
+// error saying so (settingsView.messages.entryGone).
+class EntryGone final : public std::runtime_error {
+public:
+    EntryGone() : std::runtime_error("the entry was renamed or deleted meanwhile") {}
+};
+
+// Where a write's build starts from: the holder's copy of the store, or the
+// store read again from the server when the write's turn comes (for lists
+// whose entries a teammate may have renamed or deleted; the copy read also
+// reaches the holder).
+enum class BuildFrom { held, server };
+
 // One screen's writer on the store's write queue. Writes wait for the ones
 // before them (of this screen or any other); each builds its update from the
 // route's store as the holder has it then, after the holder has taken the
@@ -95,7 +111,8 @@ public:
     // else over its window.
     // A form's save (submitWrite) shows the refusal in its alert card, or over
     // its window once it closed meanwhile (FormSubmit).
-    QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
+    // A build that throws EntryGone fails the write with that refusal.
+    QCoro::Task<bool> write(Build build, WriteFeedback feedback = {}, BuildFrom from = BuildFrom::held);
     // The same for a change nobody awaits: a refusal shows the error snack bar
     // (as writeReporting); `settled` lets the screen show the store again.
     void writeDetached(Build build, WriteFeedback feedback = {});

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/custom_label_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,92 @@ TEST_F(CustomLabelsTest, ARefusedDeleteIsToldAndTheConfirmationStaysForAnotherTr
     EXPECT_TRUE(waitFor([&] { return topRoute() == nullptr; }));
     EXPECT_EQ(storeWrites("s1").size(), 2u);
 }
+
+// A teammate renames or deletes the label while its edit or delete dialog is
+// open here (on the server alone, or heard by the holder): nothing is sent,
+// the merchant is told, the dialog stays with what was typed, and the list
+// shows the labels as the server holds them.
+struct GoneMeanwhile {
+    const char* name;
+    bool editing;
+    bool renamed;
+    bool heard;
+};
+
+void PrintTo(const GoneMeanwhile& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CustomLabelsGoneTest : public CustomLabelsTest, public ::testing::WithParamInterface<GoneMeanwhile> {};
+
+TEST_P(CustomLabelsGoneTest, ALabelChangedElsewhereMeanwhileIsToldAndNothingIsSent)
+{
+    const GoneMeanwhile c = GetParam();
+    ordered_json s11 = seedStore("s11");
+    const ordered_json a = {{"userId", "u1"}, {"name", "A"}, {"note", "n"}, {"color", 1}};
+    const ordered_json x = {{"userId", nullptr}, {"name", "X"}, {"note", nullptr}, {"color", 2}};
+    s11["metadata"] = {{"customOrderTags", {a, x}}};
+    StoresTestEnv::server().put("stores", s11);
+    openView(QStringLiteral("s11"));
+    ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("labelRow-")).size() == 2; }));
+    auto snacks = recordSnacks();
+    click(rows(QStringLiteral("labelRow-"))[0]->findChild<QToolButton*>(c.editing ? QStringLiteral("labelEdit")
+                                                                                  : QStringLiteral("labelDelete")));
+    ASSERT_NE(topRoute(), nullptr);
+
+    ordered_json teammates = ordered_json::array({x});
+    if (c.renamed) {
+        ordered_json renamed = a;
+        renamed["name"] = "A2";
+        teammates = {renamed, x};
+    }
+    if (c.heard) {
+        StoreUpdate update;
+        update.metadata = stores->state().store->metadata.with("customOrderTags", Json(teammates));
+        writeElsewhere(update);
+    } else {
+        s11["metadata"]["customOrderTags"] = teammates;
+        StoresTestEnv::server().put("stores", s11);
+    }
+    const QString told = QStringLiteral("This entry was renamed or deleted meanwhile. The list now shows it as it is saved.");
+    if (c.editing) {
+        type(QStringLiteral("labelNameField"), QStringLiteral("B"));
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitFor([&] {
+            auto* card = find<AlertCard>(QStringLiteral("formErrorCard"));
+            return card && card->isVisible() && card->title() == told;
+        }));
+        ASSERT_NE(find<QWidget>(QStringLiteral("editLabelDialog")), nullptr);
+        EXPECT_EQ(find<QLineEdit>(QStringLiteral("labelNameField"))->text(), QStringLiteral("B"));
+    } else {
+        click(find<QPushButton>(QStringLiteral("deleteLabelConfirm")));
+        ASSERT_TRUE(waitFor([&] {
+            return std::any_of(snacks->begin(), snacks->end(), [&](const QString& shown) { return shown.contains(told); });
+        }));
+        EXPECT_NE(topRoute(), nullptr);  // as any refused delete, it stays until closed
+    }
+    EXPECT_TRUE(storeWrites("s11").empty());
+    EXPECT_EQ(StoresTestEnv::server().item("stores", "s11")["metadata"]["customOrderTags"], teammates);
+    QStringList saved;
+    for (const auto& label : teammates)
+        saved.push_back(QString::fromStdString(label["name"]));
+    EXPECT_TRUE(waitFor([&] {
+        QStringList shown;
+        for (QWidget* row : rows(QStringLiteral("labelRow-")))
+            shown.push_back(row->findChild<QLabel*>(QStringLiteral("labelName"))->text());
+        return shown == saved;
+    }));
+    EXPECT_FALSE(std::any_of(snacks->begin(), snacks->end(),
+                             [](const QString& shown) { return shown.contains("Updated successfully"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(, CustomLabelsGoneTest,
+                         ::testing::Values(GoneMeanwhile{"RenamedOnTheServerWhileEditing", true, true, false},
+                                           GoneMeanwhile{"DeletedAndHeardWhileEditing", true, false, true},
+                                           GoneMeanwhile{"RenamedOnTheServerWhileDeleting", false, true, false},
+                                           GoneMeanwhile{"DeletedAndHeardWhileDeleting", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A label added, or one deleted, while another write of the store is on its
 // way, then Escape: the dialog closes at once, the write still goes once its
