@@ -168,11 +168,17 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
 {
     const auto& texts = RootScope::translationsOf(context);
     const FieldRules rules = fieldRules(texts);
+    // The edit call keeps the name when given none, so an emptied name would
+    // save nothing: a named member keeps one. A member who never had a name
+    // may still be saved without one.
+    std::vector<FieldRule> nameRules{rules.maxLength(100)};
+    if (!QString::fromStdString(member.name).trimmed().isEmpty())
+        nameRules.insert(nameRules.begin(), rules.required());
     auto* name = new SettingsTextField(
         {.name = QStringLiteral("memberNameField"),
          .label = [](const i18n::Translations& in) { return in.settingsView().members().name(); },
          .icon = icons::rounded("person"),
-         .rules = {rules.maxLength(100)}});
+         .rules = std::move(nameRules)});
     name->setText(QString::fromStdString(member.name));
     const std::set<std::string> held(member.scopes.begin(), member.scopes.end());
     const MemberForm form = memberForm(context, name, member.role, memberAreaStateFromScopes(held));

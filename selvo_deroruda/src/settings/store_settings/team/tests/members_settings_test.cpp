@@ -1,3 +1,5 @@
+#include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/core/utilities/validators.h"
 #include "selvo_deroruda/src/settings/store_settings/team/member_dialogs.h"
 #include "selvo_deroruda/src/settings/store_settings/team/team_screens.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
@@ -185,6 +187,43 @@ TEST_F(MembersSettingsTest, DeletingAMemberDropsTheRowWithoutReloadingTheStores)
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("memberRow-u20")) == nullptr; }));
     EXPECT_EQ(server().requests("DELETE", "/stores/s1/members/u20").size(), 1u);
     EXPECT_TRUE(server().requests("GET", "/stores").empty());
+}
+
+// The edit call takes a name only when one is given, so an emptied name would
+// save nothing: the field refuses it and nothing is sent. A member who never
+// had a name still saves without one.
+TEST_F(MembersSettingsTest, AnEmptiedNameIsAFieldErrorAndNothingIsSent)
+{
+    ordered_json s1 = server().item("stores", "s1");
+    s1["members"]["u20"]["name"] = "";
+    server().put("stores", s1);
+    openPage(QStringLiteral("s1"));
+    const QString required = fieldRules(RootScope::translationsOf(window.get())).requiredText;
+    click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
+    auto* name = find<QLineEdit>(QStringLiteral("memberNameField"));
+    ASSERT_NE(name, nullptr);
+    for (const QString& typed : {QString(), QStringLiteral("   ")}) {
+        name->setText(typed);
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitFor([&] {
+            auto* message = find<QLabel>(QStringLiteral("memberNameFieldMessage"));
+            return message && message->isVisible() && message->text() == required;
+        })) << typed.size();
+        ASSERT_NE(find<QWidget>(QStringLiteral("editMemberDialog")), nullptr);
+    }
+    settle();
+    EXPECT_TRUE(server().requests("PUT", "/stores/s1/members/u4").empty());
+    name->setText(QStringLiteral("Sofia M."));
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) == nullptr; }));
+    ASSERT_EQ(server().requests("PUT", "/stores/s1/members/u4").size(), 1u);
+    EXPECT_EQ(server().item("stores", "s1")["members"]["u4"]["name"], "Sofia M.");
+
+    click(find<QWidget>(QStringLiteral("memberRow-u20"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
+    ASSERT_EQ(find<QLineEdit>(QStringLiteral("memberNameField"))->text(), QString());
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) == nullptr; }));
+    EXPECT_EQ(server().requests("PUT", "/stores/s1/members/u20").size(), 1u);
 }
 
 TEST_F(MembersSettingsTest, AnEditAfterAStoreSwitchLeavesTheOtherStoreAlone)
