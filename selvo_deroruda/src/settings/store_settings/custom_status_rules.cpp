@@ -186,6 +186,8 @@ std::optional<StoreUpdate> switchWrite(const Store& store, bool enabled)
 std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> position, const CustomStatusMapping& seed,
                                        const CustomStatusMapping& edited)
 {
+    if (position && !editedStatusAt(statusesOf(store), *position, seed))
+        throw EntryGone();
     return withList(configsOf(store, ConfigsBase::withDzd), withEditedStatus(statusesOf(store), position, seed, edited));
 }
 
@@ -202,7 +204,10 @@ std::optional<StoreUpdate> deleteWrite(const Store& store, const std::string& na
 {
     if (!store.configs)
         return std::nullopt;
-    return withList(*store.configs, withoutStatusNamed(statusesOf(store), name));
+    const StatusList list = statusesOf(store);
+    if (std::none_of(list.begin(), list.end(), [&name](const CustomStatusMapping& s) { return s.name == name; }))
+        throw EntryGone();
+    return withList(*store.configs, withoutStatusNamed(list, name));
 }
 
 std::optional<StoreUpdate> reorderWrite(const Store& store, int oldIndex, int dropPosition)

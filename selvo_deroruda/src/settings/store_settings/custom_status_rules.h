@@ -64,6 +64,8 @@ struct StatusInputs {
 [[nodiscard]] StatusList customStatusTemplate();
 
 // The store writes of the screen: the update to send, or none to send nothing.
+// An edit of a status the list no longer holds, and a delete of a name none
+// has, throw EntryGone (renamed or deleted elsewhere meanwhile).
 [[nodiscard]] std::optional<StoreUpdate> switchWrite(const Store& store, bool enabled);
 [[nodiscard]] std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> position,
                                                      const CustomStatusMapping& seed, const CustomStatusMapping& edited);

@@ -198,14 +198,14 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     co_return true;
 }
 
-void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
+void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback, BuildFrom from)
 {
-    [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback) -> QCoro::Task<> {
+    [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback, BuildFrom from) -> QCoro::Task<> {
         const QString storeId = writer->storeId();
         const OutcomePlace told(writer->m_screen);
         std::exception_ptr failure;
         try {
-            auto task = writer->write(std::move(build), std::move(feedback));
+            auto task = writer->write(std::move(build), std::move(feedback), from);
             co_await std::move(task);
         } catch (const std::exception& error) {
             failure = std::current_exception();
@@ -214,7 +214,7 @@ void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
         }
         if (QWidget* place = told.get(); failure && place)
             showWriteFailure(place, failure);
-    }(this, std::move(build), std::move(feedback));
+    }(this, std::move(build), std::move(feedback), from);
 }
 
 QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback feedback)

@@ -115,7 +115,7 @@ public:
     QCoro::Task<bool> write(Build build, WriteFeedback feedback = {}, BuildFrom from = BuildFrom::held);
     // The same for a change nobody awaits: a refusal shows the error snack bar
     // (as writeReporting); `settled` lets the screen show the store again.
-    void writeDetached(Build build, WriteFeedback feedback = {});
+    void writeDetached(Build build, WriteFeedback feedback = {}, BuildFrom from = BuildFrom::held);
     // The same for a save outside any form: a refusal shows the error snack
     // bar (the server's messages, else "Something went wrong, please try
     // again.") over the screen, else over its window, and answers false.

@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
 #include "testing/screenshot.h"
+#include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/src/kit/widgets/reorder/reorderable_column.h"
 
@@ -124,6 +125,57 @@ TEST_F(CustomStatusesViewTest, DeletingANameRemovesEveryStatusOfThatName)
     ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("statusRow-")).size() == 2; }));
     EXPECT_EQ(sentNames(0), (std::vector<std::string>{"Confirmée", "Livrée"}));
 }
+
+// A teammate renames the status (its edit) or deletes it (its delete) on the
+// server while the panel is open here: nothing is sent, the merchant is told,
+// an edit keeps what was typed, and the list shows the statuses as saved.
+class CustomStatusGoneTest : public CustomStatusesViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CustomStatusGoneTest, AStatusRenamedOrDeletedElsewhereMeanwhileIsToldAndNothingIsSent)
+{
+    const bool editing = GetParam();
+    ordered_json s1 = StoresTestEnv::server().item("stores", "s1");
+    openView();
+    auto snacks = recordSnacks();
+    click(rows(QStringLiteral("statusRow-"))[editing ? 0 : 1]->findChild<QToolButton*>(
+        editing ? QStringLiteral("statusEdit") : QStringLiteral("statusDelete")));
+    ordered_json& list = s1["configs"]["customStatusMappings"];
+    if (editing)
+        list[0]["name"] = "Validée";
+    else
+        list = ordered_json::array({list[0], list[3]});
+    StoresTestEnv::server().put("stores", s1);
+    const QString told = QStringLiteral("This entry was renamed or deleted meanwhile. The list now shows it as it is saved.");
+    if (editing) {
+        type(QStringLiteral("statusCodeField"), QStringLiteral("ok"));
+        click(find<QPushButton>(QStringLiteral("formPanelSubmit")));
+        ASSERT_TRUE(waitFor([&] {
+            auto* card = find<AlertCard>(QStringLiteral("formErrorCard"));
+            return card && card->isVisible() && card->title() == told;
+        }));
+        ASSERT_NE(find<QWidget>(QStringLiteral("statusEditorPanel")), nullptr);
+        EXPECT_EQ(find<QLineEdit>(QStringLiteral("statusCodeField"))->text(), QStringLiteral("ok"));
+    } else {
+        click(find<QPushButton>(QStringLiteral("deleteStatusConfirm")));
+        ASSERT_TRUE(waitFor([&] {
+            return std::any_of(snacks->begin(), snacks->end(), [&](const QString& shown) { return shown.contains(told); });
+        }));
+    }
+    EXPECT_TRUE(storeWrites().empty());
+    EXPECT_EQ(StoresTestEnv::server().item("stores", "s1")["configs"]["customStatusMappings"], list);
+    QStringList saved;
+    for (const auto& status : list)
+        saved.push_back(QString::fromStdString(status["name"]));
+    EXPECT_TRUE(waitFor([&] {
+        QStringList shown;
+        for (QWidget* row : rows(QStringLiteral("statusRow-")))
+            shown.push_back(row->findChild<QLabel*>(QStringLiteral("statusName"))->text());
+        return shown == saved;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(, CustomStatusGoneTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Edit" : "Delete"); });
 
 // A row's mapping line, however long and in whatever language, shows whole
 // lines at a narrow window: none is cut through at the row's edge.
