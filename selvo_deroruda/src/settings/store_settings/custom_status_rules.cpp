@@ -191,12 +191,15 @@ std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> po
     return withList(configsOf(store, ConfigsBase::withDzd), withEditedStatus(statusesOf(store), position, seed, edited));
 }
 
-std::optional<StoreUpdate> enabledWrite(const Store& store, int position, bool enabled)
+std::optional<StoreUpdate> enabledWrite(const Store& store, int position, const CustomStatusMapping& shown, bool enabled)
 {
-    StatusList list = statusesOf(store);
-    if (!store.configs || position < 0 || position >= static_cast<int>(list.size()))
+    if (!store.configs)
         return std::nullopt;
-    list[std::size_t(position)].enabled = enabled;
+    StatusList list = statusesOf(store);
+    const std::optional<std::size_t> at = editedStatusAt(list, position, shown);
+    if (!at)
+        throw EntryGone();
+    list[*at].enabled = enabled;
     return withList(*store.configs, std::move(list));
 }
 

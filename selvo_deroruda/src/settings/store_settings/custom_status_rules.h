@@ -69,7 +69,9 @@ struct StatusInputs {
 [[nodiscard]] std::optional<StoreUpdate> switchWrite(const Store& store, bool enabled);
 [[nodiscard]] std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> position,
                                                      const CustomStatusMapping& seed, const CustomStatusMapping& edited);
-[[nodiscard]] std::optional<StoreUpdate> enabledWrite(const Store& store, int position, bool enabled);
+// A row's switch: the status the row at `position` shows (found as editedStatusAt does).
+[[nodiscard]] std::optional<StoreUpdate> enabledWrite(const Store& store, int position, const CustomStatusMapping& shown,
+                                                      bool enabled);
 [[nodiscard]] std::optional<StoreUpdate> deleteWrite(const Store& store, const std::string& name);
 [[nodiscard]] std::optional<StoreUpdate> reorderWrite(const Store& store, int oldIndex, int dropPosition);
 [[nodiscard]] std::optional<StoreUpdate> importWrite(const Store& store);

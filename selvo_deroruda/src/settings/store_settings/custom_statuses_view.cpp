@@ -224,8 +224,8 @@ private:
         auto* enabled = new ToggleSwitch(row);
         enabled->setObjectName(QStringLiteral("statusEnabled"));
         enabled->setChecked(status.enabled);
-        connect(enabled, &QAbstractButton::clicked, this, [this, index](bool on) {
-            m_writer->writeDetached([index, on](const Store& store) { return enabledWrite(store, index, on); },
+        connect(enabled, &QAbstractButton::clicked, this, [this, index, status](bool on) {
+            m_writer->writeDetached([index, status, on](const Store& store) { return enabledWrite(store, index, status, on); },
                                     standardFeedback(this));
         });
         line->addWidget(enabled);

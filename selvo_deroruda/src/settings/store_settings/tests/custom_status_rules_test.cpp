@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/settings/store_settings/custom_status_rules.h"
 
 #include "selvo/core/model/update_body.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -107,7 +108,7 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
     EXPECT_EQ(imported->configs->customStatusMappings.size(), 13u);
     EXPECT_EQ(imported->configs->customStatusMappings.front().name, "معلقة");
     EXPECT_TRUE(imported->configs->customStatusEnabled);
-    EXPECT_EQ(enabledWrite(bare, 0, false), std::nullopt);
+    EXPECT_EQ(enabledWrite(bare, 0, status("A"), false), std::nullopt);
     EXPECT_EQ(switchWrite(bare, true)->configs->selectedCurrency, "DZD");
 
     // With configs the other keys go back as read.
@@ -116,8 +117,16 @@ TEST(CustomStatusRules, WritesStartFromTheStoreAsItIs)
     EXPECT_FALSE(importWrite(storeWithStatuses(StatusList{}))->configs->customStatusEnabled);
     EXPECT_EQ(switchWrite(store, true)->configs->selectedCurrency, "EUR");
     EXPECT_EQ(sentList(deleteWrite(store, "A")), std::vector<std::string>{"B"});  // both "A" go
-    EXPECT_EQ(enabledWrite(store, 3, false), std::nullopt);
-    EXPECT_FALSE(enabledWrite(store, 1, false)->configs->customStatusMappings[1].enabled);
+    EXPECT_FALSE(enabledWrite(store, 1, status("B"), false)->configs->customStatusMappings[1].enabled);
+    // A row's switch goes to the status it shows: moved elsewhere meanwhile, it
+    // is found where it went; renamed or deleted, nothing is sent.
+    const auto moved = enabledWrite(storeWithStatuses(StatusList{status("B"), status("A")}), 1, status("B"), false);
+    EXPECT_FALSE(moved->configs->customStatusMappings[0].enabled);
+    EXPECT_TRUE(moved->configs->customStatusMappings[1].enabled);
+    EXPECT_THROW((void)enabledWrite(store, 3, status("C"), false), EntryGone);
+    EXPECT_THROW((void)enabledWrite(store, 1, status("Gone"), false), EntryGone);
+    EXPECT_THROW((void)deleteWrite(store, "Gone"), EntryGone);
+    EXPECT_THROW((void)editorWrite(store, 1, status("Gone"), status("New")), EntryGone);
     const Store three = storeWithStatuses(StatusList{status("1"), status("2"), status("3")});
     EXPECT_EQ(sentList(reorderWrite(three, 0, 3)), (std::vector<std::string>{"2", "3", "1"}));
     EXPECT_EQ(sentList(reorderWrite(three, 2, 0)), (std::vector<std::string>{"3", "1", "2"}));
