@@ -597,6 +597,21 @@ void Route::blurBackdrop(double t)
             blur.effect->setBlurRadius(2 * m_options.barrierBlur * std::clamp(t, 0.0, 1.0));
 }
 
+void Route::refitOnLayoutRequest(QObject* watched, QEvent* event, std::function<bool()> stale)
+{
+    if (watched != m_content || event->type() != QEvent::LayoutRequest || m_refitQueued || isCompleted())
+        return;
+    m_refitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, stale = std::move(stale)] {
+            m_refitQueued = false;
+            if (!isCompleted() && m_content && stale())
+                relayout();
+        },
+        Qt::QueuedConnection);
+}
+
 void Route::relayout()
 {
     if (OverlayHost* h = host())
@@ -721,14 +736,20 @@ void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins inset
 // Its height is the content's (never below its minimum), between the two
 // shares of the window's height, and never more than the window; `drag`
 // pulls it down.
-void placeAsSheet(QWidget* c, const QRect& windowRect, double t, double maxRatio, double minRatio, double drag)
+// The height a sheet gives its content across the window.
+int sheetHeight(const QWidget* c, const QRect& windowRect, double maxRatio, double minRatio)
 {
     const int w = windowRect.width();
-    int h = std::max(c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height(), c->minimumHeight());
+    const int h = std::max(c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height(), c->minimumHeight());
     const int most = std::min(windowRect.height(), int(windowRect.height() * maxRatio));
-    h = std::min(std::max({h, 1, int(windowRect.height() * minRatio)}), most);
+    return std::min(std::max({h, 1, int(windowRect.height() * minRatio)}), most);
+}
+
+void placeAsSheet(QWidget* c, const QRect& windowRect, double t, double maxRatio, double minRatio, double drag)
+{
+    const int h = sheetHeight(c, windowRect, maxRatio, minRatio);
     const int y = windowRect.bottom() + 1 - int(h * t) + int(drag);
-    c->setGeometry(windowRect.left(), y, w, h);
+    c->setGeometry(windowRect.left(), y, windowRect.width(), h);
 }
 
 void placeAsSidePanel(QWidget* c, const QRect& windowRect, double t, bool rtl)
@@ -793,17 +814,7 @@ void DialogRoute::layoutContent(const QRect& windowRect, double t)
 // that stirs the content does not loop.
 bool DialogRoute::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == content() && event->type() == QEvent::LayoutRequest && !m_refitQueued && !isCompleted()) {
-        m_refitQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_refitQueued = false;
-                if (!isCompleted() && content() && content()->sizeHint() != m_placedHint)
-                    relayout();
-            },
-            Qt::QueuedConnection);
-    }
+    refitOnLayoutRequest(watched, event, [this] { return content()->sizeHint() != m_placedHint; });
     return Route::eventFilter(watched, event);
 }
 
@@ -824,6 +835,10 @@ bool SheetRoute::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == content() && !isCompleted() && dragSheet(*this, event, m_drag, m_pressY))
         return true;
+    // Not while dragged: the drag places it.
+    refitOnLayoutRequest(watched, event, [this] {
+        return !m_pressY && content()->height() != sheetHeight(content(), rect(), m_maxHeightRatio, m_minHeightRatio);
+    });
     return Route::eventFilter(watched, event);
 }
 
@@ -868,6 +883,7 @@ void AdaptiveRoute::layoutContent(const QRect& windowRect, double t)
         present(m_choose(windowRect.size()));
     switch (m_presentation) {
     case Presentation::dialog:
+        m_placedHint = content()->sizeHint();
         placeAsDialog(content(), windowRect, t, kDialogInsets);
         break;
     case Presentation::sheet:
@@ -884,6 +900,18 @@ bool AdaptiveRoute::eventFilter(QObject* watched, QEvent* event)
     if (watched == content() && !isCompleted() && m_presentation == Presentation::sheet &&
         dragSheet(*this, event, m_drag, m_pressY))
         return true;
+    // As a dialog or a sheet it takes a size its content asks for anew; a side panel is the window's height.
+    refitOnLayoutRequest(watched, event, [this] {
+        switch (m_presentation) {
+        case Presentation::dialog:
+            return content()->sizeHint() != m_placedHint;
+        case Presentation::sheet:
+            return !m_pressY && content()->height() != sheetHeight(content(), rect(), 1.0, 0.0);
+        case Presentation::sidePanel:
+            break;
+        }
+        return false;
+    });
     return Route::eventFilter(watched, event);
 }
 

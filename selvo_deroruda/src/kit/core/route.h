@@ -154,6 +154,12 @@ protected:
     // Whether Enter may press the only push button shown (dialogs, sheets).
     bool m_enterPressesOnlyButton = true;
 
+    // On the content's LayoutRequest, places it again on a later turn when
+    // `stale` then says what it asks differs from what it was placed for (a
+    // text filled in or switched to a longer language), so a placement that
+    // stirs the content does not loop.
+    void refitOnLayoutRequest(QObject* watched, QEvent* event, std::function<bool()> stale);
+
 private:
     void finish(std::optional<std::any> result);
     // Blurs what the window shows below this route (barrierBlur), by `t` of the way.
@@ -178,6 +184,7 @@ private:
     };
     QList<BackdropBlur> m_backdropBlurs;
     QMetaObject::Connection m_focusConnection;
+    bool m_refitQueued = false;
     std::shared_ptr<RouteCompletion> m_completion = std::make_shared<RouteCompletion>();
 };
 
@@ -196,8 +203,7 @@ protected:
 
 private:
     QMargins m_insets;
-    QSize m_placedHint;      // the content's size hint it was last placed for
-    bool m_refitQueued = false;
+    QSize m_placedHint;  // the content's size hint it was last placed for
 };
 
 // A bottom sheet: slides up; a downward drag on it dismisses it. Its height is
@@ -260,6 +266,7 @@ private:
 
     Chooser m_choose;
     Presentation m_presentation;
+    QSize m_placedHint;  // as a dialog: the content's size hint it was last placed for
     double m_drag = 0;
     std::optional<double> m_pressY;
 };

@@ -7,10 +7,13 @@
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace selvo::ui::testing {
 namespace {
@@ -87,6 +90,51 @@ TEST_F(FormDialogFit, aDialogFixedWiderThanTheWindowTakesTheRoomAndGivesItBack)
     }
     route->dismiss();
     settle();
+}
+
+// A bottom sheet, and an adaptive route as a sheet or a dialog, whose wrapped
+// text grows once open (a switch to a longer language) grow with it.
+TEST_F(FormDialogFit, aSheetGrowsWithItsTextOnceOpen)
+{
+    const QString shortText = QStringLiteral("Blocks the customer for a while.");
+    QString longText;
+    for (int i = 0; i < 8; ++i)
+        longText += QStringLiteral("Bloque le client pendant un moment, avec les mêmes clés que le paiement. ");
+    const struct {
+        const char* name;
+        std::function<Route*(QWidget* content)> make;
+    } cases[] = {
+        {"sheet", [](QWidget* content) { return new SheetRoute(Route::Options{}, content); }},
+        {"adaptive sheet",
+         [](QWidget* content) {
+             return new AdaptiveRoute(Route::Options{}, content, Presentation::sheet, [](QSize) { return Presentation::sheet; });
+         }},
+        {"adaptive dialog",
+         [](QWidget* content) {
+             return new AdaptiveRoute(Route::Options{}, content, Presentation::dialog, [](QSize) { return Presentation::dialog; });
+         }},
+    };
+    open(460, 720);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* text = new QLabel(shortText);
+        text->setWordWrap(true);
+        column->addWidget(text);
+        column->addWidget(new QPushButton(QStringLiteral("Apply")));
+        QPointer<Route> route = c.make(content);
+        route->open(OverlayHost::rootOf(window.get()));
+        advance(400);
+        const int before = content->height();
+        text->setText(longText);
+        settle();
+        settle();
+        EXPECT_GT(content->height(), before);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        route->dismiss();
+        settle();
+    }
 }
 
 }  // namespace
