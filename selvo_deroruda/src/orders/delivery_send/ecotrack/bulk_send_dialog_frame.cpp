@@ -60,6 +60,13 @@ public:
         update();
     }
     [[nodiscard]] int value() const { return m_value; }
+    void setLabel(const QString& label)
+    {
+        if (label == m_label)
+            return;
+        m_label = label;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -222,14 +229,14 @@ private:
         header->addWidget(new GlyphView(icons::rounded("send", true), theme.colors.onPrimaryContainer, 24));
         auto* titles = new QVBoxLayout;
         const BulkDialogTexts t = m_courier->texts(this, m_state.get());
-        auto* title = new QLabel(t.title);
-        title->setObjectName(QStringLiteral("bulkTitle"));
-        title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        QFont titleFont = title->font();
+        m_title = new QLabel(t.title);
+        m_title->setObjectName(QStringLiteral("bulkTitle"));
+        m_title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        QFont titleFont = m_title->font();
         titleFont.setPixelSize(18);
         titleFont.setBold(true);
-        title->setFont(titleFont);
-        titles->addWidget(title);
+        m_title->setFont(titleFont);
+        titles->addWidget(m_title);
         m_subtitle = new QLabel(t.subtitle);
         m_subtitle->setObjectName(QStringLiteral("bulkSubtitle"));
         m_subtitle->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
@@ -340,7 +347,14 @@ private:
         m_progress->setVisible(busy);
         m_progress->setValue(int(s.progress() * 1000));
         m_sendingLine->setVisible(busy);
+        // The header and the counters' labels too: a language switch renders again.
+        m_title->setText(t.title);
+        m_subtitle->setText(t.subtitle);
         m_sendingLine->setText(t.sendingLine);
+        m_pendingCard->setLabel(t.pending);
+        m_successCard->setLabel(t.sent);
+        m_failedCard->setLabel(t.failed);
+        m_skippedCard->setLabel(t.skipped);
         m_pendingCard->setValue(s.pendingCount());
         m_successCard->setValue(s.successCount());
         m_failedCard->setValue(s.failedCount());
@@ -403,6 +417,7 @@ private:
     bool m_started = false;
     QVBoxLayout* m_column;
     QWidget* m_header = nullptr;
+    QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QToolButton* m_close = nullptr;
     QProgressBar* m_progress = nullptr;
