@@ -6,9 +6,11 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_builder_texts.h"
+#include "selvo_deroruda/src/kit/widgets/fitted_label.h"
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -19,6 +21,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -108,14 +113,13 @@ public:
         : m_caller(caller), m_storeId(std::move(storeId)), m_orderId(std::move(orderId)), m_block(std::move(block))
     {
         setObjectName(QStringLiteral("blockCustomerPanel"));
-        const auto& t = builderTranslations(caller).ordersView().securityBlock();
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(10);
         auto* header = new QHBoxLayout;
         auto* icon = new QLabel;
         icon->setPixmap(glyphIcon(icons::rounded("block"), RootScope::themeOf(caller).colors.primary, 26).pixmap(26, 26));
-        auto* title = new QLabel(t.blockCustomer());
+        auto* title = new QLabel;
         QFont bold = title->font();
         bold.setPixelSize(18);
         bold.setBold(true);
@@ -123,24 +127,28 @@ public:
         header->addWidget(icon);
         header->addWidget(title, 1);
         column->addLayout(header);
-        auto* explain = new QLabel(t.usesSameCooldownKeysAsCheckout());
-        explain->setWordWrap(true);
+        auto* explain = new WrappedLabel;
         column->addWidget(explain);
 
-        const QString impossible = t.notAvailableForThisOrder();
-        addOption(column, QStringLiteral("blockIp"), t.ipAddress(), can.ipOption, can.canBlockIp, impossible, &m_state.ip);
-        addOption(column, QStringLiteral("blockPhone"), t.phoneNumber(), can.phoneOption, can.canBlockPhone,
-                  can.hasPhone ? t.orderMustIncludeCustomerIpTo() : impossible, &m_state.phone);
-        addOption(column, QStringLiteral("blockFingerprint"), t.deviceFingerprint(), can.fingerprintOption,
-                  can.canBlockFingerprint, impossible, &m_state.fingerprint);
+        using Texts = i18n::TranslationsOrdersViewSecurityBlockAr;
+        const auto notAvailable = [](const Texts& t) { return t.notAvailableForThisOrder(); };
+        const auto needsIp = [hasPhone = can.hasPhone](const Texts& t) {
+            return hasPhone ? t.orderMustIncludeCustomerIpTo() : t.notAvailableForThisOrder();
+        };
+        std::vector<std::function<void(const Texts&)>> options;
+        options.push_back(addOption(column, QStringLiteral("blockIp"), &Texts::ipAddress, can.ipOption, can.canBlockIp,
+                                    notAvailable, &m_state.ip));
+        options.push_back(addOption(column, QStringLiteral("blockPhone"), &Texts::phoneNumber, can.phoneOption,
+                                    can.canBlockPhone, needsIp, &m_state.phone));
+        options.push_back(addOption(column, QStringLiteral("blockFingerprint"), &Texts::deviceFingerprint,
+                                    can.fingerprintOption, can.canBlockFingerprint, notAvailable, &m_state.fingerprint));
 
-        column->addWidget(new QLabel(t.blockDuration()));
+        auto* durationLabel = new QLabel;
+        column->addWidget(durationLabel);
         m_duration = new QComboBox;
         m_duration->setObjectName(QStringLiteral("blockDuration"));
-        const std::pair<QString, int> durations[] = {{t.n1Hour(), 3600}, {t.n6Hours(), 21600}, {t.n24Hours(), 86400},
-                                                     {t.n3Days(), 259200}, {t.n7Days(), 604800}};
-        for (const auto& [label, ttl] : durations)
-            m_duration->addItem(label, ttl);
+        for (const int ttl : {3600, 21600, 86400, 259200, 604800})
+            m_duration->addItem(QString(), ttl);
         m_duration->setCurrentIndex(2);
         connect(m_duration, &QComboBox::currentIndexChanged, this,
                 [this](int i) { m_state.ttlSeconds = m_duration->itemData(i).toInt(); });
@@ -148,10 +156,10 @@ public:
         column->addStretch(1);
 
         auto* actions = new QHBoxLayout;
-        m_cancel = new QPushButton(builderTranslations(caller).ordersView().cancel());
+        m_cancel = new QPushButton;
         m_cancel->setObjectName(QStringLiteral("blockCancel"));
         m_cancel->setProperty("variant", QStringLiteral("outlined"));
-        m_apply = new QPushButton(t.applyBlock());
+        m_apply = new QPushButton;
         m_apply->setObjectName(QStringLiteral("applyBlock"));
         m_apply->setProperty("variant", QStringLiteral("filled"));
         actions->addWidget(m_cancel, 1);
@@ -162,23 +170,38 @@ public:
                 route->dismiss();
         });
         connect(m_apply, &QPushButton::clicked, this, [this] { submit(); });
-        m_applyText = m_apply->text();
-        refresh();
+        showInLanguage(this, caller, [=, this](const i18n::Translations& texts) {
+            const Texts& t = texts.ordersView().securityBlock();
+            title->setText(t.blockCustomer());
+            explain->setText(t.usesSameCooldownKeysAsCheckout());
+            for (const auto& option : options)
+                option(t);
+            durationLabel->setText(t.blockDuration());
+            const QString durations[] = {t.n1Hour(), t.n6Hours(), t.n24Hours(), t.n3Days(), t.n7Days()};
+            for (int i = 0; i < m_duration->count(); ++i)
+                m_duration->setItemText(i, durations[i]);
+            m_cancel->setText(texts.ordersView().cancel());
+            m_applyText = t.applyBlock();
+            refresh();
+        });
     }
 
 private:
-    void addOption(QVBoxLayout* column, const QString& name, const QString& title, bool active, bool possible,
-                   const QString& impossible, bool* flag)
+    // Adds an option's box (and, when it cannot be chosen, the note saying why);
+    // gives what shows its texts.
+    template <typename Texts, typename Note>
+    std::function<void(const Texts&)> addOption(QVBoxLayout* column, const QString& name,
+                                                const QString& (Texts::*title)() const, bool active, bool possible,
+                                                Note impossible, bool* flag)
     {
-        const auto& t = builderTranslations(m_caller).ordersView().securityBlock();
-        auto* box = new QCheckBox(title);
+        auto* box = new QCheckBox;
         box->setObjectName(name);
         box->setEnabled(active && possible);
         column->addWidget(box);
+        QLabel* note = nullptr;
         if (!active || !possible) {
-            auto* note = new QLabel(active ? impossible : t.optionDisabledInSecuritySettings());
+            note = new WrappedLabel;
             note->setObjectName(name + QStringLiteral("Note"));
-            note->setWordWrap(true);
             note->setIndent(24);
             column->addWidget(note);
         }
@@ -186,6 +209,11 @@ private:
             *flag = on;
             refresh();
         });
+        return [box, note, title, active, impossible](const Texts& t) {
+            box->setText((t.*title)());
+            if (note)
+                note->setText(active ? impossible(t) : t.optionDisabledInSecuritySettings());
+        };
     }
 
     void refresh()
