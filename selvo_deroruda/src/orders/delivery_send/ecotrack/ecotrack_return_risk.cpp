@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -382,7 +383,8 @@ void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const O
         return;
     }
     auto* view = new ReturnRiskView(phones);
-    auto* close = new QPushButton(t.close());
+    auto* close = new QPushButton;
+    showWording(close, [](const i18n::Translations& texts) { return texts.ordersView().close(); }, context);
     close->setObjectName(QStringLiteral("returnRiskClose"));
     close->setProperty("variant", QStringLiteral("text"));
     StandardPanelContent::Options o;
