@@ -40,6 +40,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -520,7 +521,9 @@ TEST_P(EveryDialog, OpensAndAnswersKeys)
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(dialogCases()), dialogCaseName);
 
 // A control painted inside a row of a list (a delegate's button, a row's menu
-// and its entries), pressed where the merchant's pointer or key presses it.
+// and its entries, a submenu's as "submenu/entry"), pressed where the
+// merchant's pointer or key presses it; or a bar's button and its menu's entry
+// (the orders' selection bar: hand-over to couriers, status, assign, delete).
 struct PaintedCase {
     QString location;
     QString name;
@@ -533,6 +536,8 @@ struct PaintedCase {
     QString entry;
     // The row the view's keys stand on, for a view that has one.
     std::function<QString(QWidget* view)> current;
+    // Changes merged into the list's first order for the case (what its entry needs), put back after.
+    nlohmann::ordered_json firstOrderChanges;
 };
 
 void PrintTo(const PaintedCase& c, std::ostream* out)
@@ -574,19 +579,36 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         view->setFocus(Qt::TabFocusReason);
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Menu);
     }
-    const Opened opened = waitOpened(routesBefore, location);
+    Opened opened = waitOpened(routesBefore, location);
     if (c.entry.isEmpty())
         return opened;
+    // "submenu/entry": the submenu's entry opened first, by its menu's name.
+    const QStringList path = c.entry.split(QLatin1Char('/'));
     auto* menu = qobject_cast<QMenu*>(opened.popup.data());
-    QAction* action = nullptr;
-    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
-        if (a->objectName() == c.entry && a->isVisible() && a->isEnabled())
-            action = a;
-    if (!action) {
-        closeWhatOpened(routesBefore, location);
-        return {};
+    for (qsizetype step = 0; step < path.size(); ++step) {
+        QAction* action = nullptr;
+        for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+            if ((a->objectName() == path[step] || (a->menu() && a->menu()->objectName() == path[step])) && a->isVisible() &&
+                a->isEnabled())
+                action = a;
+        if (!action) {
+            QStringList shown;
+            for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+                if (a->isVisible() && !a->isSeparator())
+                    shown << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+            std::printf("  no %s in the menu: %s\n", qPrintable(path[step]), qPrintable(shown.join(QLatin1String(", "))));
+            closeWhatOpened(routesBefore, location);
+            return {};
+        }
+        selvo::testing::clickAt(menu, menu->actionGeometry(action).center());
+        if (QMenu* sub = action->menu()) {
+            if (!waitUntil([sub] { return QApplication::activePopupWidget() == sub; }, 2000)) {
+                closeWhatOpened(routesBefore, location);
+                return {};
+            }
+            menu = sub;
+        }
     }
-    selvo::testing::clickAt(menu, menu->actionGeometry(action).center());
     waitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
     return waitOpened(routesBefore, location);
 }
@@ -631,6 +653,24 @@ std::optional<QRect> orderSwipeAssign(QWidget* view)
         return rows->swipeButtonRect(2);
     });
 }
+
+// An order handed over to Ecotrack: its parcel.
+nlohmann::ordered_json ecotrackParcel()
+{
+    return {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"status", "created"}, {"payload", {{"tracking", "EC-3290"}}}}}}}};
+}
+
+// A button of the orders' selection bar, two orders selected first.
+std::function<QWidget*()> selectionButton(const QString& name)
+{
+    return [name]() -> QWidget* {
+        if (!visible<QAbstractButton>(name))
+            selectTwoOrders();
+        return visible<QAbstractButton>(name);
+    };
+}
+
+std::optional<QRect> wholeButton(QWidget* view) { return view->rect(); }
 
 QString orderCurrent(QWidget* view) { return QString::fromStdString(static_cast<OrderRowsView*>(view)->currentId()); }
 
@@ -852,6 +892,32 @@ const std::vector<PaintedCase>& paintedCases()
         {orders, QStringLiteral("menu_sendMetaPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendMetaPixelEvent")},
         {orders, QStringLiteral("menu_sendTikTokPixelEvent"), orderRows, orderRowMenu, QStringLiteral("sendTikTokPixelEvent")},
         {orders, QStringLiteral("menu_deleteOrder"), orderRows, orderRowMenu, QStringLiteral("deleteOrder")},
+        {orders, QStringLiteral("protect_blockCustomer"), orderRows, orderRowMenu, QStringLiteral("blockCustomer"), {},
+         {{"customerIp", "105.235.130.7"}}},
+        {orders, QStringLiteral("courier_rowSendYalidine"), orderRows, orderRowMenu, QStringLiteral("rowSendYalidine")},
+        {orders, QStringLiteral("courier_rowSendNoest"), orderRows, orderRowMenu, QStringLiteral("rowSendNoest")},
+        {orders, QStringLiteral("courier_rowSendZimou"), orderRows, orderRowMenu, QStringLiteral("rowSendZimou")},
+        {orders, QStringLiteral("courier_rowSendEcomanager"), orderRows, orderRowMenu, QStringLiteral("rowSendEcomanager")},
+        {orders, QStringLiteral("courier_rowSendZrexpress"), orderRows, orderRowMenu, QStringLiteral("rowSendZrexpress")},
+        {orders, QStringLiteral("courier_rowCancelEcotrack"), orderRows, orderRowMenu, QStringLiteral("rowCancelEcotrack"), {},
+         ecotrackParcel()},
+        {orders, QStringLiteral("courier_rowReturnRisk"), orderRows, orderRowMenu, QStringLiteral("rowReturnRisk"), {}, ecotrackParcel()},
+        {orders, QStringLiteral("selection_sendToEcotrack"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("sendToEcotrack")},
+        {orders, QStringLiteral("selection_changeStatus"), selectionButton(QStringLiteral("bulkMoreButton")), wholeButton,
+         QStringLiteral("changeStatusMenu/status_accepted")},
+        {orders, QStringLiteral("selection_assign"), selectionButton(QStringLiteral("bulkMoreButton")), wholeButton, QStringLiteral("assign")},
+        {orders, QStringLiteral("selection_dispatch"), selectionButton(QStringLiteral("bulkMoreButton")), wholeButton, QStringLiteral("dispatch")},
+        {orders, QStringLiteral("selection_deleteSelected"), selectionButton(QStringLiteral("bulkMoreButton")), wholeButton,
+         QStringLiteral("deleteSelected")},
+        {orders, QStringLiteral("selection_sendToYalidine"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("sendToYalidine")},
+        {orders, QStringLiteral("selection_sendToZimou"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("sendToZimou")},
+        {orders, QStringLiteral("selection_sendToEcomanager"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("sendToEcomanager")},
+        {orders, QStringLiteral("selection_sendToZrexpress"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("sendToZrexpress")},
         {orders, QStringLiteral("bulk_edit"), failedBulkRows, failedBulkPart(1)},
         {orders, QStringLiteral("bulk_retry"), failedBulkRows, failedBulkPart(2)},
         {products, QStringLiteral("row_status"), productRows, productPart(RowPart::status), {}, productCurrent},
@@ -879,6 +945,72 @@ const std::vector<PaintedCase>& paintedCases()
 
 class EveryRowDialog : public DialogSweep, public ::testing::WithParamInterface<PaintedCase> {};
 
+// An order's record put on the server, until the orders list shows it. The
+// list takes only a record newer than the one it holds, so each one put is
+// stamped now (a record put back too: its fields as they were), later than
+// the server's own last write and earlier than its next.
+bool putListedOrder(nlohmann::ordered_json record)
+{
+    static QDateTime last;
+    QDateTime stamp = QDateTime::currentDateTimeUtc();
+    if (last.isValid() && stamp <= last)
+        stamp = last.addMSecs(1);
+    last = stamp;
+    record["updatedAt"] = stamp.toString(Qt::ISODateWithMs).toStdString();
+    const std::string id = record.value("id", std::string());
+    AppFixture::server->put("orders", record);
+    return waitUntil([&] {
+        OrdersView* view = visible<OrdersView>();
+        if (!view || !view->bloc().state().orders)
+            return false;
+        for (const OrderRef& order : *view->bloc().state().orders)
+            if (order->id == id)
+                return QDateTime::fromString(QString::fromStdString(order->updatedAt.toIso8601()), Qt::ISODateWithMs) == stamp;
+        return false;
+    }, 8000);
+}
+
+// The first orders of the list as the case found them: the ones its main
+// actions changed (a parcel sent, a status set, a staged field) are put back
+// when it ends, so the next case starts on the same list.
+class ListedOrdersKept final {
+public:
+    ListedOrdersKept()
+    {
+        OrdersView* view = nullptr;
+        if (!waitUntil([&] { return (view = visible<OrdersView>()) && view->bloc().state().orders; }, 10000))
+            return;
+        for (const OrderRef& order : *view->bloc().state().orders) {
+            if (m_kept.size() == 3)
+                break;
+            m_kept.push_back(AppFixture::server->item("orders", order->id));
+        }
+    }
+    ListedOrdersKept(const ListedOrdersKept&) = delete;
+    ListedOrdersKept& operator=(const ListedOrdersKept&) = delete;
+    ~ListedOrdersKept()
+    {
+        closeWhatOpened(0, QStringLiteral("/stores/s1/orders"));
+        for (const nlohmann::ordered_json& before : m_kept) {
+            const std::optional<nlohmann::ordered_json> now = AppFixture::server->find("orders", before.value("id", std::string()));
+            if (!now || *now != before)
+                putListedOrder(before);
+        }
+    }
+    // The first order with `changes` merged in, until the list shows them.
+    [[nodiscard]] bool stageFirst(const nlohmann::ordered_json& changes) const
+    {
+        if (m_kept.empty())
+            return false;
+        nlohmann::ordered_json staged = m_kept.front();
+        staged.merge_patch(changes);
+        return putListedOrder(staged);
+    }
+
+private:
+    std::vector<nlohmann::ordered_json> m_kept;
+};
+
 TEST_P(EveryRowDialog, OpensAndAnswersKeys)
 {
     const PaintedCase& c = GetParam();
@@ -886,6 +1018,12 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
     // The AI tools' lists past their consent question.
     setAiThirdPartyConsent(window.get());
     ASSERT_TRUE(onRoute(route)) << "not on " << c.location.toStdString();
+    std::optional<ListedOrdersKept> orders;
+    if (c.location == QLatin1String("/stores/s1/orders"))
+        orders.emplace();
+    if (!c.firstOrderChanges.is_null()) {
+        ASSERT_TRUE(orders && orders->stageFirst(c.firstOrderChanges)) << "the first order not staged";
+    }
     QPointer<QWidget> opener;
     const Opened opened = pressPainted(c, opener);
     ASSERT_TRUE(opened.any()) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
