@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_pos.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -602,19 +603,22 @@ void POSView::clearCart()
 
 void POSView::askClearCart()
 {
-    const auto& tr = RootScope::translationsOf(this).app();
     const Theme& theme = RootScope::themeOf(this);
-    auto* text = new QLabel(tr.pos().cart().confirmClearCart());
-    text->setObjectName(QStringLiteral("posClearCartText"));
-    text->setWordWrap(true);
-    auto* cancel = new QPushButton(tr.general().cancel());
+    // Texts that follow the language while the question stands.
+    QLabel* text = makeDialogMessage([](const i18n::Translations& t) { return t.app().pos().cart().confirmClearCart(); },
+                                     QStringLiteral("posClearCartText"));
+    auto* cancel = new QPushButton;
+    showWording(cancel, [](const i18n::Translations& t) { return t.app().general().cancel(); }, this);
     cancel->setObjectName(QStringLiteral("posClearCartCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(tr.general().confirm());
+    auto* confirm = new QPushButton;
+    showWording(confirm, [](const i18n::Translations& t) { return t.app().general().confirm(); }, this);
     confirm->setObjectName(QStringLiteral("posClearCartConfirm"));
     confirm->setProperty("variant", QStringLiteral("filled"));
-    Route* route = showIconDialog(this, makeTitleRow(icons::rounded("delete_outline"), tr.pos().cart().clearCart(),
-                                                     theme.colors.error, QStringLiteral("posClearCartTitle")),
+    Route* route = showIconDialog(this,
+                                  makeTitleRow(icons::rounded("delete_outline"),
+                                               [](const i18n::Translations& t) { return t.app().pos().cart().clearCart(); },
+                                               theme.colors.error, QStringLiteral("posClearCartTitle")),
                                   text, {cancel, confirm});
     route->setObjectName(QStringLiteral("posClearCartDialog"));
     QPointer<POSView> guard(this);
