@@ -23,6 +23,8 @@
 #include "selvo_deroruda/src/catalogue/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/catalogue/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/catalogue/products/product_rows_view.h"
+#include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
+#include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
@@ -672,6 +674,23 @@ std::function<QWidget*()> selectionButton(const QString& name)
 
 std::optional<QRect> wholeButton(QWidget* view) { return view->rect(); }
 
+// The point of sale's Clear cart, a product put in the cart first from its grid.
+QWidget* posClearCart()
+{
+    auto* counter = visible<pos::POSView>();
+    if (!counter)
+        return nullptr;
+    if (counter->cart().isEmpty()) {
+        pos::ProductGrid* grid = counter->grid();
+        if (!waitUntil([grid] { return grid->isVisible() && !grid->products().empty(); }, 5000))
+            return nullptr;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center().toPoint());
+    }
+    QAbstractButton* clear = nullptr;
+    waitUntil([&] { return (clear = visible<QAbstractButton>(QStringLiteral("posClearCart"))) != nullptr; }, 3000);
+    return clear;
+}
+
 QString orderCurrent(QWidget* view) { return QString::fromStdString(static_cast<OrderRowsView*>(view)->currentId()); }
 
 QWidget* productRows() { return visible<ProductRowsView>(); }
@@ -927,6 +946,7 @@ const std::vector<PaintedCase>& paintedCases()
         {products, QStringLiteral("menu_copyProduct"), productRows, {}, QStringLiteral("menu_copyProduct"), productCurrent},
         {products, QStringLiteral("menu_copyEmbedCode"), productRows, {}, QStringLiteral("menu_copyEmbedCode"), productCurrent},
         {products, QStringLiteral("menu_deleteProduct"), productRows, {}, QStringLiteral("menu_delete"), productCurrent},
+        {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
         {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("row_menu"), storeRows, storePart(StoreListView::Part::menu), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("menu_leave"), storeRows, storePart(StoreListView::Part::menu), QStringLiteral("leave"), storeCurrent},
