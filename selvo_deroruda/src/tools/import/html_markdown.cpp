@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <vector>
 
 namespace selvo::ui::import {
 
@@ -124,8 +126,189 @@ std::string addressText(const char* address)
     return out;
 }
 
+// Markup nested deeper than any shop writes. The parser checks its open
+// elements at each tag, so its time grows with the square of the depth, and
+// the tree it builds is walked recursively: past this depth, start and end
+// tags are left out and their text kept.
+constexpr std::size_t kMaxNesting = 128;
+// Quotes and lists nested past this are written as plain blocks: each level
+// prefixes every line below it.
+constexpr int kMaxBlockNesting = 8;
+
+bool isNameChar(char c) { return !isSpace(c) && c != '/' && c != '>'; }
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Tags that never hold others (void) or that close their open sibling
+// (optional end tags): neither makes the tree deeper.
+bool isFlat(std::string_view name)
+{
+    static constexpr std::string_view flat[] = {
+        "area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "image", "img", "input",
+        "keygen", "link", "meta", "param", "source", "track", "wbr", "p", "li", "dt", "dd", "option",
+        "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot", "caption", "colgroup", "rb", "rt", "rtc", "rp"};
+    return std::find(std::begin(flat), std::end(flat), name) != std::end(flat);
+}
+
+// Elements whose content is text up to their own end tag.
+bool isRawText(std::string_view name)
+{
+    return name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp"
+           || name == "iframe" || name == "noembed" || name == "noframes" || name == "noscript" || name == "plaintext";
+}
+
+// Where the tag opened at `start` ends (past its ">"), quoted attribute
+// values skipped; the end of the text when it never closes.
+std::size_t tagEnd(std::string_view html, std::size_t start)
+{
+    std::size_t i = start + 1;
+    while (i < html.size() && html[i] != '>') {
+        if (html[i] == '=') {
+            ++i;
+            while (i < html.size() && isSpace(html[i]))
+                ++i;
+            if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
+                const std::size_t close = html.find(html[i], i + 1);
+                i = close == std::string_view::npos ? html.size() : close + 1;
+            }
+            continue;
+        }
+        ++i;
+    }
+    return std::min(html.size(), i + 1);
+}
+
+// The HTML with the tags nested past kMaxNesting left out, as an estimate of
+// the tree the parser would build (end tags close up to their element; a
+// heading, link or button closes one of its own kind). The text itself is
+// unchanged when the markup never goes that deep.
+std::string boundedNesting(std::string_view html)
+{
+    std::vector<std::string> open;
+    std::unordered_map<std::string, std::size_t> counts;
+    std::string out;
+    bool cut = false;
+    std::size_t copied = 0;  // html before this is in out (once cut)
+    const auto drop = [&](std::size_t from, std::size_t to) {
+        if (!cut) {
+            out.reserve(html.size());
+            cut = true;
+        }
+        out.append(html.substr(copied, from - copied));
+        copied = to;
+    };
+    // Closes the innermost open `name` and what is open inside it: the
+    // depth it stood at, 0 when none is open.
+    const auto closeTo = [&](const std::string& name) -> std::size_t {
+        if (counts[name] == 0)
+            return 0;
+        while (!open.empty()) {
+            const std::size_t depth = open.size();
+            const std::string last = std::move(open.back());
+            open.pop_back();
+            --counts[last];
+            if (last == name)
+                return depth;
+        }
+        return 0;
+    };
+    std::size_t i = 0;
+    while ((i = html.find('<', i)) != std::string_view::npos) {
+        const std::size_t start = i;
+        const char next = i + 1 < html.size() ? html[i + 1] : '\0';
+        const bool closing = next == '/';
+        const std::size_t nameAt = i + (closing ? 2 : 1);
+        if (nameAt >= html.size() || !isLetter(html[nameAt])) {
+            if (next == '!' && html.substr(i, 4) == "<!--") {
+                const std::size_t end = html.find("-->", i + 4);
+                i = end == std::string_view::npos ? html.size() : end + 3;
+            } else if (next == '!' || next == '?' || closing) {
+                i = tagEnd(html, i);
+            } else {
+                // A "<" of the text: written as a character, so that no tag
+                // left out can make a new one of the text around it.
+                if (cut || open.size() >= kMaxNesting) {
+                    drop(i, i + 1);
+                    out += "&lt;";
+                }
+                ++i;
+            }
+            continue;
+        }
+        std::size_t nameEnd = nameAt;
+        while (nameEnd < html.size() && isNameChar(html[nameEnd]))
+            ++nameEnd;
+        const std::string name = lowerAscii(html.substr(nameAt, nameEnd - nameAt));
+        i = tagEnd(html, i);
+        if (isFlat(name))
+            continue;
+        if (closing) {
+            const bool deep = open.size() > kMaxNesting;
+            const std::size_t depth = closeTo(name);
+            if (depth > kMaxNesting || (depth == 0 && deep))
+                drop(start, i);
+            continue;
+        }
+        if (isRawText(name)) {
+            // Kept or left out whole: its text is no markup.
+            std::size_t end = i;
+            const std::string endTag = "</" + name;
+            while (end < html.size()) {
+                end = html.find("</", end);
+                if (end == std::string_view::npos) {
+                    end = html.size();
+                    break;
+                }
+                if (lowerAscii(html.substr(end, endTag.size())) == endTag)
+                    break;
+                end += 2;
+            }
+            end = end < html.size() ? tagEnd(html, end) : end;
+            if (open.size() >= kMaxNesting)
+                drop(start, end);
+            i = end;
+            continue;
+        }
+        const bool heading = name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+        if (heading && !open.empty() && open.back().size() == 2 && open.back()[0] == 'h' && open.back()[1] >= '1'
+            && open.back()[1] <= '6')
+            closeTo(open.back());
+        else if (name == "a" || name == "nobr" || name == "button")
+            closeTo(name);
+        open.push_back(name);
+        ++counts[name];
+        if (open.size() > kMaxNesting)
+            drop(start, i);
+    }
+    if (!cut)
+        return std::string(html);
+    out.append(html.substr(copied));
+    return out;
+}
+
+// The parsed tree of an outside text, nesting bounded. Parse errors are not
+// kept: each would hold a copy of the open elements.
+class ParsedHtml {
+public:
+    explicit ParsedHtml(std::string_view html) : m_text(boundedNesting(html))
+    {
+        GumboOptions options = kGumboDefaultOptions;
+        options.max_errors = 0;
+        m_output = gumbo_parse_with_options(&options, m_text.data(), m_text.size());
+    }
+    ParsedHtml(const ParsedHtml&) = delete;
+    ParsedHtml& operator=(const ParsedHtml&) = delete;
+    ~ParsedHtml() { gumbo_destroy_output(&kGumboDefaultOptions, m_output); }
+    [[nodiscard]] GumboNode* root() const { return m_output->root; }
+
+private:
+    std::string m_text;  // the nodes' source positions point into it
+    GumboOutput* m_output = nullptr;
+};
+
 struct Converter {
-    int listDepth = 0;
+    int blockDepth = 0;  // quotes and lists
+    bool inHeading = false;
 
     void children(GumboNode* node, Out& out)
     {
@@ -182,7 +365,12 @@ struct Converter {
     void list(GumboNode* node, Out& out, bool ordered)
     {
         out.block();
-        ++listDepth;
+        if (blockDepth >= kMaxBlockNesting) {
+            children(node, out);
+            out.block();
+            return;
+        }
+        ++blockDepth;
         int number = 1;
         const GumboVector& items = node->v.element.children;
         for (unsigned i = 0; i < items.length; ++i) {
@@ -199,7 +387,7 @@ struct Converter {
                 content.pop_back();
             prefixed(content, out, marker, std::string(marker.size(), ' '));
         }
-        --listDepth;
+        --blockDepth;
         out.block();
     }
 
@@ -232,8 +420,14 @@ struct Converter {
             return;
         case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
         case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: {
+            if (inHeading) {  // a title's words, not a title of its own
+                children(node, out);
+                return;
+            }
             const int level = 1 + int(node->v.element.tag) - int(GUMBO_TAG_H1);
+            inHeading = true;
             std::string text = trimmed(inner(node));
+            inHeading = false;
             std::replace(text.begin(), text.end(), '\n', ' ');
             out.block();
             if (!text.empty()) {
@@ -278,7 +472,15 @@ struct Converter {
             return;
         }
         case GUMBO_TAG_BLOCKQUOTE: {
+            if (blockDepth >= kMaxBlockNesting) {  // a plain block
+                out.block();
+                children(node, out);
+                out.block();
+                return;
+            }
+            ++blockDepth;
             const std::string content = inner(node);
+            --blockDepth;
             out.block();
             if (!trimmed(content).empty())
                 prefixed(content, out, "> ", "> ");
@@ -508,10 +710,9 @@ std::string sanitizeHtml(std::string_view html)
 {
     if (html.empty())
         return {};
-    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    const ParsedHtml parsed(html);
     std::string out;
-    cleanHtml(parsed->root, out);
-    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    cleanHtml(parsed.root(), out);
     return out;
 }
 
@@ -519,10 +720,9 @@ std::string htmlToPlainText(std::string_view html)
 {
     if (html.empty())
         return {};
-    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    const ParsedHtml parsed(html);
     std::string out;
-    plainText(parsed->root, out);
-    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    plainText(parsed.root(), out);
     return trimmed(out);
 }
 
@@ -530,11 +730,10 @@ std::string htmlToMarkdown(std::string_view html)
 {
     if (html.empty())
         return {};
-    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    const ParsedHtml parsed(html);
     Out out;
     Converter converter;
-    converter.convert(parsed->root, out);
-    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    converter.convert(parsed.root(), out);
     return tidy(out.str());
 }
 

@@ -73,6 +73,41 @@ TEST(ImportMarkdown, KeepsTheTextAndDropsWhatCouldRun)
               "Warm light A B");
 }
 
+std::string repeated(std::string_view piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A shop's description can be any bytes: markup nested without end lets no
+// answer grow past a few times its source (the parser's time and the
+// converter's depth grow with it) and keeps the text.
+TEST(ImportMarkdown, DeepOrTangledMarkupStaysInProportion)
+{
+    struct Case {
+        std::string html;
+        std::string kept;
+    } cases[] = {
+        {repeated("<h2><x>", 20) + "Lamp", "Lamp\n----"},  // each title held the next twice
+        {repeated("<blockquote>a", 2000) + "end", "end"},
+        {repeated("<ul><li>a", 2000) + "end", "end"},
+        {repeated("<b>a<i>", 3000) + "end", "end"},
+        {repeated("<div>", 30000) + "end", "end"},
+        {repeated("<div>", 200) + "deep <b>text</b> and <<x>script>alert(1)</script>", "deep text and \\<script\\>alert(1)"},
+    };
+    for (const auto& c : cases) {
+        const std::string markdown = htmlToMarkdown(c.html);
+        EXPECT_LE(markdown.size(), 8 * c.html.size()) << c.html.substr(0, 40);
+        EXPECT_NE(markdown.find(c.kept), std::string::npos) << c.html.substr(0, 40);
+        EXPECT_EQ(sanitizeHtml(c.html).find("<script"), std::string::npos) << c.html.substr(0, 40);
+        EXPECT_NE(htmlToPlainText(c.html).find(c.kept.substr(0, 3)), std::string::npos) << c.html.substr(0, 40);
+    }
+    EXPECT_EQ(htmlToMarkdown(repeated("<blockquote>", 3) + "Said"), "> > > Said");
+    EXPECT_EQ(htmlToMarkdown(repeated("<h2><x>", 3) + "Lamp"), "Lamp\n----");
+}
+
 TEST(ImportMarkdown, CleanedHtmlKeepsOnlyWhatCannotRun)
 {
     const struct {
