@@ -85,15 +85,17 @@ TEST(PerThreadTest, AThreadsObjectIsWholeWhenItsThreadEnds)
         SCOPED_TRACE(c.name);
         g_endedWhole = 0;
         g_endedBroken = 0;
-        Probe* first = nullptr;
-        Probe* again = nullptr;
+        // Atomic: a QThread's end reaches wait() through Qt's own lock, which
+        // ThreadSanitizer does not see.
+        std::atomic<Probe*> first{nullptr};
+        std::atomic<Probe*> again{nullptr};
         c.runOnThreadThatEnds([&] {
             first = &g_probes.local();
-            first->used = true;
+            first.load()->used = true;
             again = &g_probes.local();
         });
-        EXPECT_EQ(first, again);
-        EXPECT_NE(first, mine);
+        EXPECT_EQ(first.load(), again.load());
+        EXPECT_NE(first.load(), mine);
         EXPECT_EQ(mine, &g_probes.local());
         EXPECT_TRUE(selvo::testing::waitUntil([] { return g_endedWhole + g_endedBroken > 0; }));
         EXPECT_EQ(g_endedWhole, 1);
@@ -112,13 +114,13 @@ TEST(WorkerPoolTest, KeepsItsThreadsForTheWholeProcess)
     EXPECT_LT(pool->expiryTimeout(), 0);
 
     QSemaphore ran;
-    QThread* worker = nullptr;
+    std::atomic<QThread*> worker{nullptr};  // as above: the semaphore is Qt's
     pool->start([&] {
         worker = QThread::currentThread();
         ran.release();
     });
     ASSERT_TRUE(ran.tryAcquire(1, 10000));
-    EXPECT_NE(worker, QThread::currentThread());
+    EXPECT_NE(worker.load(), QThread::currentThread());
     EXPECT_TRUE(selvo::testing::waitUntil([pool] { return pool->activeThreadCount() == 0; }));
-    EXPECT_TRUE(worker->isRunning());
+    EXPECT_TRUE(worker.load()->isRunning());
 }
