@@ -12,6 +12,7 @@
 // store and read it take the future's lock where the checker sees it.
 
 #include <QFutureInterfaceBase>
+#include <QtConcurrent/qtconcurrentthreadengine.h>
 
 extern "C" {
 void __tsan_acquire(void* address);
@@ -38,7 +39,9 @@ void lookedAt(const QFutureInterfaceBase* future)
 }
 
 // What was made before a task went to the pool, for the worker that starts
-// it: one spot for every pool, as the task's own future is not known there.
+// it: one spot for every pool (one library for the whole process), as the
+// task's own future is not known there. QtConcurrent's map engine is a task
+// too: made on the thread that starts it, read and deleted on its workers.
 char g_queued;
 
 }  // namespace
@@ -199,6 +202,26 @@ bool SELVO_WRAP(_ZNK20QFutureInterfaceBase6derefTEv)(const QFutureInterfaceBase*
     const bool others = SELVO_REAL(_ZNK20QFutureInterfaceBase6derefTEv)(self);
     __tsan_acquire(shared);
     return others;
+}
+
+void SELVO_REAL(_ZN12QtConcurrent16ThreadEngineBase11startThreadEv)(QtConcurrent::ThreadEngineBase*);
+bool SELVO_REAL(_ZN12QtConcurrent16ThreadEngineBase10isCanceledEv)(QtConcurrent::ThreadEngineBase*);
+
+// A map engine's worker starting another.
+void SELVO_WRAP(_ZN12QtConcurrent16ThreadEngineBase11startThreadEv)(QtConcurrent::ThreadEngineBase* self)
+{
+    __tsan_release(&g_queued);
+    SELVO_REAL(_ZN12QtConcurrent16ThreadEngineBase11startThreadEv)(self);
+}
+
+// Each worker's look before each share and before it ends: after what the
+// threads before it did, before what the last one to end does (it deletes the engine).
+bool SELVO_WRAP(_ZN12QtConcurrent16ThreadEngineBase10isCanceledEv)(QtConcurrent::ThreadEngineBase* self)
+{
+    __tsan_acquire(&g_queued);
+    const bool canceled = SELVO_REAL(_ZN12QtConcurrent16ThreadEngineBase10isCanceledEv)(self);
+    __tsan_release(&g_queued);
+    return canceled;
 }
 
 }  // extern "C"
