@@ -347,7 +347,9 @@ TEST_F(CarriersApp, ACopyWhoseScreenWentWaitsItsTurnInTheHoldersQueue)
     EXPECT_EQ(keysOf(puts().front().json()), std::vector<std::string>{"name"});
     const std::string priceId = puts().back().json()["shippingPriceId"].get<std::string>();
     EXPECT_TRUE(waitUntil([&] { return copying.isReady() && renaming.isReady(); }, 8000));
-    EXPECT_EQ(stores().state().store->shippingPriceId, priceId);
+    // The holder takes the saved store as an event of its own, after the task's end.
+    EXPECT_TRUE(waitUntil([&] { return stores().state().store->shippingPriceId == priceId; }, 8000))
+        << stores().state().store->shippingPriceId.value_or("(none)");
 }
 
 // A new store (no selected country): the copy opens the rates table, which
