@@ -95,6 +95,10 @@ public:
     {
         auto* b = static_cast<TreeBuilder*>(self);
         b->flush();
+        if (isContainer(type) && b->m_containersLeftOut > 0) {
+            --b->m_containersLeftOut;
+            return 0;
+        }
         if (type != MD_BLOCK_DOC && b->m_stack.size() > 1) {
             MdNode* top = b->m_stack.back();
             b->closeMarks(top);
@@ -126,7 +130,17 @@ private:
         QString url;
     };
 
+    // Quotes and lists nested deeper than a body shows: past this their
+    // content goes to the deepest one kept (the document is read and shown
+    // recursively, and a text can nest them by the thousand).
+    static constexpr std::size_t kMaxContainers = 32;
+    static bool isContainer(MD_BLOCKTYPE type)
+    {
+        return type == MD_BLOCK_QUOTE || type == MD_BLOCK_UL || type == MD_BLOCK_OL || type == MD_BLOCK_LI;
+    }
+
     std::vector<MdNode*> m_stack{root};
+    int m_containersLeftOut = 0;
     std::vector<ActiveStyle> m_styles;
     std::vector<int> m_styleStarts;
     QString m_run;  // normal text not yet added, all in the current styles
@@ -146,6 +160,12 @@ private:
         if (type == MD_BLOCK_DOC)
             return;
         flush();
+        // Only quotes and lists hold blocks, so the stack is the document and
+        // its containers when one opens.
+        if (isContainer(type) && (m_containersLeftOut > 0 || m_stack.size() > kMaxContainers)) {
+            ++m_containersLeftOut;
+            return;
+        }
         K kind = K::paragraph;
         int level = 0;
         switch (type) {

@@ -96,6 +96,28 @@ TEST(MarkdownReader, BlockShapes)
     }
 }
 
+// A body written elsewhere can nest quotes and lists by the thousand: it
+// reads (the reader and the editor recurse per level) with its text kept.
+TEST(MarkdownReader, DeepNestingReadsWithItsText)
+{
+    QString deepList;
+    for (int i = 0; i < 3000; ++i)
+        deepList += QString(2 * i, QLatin1Char(' ')) + QStringLiteral("- a%1\n").arg(i);
+    struct Case {
+        QString markdown;
+        QString kept;
+    } cases[] = {
+        {QString(200000, QLatin1Char('>')) + QStringLiteral(" deep"), QStringLiteral("deep")},
+        {QStringLiteral("> ").repeated(5000) + QStringLiteral("said\n\nafter"), QStringLiteral("after")},
+        {deepList, QStringLiteral("a2999")},
+    };
+    for (const Case& c : cases) {
+        const QString shape = shapeOf(readMarkdown(c.markdown));
+        EXPECT_TRUE(shape.contains(c.kept)) << shape.left(200).toStdString();
+        EXPECT_LE(shape.size(), 2 * c.markdown.size()) << c.markdown.left(40).toStdString();
+    }
+}
+
 TEST(MarkdownReader, InlineStyles)
 {
     struct Case final {
