@@ -211,8 +211,8 @@ bool inRowLike(const QWidget* w, const ControlPlace& place, const QWidget* list)
 }
 
 // Whether `w` stands in an overlay entry that only passes over the window (a
-// snack bar, a notification), not in the one the place stood in: it is no
-// place of the screen to hand the focus on to.
+// snack bar, a notification, a menu panel), not in the one the place stood in:
+// it is no place of the screen to hand the focus on to.
 bool inPassingEntry(const QWidget* w, const ControlPlace& place)
 {
     for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
@@ -1053,9 +1053,13 @@ QWidget* firstFieldOfScreen(QWidget* window)
 {
     if (!window)
         return nullptr;
+    const ControlPlace nowhere;
     for (QWidget* w : controlsInReadingOrder(screenOf(window))) {
-        const Route* in = Route::of(w);  // a route closing over a window without pages is no screen
-        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !(in && in->isCompleted()))
+        // A route closing over a window without pages is no screen, nor is a menu
+        // panel or a bar passing over it.
+        const Route* in = Route::of(w);
+        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !(in && in->isCompleted()) &&
+            !inPassingEntry(w, nowhere))
             return w;
     }
     return nullptr;

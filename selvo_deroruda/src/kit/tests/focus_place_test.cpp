@@ -4,6 +4,7 @@
 // to right and right to left.
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QLineEdit>
@@ -218,6 +219,73 @@ TEST_F(FocusPlaceTest, AViewGoneWithTheFocusHandsItToNoSnackBar)
             EXPECT_EQ(placeName(QApplication::focusWidget()), c.expected);
             scope->snackBars()->withdraw(QStringLiteral("deleted"));
             advance(400);
+        }
+    }
+}
+
+// A window without pages, a menu panel with its own field open over it (a
+// filter's search), the focus still on the window's control: that control
+// going handed the focus to the panel's field as the screen's first field, and
+// the next key typed into a menu the merchant never entered. A panel passing
+// over the window is no place of the screen: the window's own field, else the
+// control nearest to where the gone one stood (the menu's own button).
+TEST_F(FocusPlaceTest, AViewGoneWithTheFocusHandsItToNoFieldOfAMenuPanel)
+{
+    struct Case {
+        const char* name;
+        bool withField;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a field of the window left", true, "windowField"},
+        {"no field of the window left", false, "anchor"},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            window->activateWindow();
+            ASSERT_TRUE(selvo::testing::waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+            std::unique_ptr<QLineEdit> field;
+            if (c.withField) {
+                field = std::make_unique<QLineEdit>(window.get());
+                field->setObjectName(QStringLiteral("windowField"));
+                field->setGeometry(0, 450, 200, 30);
+                field->show();
+            }
+            auto* content = new QWidget;
+            auto* contentColumn = new QVBoxLayout(content);
+            auto* search = new QLineEdit(content);
+            search->setObjectName(QStringLiteral("menuSearch"));
+            contentColumn->addWidget(search);
+            MenuController controller;
+            auto* anchor = new QPushButton(QStringLiteral("Filter"));
+            anchor->setObjectName(QStringLiteral("anchor"));
+            auto menu = std::make_unique<Menu>(anchor, content, &controller, window.get());
+            menu->setGeometry(300, 0, 120, 30);
+            menu->show();
+            auto* view = new QWidget(window.get());
+            view->setGeometry(0, 40, 600, 400);
+            auto* column = new QVBoxLayout(view);
+            auto* remove = new QPushButton(QStringLiteral("Delete"), view);
+            remove->setObjectName(QStringLiteral("remove"));
+            column->addWidget(remove);
+            column->addStretch(1);
+            view->show();
+            settle();
+            remove->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(remove, Qt::Key_Shift);
+            controller.open();
+            advance(400);
+            ASSERT_TRUE(search->isVisible());
+            ASSERT_TRUE(remove->hasFocus());
+            delete view;
+            settle();
+            EXPECT_EQ(placeName(QApplication::focusWidget()), c.expected);
+            controller.close();
+            advance(400);
+            menu.reset();
+            settle();
         }
     }
 }
