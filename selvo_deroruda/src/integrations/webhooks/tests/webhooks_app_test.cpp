@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 
+#include <algorithm>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -450,6 +452,86 @@ TEST_F(WebhooksApp, AWebhookDeletedFromTheKeysLeavesTheFocusInTheList)
             return focus && focus->isVisible() ? focus->objectName().toStdString() : std::string("nothing");
         };
         EXPECT_TRUE(waitUntil([&] { return focusName() == c.expected; })) << focusName();
+    }
+}
+
+// A teammate's write heard from the hub remakes the whole list while the
+// merchant is on the screen and does nothing: the focus stays on the control
+// it was on, remade (no other control takes it meanwhile), also where the kit
+// had put it after a delete from the keys, the deleted row's place still noted.
+TEST_F(WebhooksApp, ATeammatesWriteLeavesTheFocusWhereItWas)
+{
+    struct Case {
+        const char* name;
+        const char* focused;
+        bool afterDelete;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"the integration's switch, a webhook added before the others", "webhooksIntegrationSwitch", false,
+         {"mate", "a", "b", "c"}},
+        {"a webhook's head, the one before it gone", "webhookHead-c", false, {"b", "c"}},
+        {"the list's Add, the list emptied", "webhooksAdd", false, {}},
+        {"the head the kit focused after a delete, a webhook added", "webhookHead-c", true, {"mate", "a", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ordered_json list = ordered_json::array();
+        for (const std::string id : {"a", "b", "c"})
+            list.push_back(webhookJson(id, "Feed " + id, true));
+        setIntegrations({{"webhooks", integrationJson(list)}});
+        openScreen();
+        if (QWidget* skip = shown(QStringLiteral("onboardingSkip"))) {
+            click(skip);
+            ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("storeOnboardingView")); }));
+        }
+        win()->activateWindow();
+        ASSERT_TRUE(waitUntil([] { return win()->isActiveWindow(); }));
+        if (c.afterDelete) {
+            expand("b");
+            auto* remove = waitShown<QPushButton>(QStringLiteral("webhookDelete-b"));
+            ASSERT_NE(remove, nullptr);
+            remove->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(remove, Qt::Key_Space);
+            auto* confirm = waitShown<QPushButton>(QStringLiteral("webhookAskConfirm"));
+            ASSERT_NE(confirm, nullptr);
+            confirm->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(confirm, Qt::Key_Space);
+        } else {
+            QWidget* control = waitShown(QString::fromLatin1(c.focused));
+            ASSERT_NE(control, nullptr);
+            control->setFocus(Qt::TabFocusReason);
+        }
+        const auto focusName = [] {
+            const QWidget* focus = win()->focusWidget();
+            return focus && focus->isVisible() ? focus->objectName().toStdString() : std::string("nothing");
+        };
+        ASSERT_TRUE(waitUntil([&] { return focusName() == c.focused; }, 8000)) << focusName();
+        ASSERT_TRUE(waitForQuietStores());
+        QStringList went;
+        const QMetaObject::Connection changes =
+            QObject::connect(qApp, &QApplication::focusChanged, [&went](QWidget*, QWidget* now) {
+                if (now && now->objectName() != went.value(went.size() - 1))
+                    went << now->objectName();
+            });
+        ordered_json written = ordered_json::array();
+        for (const std::string& id : c.written)
+            written.push_back(webhookJson(id, "Feed " + id, true));
+        teammateChanges("webhooks", integrationJson(written));
+        const auto listShowsWritten = [&] {
+            for (const std::string id : {"mate", "a", "b", "c"}) {
+                const bool written = std::find(c.written.begin(), c.written.end(), id) != c.written.end();
+                if ((shown(QStringLiteral("webhookCard-") + QString::fromStdString(id)) != nullptr) != written)
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(waitUntil(listShowsWritten, 8000));
+        ASSERT_TRUE(waitForQuietStores());
+        QObject::disconnect(changes);
+        EXPECT_EQ(focusName(), c.focused);
+        for (const QString& name : went)
+            EXPECT_EQ(name.toStdString(), c.focused) << "the focus went by " << went.join(u' ').toStdString();
     }
 }
 
