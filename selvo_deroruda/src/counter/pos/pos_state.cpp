@@ -45,6 +45,22 @@ void rememberRecent(std::vector<Product>& recent, const Product& product)
     recent.insert(recent.begin(), product);
 }
 
+std::vector<Product> recentOver(std::vector<Product> read, std::vector<Product> shown, const std::set<std::string>& gone)
+{
+    for (Product& entry : shown) {
+        const auto same = std::find_if(read.begin(), read.end(), [&entry](const Product& p) { return p.id == entry.id; });
+        if (same == read.end())
+            continue;
+        if (same->updatedAt > entry.updatedAt)
+            entry = std::move(*same);
+        read.erase(same);
+    }
+    for (Product& product : read)
+        if (shown.size() < 5 && !gone.contains(product.id))
+            shown.push_back(std::move(product));
+    return shown;
+}
+
 namespace {
 
 // The largest amount the cart holds, in centimes: the sum of two such stays within 64 bits.

@@ -347,6 +347,8 @@ void POSView::readCartLine(const std::string& productId)
         const auto named = [&id](const Product& product) { return product.id == id; };
         std::erase_if(guard->m_products, named);
         std::erase_if(guard->m_recent, named);
+        guard->m_goneProducts.insert(id);
+        ++guard->m_recentChanges;
         guard->filterProducts();
         guard->m_cart.markDeleted(id);
         guard->render();
@@ -395,6 +397,7 @@ void POSView::readProducts(bool quiet)
                 if (read != guard->m_products.end())
                     entry = *read;
             }
+            ++guard->m_recentChanges;
             guard->m_readQuery = text;
             guard->m_error.reset();
             guard->filterProducts();
@@ -420,11 +423,15 @@ void POSView::loadRecentProducts()
             if (!current)
                 throw std::runtime_error("No store selected");
             const QString storeId = QString::fromStdString(current->id);
+            const std::uint64_t changes = guard->m_recentChanges;
             auto task = guard->m_options.calls->listProducts(5, Json::object({{"sort", Json("-updatedAt")}}), storeId);
             ListResponse<Product> answer = co_await std::move(task);
             if (!guard || !request)
                 co_return;
-            guard->m_recent = std::move(answer.data);
+            if (guard->m_recentChanges == changes)
+                guard->m_recent = std::move(answer.data);
+            else
+                guard->m_recent = recentOver(std::move(answer.data), guard->m_recent, guard->m_goneProducts);
             guard->render();
         } catch (const std::exception& error) {
             qCWarning(lcPos).noquote() << "Failed to load recent products: " + QString::fromUtf8(error.what());
@@ -469,6 +476,7 @@ void POSView::addToCart(Product product)
 {
     m_cart.add(product);
     rememberRecent(m_recent, product);
+    ++m_recentChanges;
     render();
     const auto& tr = RootScope::translationsOf(this).app();
     QPointer<POSView> guard(this);

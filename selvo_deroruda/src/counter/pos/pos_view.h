@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 class QCheckBox;
 class QLabel;
@@ -142,6 +143,8 @@ private:
     QByteArray m_fontData;
     bool m_skipPrintDialog = false;
     std::vector<Product> m_recent;
+    std::uint64_t m_recentChanges = 0;  // the strip changed here: a read started before answers over it
+    std::set<std::string> m_goneProducts;
     bool m_processing = false;
     PosCart m_cart;
     CheckoutId m_checkoutId;
