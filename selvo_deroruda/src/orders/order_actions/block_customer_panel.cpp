@@ -232,9 +232,6 @@ private:
         refresh();
         QPointer<BlockCustomerPanelView> guard(this);
         QPointer<QWidget> caller = m_caller;
-        const auto& t = builderTranslations(m_caller).ordersView().securityBlock();
-        const QString applied = t.customerBlockApplied();
-        QString failedText = t.couldNotApplyBlock();
         Json body = blockRequestBody(m_orderId, m_state.ip, m_state.phone, m_state.fingerprint, m_state.ttlSeconds);
         std::optional<std::string> failure;
         try {
@@ -251,11 +248,15 @@ private:
                     route->dismiss();
             }
             if (caller)
-                showSuccessSnackBar(caller, applied);
+                showSuccessSnackBar(caller, [](const i18n::Translations& t) {
+                    return t.ordersView().securityBlock().customerBlockApplied();
+                });
             co_return;
         }
         if (caller)
-            showErrorSnackBar(caller, failedText.replace(QStringLiteral("{error}"), QString::fromStdString(*failure)));
+            showErrorSnackBar(caller, [why = QString::fromStdString(*failure)](const i18n::Translations& t) {
+                return QString(t.ordersView().securityBlock().couldNotApplyBlock()).replace(QStringLiteral("{error}"), why);
+            });
         if (guard) {
             m_state.submitting = false;
             refresh();

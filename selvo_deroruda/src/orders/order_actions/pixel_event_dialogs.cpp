@@ -119,7 +119,7 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelTextsOf textsOf, Pixel
     o.showCancelButton = true;
     o.submitLabel = [textsOf](const i18n::Translations& t) { return textsOf(t).send; };
     o.popOnSuccess = false;
-    o.onSubmit = [host, dialogSlot, selected, send, texts, orderId, storeId]() -> QCoro::Task<std::any> {
+    o.onSubmit = [host, dialogSlot, selected, send, textsOf, orderId, storeId]() -> QCoro::Task<std::any> {
         const int value = *selected;
         QString message;
         bool sent = false;
@@ -134,16 +134,21 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelTextsOf textsOf, Pixel
                 route->dismiss();
         }
         if (host) {
-            QString title;
-            for (const PixelEventChoice& c : texts.events)
-                if (c.value == value)
-                    title = c.title;
             if (sent) {
-                QString text = texts.sentSuccessfully;
-                showSuccessSnackBar(host, text.replace(QStringLiteral("{eventName}"), title));
+                showSuccessSnackBar(host, [textsOf, value](const i18n::Translations& t) {
+                    const PixelDialogTexts now = textsOf(t);
+                    QString title;
+                    for (const PixelEventChoice& c : now.events)
+                        if (c.value == value)
+                            title = c.title;
+                    QString text = now.sentSuccessfully;
+                    return text.replace(QStringLiteral("{eventName}"), title);
+                });
             } else {
-                QString text = texts.errorSending;
-                showErrorSnackBar(host, text.replace(QStringLiteral("{error}"), message));
+                showErrorSnackBar(host, [textsOf, message](const i18n::Translations& t) {
+                    QString text = textsOf(t).errorSending;
+                    return text.replace(QStringLiteral("{error}"), message);
+                });
             }
         }
         co_return std::any();

@@ -23,9 +23,11 @@ namespace selvo::ui {
 
 namespace {
 
-void tagDialogNotReady(QWidget* context, const OrderCardContext& c)
+void tagDialogNotReady(QWidget* context, const OrderCardContext&)
 {
-    showInfoSnackBar(context, c.texts->ordersView().customTags().dialogNotAvailable());
+    showInfoSnackBar(context, [](const i18n::Translations& t) {
+        return t.ordersView().customTags().dialogNotAvailable();
+    });
 }
 
 // The card's hooks, the empty ones filled from the scope's.

@@ -177,7 +177,9 @@ QCoro::Task<> printRowLabel(QPointer<QWidget> context, std::string key, Order or
     if (labels.wait == CourierLabels::Wait::panel)
         panel = openLabelLoadingPanel(context, t.loadingLabel());
     else if (labels.wait == CourierLabels::Wait::notice)
-        showSuccessSnackBar(context, t.loadingLabel());
+        showSuccessSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().loadingLabel();
+        });
     std::exception_ptr failure;
     try {
         auto fetching = labels.fetch(context, std::move(order), std::move(store));

@@ -131,7 +131,9 @@ void startBulkUnlink(QWidget* context, OrderRefs selected, std::optional<OrderRe
     const auto& t = menuTexts(context).ordersView();
     if (linked.empty()) {
         const QString named = !look.named.isEmpty() ? look.named : descriptor ? descriptor->name : QString::fromStdString(key);
-        showInfoSnackBar(context, i18n::fillTokens(t.deliveryMenus().noneLinkedTo(), {{u"courier", named}}));
+        showInfoSnackBar(context, [named](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryMenus().noneLinkedTo(), {{u"courier", named}});
+        });
         return;
     }
     BulkUnlinkJob job{context,

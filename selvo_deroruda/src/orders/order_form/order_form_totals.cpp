@@ -181,9 +181,10 @@ private:
 
     QCoro::Task<> recalculate()
     {
-        const auto& texts = orderFormTexts(this).createOrUpdateOrderForm();
         if (m_state.values().shippingState.isEmpty()) {
-            showErrorSnackBar(this, texts.shipping().selectStateFirst());
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.createOrUpdateOrderForm().shipping().selectStateFirst();
+            });
             co_return;
         }
         QPointer<TotalsPanel> guard(this);
@@ -198,17 +199,23 @@ private:
                 co_return;
             }
             const OrderPricing pricing = *applied;
-            const auto& t = orderFormTexts(this);
-            const QString line = t.createOrUpdateOrderForm().pricing().priceSummary(
-                plainDecimalText(pricing.subtotal), totalsNumber(pricing.shippingPrice),
-                plainDecimalText(pricing.calculatedTotal), t.app().general().selectedCurrency().currencyCode());
-            showInfoSnackBar(this, t.createOrUpdateOrderForm().pricing().pricesUpdated() + QLatin1Char('\n') + line);
+            showInfoSnackBar(this, [subtotal = plainDecimalText(pricing.subtotal),
+                                    shipping = totalsNumber(pricing.shippingPrice),
+                                    total = plainDecimalText(pricing.calculatedTotal)](const i18n::Translations& t) {
+                const QString line = t.createOrUpdateOrderForm().pricing().priceSummary(
+                    subtotal, shipping, total, t.app().general().selectedCurrency().currencyCode());
+                return t.createOrUpdateOrderForm().pricing().pricesUpdated() + QLatin1Char('\n') + line;
+            });
         } catch (const HttpException& error) {
             if (guard) {
                 const Json body = error.body();
                 const bool hasMessage = body.isObject() && body["message"].isString();
-                showErrorSnackBar(this, hasMessage ? QString::fromStdString(body["message"]->get<std::string>())
-                                                   : orderFormTexts(this).createOrUpdateOrderForm().errors().serverConnectionError());
+                if (hasMessage)
+                    showErrorSnackBar(this, QString::fromStdString(body["message"]->get<std::string>()));
+                else
+                    showErrorSnackBar(this, [](const i18n::Translations& t) {
+                        return t.createOrUpdateOrderForm().errors().serverConnectionError();
+                    });
             }
         } catch (const SelvoValidationException& error) {
             if (guard)

@@ -74,8 +74,9 @@ void reportBulkOutcome(const OrderListActionsHost& host, const OutcomePlace& pla
 void reportAnotherStore(const OrderListActionsHost& host)
 {
     if (host.screen) {
-        const auto& bulk = ordersTexts(host.screen).ordersView().bulkActions();
-        showErrorSnackBar(host.screen, SnackContent{bulk.anotherStoreOpenedNothingSent()});
+        showErrorSnackBar(host.screen, [](const i18n::Translations& t) {
+            return t.ordersView().bulkActions().anotherStoreOpenedNothingSent();
+        });
     }
 }
 
@@ -121,9 +122,9 @@ FormDialog* openDialog(QWidget* context, FormDialog::Options options, const char
 void showBulkDeleteDialog(const OrderListActionsHost& host)
 {
     QWidget* context = host.screen;
-    const i18n::Translations& t = ordersTexts(context);
-    const auto& bulk = t.ordersView().bulkActions();
-    const QString done = bulk.selectedOrdersDeletedSuccessfully();
+    const Wording done = [](const i18n::Translations& t) {
+        return t.ordersView().bulkActions().selectedOrdersDeletedSuccessfully();
+    };
     FormDialog::Options o;
     o.title = countTitle([](const Texts& t) { return t.ordersView().bulkActions().deleteOrders(); }, selectionOf(host).size());
     o.fields = wrapped([](const Texts& t) { return t.ordersView().bulkActions().confirmDeleteSelectedOrdersThisAction(); },
@@ -214,7 +215,9 @@ void showAssignDialog(const OrderListActionsHost& host)
     const auto& bulk = t.ordersView().bulkActions();
     const std::optional<Store> store = currentStoreOf(host);
     if (!store || store->members.empty()) {
-        showErrorSnackBar(context, SnackContent{bulk.noMembersInThisStore()});
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().bulkActions().noMembersInThisStore();
+        });
         return;
     }
     auto chosen = std::make_shared<StoreMember>(store->members.entries().front().second);
@@ -288,7 +291,9 @@ void showDispatchDialog(const OrderListActionsHost& host)
     const i18n::Translations& t = ordersTexts(context);
     const auto& bulk = t.ordersView().bulkActions();
     if (confirmersOf(*store).empty()) {
-        showErrorSnackBar(context, SnackContent{t.dispatcher().params().noConfirmersAddConfirmersFromStore()});
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.dispatcher().params().noConfirmersAddConfirmersFromStore();
+        });
         return;
     }
     const auto& dispatcher = store->integrations.dispatcher;
@@ -357,7 +362,9 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     const auto& bulk = t.ordersView().bulkActions();
     const std::optional<Store> store = currentStoreOf(host);
     if (!store || store->members.empty()) {
-        showErrorSnackBar(context, SnackContent{bulk.noMembersInThisStore()});
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().bulkActions().noMembersInThisStore();
+        });
         return;
     }
     auto chosen = std::make_shared<std::string>(store->members.entries().front().second.userId);

@@ -102,7 +102,6 @@ QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order)
     QWidget* context = host.screen;
     if (!context)
         co_return;
-    const i18n::Translations& t = ordersTexts(context);
     const QString base = host.trackingBaseUrl.isEmpty() ? buildTrackingBaseUrl() : host.trackingBaseUrl;
 
     auto* fields = new QWidget;
@@ -136,8 +135,8 @@ QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order)
 
     QPointer<QWidget> screen(context);
     QPointer<QPlainTextEdit> field(text);
-    const QString empty = t.ordersView().enterMessageText();
-    const QString tooLong = t.ordersView().messageTextIsTooLong();
+    const Wording empty = [](const i18n::Translations& t) { return t.ordersView().enterMessageText(); };
+    const Wording tooLong = [](const i18n::Translations& t) { return t.ordersView().messageTextIsTooLong(); };
     const std::optional<std::string> phone = order.customerPhone;
     FormDialog::Options o;
     o.title = [](const i18n::Translations& now) { return now.ordersView().sendSms(); };
@@ -150,11 +149,11 @@ QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order)
         switch (checkSmsText(message)) {
         case SmsCheck::empty:
             if (screen)
-                showErrorSnackBar(screen, SnackContent{empty});
+                showErrorSnackBar(screen, empty);
             break;
         case SmsCheck::tooLong:
             if (screen)
-                showErrorSnackBar(screen, SnackContent{tooLong});
+                showErrorSnackBar(screen, tooLong);
             break;
         case SmsCheck::ok: {
             const std::optional<QString> number = dialablePhone(phone);
@@ -230,7 +229,9 @@ void showPaymentLinkReady(QWidget* context, const QString& url)
     route->setObjectName(QStringLiteral("paymentLinkDialog"));
     QPointer<Route> dialog(route);
     QPointer<QWidget> screen(context);
-    const QString copied = ordersTexts(context).ordersView().paymentLink().paymentLinkCopiedSuccessfully();
+    const Wording copied = [](const i18n::Translations& t) {
+        return t.ordersView().paymentLink().paymentLinkCopiedSuccessfully();
+    };
     QObject::connect(close, &QPushButton::clicked, route, [dialog] {
         if (dialog)
             dialog->dismiss();
@@ -260,8 +261,9 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
     QWidget* context = host.screen;
     QPointer<QWidget> screen(context);
     const auto& p = ordersTexts(context).ordersView().paymentLink();
-    const QString failed = p.failedToCreatePaymentLink();
-    const QString errorText = p.errorOccurred();
+    const Wording failed = [](const i18n::Translations& t) {
+        return t.ordersView().paymentLink().failedToCreatePaymentLink();
+    };
     const QString creating = p.creatingPaymentLink();
     // One checkout per order at a time: the entry chosen again while its link
     // is on its way asks for no second one.
@@ -289,9 +291,11 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
         co_return;
     endLoadingSnackBar(screen, creating);
     if (!error.isEmpty())
-        showErrorSnackBar(screen, SnackContent{i18n::fillTokens(errorText, {{u"error", error}})});
+        showErrorSnackBar(screen, [error](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().paymentLink().errorOccurred(), {{u"error", error}});
+        });
     else if (!url)
-        showErrorSnackBar(screen, SnackContent{failed});
+        showErrorSnackBar(screen, failed);
     else
         showPaymentLinkReady(screen, *url);
 }
@@ -299,7 +303,6 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
 void showDeleteOrderDialog(const OrderListActionsHost& host, const Order& order)
 {
     QWidget* context = host.screen;
-    const i18n::Translations& t = ordersTexts(context);
     auto* question = new QLabel;
     question->setObjectName(QStringLiteral("deleteOrderQuestion"));
     question->setWordWrap(true);
@@ -307,7 +310,7 @@ void showDeleteOrderDialog(const OrderListActionsHost& host, const Order& order)
                 context);
     QPointer<QWidget> screen(context);
     const QString id = QString::fromStdString(order.id);
-    const QString done = t.ordersView().ui().orderDeletedSuccessfully();
+    const Wording done = [](const i18n::Translations& t) { return t.ordersView().ui().orderDeletedSuccessfully(); };
     FormDialog::Options o;
     o.title = [](const i18n::Translations& now) { return now.ordersView().deleteOrder(); };
     o.fields = question;
@@ -347,7 +350,9 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
                          if (guard)
                              callCustomer(guard, *order);
                      });
-    const QString phoneCopied = v.phoneNumberCopiedSuccessfully();
+    const Wording phoneCopied = [](const i18n::Translations& t) {
+        return t.ordersView().phoneNumberCopiedSuccessfully();
+    };
     QObject::connect(addEntry(menu, "content_copy", v.copyPhoneNumber(), "copyPhoneNumber"), &QAction::triggered,
                      &menu, [guard, order, phoneCopied] {
                          if (!guard || !order->customerPhone)
@@ -404,7 +409,7 @@ void fillRowActionsMenu(QMenu& menu, const OrderListActionsHost& host, const Ord
                              showDeleteOrderDialog(host, *order);
                      });
     menu.addSeparator();
-    const QString numberCopied = v.ui().orderNumberCopied();
+    const Wording numberCopied = [](const i18n::Translations& t) { return t.ordersView().ui().orderNumberCopied(); };
     QObject::connect(addOrderNumberEntry(menu, QString::fromStdString(order->id), v.copyOrderNumber()),
                      &QAction::triggered, &menu, [guard, order, numberCopied] {
                          if (!guard)

@@ -101,13 +101,16 @@ private:
 QCoro::Task<> showBulkSendToEcotrackDialog(QWidget* context, std::vector<Order> orders, Store store,
                                           DeliveryCallsRef calls)
 {
-    const auto& t = storesTexts(context).ordersView().dialogs().ecotrack();
     if (orders.empty()) {
-        showSnackBar(context, t.noOrdersSelectedToSendTo());
+        showSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().ecotrack().noOrdersSelectedToSendTo();
+        });
         co_return;
     }
     if (!store.integrations.ecotrack || !store.integrations.ecotrack->active) {
-        showSnackBar(context, t.yourStoreIsNotConnectedTo());
+        showSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().ecotrack().yourStoreIsNotConnectedTo();
+        });
         co_return;
     }
     const AuthBloc* auth = AuthBloc::of(context);

@@ -375,11 +375,15 @@ void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const O
     const auto& t = RootScope::translationsOf(context).ordersView();
     std::vector<std::string> phones = riskPhones(selected, order);
     if (phones.empty()) {
-        showSnackBar(context, t.returnRisk().noPhoneNumbersAvailableToCheck());
+        showSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().returnRisk().noPhoneNumbersAvailableToCheck();
+        });
         return;
     }
     if (!store || !store->integrations.ecotrack || !store->integrations.ecotrack->active) {
-        showSnackBar(context, t.deliveryServices().ecotrackServiceIsNotAvailable());
+        showSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().deliveryServices().ecotrackServiceIsNotAvailable();
+        });
         return;
     }
     auto* view = new ReturnRiskView(phones);

@@ -290,11 +290,18 @@ private:
                 return;
             }
             const QString message = QString::fromUtf8(e.what());
-            showErrorSnackBar(this, message.isEmpty() ? t.unknownError() : message);
+            if (message.isEmpty())
+                showErrorSnackBar(this, [](const i18n::Translations& t) {
+                    return t.app().orders().dialogs().ecotrack().unknownError();
+                });
+            else
+                showErrorSnackBar(this, message);
             closePanel();
         } catch (const std::exception& e) {
             qCWarning(ecotrackSendLog) << "Unexpected error:" << e.what();
-            showErrorSnackBar(this, t.unknownError());
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().orders().dialogs().ecotrack().unknownError();
+            });
             closePanel();
         }
     }

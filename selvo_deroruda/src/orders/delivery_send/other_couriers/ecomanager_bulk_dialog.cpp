@@ -347,9 +347,10 @@ QCoro::Task<> EcomanagerBulkBody::sendAll()
 QCoro::Task<> EcomanagerBulkBody::editRow(std::size_t row)
 {
     QPointer<EcomanagerBulkBody> guard(this);
-    const auto& t = i18n::translationsOf(this).ordersView().dialogs().ecotrack();
     const EcomanagerBulkRow& r = m_bulk->rows().at(row);
-    const QString saved = t.changesSavedForOrder(courierText(r.order.id));
+    const Wording saved = [id = courierText(r.order.id)](const i18n::Translations& t) {
+        return t.ordersView().dialogs().ecotrack().changesSavedForOrder(id);
+    };
     const QString id = courierText(r.order.id);
     EcomanagerFormOptions options{.title = [id](const i18n::Translations& t) { return bulkTexts(t).editOrder(id); },
                                   .submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).saveChanges(); },
@@ -398,7 +399,9 @@ QCoro::Task<> showBulkSendToEcomanagerDialog(QWidget* context, std::vector<Order
     const auto& d = i18n::translationsOf(context).ordersView().dialogs();
     const auto& e = d.ecomanager();
     if (orders.empty()) {
-        showInfoSnackBar(context, e.noOrdersSelectedToSendTo());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().ecomanager().noOrdersSelectedToSendTo();
+        });
         co_return;
     }
     EcomanagerBulkTexts texts{e.orderSentToEcomanagerSuccessfully2(), e.failedToSendOrder(),

@@ -265,7 +265,9 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
     const auto& n = i18n::translationsOf(context).app().orders().dialogs().noest();
     const CourierFailureTexts texts{n.error(), n.unknownError(), n.orderSentToNoestSuccessfully()};
     if (!store.integrations.noest) {
-        showErrorSnackBar(context, n.unknownError());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.app().orders().dialogs().noest().unknownError();
+        });
         co_return;
     }
     // One client per dialog: no platform base, no bearer; the service keeps a reference.

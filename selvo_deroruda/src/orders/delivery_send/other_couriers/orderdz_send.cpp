@@ -117,11 +117,15 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
         co_return;
     const auto& z = i18n::translationsOf(context).ordersView().dialogs().orderdz();
     if (!store.integrations.orderdz || !store.integrations.orderdz->active) {
-        showErrorSnackBar(context, z.orderDZIntegrationIsNotConfiguredOr());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().orderdz().orderDZIntegrationIsNotConfiguredOr();
+        });
         co_return;
     }
     if (orderdzSent(order)) {
-        showInfoSnackBar(context, z.thisOrderHasAlreadyBeenSent());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().orderdz().thisOrderHasAlreadyBeenSent();
+        });
         co_return;
     }
     const QString sentText = z.orderSentToOrderDZSuccessfully();

@@ -107,7 +107,9 @@ QCoro::Task<> sendToZimou(MenuHost host, Order order, Store store)
     const auto& t = textsOf(context);
     const QString sent = t.deliveryServices().orderSentSuccessfully();
     const QString errorPattern = t.deliveryServices().error();
-    showInfoSnackBar(context, t.deliveryServices().sending());
+    showInfoSnackBar(context, [](const i18n::Translations& t) {
+        return t.ordersView().deliveryServices().sending();
+    });
     const Json body = zimouDirectBody(order, *wilaya, t.ui().noName());
     std::exception_ptr failure;
     try {

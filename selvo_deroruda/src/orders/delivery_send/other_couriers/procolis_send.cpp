@@ -21,7 +21,9 @@ QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store stor
     const auto& t = i18n::translationsOf(context).app().orders().dialogs().procolis();
     CourierFailureTexts texts{t.error(), t.unknownError(), t.orderSentToProcolisSuccessfully()};
     if (!store.integrations.procolis) {
-        showErrorSnackBar(context, t.storeIsNotConnectedToProcolis());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.app().orders().dialogs().procolis().storeIsNotConnectedToProcolis();
+        });
         co_return;
     }
     const std::string orderId = order.id;

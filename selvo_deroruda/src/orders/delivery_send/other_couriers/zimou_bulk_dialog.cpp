@@ -358,16 +358,22 @@ QCoro::Task<> showBulkSendToZimouExpressDialog(QWidget* context, std::vector<Ord
     const auto& tr = i18n::translationsOf(context);
     const auto& z = tr.ordersView().dialogs().zimou();
     if (!zimouEnabled(store)) {
-        showErrorSnackBar(context, z.zimouExpressIsNotEnabledOr());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().zimouExpressIsNotEnabledOr();
+        });
         co_return;
     }
     if (orders.empty()) {
-        showInfoSnackBar(context, tr.ordersView().dialogs().bulk().noOrdersSelectedToSend());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().bulk().noOrdersSelectedToSend();
+        });
         co_return;
     }
     std::erase_if(orders, [](const Order& o) { return zimouHeldBy(o).has_value(); });
     if (orders.empty()) {
-        showInfoSnackBar(context, z.allSelectedOrdersHaveAlreadyBeen());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().allSelectedOrdersHaveAlreadyBeen();
+        });
         co_return;
     }
     const ZimouTexts packageTexts{tr.ordersView().dialogs().customer(), tr.app().orders().dialogs().noest().orderFromStore()};
@@ -382,9 +388,10 @@ QCoro::Task<> showBulkSendToZimouExpressDialog(QWidget* context, std::vector<Ord
     }
     if (!guard)
         co_return;
-    const auto& now = i18n::translationsOf(guard);
     if (failure) {
-        showErrorSnackBar(guard, now.ordersView().dialogs().zimou().failedToLoadStates(*failure));
+        showErrorSnackBar(guard, [failure = *failure](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().failedToLoadStates(failure);
+        });
         co_return;
     }
     auto* bulk = new ZimouBulkSend(store.id, std::move(orders), std::move(states), packageTexts, texts);

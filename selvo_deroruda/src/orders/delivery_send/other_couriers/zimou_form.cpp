@@ -314,7 +314,6 @@ void ZimouSendForm::chooseWilaya(std::int64_t id)
 
 QCoro::Task<> ZimouSendForm::loadCities(ScopedRequest request, std::int64_t id)
 {
-    const QString prefixFailure = i18n::translationsOf(this).ordersView().dialogs().zimou().failedToLoadCities(QString());
     const std::string storeId = m_storeId;
     std::vector<ZimouCity> cities;
     std::optional<QString> failure;
@@ -328,7 +327,9 @@ QCoro::Task<> ZimouSendForm::loadCities(ScopedRequest request, std::int64_t id)
         co_return;
     m_loading = false;
     if (failure) {
-        showErrorSnackBar(this, prefixFailure + *failure);
+        showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().failedToLoadCities(QString()) + why;
+        });
     } else {
         m_cities = std::move(cities);
         // The order's own commune, when the wilaya is its own and the courier lists it.

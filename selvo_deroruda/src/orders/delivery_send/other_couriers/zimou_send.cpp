@@ -31,14 +31,16 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
     QPointer<QWidget> guard(context);
     if (!context)
         co_return;
-    const i18n::Translations& tr = i18n::translationsOf(context);
-    const auto& z = tr.ordersView().dialogs().zimou();
     if (!zimouEnabled(store)) {
-        showErrorSnackBar(context, z.zimouExpressIsNotEnabledOr());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().zimouExpressIsNotEnabledOr();
+        });
         co_return;
     }
     if (zimouHeldBy(order)) {
-        showInfoSnackBar(context, z.thisOrderHasAlreadyBeenSent());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().thisOrderHasAlreadyBeenSent();
+        });
         co_return;
     }
     std::vector<ZimouState> states;
@@ -51,7 +53,9 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(guard, z.failedToLoadStates(*failure));
+        showErrorSnackBar(guard, [failure = *failure](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().failedToLoadStates(failure);
+        });
         co_return;
     }
     const i18n::Translations& now = i18n::translationsOf(guard);
@@ -60,7 +64,7 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
     const ZimouForm start = zimouInitialForm(order, texts);
     auto* form = new ZimouSendForm(order, store.id, start, std::move(states), !isCompact(guard), guard->window());
     QPointer<ZimouSendForm> formGuard(form);
-    const QString sendingText = now.ordersView().dialogs().zimou().sending();
+    const Wording sendingText = [](const i18n::Translations& t) { return t.ordersView().dialogs().zimou().sending(); };
     const QString sentText = now.ordersView().dialogs().zimou().orderSentToZimouExpressSuccessfully();
     const QString noMessage = now.ordersView().dialogs().ecomanager().errorOccurredWhileSending();
     const QString errorPrefix = now.ordersView().dialogs().bulk().error(QString());

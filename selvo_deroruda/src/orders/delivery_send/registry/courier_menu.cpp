@@ -164,9 +164,9 @@ OrderRefs ordersToHandOver(const MenuHost& host, std::string_view key, LinkId li
     if (!context)
         return split.orders;
     if (split.linkedElsewhere > 0)
-        showInfoSnackBar(context,
-                         i18n::fillTokens(RootScope::translationsOf(context).ordersView().deliveryMenus().leftOutLinkedElsewhere(),
-                                          {{u"count", QString::number(split.linkedElsewhere)}}));
+        showInfoSnackBar(context, [count = QString::number(split.linkedElsewhere)](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryMenus().leftOutLinkedElsewhere(), {{u"count", count}});
+        });
     else if (split.orders.empty())
         showInfoSnackBar(context, allSent);
     return split.orders;

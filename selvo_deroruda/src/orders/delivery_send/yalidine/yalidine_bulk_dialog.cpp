@@ -324,11 +324,15 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
     QPointer<QWidget> guard(context);
     const i18n::Translations& tr = i18n::translationsOf(context);
     if (orders.empty()) {
-        showInfoSnackBar(context, tr.yalidine().bulkSend().noOrdersSelected());
+        showInfoSnackBar(context, [](const i18n::Translations& t) {
+            return t.yalidine().bulkSend().noOrdersSelected();
+        });
         co_return;
     }
     if (!store.integrations.yalidine) {
-        showErrorSnackBar(context, tr.yalidine().bulkSend().yalidineIsNotConnectedToStore());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.yalidine().bulkSend().yalidineIsNotConnectedToStore();
+        });
         co_return;
     }
     const YalidineBulkTexts texts = yalidineBulkTexts(tr);

@@ -312,7 +312,9 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     const QString exchangeMessage = tr.yalidine().validation().productToCollectMustBeSpecified();
     const QString exchangeField = tr.yalidine().validation().requiredWhenRequestingExchange();
     if (!store.integrations.yalidine) {
-        showErrorSnackBar(context, tr.yalidine().bulkSend().yalidineIsNotConnectedToStore());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.yalidine().bulkSend().yalidineIsNotConnectedToStore();
+        });
         co_return;
     }
     YalidineRequestOptions options;

@@ -142,10 +142,14 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
     const auto& t = storesTexts(context).ordersView();
     const auto& ds = t.deliveryServices();
     if (!store.integrations.mdmExpress || !store.integrations.mdmExpress->active) {
-        showErrorSnackBar(context, t.mdmExpressServiceIsNotEnabled());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.ordersView().mdmExpressServiceIsNotEnabled();
+        });
         co_return;
     }
-    const QString allSent = ds.allSelectedOrdersAreAlreadySent2();
+    const Wording allSent = [](const i18n::Translations& t) {
+        return t.ordersView().deliveryServices().allSelectedOrdersAreAlreadySent2();
+    };
     const QString sentOk = ds.orderSentToMdmExpress();
     const QString sentSome = ds.sentOfFailed();
     const QString unknownText = storesTexts(context).app().orders().dialogs().parcelSend().outcomeUnknown();

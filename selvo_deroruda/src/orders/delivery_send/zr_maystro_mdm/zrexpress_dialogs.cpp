@@ -125,13 +125,16 @@ ParcelSendRequest zrexpressRequestFromForm(ParcelSendRequest request)
 QCoro::Task<> showBulkSendToZrexpressDialog(QWidget* context, std::vector<Order> orders, Store store,
                                            DeliveryCallsRef calls)
 {
-    const auto& b = storesTexts(context).zrexpress().bulkSend();
     if (orders.empty()) {
-        showSnackBar(context, b.noOrdersSelected());
+        showSnackBar(context, [](const i18n::Translations& t) {
+            return t.zrexpress().bulkSend().noOrdersSelected();
+        });
         co_return;
     }
     if (!store.integrations.zrexpress || !store.integrations.zrexpress->active) {
-        showSnackBar(context, b.zrExpressIsNotConnectedTo());
+        showSnackBar(context, [](const i18n::Translations& t) {
+            return t.zrexpress().bulkSend().zrExpressIsNotConnectedTo();
+        });
         co_return;
     }
     co_await showBulkSendDialogFrame(context, std::make_unique<ZrexpressBulkCourier>(std::move(orders), std::move(store), std::move(calls)));
