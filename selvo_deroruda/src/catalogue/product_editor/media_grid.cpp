@@ -484,9 +484,10 @@ QCoro::Task<> MediaGrid::openImageWizard(std::optional<int> index)
 {
     QPointer<MediaGrid> guard(this);
     ProductEditorExtensions* extensions = ProductEditorExtensions::of(this);
-    const auto& t = editorTexts(this).merchantStoreProductsCreateView();
     if (!extensions || !extensions->imageWizard) {
-        showInfoSnackBar(this, t.editor().notAvailableYet());
+        showInfoSnackBar(this, [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().editor().notAvailableYet();
+        });
         co_return;
     }
     ProductImageWizardRequest request;
@@ -502,7 +503,9 @@ QCoro::Task<> MediaGrid::openImageWizard(std::optional<int> index)
     if (!guard || !url)
         co_return;
     m_model.applyGeneratedImage(*url);
-    showSuccessSnackBar(this, t.editor().generatedImageApplied());
+    showSuccessSnackBar(this, [](const i18n::Translations& t) {
+        return t.merchantStoreProductsCreateView().editor().generatedImageApplied();
+    });
 }
 
 }  // namespace selvo::ui

@@ -452,10 +452,11 @@ private:
     QCoro::Task<> submit()
     {
         QPointer<ProductEditorView> self(this);
-        const auto& e = editorTexts(this).merchantStoreProductsCreateView();
         // A refused check brings its first wrong field into view, with the focus.
         if (!checkShowingFirstProblem(m_fields, [this] { return m_fields->validate(); })) {
-            showWarningSnackBar(this, e.validation().fillInRequiredFields(), milliseconds(6000));
+            showWarningSnackBar(this, [](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().validation().fillInRequiredFields();
+            }, milliseconds(6000));
             co_return;
         }
         if (!m_model->canSave())
@@ -470,10 +471,14 @@ private:
             co_return;
         }
         if (!creating) {
-            showSuccessSnackBar(this, e.success().productUpdatedSuccessfully());
+            showSuccessSnackBar(this, [](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().success().productUpdatedSuccessfully();
+            });
             co_return;
         }
-        showSuccessSnackBar(this, e.success().productCreatedSuccessfully());
+        showSuccessSnackBar(this, [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().success().productCreatedSuccessfully();
+        });
         if (Navigation* navigation = Navigation::of(this)) {
             m_passOnce = true;
             navigation->go(QStringLiteral("/stores/") + storeId + QStringLiteral("/products/")

@@ -112,7 +112,7 @@ void followChoice(QButtonGroup* group, const ProductEditorModel& model, ChosenId
 
 // Asks, deletes through `remove`, then says it is done (or shows the failure).
 // `removed` runs after a deletion while `context` is still shown.
-QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message, QString done,
+QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message, Wording done,
                                std::function<QCoro::Task<>()> remove, std::function<void()> removed = {})
 {
     QPointer<QWidget> guard(context);
@@ -215,7 +215,10 @@ private:
     void confirmDelete(QString id)
     {
         const auto& e = editorTexts(this).merchantStoreProductsCreateView().editor();
-        confirmAndDelete(this, e.deleteShippingPrice(), e.deleteThisPrice(), e.shippingPriceDeleted(),
+        confirmAndDelete(this, e.deleteShippingPrice(), e.deleteThisPrice(),
+                         [](const i18n::Translations& t) {
+                             return t.merchantStoreProductsCreateView().editor().shippingPriceDeleted();
+                         },
                          [calls = m_calls, id] { return calls->removePrice(id); });
     }
 

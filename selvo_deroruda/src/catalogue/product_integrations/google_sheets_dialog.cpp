@@ -93,10 +93,10 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
 {
     QPointer<QWidget> guard(context);
     const auto& t = builderTranslations(context);
-    const QString success = t.app().integrations().googleSheets().headersSyncedSuccessfully();
-    const QString failurePrefix = t.app().integrations().googleSheets().errorSyncingHeaders();
+    const Wording success = [](const i18n::Translations& t) {
+        return t.app().integrations().googleSheets().headersSyncedSuccessfully();
+    };
     const QString syncing = t.app().integrations().googleSheets().syncingHeaders();
-    const QString generic = t.g().somethingWentWrongPleaseTryAgain();
     showLoadingSnackBar(context, syncing);
     std::exception_ptr failure;
     try {
@@ -110,7 +110,10 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
     // The loading bar goes once the answer came, so the outcome shows.
     endLoadingSnackBar(guard, syncing);
     if (failure)
-        showErrorSnackBar(guard, failurePrefix + QStringLiteral(": ") + saveFailureText(failure, generic));
+        showErrorSnackBar(guard, [failure](const i18n::Translations& t) {
+            return t.app().integrations().googleSheets().errorSyncingHeaders() + QStringLiteral(": ")
+                   + saveFailureText(failure, t.g().somethingWentWrongPleaseTryAgain());
+        });
     else
         showSuccessSnackBar(guard, success);
 }

@@ -341,7 +341,9 @@ private:
         QPointer<ProductAiSession> session(&m_session);
         const auto& e = editorTexts(this).merchantStoreProductsCreateView();
         if (!m_session.hasInstructions()) {
-            showWarningSnackBar(this, e.aiAssistant().writeInstructionsFirst());
+            showWarningSnackBar(this, [](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().aiAssistant().writeInstructionsFirst();
+            });
             co_return;
         }
         QWidget* editor = m_session.model().parent() && m_session.model().parent()->isWidgetType()
@@ -392,9 +394,12 @@ private:
     {
         std::optional<Json> reply = co_await session->fetchFromAssistant();
         if (session && context) {
-            const auto& e = editorTexts(context).merchantStoreProductsCreateView();
-            if (!reply)
-                showErrorSnackBar(context, session->error.value_or(e.aiAssistant().generationFailed()));
+            if (!reply && session->error)
+                showErrorSnackBar(context, *session->error);
+            else if (!reply)
+                showErrorSnackBar(context, [](const i18n::Translations& t) {
+                    return t.merchantStoreProductsCreateView().aiAssistant().generationFailed();
+                });
             else {
                 options.onResult(*reply);
             }

@@ -257,9 +257,10 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
             co_await std::move(removing);
             if (guard) {
                 guard->removeProduct(id.toStdString());
-                QString done = ordersTexts(guard).productsView().deleteDialog().productDeletedSuccessfully();
-                done.replace(done.indexOf(QStringLiteral("{name}")), 6, QString::fromStdString(name));
-                showSuccessSnackBar(guard, done);
+                showSuccessSnackBar(guard, [named = QString::fromStdString(name)](const i18n::Translations& t) {
+                    QString done = t.productsView().deleteDialog().productDeletedSuccessfully();
+                    return done.replace(done.indexOf(QStringLiteral("{name}")), 6, named);
+                });
             }
             co_return std::any(true);
         },

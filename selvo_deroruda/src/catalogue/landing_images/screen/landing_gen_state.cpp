@@ -228,16 +228,19 @@ QCoro::Task<> LandingGenState::generate()
     if (m_generating || !m_context)
         co_return;
     QWidget* context = m_context;
-    const auto& t = generatorTexts(context);
     const QString text = m_brief->toPlainText().trimmed();
     if (text.isEmpty() && m_attachments.empty()) {
-        showErrorSnackBar(context, t.errors().pleaseEnterProductBrandStoreInformation());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.imageLandingPageGen().errors().pleaseEnterProductBrandStoreInformation();
+        });
         co_return;
     }
     const std::vector<AIModel> images = unifiedImageModels(context);
     const std::vector<AIModel> texts = unifiedTextModels(context);
     if (images.empty() || texts.empty()) {
-        showErrorSnackBar(context, t.options().noAiModelsAreAvailableFor());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.imageLandingPageGen().options().noAiModelsAreAvailableFor();
+        });
         co_return;
     }
     const QString imageModel = modelIdOrFirst(images, m_imageModelId);
@@ -320,7 +323,12 @@ QCoro::Task<> LandingGenState::generate()
     emit changed();
 
     if (!started) {
-        showErrorSnackBar(context, error.isEmpty() ? t2.errors().failedToStartLandingPageGeneration() : error);
+        if (error.isEmpty())
+            showErrorSnackBar(context, [](const i18n::Translations& t) {
+                return t.imageLandingPageGen().errors().failedToStartLandingPageGeneration();
+            });
+        else
+            showErrorSnackBar(context, error);
         co_return;
     }
     const Json quoted = answer.metadata ? (*answer.metadata)["quotedUserCostDzd"] : Json();
@@ -329,7 +337,9 @@ QCoro::Task<> LandingGenState::generate()
         showSuccessSnackBar(context, t2.success().startedWithEstimatedCharge(
                                          QString::number(quoted.value().get<double>(), 'f', 3), currency));
     } else {
-        showSuccessSnackBar(context, t2.success().landingPageGenerationStarted());
+        showSuccessSnackBar(context, [](const i18n::Translations& t) {
+            return t.imageLandingPageGen().success().landingPageGenerationStarted();
+        });
     }
 }
 

@@ -99,9 +99,13 @@ QCoro::Task<> downloadLandingImage(QWidget* context, QString url, QString nameHi
         if (!guard)
             co_return;
         if (path)
-            showSuccessSnackBar(guard, generatorTexts(guard).success().imageSavedSuccessfully());
+            showSuccessSnackBar(guard, [](const i18n::Translations& t) {
+                return t.imageLandingPageGen().success().imageSavedSuccessfully();
+            });
         else
-            showErrorSnackBar(guard, generatorTexts(guard).errors().failedToSaveImage());
+            showErrorSnackBar(guard, [](const i18n::Translations& t) {
+                return t.imageLandingPageGen().errors().failedToSaveImage();
+            });
     });
     co_await std::move(running);
 }
@@ -119,14 +123,16 @@ QCoro::Task<> shareLandingImage(QWidget* context, QString url, QString nameHint)
         auto sharing = SharePlugin::of(guard)->share(guard, std::move(file), url);
         co_await std::move(sharing);
         if (guard)
-            showSuccessSnackBar(guard, generatorTexts(guard).success().sharedSuccessfully());
+            showSuccessSnackBar(guard, [](const i18n::Translations& t) {
+                return t.imageLandingPageGen().success().sharedSuccessfully();
+            });
     });
     co_await std::move(running);
 }
 
 void launchLandingImageUrl(QWidget* context, const QString& url)
 {
-    const QString failed = generatorTexts(context).errors().failedToOpenUrl();
+    const Wording failed = [](const i18n::Translations& t) { return t.imageLandingPageGen().errors().failedToOpenUrl(); };
     if (!isOpenableImageUrl(url))
         showErrorSnackBar(context, failed);
     else
