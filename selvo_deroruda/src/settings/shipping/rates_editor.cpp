@@ -233,8 +233,9 @@ QCoro::Task<> RatesEditor::importCsv()
     if (file.bytes && file.size <= kMaxRatesFileBytes)
         read = importRates(*file.bytes, m_model->texts());
     if (!read) {
-        const auto& prices = i18n::translationsOf(this).shippingPrices();
-        showErrorSnackBar(this, file.bytes ? prices.fileTooLarge() : prices.fileCouldNotBeRead());
+        showErrorSnackBar(this, [tooLarge = bool(file.bytes)](const i18n::Translations& t) {
+            return tooLarge ? t.shippingPrices().fileTooLarge() : t.shippingPrices().fileCouldNotBeRead();
+        });
         co_return;
     }
     m_model->setTexts(std::move(read->texts), true);

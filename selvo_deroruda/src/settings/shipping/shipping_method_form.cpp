@@ -182,8 +182,9 @@ QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
     m_copying = false;
     m_menuButton->setBusy(false);
     if (failure) {
-        const auto& t = i18n::translationsOf(this);
-        showErrorSnackBar(this, t.app().general().error() + u'\n' + shippingErrorText(failure, t));
+        showErrorSnackBar(this, [failure](const i18n::Translations& t) {
+            return t.app().general().error() + u'\n' + shippingErrorText(failure, t);
+        });
         co_return;
     }
     RatesTableModel* model = m_editor->model();
@@ -204,7 +205,9 @@ QCoro::Task<> ShippingMethodForm::save()
     RatesTableModel* model = m_editor->model();
     if (firstInvalidCell(model->texts())) {
         model->setTexts(model->texts(), true);
-        showErrorSnackBar(this, t.shippingPrices().fixInvalidPrices());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.shippingPrices().fixInvalidPrices();
+        });
         co_return;
     }
     QPointer<ShippingMethodForm> guard(this);
@@ -267,7 +270,9 @@ QCoro::Task<> ShippingMethodForm::save()
             m_name->setText(QString::fromStdString(saved->name));
         m_method = *saved;
     }
-    showSuccessSnackBar(this, t.shippingPrices().pricesUpdated());
+    showSuccessSnackBar(this, [](const i18n::Translations& t) {
+        return t.shippingPrices().pricesUpdated();
+    });
     if (onSaved)
         onSaved(*saved, created);
     if (created && guard)
@@ -283,7 +288,9 @@ void ShippingMethodForm::showFailure(const std::exception_ptr& failure)
     m_editor->model()->setServerError(validationOf(failure));
     m_alertText->setText(text);
     m_alert->show();
-    showErrorSnackBar(this, t.shippingPrices().errorUpdatingPrices() + u'\n' + text);
+    showErrorSnackBar(this, [failure](const i18n::Translations& t) {
+        return t.shippingPrices().errorUpdatingPrices() + u'\n' + shippingErrorText(failure, t);
+    });
 }
 
 void ShippingMethodForm::retranslate()

@@ -83,7 +83,6 @@ QCoro::Task<> StoreShippingRatesView::save()
 {
     if (m_status == FutureStatus::inProgress)
         co_return;
-    const auto& s = i18n::translationsOf(this).app().dashboard().sections().shipping();
     RatesTableModel* model = m_editor->model();
     if (firstInvalidCell(model->texts())) {
         // Unreadable text would be stored as "not offered".
@@ -113,7 +112,9 @@ QCoro::Task<> StoreShippingRatesView::save()
             co_return;
         m_status = sent ? FutureStatus::success : FutureStatus::initial;
         if (sent)
-            showSuccessSnackBar(this, s.pricesUpdatedSuccessfully());
+            showSuccessSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().dashboard().sections().shipping().pricesUpdatedSuccessfully();
+            });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -124,7 +125,10 @@ QCoro::Task<> StoreShippingRatesView::save()
         co_return;
     m_status = FutureStatus::error;
     model->setServerError(validationOf(failure));
-    showErrorSnackBar(this, s.errorOccurredWhileUpdatingPrices() + u'\n' + shippingErrorText(failure, RootScope::translationsOf(this)));
+    showErrorSnackBar(this, [failure](const i18n::Translations& t) {
+        return t.app().dashboard().sections().shipping().errorOccurredWhileUpdatingPrices() + u'\n'
+               + shippingErrorText(failure, t);
+    });
 }
 
 void StoreShippingRatesView::retranslate()

@@ -257,7 +257,9 @@ private:
             co_return;
         }
         if (failure)
-            showErrorSnackBar(this, texts.failedToSaveCategory(*failure));
+            showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
+                return t.settingsView().categories().failedToSaveCategory(failure);
+            });
         if (refusal)
             showError(*refusal);
         if (!failure && !refused) {

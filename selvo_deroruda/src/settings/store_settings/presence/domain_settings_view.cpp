@@ -137,7 +137,9 @@ private:
         const auto& texts = RootScope::translationsOf(this);
         const auto url = domainAddress(texts, QString::fromStdString(store->domain->name));
         if (!url)
-            showErrorSnackBar(this, texts.settingsView().domain().errorOpeningLink());
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.settingsView().domain().errorOpeningLink();
+            });
         else
             openLinkOrTell(this, *url, {.external = true, .failure = texts.settingsView().domain().errorOpeningLink()});
     }

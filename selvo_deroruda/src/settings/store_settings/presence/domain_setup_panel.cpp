@@ -505,7 +505,9 @@ private:
                 co_return;
             self->m_state = withInstructions(self->m_state, answer);
             self->m_step = 1;
-            showSuccessSnackBar(self, self->m_texts->settingsView().domain().domainAddedChooseMethod());
+            showSuccessSnackBar(self, [](const i18n::Translations& t) {
+                return t.settingsView().domain().domainAddedChooseMethod();
+            });
         } catch (...) {
             if (!open(guard))
                 co_return;
@@ -540,13 +542,19 @@ private:
             self->m_state.allResolved = answerFlag(answer, "allResolved");
             switch (dnsCheckOutcome(answer)) {
             case DnsCheckOutcome::verified:
-                showSuccessSnackBar(self, self->m_texts->settingsView().domain().verified());
+                showSuccessSnackBar(self, [](const i18n::Translations& t) {
+                    return t.settingsView().domain().verified();
+                });
                 break;
             case DnsCheckOutcome::allFound:
-                showSuccessSnackBar(self, self->m_texts->settingsView().domain().allRecordsFound());
+                showSuccessSnackBar(self, [](const i18n::Translations& t) {
+                    return t.settingsView().domain().allRecordsFound();
+                });
                 break;
             case DnsCheckOutcome::missing:
-                showErrorSnackBar(self, self->m_texts->settingsView().domain().someRecordsMissing());
+                showErrorSnackBar(self, [](const i18n::Translations& t) {
+                    return t.settingsView().domain().someRecordsMissing();
+                });
                 break;
             }
         } catch (...) {

@@ -259,7 +259,6 @@ void showDeleteMemberDialog(QWidget* context, const StoreMember& member, const Q
 QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreSettingsCallsRef calls, StoreInvite invite)
 {
     QPointer<QWidget> guard(context);
-    const auto& texts = RootScope::translationsOf(context);
     const QString email = QString::fromStdString(invite.email);
     auto* message = settingsCaption(
         [email](const i18n::Translations& t) { return t.settingsView().members().revokeInvitationSentTo(email); }, 14, 400,
@@ -285,7 +284,7 @@ QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreSettingsCallsRef call
     const std::optional<bool> yes = co_await std::move(result);
     if (!yes.value_or(false) || !guard)
         co_return false;
-    const QString errorText = texts.app().general().error();
+    const Wording errorText = [](const i18n::Translations& t) { return t.app().general().error(); };
     try {
         auto task = calls->revokeInvite(QString::fromStdString(invite.storeId), QString::fromStdString(invite.id));
         co_await std::move(task);
