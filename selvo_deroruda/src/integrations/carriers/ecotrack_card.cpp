@@ -117,7 +117,9 @@ const i18n::TranslationsAppIntegrationsEcotrackFinanceAr& financeTexts(const QWi
 
 QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierCallsRef calls)
 {
-    showInfoSnackBar(context, financeTexts(context).loadingFinancialData());
+    showInfoSnackBar(context, [](const i18n::Translations& t) {
+        return t.app().integrations().ecotrack().finance().loadingFinancialData();
+    });
     std::exception_ptr failure;
     EcotrackFinanceData data;
     try {
@@ -131,7 +133,10 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
     if (!context)
         co_return;
     if (failure) {
-        showErrorSnackBar(context, financeTexts(context).failedToLoadFinanceData(ecotrackFailureText(failure, financeTexts(context).noReasonGiven())));
+        showErrorSnackBar(context, [failure](const i18n::Translations& t) {
+            const auto& finance = t.app().integrations().ecotrack().finance();
+            return finance.failedToLoadFinanceData(ecotrackFailureText(failure, finance.noReasonGiven()));
+        });
         co_return;
     }
     const auto& t = financeTexts(context);
@@ -186,7 +191,9 @@ QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store, CarrierC
 
 QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store, CarrierCallsRef calls)
 {
-    showInfoSnackBar(context, financeTexts(context).syncing());
+    showInfoSnackBar(context, [](const i18n::Translations& t) {
+        return t.app().integrations().ecotrack().finance().syncing();
+    });
     std::exception_ptr failure;
     EcotrackSyncResult result;
     try {
@@ -200,7 +207,10 @@ QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store, CarrierCallsRe
     if (!context)
         co_return;
     if (failure) {
-        showErrorSnackBar(context, financeTexts(context).syncFailed(ecotrackFailureText(failure, financeTexts(context).noReasonGiven())));
+        showErrorSnackBar(context, [failure](const i18n::Translations& t) {
+            const auto& finance = t.app().integrations().ecotrack().finance();
+            return finance.syncFailed(ecotrackFailureText(failure, finance.noReasonGiven()));
+        });
         co_return;
     }
     const QString message = QString::fromStdString(result.message);

@@ -473,7 +473,9 @@ private:
         const QString email = self->m_email->text().trimmed();
         const QString password = self->m_password->text();
         if (email.isEmpty() || password.isEmpty()) {
-            showErrorSnackBar(self, w.enterEmailAndPassword());
+            showErrorSnackBar(self, [](const i18n::Translations& t) {
+                return t.app().integrations().ecotrack().connectionWizard().enterEmailAndPassword();
+            });
             co_return;
         }
         const QString signInFailed = w.signInFailed();

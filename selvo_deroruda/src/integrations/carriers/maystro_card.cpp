@@ -104,9 +104,11 @@ public:
         row->addWidget(copy);
         row->addWidget(setup);
         m_column->addLayout(row);
-        connect(copy, &QPushButton::clicked, this, [this, url, copied = t.webhookUrlCopied()] {
+        connect(copy, &QPushButton::clicked, this, [this, url] {
             QGuiApplication::clipboard()->setText(url);
-            showSuccessSnackBar(this, copied);
+            showSuccessSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().integrations().maystro().webhookUrlCopied();
+            });
         });
         connect(setup, &QPushButton::clicked, this, [this] { startDetached(setupWebhook(this, m_store, m_calls)); });
     }
@@ -114,9 +116,6 @@ public:
 private:
     static QCoro::Task<> setupWebhook(QPointer<MaystroWebhookBody> self, Store store, CarrierCallsRef calls)
     {
-        const QString done =
-            RootScope::translationsOf(self).app().integrations().maystro().webhookRegisteredWithMaystroSuccessfully();
-        const QString error = RootScope::translationsOf(self).app().general().error();
         std::exception_ptr failure;
         QString message;
         try {
@@ -135,12 +134,20 @@ private:
             co_return;
         if (failure) {
             const QString text = describeSaveFailure(failure);
-            showErrorSnackBar(self, text.contains(QLatin1String("detail")) || text.contains(QLatin1String("message"))
-                                        ? text
-                                        : error + QLatin1Char(' ') + text);
+            if (text.contains(QLatin1String("detail")) || text.contains(QLatin1String("message")))
+                showErrorSnackBar(self, text);
+            else
+                showErrorSnackBar(self, [text](const i18n::Translations& t) {
+                    return t.app().general().error() + QLatin1Char(' ') + text;
+                });
             co_return;
         }
-        showSuccessSnackBar(self, message.isEmpty() ? done : message);
+        if (message.isEmpty())
+            showSuccessSnackBar(self, [](const i18n::Translations& t) {
+                return t.app().integrations().maystro().webhookRegisteredWithMaystroSuccessfully();
+            });
+        else
+            showSuccessSnackBar(self, message);
         if (Route* route = Route::of(self))
             route->dismiss();
     }

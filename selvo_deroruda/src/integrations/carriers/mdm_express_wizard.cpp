@@ -177,11 +177,15 @@ private:
         const QString username = self->m_username->text().trimmed();
         const QString password = self->m_password->text();
         if (username.isEmpty() || password.isEmpty()) {
-            showErrorSnackBar(self, w.enterUsernameAndPassword());
+            showErrorSnackBar(self, [](const i18n::Translations& t) {
+                return t.mdmExpress().dialog().connectionWizard().enterUsernameAndPassword();
+            });
             co_return;
         }
         const QString couldNot = w.couldNotSignInToMdm();
-        const QString ready = w.apiKeyReadyReviewSettingsAnd();
+        const Wording ready = [](const i18n::Translations& t) {
+            return t.mdmExpress().dialog().connectionWizard().apiKeyReadyReviewSettingsAnd();
+        };
         const QString error = t.g().error();
         const ScopedRequest request = self->m_signIn.start();
         self->m_signingIn = true;

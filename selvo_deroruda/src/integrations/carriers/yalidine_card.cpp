@@ -86,10 +86,12 @@ void showYalidineWebhookDialog(QWidget* context, const Store& store, const Carri
         if (guard)
             guard->dismiss();
     });
-    QObject::connect(copy, &QPushButton::clicked, copy, [guard, url, copied = t.webhookUrlCopied()] {
+    QObject::connect(copy, &QPushButton::clicked, copy, [guard, url] {
         QGuiApplication::clipboard()->setText(url);
         if (guard && !guard->isCompleted())
-            showSuccessSnackBar(guard, copied);
+            showSuccessSnackBar(guard, [](const i18n::Translations& t) {
+                return t.app().integrations().yalidine().webhookUrlCopied();
+            });
     });
 }
 

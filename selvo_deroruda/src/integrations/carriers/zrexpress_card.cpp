@@ -155,7 +155,7 @@ QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, S
     auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), theme.colors.primary, 18), z.copyUrl());
     copy->setObjectName(QStringLiteral("zrWebhookCopy"));
     copy->setProperty("variant", QStringLiteral("outlined"));
-    const QString copied = z.webhookUrlCopied();
+    const Wording copied = [](const i18n::Translations& t) { return t.zrexpress().integration().webhookUrlCopied(); };
     QPointer<QWidget> guard(content);
     QObject::connect(copy, &QPushButton::clicked, copy, [guard, url, copied] {
         QApplication::clipboard()->setText(url);

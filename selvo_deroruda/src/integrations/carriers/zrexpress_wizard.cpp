@@ -36,7 +36,9 @@ namespace selvo::ui::integrations {
 QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar, CarrierCallsRef calls)
 {
     QPointer<QWidget> guard(context);
-    const QString done = RootScope::translationsOf(context).zrexpress().integration().webhookSetupSuccessfully();
+    const Wording done = [](const i18n::Translations& t) {
+        return t.zrexpress().integration().webhookSetupSuccessfully();
+    };
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/stores/%1/integrations/zrexpress/setupWebhook")

@@ -183,7 +183,9 @@ void MetaBusinessCard::setConnecting(bool connecting)
 QCoro::Task<> MetaBusinessCard::connectWithFacebook()
 {
     QPointer<MetaBusinessCard> guard(this);
-    const QString couldNot = metaTexts(this).oauth().couldNotConnectToFacebook();
+    const Wording couldNot = [](const i18n::Translations& t) {
+        return t.app().integrations().metaPixel().oauth().couldNotConnectToFacebook();
+    };
     setConnecting(true);
     QString nonce;
     try {
@@ -233,7 +235,9 @@ QCoro::Task<> MetaBusinessCard::connectWithFacebook()
         if (!guard)
             co_return;
         setConnecting(false);
-        showErrorSnackBar(this, couldNot + QStringLiteral(": ") + text);
+        showErrorSnackBar(this, [text](const i18n::Translations& t) {
+            return t.app().integrations().metaPixel().oauth().couldNotConnectToFacebook() + QStringLiteral(": ") + text;
+        });
     }
 }
 
@@ -258,13 +262,20 @@ void MetaBusinessCard::handleSuccess(const MetaSignInAnswer& answer)
     if (!m_fetched.empty())
         showSelectMetaPixelsDialog(m_form, m_fetched);
     else
-        showInfoSnackBar(this, metaTexts(this).oauth().noPixelsWereFoundInYour());
+        showInfoSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().integrations().metaPixel().oauth().noPixelsWereFoundInYour();
+        });
 }
 
 void MetaBusinessCard::handleError(const QString& error)
 {
     setConnecting(false);
-    showErrorSnackBar(this, error.isEmpty() ? metaTexts(this).oauth().couldNotConnectToFacebook() : error);
+    if (error.isEmpty())
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().integrations().metaPixel().oauth().couldNotConnectToFacebook();
+        });
+    else
+        showErrorSnackBar(this, error);
 }
 
 Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJsonObject> fetched)
@@ -385,7 +396,9 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
         const int count = int(chosen->size());
         target->appendPixels(chosenMetaPixels(fetched, *chosen, unnamed));
         route->close(true);
-        showSuccessSnackBar(target, metaTexts(target).selectPixelsDialog().addedPixelWithCapiKeys(count));
+        showSuccessSnackBar(target, [count](const i18n::Translations& t) {
+            return t.app().integrations().metaPixel().selectPixelsDialog().addedPixelWithCapiKeys(count);
+        });
     });
     return route;
 }

@@ -543,16 +543,19 @@ private:
         }
         if (!guard)
             co_return;
-        const auto& general = texts().general();
         if (failure) {
-            showErrorSnackBar(this, general.couldNotUpdateSecuritySettings() + QStringLiteral("\n") +
-                                        integrations::describeSaveFailure(failure));
+            showErrorSnackBar(this, [why = integrations::describeSaveFailure(failure)](const i18n::Translations& t) {
+                return t.app().integrations().security().general().couldNotUpdateSecuritySettings() + QStringLiteral("\n") + why;
+            });
         } else {
             // As the answer has it; the holder's record shows once it takes the
             // answer, as a teammate's switch after it does.
             m_form.securityActive = value;
             m_filledForm.securityActive = value;
-            showSuccessSnackBar(this, value ? general.securityEnabledSuccessfully() : general.securityDisabledSuccessfully());
+            showSuccessSnackBar(this, [value](const i18n::Translations& t) {
+                const auto& general = t.app().integrations().security().general();
+                return value ? general.securityEnabledSuccessfully() : general.securityDisabledSuccessfully();
+            });
         }
         m_saving = false;
         refresh();
@@ -594,9 +597,10 @@ private:
             co_return;
         if (!validate())
             co_return;
-        const auto& orders = texts().orders();
         if (m_form.countriesActive && m_form.countriesAllowMode && m_form.countryCodes.empty()) {
-            showErrorSnackBar(this, orders.validation().allowOnlyNeedsCountry());
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().integrations().security().orders().validation().allowOnlyNeedsCountry();
+            });
             co_return;
         }
         QPointer<SecurityView> guard(this);
@@ -628,7 +632,9 @@ private:
             // it, shows in the rules left as they were since Save was pressed.
             m_filledForm = sent;
             m_rulesBase = {options, options};
-            showSuccessSnackBar(this, texts().orders().ordersProtectionSaved());
+            showSuccessSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().integrations().security().orders().ordersProtectionSaved();
+            });
         }
         m_saving = false;
         refresh();
@@ -671,7 +677,9 @@ private:
             return;
         }
         if (!m_countries) {
-            showErrorSnackBar(this, texts().orders().couldNotLoadCountries() + QStringLiteral(": ") + m_countriesError);
+            showErrorSnackBar(this, [why = m_countriesError](const i18n::Translations& t) {
+                return t.app().integrations().security().orders().couldNotLoadCountries() + QStringLiteral(": ") + why;
+            });
             return;
         }
         QPointer<SecurityView> self(this);

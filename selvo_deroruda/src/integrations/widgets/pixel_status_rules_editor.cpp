@@ -312,7 +312,9 @@ void PixelStatusRulesEditor::accept(const PixelStatusRule& edited, std::size_t i
         emitList(std::move(*changed));
         return;
     }
-    showSnackBar(this, rulesTexts(this).youAlreadyHaveRuleWithThis());
+    showSnackBar(this, [](const i18n::Translations& t) {
+        return t.app().integrations().pixelStatusRules().youAlreadyHaveRuleWithThis();
+    });
     render();  // the card shows the stored rule again
 }
 
