@@ -401,7 +401,9 @@ QCoro::Task<> TemplatesView::install(StoreTemplate storeTemplate)
         co_await std::move(reload);
         if (!guard)
             co_return;
-        showSnackBar(this, viewTexts(this).messages().templateInstalledSuccessfully());
+        showSnackBar(this, [](const i18n::Translations& t) {
+            return t.templates().messages().templateInstalledSuccessfully();
+        });
     } catch (...) {
         if (!guard)
             co_return;

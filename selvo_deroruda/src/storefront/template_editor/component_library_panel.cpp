@@ -335,14 +335,17 @@ private:
             const selvo::TemplateComponent copy = co_await std::move(task);
             if (!guard || !Route::of(this) || Route::of(this)->isCompleted())
                 co_return;
-            showSnackBar(m_opener ? m_opener.data() : this, panelTexts(this).forkedIntoYourLibrary());
+            showSnackBar(m_opener ? m_opener.data() : this, [](const i18n::Translations& t) {
+                return t.templateEditor().forkedIntoYourLibrary();
+            });
             insertReference(copy);
         } catch (...) {
             if (!guard || !Route::of(this) || Route::of(this)->isCompleted())
                 co_return;
             const QString error = library::errorText(std::current_exception());
-            const auto& t = panelTexts(this);
-            showSnackBar(this, t.forkFailed(error.isEmpty() ? t.unknownError() : error));
+            showSnackBar(this, [error](const i18n::Translations& t) {
+                return t.templateEditor().forkFailed(error.isEmpty() ? t.templateEditor().unknownError() : error);
+            });
         }
     }
 

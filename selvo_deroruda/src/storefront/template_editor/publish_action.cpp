@@ -92,22 +92,26 @@ QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> vie
     co_await std::move(link);
     if (!view)
         co_return;
-    const auto& t = RootScope::translationsOf(view.data()).templateEditor();
-    showSuccessSnackBar(view, created ? t.marketplaceListingCreated() : t.marketplaceListingUpdated());
+    showSuccessSnackBar(view, [created](const i18n::Translations& t) {
+        return created ? t.templateEditor().marketplaceListingCreated() : t.templateEditor().marketplaceListingUpdated();
+    });
 }
 
 QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
 {
     if (!view)
         co_return;
-    const auto& t = RootScope::translationsOf(view.data()).templateEditor();
     const Store* current = currentStore(view);
     if (!current) {
-        showErrorSnackBar(view, t.noStoreLoaded());
+        showErrorSnackBar(view, [](const i18n::Translations& t) {
+            return t.templateEditor().noStoreLoaded();
+        });
         co_return;
     }
     if (!view->controller() || view->controller()->documentHasPendingAiPlaceholder()) {
-        showErrorSnackBar(view, t.waitForAiGenerationToFinish2());
+        showErrorSnackBar(view, [](const i18n::Translations& t) {
+            return t.templateEditor().waitForAiGenerationToFinish2();
+        });
         co_return;
     }
     const Store store = *current;
@@ -118,7 +122,9 @@ QCoro::Task<> openPublishToMarketplace(QPointer<TemplateEditorView> view)
         co_return;
     // Unknown whether a listing exists: a new one could be a second listing.
     if (existing.failure) {
-        showErrorSnackBar(view, t.couldNotPublish(*existing.failure));
+        showErrorSnackBar(view, [named = *existing.failure](const i18n::Translations& t) {
+            return t.templateEditor().couldNotPublish(named);
+        });
         co_return;
     }
     auto panel = showPublishStoreTemplatePanel(view, existing.listing, QString::fromStdString(store.name),

@@ -496,7 +496,9 @@ private:
     {
         if (!m_titleCtrl->text().trimmed().isEmpty())
             return true;
-        showSnackBar(m_context, texts().enterTitle());
+        showSnackBar(m_context, [](const i18n::Translations& t) {
+            return t.templateEditor().enterTitle();
+        });
         return false;
     }
 

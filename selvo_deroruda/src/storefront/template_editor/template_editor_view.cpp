@@ -268,12 +268,13 @@ QCoro::Task<> TemplateEditorView::save()
     co_await std::move(taking);
     if (!guard)
         co_return;
-    const auto& t = builderTranslations(this).templateEditor();
     if (!m_controller || m_controller->documentHasPendingAiPlaceholder()) {
         m_busy.saving = false;
         render();
         if (m_controller)
-            showErrorSnackBar(this, t.waitForAiGenerationToFinish());
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.templateEditor().waitForAiGenerationToFinish();
+            });
         co_return;
     }
     const TemplateData document = m_controller->data();  // what the controller holds now
