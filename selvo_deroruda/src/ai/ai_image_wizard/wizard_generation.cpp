@@ -268,7 +268,9 @@ QCoro::Task<> ProductImagePromptWizardView::downloadGeneratedImage()
     const auto& w = texts().imagePromptWizard();
     const QString loadFailed = w.errors().failedToLoadGeneratedImage();
     const QString downloadFailed = w.errors().failedToDownloadImage();
-    const QString downloaded = w.success().imageDownloaded();
+    const Wording downloaded = [](const i18n::Translations& t) {
+        return t.imagePromptWizard().success().imageDownloaded();
+    };
     const QString url = *m_generatedImageUrl;
     m_isExporting = true;
     changed();
@@ -310,7 +312,7 @@ QCoro::Task<> ProductImagePromptWizardView::shareGeneratedImage()
     if (m_isExporting || m_isGenerating || m_generatedImageUrl.value_or(QString()).trimmed().isEmpty())
         co_return;
     QPointer<ProductImagePromptWizardView> guard(this);
-    const QString failed = texts().imagePromptWizard().errors().failedToShareImage();
+    const Wording failed = [](const i18n::Translations& t) { return t.imagePromptWizard().errors().failedToShareImage(); };
     const QString url = *m_generatedImageUrl;
     m_isExporting = true;
     changed();

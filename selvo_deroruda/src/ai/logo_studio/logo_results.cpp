@@ -96,15 +96,18 @@ QPushButton* actionButton(QWidget* parent, const QString& text, const char* name
 
 QCoro::Task<> LogoStudioWizardView::dispatchPrimaryGeneration()
 {
-    const auto& scr = logoTexts(this);
     if (brandStem(m_answers.logoName, m_answers.brief).trimmed().isEmpty()) {
-        showErrorSnackBar(this, scr.enterLogoOrBrandName());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().logoStudioScreen().enterLogoOrBrandName();
+        });
         m_stepIndex = int(WizardStepId::brand);
         render();
         co_return;
     }
     if (enabledPaletteArgb(m_answers.palette).empty()) {
-        showErrorSnackBar(this, scr.turnOnAtLeastOneBrand());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().logoStudioScreen().turnOnAtLeastOneBrand();
+        });
         m_stepIndex = int(WizardStepId::colors);
         render();
         co_return;
@@ -118,11 +121,18 @@ QCoro::Task<> LogoStudioWizardView::dispatchPrimaryGeneration()
     if (!guard || result.superseded)
         co_return;
     if (result.success) {
-        showSuccessSnackBar(this, logoTexts(this).logoGenerationStarted());
+        showSuccessSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().logoStudioScreen().logoGenerationStarted();
+        });
         m_lastShownError.reset();
     } else {
         m_pendingSlot.reset();
-        showErrorSnackBar(this, result.error.value_or(logoTexts(this).failedToStartGeneration()));
+        if (result.error)
+            showErrorSnackBar(this, *result.error);
+        else
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().stores().views().aiTools().logoStudioScreen().failedToStartGeneration();
+            });
     }
     render();
 }
@@ -130,7 +140,9 @@ QCoro::Task<> LogoStudioWizardView::dispatchPrimaryGeneration()
 QCoro::Task<> LogoStudioWizardView::dispatchIconGeneration()
 {
     if (enabledPaletteArgb(m_answers.palette).empty()) {
-        showErrorSnackBar(this, logoTexts(this).turnOnAtLeastOneBrand());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().logoStudioScreen().turnOnAtLeastOneBrand();
+        });
         co_return;
     }
     QPointer<LogoStudioWizardView> guard(this);
@@ -141,11 +153,18 @@ QCoro::Task<> LogoStudioWizardView::dispatchIconGeneration()
     if (!guard || result.superseded)
         co_return;
     if (result.success) {
-        showSuccessSnackBar(this, logoTexts(this).logoGenerationStarted());
+        showSuccessSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().logoStudioScreen().logoGenerationStarted();
+        });
         m_lastShownError.reset();
     } else {
         m_pendingSlot.reset();
-        showErrorSnackBar(this, result.error.value_or(logoTexts(this).failedToStartGeneration()));
+        if (result.error)
+            showErrorSnackBar(this, *result.error);
+        else
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().stores().views().aiTools().logoStudioScreen().failedToStartGeneration();
+            });
     }
     render();
 }
@@ -289,7 +308,9 @@ QCoro::Task<> LogoStudioWizardView::downloadUrl(QString url)
     if (!guard)
         co_return;
     if (!bytes) {
-        showErrorSnackBar(this, logoTexts(this).failedToStartGeneration());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().logoStudioScreen().failedToStartGeneration();
+        });
         co_return;
     }
     try {
@@ -297,10 +318,14 @@ QCoro::Task<> LogoStudioWizardView::downloadUrl(QString url)
                                              QStringLiteral("png"), base);
         co_await std::move(saving);
         if (guard)
-            showSuccessSnackBar(this, logoTexts(this).download());
+            showSuccessSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().stores().views().aiTools().logoStudioScreen().download();
+            });
     } catch (const std::exception&) {
         if (guard)
-            showErrorSnackBar(this, logoTexts(this).failedToStartGeneration());
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().stores().views().aiTools().logoStudioScreen().failedToStartGeneration();
+            });
     }
 }
 
@@ -334,7 +359,9 @@ QCoro::Task<> LogoStudioWizardView::shareUrl(QString url)
 void LogoStudioWizardView::copyUrl(const QString& url)
 {
     UrlLauncher::of(this)->copyText(url);
-    showSuccessSnackBar(this, logoTexts(this).linkCopied());
+    showSuccessSnackBar(this, [](const i18n::Translations& t) {
+        return t.app().stores().views().aiTools().logoStudioScreen().linkCopied();
+    });
 }
 
 QCoro::Task<> LogoStudioWizardView::applyUrl(QString url, bool asIcon)
@@ -353,10 +380,15 @@ QCoro::Task<> LogoStudioWizardView::applyUrl(QString url, bool asIcon)
             co_return;
         if (auto* stores = ReraviriStoresBloc::of(this))
             stores->add(reraviri_stores_event::Load{});
-        showSuccessSnackBar(this, asIcon ? logoTexts(this).logoSetAsStoreIcon() : logoTexts(this).logoSetAsStoreLogo());
+        showSuccessSnackBar(this, [asIcon](const i18n::Translations& t) {
+            const auto& logo = t.app().stores().views().aiTools().logoStudioScreen();
+            return asIcon ? logo.logoSetAsStoreIcon() : logo.logoSetAsStoreLogo();
+        });
     } catch (const std::exception&) {
         if (guard)
-            showErrorSnackBar(this, logoTexts(this).failedToStartGeneration());
+            showErrorSnackBar(this, [](const i18n::Translations& t) {
+                return t.app().stores().views().aiTools().logoStudioScreen().failedToStartGeneration();
+            });
     }
 }
 

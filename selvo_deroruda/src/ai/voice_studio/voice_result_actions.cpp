@@ -132,7 +132,9 @@ QCoro::Task<> shareVoiceAudio(QWidget* context, QString audioUrl, QString text)
     if (error)
         showErrorSnackBar(guard, *error);
     else
-        showSuccessSnackBar(guard, vg(guard).success().sharedSuccessfully());
+        showSuccessSnackBar(guard, [](const i18n::Translations& t) {
+            return t.voiceGen().success().sharedSuccessfully();
+        });
 }
 
 void launchVoiceAudioUrl(QWidget* context, const QString& audioUrl)
@@ -142,7 +144,9 @@ void launchVoiceAudioUrl(QWidget* context, const QString& audioUrl)
     const bool web = url.isValid() && !url.host().isEmpty()
                      && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     if (!web)
-        showErrorSnackBar(context, vg(context).errors().couldNotLaunchUrl());
+        showErrorSnackBar(context, [](const i18n::Translations& t) {
+            return t.voiceGen().errors().couldNotLaunchUrl();
+        });
     else
         openLinkOrTell(context, url, {.external = true, .failure = vg(context).errors().couldNotLaunchUrl()});
 }

@@ -401,7 +401,9 @@ void RecordAudioDialog::saveToDevice()
     if (m_uploading)
         return;
     if (!m_bytes || m_bytes->isEmpty()) {
-        showErrorSnackBar(this, dialogTexts(this).nothingToSave());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioDialog().nothingToSave();
+        });
         return;
     }
     saveBytesToDevice(*m_bytes);
@@ -414,10 +416,14 @@ void RecordAudioDialog::saveBytesToDevice(const QByteArray& bytes)
     try {
         const QString where =
             FileSaver::of(this)->saveToDownloads(bytes, QStringLiteral("recording_") + recordingStamp() + QStringLiteral(".wav"));
-        const auto& saved = RootScope::translationsOf(this).app().stores().views().aiTools().recordAudioPreview();
-        showSnackBar(this, where.isEmpty() ? saved.recordingSaved() : saved.savedTo(QDir::toNativeSeparators(where)));
+        showSnackBar(this, [where](const i18n::Translations& t) {
+            const auto& saved = t.app().stores().views().aiTools().recordAudioPreview();
+            return where.isEmpty() ? saved.recordingSaved() : saved.savedTo(QDir::toNativeSeparators(where));
+        });
     } catch (const std::exception& e) {
-        showErrorSnackBar(this, dialogTexts(this).failedToSave(QString::fromUtf8(e.what())));
+        showErrorSnackBar(this, [named = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioDialog().failedToSave(named);
+        });
     }
 }
 
@@ -426,7 +432,9 @@ QCoro::Task<> RecordAudioDialog::save()
     if (m_uploading)
         co_return;
     if (!m_bytes || m_bytes->isEmpty()) {
-        showErrorSnackBar(this, dialogTexts(this).nothingToSave());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioDialog().nothingToSave();
+        });
         co_return;
     }
     QPointer<RecordAudioDialog> self(this);

@@ -289,13 +289,17 @@ void RecordPreviewDialog::saveCopy()
         return;
     const qsizetype dot = m_file.name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot >= 0 ? m_file.name.left(dot) : m_file.name;
-    const auto& t = texts(this);
     try {
         const QString where = FileSaver::of(this)->saveToDownloads(m_file.bytes, base + QStringLiteral(".wav"));
         // The path as the merchant's system writes it (backslashes on Windows).
-        showSnackBar(this, where.isEmpty() ? t.recordingSaved() : t.savedTo(QDir::toNativeSeparators(where)));
+        showSnackBar(this, [where](const i18n::Translations& t) {
+            const auto& saved = t.app().stores().views().aiTools().recordAudioPreview();
+            return where.isEmpty() ? saved.recordingSaved() : saved.savedTo(QDir::toNativeSeparators(where));
+        });
     } catch (const std::exception& e) {
-        showErrorSnackBar(this, t.couldnTSave(QString::fromUtf8(e.what())));
+        showErrorSnackBar(this, [named = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+            return t.app().stores().views().aiTools().recordAudioPreview().couldnTSave(named);
+        });
     }
 }
 
