@@ -416,9 +416,13 @@ QCoro::Task<bool> EmailVerificationGlobalBanner::verify(QString code)
     m_verifying = false;
     render();
     if (ok)
-        showSnackBar(this, bannerTexts(this).yourEmailHasBeenVerifiedSuccessfully());
+        showSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().emailVerificationBanner().yourEmailHasBeenVerifiedSuccessfully();
+        });
     else
-        showSnackBar(this, bannerTexts(this).emailVerificationFailed(*failure));
+        showSnackBar(this, [failure = *failure](const i18n::Translations& t) {
+            return t.app().emailVerificationBanner().emailVerificationFailed(failure);
+        });
     co_return ok;
 }
 

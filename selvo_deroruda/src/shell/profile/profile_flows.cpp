@@ -284,11 +284,14 @@ QCoro::Task<> ProfileView::updatePhoto()
     }
     if (!guard)
         co_return;
-    const auto& t = profileTexts(this).app().auth().user().profile().updatePhoto();
     if (ok)
-        showSuccessSnackBar(this, t.photoUpdatedSuccessfully());
+        showSuccessSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().auth().user().profile().updatePhoto().photoUpdatedSuccessfully();
+        });
     else
-        showErrorSnackBar(this, t.errorOccurredWhileUpdatingPhoto());
+        showErrorSnackBar(this, [](const i18n::Translations& t) {
+            return t.app().auth().user().profile().updatePhoto().errorOccurredWhileUpdatingPhoto();
+        });
 }
 
 QCoro::Task<> ProfileView::updateName(QString name)

@@ -193,8 +193,7 @@ QCoro::Task<> InviteAcceptanceView::accept()
     // The screen may be left while the acceptance is on its way.
     QPointer<ReraviriStoresBloc> holder = ReraviriStoresBloc::of(this);
     QPointer<QWidget> window(this->window());
-    const QString joined = storesTexts(this).app().stores().views().youJoinedStore();
-    const QString generic = storesTexts(this).app().general().error();
+    const Wording joined = [](const i18n::Translations& t) { return t.app().stores().views().youJoinedStore(); };
     std::exception_ptr failure;
     try {
         auto task = storesCallsOf(this)->acceptInvite(storeId, m_inviteId, token);
@@ -208,7 +207,9 @@ QCoro::Task<> InviteAcceptanceView::accept()
         // Left meanwhile: the window tells how it ended; the store joined
         // still reaches the list, the current one stays.
         if (failure) {
-            showErrorSnackBar(window, firstMessageOr(failure, generic));
+            showErrorSnackBar(window, [failure](const i18n::Translations& t) {
+                return firstMessageOr(failure, t.app().general().error());
+            });
             co_return;
         }
         if (holder)

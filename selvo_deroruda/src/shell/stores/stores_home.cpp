@@ -590,8 +590,7 @@ QCoro::Task<> ReraviriStores::answerPendingInvite(StoreInvite invite, std::optio
     // the list still follows and the window tells how it ended.
     QPointer<ReraviriStoresBloc> stores = m_stores;
     QPointer<QWidget> window(this->window());
-    const QString joined = storesTexts(this).app().stores().views().youJoinedStore();
-    const QString generic = storesTexts(this).app().general().error();
+    const Wording joined = [](const i18n::Translations& t) { return t.app().stores().views().youJoinedStore(); };
     m_processing.insert(id);
     renderInvites();
     std::exception_ptr failure;
@@ -613,7 +612,9 @@ QCoro::Task<> ReraviriStores::answerPendingInvite(StoreInvite invite, std::optio
         stores->add(ev::Reload{});
     if (QWidget* teller = guard ? static_cast<QWidget*>(guard.data()) : window.data()) {
         if (failure)
-            showErrorSnackBar(teller, firstMessageOr(failure, generic));
+            showErrorSnackBar(teller, [failure](const i18n::Translations& t) {
+                return firstMessageOr(failure, t.app().general().error());
+            });
         else if (token)
             showSnackBar(teller, joined, SnackBarOptions{.backgroundColor = kGreen700, .duration = milliseconds(2000)});
     }
