@@ -181,6 +181,35 @@ TEST_F(RecordPreviewTest, SaveCopyKeepsTheNameAndReportsAFailure)
     ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
 }
 
+// The save's outcome, showing while the merchant switches language, reads in the new one
+// with the path or the reason it was shown with.
+TEST_F(RecordPreviewTest, TheSaveOutcomeFollowsALanguageSwitch)
+{
+    RecordPreviewDialog* dialog = openPreview(wavFile(QStringLiteral("take.wav")));
+    dialog->saveCopy();
+    const QString path = QDir::toNativeSeparators(QDir(downloads.path()).filePath("take.wav"));
+    ASSERT_EQ(snackText(), QStringLiteral("Saved to ") + path);
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    EXPECT_TRUE(testing::waitUntil([&] { return snackText() == QStringLiteral("Enregistré sous ") + path; }))
+        << snackText().toStdString();
+
+    advance(3500);
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    scope->addHolder(new FileSaver(QDir(downloads.path()).filePath("missing/deeper")));
+    QFile blocker(QDir(downloads.path()).filePath("missing"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dialog->saveCopy();
+    const QString failed = snackText();
+    ASSERT_TRUE(failed.startsWith(QLatin1String("Couldn't save: "))) << failed.toStdString();
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    const QString why = failed.mid(int(QStringLiteral("Couldn't save: ").size()));
+    EXPECT_TRUE(testing::waitUntil([&] { return snackText() == QStringLiteral("Enregistrement impossible : ") + why; }))
+        << snackText().toStdString();
+    click(button("previewNotNow"));
+    ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
+}
+
 TEST_F(RecordPreviewTest, NoBytesAnswersFalseWithoutADialog)
 {
     EXPECT_EQ(openPreview(SelvoUploadFile{.name = "a.wav"}), nullptr);
