@@ -312,7 +312,9 @@ QCoro::Task<> ProductImagePromptWizardView::shareGeneratedImage()
     if (m_isExporting || m_isGenerating || m_generatedImageUrl.value_or(QString()).trimmed().isEmpty())
         co_return;
     QPointer<ProductImagePromptWizardView> guard(this);
-    const Wording failed = [](const i18n::Translations& t) { return t.imagePromptWizard().errors().failedToShareImage(); };
+    const Wording failed = [](const i18n::Translations& t) {
+        return t.imagePromptWizard().errors().failedToShareImage();
+    };
     const QString url = *m_generatedImageUrl;
     m_isExporting = true;
     changed();

@@ -352,16 +352,19 @@ QCoro::Task<> ImageStudioState::openImageEditor()
     if (!mounted())
         co_return;
     QPointer<ImageStudioState> guard(this);
-    const auto& studio = i18n::translationsOf(m_context).app().aiImageStudio();
     const std::optional<QByteArray> bytes = m_sourceImageBytes;
     const std::optional<QString> url = m_generatedImageUrl ? m_generatedImageUrl : m_sourceImageUrl;
     ImageEditor* editor = ImageEditor::of(m_context);
     if ((!bytes || bytes->isEmpty()) && !url) {
-        showError(studio.errors().noImageToEdit());
+        showError([](const i18n::Translations& t) {
+            return t.app().aiImageStudio().errors().noImageToEdit();
+        });
         co_return;
     }
     if (!editor) {
-        showError(studio.errors().failedToOpenImageEditor());
+        showError([](const i18n::Translations& t) {
+            return t.app().aiImageStudio().errors().failedToOpenImageEditor();
+        });
         co_return;
     }
     auto editing = bytes && !bytes->isEmpty() ? editor->editBytes(m_context, *bytes, {}) : editor->edit(m_context, *url, {});
@@ -372,7 +375,9 @@ QCoro::Task<> ImageStudioState::openImageEditor()
     m_generatedImageUrl.reset();
     m_isEditing = true;
     emitChanged();
-    showSuccess(studio.success().editsSavedYouCanContinueEditing());
+    showSuccess([](const i18n::Translations& t) {
+        return t.app().aiImageStudio().success().editsSavedYouCanContinueEditing();
+    });
 }
 
 void ImageStudioState::leaveSession()
@@ -424,13 +429,13 @@ const i18n::Translations& ImageStudioState::texts() const
     return RootScope::translationsOf(mounted() ? m_context : nullptr);
 }
 
-void ImageStudioState::showError(const QString& text)
+void ImageStudioState::showError(const Wording& text)
 {
     if (mounted())
         showErrorSnackBar(m_context, text);
 }
 
-void ImageStudioState::showSuccess(const QString& text)
+void ImageStudioState::showSuccess(const Wording& text)
 {
     if (mounted())
         showSuccessSnackBar(m_context, text);
@@ -538,9 +543,10 @@ QCoro::Task<> ImageStudioState::generate()
         co_return;
     QPointer<ImageStudioState> guard(this);
     const QString prompt = effectivePromptText();
-    const auto& studio = i18n::translationsOf(m_context).app().aiImageStudio();
     if (prompt.isEmpty() && !m_sourceImageBytes && m_attachments.empty()) {
-        showError(studio.errors().enterPromptOrSelectImageTo());
+        showError([](const i18n::Translations& t) {
+            return t.app().aiImageStudio().errors().enterPromptOrSelectImageTo();
+        });
         co_return;
     }
     std::optional<QString> target = m_currentGenerationId;
@@ -769,7 +775,6 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
         changedNow = true;
     }
     const bool current = id == m_currentGenerationId && (!runId || runId == m_currentRunId);
-    const auto& studio = i18n::translationsOf(m_context).app().aiImageStudio();
     if (current && isRunning(status)) {
         m_isGenerating = true;
         emitChanged();
@@ -779,7 +784,12 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
         m_isGenerating = false;
         emitChanged();
         const QString error = jsonMemberText(configs, "error").value_or(QString());
-        showError(error.isEmpty() ? studio.errors().failedToGenerateImage() : error);
+        if (error.isEmpty())
+            showError([](const i18n::Translations& t) {
+                return t.app().aiImageStudio().errors().failedToGenerateImage();
+            });
+        else
+            showError(error);
         return;
     }
     if (!current || (status != QLatin1String("completed") && status != QLatin1String("published"))) {
@@ -804,7 +814,9 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
         } else {
             m_isGenerating = false;
             emitChanged();
-            showError(studio.errors().failedToGenerateImage());
+            showError([](const i18n::Translations& t) {
+                return t.app().aiImageStudio().errors().failedToGenerateImage();
+            });
         }
         return;
     }
@@ -819,7 +831,9 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
     pointToLatest(record);
     emitChanged();
     loadGeneratedImageBytes();
-    showSuccess(studio.success().imageGeneratedSuccessfully());
+    showSuccess([](const i18n::Translations& t) {
+        return t.app().aiImageStudio().success().imageGeneratedSuccessfully();
+    });
 }
 
 // --- history

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/ai/image_studio/image_studio_calls.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_history.h"
 #include "selvo_deroruda/src/ai/image_studio/studio_tasks.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller.h"
 
 #include <QByteArray>
@@ -215,8 +216,8 @@ private:
     // Drops the generate request on its way: its answer no longer takes over the screen.
     void leaveSession();
     void emitChanged() { emit changed(); }
-    void showError(const QString& text);
-    void showSuccess(const QString& text);
+    void showError(const Wording& text);
+    void showSuccess(const Wording& text);
     QCoro::Task<> initRealtime();
     void onRealtimePayload(const Json& payload);
     // Reads the current run when the channel may have missed its records.

@@ -34,7 +34,9 @@ QCoro::Task<> ImageStudioState::exportDownload(QString typedName)
     if (!mounted())
         co_return;
     QPointer<ImageStudioState> guard(this);
-    const QString failed = i18n::translationsOf(m_context.data()).app().aiImageStudio().errors().failedToLoadImage();
+    const Wording failed = [](const i18n::Translations& t) {
+        return t.app().aiImageStudio().errors().failedToLoadImage();
+    };
     auto running = withBlockingLoader([this, guard, typedName, failed]() -> QCoro::Task<> {
         std::optional<QByteArray> bytes = m_sourceImageBytes;
         const std::optional<QString> url = m_generatedImageUrl ? m_generatedImageUrl : m_sourceImageUrl;
@@ -59,7 +61,9 @@ QCoro::Task<> ImageStudioState::exportDownload(QString typedName)
         if (!guard || !mounted())
             co_return;
         if (saved)
-            showSuccess(texts().app().aiImageStudio().success().saved());
+            showSuccess([](const i18n::Translations& t) {
+                return t.app().aiImageStudio().success().saved();
+            });
         else
             showError(failed);
     });
@@ -83,12 +87,18 @@ QCoro::Task<> ImageStudioState::setPublished(bool published)
             emitChanged();
         }
         if (published)
-            showSuccess(texts().app().aiImageStudio().success().published());
+            showSuccess([](const i18n::Translations& t) {
+                return t.app().aiImageStudio().success().published();
+            });
         else
-            showSuccess(texts().app().aiImageStudio().success().unpublished());
+            showSuccess([](const i18n::Translations& t) {
+                return t.app().aiImageStudio().success().unpublished();
+            });
     } catch (const std::exception&) {
         if (guard && mounted())
-            showError(texts().app().aiImageStudio().errors().failedWith(generateFailureMessage(std::current_exception())));
+            showError([named = generateFailureMessage(std::current_exception())](const i18n::Translations& t) {
+                return t.app().aiImageStudio().errors().failedWith(named);
+            });
     }
 }
 
@@ -97,7 +107,9 @@ QCoro::Task<> ImageStudioState::exportShare(QString typedName)
     if (!mounted())
         co_return;
     QPointer<ImageStudioState> guard(this);
-    const QString failed = i18n::translationsOf(m_context.data()).app().aiImageStudio().errors().failedToShareImage();
+    const Wording failed = [](const i18n::Translations& t) {
+        return t.app().aiImageStudio().errors().failedToShareImage();
+    };
     auto running = withBlockingLoader([this, guard, typedName, failed]() -> QCoro::Task<> {
         std::optional<QByteArray> bytes = m_sourceImageBytes;
         const std::optional<QString> url = exportImageUrl();
@@ -133,7 +145,9 @@ void ImageStudioState::exportCopyLink()
     if (!url || !mounted())
         return;
     QGuiApplication::clipboard()->setText(*url);
-    showSuccess(i18n::translationsOf(m_context.data()).app().aiImageStudio().success().imageLinkCopied());
+    showSuccess([](const i18n::Translations& t) {
+        return t.app().aiImageStudio().success().imageLinkCopied();
+    });
 }
 
 }  // namespace selvo::ui

@@ -80,13 +80,13 @@ QDateTime VoiceStudioState::now() const
     return m_options.now ? m_options.now() : QDateTime::currentDateTime();
 }
 
-void VoiceStudioState::showError(const QString& text) const
+void VoiceStudioState::showError(const Wording& text) const
 {
     if (mounted())
         showErrorSnackBar(m_context, text);
 }
 
-void VoiceStudioState::showSuccess(const QString& text) const
+void VoiceStudioState::showSuccess(const Wording& text) const
 {
     if (mounted())
         showSuccessSnackBar(m_context, text);
@@ -114,7 +114,7 @@ void VoiceStudioState::addSpeakerRow()
     std::optional<VoiceRefusal> refusal;
     edit([&](VoiceStudioInputs& in) { refusal = voice::addSpeakerRow(in); });
     if (refusal)
-        showError(refusalText(i18n::translationsOf(m_context), *refusal));
+        showError([refusal = *refusal](const i18n::Translations& t) { return refusalText(t, refusal); });
 }
 
 void VoiceStudioState::removeSpeakerRow(int index)
@@ -122,7 +122,7 @@ void VoiceStudioState::removeSpeakerRow(int index)
     std::optional<VoiceRefusal> refusal;
     edit([&](VoiceStudioInputs& in) { refusal = voice::removeSpeakerRow(in, index); });
     if (refusal)
-        showError(refusalText(i18n::translationsOf(m_context), *refusal));
+        showError([refusal = *refusal](const i18n::Translations& t) { return refusalText(t, refusal); });
 }
 
 void VoiceStudioState::insertDialogueTurnAt(int position)
@@ -189,7 +189,7 @@ QCoro::Task<> VoiceStudioState::generate()
     const i18n::Translations& t = i18n::translationsOf(m_context);
     auto prepared = prepareVoiceRun(t, m_inputs);
     if (const auto* refusal = std::get_if<VoiceRefusal>(&prepared)) {
-        showError(refusalText(t, *refusal));
+        showError([refusal = *refusal](const i18n::Translations& t) { return refusalText(t, refusal); });
         co_return;
     }
     PreparedVoiceRun run = std::get<PreparedVoiceRun>(std::move(prepared));
@@ -275,7 +275,6 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
         return;  // answered after its time-out, or the run already ended
     m_activeRunId.clear();
     stopTicker();
-    const i18n::Translations& t = i18n::translationsOf(m_context);
     const auto task = std::find_if(m_tasks.begin(), m_tasks.end(), [&](const VoiceTask& x) { return x.id == runId; });
     const bool ok = result.success && result.audioUrl && !result.audioUrl->empty();
     m_runStartedAt.reset();
@@ -287,7 +286,10 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
             task->status = VoiceTaskStatus::failed;
         m_isGenerating = false;
         emit changed();
-        showError(result.error ? QString::fromStdString(*result.error) : t.voiceGen().errors().failedToGenerateVoiceover());
+        if (result.error)
+            showError(QString::fromStdString(*result.error));
+        else
+            showError([](const i18n::Translations& t) { return t.voiceGen().errors().failedToGenerateVoiceover(); });
         return;
     }
     const QString audioUrl = QString::fromStdString(*result.audioUrl);
@@ -312,7 +314,9 @@ void VoiceStudioState::finishRun(const QString& runId, const VoiceoverResult& re
                 guard->playAudio(audioUrl);
         },
         Qt::QueuedConnection);
-    showSuccess(t.voiceGen().success().voiceoverGeneratedSuccessfully());
+    showSuccess([](const i18n::Translations& t) {
+        return t.voiceGen().success().voiceoverGeneratedSuccessfully();
+    });
 }
 
 void VoiceStudioState::saveHistory()

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/ai/voice_studio/voice_calls.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_composition.h"
 #include "selvo_deroruda/src/ai/voice_studio/voice_history.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -113,8 +114,8 @@ public:
     // The entry plays or is paused with a known duration: its row shows the slider.
     [[nodiscard]] bool showsProgress(const QString& audioUrl) const;
 
-    void showError(const QString& text) const;
-    void showSuccess(const QString& text) const;
+    void showError(const Wording& text) const;
+    void showSuccess(const Wording& text) const;
 
 signals:
     void changed();
