@@ -255,7 +255,8 @@ private:
         }
         if (caller)
             showErrorSnackBar(caller, [why = QString::fromStdString(*failure)](const i18n::Translations& t) {
-                return QString(t.ordersView().securityBlock().couldNotApplyBlock()).replace(QStringLiteral("{error}"), why);
+                QString failed = t.ordersView().securityBlock().couldNotApplyBlock();
+                return failed.replace(QStringLiteral("{error}"), why);
             });
         if (guard) {
             m_state.submitting = false;

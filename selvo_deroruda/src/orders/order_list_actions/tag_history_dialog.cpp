@@ -88,7 +88,7 @@ struct TagWrite final {
 
 // Save and Delete write one at a time; the dialog closes only once the server
 // took the change, so a refused note stays typed for another try.
-QCoro::Task<> saveTagEntry(TagWrite w, QString done)
+QCoro::Task<> saveTagEntry(TagWrite w, Wording done)
 {
     if (w.state->saving || !w.screen)
         co_return;
@@ -115,7 +115,7 @@ QCoro::Task<> saveTagEntry(TagWrite w, QString done)
     showSuccessSnackBar(w.screen, done);
 }
 
-QCoro::Task<> deleteTagEntry(TagWrite w, QString done)
+QCoro::Task<> deleteTagEntry(TagWrite w, Wording done)
 {
     if (w.state->saving || !w.screen)
         co_return;
@@ -243,8 +243,12 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     QPointer<Route> dialog(route);
     auto state = std::make_shared<TagDialogState>();
     const QString orderId = QString::fromStdString(order.id);
-    const QString tagged = tags.orderTaggedSuccessfully();
-    const QString deleted = tags.tagDeletedSuccessfully();
+    const Wording tagged = [](const i18n::Translations& t) {
+        return t.ordersView().customTags().orderTaggedSuccessfully();
+    };
+    const Wording deleted = [](const i18n::Translations& t) {
+        return t.ordersView().customTags().tagDeletedSuccessfully();
+    };
 
     TagWrite w{screen, dialog, host.calls, state, orderId, tagName, date, QString()};
     QPointer<QLineEdit> field(note);
