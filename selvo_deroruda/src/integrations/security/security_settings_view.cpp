@@ -545,7 +545,8 @@ private:
             co_return;
         if (failure) {
             showErrorSnackBar(this, [why = integrations::describeSaveFailure(failure)](const i18n::Translations& t) {
-                return t.app().integrations().security().general().couldNotUpdateSecuritySettings() + QStringLiteral("\n") + why;
+                return t.app().integrations().security().general().couldNotUpdateSecuritySettings() + QStringLiteral("\n")
+                       + why;
             });
         } else {
             // As the answer has it; the holder's record shows once it takes the

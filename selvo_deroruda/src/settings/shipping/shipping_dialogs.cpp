@@ -160,7 +160,9 @@ void showDeleteShippingMethodDialog(QWidget* context, ShippingCallsRef calls, co
          .onFailure =
              [](QWidget* where, const QString& text) {
                  if (where)
-                     showErrorSnackBar(where, [text](const i18n::Translations& t) { return t.app().general().error() + u'\n' + text; });
+                     showErrorSnackBar(where, [text](const i18n::Translations& t) {
+                         return t.app().general().error() + u'\n' + text;
+                     });
              }});
 }
 

@@ -93,7 +93,8 @@ QCoro::Task<> publishStoreTemplateToMarketplace(QPointer<TemplateEditorView> vie
     if (!view)
         co_return;
     showSuccessSnackBar(view, [created](const i18n::Translations& t) {
-        return created ? t.templateEditor().marketplaceListingCreated() : t.templateEditor().marketplaceListingUpdated();
+        const auto& editor = t.templateEditor();
+        return created ? editor.marketplaceListingCreated() : editor.marketplaceListingUpdated();
     });
 }
 

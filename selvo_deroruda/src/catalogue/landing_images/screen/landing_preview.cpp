@@ -132,7 +132,9 @@ QCoro::Task<> shareLandingImage(QWidget* context, QString url, QString nameHint)
 
 void launchLandingImageUrl(QWidget* context, const QString& url)
 {
-    const Wording failed = [](const i18n::Translations& t) { return t.imageLandingPageGen().errors().failedToOpenUrl(); };
+    const Wording failed = [](const i18n::Translations& t) {
+        return t.imageLandingPageGen().errors().failedToOpenUrl();
+    };
     if (!isOpenableImageUrl(url))
         showErrorSnackBar(context, failed);
     else
