@@ -372,7 +372,6 @@ std::vector<std::string> riskPhones(const OrderRefs& selected, const Order& row)
 void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const Order& order, const std::optional<Store>& store,
                             DeliveryCallsRef calls)
 {
-    const auto& t = RootScope::translationsOf(context).ordersView();
     std::vector<std::string> phones = riskPhones(selected, order);
     if (phones.empty()) {
         showSnackBar(context, [](const i18n::Translations& t) {
