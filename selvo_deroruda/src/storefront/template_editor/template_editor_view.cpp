@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/storefront/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/kit/core/form_errors.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -57,9 +58,11 @@ struct RouteStoreMissing final : std::runtime_error {
     RouteStoreMissing() : std::runtime_error("the route's store was not found") {}
 };
 
-QPushButton* dialogButton(const QString& objectName, const char* variant, const QString& text)
+// A button of a question whose text follows the language while it stands.
+QPushButton* dialogButton(const QString& objectName, const char* variant, Wording text, const QWidget* textsFrom)
 {
-    auto* button = new QPushButton(text);
+    auto* button = new QPushButton;
+    showWording(button, std::move(text), textsFrom);
     button->setObjectName(objectName);
     button->setProperty("variant", QString::fromLatin1(variant));
     return button;
@@ -321,16 +324,19 @@ QCoro::Task<> TemplateEditorView::save()
 
 void TemplateEditorView::reset()
 {
-    const auto& t = builderTranslations(this).templateEditor();
     const Theme& theme = RootScope::themeOf(this);
-    auto* message = new QLabel(t.confirmResetTemplateToDefaultValues());
-    message->setObjectName(QStringLiteral("templateEditorResetMessage"));
-    message->setWordWrap(true);
-    QPushButton* cancel = dialogButton(QStringLiteral("templateEditorResetCancel"), "text", t.cancel());
-    QPushButton* confirm = dialogButton(QStringLiteral("templateEditorResetConfirm"), "filled", t.reset());
+    // Texts that follow the language while the question stands.
+    QLabel* message = makeDialogMessage(
+        [](const i18n::Translations& t) { return t.templateEditor().confirmResetTemplateToDefaultValues(); },
+        QStringLiteral("templateEditorResetMessage"));
+    QPushButton* cancel = dialogButton(QStringLiteral("templateEditorResetCancel"), "text",
+                                       [](const i18n::Translations& t) { return t.templateEditor().cancel(); }, this);
+    QPushButton* confirm = dialogButton(QStringLiteral("templateEditorResetConfirm"), "filled",
+                                        [](const i18n::Translations& t) { return t.templateEditor().reset(); }, this);
     Route* route = showIconDialog(this,
-                                  makeTitleRow(icons::rounded("restart_alt"), t.resetTemplate(), theme.colors.onSurface,
-                                               QStringLiteral("templateEditorResetTitle")),
+                                  makeTitleRow(icons::rounded("restart_alt"),
+                                               [](const i18n::Translations& t) { return t.templateEditor().resetTemplate(); },
+                                               theme.colors.onSurface, QStringLiteral("templateEditorResetTitle")),
                                   message, {cancel, confirm});
     QPointer<Route> routeGuard(route);
     connect(cancel, &QPushButton::clicked, route, [routeGuard] {

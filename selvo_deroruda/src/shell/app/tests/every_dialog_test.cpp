@@ -674,6 +674,12 @@ std::function<QWidget*()> selectionButton(const QString& name)
 
 std::optional<QRect> wholeButton(QWidget* view) { return view->rect(); }
 
+// A control of the page by name (a button, an app bar or sidebar control), once it shows.
+std::function<QWidget*()> shown(const QString& name)
+{
+    return [name]() -> QWidget* { return visible<QWidget>(name); };
+}
+
 // The point of sale's Clear cart, a product put in the cart first from its grid.
 QWidget* posClearCart()
 {
@@ -947,6 +953,8 @@ const std::vector<PaintedCase>& paintedCases()
         {products, QStringLiteral("menu_copyEmbedCode"), productRows, {}, QStringLiteral("menu_copyEmbedCode"), productCurrent},
         {products, QStringLiteral("menu_deleteProduct"), productRows, {}, QStringLiteral("menu_delete"), productCurrent},
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
+        {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_reset"), shown(QStringLiteral("templateEditorReset")),
+         wholeButton},
         {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("row_menu"), storeRows, storePart(StoreListView::Part::menu), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("menu_leave"), storeRows, storePart(StoreListView::Part::menu), QStringLiteral("leave"), storeCurrent},
