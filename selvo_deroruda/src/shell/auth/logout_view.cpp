@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -443,22 +444,24 @@ protected:
 QCoro::Task<> confirmLogout(QPointer<QWidget> context)
 {
     const Theme& theme = RootScope::themeOf(context);
-    const auto& t = i18n::translationsOf(context);
-    auto* message = new QLabel(t.app().auth().user().confirmSignOut());
-    message->setObjectName(QStringLiteral("confirmLogoutMessage"));
-    message->setWordWrap(true);
-    auto* cancel = new QPushButton(t.app().general().cancel());
+    // Texts that follow the language while the question stands.
+    const Wording signOut = [](const i18n::Translations& t) { return t.app().auth().user().signOut(); };
+    QLabel* message = makeDialogMessage([](const i18n::Translations& t) { return t.app().auth().user().confirmSignOut(); },
+                                        QStringLiteral("confirmLogoutMessage"));
+    auto* cancel = new QPushButton;
+    showWording(cancel, [](const i18n::Translations& t) { return t.app().general().cancel(); }, context);
     cancel->setObjectName(QStringLiteral("confirmLogoutCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     const QColor red = theme.colors.error;
-    auto* confirm = new QPushButton(glyphIcon(icons::thin(0xE42A), red, 18), t.app().auth().user().signOut());
+    auto* confirm = new QPushButton(glyphIcon(icons::thin(0xE42A), red, 18), QString());
+    showWording(confirm, signOut, context);
     confirm->setObjectName(QStringLiteral("confirmLogoutConfirm"));
     confirm->setProperty("variant", QStringLiteral("outlined"));
     confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }"
                                           " QPushButton:pressed { background: %2; }")
                                .arg(red.name(), withOpacity(red, 0.1).name(QColor::HexArgb)));
     Route* route = showIconDialog(context,
-                                  makeTitleRow(icons::thin(0xE42A), t.app().auth().user().signOut(),
+                                  makeTitleRow(icons::thin(0xE42A), signOut,
                                                theme.colors.onSurface, QStringLiteral("confirmLogoutTitle")),
                                   message, {cancel, confirm});
     route->setObjectName(QStringLiteral("confirmLogoutRoute"));

@@ -497,6 +497,12 @@ QStringList auditOpener(const DialogCase& c, const QString& name, const Press& p
         if (Opened again = press(opener); again.route)
             auditEnter(audit, name, again.route);
     }
+    // A main action that signs out (the sign-out question's): once done, signed in again.
+    AuthBloc& auth = *AppFixture::application->scope()->holder<AuthBloc>();
+    if (visible<QWidget>(QStringLiteral("logoutRoute")) || !auth.state()->signedIn()) {
+        waitUntil([&] { return !auth.state()->signedIn(); }, 10000);
+        DialogSweep::signInAsDemo();
+    }
     closeWhatOpened(0, c.location);
     return ownFindings(audit.faults, name, what);
 }
@@ -724,6 +730,9 @@ QRect scrolledTo(QWidget* view, const QRect& rect)
     }
     return rect;
 }
+
+// The whole button, the page scrolled to show it.
+std::optional<QRect> wholeButtonInView(QWidget* view) { return scrolledTo(view, view->rect()); }
 
 QWidget* storeRows() { return visible<StoreListView>(); }
 
@@ -955,6 +964,7 @@ const std::vector<PaintedCase>& paintedCases()
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_reset"), shown(QStringLiteral("templateEditorReset")),
          wholeButton},
+        {QStringLiteral("/profile"), QStringLiteral("signOut"), shown(QStringLiteral("profileSignOut")), wholeButtonInView},
         {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("row_menu"), storeRows, storePart(StoreListView::Part::menu), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("menu_leave"), storeRows, storePart(StoreListView::Part::menu), QStringLiteral("leave"), storeCurrent},
