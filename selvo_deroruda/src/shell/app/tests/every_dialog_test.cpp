@@ -55,6 +55,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace selvo::ui::testing {
@@ -406,10 +407,16 @@ void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
     if (disabledMain && !mainActionIn(route))
         expected = nullptr;
     QStringList pressed;
-    for (QAbstractButton* button : route->findChildren<QAbstractButton*>())
-        QObject::connect(button, &QAbstractButton::clicked, route, [&pressed, button] {
-            pressed << auditPlace(button) + (button->isVisible() ? QString() : QStringLiteral(" (hidden)"));
+    for (QAbstractButton* button : route->findChildren<QAbstractButton*>()) {
+        // Seen as it is pressed: its own click may hide it (a wizard's step left from its Next).
+        auto shownWhenPressed = std::make_shared<bool>(false);
+        QObject::connect(button, &QAbstractButton::pressed, route,
+                         [shownWhenPressed, button] { *shownWhenPressed = button->isVisible(); });
+        QObject::connect(button, &QAbstractButton::clicked, route, [&pressed, button, shownWhenPressed] {
+            const bool shown = *shownWhenPressed || button->isVisible();
+            pressed << auditPlace(button) + (shown ? QString() : QStringLiteral(" (hidden)"));
         });
+    }
     // A field may answer its own Enter with what the main action runs rather
     // than through the button: a submit sent, the route closed, or the check
     // showing why not (a field marked, a message shown).
@@ -964,6 +971,7 @@ const std::vector<PaintedCase>& paintedCases()
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_reset"), shown(QStringLiteral("templateEditorReset")),
          wholeButton},
+        {QStringLiteral("/profile"), QStringLiteral("wallet_topUp"), shown(QStringLiteral("profileTopUp")), wholeButtonInView},
         {QStringLiteral("/profile"), QStringLiteral("signOut"), shown(QStringLiteral("profileSignOut")), wholeButtonInView},
         {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("row_menu"), storeRows, storePart(StoreListView::Part::menu), {}, storeCurrent},
