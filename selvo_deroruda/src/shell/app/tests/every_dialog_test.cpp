@@ -74,6 +74,8 @@ constexpr int kMaxOpenersPerRoute = 6;
 const std::map<QString, const char*> kKnownDialogFaults = {
     {QStringLiteral("galleryPostRemix (QPushButton) \"Remix\""), "the AI gallery's texts are fixed English in every language"},
     {QStringLiteral("galleryPostSurface (QLabel) \"Prompt\""), "the AI gallery's texts are fixed English in every language"},
+    {QStringLiteral("editor_publish: Enter does not press its main action"),
+     "the publish panel opens in its title, whose Enter moves on to the subtitle (the subtitle's presses Next)"},
 };
 
 struct DialogCase {
@@ -970,6 +972,8 @@ const std::vector<PaintedCase>& paintedCases()
         {products, QStringLiteral("menu_deleteProduct"), productRows, {}, QStringLiteral("menu_delete"), productCurrent},
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_reset"), shown(QStringLiteral("templateEditorReset")),
+         wholeButton},
+        {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_publish"), shown(QStringLiteral("templateEditorPublish")),
          wholeButton},
         {QStringLiteral("/profile"), QStringLiteral("wallet_topUp"), shown(QStringLiteral("profileTopUp")), wholeButtonInView},
         {QStringLiteral("/profile"), QStringLiteral("signOut"), shown(QStringLiteral("profileSignOut")), wholeButtonInView},
