@@ -27,6 +27,7 @@
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
@@ -218,20 +219,42 @@ QStringList rowOpeners(QWidget* page)
     return names.mid(0, kMaxOpenersPerRoute);
 }
 
-// What a press opened: a route over the page, a pop-up menu, or a window of
-// its own over the application (a save-file dialog).
+// What a press opened: a route over the page, a pop-up menu, a menu's panel
+// in the window's overlay (the profile menu, the store switcher), or a window
+// of its own over the application (a save-file dialog).
 struct Opened {
     QPointer<Route> route;
     QPointer<QWidget> popup;
+    QPointer<QWidget> panel;
     QPointer<QWidget> modal;
-    [[nodiscard]] bool any() const { return route || popup || modal; }
+    [[nodiscard]] bool any() const { return route || popup || panel || modal; }
 };
+
+// The overlay's open menu panels.
+int menuPanelsOpen()
+{
+    int open = 0;
+    for (OverlayEntry* entry : OverlayHost::of(AppFixture::window.get())->entries())
+        if (!qobject_cast<Route*>(entry) && Menu::controllerOf(entry) && Menu::controllerOf(entry)->isOpen())
+            ++open;
+    return open;
+}
+
+// Closes the overlay's open menu panels, as a press elsewhere does.
+void closeMenuPanels()
+{
+    for (OverlayEntry* entry : OverlayHost::of(AppFixture::window.get())->entries())
+        if (!qobject_cast<Route*>(entry))
+            if (MenuController* controller = Menu::controllerOf(entry); controller && controller->isOpen())
+                controller->close();
+    waitUntil([] { return menuPanelsOpen() == 0; }, 3000);
+}
 
 // Presses a control, sets the widget the focus should come back to, and tells what opened.
 using Press = std::function<Opened(QPointer<QWidget>& opener)>;
 
 // Until a press opened something over the page (a route, a pop-up) or led away.
-Opened waitOpened(int routesBefore, const QString& location);
+Opened waitOpened(int routesBefore, const QString& location, int panelsBefore);
 
 class DialogSweep : public AppFixture {
 public:
@@ -247,6 +270,7 @@ public:
     static bool onRoute(const DialogCase& c, int width = 1280)
     {
         signInAsDemo();
+        closeMenuPanels();
         window->resize(width, 720);
         if (!useLanguage("en"))
             return false;
@@ -278,6 +302,7 @@ public:
             return {};
         OverlayHost* host = OverlayHost::of(window.get());
         const int routesBefore = int(host->routes().size());
+        const int panelsBefore = menuPanelsOpen();
         const QString location = application->router()->location();
         window->activateWindow();
         button->setFocus(Qt::TabFocusReason);
@@ -287,22 +312,27 @@ public:
             QTest::keyClick(window->windowHandle(), Qt::Key_Space);
         else
             QTest::keyClick(button, Qt::Key_Space);
-        return waitOpened(routesBefore, location);
+        return waitOpened(routesBefore, location, panelsBefore);
     }
 };
 
-Opened waitOpened(int routesBefore, const QString& location)
+Opened waitOpened(int routesBefore, const QString& location, int panelsBefore)
 {
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
     Router* router = AppFixture::application->router();
     waitUntil([&] {
         return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
-               int(host->routes().size()) > routesBefore || router->location() != location;
+               int(host->routes().size()) > routesBefore || menuPanelsOpen() > panelsBefore ||
+               router->location() != location;
     }, 1500);
     settle(200);
     Opened opened;
     if (int(host->routes().size()) > routesBefore)
         opened.route = host->routes().back();
+    else if (menuPanelsOpen() > panelsBefore)
+        for (OverlayEntry* entry : host->entries())
+            if (!qobject_cast<Route*>(entry) && Menu::controllerOf(entry) && Menu::controllerOf(entry)->isOpen())
+                opened.panel = entry;
     opened.popup = QApplication::activePopupWidget();
     opened.modal = QApplication::activeModalWidget();
     return opened;
@@ -364,7 +394,7 @@ void auditEscape(LayoutAudit& audit, const QString& name, const Opened& opened, 
     QTest::keyClick(keys, Qt::Key_Escape);
     if (!waitUntil([&] {
             return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
-                   int(host->routes().size()) <= routesBefore;
+                   int(host->routes().size()) <= routesBefore && (!opened.panel || menuPanelsOpen() == 0);
         }, 3000)) {
         audit.faults << name + QStringLiteral(": Escape does not close it");
         return;
@@ -482,9 +512,11 @@ QStringList auditOpener(const DialogCase& c, const QString& name, const Press& p
         QPointer<QWidget> opener;
         const Opened opened = press(opener);
         if (opened.any()) {
-            what = opened.route ? auditPlace(opened.route) : auditPlace(opened.popup ? opened.popup : opened.modal);
+            what = opened.route ? auditPlace(opened.route)
+                                : auditPlace(opened.popup ? opened.popup : opened.panel ? opened.panel : opened.modal);
             auditShown(audit, name, opened, width);
         }
+        closeMenuPanels();
         closeWhatOpened(0, c.location);
     }
     if (what.isEmpty())
@@ -502,6 +534,7 @@ QStringList auditOpener(const DialogCase& c, const QString& name, const Press& p
         audit.faults << QStringLiteral("%1: closed by Escape, its view stands on row %2, not on %3, the row it opened from")
                             .arg(name, current(), currentBefore);
     if (opened.route) {
+        closeMenuPanels();
         closeWhatOpened(0, c.location);
         if (Opened again = press(opener); again.route)
             auditEnter(audit, name, again.route);
@@ -512,6 +545,7 @@ QStringList auditOpener(const DialogCase& c, const QString& name, const Press& p
         waitUntil([&] { return !auth.state()->signedIn(); }, 10000);
         DialogSweep::signInAsDemo();
     }
+    closeMenuPanels();
     closeWhatOpened(0, c.location);
     return ownFindings(audit.faults, name, what);
 }
@@ -583,6 +617,7 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         return {};
     OverlayHost* host = OverlayHost::of(AppFixture::window.get());
     const int routesBefore = int(host->routes().size());
+    const int panelsBefore = menuPanelsOpen();
     const QString location = AppFixture::application->router()->location();
     AppFixture::window->activateWindow();
     opener = view;
@@ -596,7 +631,7 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         view->setFocus(Qt::TabFocusReason);
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Menu);
     }
-    Opened opened = waitOpened(routesBefore, location);
+    Opened opened = waitOpened(routesBefore, location, panelsBefore);
     if (c.entry.isEmpty())
         return opened;
     // "submenu/entry": the submenu's entry opened first, by its menu's name.
@@ -627,7 +662,7 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         }
     }
     waitUntil([] { return !QApplication::activePopupWidget(); }, 2000);
-    return waitOpened(routesBefore, location);
+    return waitOpened(routesBefore, location, panelsBefore);
 }
 
 // The orders list's rows and their first order for which `part` gives a rectangle.
@@ -1077,6 +1112,7 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
     QPointer<QWidget> opener;
     const Opened opened = pressPainted(c, opener);
     ASSERT_TRUE(opened.any()) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
+    closeMenuPanels();
     closeWhatOpened(0, c.location);
     const std::function<QString()> current = c.current ? std::function<QString()>([&c] {
         QWidget* view = c.view();
