@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shell/dashboard/store_switcher.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
@@ -252,6 +253,11 @@ StoreSwitcher::StoreSwitcher(NavigationSidebarItemMode mode, QWidget* parent)
     m_panel = new SwitcherPanel(this);
     m_panel->hide();
     connect(m_controller, &MenuController::changed, this, [this] {
+        if (m_controller->isOpen())
+            rebuildMenu();
+    });
+    // An open panel's texts follow a language switch.
+    onLanguageChange(m_panel, [this] {
         if (m_controller->isOpen())
             rebuildMenu();
     });
