@@ -363,6 +363,8 @@ void StoreSwitcher::render()
         };
         auto* item = new NavigationSidebarItem(std::move(o));
         item->setObjectName(QStringLiteral("storeSwitcherAnchor"));
+        // A click takes the focus too, so the panel's close gives it back here.
+        item->setFocusPolicy(Qt::StrongFocus);
         anchor = item;
     }
     m_menu = new Menu(anchor, m_panel, m_controller, this);

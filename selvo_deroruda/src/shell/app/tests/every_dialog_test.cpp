@@ -1012,6 +1012,8 @@ const std::vector<PaintedCase>& paintedCases()
          wholeButton},
         {QStringLiteral("/profile"), QStringLiteral("wallet_topUp"), shown(QStringLiteral("profileTopUp")), wholeButtonInView},
         {QStringLiteral("/profile"), QStringLiteral("signOut"), shown(QStringLiteral("profileSignOut")), wholeButtonInView},
+        {QStringLiteral("/stores/s1/settings"), QStringLiteral("sidebar_storeSwitcher"), shown(QStringLiteral("storeSwitcherAnchor")),
+         wholeButton},
         {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("row_menu"), storeRows, storePart(StoreListView::Part::menu), {}, storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("menu_leave"), storeRows, storePart(StoreListView::Part::menu), QStringLiteral("leave"), storeCurrent},
