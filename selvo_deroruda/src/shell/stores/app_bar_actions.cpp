@@ -234,6 +234,8 @@ ProfileIconButton::ProfileIconButton(QWidget* parent)
     m_menu->setAlignment(MenuAlignment::bottomRight);
     m_menu->setGeometry(rect());
     tapOnKeys(this, [this] { m_controller->toggle(); });
+    // A click on the avatar takes the focus too, so the menu's close gives it back here.
+    setFocusPolicy(Qt::StrongFocus);
     setProperty("focusRadius", 26);  // the round avatar
 }
 

@@ -626,7 +626,13 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         std::optional<QRect> rect;
         if (!waitUntil([&] { return (rect = c.part(view)) && surface->visibleRegion().contains(rect->center()); }, 5000))
             return {};
-        selvo::testing::clickAt(surface, rect->center());
+        // On what the pointer is over there, a child of the surface (an avatar inside its button) too.
+        const QPoint at = rect->center();
+        QWidget* under = surface->childAt(at);
+        if (under && under->isVisible())
+            selvo::testing::clickAt(under, under->mapFrom(surface, at));
+        else
+            selvo::testing::clickAt(surface, at);
     } else {
         view->setFocus(Qt::TabFocusReason);
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Menu);
@@ -1012,6 +1018,8 @@ const std::vector<PaintedCase>& paintedCases()
          wholeButton},
         {QStringLiteral("/profile"), QStringLiteral("wallet_topUp"), shown(QStringLiteral("profileTopUp")), wholeButtonInView},
         {QStringLiteral("/profile"), QStringLiteral("signOut"), shown(QStringLiteral("profileSignOut")), wholeButtonInView},
+        {QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("appBar_profileMenu"), shown(QStringLiteral("profileIconButton")),
+         wholeButton},
         {QStringLiteral("/stores/s1/settings"), QStringLiteral("sidebar_storeSwitcher"), shown(QStringLiteral("storeSwitcherAnchor")),
          wholeButton},
         {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
