@@ -589,6 +589,8 @@ struct PaintedCase {
     std::function<QString(QWidget* view)> current;
     // Changes merged into the list's first order for the case (what its entry needs), put back after.
     nlohmann::ordered_json firstOrderChanges;
+    // The key pressed on the view's current row when the case has no part.
+    Qt::Key key = Qt::Key_Menu;
 };
 
 void PrintTo(const PaintedCase& c, std::ostream* out)
@@ -635,7 +637,7 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
             selvo::testing::clickAt(surface, at);
     } else {
         view->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Menu);
+        QTest::keyClick(AppFixture::window->windowHandle(), c.key);
     }
     Opened opened = waitOpened(routesBefore, location, panelsBefore);
     if (c.entry.isEmpty())
@@ -1027,6 +1029,7 @@ const std::vector<PaintedCase>& paintedCases()
         {QStringLiteral("/stores"), QStringLiteral("menu_leave"), storeRows, storePart(StoreListView::Part::menu), QStringLiteral("leave"), storeCurrent},
         {QStringLiteral("/stores"), QStringLiteral("row_qr"), storeRows, storePart(StoreListView::Part::qr), {}, storeCurrent},
         {QStringLiteral("/stores/s1/media"), QStringLiteral("row_menu"), mediaEntries, mediaMenu},
+        {QStringLiteral("/stores/s1/media"), QStringLiteral("row_deleteKey"), mediaEntries, {}, {}, {}, {}, Qt::Key_Delete},
         {QStringLiteral("/stores/s1/templates"), QStringLiteral("row_details"), templateGrid, templateDetails, {}, templateCurrent},
         {QStringLiteral("/stores/s1/templates"), QStringLiteral("row_menuKey"), templateGrid, {}, {}, templateCurrent},
         {landings, QStringLiteral("row_menuKey"), landingPages, {}, {}, landingCurrent},
