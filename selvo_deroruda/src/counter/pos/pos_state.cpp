@@ -45,20 +45,23 @@ void rememberRecent(std::vector<Product>& recent, const Product& product)
     recent.insert(recent.begin(), product);
 }
 
-std::vector<Product> recentOver(std::vector<Product> read, std::vector<Product> shown, const std::set<std::string>& gone)
+std::vector<Product> recentOver(std::vector<Product> read, const std::vector<Product>& shown,
+                                const std::set<std::string>& added, const std::set<std::string>& gone)
 {
-    for (Product& entry : shown) {
-        const auto same = std::find_if(read.begin(), read.end(), [&entry](const Product& p) { return p.id == entry.id; });
-        if (same == read.end())
-            continue;
-        if (same->updatedAt > entry.updatedAt)
-            entry = std::move(*same);
-        read.erase(same);
-    }
+    std::vector<Product> out;
+    for (const Product& entry : shown)
+        if (added.contains(entry.id))
+            out.push_back(entry);
     for (Product& product : read)
-        if (shown.size() < 5 && !gone.contains(product.id))
-            shown.push_back(std::move(product));
-    return shown;
+        if (!gone.contains(product.id)
+            && std::none_of(out.begin(), out.end(), [&](const Product& p) { return p.id == product.id; }))
+            out.push_back(std::move(product));
+    out.resize(std::min<std::size_t>(out.size(), 5));
+    for (Product& entry : out)
+        for (const Product& copy : shown)
+            if (copy.id == entry.id && copy.updatedAt > entry.updatedAt)
+                entry = copy;
+    return out;
 }
 
 namespace {

@@ -24,12 +24,11 @@ namespace selvo::ui::pos {
 // The recent strip after adding `product`: a new one goes first (the oldest of five
 // drops); one already there keeps its place.
 void rememberRecent(std::vector<Product>& recent, const Product& product);
-// The strip's read that answered after the strip changed here (a product sold,
-// an entry read again or gone): the entries shown keep their places, each as
-// the newer of its two copies, the read fills the rest, and what went here
-// stays gone.
-[[nodiscard]] std::vector<Product> recentOver(std::vector<Product> read, std::vector<Product> shown,
-                                              const std::set<std::string>& gone);
+// The strip as its read answered, under what changed here since the read
+// left: the products added meanwhile stay first, every entry is the newer of
+// its copies (one read again meanwhile), and what went meanwhile stays gone.
+[[nodiscard]] std::vector<Product> recentOver(std::vector<Product> read, const std::vector<Product>& shown,
+                                              const std::set<std::string>& added, const std::set<std::string>& gone);
 
 // An amount in centimes as text with 0 or 2 decimals, the currency symbol right after.
 [[nodiscard]] QString amountText(std::int64_t centimes, int decimals, const QString& symbol);

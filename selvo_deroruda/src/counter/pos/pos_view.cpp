@@ -348,7 +348,6 @@ void POSView::readCartLine(const std::string& productId)
         std::erase_if(guard->m_products, named);
         std::erase_if(guard->m_recent, named);
         guard->m_goneProducts.insert(id);
-        ++guard->m_recentChanges;
         guard->filterProducts();
         guard->m_cart.markDeleted(id);
         guard->render();
@@ -397,7 +396,6 @@ void POSView::readProducts(bool quiet)
                 if (read != guard->m_products.end())
                     entry = *read;
             }
-            ++guard->m_recentChanges;
             guard->m_readQuery = text;
             guard->m_error.reset();
             guard->filterProducts();
@@ -423,15 +421,16 @@ void POSView::loadRecentProducts()
             if (!current)
                 throw std::runtime_error("No store selected");
             const QString storeId = QString::fromStdString(current->id);
-            const std::uint64_t changes = guard->m_recentChanges;
+            const std::uint64_t adds = guard->m_recentAddCount;
             auto task = guard->m_options.calls->listProducts(5, Json::object({{"sort", Json("-updatedAt")}}), storeId);
             ListResponse<Product> answer = co_await std::move(task);
             if (!guard || !request)
                 co_return;
-            if (guard->m_recentChanges == changes)
-                guard->m_recent = std::move(answer.data);
-            else
-                guard->m_recent = recentOver(std::move(answer.data), guard->m_recent, guard->m_goneProducts);
+            std::set<std::string> addedSince;
+            for (const auto& [id, when] : guard->m_recentAdds)
+                if (when > adds)
+                    addedSince.insert(id);
+            guard->m_recent = recentOver(std::move(answer.data), guard->m_recent, addedSince, guard->m_goneProducts);
             guard->render();
         } catch (const std::exception& error) {
             qCWarning(lcPos).noquote() << "Failed to load recent products: " + QString::fromUtf8(error.what());
@@ -476,7 +475,7 @@ void POSView::addToCart(Product product)
 {
     m_cart.add(product);
     rememberRecent(m_recent, product);
-    ++m_recentChanges;
+    m_recentAdds[product.id] = ++m_recentAddCount;
     render();
     const auto& tr = RootScope::translationsOf(this).app();
     QPointer<POSView> guard(this);

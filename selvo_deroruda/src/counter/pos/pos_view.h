@@ -143,7 +143,8 @@ private:
     QByteArray m_fontData;
     bool m_skipPrintDialog = false;
     std::vector<Product> m_recent;
-    std::uint64_t m_recentChanges = 0;  // the strip changed here: a read started before answers over it
+    std::map<std::string, std::uint64_t> m_recentAdds;  // product id -> when it was last added here
+    std::uint64_t m_recentAddCount = 0;
     std::set<std::string> m_goneProducts;
     bool m_processing = false;
     PosCart m_cart;

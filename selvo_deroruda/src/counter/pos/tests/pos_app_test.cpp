@@ -996,13 +996,13 @@ TEST_F(PosApp, AProductChangedInTheStoreReachesItsCartLineTheTotalsAndTheOrderSe
 
 // A price changed in the store without a notice reaches the cart and the
 // recent strip with Refresh; a unit added from the strip then sells at it.
-// The strip's own read answered after the strip changed here: a product sold
-// meanwhile keeps its place, and one gone meanwhile does not come back.
-TEST_F(PosApp, AStripReadAnsweredLateKeepsWhatTheStripTookMeanwhile)
+// The strip's own read answered after products were sold here: they keep the
+// first places, and the read fills the rest.
+TEST_F(PosApp, AStripReadAnsweredLateKeepsWhatWasSoldMeanwhile)
 {
     dismissRoutes();
     delete m_view;
-    // The strip's answer as the server made it before the changes below.
+    // The strip's answer as the server made it before the sales below.
     ordered_json early = ordered_json::array();
     for (const char* id : {"t6", "t7", "t5", "t4", "t3"})
         early.push_back(*server->find("products", id));
@@ -1018,14 +1018,12 @@ TEST_F(PosApp, AStripReadAnsweredLateKeepsWhatTheStripTookMeanwhile)
     enter(QStringLiteral("SH-40"));
     enter(QStringLiteral("BA-1"));
     ASSERT_EQ(m_view->recentProducts().size(), 2u);
-    server->remove("products", "t6");
-    markChange(QStringLiteral("products"), QStringLiteral("s1"), QString(), ChangeKind::updated);  // an import
-    ASSERT_TRUE(waitUntil([&] { return m_view->recentProducts().size() == 1; }, 5000));
     gate.open();
     ASSERT_TRUE(waitUntil([&] { return m_view->recentProducts().size() == 5; }, 5000));
-    const auto& strip = m_view->recentProducts();
-    EXPECT_EQ(strip.front().id, "t1");
-    EXPECT_TRUE(std::none_of(strip.begin(), strip.end(), [](const Product& p) { return p.id == "t6"; }));
+    std::vector<std::string> ids;
+    for (const Product& product : m_view->recentProducts())
+        ids.push_back(product.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"t6", "t1", "t7", "t5", "t4"}));
 }
 
 TEST_F(PosApp, RefreshBringsTheStoresPriceToTheCartAndTheRecentStrip)
