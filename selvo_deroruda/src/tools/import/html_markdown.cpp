@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -180,9 +181,9 @@ std::size_t tagEnd(std::string_view html, std::size_t start)
 
 // The HTML with the tags nested past kMaxNesting left out, as an estimate of
 // the tree the parser would build (end tags close up to their element; a
-// heading, link or button closes one of its own kind). The text itself is
-// unchanged when the markup never goes that deep.
-std::string boundedNesting(std::string_view html)
+// heading, link or button closes one of its own kind); nothing when the
+// markup never goes that deep.
+std::optional<std::string> boundedNesting(std::string_view html)
 {
     std::vector<std::string> open;
     std::unordered_map<std::string, std::size_t> counts;
@@ -281,20 +282,21 @@ std::string boundedNesting(std::string_view html)
             drop(start, i);
     }
     if (!cut)
-        return std::string(html);
+        return std::nullopt;
     out.append(html.substr(copied));
     return out;
 }
 
-// The parsed tree of an outside text, nesting bounded. Parse errors are not
-// kept: each would hold a copy of the open elements.
+// The parsed tree of an outside text, nesting bounded; `html` outlives it.
+// Parse errors are not kept: each would hold a copy of the open elements.
 class ParsedHtml {
 public:
-    explicit ParsedHtml(std::string_view html) : m_text(boundedNesting(html))
+    explicit ParsedHtml(std::string_view html) : m_bounded(boundedNesting(html))
     {
+        const std::string_view text = m_bounded ? std::string_view(*m_bounded) : html;
         GumboOptions options = kGumboDefaultOptions;
         options.max_errors = 0;
-        m_output = gumbo_parse_with_options(&options, m_text.data(), m_text.size());
+        m_output = gumbo_parse_with_options(&options, text.data(), text.size());
     }
     ParsedHtml(const ParsedHtml&) = delete;
     ParsedHtml& operator=(const ParsedHtml&) = delete;
@@ -302,7 +304,7 @@ public:
     [[nodiscard]] GumboNode* root() const { return m_output->root; }
 
 private:
-    std::string m_text;  // the nodes' source positions point into it
+    std::optional<std::string> m_bounded;  // the nodes' source positions point into it, or into html
     GumboOutput* m_output = nullptr;
 };
 
