@@ -394,7 +394,7 @@ QCoro::Task<> TemplateEditorView::resetToDefaults()
         }
     } catch (const std::exception& e) {
         if (guard) {
-            qCWarning(lcTemplateEditor).noquote() << "DEBUG: Reset failed with error: " << e.what();
+            qCWarning(lcTemplateEditor).noquote() << "Template reset failed:" << e.what();
             showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
                 return t.templateEditor().failedToResetTemplate(why);
             });
