@@ -58,7 +58,8 @@ void onFatalSignal(int signal)
           : signal == SIGSEGV ? "Segmentation fault"
           : signal == SIGBUS  ? "Bus error"
           : signal == SIGFPE  ? "Arithmetic exception"
-                              : "Illegal instruction");
+                              : "Illegal instruction (an undefined-behaviour check of the test build trapped: "
+                                "scripts/test --sanitize reports which)");
     write(" in ");
     write(runningTest[0] ? runningTest : "no test");
     write(", at:\n");
