@@ -823,6 +823,18 @@ void StandInServer::route(const std::string& method, const std::string& pathPatt
     m_impl->routes.push_back({method, std::regex(pathPattern), std::move(handler)});
 }
 
+void StandInServer::slowDown(const std::string& method, const std::string& path, std::chrono::milliseconds delay,
+                             int times)
+{
+    auto left = std::make_shared<std::atomic<int>>(times);
+    route(method, std::regex_replace(path, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"),
+          [left, delay](const LoggedRequest&) -> std::optional<Answer> {
+              if (left->fetch_sub(1) > 0)
+                  std::this_thread::sleep_for(delay);
+              return std::nullopt;
+          });
+}
+
 void StandInServer::setSearchFields(const std::string& resource, std::vector<std::string> fields)
 {
     std::lock_guard lock(m_impl->mutex);

@@ -94,6 +94,10 @@ public:
     // path below /api/v1); returning nothing passes to the next handler.
     using Handler = std::function<std::optional<Answer>(const LoggedRequest&)>;
     void route(const std::string& method, const std::string& pathPattern, Handler handler);
+    // The next `times` requests of method + path (as for script) wait `delay`,
+    // then get the server's own answer: a slow write that is stored as the
+    // platform stores it (a scripted answer changes no data).
+    void slowDown(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
     // Like route, but kept across reset(); the server's own calls (session) use it.
     void builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler);
     // A kept handler for a path outside /api/v1 (outside services such as a
