@@ -1,12 +1,11 @@
 #pragma once
 
 // The one way every integration card, panel and screen writes a store's
-// integrations record: the record of the freshest copy of the store, with one
-// member replaced (or made none), sent alone in a StoreUpdate on the store's
-// write queue (stores/store_write_queue.h, through the stores holder's calls):
-// each write is built when its turn comes, after the previous answer has
-// reached the stores holder, so a change that arrived meanwhile (realtime,
-// another integration, a settings screen) is kept.
+// integrations record: the record of the store read from the server when the
+// write's turn comes, with one member replaced (or made none), sent alone in a
+// StoreUpdate on the store's write queue (stores/store_write_queue.h, through
+// the stores holder's calls), so a change made meanwhile (a teammate, another
+// integration, a settings screen) is kept.
 
 #include "selvo/core/model/merge.h"
 #include "selvo/integrations/store_integrations.h"

@@ -50,6 +50,11 @@ protected:
         // The answer waits for the test; no notice of it reaches the holder.
         auto calls = std::make_shared<StoresCalls>();
         calls->signedInUserId = [] { return std::optional<std::string>("u1"); };
+        calls->findStore = [](QString id, Json) -> QCoro::Task<Store> {
+            Store read = opened();
+            read.id = id.toStdString();
+            co_return read;
+        };
         calls->updateStore = [this](StoreUpdate update, QString id) -> QCoro::Task<Store> {
             co_await m_answer.wait();
             Store stored = opened();

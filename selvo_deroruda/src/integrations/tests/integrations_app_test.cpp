@@ -333,10 +333,7 @@ TEST_F(IntegrationsApp, WritesToOneStoreGoOneAtATimeEachBuiltAfterThePreviousAns
     auto& queue = StoreWriteQueue::of(win());
     const Store opener = *stores().state().store;
     // The first answer is slow; the server then holds what the first write sent.
-    ordered_json answered = server->item("stores", "s1");
-    answered["integrations"]["googleAnalytics"] = {{"id", "G-1"}, {"active", false}, {"metadata", ordered_json::object()}};
-    server->script("PUT", "/stores/s1", Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(400)},
-                   1);
+    server->slowDown("PUT", "/stores/s1", std::chrono::milliseconds(400));
     // Both asked together from the same (soon stale) copy.
     auto first = integrations::saveIntegration(
         win(), opener,

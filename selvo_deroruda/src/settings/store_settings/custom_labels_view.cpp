@@ -161,12 +161,11 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
             co_return std::any();
         const std::string label = name->text().toStdString();
         const ArgbColor value = colorFromText(color->text()).value_or(kDefaultLabelColor);
-        const bool editing = filled->has_value();
         auto task = guard->write(
             [edited = *filled, label, value](const Store& store) {
                 return edited ? editLabelWrite(store, *edited, label, value) : addLabelWrite(store, label, value);
             },
-            feedback, editing ? BuildFrom::server : BuildFrom::held);
+            feedback);
         // A refusal shows in the alert card, or over the window once the dialog closed.
         const bool sent = co_await std::move(task);
         if (!sent)
@@ -314,8 +313,7 @@ void showDeleteCustomTagDialog(QWidget* context, const CustomOrderTag& tag)
             if (!writer)
                 co_return;
             try {
-                auto task = writer->write([name](const Store& store) { return deleteLabelWrite(store, name); }, {},
-                                          BuildFrom::server);
+                auto task = writer->write([name](const Store& store) { return deleteLabelWrite(store, name); });
                 co_await std::move(task);
                 if (route && !route->isCompleted())
                     route->dismiss();

@@ -294,7 +294,7 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
         const CustomStatusMapping edited = statusFromInputs(current);
         auto task = writerGuard->write(
             [position, start = *filled, edited](const Store& store) { return editorWrite(store, position, start, edited); },
-            feedback, position ? BuildFrom::server : BuildFrom::held);
+            feedback);
         // Nothing sent (another store became current): the panel stays with what was typed.
         if (!co_await std::move(task))
             throw std::runtime_error("the store update was not sent");
@@ -345,7 +345,7 @@ void openDeleteStatusPanel(QWidget* context, StoreSettingsWriter* writer, const 
             route->dismiss();
         if (guard && screen)
             guard->writeDetached([name](const Store& store) { return deleteWrite(store, name); },
-                                 standardFeedback(screen), BuildFrom::server);
+                                 standardFeedback(screen));
     });
     openPanel(context, content);
 }

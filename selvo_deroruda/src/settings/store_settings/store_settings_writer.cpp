@@ -138,7 +138,7 @@ QCoro::Task<> StoreSettingsWriter::waitUntilHeld(StoreUpdate update)
     co_await std::move(task);
 }
 
-QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback, BuildFrom from)
+QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback)
 {
     QPointer<StoreSettingsWriter> guard(this);
     ++m_pending;
@@ -156,19 +156,13 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
         co_return false;
     const StoreWriteQueue::Lease lease(queue, id);
 
-    const Store* store = stores ? routeStore(stores->state(), storeId) : nullptr;
-    if (!store)
+    if (!stores || !routeStore(stores->state(), storeId))
         co_return false;
-    std::optional<Store> read;
-    if (from == BuildFrom::server) {
-        auto reading = calls->findStore(storeId, Json());
-        Store fresh = co_await std::move(reading);
-        read = std::move(fresh);
-        store = &*read;
-    }
+    auto reading = readForWrite(calls, storeId);
+    const Store store = co_await std::move(reading);
     std::optional<StoreUpdate> update;
     try {
-        update = build(*store);
+        update = build(store);
     } catch (const EntryGone&) {
         const QString gone = RootScope::translationsOf(told.get()).settingsView().messages().entryGone();
         throw SelvoValidationException({SelvoViolation{.message = gone.toStdString()}});
@@ -198,14 +192,14 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     co_return true;
 }
 
-void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback, BuildFrom from)
+void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
 {
-    [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback, BuildFrom from) -> QCoro::Task<> {
+    [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback) -> QCoro::Task<> {
         const QString storeId = writer->storeId();
         const OutcomePlace told(writer->m_screen);
         std::exception_ptr failure;
         try {
-            auto task = writer->write(std::move(build), std::move(feedback), from);
+            auto task = writer->write(std::move(build), std::move(feedback));
             co_await std::move(task);
         } catch (const std::exception& error) {
             failure = std::current_exception();
@@ -214,7 +208,7 @@ void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback, Bui
         }
         if (QWidget* place = told.get(); failure && place)
             showWriteFailure(place, failure);
-    }(this, std::move(build), std::move(feedback), from);
+    }(this, std::move(build), std::move(feedback));
 }
 
 QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback feedback)

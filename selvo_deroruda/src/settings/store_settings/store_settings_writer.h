@@ -1,9 +1,9 @@
 #pragma once
 
 // The write path of every store-level setting: a StoreUpdate carrying one key,
-// built from the route's store when its turn comes and sent on the store's
-// write queue (stores/store_write_queue.h, shared with every other store
-// write), with the "Update..." and "Updated successfully" snack bars.
+// built from the route's store as read when its turn comes and sent on the
+// store's write queue (stores/store_write_queue.h, shared with every other
+// store write), with the "Update..." and "Updated successfully" snack bars.
 
 #include "selvo/stores/store_update.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
@@ -77,16 +77,12 @@ public:
     EntryGone() : std::runtime_error("the entry was renamed or deleted meanwhile") {}
 };
 
-// Where a write's build starts from: the holder's copy of the store, or the
-// store read again from the server when the write's turn comes (for lists
-// whose entries a teammate may have renamed or deleted; the copy read also
-// reaches the holder).
-enum class BuildFrom { held, server };
-
 // One screen's writer on the store's write queue. Writes wait for the ones
 // before them (of this screen or any other); each builds its update from the
-// route's store as the holder has it then, after the holder has taken the
-// previous write, so quick changes never undo each other.
+// route's store read again from the server on its turn (readForWrite: as the
+// previous write left it, with what a teammate changed meanwhile; the copy
+// read reaches the holder), so quick changes never undo each other and a
+// teammate's change to the object a build sends whole stays.
 class StoreSettingsWriter final : public QObject {
     Q_OBJECT
 public:
@@ -104,18 +100,18 @@ public:
     [[nodiscard]] int pending() const { return m_pending; }
 
     // True when an update was sent and accepted; false when nothing was sent
-    // (another store is current, or the build answered none). A refused update
-    // is thrown (SelvoValidationException for a 422). A write waiting its turn
-    // still goes when the screen goes meanwhile (the build must not reach into
-    // the screen): the loading bar ends and the success shows over the screen,
-    // else over its window.
+    // (another store is current, or the build answered none). A failed read or
+    // a refused update is thrown (SelvoValidationException for a 422). A write
+    // waiting its turn still goes when the screen goes meanwhile (the build
+    // must not reach into the screen): the loading bar ends and the success
+    // shows over the screen, else over its window.
     // A form's save (submitWrite) shows the refusal in its alert card, or over
     // its window once it closed meanwhile (FormSubmit).
     // A build that throws EntryGone fails the write with that refusal.
-    QCoro::Task<bool> write(Build build, WriteFeedback feedback = {}, BuildFrom from = BuildFrom::held);
+    QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
     // The same for a change nobody awaits: a refusal shows the error snack bar
     // (as writeReporting); `settled` lets the screen show the store again.
-    void writeDetached(Build build, WriteFeedback feedback = {}, BuildFrom from = BuildFrom::held);
+    void writeDetached(Build build, WriteFeedback feedback = {});
     // The same for a save outside any form: a refusal shows the error snack
     // bar (the server's messages, else "Something went wrong, please try
     // again.") over the screen, else over its window, and answers false.

@@ -69,11 +69,6 @@ Json withLor()
     return Json::object({{"with", Json::array({Json("lor")})}});
 }
 
-Json withTemplate()
-{
-    return Json::object({{"with[]", Json("template")}});
-}
-
 // Every entry with the store's id replaced, order kept; appended when none has
 // it and `append` holds.
 std::vector<Store> replaced(std::vector<Store> stores, const Store& store, bool append)
@@ -106,6 +101,11 @@ std::optional<DateTime> updatedAtOf(const Json& data)
 }
 
 }  // namespace
+
+Json storeReadParams()
+{
+    return Json::object({{"with[]", Json("template")}});
+}
 
 std::optional<std::string> storeIdOfLocation(const QString& location)
 {
@@ -415,7 +415,7 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
     std::exception_ptr failure;
     try {
         if (fetched) {
-            Store found = co_await calls->findStore(storeId, withTemplate());
+            Store found = co_await calls->findStore(storeId, storeReadParams());
             store = std::move(found);
         }
         if (stillWanted()) {
@@ -495,7 +495,7 @@ QCoro::Task<std::optional<Store>> ReraviriStoresBloc::readNotOvertaken(QString s
     const std::string id = storeId.toStdString();
     for (int attempt = 0; attempt < 3; ++attempt) {
         const quint64 sets = setsOf(id);
-        Store answer = co_await calls->findStore(storeId, withTemplate());
+        Store answer = co_await calls->findStore(storeId, storeReadParams());
         if (!guard)
             co_return std::nullopt;
         if (setsOf(id) == sets)

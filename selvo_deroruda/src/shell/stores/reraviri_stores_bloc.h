@@ -116,6 +116,10 @@ private:
 // The calls of the stores holder above `context`; the SDK's without one.
 [[nodiscard]] StoresCallsRef storesCallsOf(const QObject* context);
 
+// What every read of one store asks along (its template): a copy read
+// elsewhere reaches the holder whole, so it holds the same relations.
+[[nodiscard]] Json storeReadParams();
+
 // The store a location names: "s1" for "/stores/s1" and "/stores/s1/orders?page=2".
 [[nodiscard]] std::optional<std::string> storeIdOfLocation(const QString& location);
 

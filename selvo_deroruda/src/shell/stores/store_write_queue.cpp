@@ -126,20 +126,17 @@ void StoreWriteQueue::release(const std::string& storeId)
         Qt::QueuedConnection);
 }
 
+QCoro::Task<Store> readForWrite(StoresCallsRef calls, QString storeId)
+{
+    auto reading = calls->findStore(storeId, storeReadParams());
+    Store read = co_await std::move(reading);
+    co_return read;
+}
+
 QCoro::Task<std::optional<Store>> StoreWriteQueue::write(Store opener, Build build)
 {
-    const std::string id = opener.id;
-    auto acquiring = acquire(id);
-    if (!co_await std::move(acquiring))
-        throw RequestCancelled();
-    const Lease lease(this, id);
-    // Built now, not when the caller opened: the holder's copy is the freshest.
-    std::optional<StoreUpdate> update = build ? build(latestStore(m_holder, opener)) : std::nullopt;
-    if (!update)
-        co_return std::nullopt;
-    auto sending = m_calls->updateStore(std::move(*update), QString::fromStdString(id));
-    Store answer = co_await std::move(sending);
-    std::optional<Store> stored(std::move(answer));
+    auto writing = writeFromServer(opener.id, std::move(build));
+    std::optional<Store> stored = co_await std::move(writing);
     co_return stored;
 }
 
@@ -151,7 +148,7 @@ QCoro::Task<std::optional<Store>> StoreWriteQueue::writeFromServer(std::string s
     const Lease lease(this, storeId);
     const QString id = QString::fromStdString(storeId);
     const StoresCallsRef calls = m_calls;  // the queue may go while the store is read
-    auto reading = calls->findStore(id, Json());
+    auto reading = readForWrite(calls, id);
     const Store fresh = co_await std::move(reading);
     std::optional<StoreUpdate> update = build ? build(fresh) : std::nullopt;
     if (!update)

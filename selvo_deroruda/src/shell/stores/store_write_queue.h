@@ -3,8 +3,8 @@
 // The one write queue of a store: every screen that changes a store (settings,
 // integration cards, pixel forms, carrier cards, editors) sends its update on
 // the lane of that store, so two writes of one store never run at once and a
-// write built when its turn comes starts from the store as the previous one
-// left it.
+// write built when its turn comes starts from the store as the server holds it
+// then: as the previous write left it, with what a teammate changed meanwhile.
 
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
@@ -32,6 +32,14 @@ class ReraviriStoresBloc;
 [[nodiscard]] Store latestStore(const ReraviriStoresBloc* holder, const Store& opener);
 [[nodiscard]] Store latestStore(const QObject* context, const Store& opener);
 
+// The store as the server holds it, read by a write holding its turn: the
+// holder's copy lags behind a teammate's change until the hub's event comes
+// (one made while the hub was away, until the store is read again once it is
+// back; a field cleared, until the next read), and a build over it would send
+// the object it changes with their change undone. The copy read reaches the
+// holder as any find does.
+[[nodiscard]] QCoro::Task<Store> readForWrite(StoresCallsRef calls, QString storeId);
+
 // The write queue of one stores holder (a child of it, made on first use; a
 // process-wide one when a context has no holder above it). Writes of one store
 // run one at a time in the order asked; the next one starts on a later turn of
@@ -40,7 +48,7 @@ class ReraviriStoresBloc;
 class StoreWriteQueue final : public QObject {
     Q_OBJECT
 public:
-    // The update to send, built from the freshest copy of the store; none sends nothing.
+    // The update to send, built from the store as read on the write's turn; none sends nothing.
     using Build = std::function<std::optional<StoreUpdate>(const Store& latest)>;
 
     explicit StoreWriteQueue(ReraviriStoresBloc* holder, QObject* parent = nullptr);
@@ -71,14 +79,12 @@ public:
         std::string m_storeId;
     };
 
-    // Waits for the store's turn, builds the update from latestStore(opener),
-    // sends it and answers the stored store (none when the build gave none).
-    // Fails with the update's error (SelvoValidationException on 422, the
-    // HTTP client's error otherwise); a queue destroyed while the write waits
-    // fails it with RequestCancelled.
+    // Waits for the store's turn, reads the store (readForWrite), builds the
+    // update from it, sends it and answers the stored store (none when the
+    // build gave none). Fails with the read's or the update's error
+    // (SelvoValidationException on 422, the HTTP client's error otherwise); a
+    // queue destroyed while the write waits fails it with RequestCancelled.
     QCoro::Task<std::optional<Store>> write(Store opener, Build build);
-    // Like write, built from the store as the server holds it, read again when
-    // the turn comes (for keys the holder's copy may lag on, such as metadata).
     QCoro::Task<std::optional<Store>> writeFromServer(std::string storeId, Build build);
     // A fixed update on the store's lane.
     QCoro::Task<Store> send(std::string storeId, StoreUpdate update);

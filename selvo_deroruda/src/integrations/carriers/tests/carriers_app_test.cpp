@@ -231,10 +231,7 @@ TEST_F(CarriersApp, AProcolisSaveCarriesARealtimeChangeThatArrivedWhileTheDialog
 
 TEST_F(CarriersApp, NoestAndEcomanagerSavesPressedTogetherGoOneAfterTheOther)
 {
-    ordered_json answered = server->item("stores", "s1");
-    answered["integrations"]["noest"]["token"] = "new-noest";
-    server->script("PUT", "/stores/s1", Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(500)},
-                   1);
+    server->slowDown("PUT", "/stores/s1", std::chrono::milliseconds(500));
     pressOnCard(QStringLiteral("noest"), QStringLiteral("Settings"));
     ASSERT_TRUE(dialog(QStringLiteral("noestDialog")));
     type(QStringLiteral("noestToken"), QStringLiteral("new-noest"));

@@ -16,6 +16,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -296,8 +300,16 @@ TEST_F(SheetsApp, ASaveKeepsTheGrantRenewedWhileThePageWasOpen)
     const ordered_json again = {{"access_token", "sheets-grant-3"}};
     answered["integrations"]["googleSheet"]["oauth2"] = again;
     server->clearLog();
-    server->script("PUT", "/stores/s1",
-                   selvo::testing::Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(400)}, 1);
+    // The platform renews it as it stores that write.
+    auto arrived = std::make_shared<std::atomic<int>>(0);
+    server->route("PUT", "/stores/s1",
+                  [arrived, answered, stand = server.get()](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+                      if (++*arrived != 1)
+                          return std::nullopt;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                      stand->put("stores", answered);
+                      return selvo::testing::Answer::json(200, answered);
+                  });
     auto before = integrations::saveIntegration(win(), current(), [](StoreIntegrations&) {}, {.publishAndClose = false});
     settings->save();
     ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));

@@ -75,9 +75,9 @@ TEST_F(CustomLabelsTest, AFirstLabelWritesTheWholeMetadataAsItIsAtSubmit)
     EXPECT_TRUE(storeWrites("s11").empty());
 
     // Another screen writes a key while the dialog is open.
-    Store changed = *stores->state().store;
-    changed.metadata = changed.metadata.with("onboardingPassed", Json(true));
-    selvo::testing::runTask(stores->run(reraviri_stores_event::Set{changed}));
+    StoreUpdate elsewhere;
+    elsewhere.metadata = stores->state().store->metadata.with("onboardingPassed", Json(true));
+    writeElsewhere(elsewhere);
     type(QStringLiteral("labelNameField"), QStringLiteral("VIP"));
     click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("addLabelDialog")) == nullptr; }));

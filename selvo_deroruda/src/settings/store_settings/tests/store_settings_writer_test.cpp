@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 
+#include "selvo_deroruda/src/settings/store_settings/custom_status_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_screens.h"
 
+#include "selvo/core/model/parse.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/settings/store_settings/tests/store_settings_fixture.h"
@@ -290,6 +292,95 @@ TEST_F(StoreSettingsWriterTest, ASettingsSaveAndAnIntegrationSaveStartedTogether
     const ordered_json held = seedStore("s1");
     EXPECT_EQ(held["configs"]["customStatusEnabled"], !before);
     EXPECT_EQ(held["integrations"]["googleAnalytics"]["id"], "G-7");
+}
+
+// A teammate (another window, the web back-office) changed the store and the
+// holder has not heard of it yet: its hub event is still on its way, or came
+// while the hub was away. A save sends one object whole with its change laid
+// over; the object's other keys stay as the teammate left them.
+TEST_F(StoreSettingsWriterTest, ASaveKeepsWhatATeammateChangedInTheObjectItSendsWhole)
+{
+    using Edit = std::function<void(ordered_json&)>;
+    const auto setsCustomStatus = [](bool on) {
+        return [on](QWidget*, StoreSettingsWriter* writer) {
+            return selvo::testing::runTask(writer->write([on](const Store& store) { return switchWrite(store, on); }));
+        };
+    };
+    const struct {
+        const char* what;
+        Edit teammate;  // on the server's record
+        std::function<bool(QWidget*, StoreSettingsWriter*)> save;
+        Edit expected;  // on the record as the teammate left it
+    } cases[] = {
+        {"configs: a language chosen, then the custom statuses switch",
+         [](ordered_json& s) { s["configs"]["defaultLanguage"] = "fr"; }, setsCustomStatus(true),
+         [](ordered_json& s) { s["configs"]["customStatusEnabled"] = true; }},
+        {"metadata: a label added, then the abandoned carts switch",
+         [](ordered_json& s) { s["metadata"]["customOrderTags"].push_back({{"userId", "u2"}, {"name", "Gros"}, {"note", nullptr}, {"color", 1}}); },
+         [](QWidget*, StoreSettingsWriter* writer) {
+             return selvo::testing::runTask(writer->write([](const Store& store) {
+                 return std::optional(metadataUpdate(store, "abandonedCartsRecoveryDisabled", Json(true)));
+             }));
+         },
+         [](ordered_json& s) { s["metadata"]["abandonedCartsRecoveryDisabled"] = true; }},
+        {"contacts: one added by each",
+         [](ordered_json& s) { s["contacts"].push_back({{"name", "Atelier"}, {"type", "phone"}, {"value", "0661"}, {"metadata", {{"id", "ctT"}}}}); },
+         [](QWidget*, StoreSettingsWriter* writer) {
+             return selvo::testing::runTask(writer->write([](const Store& store) {
+                 StoreUpdate update;
+                 update.contacts = store.contacts.appended(EmbaddedContact{.name = "Dépôt", .value = "0770"});
+                 return std::optional(update);
+             }));
+         },
+         [](ordered_json& s) { s["contacts"].push_back({{"name", "Dépôt"}, {"type", "phone"}, {"value", "0770"}, {"metadata", ordered_json::object()}}); }},
+        {"pixels: a pixel added, then the pixel turned off in its panel",
+         [](ordered_json& s) { s["integrations"]["metaPixel"]["pixels"].push_back({{"name", "Pixel T"}, {"id", "mpT"}}); },
+         [](QWidget* page, StoreSettingsWriter* writer) {
+             const Store& opened = *writer->store();
+             MetaPixelIntegration mine = *opened.integrations.metaPixel;
+             mine.active = false;
+             auto saving = integrations::saveIntegration(
+                 page, opened, integrations::changedMember(&StoreIntegrations::metaPixel, opened.integrations.metaPixel, mine),
+                 {.publishAndClose = false});
+             selvo::testing::runTask(std::move(saving));
+             return true;
+         },
+         [](ordered_json& s) { s["integrations"]["metaPixel"]["active"] = false; }},
+        {"couriers: one courier's automatic sending, then another courier's token",
+         [](ordered_json& s) { s["integrations"]["yalidine"]["autoSend"] = true; },
+         [](QWidget* page, StoreSettingsWriter* writer) {
+             auto saving = integrations::saveIntegration(page, *writer->store(), [](StoreIntegrations& record) {
+                 record.ecotrack->token = "new-token";
+             }, {.publishAndClose = false});
+             selvo::testing::runTask(std::move(saving));
+             return true;
+         },
+         [](ordered_json& s) { s["integrations"]["ecotrack"]["token"] = "new-token"; }},
+    };
+    auto& server = StoresTestEnv::server();
+    const ordered_json seeded = server.item("stores", "s1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.put("stores", seeded);
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{modelFromJson<Store>(Json(seeded))}));
+        ordered_json theirs = seeded;
+        c.teammate(theirs);
+        server.put("stores", theirs);
+        auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+        EXPECT_TRUE(c.save(page, writer));
+        ASSERT_TRUE(waitFor([&] { return writer->pending() == 0; }));
+        ordered_json written = theirs;
+        c.expected(written);
+        const Store expected = modelFromJson<Store>(Json(written));
+        const auto same = [&](const Store& store) {
+            return store.configs == expected.configs && store.metadata == expected.metadata
+                   && store.contacts == expected.contacts && store.integrations == expected.integrations;
+        };
+        EXPECT_TRUE(same(modelFromJson<Store>(Json(server.item("stores", "s1")))));
+        // The screens show the teammate's change too.
+        EXPECT_TRUE(waitFor([&] { return same(*stores->state().store); }));
+    }
+    server.put("stores", seeded);
 }
 
 TEST(StoreSettingsWriterRules, UpdatesCarryOneKeyAndTheWholeMetadata)

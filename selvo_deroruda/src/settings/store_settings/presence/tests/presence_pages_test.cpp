@@ -131,11 +131,12 @@ TEST_F(PresencePagesTest, CartsSwitchWritesTheWholeMetadataEachTime)
     auto* toggle = find<QAbstractButton>(QStringLiteral("abandonedCartsSwitch"));
     EXPECT_FALSE(toggle->isChecked());
     click(toggle);
-    // Another screen writes a key meanwhile; the next write keeps it.
-    ASSERT_TRUE(waitFor([&] { return toggle->isChecked(); }));
-    Store changed = *stores->state().store;
-    changed.metadata = changed.metadata.with("onboardingSkipped", Json(true));
-    selvo::testing::runTask(stores->run(reraviri_stores_event::Set{changed}));
+    // Another screen (or a teammate) writes a key meanwhile; the next write keeps it.
+    ASSERT_TRUE(waitFor([&] { return toggle->isChecked() && storeWrites().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return server().item("stores", "s1")["metadata"].contains("abandonedCartsRecoveryDisabled"); }));
+    ordered_json stored = server().item("stores", "s1");
+    stored["metadata"]["onboardingSkipped"] = true;
+    server().put("stores", stored);
     click(toggle);
     ASSERT_TRUE(waitFor([&] { return storeWrites().size() == 2 && !toggle->isChecked(); }));
     EXPECT_EQ(storeWrites()[0].dump(),
