@@ -7,9 +7,11 @@
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
+#include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/settings/store_settings/team/member_scope_area_picker.h"
 #include "selvo_deroruda/src/shell/stores/leave_store_dialog.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -200,26 +202,30 @@ void showEditMemberDialog(QWidget* context, StoreSettingsCallsRef calls, const Q
         memberScopesFromAreaSelection(openedAreas.selectedAreas, openedAreas.readOnlyByArea);
     options.onSubmit = [calls, stores, name, form, storeId, userId, opened = member,
                         openedScopes]() -> QCoro::Task<std::any> {
-        // What the dialog changed since it opened goes; the rest is the member as the
-        // store holds it now, so a role, scopes or name a teammate set meanwhile stay.
-        StoreMember fresh = opened;
-        if (stores)
-            if (const auto& current = stores->state().store; current && QString::fromStdString(current->id) == storeId)
-                if (const StoreMember* held = current->members.find(userId))
-                    fresh = *held;
+        // The dialog is read before the store is: Escape may close it meanwhile.
         const StoreMemberRole chosen = form.chosenRole();
+        const MemberAreaScopeState areas = form.picker->state();
+        const std::vector<std::string> mine = memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea);
+        const QString trimmed = name->text().trimmed();
+        // What the dialog changed since it opened goes; the rest is the member as the
+        // server holds it now (the holder may not have heard of a teammate's change
+        // yet), so a role, scopes or name a teammate set meanwhile stay. After a
+        // switch to another store the dialog's store is read no more.
+        StoreMember fresh = opened;
+        if (stores && routeStore(stores->state(), storeId)) {
+            auto reading = readForWrite(stores->calls(), storeId);
+            const Store read = co_await std::move(reading);
+            if (const StoreMember* held = read.members.find(userId))
+                fresh = *held;
+        }
         const StoreMemberRole role = chosen != opened.role ? chosen : fresh.role;
         std::optional<std::vector<QString>> scopes;
         if (role == StoreMemberRole::editor) {
-            const MemberAreaScopeState areas = form.picker->state();
-            const std::vector<std::string> mine =
-                memberScopesFromAreaSelection(areas.selectedAreas, areas.readOnlyByArea);
             const bool changed = chosen != opened.role || mine != openedScopes;
             scopes.emplace();  // none selected: full access
             for (const auto& scope : changed ? mine : fresh.scopes.vector())
                 scopes->push_back(QString::fromStdString(scope));
         }
-        const QString trimmed = name->text().trimmed();
         const std::optional<QString> newName = trimmed.isEmpty() || trimmed.toStdString() == opened.name
                                                    ? std::nullopt
                                                    : std::optional(trimmed);

@@ -247,29 +247,39 @@ TEST_F(MembersSettingsTest, AnEditAfterAStoreSwitchLeavesTheOtherStoreAlone)
 
 // A teammate narrows the editor's scopes while the edit dialog is open, and
 // the member carries metadata: renaming here sends the name alone with the
-// teammate's scopes, and the member keeps its metadata on the server.
+// teammate's scopes, and the member keeps its metadata on the server; also
+// before the holder has heard of the teammate's change (its hub event still
+// on its way).
 TEST_F(MembersSettingsTest, AnEditSendsWhatItChangedOverATeammatesChangeAndKeepsTheMetadata)
 {
-    ordered_json s1 = server().item("stores", "s1");
-    s1["members"]["u4"]["metadata"] = {{"note", "vip"}};
-    server().put("stores", s1);
-    openPage(QStringLiteral("s1"));
-    click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
-    ASSERT_TRUE(find<QWidget>(QStringLiteral("editMemberDialog")));
-    s1["members"]["u4"]["scopes"] = {"orders.read"};
-    server().put("stores", s1);
-    selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(server().item("stores", "s1")))}));
-    ASSERT_EQ(stores->state().store->members.find("u4")->scopes.size(), 1u);
-    server().clearLog();
-    find<QLineEdit>(QStringLiteral("memberNameField"))->setText(QStringLiteral("Sofia M."));
-    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
-    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) == nullptr; }));
-    const auto sent = server().requests("PUT", "/stores/s1/members/u4");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].json().dump(), R"({"name":"Sofia M.","role":"editor","scopes":["orders.read"]})");
-    const ordered_json stored = server().item("stores", "s1")["members"]["u4"];
-    EXPECT_EQ(stored["metadata"], ordered_json({{"note", "vip"}}));
-    EXPECT_EQ(stored["scopes"], ordered_json({"orders.read"}));
+    const ordered_json seeded = server().item("stores", "s1");
+    for (const bool heard : {true, false}) {
+        SCOPED_TRACE(heard ? "the holder heard of it" : "the holder has not heard of it");
+        ordered_json s1 = seeded;
+        s1["members"]["u4"]["metadata"] = {{"note", "vip"}};
+        server().put("stores", s1);
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(s1))}));
+        openPage(QStringLiteral("s1"));
+        click(find<QWidget>(QStringLiteral("memberRow-u4"))->findChild<QToolButton*>(QStringLiteral("memberEdit")));
+        ASSERT_TRUE(find<QWidget>(QStringLiteral("editMemberDialog")));
+        s1["members"]["u4"]["scopes"] = {"orders.read"};
+        server().put("stores", s1);
+        if (heard) {
+            selvo::testing::runTask(stores->run(reraviri_stores_event::Set{selvo::modelFromJson<Store>(Json(s1))}));
+            ASSERT_EQ(stores->state().store->members.find("u4")->scopes.size(), 1u);
+        }
+        server().clearLog();
+        find<QLineEdit>(QStringLiteral("memberNameField"))->setText(QStringLiteral("Sofia M."));
+        click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("editMemberDialog")) == nullptr; }));
+        const auto sent = server().requests("PUT", "/stores/s1/members/u4");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].json().dump(), R"({"name":"Sofia M.","role":"editor","scopes":["orders.read"]})");
+        const ordered_json stored = server().item("stores", "s1")["members"]["u4"];
+        EXPECT_EQ(stored["metadata"], ordered_json({{"note", "vip"}}));
+        EXPECT_EQ(stored["scopes"], ordered_json({"orders.read"}));
+        EXPECT_TRUE(waitFor([&] { return stores->state().store->members.find("u4")->scopes.size() == 1; }));
+    }
 }
 
 TEST_F(MembersSettingsTest, LeavingAnotherStoreReloadsTheStoresAndKeepsTheCurrentOne)
