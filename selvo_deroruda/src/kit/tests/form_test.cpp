@@ -338,6 +338,59 @@ TEST_F(Forms, aRefusalThatComesAfterEscapeIsToldOnceOverTheWindow)
     }
 }
 
+// A save failing after a language switch says so in the new language: in the
+// form's alert card, which follows later switches too (a server's own message
+// stays as written), and over the window once the form closed meanwhile.
+TEST_F(Forms, aFailureReadsInTheLanguageChosenWhileTheSaveRan)
+{
+    const auto generic = [this] { return kitTexts(RootScope::translationsOf(window.get())).somethingWentWrong; };
+    const auto switchTo = [this](Language language) {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+    };
+    struct Case {
+        const char* name;
+        bool escape;
+        std::function<std::any()> outcome;
+        bool generic;
+    };
+    const Case cases[] = {
+        {"generic, open", false, [] () -> std::any { throw std::runtime_error("boom"); }, true},
+        {"server's message, open", false,
+         [] () -> std::any { throw unprocessable(R"({"errors":[{"message":"Slug is taken"}]})"); }, false},
+        {"generic, closed", true, [] () -> std::any { throw std::runtime_error("boom"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(900, 700, Language::en);
+        ManualSubmit submit;
+        submit.outcome = c.outcome;
+        openDialog(submit);
+        click(find<QPushButton>("formDialogSubmit"));
+        ASSERT_EQ(submit.calls, 1);
+        const QString english = generic();
+        if (c.escape) {
+            const QPointer<Route> formRoute = route;
+            EXPECT_TRUE(escapeWhileOnItsWay([&] { return !formRoute || formRoute->isCompleted(); },
+                                            [&] {
+                                                switchTo(Language::fr);
+                                                submit.finish();
+                                            },
+                                            [&] { return !snackText().isEmpty(); }));
+            EXPECT_NE(generic(), english);
+            EXPECT_EQ(snackText().toStdString(), generic().toStdString());
+            continue;
+        }
+        switchTo(Language::fr);
+        submit.finish();
+        settle();
+        const QString shown = c.generic ? generic() : QStringLiteral("Slug is taken");
+        EXPECT_EQ(alertText().toStdString(), shown.toStdString());
+        switchTo(Language::ar);
+        EXPECT_EQ(alertText().toStdString(), (c.generic ? generic() : shown).toStdString());
+    }
+}
+
 // A Save pressed while a field's own work runs (a picture on its way) waits,
 // busy, for it and for work started meanwhile, then runs once; a failed one
 // sends nothing and says why, and the next Save goes.

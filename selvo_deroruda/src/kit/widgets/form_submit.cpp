@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/page_routes.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -90,6 +92,10 @@ QWidget* FormSubmit::makeAlert(const Theme& theme)
     m_alert = new AlertCard(AlertCard::Options{icons::error(), theme.colors.error});
     m_alert->setObjectName(QStringLiteral("formErrorCard"));
     m_alert->hide();
+    onLanguageChange(m_alert, [this] {
+        if (m_failure)
+            showFailure(m_failure);
+    });
     return m_alert;
 }
 
@@ -118,8 +124,10 @@ void FormSubmit::waitForFields()
 {
     // Busy meanwhile: a second Save waits with this one.
     m_status = FutureStatus::inProgress;
-    if (m_options.clearErrorOnRetry)
+    if (m_options.clearErrorOnRetry) {
+        m_failure = nullptr;
         m_error.reset();
+    }
     render();
     afterFieldWork(m_owner, [this](std::optional<QString> failure) {
         if (!failure) {
@@ -127,6 +135,7 @@ void FormSubmit::waitForFields()
             return;
         }
         // Nothing is sent; the field shows what went wrong, the form says it too.
+        m_failure = nullptr;
         m_error = SelvoValidationException({SelvoViolation{.message = failure->toStdString()}});
         m_status = FutureStatus::error;
         render();
@@ -136,8 +145,10 @@ void FormSubmit::waitForFields()
 QCoro::Task<> FormSubmit::run()
 {
     m_status = FutureStatus::inProgress;
-    if (m_options.clearErrorOnRetry)
+    if (m_options.clearErrorOnRetry) {
+        m_failure = nullptr;
         m_error.reset();
+    }
     render();
     // The action and the guard live in this frame: the owner may be closed
     // and destroyed while the action is still running.
@@ -145,7 +156,6 @@ QCoro::Task<> FormSubmit::run()
     // Escape may close the form meanwhile: a failure is then told over its window.
     const OutcomePlace told(m_owner);
     SubmitAction action = m_options.onSubmit;
-    const QString generic = RootScope::textsOf(m_owner).somethingWentWrong;
     std::any value;
     std::exception_ptr failure;
     bool cancelled = false;
@@ -162,7 +172,9 @@ QCoro::Task<> FormSubmit::run()
     // save has ended): the alert card would never be seen. A cancelled request
     // was given up with the form.
     if (failure && !cancelled && (!told.stands() || pageLeftUnder(m_owner)))
-        told.showError(saveFailureText(failure, generic));
+        told.showError([failure](const i18n::Translations& t) {
+            return saveFailureText(failure, kitTexts(t).somethingWentWrong);
+        });
     if (!guard)
         co_return;
     if (!failure) {
@@ -174,12 +186,19 @@ QCoro::Task<> FormSubmit::run()
         if (!guard || (route && route->isCompleted()))
             co_return;
         m_status = FutureStatus::success;
+        m_failure = nullptr;
         m_error.reset();
         render();
         co_return;
     }
-    m_error = validationErrorFrom(failure, generic);
     m_status = FutureStatus::error;
+    showFailure(failure);
+}
+
+void FormSubmit::showFailure(std::exception_ptr failure)
+{
+    m_failure = std::move(failure);
+    m_error = validationErrorFrom(m_failure, RootScope::textsOf(m_owner).somethingWentWrong);
     render();
 }
 

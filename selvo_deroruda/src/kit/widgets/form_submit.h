@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <any>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -86,11 +87,14 @@ private:
     void waitForFields();
     QCoro::Task<> run();
     void render();
+    // The error shown for the action's failure, in the language of now.
+    void showFailure(std::exception_ptr failure);
 
     QWidget* m_owner;
     Options m_options;
     FutureStatus m_status = FutureStatus::initial;
     std::optional<SelvoValidationException> m_error;
+    std::exception_ptr m_failure;  // what m_error was read from, read again on a language change
     AlertCard* m_alert = nullptr;
     BusyButton* m_button = nullptr;
 };
