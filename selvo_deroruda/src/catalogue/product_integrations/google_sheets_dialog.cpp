@@ -92,12 +92,12 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
                                       QString sheetName, QString storeId, ProductIntegrationsCallsRef calls)
 {
     QPointer<QWidget> guard(context);
-    const auto& t = builderTranslations(context);
     const Wording success = [](const i18n::Translations& t) {
         return t.app().integrations().googleSheets().headersSyncedSuccessfully();
     };
-    const QString syncing = t.app().integrations().googleSheets().syncingHeaders();
-    showLoadingSnackBar(context, syncing);
+    const LoadingBarId syncing = showLoadingSnackBar(context, [](const i18n::Translations& t) {
+        return t.app().integrations().googleSheets().syncingHeaders();
+    });
     std::exception_ptr failure;
     try {
         auto request = calls->syncHeaders(syncColumnsJson(columns), spreadsheetId, sheetName, storeId);

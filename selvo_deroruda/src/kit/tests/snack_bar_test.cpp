@@ -55,7 +55,7 @@ TEST_F(SnackBars, showOneAfterAnotherEachForItsFullDuration)
 
 TEST_F(SnackBars, successAfterLoadingWaitsThirtySecondsOrTheCloseIcon)
 {
-    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    (void)showLoadingSnackBar(window.get(), QStringLiteral("loading"));
     showSuccessSnackBar(window.get(), QStringLiteral("saved"));
     advance(29999);
     EXPECT_EQ(currentText(), QStringLiteral("loading"));
@@ -63,7 +63,7 @@ TEST_F(SnackBars, successAfterLoadingWaitsThirtySecondsOrTheCloseIcon)
     EXPECT_EQ(currentText(), QStringLiteral("saved"));
 
     advance(3200);
-    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    (void)showLoadingSnackBar(window.get(), QStringLiteral("loading"));
     showSuccessSnackBar(window.get(), QStringLiteral("saved"));
     advance(1000);
     click(current()->findChild<QToolButton*>(QStringLiteral("snackBarClose")));
@@ -73,17 +73,54 @@ TEST_F(SnackBars, successAfterLoadingWaitsThirtySecondsOrTheCloseIcon)
 
 TEST_F(SnackBars, anEndedLoadingBarLeavesWhetherShownOrWaiting)
 {
-    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    const LoadingBarId shown = showLoadingSnackBar(window.get(), QStringLiteral("loading"));
     showErrorSnackBar(window.get(), QStringLiteral("failed"));
-    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    const LoadingBarId waiting = showLoadingSnackBar(window.get(), QStringLiteral("loading"));
     showSuccessSnackBar(window.get(), QStringLiteral("done"));
-    endLoadingSnackBar(window.get(), QStringLiteral("other"));
+    endLoadingSnackBar(window.get(), LoadingBarId{QStringLiteral("loading")});
     EXPECT_EQ(currentText(), QStringLiteral("loading"));
-    endLoadingSnackBar(window.get(), QStringLiteral("loading"));  // the shown one and the waiting one
+    endLoadingSnackBar(window.get(), waiting);
+    endLoadingSnackBar(window.get(), shown);
     advance(200);
     EXPECT_EQ(currentText(), QStringLiteral("failed"));
     advance(10200);
     EXPECT_EQ(currentText(), QStringLiteral("done"));
+}
+
+// A loading bar whose text follows the language ends by its own start, not by
+// its text: a switch while the work runs leaves no bar on screen, the other
+// bars of that text stay, and a held one ends so too.
+TEST_F(SnackBars, aLoadingBarEndsAfterALanguageSwitchAndEndsOnlyItself)
+{
+    const Wording saving = kitWording(&KitTexts::save);
+    const LoadingBarId first = showLoadingSnackBar(window.get(), saving);
+    const LoadingBarId second = showLoadingSnackBar(window.get(), saving);
+    showSuccessSnackBar(window.get(), QStringLiteral("done"));
+    advance(250);
+    EXPECT_EQ(currentText(), QStringLiteral("Save"));
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    const QString french = saving.in(RootScope::translationsOf(window.get()));
+    ASSERT_NE(french, QStringLiteral("Save"));
+    EXPECT_EQ(currentText(), french);
+    endLoadingSnackBar(window.get(), first);
+    advance(200);
+    EXPECT_EQ(currentText(), french);  // the second one's work still runs
+    EXPECT_FALSE(current()->isExiting());
+    endLoadingSnackBar(window.get(), second);
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("done"));
+    advance(3200);
+
+    {
+        LoadingSnackBar held(window.get(), saving);
+        showSuccessSnackBar(window.get(), QStringLiteral("sent"));
+        selvo::testing::runTask(scope->setLanguage(Language::ar));
+        settle();
+        EXPECT_EQ(currentText(), saving.in(RootScope::translationsOf(window.get())));
+    }
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("sent"));
 }
 
 // A held loading bar ends when its work ends, by end() or by going out of

@@ -21,11 +21,11 @@ namespace selvo::ui {
 //   showSuccessSnackBar(this, done);
 class LoadingSnackBar final {
 public:
-    LoadingSnackBar(QWidget* context, const QString& text) : m_text(text)
+    LoadingSnackBar(QWidget* context, const Wording& text)
     {
         if (RootScope* scope = RootScope::of(context))
             m_queue = scope->snackBars();
-        showLoadingSnackBar(context, text);
+        m_bar = showLoadingSnackBar(context, text);
     }
     ~LoadingSnackBar() { end(); }
     LoadingSnackBar(const LoadingSnackBar&) = delete;
@@ -33,14 +33,14 @@ public:
 
     void end()
     {
-        const QString text = std::exchange(m_text, QString());
-        if (m_queue && !text.isEmpty())
-            m_queue->withdraw(loadingSnackBarTag(text));
+        const QString tag = std::exchange(m_bar.tag, QString());
+        if (m_queue && !tag.isEmpty())
+            m_queue->withdraw(tag);
     }
 
 private:
     QPointer<SnackBarQueue> m_queue;
-    QString m_text;
+    LoadingBarId m_bar;
 };
 
 }  // namespace selvo::ui

@@ -226,8 +226,10 @@ void showWarningSnackBar(QWidget* context, const SnackContent& content, millisec
                  {std::nullopt, bg, duration});
 }
 
-void showLoadingSnackBar(QWidget* context, const Wording& text)
+LoadingBarId showLoadingSnackBar(QWidget* context, const Wording& text)
 {
+    static quint64 shown = 0;
+    LoadingBarId bar{QStringLiteral("loading:%1").arg(++shown)};
     const Theme& theme = RootScope::themeOf(context);
     auto logo = [] {
         auto* l = new SelvoAnimatedLogo;
@@ -235,18 +237,14 @@ void showLoadingSnackBar(QWidget* context, const Wording& text)
         return static_cast<QWidget*>(l);
     };
     showSnackBar(context, wrapped(context, text, logo, theme.colors.onSurface, true),
-                 {std::nullopt, QColor(), milliseconds(30000), loadingSnackBarTag(text.in(RootScope::translationsOf(context)))});
+                 {std::nullopt, QColor(), milliseconds(30000), bar.tag});
+    return bar;
 }
 
-QString loadingSnackBarTag(const QString& text)
-{
-    return QStringLiteral("loading:") + text;
-}
-
-void endLoadingSnackBar(QWidget* context, const QString& text)
+void endLoadingSnackBar(QWidget* context, const LoadingBarId& bar)
 {
     if (RootScope* scope = RootScope::of(context))
-        scope->snackBars()->withdraw(loadingSnackBarTag(text));
+        scope->snackBars()->withdraw(bar.tag);
 }
 
 namespace {

@@ -110,12 +110,15 @@ void showErrorSnackBar(QWidget* context, const SnackContent& content, std::optio
 void showSuccessSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
 void showInfoSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
 void showWarningSnackBar(QWidget* context, const SnackContent& content, milliseconds duration = milliseconds(5000));
-// Tagged with `text` as it reads in `context`'s language now.
-void showLoadingSnackBar(QWidget* context, const Wording& text);
-// The queue tag of the loading bar of that text.
-[[nodiscard]] QString loadingSnackBarTag(const QString& text);
-// Ends the loading bar of that text once its work has answered, shown or still waiting.
-void endLoadingSnackBar(QWidget* context, const QString& text);
+// One loading bar shown, as endLoadingSnackBar ends it: its text may read
+// otherwise by then (a language switch), and another bar of the same text
+// belongs to other work.
+struct LoadingBarId {
+    QString tag;  // its tag in the queue
+};
+[[nodiscard]] LoadingBarId showLoadingSnackBar(QWidget* context, const Wording& text);
+// Ends that loading bar once its work has answered, shown or still waiting.
+void endLoadingSnackBar(QWidget* context, const LoadingBarId& bar);
 
 // A plain floating bar outside the queue (copy confirmations, the store
 // switcher's green notice); a new one replaces the one showing. Its text

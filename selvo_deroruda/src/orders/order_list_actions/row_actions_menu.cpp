@@ -260,17 +260,16 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
 {
     QWidget* context = host.screen;
     QPointer<QWidget> screen(context);
-    const auto& p = ordersTexts(context).ordersView().paymentLink();
     const Wording failed = [](const i18n::Translations& t) {
         return t.ordersView().paymentLink().failedToCreatePaymentLink();
     };
-    const QString creating = p.creatingPaymentLink();
+    const Wording creating = [](const i18n::Translations& t) { return t.ordersView().paymentLink().creatingPaymentLink(); };
     // One checkout per order at a time: the entry chosen again while its link
     // is on its way asks for no second one.
     static std::set<std::string> inFlight;
     if (!inFlight.insert(order.id).second)
         co_return;
-    showLoadingSnackBar(context, creating);
+    const LoadingBarId loading = showLoadingSnackBar(context, creating);
     std::optional<QString> url;
     QString error;
     try {
@@ -289,7 +288,7 @@ QCoro::Task<> createPaymentLink(OrderListActionsHost host, Order order)
     inFlight.erase(order.id);
     if (!screen)
         co_return;
-    endLoadingSnackBar(screen, creating);
+    endLoadingSnackBar(screen, loading);
     if (!error.isEmpty())
         showErrorSnackBar(screen, [error](const i18n::Translations& t) {
             return i18n::fillTokens(t.ordersView().paymentLink().errorOccurred(), {{u"error", error}});

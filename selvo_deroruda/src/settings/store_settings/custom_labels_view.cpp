@@ -65,7 +65,6 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     if (!stores || !stores->state().store)
         return;
     const auto& texts = RootScope::translationsOf(context);
-    const auto& t = texts.settingsView().customLabels();
     const FieldRules rules = fieldRules(texts);
 
     auto* fields = new QWidget;
@@ -133,7 +132,9 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     auto* writer = dialogWriter(context, fields, stores);
     const WriteFeedback feedback =
         edited ? WriteFeedback{}
-               : WriteFeedback{texts.app().general().update() + QStringLiteral("..."), t.updatedSuccessfully()};
+               : WriteFeedback{standardFeedback().loading, [](const i18n::Translations& in) {
+                                   return in.settingsView().customLabels().updatedSuccessfully();
+                               }};
 
     FormDialog::Options options;
     options.title = [editing = edited.has_value()](const i18n::Translations& in) {

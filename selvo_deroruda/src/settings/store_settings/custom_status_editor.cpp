@@ -284,7 +284,7 @@ void openStatusEditor(QWidget* context, StoreSettingsWriter* writer, std::option
     options.width = 440;
     options.validate = [name] { return name->validate(); };
     QPointer<StoreSettingsWriter> writerGuard(writer);
-    const WriteFeedback feedback = standardFeedback(context);
+    const WriteFeedback feedback = standardFeedback();
     options.onSubmit = [writerGuard, feedback, inputs, name, code, position, filled]() -> QCoro::Task<std::any> {
         if (!writerGuard)
             co_return std::any();
@@ -345,7 +345,7 @@ void openDeleteStatusPanel(QWidget* context, StoreSettingsWriter* writer, const 
             route->dismiss();
         if (guard && screen)
             guard->writeDetached([name](const Store& store) { return deleteWrite(store, name); },
-                                 standardFeedback(screen));
+                                 standardFeedback());
     });
     openPanel(context, content);
 }

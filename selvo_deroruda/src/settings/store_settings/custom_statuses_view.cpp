@@ -109,7 +109,7 @@ private:
         m_switch = new ToggleSwitch(switchCard);
         m_switch->setObjectName(QStringLiteral("customStatusSwitch"));
         connect(m_switch, &QAbstractButton::clicked, this, [this](bool on) {
-            m_writer->writeDetached([on](const Store& store) { return switchWrite(store, on); }, standardFeedback(this));
+            m_writer->writeDetached([on](const Store& store) { return switchWrite(store, on); }, standardFeedback());
         });
         switchRow->addWidget(m_switch);
         switchCard->contentLayout()->addLayout(switchRow);
@@ -120,7 +120,7 @@ private:
         m_list = new ReorderableColumn(m_listCard);
         m_list->onReorder = [this](int from, int to) {
             m_writer->writeDetached([from, to](const Store& store) { return reorderWrite(store, from, to); },
-                                    standardFeedback(this));
+                                    standardFeedback());
         };
         m_listCard->contentLayout()->setContentsMargins(0, 8, 0, 8);
         m_listCard->contentLayout()->addWidget(m_list);
@@ -166,7 +166,7 @@ private:
                 old->deleteLater();
             auto* empty = new SettingsEmptyState(
                 icons::rounded("playlist_add_check"), s.noCustomStatusesAddedYet(), s.importTemplate(),
-                [this] { m_writer->writeDetached(&importWrite, standardFeedback(this)); }, m_emptyCard,
+                [this] { m_writer->writeDetached(&importWrite, standardFeedback()); }, m_emptyCard,
                 icons::rounded("download"));
             if (auto* button = empty->actionButton())
                 button->setObjectName(QStringLiteral("customStatusImport"));
@@ -226,7 +226,7 @@ private:
         enabled->setChecked(status.enabled);
         connect(enabled, &QAbstractButton::clicked, this, [this, index, status](bool on) {
             m_writer->writeDetached([index, status, on](const Store& store) { return enabledWrite(store, index, status, on); },
-                                    standardFeedback(this));
+                                    standardFeedback());
         });
         line->addWidget(enabled);
         auto* edit = iconButton(QStringLiteral("statusEdit"), icons::rounded("edit"), theme.colors.primary,

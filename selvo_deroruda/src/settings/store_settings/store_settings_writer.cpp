@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/shell/stores/store_write_queue.h"
 #include "selvo_deroruda/src/shell/stores/wait_for.h"
+#include "selvo_deroruda/src/kit/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/src/kit/widgets/outcome_place.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
@@ -81,10 +82,10 @@ StoreUpdate storeImagesUpdate(const Store& store, const StoreImages& opened, con
     return update;
 }
 
-WriteFeedback standardFeedback(const QObject* view)
+WriteFeedback standardFeedback()
 {
-    const auto& t = RootScope::translationsOf(view);
-    return {t.app().general().update() + QStringLiteral("..."), t.settingsView().messages().updatedSuccessfully()};
+    return {[](const i18n::Translations& t) { return t.app().general().update() + QStringLiteral("..."); },
+            [](const i18n::Translations& t) { return t.settingsView().messages().updatedSuccessfully(); }};
 }
 
 void showWriteFailure(QWidget* context, const std::exception_ptr& failure)
@@ -169,20 +170,12 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
     }
     if (!update)
         co_return false;
+    std::optional<LoadingSnackBar> loading;
     if (QWidget* place = told.get(); place && !feedback.loading.isEmpty())
-        showLoadingSnackBar(place, feedback.loading);
-    auto endLoading = [&] {
-        if (QWidget* place = told.get(); place && !feedback.loading.isEmpty())
-            endLoadingSnackBar(place, feedback.loading);
-    };
-    try {
-        auto task = calls->updateStore(*update, storeId);
-        co_await std::move(task);
-    } catch (...) {
-        endLoading();
-        throw;
-    }
-    endLoading();
+        loading.emplace(place, feedback.loading);
+    auto task = calls->updateStore(*update, storeId);
+    co_await std::move(task);
+    loading.reset();
     if (!feedback.success.isEmpty())
         told.showSuccess(feedback.success);
     if (!guard)

@@ -7,6 +7,7 @@
 
 #include "selvo/stores/store_update.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/form_submit.h"
 
 #include <QCoroTask>
@@ -53,13 +54,14 @@ struct StoreImages {
 // leaves, so an image written elsewhere meanwhile stays.
 [[nodiscard]] StoreUpdate storeImagesUpdate(const Store& store, const StoreImages& opened, const StoreImages& working);
 
-// The snack bars around a write; an empty text shows nothing.
+// The snack bars around a write, read in the language shown when each shows
+// and again on a switch while it shows; an empty text shows nothing.
 struct WriteFeedback {
-    QString loading;
-    QString success;
+    Wording loading;
+    Wording success;
 };
 // "Update..." then "Updated successfully" (settingsView.messages).
-[[nodiscard]] WriteFeedback standardFeedback(const QObject* view);
+[[nodiscard]] WriteFeedback standardFeedback();
 
 // The error snack bar of a failed save: the server's messages, else "Something
 // went wrong, please try again.".

@@ -180,7 +180,7 @@ QCoro::Task<> SigninForm::resetPassword()
     QPointer<AuthTextField> field(email);
     QPointer<QWidget> context(this);
     const AuthCallsRef calls = authCallsOf(m_bloc);
-    const QString loadingText = i18n::translationsOf(this).app().auth().resetPassword();
+    const Wording loadingText = [](const i18n::Translations& t) { return t.app().auth().resetPassword(); };
     auto* dialog = new FormDialog(FormDialog::Options{
         .title = QStringLiteral("إعادة تعيين كلمة المرور"),
         .fields = fields,

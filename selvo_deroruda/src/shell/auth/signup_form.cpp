@@ -184,7 +184,7 @@ void SignupForm::send(std::optional<QString> referral)
 {
     if (!m_bloc)
         return;
-    m_sending = std::make_unique<LoadingSnackBar>(this, i18n::translationsOf(this).app().auth().signUp());
+    m_sending = std::make_unique<LoadingSnackBar>(this, [](const i18n::Translations& t) { return t.app().auth().signUp(); });
     m_sendingSeen = false;
     const QString phone = m_phone->text();
     m_bloc->add(AuthSignup{referral.value_or(QString()), m_name->text(), m_email->text(),

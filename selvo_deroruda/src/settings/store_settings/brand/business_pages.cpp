@@ -127,7 +127,7 @@ void confirmDelete(QWidget* context, StoreSettingsWriter* writer, const Wording&
                                   message, {cancel, confirm});
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
     QPointer<StoreSettingsWriter> guard(writer);
-    const WriteFeedback feedback = standardFeedback(context);
+    const WriteFeedback feedback = standardFeedback();
     QObject::connect(confirm, &QPushButton::clicked, route, [guard, route, confirm, build, feedback] {
         if (!guard || !confirm->isEnabled())
             return;
@@ -385,7 +385,7 @@ void openBranchDialog(QWidget* context, StoreSettingsWriter* writer, std::option
                 return update;
             };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("branchDialog"));
     QObject::connect(street, &SettingsTextField::submitted, dialog, &FormDialog::submit);
@@ -535,7 +535,7 @@ void openContactDialog(QWidget* context, StoreSettingsWriter* writer, std::optio
                 return update;
             };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("contactDialog"));
     QObject::connect(name, &SettingsTextField::submitted, dialog, &FormDialog::submit);

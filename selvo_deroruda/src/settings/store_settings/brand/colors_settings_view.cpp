@@ -90,7 +90,7 @@ void editColor(QWidget* context, StoreSettingsWriter* writer, const Store& store
                 return std::optional(update);
             };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("colorDialog"));
     QObject::connect(field, &SettingsTextField::submitted, dialog, &FormDialog::submit);

@@ -152,7 +152,7 @@ void openImagesDialog(QWidget* context, StoreSettingsWriter* writer, const Store
                 return std::optional(storeImagesUpdate(store, opened, chosen));
             };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("imagesDialog"));
     openFormDialog(context, dialog);

@@ -136,7 +136,7 @@ void editStoreText(QWidget* context, StoreSettingsWriter* writer, const Store& s
                                               : update.description) = std::move(value);
             return [update](const Store&) { return std::optional(update); };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("store_%1Dialog").arg(QLatin1String(field.key)));
     QObject::connect(input, &SettingsTextField::submitted, dialog, &FormDialog::submit);
@@ -210,7 +210,7 @@ void editTagline(QWidget* context, StoreSettingsWriter* writer, const Store& sto
                 return std::optional(update);
             };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("taglineDialog"));
     QObject::connect(title, &SettingsTextField::submitted, dialog, &FormDialog::submit);
@@ -268,7 +268,7 @@ void editImages(QWidget* context, StoreSettingsWriter* writer, const Store& stor
                 return std::optional(storeImagesUpdate(store, opened, chosen));
             };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* panel = new FormPanel(std::move(options));
     panel->setObjectName(QStringLiteral("storeImagesPanel"));
     openPanel(context, panel);
@@ -288,7 +288,7 @@ QCoro::Task<> editLocation(QWidget* context, StoreSettingsWriter* writer, std::o
             update.address = addressOver(opened, chosen, store.address);
             return std::optional(update);
         },
-        standardFeedback(view));
+        standardFeedback());
     co_await std::move(task);
 }
 
@@ -319,7 +319,7 @@ QCoro::Task<> removeDomain(QWidget* context, StoreSettingsWriter* writer)
         co_return;
     StoreUpdate update;
     update.setToNull = {"domain"};
-    auto task = guard->writeReporting([update](const Store&) { return std::optional(update); }, standardFeedback(view));
+    auto task = guard->writeReporting([update](const Store&) { return std::optional(update); }, standardFeedback());
     co_await std::move(task);
 }
 

@@ -384,7 +384,7 @@ void LocaleSettingsPage::save()
        OutcomePlace place) -> QCoro::Task<> {
         bool failed = false;
         try {
-            auto task = writer->write(std::move(build), standardFeedback(self));
+            auto task = writer->write(std::move(build), standardFeedback());
             failed = !co_await std::move(task);
         } catch (...) {
             failed = true;

@@ -187,21 +187,21 @@ private:
         const bool yes = co_await std::move(asked);
         if (!yes || !guard)
             co_return;
-        const WriteFeedback feedback = standardFeedback(self);
-        showLoadingSnackBar(self, feedback.loading);
+        const WriteFeedback feedback = standardFeedback();
+        const LoadingBarId loading = showLoadingSnackBar(self, feedback.loading);
         const QString storeId = self->m_storeId;
         try {
             auto task = self->m_calls->removeCustomDomain(storeId);
             const Json answer = co_await std::move(task);
             if (!guard)
                 co_return;
-            endLoadingSnackBar(self, feedback.loading);
+            endLoadingSnackBar(self, loading);
             self->takeStore(answer);
             showSuccessSnackBar(self, feedback.success);
         } catch (...) {
             if (!guard)
                 co_return;
-            endLoadingSnackBar(self, feedback.loading);
+            endLoadingSnackBar(self, loading);
             showErrorSnackBar(self, extractMessage(std::current_exception()));
         }
     }

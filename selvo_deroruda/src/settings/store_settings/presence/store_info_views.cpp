@@ -106,7 +106,7 @@ private:
         connect(m_switch, &QAbstractButton::clicked, this, [this](bool on) {
             // The switch shows the stored value until the holder has taken the write.
             m_writer->writeDetached([on](const Store& store) { return std::optional(metadataUpdate(store, kCartsKey, Json(on))); },
-                                    standardFeedback(this));
+                                    standardFeedback());
             redraw();
         });
         m_row.trailing->addWidget(m_switch);

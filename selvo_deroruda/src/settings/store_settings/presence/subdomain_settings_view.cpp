@@ -64,7 +64,7 @@ void openSubdomainDialog(QWidget* context, StoreSettingsWriter* writer, const QS
                 return std::optional(update);
             };
         },
-        standardFeedback(context));
+        standardFeedback());
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("subdomainDialog"));
     QObject::connect(field, &SettingsTextField::submitted, dialog, &FormDialog::submit);

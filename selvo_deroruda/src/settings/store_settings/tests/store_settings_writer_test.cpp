@@ -111,7 +111,7 @@ TEST_F(StoreSettingsWriterTest, FeedbackAroundAnAcceptedWriteAndARefusalThatFree
         if (const QString text = snackText(); !text.isEmpty())
             shown.push_back(text);
     });
-    EXPECT_TRUE(selvo::testing::runTask(writer->write(flipSwitch(), standardFeedback(page))));
+    EXPECT_TRUE(selvo::testing::runTask(writer->write(flipSwitch(), standardFeedback())));
     ASSERT_TRUE(waitFor([&] { return !shown.empty() && shown.back().contains(QStringLiteral("Updated successfully")); }));
     EXPECT_TRUE(shown.front().contains(QStringLiteral("Update...")));
 
@@ -120,6 +120,41 @@ TEST_F(StoreSettingsWriterTest, FeedbackAroundAnAcceptedWriteAndARefusalThatFree
     EXPECT_THROW(selvo::testing::runTask(writer->write(flipSwitch())), SelvoValidationException);
     EXPECT_TRUE(selvo::testing::runTask(writer->write(appendStatus("B"))));
     EXPECT_EQ(writer->pending(), 0);
+}
+
+// The language switched while a write is on its way: its loading bar reads in
+// the new language and still ends with the answer, and the success says so in
+// that language too (a refusal the same, with no loading bar left behind).
+TEST_F(StoreSettingsWriterTest, ALanguageSwitchDuringAWriteLeavesNoLoadingBarAndTellsTheEndInTheNewLanguage)
+{
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+    const auto texts = [this] { return &RootScope::translationsOf(page); };
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "accepted");
+        selvo::testing::runTask(scope->setLanguage(Language::en));
+        selvo::testing::AnswerGate gate;
+        Answer answer = refused ? Answer::json(500, {{"message", "Internal failure"}})
+                                : Answer::json(200, StoresTestEnv::server().item("stores", "s1"));
+        answer.held = gate.held();
+        StoresTestEnv::server().script("PUT", "/stores/s1", answer, 1);
+        const auto shown = recordSnacks();
+        writer->writeDetached(flipSwitch(), standardFeedback());
+        ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Update...")); }));
+        selvo::testing::runTask(scope->setLanguage(Language::fr));
+        settle();
+        const QString loading = standardFeedback().loading.in(*texts());
+        ASSERT_NE(loading, QStringLiteral("Update..."));
+        EXPECT_EQ(snackText().toStdString(), loading.toStdString());
+        gate.open();
+        const QString end = refused ? kitTexts(*texts()).somethingWentWrong : standardFeedback().success.in(*texts());
+        EXPECT_TRUE(waitFor([&] {
+            advance(100);
+            return snackText().contains(end);
+        })) << snackText().toStdString();
+        advance(11000);
+        EXPECT_FALSE(scope->snackBars()->isShowing()) << snackText().toStdString();
+        EXPECT_EQ(std::count_if(shown->begin(), shown->end(), [&](const QString& t) { return t.contains(end); }), 1);
+    }
 }
 
 // A switch's write nobody awaits: a refusal (server error or a lost
@@ -136,7 +171,7 @@ TEST_F(StoreSettingsWriterTest, ADetachedWriteThatFailsIsToldAndTheStoreStaysAsS
         StoresTestEnv::server().script("PUT", "/stores/s1", refusal.answer, 1);
         int settled = 0;
         const auto counting = QObject::connect(writer, &StoreSettingsWriter::settled, page, [&] { ++settled; });
-        writer->writeDetached(flipSwitch(), standardFeedback(page));
+        writer->writeDetached(flipSwitch(), standardFeedback());
         ASSERT_TRUE(waitFor([&] { return settled == 1; }, 8000));
         QObject::disconnect(counting);
         ASSERT_TRUE(waitFor([&] {
@@ -244,7 +279,7 @@ TEST_F(StoreSettingsWriterTest, AScreenLeftWhileItsWriteWaitsItsTurnStillWrites)
         auto* writer = new StoreSettingsWriter(screen, stores, QStringLiteral("s1"));
         lasting->writeDetached(appendStatus("Held"));
         ASSERT_TRUE(waitFor([&] { return writes.puts == 1; }));
-        writer->writeDetached(flipSwitch(), standardFeedback(screen));
+        writer->writeDetached(flipSwitch(), standardFeedback());
         show(new QWidget);
         ASSERT_TRUE(screen.isNull());
         writes.released = true;
