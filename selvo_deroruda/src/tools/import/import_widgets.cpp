@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/clock.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -518,29 +520,33 @@ QWidget* messageCard(const Glyph& glyph, const QColor& color, const QString& tit
     return centredCard(column, parent);
 }
 
-Route* askImportConfirmation(QWidget* context, const QString& question, const QString& note,
+Route* askImportConfirmation(QWidget* context, const Wording& question, const Wording& note,
                              std::function<void()> onConfirm)
 {
     const Theme& theme = RootScope::themeOf(context);
-    const auto& t = RootScope::translationsOf(context);
     auto* message = new QWidget;
     auto* column = new QVBoxLayout(message);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* first = importLabel(question, 15, 500, {}, message);
+    auto* first = importLabel({}, 15, 500, {}, message);
     first->setObjectName(QStringLiteral("confirmQuestion"));
     first->setTextFormat(Qt::PlainText);
-    auto* second = importLabel(note, 13, 400, theme.colors.onSurfaceVariant, message);
+    showWording(first, question, context);
+    auto* second = importLabel({}, 13, 400, theme.colors.onSurfaceVariant, message);
     second->setObjectName(QStringLiteral("confirmNote"));
+    showWording(second, note, context);
     column->addWidget(first);
     column->addWidget(second);
-    auto* cancel = new QPushButton(t.app().general().cancel());
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("importConfirmCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = importButton(t.app().general().confirm(), icons::rounded("check"), true);
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* confirm = importButton({}, icons::rounded("check"), true);
     confirm->setObjectName(QStringLiteral("importConfirmConfirm"));
+    showWording(confirm, kitWording(&KitTexts::confirm), context);
+    const Wording title = [](const i18n::Translations& t) { return t.app().general().import().steps().confirmImport(); };
     Route* route = showIconDialog(context,
-                                  makeTitleRow(icons::rounded("info"), t.app().general().import().steps().confirmImport(),
-                                               theme.colors.primary, QStringLiteral("dialogTitle")),
+                                  makeTitleRow(icons::rounded("info"), title, theme.colors.primary,
+                                               QStringLiteral("dialogTitle")),
                                   message, {cancel, confirm});
     confirm->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });

@@ -2,6 +2,7 @@
 
 #include "selvo/core/model/number.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -113,8 +114,9 @@ private:
                                    QWidget* parent = nullptr);
 
 // The import confirmation dialog: "Confirm Import", a question and a muted
-// note, Cancel and Confirm. `onConfirm` runs only for Confirm.
-Route* askImportConfirmation(QWidget* context, const QString& question, const QString& note,
+// note, Cancel and Confirm, all read again on a language switch. `onConfirm`
+// runs only for Confirm.
+Route* askImportConfirmation(QWidget* context, const Wording& question, const Wording& note,
                              std::function<void()> onConfirm);
 
 // The bottom bar of the wizards with one primary action: a leading part, the

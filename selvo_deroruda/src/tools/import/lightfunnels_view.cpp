@@ -209,14 +209,18 @@ QCoro::Task<> LightfunnelsImportPage::confirmImport()
 {
     if (m_provider->isImporting() || m_provider->selectedProducts().empty())
         co_return;
-    const auto& t = RootScope::translationsOf(this).app().general().import();
-    auto textsOf = [this]() -> const auto& { return RootScope::translationsOf(this).app().general().import(); };
+    const Wording question = [](const i18n::Translations& t) {
+        return t.app().general().import().confirmImportProductQuestion();
+    };
+    const Wording note = [](const i18n::Translations& t) { return t.app().general().import().productWillBeAdded(); };
     auto importing = importAfterConfirmation(
-        this, t.confirmImportProductQuestion(), t.productWillBeAdded(),
-        [this] { return m_provider->importProduct(m_storeId); },
-        [textsOf](const QString& failure) { return textsOf().importErrorWithMessage(failure); },
-        [this, textsOf] {
-            showSnackBar(this, textsOf().productImportedSuccessfully(),
+        this, question, note, [this] { return m_provider->importProduct(m_storeId); },
+        [](const i18n::Translations& t, const QString& failure) {
+            return t.app().general().import().importErrorWithMessage(failure);
+        },
+        [this] {
+            showSnackBar(this,
+                         [](const i18n::Translations& t) { return t.app().general().import().productImportedSuccessfully(); },
                          SnackBarOptions{.backgroundColor = RootScope::themeOf(this).colors.primary});
             if (Navigation* navigation = Navigation::of(this))
                 navigation->go(QStringLiteral("/stores/%1/products").arg(m_storeId));

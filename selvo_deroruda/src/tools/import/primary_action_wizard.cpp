@@ -142,12 +142,17 @@ QCoro::Task<> PrimaryActionImportPage::confirmAndImport()
     // The button is off during a run; a queued second press is ignored too.
     if (m_provider->isImporting())
         co_return;
-    const auto& t = RootScope::translationsOf(this).app().general().import();
+    const Wording question = [ask = m_flow.confirmQuestion, selected = m_flow.selectedCount()](
+                                 const i18n::Translations& t) { return ask(t, selected); };
+    const Wording note = [](const i18n::Translations& t) {
+        return t.app().general().import().selectedProductsWillBeAddedTo();
+    };
     auto importing = importAfterConfirmation(
-        this, m_flow.confirmQuestion(m_flow.selectedCount()), t.selectedProductsWillBeAddedTo(),
-        [this] { return m_flow.runImport(m_storeId); }, m_flow.importFailureText, [this] {
+        this, question, note, [this] { return m_flow.runImport(m_storeId); }, m_flow.importFailureText, [this] {
             setStep(2);
-            showSnackBar(this, m_flow.successText(m_provider->importedCount()),
+            showSnackBar(this,
+                         [said = m_flow.successText, imported = m_provider->importedCount()](
+                             const i18n::Translations& t) { return said(t, imported); },
                          SnackBarOptions{.backgroundColor = RootScope::themeOf(this).colors.primary});
         });
     co_await std::move(importing);

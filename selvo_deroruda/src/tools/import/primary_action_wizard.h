@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/tools/import/import_widgets.h"
+#include "selvo_deroruda/src/tools/import/wizard_runs.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -31,9 +32,10 @@ struct PrimaryActionFlow {
     std::function<QCoro::Task<>(QString url)> fetch;
     std::function<QCoro::Task<>(QString storeId)> runImport;
     std::function<QString(int selected)> confirmLabel;
-    std::function<QString(int selected)> confirmQuestion;
-    std::function<QString(int imported)> successText;
-    std::function<QString(const QString& failure)> importFailureText;
+    // Given the texts of the moment: the dialog and the bars read them again on a switch.
+    std::function<QString(const i18n::Translations& texts, int selected)> confirmQuestion;
+    std::function<QString(const i18n::Translations& texts, int imported)> successText;
+    ImportFailureText importFailureText;
     // A fetch that threw instead of keeping its failure in the state.
     std::function<void(const QString& failure)> fetchThrew;
 };

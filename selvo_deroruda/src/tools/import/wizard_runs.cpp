@@ -42,9 +42,8 @@ QCoro::Task<> checkAddress(QPointer<QWidget> page, std::optional<QString> url, b
         threw(*failure);
 }
 
-QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, QString question, QString note,
-                                      std::function<QCoro::Task<>()> run,
-                                      std::function<QString(const QString& failure)> failureMessage,
+QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, Wording question, Wording note,
+                                      std::function<QCoro::Task<>()> run, ImportFailureText failureMessage,
                                       std::function<void()> imported)
 {
     Route* dialog = askImportConfirmation(page, question, note, {});
@@ -56,7 +55,10 @@ QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, QString question, 
     if (!page)
         co_return;
     if (failure) {
-        showSnackBar(page, failureMessage(*failure),
+        showSnackBar(page,
+                     [failureMessage, failure = *failure](const i18n::Translations& t) {
+                         return failureMessage(t, failure);
+                     },
                      SnackBarOptions{.backgroundColor = RootScope::themeOf(page).colors.error});
         co_return;
     }

@@ -2,6 +2,8 @@
 
 // The Check and Confirm runs the import wizards share.
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -23,9 +25,11 @@ QCoro::Task<> checkAddress(QPointer<QWidget> page, std::optional<QString> url, b
 // A wizard's Confirm: asks `question` with `note` (askImportConfirmation); once
 // confirmed, `run`, then, while `page` is still there, the error snack bar
 // `failureMessage` of what the run threw, or `imported` once it ended.
-QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, QString question, QString note,
-                                      std::function<QCoro::Task<>()> run,
-                                      std::function<QString(const QString& failure)> failureMessage,
+// The bar's text reads again on a language switch, so `failureMessage` is
+// given the texts of the moment.
+using ImportFailureText = std::function<QString(const i18n::Translations& texts, const QString& failure)>;
+QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, Wording question, Wording note,
+                                      std::function<QCoro::Task<>()> run, ImportFailureText failureMessage,
                                       std::function<void()> imported);
 
 }  // namespace selvo::ui::import

@@ -197,9 +197,15 @@ WooCommerceImportPage::WooCommerceImportPage(QString storeId, WooCommerceImportP
         .fetch = [p](QString url) { return p->fetchProducts(std::move(url)); },
         .runImport = [p](QString storeId) { return p->importProducts(std::move(storeId)); },
         .confirmLabel = [texts](int selected) { return texts().confirmSelectionCount(selected); },
-        .confirmQuestion = [texts](int selected) { return texts().confirmImportProducts(selected); },
-        .successText = [texts](int imported) { return texts().successfullyImportedCount(imported); },
-        .importFailureText = [texts](const QString& failure) { return texts().importErrorWithMessage(failure); },
+        .confirmQuestion = [](const i18n::Translations& t, int selected) {
+            return t.app().general().import().confirmImportProducts(selected);
+        },
+        .successText = [](const i18n::Translations& t, int imported) {
+            return t.app().general().import().successfullyImportedCount(imported);
+        },
+        .importFailureText = [](const i18n::Translations& t, const QString& failure) {
+            return t.app().general().import().importErrorWithMessage(failure);
+        },
         .fetchThrew = [this](const QString& failure) { showInfoSnackBar(this, failure); }});
 }
 

@@ -38,6 +38,11 @@ std::vector<ProductTile> youcanTiles(const YouCanImportProvider& provider, const
     return tiles;
 }
 
+QString youcanImportFailure(const i18n::Translations& t, const QString& failure)
+{
+    return t.app().general().import().anErrorOccurredDuringImport() + QStringLiteral(": ") + failure;
+}
+
 }  // namespace
 
 YouCanImportPage::YouCanImportPage(QString storeId, ImportCallsRef calls, QWidget* parent)
@@ -96,20 +101,20 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
         .confirmLabel = [texts](int selected) {
             return QString::number(selected) + QLatin1Char(' ') + texts().import().confirmSelection();
         },
-        .confirmQuestion = [texts](int selected) {
-            return texts().import().confirmImport() + QLatin1Char(' ') + QString::number(selected) + QLatin1Char(' ') +
-                   texts().import().product() + QStringLiteral("؟");
+        .confirmQuestion = [](const i18n::Translations& t, int selected) {
+            const auto& general = t.app().general();
+            return general.import().confirmImport() + QLatin1Char(' ') + QString::number(selected) + QLatin1Char(' ') +
+                   general.import().product() + QStringLiteral("؟");
         },
-        .successText = [texts](int imported) {
-            return texts().import().successfullyImported() + QLatin1Char(' ') + QString::number(imported) +
-                   QLatin1Char(' ') + texts().import().product() + QLatin1Char(' ') +
-                   texts().operationSuccessful().toLower();
+        .successText = [](const i18n::Translations& t, int imported) {
+            const auto& general = t.app().general();
+            return general.import().successfullyImported() + QLatin1Char(' ') + QString::number(imported) +
+                   QLatin1Char(' ') + general.import().product() + QLatin1Char(' ') +
+                   general.operationSuccessful().toLower();
         },
-        .importFailureText = [texts](const QString& failure) {
-            return texts().import().anErrorOccurredDuringImport() + QStringLiteral(": ") + failure;
-        },
-        .fetchThrew = [this, texts](const QString& failure) {
-            showSnackBar(this, texts().import().anErrorOccurredDuringImport() + QStringLiteral(": ") + failure,
+        .importFailureText = youcanImportFailure,
+        .fetchThrew = [this](const QString& failure) {
+            showSnackBar(this, [failure](const i18n::Translations& t) { return youcanImportFailure(t, failure); },
                          SnackBarOptions{.backgroundColor = RootScope::themeOf(this).colors.error});
         }});
 }

@@ -2,6 +2,9 @@
 // what the YouCan and Lightfunnels states send and keep, the run's rules, the
 // wizards' steps and bars; screenshots in three languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/shell/app/root_view.h"
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/snack_texts.h"
@@ -1104,6 +1107,89 @@ TEST_F(ImportApp, FoorwebWizardFetchesBySubdomainAndImportsTheSelection)
         }
         shot(QStringLiteral("foorweb-done-%1").arg(lang));
     }
+}
+
+// The import confirmation and the bar after the run read in the language the
+// merchant switches to while they show, from a wizard of several products and
+// from the single-product one.
+TEST_F(ImportApp, TheConfirmationAndTheImportedBarFollowALanguageSwitch)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> openReady;  // the page with its Confirm enabled
+        const char* confirm;
+        std::function<QString(const i18n::Translations&)> question, note, imported;
+    };
+    const auto import = [](const i18n::Translations& t) -> const auto& { return t.app().general().import(); };
+    const Case cases[] = {
+        {"WooCommerce",
+         [] {
+             auto* page = open<WooCommerceImportPage>(QStringLiteral("/stores/s1/tools/import/woocommerce"));
+             page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("https://shop.example.com"));
+             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkStore")), Qt::LeftButton);
+             EXPECT_TRUE(waitUntil([&] { return page->step() == 1; }));
+             for (const char* id : {"101", "103"})
+                 page->provider()->toggleProductSelection(QString::fromLatin1(id));
+             return static_cast<QWidget*>(page);
+         },
+         "confirmSelection", [&](const i18n::Translations& t) { return import(t).confirmImportProducts(2); },
+         [&](const i18n::Translations& t) { return import(t).selectedProductsWillBeAddedTo(); },
+         [&](const i18n::Translations& t) { return import(t).successfullyImportedCount(2); }},
+        {"Lightfunnels",
+         [] {
+             auto* page = open<LightfunnelsImportPage>(QStringLiteral("/stores/s1/tools/import/lightfunnels"));
+             page->findChild<QPlainTextEdit*>(QStringLiteral("productLinksField"))
+                 ->setPlainText(QStringLiteral("https://shop.lightfunnels.example/product-slug"));
+             QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkProduct")), Qt::LeftButton);
+             EXPECT_TRUE(waitUntil([&] { return page->step() == 1; }, 8000));
+             page->provider()->toggleProductSelection(QString::number(page->provider()->products().front().id));
+             return static_cast<QWidget*>(page);
+         },
+         "confirmImport", [&](const i18n::Translations& t) { return import(t).confirmImportProductQuestion(); },
+         [&](const i18n::Translations& t) { return import(t).productWillBeAdded(); },
+         [&](const i18n::Translations& t) { return import(t).productImportedSuccessfully(); }},
+    };
+    const auto texts = [] { return &RootScope::translationsOf(AppFixture::window.get()); };
+    const auto label = [](const char* name) {
+        auto* found = AppFixture::window->findChild<QLabel*>(QString::fromLatin1(name));
+        return found ? found->text().toStdString() : std::string("(none)");
+    };
+    const auto button = [](const char* name) {
+        auto* found = AppFixture::window->findChild<QPushButton*>(QString::fromLatin1(name));
+        return found ? found->text().toStdString() : std::string("(none)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useLanguage("en");
+        QWidget* page = c.openReady();
+        ASSERT_TRUE(page);
+        auto* confirm = page->findChild<QPushButton*>(QString::fromLatin1(c.confirm));
+        ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return AppFixture::window->findChild<QLabel*>(QStringLiteral("confirmQuestion")); }));
+        const std::string english = label("confirmQuestion");
+        for (const char* language : {"fr", "ar"}) {
+            SCOPED_TRACE(language);
+            useLanguage(language);
+            const auto& general = texts()->app().general();
+            EXPECT_NE(label("confirmQuestion"), english);
+            EXPECT_EQ(label("confirmQuestion"), c.question(*texts()).toStdString());
+            EXPECT_EQ(label("confirmNote"), c.note(*texts()).toStdString());
+            EXPECT_EQ(label("dialogTitle"), general.import().steps().confirmImport().toStdString());
+            EXPECT_EQ(button("importConfirmCancel"), general.cancel().toStdString());
+            EXPECT_EQ(button("importConfirmConfirm"), general.confirm().toStdString());
+        }
+        SnackTexts snacks;
+        ASSERT_TRUE(confirmDialog());
+        ASSERT_TRUE(snacks.waitFor(c.imported(*texts())));
+        useLanguage("fr");
+        QWidget* bar = scope()->snackBars()->current();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->findChild<QLabel*>(QStringLiteral("snackBarText"))->text().toStdString(),
+                  c.imported(*texts()).toStdString());
+        SnackTexts::skip();
+    }
+    useLanguage("en");
 }
 
 TEST_F(ImportApp, LightfunnelsWizardChecksLinksAndImportsTheChosenProduct)
