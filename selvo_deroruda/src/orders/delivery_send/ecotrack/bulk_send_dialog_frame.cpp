@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
@@ -149,7 +150,14 @@ protected:
     }
 
 private:
-    const i18n::Translations& texts() const { return storesTexts(this); }
+    // One of the courier's texts on `label`, read again on a language switch
+    // (the screens before the rows; those render again from the state).
+    void showCourierText(QLabel* label, QString BulkDialogTexts::*text)
+    {
+        showInLanguage(label, this, [this, label, text](const i18n::Translations&) {
+            label->setText(m_courier->texts(this, nullptr).*text);
+        });
+    }
 
     void clearBody()
     {
@@ -167,7 +175,10 @@ private:
         auto* logo = new SelvoAnimatedLogo({});
         logo->setFixedSize(20, 20);
         row->addWidget(logo);
-        row->addWidget(new QLabel(m_courier->texts(this, nullptr).preparing), 1);
+        auto* text = new QLabel;
+        text->setObjectName(QStringLiteral("bulkLoadingText"));
+        showCourierText(text, &BulkDialogTexts::preparing);
+        row->addWidget(text, 1);
         m_column->addWidget(box);
     }
 
@@ -203,7 +214,9 @@ private:
         box->setObjectName(QStringLiteral("bulkLoadError"));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(24, 20, 24, 16);
-        auto* title = new QLabel(m_courier->texts(this, nullptr).loadError);
+        auto* title = new QLabel;
+        title->setObjectName(QStringLiteral("bulkLoadErrorTitle"));
+        showCourierText(title, &BulkDialogTexts::loadError);
         QFont font = title->font();
         font.setPixelSize(18);
         title->setFont(font);
@@ -211,8 +224,9 @@ private:
         auto* text = new QLabel(failure);
         text->setWordWrap(true);
         column->addWidget(text);
-        auto* close = new QPushButton(texts().app().general().close());
+        auto* close = new QPushButton;
         close->setObjectName(QStringLiteral("bulkLoadErrorClose"));
+        showWording(close, [](const i18n::Translations& t) { return t.app().general().close(); }, this);
         close->setProperty("variant", QStringLiteral("text"));
         connect(close, &QPushButton::clicked, this, [this] { closeDialog(); });
         column->addWidget(close, 0, Qt::AlignRight);

@@ -1,6 +1,11 @@
 // The Ecotrack send panel, bulk dialog, edit dialog and risk banner on screen,
 // against the stand-in's scripted Ecotrack; screenshots with SCREENSHOT_DIR.
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
+#include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_dialog_frame.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_bulk_send_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_edit_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
@@ -9,6 +14,7 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_send_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/answer_gate.h"
@@ -24,6 +30,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <coroutine>
 #include <memory>
 
 namespace selvo::ui::testing {
@@ -350,6 +357,77 @@ TEST_F(EcotrackDialogsTest, ABatchOfSixWithOneAlreadySent)
     QTest::keyClick(focus, Qt::Key_Escape);
     advance(400);
     EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
+}
+
+// A courier whose state is built when the test says, or fails then.
+class HeldBulkCourier final : public BulkDialogCourier {
+public:
+    struct Gate {
+        std::coroutine_handle<>* waiting;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { *waiting = h; }
+        void await_resume() const noexcept {}
+    };
+    explicit HeldBulkCourier(std::coroutine_handle<>* waiting) : m_waiting(waiting) {}
+    [[nodiscard]] QString name() const override { return QStringLiteral("held"); }
+    QCoro::Task<std::unique_ptr<BulkSendCore>> createState() override
+    {
+        co_await Gate{m_waiting};
+        throw std::runtime_error("the communes did not load");
+    }
+    [[nodiscard]] BulkDialogTexts texts(const QWidget* context, const BulkSendCore*) const override
+    {
+        const auto& t = storesTexts(context);
+        BulkDialogTexts out;
+        out.preparing = t.ordersView().dialogs().ecotrack().preparingOrdersAndAddressData();
+        out.loadError = t.g().dataError();
+        return out;
+    }
+    QCoro::Task<> editRow(QWidget*, BulkSendCore&, std::size_t, bool) override { co_return; }
+
+private:
+    std::coroutine_handle<>* m_waiting;
+};
+
+// The bulk dialog's screens before its rows (preparing, and the failure to
+// build them) read in the language the merchant switches to while they show.
+TEST_F(EcotrackDialogsTest, TheBulkDialogsPreparingAndFailedScreensFollowALanguageSwitch)
+{
+    std::coroutine_handle<> waiting;
+    auto running = showBulkSendDialogFrame(page(), std::make_unique<HeldBulkCourier>(&waiting));
+    advance(300);
+    ASSERT_TRUE(waitFor([&] { return bool(waiting); }));
+    const auto shownIn = [this](const char* box) {
+        QStringList texts;
+        if (QWidget* shown = find(QString::fromLatin1(box)))
+            for (auto* label : shown->findChildren<QLabel*>())
+                texts << label->text();
+        for (auto* button : window->findChildren<QPushButton*>(QStringLiteral("bulkLoadErrorClose")))
+            texts << button->text();
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const auto switchTo = [this](Language language) {
+        runTask(scope->setLanguage(language));
+        settle();
+        return &storesTexts(window.get());
+    };
+    const std::string english = shownIn("bulkLoading");
+    const auto* t = switchTo(Language::fr);
+    EXPECT_NE(shownIn("bulkLoading"), english);
+    EXPECT_EQ(shownIn("bulkLoading"), t->ordersView().dialogs().ecotrack().preparingOrdersAndAddressData().toStdString());
+
+    std::exchange(waiting, {}).resume();
+    advance(300);
+    ASSERT_TRUE(find(QStringLiteral("bulkLoadError")));
+    const QString failure = QStringLiteral("the communes did not load");
+    for (const Language language : {Language::ar, Language::en}) {
+        t = switchTo(language);
+        EXPECT_EQ(shownIn("bulkLoadError"),
+                  QStringList({t->g().dataError(), failure, t->app().general().close()}).join(QLatin1Char('|')).toStdString());
+    }
+    click(QStringLiteral("bulkLoadErrorClose"));
+    advance(400);
+    EXPECT_FALSE(find(QStringLiteral("heldBulkSendDialog")));
 }
 
 TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
