@@ -33,7 +33,8 @@ void reportCourierFailure(const OutcomePlace& where, const SendFailure& failure,
 {
     switch (failure.kind) {
     case SendFailureKind::validation:
-        where.showError(texts.error + QStringLiteral(": ") + courierText(joinTexts(failure.messages, ", ")));
+        where.showError([error = texts.error, why = courierText(joinTexts(failure.messages, ", "))](
+                            const i18n::Translations& t) { return error.in(t) + QStringLiteral(": ") + why; });
         return;
     case SendFailureKind::fields:
         where.showError(courierText(joinTexts(failure.fields->allMessages(), "\n")));
@@ -43,7 +44,8 @@ void reportCourierFailure(const OutcomePlace& where, const SendFailure& failure,
         return;
     case SendFailureKind::handover:
         if (failure.created())
-            where.showWarning(texts.sent + QLatin1Char('\n') + courierText(failure.message.value_or("")));
+            where.showWarning([sent = texts.sent, note = courierText(failure.message.value_or(""))](
+                                  const i18n::Translations& t) { return sent.in(t) + QLatin1Char('\n') + note; });
         else
             where.showError(courierText(failure.message.value_or("")));
         return;

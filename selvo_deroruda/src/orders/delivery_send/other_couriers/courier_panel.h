@@ -16,10 +16,11 @@ namespace selvo::ui {
 void openCourierFormPanel(QWidget* context, FormDialog::Options options, const QString& name, int width = 520);
 
 // The texts of the failure snack bars of the Noest and Procolis sends.
+// Read in the language of the moment each bar shows, and again on a switch.
 struct CourierFailureTexts final {
-    QString error;    // "Error", followed by ": " and the violations
-    QString unknown;  // "Unknown error"
-    QString sent;     // the success text, for a parcel created but not recorded
+    Wording error;    // "Error", followed by ": " and the violations
+    Wording unknown;  // "Unknown error"
+    Wording sent;     // the success text, for a parcel created but not recorded
 };
 // One snack bar at `where` (taken before the send: its panel or list, else
 // their window once they went) for a failed send; a parcel created at the

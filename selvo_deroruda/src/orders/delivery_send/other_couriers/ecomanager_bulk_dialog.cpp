@@ -34,6 +34,11 @@ namespace selvo::ui {
 
 namespace {
 
+const i18n::TranslationsOrdersViewDialogsEcomanagerAr& ecomanagerTexts(const i18n::Translations& t)
+{
+    return t.ordersView().dialogs().ecomanager();
+}
+
 // The texts the bulk dialogs of several couriers share.
 const i18n::TranslationsOrdersViewDialogsEcotrackAr& bulkTexts(const i18n::Translations& t)
 {
@@ -304,40 +309,42 @@ private:
 
 QCoro::Task<> EcomanagerBulkBody::sendAll()
 {
-    const auto& e = i18n::translationsOf(this).ordersView().dialogs().ecomanager();
-    const auto& z = i18n::translationsOf(this).ordersView().dialogs().zimou();
     const int total = int(m_bulk->rows().size());
-    const QString partial = e.ofOrderSent(0, total);
-    const QString unknownText = z.outcomeUnknown();
-    const QString connection = e.connectionError(QString());
-    const QString unknownError = i18n::translationsOf(this).ordersView().dialogs().unknownError();
-    const QString other = e.failedToSendOrders(QString());
-    const QString allSent = e.orderSentToEcomanagerSuccessfully(total);
-    auto partialOf = [&e, total](int sent) { return e.ofOrderSent(sent, total); };
+    const auto partialOf = [total](int sent) {
+        return [total, sent](const i18n::Translations& t) { return ecomanagerTexts(t).ofOrderSent(sent, total); };
+    };
     // The dialog or its list may go while the batch is on its way: its outcome is told over the window then.
     const OutcomePlace dialog(this);
     const OutcomePlace told(m_screen ? m_screen.data() : static_cast<QWidget*>(this));
     const EcomanagerBulkSend::BatchOutcome outcome = co_await m_bulk->sendOrders();
-    Q_UNUSED(partial);
+    const QString why = outcome.text;
+    const Wording failed = [why](const i18n::Translations& t) { return ecomanagerTexts(t).failedToSendOrders(QString()) + why; };
     switch (outcome.kind) {
     case EcomanagerBulkSend::BatchOutcome::answered:
         if (outcome.anyFailure)
             told.showError(partialOf(outcome.accepted));
         else if (outcome.unknown > 0)
-            told.showError(partialOf(outcome.accepted) + QLatin1Char('\n') + unknownText);
+            told.showError([partial = Wording(partialOf(outcome.accepted))](const i18n::Translations& t) {
+                return partial.in(t) + QLatin1Char('\n') + t.ordersView().dialogs().zimou().outcomeUnknown();
+            });
         else
-            told.showSuccess(allSent);
+            told.showSuccess([total](const i18n::Translations& t) {
+                return ecomanagerTexts(t).orderSentToEcomanagerSuccessfully(total);
+            });
         break;
     case EcomanagerBulkSend::BatchOutcome::refusedWhole:
         // Its rows say why while the dialog stands.
         if (!dialog.stands())
-            told.showError(other + outcome.text);
+            told.showError(failed);
         break;
     case EcomanagerBulkSend::BatchOutcome::http:
-        told.showError(connection + (outcome.text.isEmpty() ? unknownError : outcome.text));
+        told.showError([why](const i18n::Translations& t) {
+            return ecomanagerTexts(t).connectionError(QString())
+                   + (why.isEmpty() ? t.ordersView().dialogs().unknownError() : why);
+        });
         break;
     case EcomanagerBulkSend::BatchOutcome::other:
-        told.showError(other + outcome.text);
+        told.showError(failed);
         break;
     default:
         break;
@@ -368,12 +375,8 @@ QCoro::Task<> EcomanagerBulkBody::editRow(std::size_t row)
 QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
 {
     QPointer<EcomanagerBulkBody> guard(this);
-    const auto& t = i18n::translationsOf(this).ordersView().dialogs().ecotrack();
     const EcomanagerBulkRow& r = m_bulk->rows().at(row);
     const QString id = courierText(r.order.id);
-    const QString accepted = t.orderResentSuccessfully(id);
-    const QString failedPrefix = t.resendFailed(QString());
-    const QString network = t.networkError();
     EcomanagerFormOptions options{.title = [id](const i18n::Translations& t) { return bulkTexts(t).editAndSendOrder(id); },
                                   .submitLabel = [](const i18n::Translations& t) { return bulkTexts(t).confirmAndSend(); },
                                   .payload = r.payload,
@@ -385,9 +388,11 @@ QCoro::Task<> EcomanagerBulkBody::resendRow(std::size_t row)
     const OutcomePlace told(m_screen ? m_screen.data() : static_cast<QWidget*>(this));
     const auto failure = co_await m_bulk->resend(row, edited->toPayload());
     if (failure)
-        told.showError(failedPrefix + (failure->isEmpty() ? network : *failure));
+        told.showError([why = *failure](const i18n::Translations& t) {
+            return bulkTexts(t).resendFailed(QString()) + (why.isEmpty() ? bulkTexts(t).networkError() : why);
+        });
     else
-        told.showSuccess(accepted);
+        told.showSuccess([id](const i18n::Translations& t) { return bulkTexts(t).orderResentSuccessfully(id); });
 }
 
 }  // namespace

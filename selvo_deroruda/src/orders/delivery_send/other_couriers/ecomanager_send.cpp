@@ -21,6 +21,15 @@
 
 namespace selvo::ui {
 
+namespace {
+
+const i18n::TranslationsOrdersViewDialogsEcomanagerAr& ecomanagerSendTexts(const i18n::Translations& t)
+{
+    return t.ordersView().dialogs().ecomanager();
+}
+
+}  // namespace
+
 QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store store)
 {
     if (!context)
@@ -30,22 +39,16 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
     const i18n::Translations& tr = i18n::translationsOf(context);
     const auto& e = tr.ordersView().dialogs().ecomanager();
     const QString failedText = e.failedToSendOrder();
-    const QString sentText = e.orderSentToEcomanagerSuccessfully2();
-    const QString sendErrorPrefix = e.sendError(QString());
-    const QString otherPrefix = e.failedToSendOrder2(QString());
-    const QString unknown = tr.ordersView().dialogs().unknownError();
     const Order held = order;
     EcomanagerFormOptions options;
     options.title = [](const i18n::Translations& t) { return t.ordersView().dialogs().ecomanager().sendToEcomanager(); };
     options.submitLabel = [](const i18n::Translations& t) { return t.ordersView().send(); };
     options.payload = buildDefaultEcomanagerPayload(order);
-    options.onSubmit = [screen, held, failedText, sentText, sendErrorPrefix, otherPrefix, unknown](
-                           EcomanagerOrder edited, EcomanagerSyncError sync) -> QCoro::Task<bool> {
+    options.onSubmit = [screen, held, failedText](EcomanagerOrder edited, EcomanagerSyncError sync) -> QCoro::Task<bool> {
         const Order target = held;
         const Json payload = edited.toPayload();
         const EcomanagerSyncError syncError = sync;
-        const QString failed = failedText, sent = sentText, sendPrefix = sendErrorPrefix, other = otherPrefix,
-                      unknownText = unknown;
+        const QString failed = failedText;
         // The list may go while the send is on its way: its outcome is told over the window then.
         const OutcomePlace where(screen);
         std::exception_ptr failure;
@@ -56,11 +59,11 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
         }
         if (!failure) {
             syncError(std::nullopt);
-            where.showSuccess(sent);
+            where.showSuccess([](const i18n::Translations& t) { return ecomanagerSendTexts(t).orderSentToEcomanagerSuccessfully2(); });
             co_return true;
         }
         const SendFailure sorted = sortSendFailure(failure);
-        QString snack;
+        Wording snack;
         switch (sorted.kind) {
         case SendFailureKind::fields: {
             const LaravelValidationError error = cleanedEcomanagerError(*sorted.fields);
@@ -76,12 +79,18 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
             } catch (const SelvoValidationException& v) {
                 const LaravelValidationError error = cleanedEcomanagerError(laravelErrorOfValidation(v));
                 syncError(LaravelValidationError(v.errors().empty() ? failed.toStdString() : error.message(), error.errors()));
-                snack = v.errors().empty() ? failed : courierText(error.message());
+                if (v.errors().empty())
+                    snack = [](const i18n::Translations& t) { return ecomanagerSendTexts(t).failedToSendOrder(); };
+                else
+                    snack = courierText(error.message());
             }
             break;
         }
         case SendFailureKind::http:
-            snack = sendPrefix + (sorted.message ? courierText(*sorted.message) : unknownText);
+            snack = [message = sorted.message](const i18n::Translations& t) {
+                return ecomanagerSendTexts(t).sendError(QString())
+                       + (message ? courierText(*message) : t.ordersView().dialogs().unknownError());
+            };
             break;
         case SendFailureKind::handover:
             snack = courierText(sorted.message.value_or(""));
@@ -89,7 +98,9 @@ QCoro::Task<> showSendToEcomanagerDialog(QWidget* context, Order order, Store st
         case SendFailureKind::other:
             qCWarning(courierSendLog).noquote() << "Ecomanager send of order" << courierText(target.id) << "failed:"
                                                 << courierText(describeDeliveryError(failure));
-            snack = other + courierText(sorted.message.value_or(""));
+            snack = [message = courierText(sorted.message.value_or(""))](const i18n::Translations& t) {
+                return ecomanagerSendTexts(t).failedToSendOrder2(QString()) + message;
+            };
             break;
         }
         where.showError(snack);

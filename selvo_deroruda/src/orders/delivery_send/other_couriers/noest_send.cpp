@@ -262,8 +262,9 @@ QCoro::Task<> showSendToNoestDialog(QWidget* context, Order order, Store store)
 {
     if (!context)
         co_return;
-    const auto& n = i18n::translationsOf(context).app().orders().dialogs().noest();
-    const CourierFailureTexts texts{n.error(), n.unknownError(), n.orderSentToNoestSuccessfully()};
+    using Noest = i18n::TranslationsAppOrdersDialogsNoestAr;
+    const CourierFailureTexts texts{sectionText(noestTexts, &Noest::error), sectionText(noestTexts, &Noest::unknownError),
+                                    sectionText(noestTexts, &Noest::orderSentToNoestSuccessfully)};
     if (!store.integrations.noest) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
             return t.app().orders().dialogs().noest().unknownError();

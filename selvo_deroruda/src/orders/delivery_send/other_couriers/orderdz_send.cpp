@@ -115,7 +115,6 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
 {
     if (!context)
         co_return;
-    const auto& z = i18n::translationsOf(context).ordersView().dialogs().orderdz();
     if (!store.integrations.orderdz || !store.integrations.orderdz->active) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
             return t.ordersView().dialogs().orderdz().orderDZIntegrationIsNotConfiguredOr();
@@ -128,9 +127,6 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
         });
         co_return;
     }
-    const QString sentText = z.orderSentToOrderDZSuccessfully();
-    const QString unexpected = z.unexpectedErrorOccurredWhileSendingOrder();
-    const QString unknown = i18n::translationsOf(context).ordersView().dialogs().unknownError();
     auto* details = new OrderdzDetails(order, store, context->window());
     QPointer<QWidget> panel(details);
     FormDialog::Options o;
@@ -138,10 +134,14 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
     o.fields = details;
     o.showCancelButton = true;
     o.popOnSuccess = true;
-    // "{errorMessage}" ends the text in every language.
-    const QString errorPrefix = z.errorSendingOrder(QString());
-    o.onSubmit = [panel, order, storeId = store.id, sentText, unexpected, unknown, errorPrefix]() -> QCoro::Task<std::any> {
-        const auto errorText = [errorPrefix](const QString& m) { return errorPrefix + m; };
+    o.onSubmit = [panel, order, storeId = store.id]() -> QCoro::Task<std::any> {
+        const auto orderdz = [](const i18n::Translations& t) -> const auto& { return t.ordersView().dialogs().orderdz(); };
+        // "{errorMessage}" ends the text in every language; none: "Unknown error".
+        const auto errorText = [orderdz](std::optional<QString> m) {
+            return [orderdz, m](const i18n::Translations& t) {
+                return orderdz(t).errorSendingOrder(QString()) + m.value_or(t.ordersView().dialogs().unknownError());
+            };
+        };
         // The panel may close while the send is on its way: its outcome is told over the window then.
         const OutcomePlace told(panel);
         std::exception_ptr failure;
@@ -151,7 +151,7 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
             failure = std::current_exception();
         }
         if (!failure) {
-            told.showSuccess(sentText);
+            told.showSuccess([orderdz](const i18n::Translations& t) { return orderdz(t).orderSentToOrderDZSuccessfully(); });
             co_return std::any(true);
         }
         const SendFailure sorted = sortSendFailure(failure);
@@ -160,7 +160,7 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
             told.showError(errorText(courierText(joinTexts(sorted.fields->allMessages(), "\n"))));
             break;
         case SendFailureKind::http:
-            told.showError(errorText(sorted.message ? courierText(*sorted.message) : unknown));
+            told.showError(errorText(sorted.message ? std::optional(courierText(*sorted.message)) : std::nullopt));
             break;
         case SendFailureKind::handover:
             told.showError(courierText(sorted.message.value_or("")));
@@ -168,7 +168,9 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
         default:
             qCWarning(courierSendLog).noquote() << "Unexpected error sending to OrderDZ:"
                                                 << courierText(describeDeliveryError(failure));
-            told.showError(unexpected);
+            told.showError([orderdz](const i18n::Translations& t) {
+                return orderdz(t).unexpectedErrorOccurredWhileSendingOrder();
+            });
         }
         co_return std::any(true);
     };

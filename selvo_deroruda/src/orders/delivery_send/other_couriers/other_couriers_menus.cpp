@@ -105,8 +105,6 @@ QCoro::Task<> sendToZimou(MenuHost host, Order order, Store store)
     // The list may go while the send is on its way: its outcome is told over the window then.
     const OutcomePlace told(context);
     const auto& t = textsOf(context);
-    const QString sent = t.deliveryServices().orderSentSuccessfully();
-    const QString errorPattern = t.deliveryServices().error();
     showInfoSnackBar(context, [](const i18n::Translations& t) {
         return t.ordersView().deliveryServices().sending();
     });
@@ -120,9 +118,11 @@ QCoro::Task<> sendToZimou(MenuHost host, Order order, Store store)
     }
     host->end(work);
     if (failure)
-        told.showError(i18n::fillTokens(errorPattern, {{u"error", deliveryFailureText(failure, QStringLiteral("\n"))}}));
+        told.showError([why = deliveryFailureText(failure, QStringLiteral("\n"))](const i18n::Translations& t) {
+            return i18n::fillTokens(t.ordersView().deliveryServices().error(), {{u"error", why}});
+        });
     else
-        told.showSuccess(sent);
+        told.showSuccess([](const i18n::Translations& t) { return t.ordersView().deliveryServices().orderSentSuccessfully(); });
 }
 
 }  // namespace

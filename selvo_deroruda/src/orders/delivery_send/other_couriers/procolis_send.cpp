@@ -18,8 +18,10 @@ QCoro::Task<> showSendToProcolisDialog(QWidget* context, Order order, Store stor
 {
     if (!context)
         co_return;
-    const auto& t = i18n::translationsOf(context).app().orders().dialogs().procolis();
-    CourierFailureTexts texts{t.error(), t.unknownError(), t.orderSentToProcolisSuccessfully()};
+    const auto procolis = [](const i18n::Translations& t) -> const auto& { return t.app().orders().dialogs().procolis(); };
+    const CourierFailureTexts texts{sectionText(procolis, &i18n::TranslationsAppOrdersDialogsProcolisAr::error),
+                                    sectionText(procolis, &i18n::TranslationsAppOrdersDialogsProcolisAr::unknownError),
+                                    sectionText(procolis, &i18n::TranslationsAppOrdersDialogsProcolisAr::orderSentToProcolisSuccessfully)};
     if (!store.integrations.procolis) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
             return t.app().orders().dialogs().procolis().storeIsNotConnectedToProcolis();

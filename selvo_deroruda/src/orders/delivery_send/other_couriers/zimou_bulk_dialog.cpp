@@ -313,35 +313,36 @@ QCoro::Task<> ZimouBulkDialog::editRow(std::size_t row)
 
 QCoro::Task<> ZimouBulkDialog::send()
 {
-    const auto& tr = i18n::translationsOf(this);
-    const auto& z = tr.ordersView().dialogs().zimou();
-    const auto& b = tr.ordersView().dialogs().bulk();
-    const QString remaining = b.noOrdersRemainingToSend();
-    const QString errorPrefix = b.error(QString());
-    const QString sendFailed = b.sendFailed();
     // The dialog or its list may go while the batch is on its way: its outcome is told over the window then.
     const OutcomePlace told(m_screen ? m_screen.data() : static_cast<QWidget*>(this));
-    auto partial = [&z](const ZimouBulkCounts& c) { return z.ofOrderSentOrderFailed(c.created, c.sent, c.failed); };
-    auto success = [&z](const ZimouBulkCounts& c) { return z.orderSentToZimouExpressSuccessfully2(c.created); };
     const ZimouBulkSend::Outcome outcome = co_await m_bulk->sendOrders();
+    const auto bulk = [](const i18n::Translations& t) -> const auto& { return t.ordersView().dialogs().bulk(); };
+    const ZimouBulkCounts c = outcome.counts;
+    const QString why = outcome.text;
     switch (outcome.kind) {
     case ZimouBulkSend::Outcome::nothingToSend:
-        told.showInfo(remaining);
+        told.showInfo([bulk](const i18n::Translations& t) { return bulk(t).noOrdersRemainingToSend(); });
         break;
     case ZimouBulkSend::Outcome::sent:
-        told.showSuccess(success(outcome.counts));
+        told.showSuccess([c](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().orderSentToZimouExpressSuccessfully2(c.created);
+        });
         break;
     case ZimouBulkSend::Outcome::partial:
-        told.showInfo(partial(outcome.counts));
+        told.showInfo([c](const i18n::Translations& t) {
+            return t.ordersView().dialogs().zimou().ofOrderSentOrderFailed(c.created, c.sent, c.failed);
+        });
         break;
     case ZimouBulkSend::Outcome::fields:
         told.showError(outcome.text);
         break;
     case ZimouBulkSend::Outcome::http:
-        told.showError(errorPrefix + (outcome.text.isEmpty() ? sendFailed : outcome.text));
+        told.showError([bulk, why](const i18n::Translations& t) {
+            return bulk(t).error(QString()) + (why.isEmpty() ? bulk(t).sendFailed() : why);
+        });
         break;
     case ZimouBulkSend::Outcome::other:
-        told.showError(errorPrefix + outcome.text);
+        told.showError([bulk, why](const i18n::Translations& t) { return bulk(t).error(QString()) + why; });
         break;
     case ZimouBulkSend::Outcome::none:
         break;

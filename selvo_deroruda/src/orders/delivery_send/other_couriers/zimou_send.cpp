@@ -65,15 +65,15 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
     auto* form = new ZimouSendForm(order, store.id, start, std::move(states), !isCompact(guard), guard->window());
     QPointer<ZimouSendForm> formGuard(form);
     const Wording sendingText = [](const i18n::Translations& t) { return t.ordersView().dialogs().zimou().sending(); };
-    const QString sentText = now.ordersView().dialogs().zimou().orderSentToZimouExpressSuccessfully();
-    const QString noMessage = now.ordersView().dialogs().ecomanager().errorOccurredWhileSending();
-    const QString errorPrefix = now.ordersView().dialogs().bulk().error(QString());
+    const Wording sentText = [](const i18n::Translations& t) {
+        return t.ordersView().dialogs().zimou().orderSentToZimouExpressSuccessfully();
+    };
     FormDialog::Options o;
     o.fields = form;
     o.showCancelButton = true;
     o.popOnSuccess = true;
     o.validate = [formGuard] { return formGuard && formGuard->check(); };
-    o.onSubmit = [formGuard, sendingText, sentText, noMessage, errorPrefix, sent]() -> QCoro::Task<std::any> {
+    o.onSubmit = [formGuard, sendingText, sentText, sent]() -> QCoro::Task<std::any> {
         if (!formGuard)
             co_return std::any();
         showInfoSnackBar(formGuard, sendingText);
@@ -102,19 +102,27 @@ QCoro::Task<> openZimouSendPanel(QWidget* context, Order order, Store store, std
             told.showError(courierText(joinTexts(sorted.fields->allMessages(), "\n")));
             break;
         case SendFailureKind::http:
-            told.showError(sorted.message ? courierText(*sorted.message) : noMessage);
+            if (sorted.message)
+                told.showError(courierText(*sorted.message));
+            else
+                told.showError([](const i18n::Translations& t) {
+                    return t.ordersView().dialogs().ecomanager().errorOccurredWhileSending();
+                });
             break;
         case SendFailureKind::handover:
             if (sorted.created()) {
                 // The parcel exists; only its mark on the order is missing.
-                told.showWarning(sentText + QLatin1Char('\n') + courierText(sorted.message.value_or("")));
+                told.showWarning([sentText, note = courierText(sorted.message.value_or(""))](
+                                     const i18n::Translations& t) { return sentText.in(t) + QLatin1Char('\n') + note; });
                 co_return std::any(true);
             }
             told.showError(courierText(sorted.message.value_or("")));
             break;
         default:
             qCWarning(courierSendLog).noquote() << "Error sending to Zimou:" << courierText(describeDeliveryError(failure));
-            told.showError(errorPrefix + courierText(sorted.message.value_or("")));
+            told.showError([why = courierText(sorted.message.value_or(""))](const i18n::Translations& t) {
+                return t.ordersView().dialogs().bulk().error(QString()) + why;
+            });
         }
         // Told above; a panel closing meanwhile has nothing more to say.
         if (!told.stands())

@@ -2,6 +2,11 @@
 // a refusal is still told, over the window, once.
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/tests/couriers_dialog_fixture.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/ecomanager_send.h"
 #include "selvo_deroruda/src/orders/delivery_send/other_couriers/orderdz_send.h"
@@ -230,6 +235,75 @@ TEST_F(SendsLeftTest, TheEndOfASendIsToldOnceAfterItsPlaceWent)
             delete list.data();
             settle();
         }
+}
+
+// The bar telling how a send ended reads in the language the merchant
+// switches to while it shows, from a panel, a list and the bulk dialogs.
+TEST_F(SendsLeftTest, TheEndOfASendReadsInTheLanguageChosenWhileItShows)
+{
+    using Texts = i18n::Translations;
+    struct Case {
+        const char* name;
+        const char* courier;
+        const char* operation;
+        CourierScript answer;
+        std::function<std::optional<QCoro::Task<>>(SendsLeftTest&, const Order&)> start;
+        std::function<QString(const Texts&)> told;
+    };
+    const Store store = CouriersTestEnv::connectedStore();
+    const auto submitIn = [](SendsLeftTest& t, const char* place, const char* button) {
+        t.pumpUntil([&t, place] { return t.find<QWidget>(QString::fromLatin1(place)) != nullptr; });
+        t.advance(400);
+        t.click(t.find<QWidget>(QString::fromLatin1(place))->findChild<QPushButton*>(QString::fromLatin1(button)));
+    };
+    const Case cases[] = {
+        {"Procolis", "procolis", "send", {},
+         [&](SendsLeftTest& t, const Order& order) -> std::optional<QCoro::Task<>> {
+             return showSendToProcolisDialog(t.window.get(), order, store, sdkDeliveryCalls());
+         },
+         [](const Texts& t) { return t.app().orders().dialogs().procolis().orderSentToProcolisSuccessfully(); }},
+        {"OrderDZ panel", "orderdz", "send", {},
+         [&](SendsLeftTest& t, const Order& order) -> std::optional<QCoro::Task<>> {
+             runTask(showSendToOrderdzDialog(t.window.get(), order, store));
+             submitIn(t, "orderdzPanel", "formDialogSubmit");
+             return std::nullopt;
+         },
+         [](const Texts& t) { return t.ordersView().dialogs().orderdz().orderSentToOrderDZSuccessfully(); }},
+        {"Zimou bulk dialog", "zimou", "sendMany", {},
+         [&](SendsLeftTest& t, const Order& order) -> std::optional<QCoro::Task<>> {
+             auto task = showBulkSendToZimouExpressDialog(t.window.get(), {order}, store);
+             submitIn(t, "zimouBulkDialog", "zimouSend");
+             return task;
+         },
+         [](const Texts& t) { return t.ordersView().dialogs().zimou().orderSentToZimouExpressSuccessfully2(1); }},
+        {"Ecomanager bulk dialog, refused", "ecomanager", "send", {.body = ecomanagerRefusal},
+         [&](SendsLeftTest& t, const Order& order) -> std::optional<QCoro::Task<>> {
+             auto task = showBulkSendToEcomanagerDialog(t.window.get(), {order}, store);
+             submitIn(t, "ecomanagerBulkDialog", "formDialogSubmit");
+             return task;
+         },
+         [](const Texts& t) { return t.ordersView().dialogs().ecomanager().ofOrderSent(0, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(scope->setLanguage(Language::en));
+        const Order order = CouriersTestEnv::seedOrder("o3291", {{"shippingState", "16"}, {"shippingCity", "3"}});
+        courierBook().script(c.courier, c.operation, c.answer);
+        const auto told = [&] { return c.told(RootScope::translationsOf(window.get())); };
+        std::optional<QCoro::Task<>> task = c.start(*this, order);
+        ASSERT_TRUE(pumpUntil([&] { return snackText() == told() || (advance(100), false); })) << snackText().toStdString();
+        const QString english = told();
+        runTask(scope->setLanguage(Language::fr));
+        settle();
+        EXPECT_NE(told(), english);
+        EXPECT_EQ(snackText().toStdString(), told().toStdString());
+        while (Route* open = topRoute()) {
+            open->dismiss();
+            advance(400);
+        }
+        advance(11000);
+    }
+    runTask(scope->setLanguage(Language::en));
 }
 
 }  // namespace
