@@ -184,10 +184,9 @@ public:
         QPointer<ParcelSendForm> guard(this);
         // The panel may close while the send is on its way: its outcome is told over the window then.
         const OutcomePlace told(this);
-        const ParcelFieldLabels labels = parcelLabels(this, m_bindings.useParcelSendTexts);
-        const QString success = m_bindings.successMessage ? m_bindings.successMessage(storesTexts(this)) : QString();
-        const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
-        const QString unknownOutcome = texts.outcomeUnknown();
+        Wording success;
+        if (m_bindings.successMessage)
+            success = m_bindings.successMessage;
         auto send = m_bindings.send;
         std::exception_ptr failure;
         try {
@@ -199,9 +198,17 @@ public:
             told.showSuccess(success);
             co_return std::any(true);
         }
-        CourierSendFailureTexts failureTexts{.unknownError = labels.unknownError, .outcomeUnknown = unknownOutcome};
-        failureTexts.createdNotRecorded = [created = texts.createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
-            return QString(created).arg(tracking);
+        const bool parcelSendTexts = m_bindings.useParcelSendTexts;
+        CourierSendFailureTexts failureTexts{
+            .unknownError = [parcelSendTexts](const i18n::Translations& t) {
+                const auto& dialogs = t.app().orders().dialogs();
+                return parcelSendTexts ? dialogs.parcelSend().unknownError() : dialogs.zrexpress().unknownError();
+            },
+            .outcomeUnknown = [](const i18n::Translations& t) {
+                return t.app().orders().dialogs().parcelSend().outcomeUnknown();
+            }};
+        failureTexts.createdNotRecorded = [](const i18n::Translations& t, const QString& tracking) {
+            return t.app().orders().dialogs().parcelSend().createdNotRecorded(tracking);
         };
         if (!told.stands()) {
             tellCourierSendFailure(told.get(), failure, failureTexts);

@@ -389,17 +389,20 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
     } catch (const HandoverException& e) {
         // The parcel may exist: keep the form and refuse a second submit.
         qCWarning(log) << "Hand-over ended" << handoverOutcomeName(e.outcome());
-        QString text = QString::fromUtf8(e.what());
+        Wording text = QString::fromUtf8(e.what());
         if (e.outcome() == HandoverOutcome::sentNotRecorded || e.outcome() == HandoverOutcome::unknown) {
-            text = e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking() && texts.createdNotRecorded
-                       ? texts.createdNotRecorded(QString::fromStdString(*e.tracking()))
-                       : texts.outcomeUnknown;
+            if (e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking() && texts.createdNotRecorded)
+                text = [made = texts.createdNotRecorded, tracking = QString::fromStdString(*e.tracking())](
+                           const i18n::Translations& t) { return made(t, tracking); };
+            else
+                text = texts.outcomeUnknown;
             if (guard && block)
                 block();
         }
         if (guard)
             showErrorSnackBar(guard, text);
-        throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
+        throw SelvoValidationException(
+            {SelvoViolation{.message = text.in(RootScope::translationsOf(guard)).toStdString()}});
     } catch (const SelvoValidationException& e) {
         if (guard && showFieldErrors)
             showFieldErrors(laravelOfViolations(e, std::string()));
@@ -418,7 +421,7 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
         }
         const QString message = QString::fromUtf8(e.what());
         if (guard)
-            showErrorSnackBar(guard, message.isEmpty() ? texts.unknownError : message);
+            showErrorSnackBar(guard, message.isEmpty() ? texts.unknownError : Wording(message));
         throw;
     } catch (const DeliveryStateError& e) {
         if (!texts.showRefusalText) {

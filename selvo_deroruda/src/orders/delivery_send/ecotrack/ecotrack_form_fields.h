@@ -151,10 +151,11 @@ protected:
 // How a courier form takes a failed send. `showFieldErrors` gets the errors to
 // put under the fields; `block` is called when the parcel may exist (created
 // but not recorded, or outcome unknown), so a second submit must be refused.
+// Read in the language of the moment their bar shows, and again on a switch.
 struct CourierSendFailureTexts final {
-    QString unknownError;
-    QString outcomeUnknown;
-    std::function<QString(const QString& tracking)> createdNotRecorded;
+    Wording unknownError;
+    Wording outcomeUnknown;
+    std::function<QString(const i18n::Translations& texts, const QString& tracking)> createdNotRecorded;
     bool showRefusalText = false;  // the service's own refusal (already sent...) instead of unknownError
 };
 // Shows the snack bar over `form` (while it lives) and throws what the form

@@ -47,7 +47,9 @@ std::vector<CourierMenuEntry> selectionEntries(const QWidget* context, const Sto
         return {};
     const auto& t = RootScope::translationsOf(context).ordersView();
     return {menu_entries::handOver({courier::ecotrack, t.sendToEcotrack(), QStringLiteral("sendToEcotrack"), store}, ecotrackTrackingId,
-                                   t.deliveryServices().allSelectedOrdersAreAlreadySent4()),
+                                   [](const i18n::Translations& t) {
+                                       return t.ordersView().deliveryServices().allSelectedOrdersAreAlreadySent4();
+                                   }),
             menu_entries::cancelLinks({courier::ecotrack, t.cancelLinkWithEcotrack(), QStringLiteral("cancelLinkEcotrack"), store})};
 }
 

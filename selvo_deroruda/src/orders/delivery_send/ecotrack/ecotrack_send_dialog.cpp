@@ -218,11 +218,12 @@ public:
         QPointer<EcotrackSendForm> guard(this);
         // The panel may close while the send is on its way: its outcome is told over the window then.
         const OutcomePlace told(this);
-        const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
-        const QString sent = t.orderSentToEcotrackSuccessfully();
-        CourierSendFailureTexts failureTexts{.unknownError = t.unknownError(), .outcomeUnknown = t.outcomeUnknown()};
-        failureTexts.createdNotRecorded = [created = t.createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
-            return QString(created).arg(tracking);
+        const auto ecotrack = [](const i18n::Translations& t) -> const auto& { return t.app().orders().dialogs().ecotrack(); };
+        using Ecotrack = i18n::TranslationsAppOrdersDialogsEcotrackAr;
+        CourierSendFailureTexts failureTexts{.unknownError = sectionText(ecotrack, &Ecotrack::unknownError),
+                                             .outcomeUnknown = sectionText(ecotrack, &Ecotrack::outcomeUnknown)};
+        failureTexts.createdNotRecorded = [ecotrack](const i18n::Translations& t, const QString& tracking) {
+            return ecotrack(t).createdNotRecorded(tracking);
         };
         const AuthBloc* auth = AuthBloc::of(this);
         EcotrackOrderCreateRequest request = m_request;
@@ -238,7 +239,7 @@ public:
             failure = std::current_exception();
         }
         if (!failure) {
-            told.showSuccess(sent);
+            told.showSuccess(sectionText(ecotrack, &Ecotrack::orderSentToEcotrackSuccessfully));
             if (guard)
                 closePanel();
             co_return std::any(true);

@@ -157,7 +157,7 @@ namespace {
 
 // The orders of a "Send to" entry of a linked courier; tells of those left out.
 // Empty when there is nothing to hand over (the selection is then kept).
-OrderRefs ordersToHandOver(const MenuHost& host, std::string_view key, LinkId linkId, const QString& allSent)
+OrderRefs ordersToHandOver(const MenuHost& host, std::string_view key, LinkId linkId, const Wording& allSent)
 {
     QWidget* context = host->context();
     const SendSelection split = ordersToSend(key, linkId, host->selected(), host->visible());
@@ -197,7 +197,7 @@ QCoro::Task<> sendOneOrManyThenClear(MenuHost host, std::string key, Store store
     clearIfShown(host);
 }
 
-QCoro::Task<> handOverOneAlone(MenuHost host, std::string key, LinkId linkId, QString allSent, Store store)
+QCoro::Task<> handOverOneAlone(MenuHost host, std::string key, LinkId linkId, Wording allSent, Store store)
 {
     const OrderRefs orders = ordersToHandOver(host, key, linkId, allSent);
     if (orders.empty())
@@ -294,7 +294,7 @@ CourierMenuEntry sendOneOrMany(Selection e, bool waits)
                  });
 }
 
-CourierMenuEntry handOver(Selection e, LinkId linkId, QString allSent, bool oneAlone)
+CourierMenuEntry handOver(Selection e, LinkId linkId, Wording allSent, bool oneAlone)
 {
     return entry(e.text, e.objectName, e.icon.value_or(logo(e.key)),
                  [key = std::string(e.key), store = e.store, linkId, allSent, oneAlone](const MenuHost& host) {

@@ -4,6 +4,7 @@
 // ask of the orders screen, and the selection rules the entries share.
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/orders/state/order_list_filters.h"
 
 #include <QColor>
@@ -185,7 +186,7 @@ struct Selection final {
 // With `oneAlone`, a single order opens the send of one and, with more, the
 // list is reloaded after a send went through and the selection cleared once
 // the bulk send is done.
-[[nodiscard]] CourierMenuEntry handOver(Selection entry, LinkId linkId, QString allSent, bool oneAlone = false);
+[[nodiscard]] CourierMenuEntry handOver(Selection entry, LinkId linkId, Wording allSent, bool oneAlone = false);
 // The confirmation cancelling the links of the selected orders linked to the courier.
 [[nodiscard]] CourierMenuEntry cancelLinks(Selection entry);
 // The labels of the selected orders linked to the courier.

@@ -306,7 +306,6 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     const i18n::Translations& tr = i18n::translationsOf(context);
     const QString noCenters = tr.yalidine().dialog().noCentersAvailableForThisCity();
     const QString unexpected = tr.yalidine().dialog().unexpectedErrorOccurred();
-    const QString sentText = tr.yalidine().dialog().orderSentSuccessfully();
     const QString pickupMessage = tr.yalidine().validation().pickupPointMustBeSelectedWhen();
     const QString pickupField = tr.yalidine().validation().requiredWhenSelectingDeliveryToPickup();
     const QString exchangeMessage = tr.yalidine().validation().productToCollectMustBeSpecified();
@@ -343,7 +342,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
     o.showCancelButton = true;
     o.popOnSuccess = true;
     o.validate = [formGuard] { return formGuard && formGuard->check(); };
-    o.onSubmit = [formGuard, service, unexpected, sentText, pickupMessage, pickupField, exchangeMessage,
+    o.onSubmit = [formGuard, service, unexpected, pickupMessage, pickupField, exchangeMessage,
                   exchangeField]() -> QCoro::Task<std::any> {
         if (!formGuard)
             co_return std::any();
@@ -382,7 +381,7 @@ QCoro::Task<> showSendToYalidineDialog(QWidget* context, Order order, Store stor
         // Any other failure left the order unsent too: the panel stays with what was typed.
         if (outcome.snackError)
             throw inlineErrorForForm(LaravelValidationError(outcome.snackError->toStdString(), {}));
-        told.showSuccess(sentText);
+        told.showSuccess([](const i18n::Translations& t) { return t.yalidine().dialog().orderSentSuccessfully(); });
         co_return std::any(true);
     };
     auto* dialog = new FormDialog(std::move(o));

@@ -106,13 +106,13 @@ public:
         QPointer<MaystroSendForm> guard(this);
         // The panel may close while the send is on its way: its outcome is told over the window then.
         const OutcomePlace told(this);
-        const auto& t = storesTexts(this).app().orders().dialogs();
-        const QString success = t.maystro().orderSentToMaystroSuccessfully();
-        CourierSendFailureTexts failureTexts{.unknownError = t.maystro().unknownError(),
-                                             .outcomeUnknown = t.parcelSend().outcomeUnknown(),
-                                             .showRefusalText = true};
-        failureTexts.createdNotRecorded = [created = t.parcelSend().createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
-            return QString(created).arg(tracking);
+        const auto dialogs = [](const i18n::Translations& t) -> const auto& { return t.app().orders().dialogs(); };
+        CourierSendFailureTexts failureTexts{
+            .unknownError = [dialogs](const i18n::Translations& t) { return dialogs(t).maystro().unknownError(); },
+            .outcomeUnknown = [dialogs](const i18n::Translations& t) { return dialogs(t).parcelSend().outcomeUnknown(); },
+            .showRefusalText = true};
+        failureTexts.createdNotRecorded = [dialogs](const i18n::Translations& t, const QString& tracking) {
+            return dialogs(t).parcelSend().createdNotRecorded(tracking);
         };
         const Order order = m_order;
         MaystroCreateOrderRequest request = m_request;
@@ -124,7 +124,9 @@ public:
             failure = std::current_exception();
         }
         if (!failure) {
-            told.showSuccess(success);
+            told.showSuccess([](const i18n::Translations& t) {
+                return t.app().orders().dialogs().maystro().orderSentToMaystroSuccessfully();
+            });
             co_return std::any(true);
         }
         if (!told.stands()) {

@@ -139,8 +139,6 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
                                              std::vector<Order> orders, Store store, DeliveryCallsRef calls)
 {
     QPointer<QWidget> view(context);
-    const auto& t = storesTexts(context).ordersView();
-    const auto& ds = t.deliveryServices();
     if (!store.integrations.mdmExpress || !store.integrations.mdmExpress->active) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
             return t.ordersView().mdmExpressServiceIsNotEnabled();
@@ -150,9 +148,6 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
     const Wording allSent = [](const i18n::Translations& t) {
         return t.ordersView().deliveryServices().allSelectedOrdersAreAlreadySent2();
     };
-    const QString sentOk = ds.orderSentToMdmExpress();
-    const QString sentSome = ds.sentOfFailed();
-    const QString unknownText = storesTexts(context).app().orders().dialogs().parcelSend().outcomeUnknown();
     const bool yes = co_await confirmMdmBatch(context, orders.size());
     if (!yes || !view)
         co_return;
@@ -199,17 +194,25 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
         qCInfo(mdmLog) << "MDM Express batch:" << created << "created," << failed << "failed," << result.unknown.size()
                        << "unknown of" << total;
         if (failed > 0 || !result.unknown.empty()) {
-            QString text = mdmCount(mdmCount(mdmCount(sentSome, "created", created), "total", total), "failed", failed);
-            if (!result.failed.empty()) {
-                const std::string first = deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(result.failed.front()));
-                if (!first.empty())
-                    text += QLatin1Char('\n') + QString::fromStdString(first);
-            }
-            if (!result.unknown.empty())
-                text += QLatin1Char('\n') + unknownText;
-            showErrorSnackBar(view, text);
+            QString first;
+            if (!result.failed.empty())
+                first = QString::fromStdString(
+                    deliveryBulkFailedUserMessage(deliveryBulkFailedItemFromMap(result.failed.front())));
+            const bool unknown = !result.unknown.empty();
+            showErrorSnackBar(view, [created, total, failed, first, unknown](const i18n::Translations& t) {
+                QString text = mdmCount(
+                    mdmCount(mdmCount(t.ordersView().deliveryServices().sentOfFailed(), "created", created), "total", total),
+                    "failed", failed);
+                if (!first.isEmpty())
+                    text += QLatin1Char('\n') + first;
+                if (unknown)
+                    text += QLatin1Char('\n') + t.app().orders().dialogs().parcelSend().outcomeUnknown();
+                return text;
+            });
         } else {
-            showSuccessSnackBar(view, mdmCount(sentOk, "count", created));
+            showSuccessSnackBar(view, [created](const i18n::Translations& t) {
+                return mdmCount(t.ordersView().deliveryServices().orderSentToMdmExpress(), "count", created);
+            });
         }
         if (created > 0 && afterSend)
             afterSend();

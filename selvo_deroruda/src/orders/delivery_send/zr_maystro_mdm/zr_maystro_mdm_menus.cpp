@@ -88,7 +88,8 @@ CourierMenus menusOf(const LinkedCourier& c)
             return {};
         const LinkedCourierTexts t = c.texts(RootScope::translationsOf(context).ordersView());
         CourierMenuEntry cancel = menu_entries::cancelLinks({c.key, t.cancel, named("cancelLink", c), store, c.cancelLinksIcon});
-        CourierMenuEntry handOver = menu_entries::handOver({c.key, t.send, named("sendTo", c), store}, c.linkId, t.allSent, c.handOverFirst);
+        const Wording allSent = [texts = c.texts](const i18n::Translations& in) { return texts(in.ordersView()).allSent; };
+        CourierMenuEntry handOver = menu_entries::handOver({c.key, t.send, named("sendTo", c), store}, c.linkId, allSent, c.handOverFirst);
         if (c.handOverFirst)
             return {std::move(handOver), std::move(cancel)};
         return {std::move(cancel), std::move(handOver)};
