@@ -180,7 +180,7 @@ BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, c
     return saveButton;
 }
 
-void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const QString& saved)
+void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const Wording& saved)
 {
     if (!opener)
         return;
@@ -214,7 +214,7 @@ CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* 
 }
 
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
-                                  Store store, IntegrationsEdit edit, QString saved,
+                                  Store store, IntegrationsEdit edit, Wording saved,
                                   std::function<QString(const std::exception_ptr& failure)> failureText)
 {
     save->setBusy(true);

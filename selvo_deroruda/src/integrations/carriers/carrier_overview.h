@@ -8,6 +8,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -80,7 +81,7 @@ BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, c
 
 // The end of a settings save that came back: while the opener lives, the store
 // goes to its holder, the panel closes and `saved` shows on the opener.
-void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const QString& saved);
+void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const Wording& saved);
 
 // A settings panel's Save: the edit goes through the save path (not
 // published, no report of its own) with `save` busy meanwhile; a failure shows
@@ -88,7 +89,7 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
 // finishSettingsSave. A panel closed meanwhile tells a failure over its window
 // and leaves the answer to its opener, else its window.
 QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
-                                  Store store, IntegrationsEdit edit, QString saved,
+                                  Store store, IntegrationsEdit edit, Wording saved,
                                   std::function<QString(const std::exception_ptr& failure)> failureText);
 
 // Closes the route of `panel`, then (next turn, while `opener` lives) runs

@@ -406,7 +406,9 @@ private:
             record.ecotrack = std::move(member);
         };
         const auto& texts = RootScope::translationsOf(self);
-        const QString saved = texts.app().integrations().ecotrack().parameters().settingsSaved();
+        const Wording saved = [](const i18n::Translations& t) {
+            return t.app().integrations().ecotrack().parameters().settingsSaved();
+        };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_caller, store, std::move(edit), saved,
                                           [error = texts.g().error()](const std::exception_ptr& failure) {
                                               qCWarning(lcRatesCopy).noquote()

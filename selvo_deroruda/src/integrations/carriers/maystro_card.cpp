@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -247,7 +248,7 @@ void showMaystroDialog(QWidget* context, const Store& opener)
     auto* autoSend = carrierSwitch(QStringLiteral("maystroAutoSend"), sectionText(dialogOf, &D::autoSendOrders),
                                    sectionText(dialogOf, &D::automaticallySendOrdersToMaystroWhen),
                                    member ? member->autoSend : false);
-    const QString saved = RootScope::textsOf(context).save;
+    const Wording saved = kitWording(&KitTexts::save);
     auto* dialog = new FormDialog(
         {.title = sectionText(dialogOf, &D::maystroDelivery),
          .fields = carrierColumn({carrierText(sectionText(dialogOf, &D::enterYourMaystroUserOrStore),

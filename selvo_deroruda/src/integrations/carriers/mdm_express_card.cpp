@@ -107,7 +107,7 @@ private:
         IntegrationsEdit edit =
             changedMember(&StoreIntegrations::mdmExpress, opened, entered.member(opened, carrierConnectionClock()()));
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
-                                          t.mdmExpress().parameters().settingsSaved(),
+                                          [](const i18n::Translations& in) { return in.mdmExpress().parameters().settingsSaved(); },
                                           [error = t.g().error()](const std::exception_ptr& failure) {
                                               qCWarning(lcCarrierSetup).noquote()
                                                   << QStringLiteral("MDM Express settings save: ") +

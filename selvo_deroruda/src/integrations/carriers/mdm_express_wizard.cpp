@@ -229,7 +229,6 @@ private:
 
     static QCoro::Task<> finish(QPointer<MdmExpressConnectionPanel> self)
     {
-        const auto& t = RootScope::translationsOf(self);
         if (const auto message = self->m_fields->reviewFailure()) {
             showErrorSnackBar(self, *message);
             co_return;
@@ -238,7 +237,6 @@ private:
             co_return;
         self->m_saving = true;
         self->renderFooter();
-        const QString connected = t.mdmExpress().dialog().mdmExpressConnected();
         const MdmEntered entered = self->m_fields->entered();
         // id, secret, silent mode and metadata of the member as the store holds it when sent.
         IntegrationsEdit edit = [entered](StoreIntegrations& record) {
@@ -258,7 +256,7 @@ private:
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("MDM Express save: ") + describeSaveFailure(failure);
             told.showError(saveFailureText(failure, describeSaveFailure(failure)));
         } else {
-            told.showSuccess(connected);
+            told.showSuccess([](const i18n::Translations& t) { return t.mdmExpress().dialog().mdmExpressConnected(); });
         }
         if (!self)
             co_return;

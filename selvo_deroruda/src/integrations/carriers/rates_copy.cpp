@@ -81,6 +81,12 @@ CopyTexts copyTexts(const QWidget* context, CopyCarrier carrier)
     return copyTextsIn(RootScope::translationsOf(context), carrier);
 }
 
+// The copied bar, read again on a language switch while it shows.
+Wording ratesCopied(CopyCarrier carrier)
+{
+    return [carrier](const i18n::Translations& t) { return copyTextsIn(t, carrier).success; };
+}
+
 QString courierPath(const Store& store, const char* courier, const char* tail)
 {
     return QStringLiteral("/stores/%1/integrations/%2/%3")
@@ -150,20 +156,19 @@ QCoro::Task<> copyWithout(QWidget* context, Store store, CopyCarrier carrier, bo
     auto applying = applyRatesTable(guard, store, std::move(table), texts.prefix, navigate, calls);
     co_await std::move(applying);
     if (guard)
-        showSuccessSnackBar(guard, texts.success);
+        showSuccessSnackBar(guard, ratesCopied(carrier));
 }
 
 // The Save of the confirmation: reads the store as it stands now. Zimou
 // Express reports its failure itself and lets the dialog close.
-QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrier carrier, CopyTexts texts,
-                              CarrierCallsRef calls)
+QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrier carrier, CarrierCallsRef calls)
 {
     const Store store = latestStore(window.data(), opener);
     if (carrier == CopyCarrier::maystroDelivery) {
         auto asking = calls->get(courierPath(store, "maystroDelivery", "fees"), {});
         co_await std::move(asking);
         if (window)
-            showSuccessSnackBar(window, texts.success);
+            showSuccessSnackBar(window, ratesCopied(carrier));
         co_return std::any();
     }
     if (carrier != CopyCarrier::zimou) {
@@ -329,7 +334,7 @@ void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carri
     QPointer<QWidget> window(context->window());
     auto* frame = new FormDialog({.title = [carrier](const i18n::Translations& t) { return copyTextsIn(t, carrier).title; },
                                   .fields = message,
-                                  .onSubmit = [window, store, carrier, texts, calls]() { return runCopy(window, store, carrier, texts, calls); },
+                                  .onSubmit = [window, store, carrier, calls]() { return runCopy(window, store, carrier, calls); },
                                   .showCancelButton = true,
                                   .popOnSuccess = true,
                                   .fullscreenOnMobile = false},

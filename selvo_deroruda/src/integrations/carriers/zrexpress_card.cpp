@@ -294,7 +294,7 @@ private:
             record.zrexpress = std::move(member);
         };
         auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
-                                          t.zrexpress().settings().settingsSaved(),
+                                          [](const i18n::Translations& in) { return in.zrexpress().settings().settingsSaved(); },
                                           [error = t.app().general().error()](const std::exception_ptr& failure) {
                                               return error + QLatin1Char(' ') + describeSaveFailure(failure);
                                           });

@@ -304,10 +304,6 @@ private:
             co_return;
         self->m_saving = true;
         self->renderFooter();
-        const auto& t = RootScope::translationsOf(self);
-        const QString connected = t.zrexpress().dialog().zrExpressConnectedSuccessfully();
-        const QString webhookDone = t.zrexpress().integration().webhookSetupSuccessfully();
-        const QString error = t.app().general().error();
         const std::string apiKey = self->m_apiKey->text().trimmed().toStdString();
         const std::string tenantId = self->m_tenant->text().trimmed().toStdString();
         // Built at send time: a retry after a failed webhook finds the member the
@@ -350,11 +346,15 @@ private:
         }
         if (failure) {
             qCWarning(lcCarrierSetup).noquote() << QStringLiteral("ZR Express save failed: ") + describeSaveFailure(failure);
-            told.showError(error + QLatin1Char(' ') + describeSaveFailure(failure));
+            told.showError([why = describeSaveFailure(failure)](const i18n::Translations& t) {
+                return t.app().general().error() + QLatin1Char(' ') + why;
+            });
         } else {
-            told.showSuccess(connected);
+            told.showSuccess([](const i18n::Translations& t) { return t.zrexpress().dialog().zrExpressConnectedSuccessfully(); });
             if (webhook)
-                told.showSuccess(webhookDone);
+                told.showSuccess([](const i18n::Translations& t) {
+                    return t.zrexpress().integration().webhookSetupSuccessfully();
+                });
         }
         if (!self)
             co_return;
