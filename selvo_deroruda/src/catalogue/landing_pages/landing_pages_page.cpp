@@ -291,12 +291,15 @@ private:
         QWidget* over = told.get();
         if (!over)
             co_return;
-        const auto& t = landingPagesTexts(over);
         if (!created) {
-            told.showError(t.failedToDuplicate(failure));
+            told.showError([failure](const i18n::Translations& t) {
+                return t.productLandingPage().landingPages().failedToDuplicate(failure);
+            });
             co_return;
         }
-        told.showSuccess(t.duplicated(QString::fromStdString(created->name)));
+        told.showSuccess([name = QString::fromStdString(created->name)](const i18n::Translations& t) {
+            return t.productLandingPage().landingPages().duplicated(name);
+        });
         if (guard)
             m_controller->startRefresh();
     }
@@ -328,7 +331,9 @@ private:
         if (!over)
             co_return;
         if (!done) {
-            told.showError(landingPagesTexts(over).failedToDelete(failure));
+            told.showError([failure](const i18n::Translations& t) {
+                return t.productLandingPage().landingPages().failedToDelete(failure);
+            });
             co_return;
         }
         if (guard) {
@@ -338,7 +343,7 @@ private:
                 m_view->toggleSelection(id, false);
             m_controller->startRefresh();
         }
-        told.showSuccess(landingPagesTexts(over).deleted());
+        told.showSuccess(landingPagesText(&i18n::TranslationsProductLandingPageLandingPagesAr::deleted));
     }
 
     QCoro::Task<> deleteSelected(QStringList ids)
@@ -379,10 +384,12 @@ private:
         if (!over)
             co_return;
         if (failure) {
-            told.showError(landingPagesTexts(over).failedToDelete(*failure));
+            told.showError([why = *failure](const i18n::Translations& t) {
+                return t.productLandingPage().landingPages().failedToDelete(why);
+            });
             co_return;
         }
-        told.showSuccess(landingPagesTexts(over).deletedMany(n, n));
+        told.showSuccess([n](const i18n::Translations& t) { return t.productLandingPage().landingPages().deletedMany(n, n); });
         if (guard) {
             m_view->clearSelection();
             m_controller->startRefresh();

@@ -164,7 +164,7 @@ namespace {
 // The unlink of one row; a failure the courier tells as a notice ends there,
 // the others reach the dialog, which stays open.
 QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, std::string key, Unlink unlink, Order order, Store store,
-                                   CourierUnlinkTexts look)
+                                   CourierUnlinkTexts look, UnlinkLook lookIn)
 {
     std::exception_ptr failure;
     try {
@@ -175,7 +175,7 @@ QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, std::string key, U
     }
     if (!failure) {
         if (context)
-            showSuccessSnackBar(context, look.success);
+            showSuccessSnackBar(context, [lookIn](const i18n::Translations& in) { return lookIn(in).success; });
         co_return std::any(true);
     }
     const std::optional<QString> notice = look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
@@ -198,8 +198,8 @@ void openRowUnlink(QWidget* context, std::string key, Order order, Store store)
         context, [lookIn](const i18n::Translations& in) { return lookIn(in).title; },
         [lookIn](const i18n::Translations& in) { return lookIn(in).warning; },
         [lookIn](const i18n::Translations& in) { return lookIn(in).submit; },
-        [guard, key, unlink = courier ? courier->unlink : Unlink(), order, store, look]() {
-            return runRowUnlink(guard, key, unlink, order, store, look);
+        [guard, key, unlink = courier ? courier->unlink : Unlink(), order, store, look, lookIn]() {
+            return runRowUnlink(guard, key, unlink, order, store, look, lookIn);
         },
         QStringLiteral("rowUnlinkDialog"));
     openFormDialog(context, dialog);

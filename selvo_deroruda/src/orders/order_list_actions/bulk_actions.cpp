@@ -58,16 +58,21 @@ void clearSelectionOf(const OrderListActionsHost& host)
 // After a bulk request, over the screen, else (the screen went while the
 // request was on its way) the window it stood in: the failure with its prefix
 // text, or the cleared selection and the count.
+// The texts are read in the language shown as each bar shows, and again on a
+// switch while it shows; no `failed`: the failure's text alone.
+using BulkText = QString (*)(const i18n::Translations&);
 void reportBulkOutcome(const OrderListActionsHost& host, const OutcomePlace& place,
-                       const std::optional<QString>& failure, const QString& failed, const QString& done,
-                       std::int64_t count)
+                       const std::optional<QString>& failure, BulkText failed, BulkText done, std::int64_t count)
 {
     if (failure) {
-        place.showError(SnackContent{failed.isEmpty() ? *failure : i18n::fillTokens(failed, {{u"error", *failure}})});
+        place.showError([failed, why = *failure](const i18n::Translations& t) {
+            return failed ? i18n::fillTokens(failed(t), {{u"error", why}}) : why;
+        });
         return;
     }
     clearSelectionOf(host);
-    place.showSuccess(i18n::fillTokens(done, {{u"count", QString::number(count)}}));
+    place.showSuccess(
+        [done, n = QString::number(count)](const i18n::Translations& t) { return i18n::fillTokens(done(t), {{u"count", n}}); });
 }
 
 // A bulk dialog submitted once another store is current sends nothing and says so.
@@ -176,8 +181,6 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     QWidget* context = host.screen;
     if (!context)
         return;
-    const i18n::Translations& t = ordersTexts(context);
-    const auto& ui = t.ordersView().ui();
     // Fixed Arabic in every language, with the status label of the current one.
     auto* line = wrapped(
         [status](const Texts& t) {
@@ -188,7 +191,7 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     line->setObjectName(QStringLiteral("statusChangeLine"));
     line->setLayoutDirection(Qt::RightToLeft);
     line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    const QString done = ui.successfullyChangedStatusForOrder();
+    const BulkText done = [](const Texts& t) { return t.ordersView().ui().successfullyChangedStatusForOrder(); };
     FormDialog::Options o;
     o.title = countTitle([](const Texts& t) { return t.ordersView().ui().changeStatusForOrder(); }, selectionOf(host).size());
     o.fields = line;
@@ -199,10 +202,10 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
         const std::vector<OrderRef> orders = selectionOf(host);
         const std::optional<QString> failure = co_await changeOrdersStatus(host.calls, orders, status);
         if (failure) {
-            reportBulkOutcome(host, place, failure, QString(), done, 0);  // the failure's text alone
+            reportBulkOutcome(host, place, failure, nullptr, done, 0);  // the failure's text alone
             co_return std::any();
         }
-        reportBulkOutcome(host, place, std::nullopt, QString(), done, std::int64_t(orders.size()));
+        reportBulkOutcome(host, place, std::nullopt, nullptr, done, std::int64_t(orders.size()));
         co_return std::any();
     };
     openDialog(context, std::move(o), "statusChangeDialog");
@@ -211,8 +214,6 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
 void showAssignDialog(const OrderListActionsHost& host)
 {
     QWidget* context = host.screen;
-    const i18n::Translations& t = ordersTexts(context);
-    const auto& bulk = t.ordersView().bulkActions();
     const std::optional<Store> store = currentStoreOf(host);
     if (!store || store->members.empty()) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
@@ -249,8 +250,8 @@ void showAssignDialog(const OrderListActionsHost& host)
     opensMenuUnder(picker, menu);
     column->addWidget(picker);
 
-    const QString done = bulk.successfullyAssignedOrder();
-    const QString failed = bulk.errorAssigningOrders();
+    const BulkText done = [](const Texts& t) { return t.ordersView().bulkActions().successfullyAssignedOrder(); };
+    const BulkText failed = [](const Texts& t) { return t.ordersView().bulkActions().errorAssigningOrders(); };
     FormDialog::Options o;
     o.title = countTitle([](const Texts& t) { return t.ordersView().bulkActions().assignOrdersToMember(); },
                          selectionOf(host).size());
@@ -288,8 +289,6 @@ void showDispatchDialog(const OrderListActionsHost& host)
     const std::optional<Store> store = currentStoreOf(host);
     if (!store)
         return;
-    const i18n::Translations& t = ordersTexts(context);
-    const auto& bulk = t.ordersView().bulkActions();
     if (confirmersOf(*store).empty()) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
             return t.dispatcher().params().noConfirmersAddConfirmersFromStore();
@@ -326,8 +325,8 @@ void showDispatchDialog(const OrderListActionsHost& host)
     });
     column->addWidget(box);
 
-    const QString done = bulk.successfullyDispatchedOrder();
-    const QString failed = bulk.errorDispatchingOrders();
+    const BulkText done = [](const Texts& t) { return t.ordersView().bulkActions().successfullyDispatchedOrder(); };
+    const BulkText failed = [](const Texts& t) { return t.ordersView().bulkActions().errorDispatchingOrders(); };
     FormDialog::Options o;
     o.title = countTitle([](const Texts& t) { return t.ordersView().bulkActions().dispatchOrders(); }, selectionOf(host).size());
     o.fields = fields;
@@ -358,8 +357,6 @@ void showDispatchDialog(const OrderListActionsHost& host)
 void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Order& order)
 {
     QWidget* context = host.screen;
-    const i18n::Translations& t = ordersTexts(context);
-    const auto& bulk = t.ordersView().bulkActions();
     const std::optional<Store> store = currentStoreOf(host);
     if (!store || store->members.empty()) {
         showErrorSnackBar(context, [](const i18n::Translations& t) {
@@ -389,8 +386,6 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
                 *chosen = id;
         });
     }
-    const QString done = bulk.orderAssignedSuccessfully();
-    const QString failed = bulk.errorAssigningOrder();
     const QString orderId = QString::fromStdString(order.id);
     const QString storeId = QString::fromStdString(store->id);  // the store current when the dialog opened
     FormDialog::Options o;
@@ -398,7 +393,7 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
     o.fields = fields;
     o.submitLabel = [](const Texts& t) { return t.ordersView().ui().swipeActions().assign(); };
     o.submitIcon = icons::rounded("person_add");
-    o.onSubmit = [host, calls = host.calls, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
+    o.onSubmit = [host, calls = host.calls, chosen, orderId, storeId]() -> QCoro::Task<std::any> {
         const OutcomePlace place(host.screen);
         std::optional<QString> failure;
         try {
@@ -407,9 +402,11 @@ void showAssignDialogForSingleOrder(const OrderListActionsHost& host, const Orde
             failure = QString::fromUtf8(e.what());
         }
         if (failure)
-            place.showError(SnackContent{i18n::fillTokens(failed, {{u"error", *failure}})});
+            place.showError([why = *failure](const Texts& t) {
+                return i18n::fillTokens(t.ordersView().bulkActions().errorAssigningOrder(), {{u"error", why}});
+            });
         else
-            place.showSuccess(done);
+            place.showSuccess([](const Texts& t) { return t.ordersView().bulkActions().orderAssignedSuccessfully(); });
         co_return std::any();
     };
     openDialog(context, std::move(o), "singleAssignDialog");

@@ -42,7 +42,7 @@ private:
         return RootScope::translationsOf(this).app().general().add() + QStringLiteral(" الدول");
     }
     [[nodiscard]] QString allAdded() const override { return QStringLiteral("جميع الدول مضافة بالفعل"); }
-    [[nodiscard]] QString refusal() const override
+    [[nodiscard]] Wording refusal() const override
     {
         return canSaveCountries(m_choice) ? QString() : QStringLiteral("يرجى اختيار دولة افتراضية");
     }

@@ -13,12 +13,14 @@ namespace selvo::ui::store_settings {
 
 Q_LOGGING_CATEGORY(lcCurrencies, "selvo.settings.currencies", QtInfoMsg)
 
-QString currencyRefusal(const QObject* view, std::optional<CurrencySaveError> error)
+Wording currencyRefusal(std::optional<CurrencySaveError> error)
 {
     if (!error)
         return {};
-    const auto& t = RootScope::translationsOf(view).settingsView().currencies();
-    return *error == CurrencySaveError::noCurrency ? t.selectAtLeastOneCurrency() : t.selectDefaultCurrency();
+    return [noCurrency = *error == CurrencySaveError::noCurrency](const i18n::Translations& in) {
+        const auto& t = in.settingsView().currencies();
+        return noCurrency ? t.selectAtLeastOneCurrency() : t.selectDefaultCurrency();
+    };
 }
 
 namespace {
@@ -74,9 +76,9 @@ private:
         return texts.app().general().add() + QStringLiteral(" ") + texts.settingsView().currencies().currencies();
     }
     [[nodiscard]] QString allAdded() const override { return QStringLiteral("جميع العملات مضافة بالفعل"); }
-    [[nodiscard]] QString refusal() const override
+    [[nodiscard]] Wording refusal() const override
     {
-        return currencyRefusal(this, currencySaveError(storeCurrencies(m_reference, m_choice.codes), m_choice.defaultCode));
+        return currencyRefusal( currencySaveError(storeCurrencies(m_reference, m_choice.codes), m_choice.defaultCode));
     }
     [[nodiscard]] StoreSettingsWriter::Build buildUpdate() const override
     {

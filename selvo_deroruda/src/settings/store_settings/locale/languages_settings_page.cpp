@@ -67,10 +67,11 @@ private:
     {
         return RootScope::translationsOf(this).settingsView().languages().confirmRemove(row.title);
     }
-    [[nodiscard]] QString refusal() const override
+    [[nodiscard]] Wording refusal() const override
     {
-        return canSaveLanguages(m_choice) ? QString()
-                                          : RootScope::translationsOf(this).settingsView().languages().selectDefaultLanguage();
+        if (canSaveLanguages(m_choice))
+            return {};
+        return [](const i18n::Translations& t) { return t.settingsView().languages().selectDefaultLanguage(); };
     }
     [[nodiscard]] StoreSettingsWriter::Build buildUpdate() const override
     {

@@ -371,7 +371,7 @@ void LocaleSettingsPage::showAllAdded(const QString& message)
 
 void LocaleSettingsPage::save()
 {
-    if (const QString refused = refusal(); !refused.isEmpty()) {
+    if (const Wording refused = refusal(); !refused.isEmpty()) {
         showErrorSnackBar(this, refused);
         return;
     }

@@ -9,6 +9,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/settings_page.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
@@ -71,7 +72,7 @@ protected:
     // The message refusing a save, or empty; else the update built on the
     // store as it is when the write leaves, from the working copy as it is
     // now (the page may be gone by then).
-    [[nodiscard]] virtual QString refusal() const = 0;
+    [[nodiscard]] virtual Wording refusal() const = 0;
     [[nodiscard]] virtual StoreSettingsWriter::Build buildUpdate() const = 0;
     virtual void saved(const Store&) {}
 

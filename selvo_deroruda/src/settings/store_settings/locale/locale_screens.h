@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_calls.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QString>
 
@@ -24,6 +25,6 @@ namespace selvo::ui::store_settings {
 [[nodiscard]] QWidget* createCountriesSettingsPage(const QString& storeId, StoreSettingsCallsRef calls, QWidget* parent);
 
 // The message of a refused currencies save, empty for none.
-[[nodiscard]] QString currencyRefusal(const QObject* view, std::optional<CurrencySaveError> error);
+[[nodiscard]] Wording currencyRefusal(std::optional<CurrencySaveError> error);
 
 }  // namespace selvo::ui::store_settings

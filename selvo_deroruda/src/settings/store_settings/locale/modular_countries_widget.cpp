@@ -59,10 +59,11 @@ private:
                 out.push_back(entry(country));
         return out;
     }
-    [[nodiscard]] QString refusal(const CodeChoice& choice) const override
+    [[nodiscard]] Wording refusal(const CodeChoice& choice) const override
     {
-        return canSaveCountries(choice) ? QString()
-                                        : RootScope::translationsOf(this).settingsView().countries().selectDefaultCountry();
+        if (canSaveCountries(choice))
+            return {};
+        return [](const i18n::Translations& t) { return t.settingsView().countries().selectDefaultCountry(); };
     }
     [[nodiscard]] StoreSettingsWriter::Build buildUpdate(CodeChoice base, CodeChoice choice) const override
     {

@@ -65,9 +65,9 @@ private:
                 out.push_back(entry(currency));
         return out;
     }
-    [[nodiscard]] QString refusal(const CodeChoice& choice) const override
+    [[nodiscard]] Wording refusal(const CodeChoice& choice) const override
     {
-        return currencyRefusal(this, currencySaveError(storeCurrencies(m_reference, choice.codes), choice.defaultCode));
+        return currencyRefusal( currencySaveError(storeCurrencies(m_reference, choice.codes), choice.defaultCode));
     }
     [[nodiscard]] StoreSettingsWriter::Build buildUpdate(CodeChoice base, CodeChoice choice) const override
     {

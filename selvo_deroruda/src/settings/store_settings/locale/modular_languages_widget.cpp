@@ -87,11 +87,11 @@ private:
             out.push_back(entry(language));
         return out;
     }
-    [[nodiscard]] QString refusal(const CodeChoice& choice) const override
+    [[nodiscard]] Wording refusal(const CodeChoice& choice) const override
     {
-        return canSaveLanguages(working(choice))
-                   ? QString()
-                   : RootScope::translationsOf(this).settingsView().languages().selectDefaultLanguage();
+        if (canSaveLanguages(working(choice)))
+            return {};
+        return [](const i18n::Translations& t) { return t.settingsView().languages().selectDefaultLanguage(); };
     }
     [[nodiscard]] StoreSettingsWriter::Build buildUpdate(CodeChoice base, CodeChoice choice) const override
     {

@@ -291,7 +291,7 @@ void ModularLocaleEditor::save()
     render();
     if (!m_writer)
         return;
-    if (const QString refused = refusal(m_choice); !refused.isEmpty()) {
+    if (const Wording refused = refusal(m_choice); !refused.isEmpty()) {
         showErrorSnackBar(this, refused);
         return;
     }

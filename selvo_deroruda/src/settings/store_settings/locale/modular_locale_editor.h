@@ -7,6 +7,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/settings/store_settings/locale/locale_rules.h"
 #include "selvo_deroruda/src/settings/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/settings/store_settings/widgets/shared_settings_widgets.h"
@@ -74,7 +75,7 @@ protected:
     // What the add panel offers, in its order.
     [[nodiscard]] virtual std::vector<LocaleEntry> offered() const = 0;
     // The message that refuses the save, or empty.
-    [[nodiscard]] virtual QString refusal(const CodeChoice& choice) const = 0;
+    [[nodiscard]] virtual Wording refusal(const CodeChoice& choice) const = 0;
     // The update built on the store as it is when the write leaves: the choice
     // made here over `base` (the store's list it was taken from), laid over that
     // store's list. It holds what it needs: the editor may be gone by then.
