@@ -8,7 +8,8 @@
 // texts left in another language, Tab in reading order from the first stop,
 // no stop out of sight). Then Escape closes it and gives the focus back to the
 // control that opened it, and, opened again, Enter presses its main action, a
-// shown one, and a main action disabled says why. A second table does the same
+// shown one, and a main action disabled says why; a bar it shows then (a
+// loading bar, how it ended) reads in English once switched to from French. A second table does the same
 // for the controls a list paints inside its rows (no widget stands for them):
 // clicked where the view paints them, or by the menu key on its current row.
 
@@ -28,6 +29,7 @@
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
@@ -478,6 +480,19 @@ void auditEnter(LayoutAudit& audit, const QString& name, Route* route)
     settle(300);
 }
 
+// A bar on show once the main action ran (its loading bar, how it ended), read
+// again when the language switches while it shows; its Enter ran in French.
+void auditBarAfterSwitch(LayoutAudit& audit, const QString& name)
+{
+    if (!AppFixture::application->scope()->snackBars()->current() && !visible<QWidget>(QStringLiteral("floatingSnackBar")))
+        return;
+    EXPECT_TRUE(DialogSweep::useLanguage("en"));
+    settle(200);
+    for (const QString& fault : otherLanguageShown(AppFixture::window.get()))
+        if (fault.contains(QLatin1String("snackBar"), Qt::CaseInsensitive))
+            audit.faults << QStringLiteral("%1: a bar after its main action, switched to English: %2").arg(name, fault);
+}
+
 // The findings about what `name` opened (`what`), not about the page under it
 // (the route sweep audits the page); the known ones printed and left out.
 QStringList ownFindings(const QStringList& found, const QString& name, const QString& what)
@@ -536,8 +551,11 @@ QStringList auditOpener(const DialogCase& c, const QString& name, const Press& p
     if (opened.route) {
         closeMenuPanels();
         closeWhatOpened(0, c.location);
-        if (Opened again = press(opener); again.route)
+        EXPECT_TRUE(DialogSweep::useLanguage("fr"));
+        if (Opened again = press(opener); again.route) {
             auditEnter(audit, name, again.route);
+            auditBarAfterSwitch(audit, name);
+        }
     }
     // A main action that signs out (the sign-out question's): once done, signed in again.
     AuthBloc& auth = *AppFixture::application->scope()->holder<AuthBloc>();
