@@ -189,11 +189,11 @@ QCoro::Task<> ProductLandingPageEditorScreen::save(TemplateData document)
         co_await std::move(task);
         if (guard)
             m_stored = document;
-        if (QWidget* over = told.get())
-            told.showSuccess(builderTranslations(over).templateEditor().saved());
+        told.showSuccess([](const i18n::Translations& t) { return t.templateEditor().saved(); });
     } catch (const std::exception& e) {
-        if (QWidget* over = told.get())
-            told.showError(builderTranslations(over).templateEditor().failedToSave(QString::fromUtf8(e.what())));
+        told.showError([why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+            return t.templateEditor().failedToSave(why);
+        });
     }
 }
 

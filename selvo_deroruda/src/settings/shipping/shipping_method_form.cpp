@@ -201,7 +201,6 @@ QCoro::Task<> ShippingMethodForm::save()
 {
     if (m_status == FutureStatus::inProgress)
         co_return;
-    const auto& t = i18n::translationsOf(this);
     RatesTableModel* model = m_editor->model();
     if (firstInvalidCell(model->texts())) {
         model->setTexts(model->texts(), true);
@@ -250,9 +249,11 @@ QCoro::Task<> ShippingMethodForm::save()
         if (!told.get())  // the window went, its texts with it
             co_return;
         if (failure)
-            told.showError(t.shippingPrices().errorUpdatingPrices() + u'\n' + shippingErrorText(failure, t));
+            told.showError([failure](const i18n::Translations& in) {
+                return in.shippingPrices().errorUpdatingPrices() + u'\n' + shippingErrorText(failure, in);
+            });
         else
-            told.showSuccess(t.shippingPrices().pricesUpdated());
+            told.showSuccess([](const i18n::Translations& in) { return in.shippingPrices().pricesUpdated(); });
         co_return;
     }
     m_save->setBusy(false);

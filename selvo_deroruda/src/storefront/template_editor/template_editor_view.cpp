@@ -315,11 +315,12 @@ QCoro::Task<> TemplateEditorView::save()
     QWidget* over = told.get();
     if (!over)
         co_return;
-    const auto& texts = builderTranslations(over);  // the language may have changed meanwhile
     if (failure)
-        told.showError(texts.templateEditor().saveFailed(saveFailureText(failure, texts.g().somethingWentWrongPleaseTryAgain())));
+        told.showError([failure](const i18n::Translations& t) {
+            return t.templateEditor().saveFailed(saveFailureText(failure, t.g().somethingWentWrongPleaseTryAgain()));
+        });
     else if (saved)
-        told.showSuccess(texts.templateEditor().templateSaved());
+        told.showSuccess([](const i18n::Translations& t) { return t.templateEditor().templateSaved(); });
 }
 
 void TemplateEditorView::reset()

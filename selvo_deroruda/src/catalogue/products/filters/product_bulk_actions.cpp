@@ -49,16 +49,18 @@ QCoro::Task<> bulkUpdateProductStatus(ProductBulkHost host, ProductStatus status
     QWidget* over = told.get();
     if (!over)
         co_return;
-    const auto& texts = ordersTexts(over).productsView().bulkActions();
     if (failure) {
-        told.showError(QString(texts.failedToUpdateProductStatus()).replace(QStringLiteral("{error}"), productsFailureText(failure)));
+        told.showError([why = productsFailureText(failure)](const i18n::Translations& t) {
+            return QString(t.productsView().bulkActions().failedToUpdateProductStatus()).replace(QStringLiteral("{error}"), why);
+        });
         co_return;
     }
     if (host.context)
         host.clearSelection();
     const std::string_view wire = wireString(status);
-    told.showSuccess(QString(texts.productStatusUpdatedTo())
-                                          .replace(QStringLiteral("{status}"), QString::fromLatin1(wire.data(), qsizetype(wire.size()))));
+    told.showSuccess([shown = QString::fromLatin1(wire.data(), qsizetype(wire.size()))](const i18n::Translations& t) {
+        return QString(t.productsView().bulkActions().productStatusUpdatedTo()).replace(QStringLiteral("{status}"), shown);
+    });
 }
 
 QCoro::Task<> bulkDeleteProducts(ProductBulkHost host)
@@ -96,14 +98,15 @@ QCoro::Task<> bulkDeleteProducts(ProductBulkHost host)
     QWidget* over = told.get();
     if (!over)
         co_return;
-    const auto& bulk = ordersTexts(over).productsView().bulkActions();
     if (failure) {
-        told.showError(QString(bulk.failedToDeleteProducts()).replace(QStringLiteral("{error}"), productsFailureText(failure)));
+        told.showError([why = productsFailureText(failure)](const i18n::Translations& t) {
+            return QString(t.productsView().bulkActions().failedToDeleteProducts()).replace(QStringLiteral("{error}"), why);
+        });
         co_return;
     }
     if (host.context)
         host.clearSelection();
-    told.showSuccess(bulk.productsDeletedSuccessfully());
+    told.showSuccess([](const i18n::Translations& t) { return t.productsView().bulkActions().productsDeletedSuccessfully(); });
 }
 
 }  // namespace selvo::ui
