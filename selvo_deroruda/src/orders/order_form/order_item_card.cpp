@@ -3,7 +3,9 @@
 #include "selvo/core/model/number_sums.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
+#include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/item_keys.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -13,12 +15,15 @@
 #include "selvo_deroruda/src/kit/widgets/icon_dialog.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace selvo::ui {
 
@@ -212,6 +217,8 @@ OrderItemsView::OrderItemsView(OrderItemCardHost host, QWidget* parent) : QWidge
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("ownFocusMark", true);
     auto* images = ImageCache::of(this);
     connect(images, &ImageCache::loaded, this, [this] { update(); });
 }
@@ -221,6 +228,8 @@ void OrderItemsView::setItems(std::vector<OrderItem> items)
     if (items == m_items)
         return;
     m_items = std::move(items);
+    if (m_current >= int(m_items.size()))
+        m_current = int(m_items.size()) - 1;
     updateGeometry();
     update();
 }
@@ -291,10 +300,63 @@ void OrderItemsView::paintEvent(QPaintEvent*)
         }
         paintOrderItemCard(painter, box, item, theme, picture, errorOf(item), layoutDirection(),
                            int(i) == m_hoverIndex ? m_hoverPart : OrderItemCardPart::none);
+        if (int(i) == m_current && showsFocusMark(this)) {
+            QPainterPath ring;
+            ring.addRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), 10, 10);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(focusRingColor(this), 2));
+            painter.drawPath(ring);
+        }
         y += all[i].height;
         painter.fillRect(QRectF(0, y, width(), 1), theme.dividerColor);
         y += 1;
     }
+}
+
+void OrderItemsView::keyPressEvent(QKeyEvent* event)
+{
+    const int count = int(m_items.size());
+    if (count == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int at = std::clamp(m_current, 0, count - 1);
+    // + and - as typed, Shift on some layouts, or on the keypad.
+    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (const std::optional<int> next = itemStep(event, at, count, 1, layoutDirection())) {
+        m_current = *next;
+        update();
+    } else if (isRunKey(event)) {
+        m_current = at;
+        tapPart(at, OrderItemCardPart::chips);
+    } else if (plain && event->key() == Qt::Key_Plus) {
+        m_current = at;
+        tapPart(at, OrderItemCardPart::increase);
+    } else if (plain && event->key() == Qt::Key_Minus) {
+        m_current = at;
+        tapPart(at, OrderItemCardPart::decrease);
+    } else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete) {
+        m_current = at;
+        askDelete(at);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void OrderItemsView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_current < 0 && !m_items.empty())
+        m_current = 0;
+    update();
+}
+
+void OrderItemsView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void OrderItemsView::mouseMoveEvent(QMouseEvent* event)
@@ -331,9 +393,26 @@ void OrderItemsView::mouseReleaseEvent(QMouseEvent* event)
     const auto all = geometries(width());
     for (std::size_t i = 0; i < all.size(); ++i)
         if (const auto part = orderItemCardPartAt(all[i], event->position()); part != OrderItemCardPart::none) {
+            m_current = int(i);
             tapPart(int(i), part);
             return;
         }
+}
+
+std::optional<QRect> OrderItemsView::partRect(int index, OrderItemCardPart part) const
+{
+    const auto all = geometries(width());
+    if (index < 0 || index >= int(all.size()))
+        return std::nullopt;
+    const OrderItemCardGeometry& g = all[std::size_t(index)];
+    const QRectF rect = part == OrderItemCardPart::increase ? g.increase
+                        : part == OrderItemCardPart::decrease ? g.decrease
+                        : part == OrderItemCardPart::chips  ? g.chips
+                        : part == OrderItemCardPart::title  ? g.title
+                                                            : QRectF();
+    if (rect.isEmpty())
+        return std::nullopt;
+    return rect.toAlignedRect();
 }
 
 void OrderItemsView::tapPart(int index, OrderItemCardPart part)
@@ -374,6 +453,14 @@ void OrderItemsView::decrease(int index)
             m_host.onItemChanged(item.copyWith([](OrderItem& i) { i.quantity = numberSum(i.quantity, -1); }), index);
         return;
     }
+    askDelete(index);
+}
+
+void OrderItemsView::askDelete(int index)
+{
+    if (index < 0 || index >= int(m_items.size()))
+        return;
+    const OrderItem item = m_items[std::size_t(index)];
     const auto& general = orderFormTexts(this).app().general();
     const Theme& theme = RootScope::themeOf(this);
     auto* message = new QLabel(QStringLiteral("هل تريد حذف المنتج من السلة؟"));

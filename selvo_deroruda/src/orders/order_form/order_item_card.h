@@ -50,7 +50,9 @@ struct OrderItemCardHost final {
 };
 
 // The lines of an order as painted cards with a divider after each; "Empty"
-// when there are none.
+// when there are none. One Tab stop: the arrows, Home and End walk the lines,
+// Enter or Space opens the current line's edit, + and - change its quantity
+// and Delete asks to take it out.
 class OrderItemsView final : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +64,10 @@ public:
     void errorsChanged();
     // Runs the card action of line `index` as a tap would.
     void tapPart(int index, OrderItemCardPart part);
+    // Where part `part` of line `index` is painted, if that line has it.
+    [[nodiscard]] std::optional<QRect> partRect(int index, OrderItemCardPart part) const;
+    // The line the keys stand on, -1 with none.
+    [[nodiscard]] int current() const { return m_current; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -72,14 +78,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] std::vector<OrderItemCardGeometry> geometries(int width) const;
     [[nodiscard]] std::optional<QString> errorOf(const OrderItem& item) const;
     void decrease(int index);
+    void askDelete(int index);
 
     OrderItemCardHost m_host;
     std::vector<OrderItem> m_items;
+    int m_current = -1;
     int m_hoverIndex = -1;
     OrderItemCardPart m_hoverPart = OrderItemCardPart::none;
 };

@@ -794,6 +794,48 @@ bool formQuiet(const CreateOrUpdateOrderForm* form)
     return true;
 }
 
+// The lines from the keys: the arrows walk them, + and - change the current
+// one's quantity (- on its last piece asks first), Delete asks to take it out
+// and Enter opens its edit; each question closed gives the focus back to the lines.
+TEST_F(AppFixture, TheLinesAnswerTheKeys)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(formQuiet(form));
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    AppFixture::window->activateWindow();
+    items->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == items; }));
+    EXPECT_EQ(items->current(), 0);
+    const auto quantity = [&](std::size_t line) { return form->state().values().items.at(line).quantity.toDouble(); };
+    const double first = quantity(0);
+    QTest::keyClick(items, Qt::Key_Plus);
+    EXPECT_TRUE(waitUntil([&] { return quantity(0) == first + 1; })) << quantity(0);
+    QTest::keyClick(items, Qt::Key_Minus);
+    EXPECT_TRUE(waitUntil([&] { return quantity(0) == first; })) << quantity(0);
+    const auto asks = [](const char* shown) { return waitUntil([&] { return visible<QWidget>(QString::fromLatin1(shown)) != nullptr; }); };
+    const auto escapeBackOnLines = [&] {
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Escape);
+        return waitUntil([&] { return QApplication::focusWidget() == items; });
+    };
+    struct Step {
+        Qt::Key key;
+        int line;
+        const char* shown;
+    };
+    for (const Step& step : {Step{Qt::Key_Minus, 1, "deleteItemMessage"}, Step{Qt::Key_Delete, 0, "deleteItemMessage"},
+                             Step{Qt::Key_Return, 0, "orderItemEditCard"}}) {
+        SCOPED_TRACE(step.shown);
+        QTest::keyClick(items, step.line == 1 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(items->current(), step.line);
+        QTest::keyClick(items, step.key);
+        EXPECT_TRUE(asks(step.shown));
+        EXPECT_TRUE(escapeBackOnLines()) << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    }
+    EXPECT_EQ(form->state().values().items.size(), 2u);
+}
+
 // The recalculate button's answer comes after the merchant changed a line and
 // that line's own price came in: the older answer leaves the newer price.
 TEST_F(AppFixture, ARecalculationOvertakenByAnEditKeepsTheNewerPrice)
