@@ -6,6 +6,8 @@
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/item_keys.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -461,19 +463,20 @@ void OrderItemsView::askDelete(int index)
     if (index < 0 || index >= int(m_items.size()))
         return;
     const OrderItem item = m_items[std::size_t(index)];
-    const auto& general = orderFormTexts(this).app().general();
     const Theme& theme = RootScope::themeOf(this);
     auto* message = new QLabel(QStringLiteral("هل تريد حذف المنتج من السلة؟"));
     message->setObjectName(QStringLiteral("deleteItemMessage"));
     message->setWordWrap(true);
-    auto* cancel = new QPushButton(general.cancel());
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("deleteItemCancel"));
     cancel->setProperty("variant", "text");
-    auto* confirm = new QPushButton(general.deleteLabel());
+    showWording(cancel, kitWording(&KitTexts::cancel), this);
+    auto* confirm = new QPushButton;
     confirm->setObjectName(QStringLiteral("deleteItemConfirm"));
     confirm->setProperty("variant", "filled");
-    Route* route = showIconDialog(this, makeTitleRow(icons::rounded("delete"), general.deleteLabel(), theme.colors.error,
-                                                     QStringLiteral("deleteItemTitle")),
+    showWording(confirm, kitWording(&KitTexts::deleteLabel), this);
+    Route* route = showIconDialog(this, makeTitleRow(icons::rounded("delete"), kitWording(&KitTexts::deleteLabel),
+                                                     theme.colors.error, QStringLiteral("deleteItemTitle")),
                                   message, {cancel, confirm});
     QPointer<Route> routeGuard(route);
     connect(cancel, &QPushButton::clicked, route, [routeGuard] {

@@ -4,6 +4,8 @@
 
 #include "selvo/products/product.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -186,6 +188,8 @@ public:
         m_save = new QPushButton;
         m_save->setObjectName(QStringLiteral("itemEditSave"));
         m_save->setProperty("variant", "filled");
+        showWording(m_cancel, kitWording(&KitTexts::cancel), this);
+        showWording(m_save, kitWording(&KitTexts::save), this);
         buttons->addWidget(m_cancel);
         buttons->addWidget(m_save);
         column->addLayout(buttons);
@@ -204,13 +208,7 @@ public:
         m_status = Status::loading;
     }
 
-    void showEvent(QShowEvent*) override
-    {
-        const auto& general = orderFormTexts(this).app().general();
-        m_cancel->setText(general.cancel());
-        m_save->setText(general.save());
-        rebuild();
-    }
+    void showEvent(QShowEvent*) override { rebuild(); }
 
     QCoro::Task<> lookUp(std::function<QCoro::Task<Product>(QString)> lookup)
     {
@@ -378,12 +376,13 @@ private:
         if (!limits.isEmpty())
             column->addWidget(new QLabel(limits.join(QStringLiteral(" | "))));
         const std::optional<double> max = addon.max ? std::optional<double>(addon.max->toDouble()) : std::nullopt;
-        const auto& general = orderFormTexts(this).app().general();
-        auto* cancel = new QPushButton(general.cancel());
+        auto* cancel = new QPushButton;
         cancel->setProperty("variant", "text");
-        auto* save = new QPushButton(general.save());
+        showWording(cancel, kitWording(&KitTexts::cancel), this);
+        auto* save = new QPushButton;
         save->setObjectName(QStringLiteral("addonSave"));
         save->setProperty("variant", "filled");
+        showWording(save, kitWording(&KitTexts::save), this);
         // Enter keeps the quantity, also once a stepper button at its end has
         // handed the focus on to Cancel.
         markMainAction(save);

@@ -32,6 +32,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/orders/order_form/order_item_card.h"
 #include "selvo_deroruda/src/orders/orders_list/order_rows_view.h"
 #include "selvo_deroruda/src/orders/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/orders/state/orders_bloc.h"
@@ -660,6 +661,25 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
     Opened opened = waitOpened(routesBefore, location, panelsBefore);
     if (c.entry.isEmpty())
         return opened;
+    // A button of the route it opened (a chip of a dialog): pressed from the
+    // keyboard, once it shows; the focus comes back to it.
+    if (opened.route && !opened.popup) {
+        QAbstractButton* button = nullptr;
+        waitUntil([&] {
+            button = opened.route ? opened.route->findChild<QAbstractButton*>(c.entry) : nullptr;
+            return button && auditSeen(button) && button->isEnabled();
+        }, 5000);
+        if (!button || !auditSeen(button) || !button->isEnabled()) {
+            std::printf("  no %s in %s\n", qPrintable(c.entry), qPrintable(auditPlace(opened.route)));
+            closeWhatOpened(routesBefore, location);
+            return {};
+        }
+        const int routesOver = int(host->routes().size());
+        button->setFocus(Qt::TabFocusReason);
+        opener = button;
+        QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
+        return waitOpened(routesOver, location, panelsBefore);
+    }
     // "submenu/entry": the submenu's entry opened first, by its menu's name.
     const QStringList path = c.entry.split(QLatin1Char('/'));
     auto* menu = qobject_cast<QMenu*>(opened.popup.data());
@@ -977,12 +997,33 @@ QWidget* voiceHistory()
 
 std::optional<QRect> voiceHistoryShare(QWidget* view) { return voice::voiceHistoryShareRect(view); }
 
+QWidget* orderItems() { return visible<OrderItemsView>(QStringLiteral("orderItems")); }
+
+// Part `part` of the form's first line that shows it and `wanted` takes.
+std::function<std::optional<QRect>(QWidget*)> orderItemPart(OrderItemCardPart part,
+                                                            std::function<bool(const selvo::OrderItem&)> wanted = {})
+{
+    return [part, wanted](QWidget* view) -> std::optional<QRect> {
+        auto* items = static_cast<OrderItemsView*>(view);
+        for (int index = 0; index < int(items->items().size()); ++index)
+            if (!wanted || wanted(items->items()[std::size_t(index)]))
+                if (const auto rect = items->partRect(index, part))
+                    return scrolledTo(view, *rect);
+        return std::nullopt;
+    };
+}
+
+bool quantityOne(const selvo::OrderItem& item) { return item.quantity.toDouble() == 1.0; }
+
+bool withAddons(const selvo::OrderItem& item) { return item.addons && !item.addons->empty(); }
+
 const std::vector<PaintedCase>& paintedCases()
 {
     const QString orders = QStringLiteral("/stores/s1/orders");
     const QString products = QStringLiteral("/stores/s1/products");
     const QString landings = QStringLiteral("/stores/s1/productLandingPages");
     const QString landingImages = QStringLiteral("/tools/imageLandingPageGen");
+    const QString orderForm = QStringLiteral("/stores/s1/orders/o-form");
     static const std::vector<PaintedCase> cases = {
         {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton), {}, orderCurrent},
         {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag), {}, orderCurrent},
@@ -1031,6 +1072,11 @@ const std::vector<PaintedCase>& paintedCases()
         {products, QStringLiteral("menu_copyProduct"), productRows, {}, QStringLiteral("menu_copyProduct"), productCurrent},
         {products, QStringLiteral("menu_copyEmbedCode"), productRows, {}, QStringLiteral("menu_copyEmbedCode"), productCurrent},
         {products, QStringLiteral("menu_deleteProduct"), productRows, {}, QStringLiteral("menu_delete"), productCurrent},
+        {orderForm, QStringLiteral("form_itemDelete"), orderItems, orderItemPart(OrderItemCardPart::decrease, quantityOne)},
+        {orderForm, QStringLiteral("form_itemEdit"), orderItems, orderItemPart(OrderItemCardPart::chips)},
+        {orderForm, QStringLiteral("form_addon"), orderItems, orderItemPart(OrderItemCardPart::chips, withAddons),
+         QStringLiteral("addon_0")},
+        {orderForm, QStringLiteral("form_finalAmountDelete"), shown(QStringLiteral("deleteFinalAmount")), wholeButtonInView},
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_reset"), shown(QStringLiteral("templateEditorReset")),
          wholeButton},
@@ -1060,6 +1106,76 @@ const std::vector<PaintedCase>& paintedCases()
 }
 
 class EveryRowDialog : public DialogSweep, public ::testing::WithParamInterface<PaintedCase> {};
+
+// The records a route's cases need that the demo data lacks, each made from a
+// seeded one with changes: an order form with an add-on line, lines of one
+// piece and a final amount typed in.
+struct StagedRecord {
+    std::string resource;
+    std::string id;
+    std::string from;
+    nlohmann::ordered_json changes;
+};
+
+const std::vector<StagedRecord>& stagedFor(const QString& location)
+{
+    static const std::map<QString, std::vector<StagedRecord>> staged = {
+        {QStringLiteral("/stores/s1/orders/o-form"),
+         {{"orders", "o-form", "o1000",
+           {{"manualTotal", 18000},
+            {"items", nlohmann::ordered_json::array(
+                          {{{"productId", "p61"}, {"productName", "Tenue de soirée"}, {"quantity", 1}, {"price", 1200},
+                            {"discount", 0}, {"addons", {{"Emballage cadeau", 1}}}},
+                           {{"productId", "p1"}, {"productName", "Robe kabyle"}, {"quantity", 1}, {"price", 6500},
+                            {"discount", 0}}})}}}}},
+    };
+    static const std::vector<StagedRecord> none;
+    const auto found = staged.find(location);
+    return found == staged.end() ? none : found->second;
+}
+
+// The case's records put on the server while it runs, its page opened afresh
+// on them (what the case's Enter changed in the form goes with it); taken
+// away again when it ends.
+class StagedRecords final {
+public:
+    explicit StagedRecords(QString location) : m_location(std::move(location))
+    {
+        for (const StagedRecord& record : stagedFor(m_location)) {
+            nlohmann::ordered_json made = AppFixture::server->item(record.resource, record.from);
+            made.merge_patch(record.changes);
+            made["id"] = record.id;
+            AppFixture::server->put(record.resource, made);
+        }
+        if (!stagedFor(m_location).empty())
+            leave();
+    }
+    StagedRecords(const StagedRecords&) = delete;
+    StagedRecords& operator=(const StagedRecords&) = delete;
+    ~StagedRecords()
+    {
+        if (stagedFor(m_location).empty())
+            return;
+        closeWhatOpened(0, m_location);
+        leave();
+        for (const StagedRecord& record : stagedFor(m_location))
+            AppFixture::server->remove(record.resource, record.id);
+    }
+
+private:
+    // Off the page (its edits let go), so the next open reads it again.
+    void leave() const
+    {
+        Router* router = AppFixture::application->router();
+        if (router->location() != m_location)
+            return;
+        const QString away = QStringLiteral("/stores");
+        router->go(away);
+        leaveTellingYes([&] { return router->location() == away && !router->isResolving(); }, 10000);
+    }
+
+    QString m_location;
+};
 
 // An order's record put on the server, until the orders list shows it. The
 // list takes only a record newer than the one it holds, so each one put is
@@ -1133,6 +1249,8 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
     const DialogCase route{c.location, {}};
     // The AI tools' lists past their consent question.
     setAiThirdPartyConsent(window.get());
+    signInAsDemo();
+    const StagedRecords staged(c.location);
     ASSERT_TRUE(onRoute(route)) << "not on " << c.location.toStdString();
     std::optional<ListedOrdersKept> orders;
     if (c.location == QLatin1String("/stores/s1/orders"))

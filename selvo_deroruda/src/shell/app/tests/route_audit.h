@@ -46,6 +46,7 @@ inline const std::set<QString> kTabWalkFaults = {QStringLiteral("unseen"), QStri
 inline const std::map<QString, const char*> kOtherLanguageData = {
     {QStringLiteral("/catalogueGroupTitle ("), "the template schema's category names"},
     {QStringLiteral("(QLabel) \"Express\""), "the name of a demo shipping price and method"},
+    {QStringLiteral("orderItemEditDialog (QLabel) \"Couleur\""), "the name of a demo product's variant option"},
 };
 
 // Tab walk findings known and not mended yet, by the text of the finding.
