@@ -119,10 +119,12 @@ QCoro::Task<> ProductBodyEditor::closeEditor()
         if (m_asking || !route || route->isCompleted())
             co_return;
         m_asking = true;
-        const auto& t = editorTexts(this);
-        const auto& body = t.merchantStoreProductsCreateView().productBody();
-        const bool discard = co_await askToConfirm(this, body.discardChangesTitle(), body.discardChangesMessage(),
-                                                   t.g().cancel(), body.discard(), true);
+        auto asking = askToConfirm(
+            this, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().productBody().discardChangesTitle(); },
+            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().productBody().discardChangesMessage(); },
+            [](const i18n::Translations& t) { return t.g().cancel(); },
+            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().productBody().discard(); }, true);
+        const bool discard = co_await std::move(asking);
         if (!guard)
             co_return;
         m_asking = false;

@@ -351,10 +351,11 @@ public:
         if (!p)
             co_return;
         const QString name = QString::fromStdString(p->name);
-        const auto& t = editorTexts(this);
-        const bool yes = co_await askToConfirm(this, t.productLandingPage().tabs().deleteTitle(),
-                                               t.productLandingPage().tabs().deleteQuestion(name), t.g().cancel(),
-                                               t.g().deleteLabel(), true);
+        auto asking = askToConfirm(
+            this, [](const i18n::Translations& t) { return t.productLandingPage().tabs().deleteTitle(); },
+            [name](const i18n::Translations& t) { return t.productLandingPage().tabs().deleteQuestion(name); },
+            [](const i18n::Translations& t) { return t.g().cancel(); }, [](const i18n::Translations& t) { return t.g().deleteLabel(); }, true);
+        const bool yes = co_await std::move(asking);
         if (!guard || !yes)
             co_return;
         try {

@@ -439,9 +439,14 @@ private:
                     self->m_passOnce = false;
                     co_return true;
                 }
-                const auto& c = editorTexts(self).merchantStoreProductsCreateView().confirmDialog();
-                const bool leave = co_await askToConfirm(self, c.areYouSure(), c.changesYouMadeWillBeCancelled(), c.cancel(),
-                                                         c.confirm());
+                auto asking = askToConfirm(
+                    self, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().areYouSure(); },
+                    [](const i18n::Translations& t) {
+                        return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
+                    },
+                    [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().cancel(); },
+                    [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().confirm(); });
+                const bool leave = co_await std::move(asking);
                 co_return leave;
             });
         }

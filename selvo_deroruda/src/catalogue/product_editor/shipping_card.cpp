@@ -112,12 +112,14 @@ void followChoice(QButtonGroup* group, const ProductEditorModel& model, ChosenId
 
 // Asks, deletes through `remove`, then says it is done (or shows the failure).
 // `removed` runs after a deletion while `context` is still shown.
-QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message, Wording done,
+QCoro::Task<> confirmAndDelete(QWidget* context, Wording title, Wording message, Wording done,
                                std::function<QCoro::Task<>()> remove, std::function<void()> removed = {})
 {
     QPointer<QWidget> guard(context);
-    const auto& t = editorTexts(context);
-    const bool yes = co_await askToConfirm(context, title, message, t.g().cancel(), t.g().deleteLabel(), true);
+    auto asking = askToConfirm(context, std::move(title), std::move(message),
+                               [](const i18n::Translations& t) { return t.g().cancel(); },
+                               [](const i18n::Translations& t) { return t.g().deleteLabel(); }, true);
+    const bool yes = co_await std::move(asking);
     if (!guard || !yes)
         co_return;
     try {
@@ -214,8 +216,11 @@ private:
 
     void confirmDelete(QString id)
     {
-        const auto& e = editorTexts(this).merchantStoreProductsCreateView().editor();
-        confirmAndDelete(this, e.deleteShippingPrice(), e.deleteThisPrice(),
+        confirmAndDelete(this,
+                         [](const i18n::Translations& t) {
+                             return t.merchantStoreProductsCreateView().editor().deleteShippingPrice();
+                         },
+                         [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().editor().deleteThisPrice(); },
                          [](const i18n::Translations& t) {
                              return t.merchantStoreProductsCreateView().editor().shippingPriceDeleted();
                          },

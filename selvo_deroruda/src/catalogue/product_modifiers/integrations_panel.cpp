@@ -89,10 +89,12 @@ public:
     }
 
 private:
-    RowTexts textsOf(IntegrationRow row) const
+    RowTexts textsOf(IntegrationRow row) const { return textsIn(editorTexts(this), row); }
+
+    static RowTexts textsIn(const i18n::Translations& texts, IntegrationRow row)
     {
-        const auto& e = editorTexts(this).merchantStoreProductsCreateView();
-        const auto& a = editorTexts(this).app().integrations();
+        const auto& e = texts.merchantStoreProductsCreateView();
+        const auto& a = texts.app().integrations();
         switch (row) {
         case IntegrationRow::metaPixel:
             return {a.metaPixel().metaPixel(), e.integrations().metaPixel().setupMetaPixel(),
@@ -262,9 +264,12 @@ private:
     QCoro::Task<> remove(IntegrationRow row)
     {
         QPointer<IntegrationsPanel> self(this);
-        const RowTexts texts = textsOf(row);
-        const auto& g = editorTexts(this).g();
-        const bool yes = co_await askToConfirm(this, texts.confirmTitle, texts.confirmMessage, g.cancel(), g.deleteLabel(), true);
+        auto asking = askToConfirm(
+            this, [row](const i18n::Translations& t) { return textsIn(t, row).confirmTitle; },
+            [row](const i18n::Translations& t) { return textsIn(t, row).confirmMessage; },
+            [](const i18n::Translations& t) { return t.g().cancel(); },
+            [](const i18n::Translations& t) { return t.g().deleteLabel(); }, true);
+        const bool yes = co_await std::move(asking);
         if (!self || !yes)
             co_return;
         m_model.edit([row](ProductEditorValues& v) { v.integrationsData = modifiers::withoutMember(v.integrationsData, row); });

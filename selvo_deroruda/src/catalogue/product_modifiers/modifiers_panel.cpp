@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
@@ -94,9 +95,10 @@ private:
         return stores && stores->state().store ? &*stores->state().store : nullptr;
     }
 
-    SectionTexts textsOf(Section section) const
+    SectionTexts textsOf(Section section) const { return textsIn(editorTexts(m_context ? m_context.data() : this), section); }
+
+    static SectionTexts textsIn(const i18n::Translations& t, Section section)
     {
-        const auto& t = editorTexts(m_context ? m_context.data() : this);
         const auto& e = t.merchantStoreProductsCreateView();
         switch (section) {
         case Section::variants:
@@ -278,10 +280,11 @@ private:
             co_return;
         }
         QPointer<ModifiersPanel> self(this);
-        const SectionTexts texts = textsOf(section);
-        const auto& t = editorTexts(this);
-        const bool confirmed =
-            co_await askToConfirm(this, texts.confirmTitle, texts.confirmBody, t.g().cancel(), t.app().general().confirm());
+        auto asking = askToConfirm(
+            this, [section](const i18n::Translations& t) { return textsIn(t, section).confirmTitle; },
+            [section](const i18n::Translations& t) { return textsIn(t, section).confirmBody; },
+            [](const i18n::Translations& t) { return t.g().cancel(); }, kitWording(&KitTexts::confirm));
+        const bool confirmed = co_await std::move(asking);
         if (!self || !confirmed)
             co_return;
         m_model.edit([section](ProductEditorValues& v) {
@@ -344,7 +347,6 @@ private:
     QCoro::Task<> remove(Section section, int index)
     {
         QPointer<ModifiersPanel> self(this);
-        const auto& t = editorTexts(this);
         const bool offers = section == Section::offers;
         const std::string title = offers ? m_model.values().offers->at(std::size_t(index)).title
                                          : m_model.values().addons->at(std::size_t(index)).title;
@@ -355,10 +357,14 @@ private:
         else
             addon = m_model.values().addons->at(std::size_t(index));
         // The question mark is the Arabic one in every language.
-        const QString body = t.g().deleteLabel() + QStringLiteral(" \"") + QString::fromStdString(title)
-                             + QStringLiteral("\"\u061F");
-        const bool confirmed =
-            co_await askToConfirm(this, t.g().deleteLabel(), body, t.g().cancel(), t.app().general().confirm(), true);
+        const auto deleteLabel = [](const i18n::Translations& t) { return t.g().deleteLabel(); };
+        auto asking = askToConfirm(
+            this, deleteLabel,
+            [deleteLabel, named = QString::fromStdString(title)](const i18n::Translations& t) {
+                return deleteLabel(t) + QStringLiteral(" \"") + named + QStringLiteral("\"\u061F");
+            },
+            [](const i18n::Translations& t) { return t.g().cancel(); }, kitWording(&KitTexts::confirm), true);
+        const bool confirmed = co_await std::move(asking);
         if (!self || !confirmed)
             co_return;
         m_model.edit([&](ProductEditorValues& v) {

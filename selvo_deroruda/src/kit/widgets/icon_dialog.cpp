@@ -124,21 +124,24 @@ Route* showSuccessAlertDialog(QWidget* context, const Wording& message)
     return showSuccessAlertDialog(context, makeDialogMessage(message));
 }
 
-QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, QString cancelLabel,
-                               QString confirmLabel, bool destructive)
+QCoro::Task<bool> askToConfirm(QWidget* context, Wording title, Wording message, Wording cancelLabel,
+                               Wording confirmLabel, bool destructive)
 {
     const Theme& theme = RootScope::themeOf(context);
     QWidget* titleRow = makeTitleRow(icons::rounded(destructive ? "delete" : "help"), title,
                                      destructive ? theme.colors.error : theme.colors.primary, QStringLiteral("confirmTitle"));
-    auto* text = new QLabel(message);
+    auto* text = new QLabel;
     text->setObjectName(QStringLiteral("confirmMessage"));
     text->setWordWrap(true);
-    auto* cancel = new QPushButton(cancelLabel);
+    showWording(text, message, context);
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("confirmCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(confirmLabel);
+    showWording(cancel, cancelLabel, context);
+    auto* confirm = new QPushButton;
     confirm->setObjectName(QStringLiteral("confirmAccept"));
     confirm->setProperty("variant", QStringLiteral("filled"));
+    showWording(confirm, confirmLabel, context);
     Route* route = showIconDialog(context, titleRow, text, {cancel, confirm});
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->close(std::any(false)); });
     QObject::connect(confirm, &QPushButton::clicked, route, [route] { route->close(std::any(true)); });

@@ -32,8 +32,9 @@ Route* showConfirmDialog(QWidget* context, const Wording& message, std::function
                          const Wording& label = {});
 
 // Asks a yes/no question in a dialog; true only for the confirming button.
-QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, QString cancelLabel,
-                               QString confirmLabel, bool destructive = false);
+// Its texts follow a language change while it is open.
+QCoro::Task<bool> askToConfirm(QWidget* context, Wording title, Wording message, Wording cancelLabel,
+                               Wording confirmLabel, bool destructive = false);
 
 // The same frame titled "Done" (in every language), without buttons.
 Route* showSuccessAlertDialog(QWidget* context, QWidget* message);

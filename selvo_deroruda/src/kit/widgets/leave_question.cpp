@@ -24,8 +24,13 @@ bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits)
         if (!page || !hasEdits())
             co_return true;
         // The product editor's question, in every form that asks.
-        const auto& c = RootScope::translationsOf(page).merchantStoreProductsCreateView().confirmDialog();
-        auto asking = askToConfirm(page, c.areYouSure(), c.changesYouMadeWillBeCancelled(), c.cancel(), c.confirm());
+        auto asking = askToConfirm(
+            page, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().areYouSure(); },
+            [](const i18n::Translations& t) {
+                return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
+            },
+            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().cancel(); },
+            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().confirm(); });
         const bool leave = co_await std::move(asking);
         co_return leave;
     }, Navigation::LeaveAsk::whenDropped);

@@ -628,6 +628,8 @@ QWidget* surfaceOf(QWidget* view)
     return area ? area->viewport() : view;
 }
 
+QRect scrolledTo(QWidget* view, const QRect& rect);
+
 // Presses the case's part: a click on it, or the menu key on the view; then
 // the menu entry it names, clicked.
 Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
@@ -667,6 +669,8 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
         QAbstractButton* button = nullptr;
         waitUntil([&] {
             button = opened.route ? opened.route->findChild<QAbstractButton*>(c.entry) : nullptr;
+            if (button && button->isVisible())
+                scrolledTo(button, button->rect());
             return button && auditSeen(button) && button->isEnabled();
         }, 5000);
         if (!button || !auditSeen(button) || !button->isEnabled()) {
@@ -675,6 +679,7 @@ Opened pressPainted(const PaintedCase& c, QPointer<QWidget>& opener)
             return {};
         }
         const int routesOver = int(host->routes().size());
+        scrolledTo(button, button->rect());
         button->setFocus(Qt::TabFocusReason);
         opener = button;
         QTest::keyClick(AppFixture::window->windowHandle(), Qt::Key_Space);
@@ -997,6 +1002,25 @@ QWidget* voiceHistory()
 
 std::optional<QRect> voiceHistoryShare(QWidget* view) { return voice::voiceHistoryShareRect(view); }
 
+// A card of the product editor's side column that takes the keys (the
+// shipping card's inner one), scrolled into view: its keys open what a click
+// opens (a click on it leaves the focus where it was).
+std::function<QWidget*()> sideCard(const QString& name)
+{
+    return [name]() -> QWidget* {
+        QWidget* card = visible<QWidget>(name);
+        if (card && card->focusPolicy() == Qt::NoFocus)
+            for (QWidget* inner : card->findChildren<QWidget*>())
+                if (inner->focusPolicy() & Qt::TabFocus) {
+                    card = inner;
+                    break;
+                }
+        if (card)
+            scrolledTo(card, card->rect());
+        return card;
+    };
+}
+
 QWidget* orderItems() { return visible<OrderItemsView>(QStringLiteral("orderItems")); }
 
 // Part `part` of the form's first line that shows it and `wanted` takes.
@@ -1024,6 +1048,7 @@ const std::vector<PaintedCase>& paintedCases()
     const QString landings = QStringLiteral("/stores/s1/productLandingPages");
     const QString landingImages = QStringLiteral("/tools/imageLandingPageGen");
     const QString orderForm = QStringLiteral("/stores/s1/orders/o-form");
+    const QString editor = QStringLiteral("/stores/s1/products/p61");
     static const std::vector<PaintedCase> cases = {
         {orders, QStringLiteral("row_status"), orderRows, orderPart(OrderCardTarget::statusButton), {}, orderCurrent},
         {orders, QStringLiteral("row_addTag"), orderRows, orderPart(OrderCardTarget::addTag), {}, orderCurrent},
@@ -1063,6 +1088,8 @@ const std::vector<PaintedCase>& paintedCases()
          QStringLiteral("sendToEcomanager")},
         {orders, QStringLiteral("selection_sendToZrexpress"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
          QStringLiteral("sendToZrexpress")},
+        {orders, QStringLiteral("delivery_cancelLinkEcotrack"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
+         QStringLiteral("cancelLinkEcotrack"), {}, ecotrackParcel()},
         {orders, QStringLiteral("bulk_edit"), failedBulkRows, failedBulkPart(1)},
         {orders, QStringLiteral("bulk_retry"), failedBulkRows, failedBulkPart(2)},
         {products, QStringLiteral("row_status"), productRows, productPart(RowPart::status), {}, productCurrent},
@@ -1072,6 +1099,13 @@ const std::vector<PaintedCase>& paintedCases()
         {products, QStringLiteral("menu_copyProduct"), productRows, {}, QStringLiteral("menu_copyProduct"), productCurrent},
         {products, QStringLiteral("menu_copyEmbedCode"), productRows, {}, QStringLiteral("menu_copyEmbedCode"), productCurrent},
         {products, QStringLiteral("menu_deleteProduct"), productRows, {}, QStringLiteral("menu_delete"), productCurrent},
+        {editor, QStringLiteral("editor_modifiers"), sideCard(QStringLiteral("modifiersCard")), {}, {}, {}, {}, Qt::Key_Space},
+        {editor, QStringLiteral("editor_addonsOff"), sideCard(QStringLiteral("modifiersCard")), {}, QStringLiteral("addonsSwitch"),
+         {}, {}, Qt::Key_Space},
+        {editor, QStringLiteral("editor_advanced"), sideCard(QStringLiteral("advancedSettingsCard")), {}, {}, {}, {}, Qt::Key_Space},
+        {editor, QStringLiteral("editor_shipping"), sideCard(QStringLiteral("shippingCard")), {}, {}, {}, {}, Qt::Key_Space},
+        {editor, QStringLiteral("editor_shippingPriceDelete"), sideCard(QStringLiteral("shippingCard")), {},
+         QStringLiteral("priceDelete"), {}, {}, Qt::Key_Space},
         {orderForm, QStringLiteral("form_itemDelete"), orderItems, orderItemPart(OrderItemCardPart::decrease, quantityOne)},
         {orderForm, QStringLiteral("form_itemEdit"), orderItems, orderItemPart(OrderItemCardPart::chips)},
         {orderForm, QStringLiteral("form_addon"), orderItems, orderItemPart(OrderItemCardPart::chips, withAddons),
@@ -1108,8 +1142,9 @@ const std::vector<PaintedCase>& paintedCases()
 class EveryRowDialog : public DialogSweep, public ::testing::WithParamInterface<PaintedCase> {};
 
 // The records a route's cases need that the demo data lacks, each made from a
-// seeded one with changes: an order form with an add-on line, lines of one
-// piece and a final amount typed in.
+// seeded one (`from`) with changes: an order form with an add-on line, lines
+// of one piece and a final amount typed in. Without `from`, a seeded record
+// the case's Enter may delete (a shipping price), put back as it was.
 struct StagedRecord {
     std::string resource;
     std::string id;
@@ -1128,6 +1163,7 @@ const std::vector<StagedRecord>& stagedFor(const QString& location)
                             {"discount", 0}, {"addons", {{"Emballage cadeau", 1}}}},
                            {{"productId", "p1"}, {"productName", "Robe kabyle"}, {"quantity", 1}, {"price", 6500},
                             {"discount", 0}}})}}}}},
+        {QStringLiteral("/stores/s1/products/p61"), {{"shipping_prices", "sp-home"}, {"shipping_prices", "sp-express"}}},
     };
     static const std::vector<StagedRecord> none;
     const auto found = staged.find(location);
@@ -1142,6 +1178,10 @@ public:
     explicit StagedRecords(QString location) : m_location(std::move(location))
     {
         for (const StagedRecord& record : stagedFor(m_location)) {
+            if (record.from.empty()) {
+                m_kept.push_back(AppFixture::server->item(record.resource, record.id));
+                continue;
+            }
             nlohmann::ordered_json made = AppFixture::server->item(record.resource, record.from);
             made.merge_patch(record.changes);
             made["id"] = record.id;
@@ -1158,8 +1198,12 @@ public:
             return;
         closeWhatOpened(0, m_location);
         leave();
+        std::size_t kept = 0;
         for (const StagedRecord& record : stagedFor(m_location))
-            AppFixture::server->remove(record.resource, record.id);
+            if (record.from.empty())
+                AppFixture::server->put(record.resource, m_kept.at(kept++));
+            else
+                AppFixture::server->remove(record.resource, record.id);
     }
 
 private:
@@ -1175,6 +1219,7 @@ private:
     }
 
     QString m_location;
+    std::vector<nlohmann::ordered_json> m_kept;
 };
 
 // An order's record put on the server, until the orders list shows it. The
