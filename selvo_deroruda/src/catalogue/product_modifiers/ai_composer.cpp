@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/catalogue/product_editor/editor_parts.h"
@@ -67,20 +68,20 @@ AiComposer::AiComposer(Options options, QWidget* parent) : QWidget(parent), m_op
     column->addWidget(m_chips);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("composerText"));
-    m_text->setPlaceholderText(m_options.hint);
     m_text->setMaximumHeight(140);
     m_text->setMinimumHeight(72);
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(m_text, &QPlainTextEdit::textChanged, this, &AiComposer::textChanged);
     column->addWidget(m_text);
-    auto* actions = new QHBoxLayout;
+    auto* actions = m_actions = new QHBoxLayout;
     actions->setSpacing(6);
     m_leading = new QHBoxLayout;
     m_trailing = new QHBoxLayout;
     actions->addLayout(m_leading);
     actions->addStretch();
     actions->addLayout(m_trailing);
+    actions->setAlignment(m_trailing, Qt::AlignTrailing);
     column->addLayout(actions);
 
     auto* recordButton = new QToolButton(this);
@@ -88,18 +89,36 @@ AiComposer::AiComposer(Options options, QWidget* parent) : QWidget(parent), m_op
     recordButton->setObjectName(QStringLiteral("composerRecord"));
     recordButton->setAutoRaise(true);
     recordButton->setIcon(glyphIcon(icons::rounded("mic"), theme.colors.primary, 20));
-    recordButton->setToolTip(editorTexts(parent ? parent : this).merchantStoreProductsCreateView().modifiers().holdToRecord());
     connect(recordButton, &QToolButton::clicked, this, &AiComposer::record);
     m_leading->addWidget(recordButton);
-    renderChips();
+    // The hint and the tips in the window's language, read again on a switch.
+    showInLanguage(this, parent ? parent : this, [this](const i18n::Translations& t) {
+        m_text->setPlaceholderText(m_options.hint.in(t));
+        m_record->setToolTip(t.merchantStoreProductsCreateView().modifiers().holdToRecord());
+        renderChips();
+    });
 }
 
 // Texts are read again once the composer is in the window.
 void AiComposer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_record->setToolTip(editorTexts(this).merchantStoreProductsCreateView().modifiers().holdToRecord());
+    const i18n::Translations& t = editorTexts(this);
+    m_text->setPlaceholderText(m_options.hint.in(t));
+    m_record->setToolTip(t.merchantStoreProductsCreateView().modifiers().holdToRecord());
     renderChips();
+}
+
+// The actions in one row while they fit, else the trailing ones (Generate) under the leading ones.
+void AiComposer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const int wanted = m_leading->sizeHint().width() + m_actions->spacing() + m_trailing->sizeHint().width();
+    const QBoxLayout::Direction direction = wanted > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_actions->direction() != direction)
+        m_actions->setDirection(direction);
 }
 
 QString AiComposer::text() const

@@ -7,6 +7,7 @@
 #include "selvo/ai/ai_model.h"
 #include "selvo/attachments/attachment.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/catalogue/product_modifiers/product_tools_seams.h"
 
 #include <QCoroTask>
@@ -20,6 +21,7 @@
 
 class QComboBox;
 class QPainter;
+class QBoxLayout;
 class QHBoxLayout;
 class QPlainTextEdit;
 
@@ -36,7 +38,7 @@ class AiComposer final : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString hint;
+        Wording hint;
         std::vector<Attachment> suggestions;
         std::shared_ptr<const ProductToolsSeams> seams;
         bool ownRecordButton = false;  // false: the record button sits in the leading actions
@@ -56,6 +58,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void renderChips();
@@ -68,6 +71,7 @@ private:
     QWidget* m_chips;
     QPlainTextEdit* m_text;
     QWidget* m_record;
+    QBoxLayout* m_actions;
     QHBoxLayout* m_leading;
     QHBoxLayout* m_trailing;
 };

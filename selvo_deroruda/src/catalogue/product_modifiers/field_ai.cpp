@@ -44,6 +44,13 @@ const Store* storeOf(const QObject* view)
     return stores && stores->state().store ? &*stores->state().store : nullptr;
 }
 
+// The prompt field's hint of the AI dialogs.
+Wording assistantHint()
+{
+    return [](const i18n::Translations& t) {
+        return t.merchantStoreProductsCreateView().aiAssistant().exampleAddColorsBlackWhiteEach();
+    };
+}
 
 }  // namespace
 
@@ -223,7 +230,6 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     const Theme& theme = RootScope::themeOf(context);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("enhancePromptDialog"));
-    content->setLayoutDirection(context->layoutDirection());
     content->setMaximumWidth(520);
     content->setMinimumWidth(360);
     auto* column = new QVBoxLayout(content);
@@ -245,7 +251,7 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     header->addWidget(close);
     column->addLayout(header);
 
-    auto* composer = new AiComposer({.hint = e.aiAssistant().exampleAddColorsBlackWhiteEach(),
+    auto* composer = new AiComposer({.hint = assistantHint(),
                                      .suggestions = std::move(suggestions),
                                      .seams = seams},
                                     content);
@@ -287,9 +293,7 @@ public:
         setObjectName(QStringLiteral("aiAssistantBox"));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        // The editor's model is in the window already; the box may not be yet.
-        const auto& e = editorTexts(&session.model()).merchantStoreProductsCreateView();
-        m_composer = new AiComposer({.hint = e.aiAssistant().exampleAddColorsBlackWhiteEach(),
+        m_composer = new AiComposer({.hint = assistantHint(),
                                      .suggestions = product_ai::composerSuggestions(storeOf(&session.model()),
                                                                                     session.model()),
                                      .seams = std::move(seams),
@@ -311,6 +315,7 @@ public:
         m_composer->trailing()->addWidget(m_generate);
         column->addWidget(m_composer);
         connect(&session, &ProductAiSession::changed, this, &AssistantBox::render);
+        onLanguageChange(this, [this] { render(); });
         render();
     }
 
@@ -425,23 +430,28 @@ QWidget* createAssistantBox(ProductAiSession& session, std::shared_ptr<const Pro
 Route* showAssistantDialog(QWidget* context, ProductAiSession& session, std::shared_ptr<const ProductToolsSeams> seams,
                            AssistantBoxOptions options)
 {
-    const auto& e = editorTexts(context).merchantStoreProductsCreateView();
     const Theme& theme = RootScope::themeOf(context);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("aiAssistantDialog"));
-    content->setLayoutDirection(context->layoutDirection());
-    content->setFixedWidth(500);
+    // As wide as the enhance dialog lets it, narrower in a narrow window.
+    content->setMaximumWidth(500);
+    content->setMinimumWidth(360);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 14, 16, 16);
     auto* header = new QHBoxLayout;
     header->addWidget(new GlyphView(icons::rounded("auto_awesome"), theme.colors.primary, 22, content));
     auto* texts = new QVBoxLayout;
-    auto* title = new QLabel(e.aiAssistant().aiAssistant(), content);
+    auto* title = new QLabel(content);
+    showWording(title, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().aiAssistant().aiAssistant(); },
+                context);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     texts->addWidget(title);
-    auto* subtitle = new QLabel(e.aiAssistant().writeWhatYouWantToCreate(), content);
+    auto* subtitle = new QLabel(content);
+    showWording(subtitle, [](const i18n::Translations& t) {
+        return t.merchantStoreProductsCreateView().aiAssistant().writeWhatYouWantToCreate();
+    }, context);
     subtitle->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(subtitle);
     header->addLayout(texts, 1);
