@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/request_scope.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -183,11 +184,10 @@ private:
 
     void confirmDelete(const Category& category)
     {
-        const auto& t = RootScope::translationsOf(this);
         QPointer<CategoriesView> guard(this);
         const QString id = QString::fromStdString(category.id);
         showConfirmDialog(
-            this, t.settingsView().categories().confirmDeleteThisCategory(),
+            this, [](const i18n::Translations& t) { return t.settingsView().categories().confirmDeleteThisCategory(); },
             [guard, calls = m_calls, id] {
                 [](QPointer<CategoriesView> view, StoreSettingsCallsRef calls, QString id) -> QCoro::Task<> {
                     std::optional<QString> failure;
@@ -210,7 +210,7 @@ private:
                     co_await std::move(reload);
                 }(guard, calls, id);
             },
-            t.app().general().deleteLabel());
+            kitWording(&KitTexts::deleteLabel));
     }
 
     void render()

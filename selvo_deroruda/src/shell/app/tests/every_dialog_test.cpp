@@ -1113,6 +1113,8 @@ const std::vector<PaintedCase>& paintedCases()
          QStringLiteral("addon_0")},
         {orderForm, QStringLiteral("form_finalAmountDelete"), shown(QStringLiteral("deleteFinalAmount")), wholeButtonInView},
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
+        {QStringLiteral("/stores/s1/settings/categories"), QStringLiteral("menu_categoryDelete"), shown(QStringLiteral("categoryMore")),
+         wholeButton, QStringLiteral("categoryMenuDelete")},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_reset"), shown(QStringLiteral("templateEditorReset")),
          wholeButton},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_publish"), shown(QStringLiteral("templateEditorPublish")),
@@ -1165,6 +1167,7 @@ const std::vector<StagedRecord>& stagedFor(const QString& location)
                            {{"productId", "p1"}, {"productName", "Robe kabyle"}, {"quantity", 1}, {"price", 6500},
                             {"discount", 0}}})}}}}},
         {QStringLiteral("/stores/s1/products/p61"), {{"shipping_prices", "sp-home"}, {"shipping_prices", "sp-express"}}},
+        {QStringLiteral("/stores/s1/settings/categories"), {{"categories", "c1"}}},
     };
     static const std::vector<StagedRecord> none;
     const auto found = staged.find(location);
