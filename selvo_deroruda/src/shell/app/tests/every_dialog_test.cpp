@@ -27,6 +27,7 @@
 #include "selvo_deroruda/src/counter/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/counter/pos/pos_view.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu.h"
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
@@ -1322,6 +1323,27 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(PaintedRows, EveryRowDialog, ::testing::ValuesIn(paintedCases()), paintedCaseName);
+
+// The AI tools' agreement question, which an AI tool opened before the
+// merchant agreed asks by itself (no control opens it): audited as the others,
+// Escape declines it and Enter agrees.
+TEST_F(DialogSweep, AiConsentQuestionOpensAndAnswersKeys)
+{
+    const DialogCase c{QStringLiteral("/stores"), {}};
+    const QString tool = QStringLiteral("/tools/imageGen");
+    const auto press = [&](QPointer<QWidget>& opener) -> Opened {
+        opener = nullptr;
+        application->scope()->holder<PreferencesStore>()->setBool(QStringLiteral("ai_third_party_consent_v1"), false);
+        OverlayHost* host = OverlayHost::of(window.get());
+        const int routesBefore = int(host->routes().size());
+        application->router()->go(tool);
+        waitUntil([] { return visible<QWidget>(QStringLiteral("aiConsentDialog")) != nullptr; }, 8000);
+        return waitOpened(routesBefore, tool, menuPanelsOpen());
+    };
+    const QStringList faults = auditOpener(c, QStringLiteral("aiConsent"), press);
+    setAiThirdPartyConsent(window.get());
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "the AI tools' agreement question";
+}
 
 }  // namespace
 }  // namespace selvo::ui::testing
