@@ -10,6 +10,8 @@
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/focus_ring.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -97,12 +99,13 @@ protected:
     {
         QWidget::showEvent(event);
         const Theme& theme = RootScope::themeOf(this);
-        const auto& p = vg(this).profiles();
-        m_title->setText(p.styleProfile());
         m_title->setFont(theme.text.titleLarge.font());
-        m_subtitle->setText(p.defaultDescription());
         m_subtitle->setFont(theme.text.bodySmall.font());
-        m_search->setPlaceholderText(p.searchProfiles());
+        showTexts();
+        if (!m_followsLanguage) {
+            m_followsLanguage = true;
+            onLanguageChange(this, [this] { showTexts(); });
+        }
         // Shown again (the window restored): one search mark, the list and the focus as they were.
         if (m_searchMark)
             return;
@@ -113,6 +116,15 @@ protected:
     }
 
 private:
+    void showTexts()
+    {
+        const auto& p = vg(this).profiles();
+        m_title->setText(p.styleProfile());
+        m_subtitle->setText(p.defaultDescription());
+        m_search->setPlaceholderText(p.searchProfiles());
+    }
+
+    bool m_followsLanguage = false;
     void fill()
     {
         const i18n::Translations& t = i18n::translationsOf(this);
@@ -187,20 +199,30 @@ protected:
     {
         QWidget::showEvent(event);
         const Theme& theme = RootScope::themeOf(this);
-        const auto& e = vg(this).extraInstructions();
         m_icon->setPixmap(glyphIcon(icons::rounded("edit_note"), theme.colors.primary, 24).pixmap(24, 24));
         QFont bold = theme.text.titleMedium.font();
         bold.setBold(true);
         m_title->setFont(bold);
-        m_title->setText(e.extraDeliveryInstructions());
-        m_line->setText(e.optionalTonePacingEmphasisOverlapPauses());
         m_line->setFont(theme.text.bodySmall.font());
-        m_label->setText(e.notesForDelivery());
-        m_draft->setPlaceholderText(e.howShouldItSoundPacingEmotion());
+        showTexts();
+        if (!m_followsLanguage) {
+            m_followsLanguage = true;
+            onLanguageChange(this, [this] { showTexts(); });
+        }
         m_draft->setFocus();
     }
 
 private:
+    void showTexts()
+    {
+        const auto& e = vg(this).extraInstructions();
+        m_title->setText(e.extraDeliveryInstructions());
+        m_line->setText(e.optionalTonePacingEmphasisOverlapPauses());
+        m_label->setText(e.notesForDelivery());
+        m_draft->setPlaceholderText(e.howShouldItSoundPacingEmotion());
+    }
+
+    bool m_followsLanguage = false;
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_line;
@@ -494,14 +516,13 @@ protected:
     {
         QWidget::showEvent(event);
         const Theme& theme = RootScope::themeOf(this);
-        const auto& p = vg(this).voicePanel();
-        m_title->setText(p.chooseVoice());
         m_title->setFont(theme.text.titleLarge.font());
-        m_subtitle->setText(p.playDemosThenSelectCard());
         m_subtitle->setFont(theme.text.bodySmall.font());
-        m_tabs->setTabText(0, p.all());
-        m_tabs->setTabText(1, p.female());
-        m_tabs->setTabText(2, p.male());
+        showTexts();
+        if (!m_followsLanguage) {
+            m_followsLanguage = true;
+            onLanguageChange(this, [this] { showTexts(); });
+        }
         // The cards are what the panel is for: they take the focus the route holds
         // once it has opened (it keeps it for want of a field). Shown again, the focus stays.
         if (!m_focused) {
@@ -518,11 +539,22 @@ protected:
     }
 
 private:
+    void showTexts()
+    {
+        const auto& p = vg(this).voicePanel();
+        m_title->setText(p.chooseVoice());
+        m_subtitle->setText(p.playDemosThenSelectCard());
+        m_tabs->setTabText(0, p.all());
+        m_tabs->setTabText(1, p.female());
+        m_tabs->setTabText(2, p.male());
+    }
+
     QLabel* m_title;
     QLabel* m_subtitle;
     QTabBar* m_tabs;
     VoiceGrid* m_grid;
     bool m_focused = false;
+    bool m_followsLanguage = false;
 };
 
 StandardPanelContent* frame(QWidget* content, QList<QWidget*> actions = {})
@@ -545,20 +577,20 @@ QCoro::Task<> openProfilePickerPanel(QWidget* context, VoiceStudioState* state)
 QCoro::Task<std::optional<QString>> openExtraInstructionsPanel(QWidget* context, QString current)
 {
     auto* content = new ExtraInstructionsContent(current);
-    const auto& e = vg(context).extraInstructions();
-    const auto& general = i18n::translationsOf(context).app().general();
     const Theme& theme = RootScope::themeOf(context);
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("voiceExtraClear"));
     clear->setAutoRaise(true);
-    clear->setToolTip(e.clearNotes());
+    showTip(clear, [](const i18n::Translations& t) { return t.voiceGen().extraInstructions().clearNotes(); }, context);
     clear->setIcon(glyphIcon(icons::rounded("backspace"), theme.colors.onSurfaceVariant, 20));
-    auto* cancel = new QPushButton(general.cancel());
+    auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("voiceExtraCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* save = new QPushButton(general.save());
+    showWording(cancel, kitWording(&KitTexts::cancel), context);
+    auto* save = new QPushButton;
     save->setObjectName(QStringLiteral("voiceExtraSave"));
     save->setProperty("variant", QStringLiteral("filled"));
+    showWording(save, kitWording(&KitTexts::save), context);
     QObject::connect(clear, &QToolButton::clicked, content, [content] { content->draft()->clear(); });
     QObject::connect(cancel, &QPushButton::clicked, content, [content] {
         if (Route* route = Route::of(content))

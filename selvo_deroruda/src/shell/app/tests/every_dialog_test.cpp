@@ -1003,6 +1003,18 @@ QWidget* voiceHistory()
 
 std::optional<QRect> voiceHistoryShare(QWidget* view) { return voice::voiceHistoryShareRect(view); }
 
+// A control of the voice-over studio's Generate tab.
+std::function<QWidget*()> voiceControl(const QString& name)
+{
+    return [name]() -> QWidget* {
+        if (auto* tabs = visible<QTabBar>(QStringLiteral("voiceTabs")); tabs && tabs->currentIndex() != 1)
+            tabs->setCurrentIndex(1);
+        QWidget* control = nullptr;
+        waitUntil([&] { return (control = visible<QWidget>(name)) != nullptr; }, 3000);
+        return control;
+    };
+}
+
 // A card of the product editor's side column that takes the keys (the
 // shipping card's inner one), scrolled into view: its keys open what a click
 // opens (a click on it leaves the focus where it was).
@@ -1139,6 +1151,12 @@ const std::vector<PaintedCase>& paintedCases()
         {QStringLiteral("/tools/imageGen/gallery"), QStringLiteral("row_post"), galleryPosts, galleryPost},
         {landingImages, QStringLiteral("row_menu"), landingHistory, landingHistoryMenu, {}, landingHistoryCurrent},
         {QStringLiteral("/tools/voiceGen"), QStringLiteral("row_share"), voiceHistory, voiceHistoryShare},
+        {QStringLiteral("/tools/voiceGen"), QStringLiteral("voice_profile"), voiceControl(QStringLiteral("voiceProfileButton")), {}, {},
+         {}, {}, Qt::Key_Space},
+        {QStringLiteral("/tools/voiceGen"), QStringLiteral("voice_extra"), voiceControl(QStringLiteral("voiceExtraButton")), {}, {}, {},
+         {}, Qt::Key_Space},
+        {QStringLiteral("/tools/imageGen"), QStringLiteral("studio_templatePick"), shown(QStringLiteral("studioTemplatePick")), {}, {},
+         {}, {}, Qt::Key_Space},
     };
     return cases;
 }
