@@ -80,7 +80,9 @@ AttachmentKindOption addressKind(QString id, QString label, KindText text, QStri
 {
     AttachmentKindOption kind{.id = std::move(id), .label = std::move(label), .icon = std::move(icon), .text = kindText(text)};
     kind.onPick = [title, hint = std::move(hint)](QWidget* context) -> QCoro::Task<std::vector<Attachment>> {
-        const QString dialogTitle = (attachmentTexts(context).*title)();
+        const Wording dialogTitle = [title](const i18n::Translations& t) {
+            return (t.app().aiImageStudio().attachments().*title)();
+        };
         const QString dialogHint = hint;
         auto asking = showAttachmentUrlDialog(context, dialogTitle, dialogHint);
         const std::optional<QString> address = co_await std::move(asking);
@@ -227,7 +229,7 @@ QString attachmentUrlError(const QString& text, const QObject* context)
     return {};
 }
 
-QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, QString title, QString hint)
+QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, Wording title, QString hint)
 {
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
@@ -249,7 +251,7 @@ QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, QS
     FormDialog::Options options;
     options.title = title;
     options.fields = fields;
-    options.submitLabel = attachmentTexts(context).add();
+    options.submitLabel = [](const i18n::Translations& t) { return t.app().aiImageStudio().attachments().add(); };
     options.submitIcon = icons::rounded("add");
     QPointer<QLineEdit> input(field);
     QPointer<QLabel> message(error);

@@ -2,6 +2,7 @@
 
 #include "selvo/attachments/attachment.h"
 #include "selvo_deroruda/src/ai/ai_kit/audio_player.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -55,7 +56,7 @@ struct AttachmentPresets final {
 // followed by a non-blank, else empty.
 [[nodiscard]] QString attachmentUrlError(const QString& text, const QObject* context);
 // Asks for one web address; the trimmed address, or nothing on Cancel.
-QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, QString title, QString hint);
+QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, Wording title, QString hint);
 // Asks for an attachment's label (at most 30 characters); the trimmed text,
 // possibly empty, or nothing on Cancel.
 QCoro::Task<std::optional<QString>> showAttachmentLabelDialog(QWidget* context, QString label);

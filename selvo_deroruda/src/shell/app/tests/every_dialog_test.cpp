@@ -1155,6 +1155,8 @@ const std::vector<PaintedCase>& paintedCases()
          {}, {}, Qt::Key_Space},
         {QStringLiteral("/tools/voiceGen"), QStringLiteral("voice_extra"), voiceControl(QStringLiteral("voiceExtraButton")), {}, {}, {},
          {}, Qt::Key_Space},
+        {QStringLiteral("/tools/imageGen"), QStringLiteral("studio_attachUrl"), shown(QStringLiteral("attachmentAddButton")), {},
+         QStringLiteral("attachmentKind_url"), {}, {}, Qt::Key_Space},
         {QStringLiteral("/tools/imageGen"), QStringLiteral("studio_templatePick"), shown(QStringLiteral("studioTemplatePick")), {}, {},
          {}, {}, Qt::Key_Space},
     };
