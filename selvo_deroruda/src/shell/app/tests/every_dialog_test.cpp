@@ -49,6 +49,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -1034,6 +1035,32 @@ std::function<QWidget*()> sideCard(const QString& name)
     };
 }
 
+// The YouCan import's Confirm Selection, the demo shop's products fetched and all chosen first.
+QWidget* importConfirmSelection()
+{
+    const auto enabled = [](const char* name) {
+        auto* button = visible<QAbstractButton>(QString::fromLatin1(name));
+        return button && button->isEnabled() ? button : nullptr;
+    };
+    if (QAbstractButton* confirm = enabled("confirmSelection"))
+        return confirm;
+    auto* address = visible<QLineEdit>(QStringLiteral("storeUrlField"));
+    QAbstractButton* check = nullptr;
+    if (!address || !waitUntil([&] { return (check = enabled("checkStore")) != nullptr || address->text().isEmpty(); }, 3000))
+        return nullptr;
+    address->setText(QStringLiteral("https://my-shop.youcan.shop"));
+    if (!waitUntil([&] { return (check = enabled("checkStore")) != nullptr; }, 3000))
+        return nullptr;
+    check->click();
+    QAbstractButton* all = nullptr;
+    if (!waitUntil([&] { return (all = enabled("selectAll")) != nullptr; }, 10000))
+        return nullptr;
+    all->click();
+    QAbstractButton* confirm = nullptr;
+    waitUntil([&] { return (confirm = enabled("confirmSelection")) != nullptr; }, 3000);
+    return confirm;
+}
+
 QWidget* orderItems() { return visible<OrderItemsView>(QStringLiteral("orderItems")); }
 
 // Part `part` of the form's first line that shows it and `wanted` takes.
@@ -1126,6 +1153,7 @@ const std::vector<PaintedCase>& paintedCases()
          QStringLiteral("addon_0")},
         {orderForm, QStringLiteral("form_finalAmountDelete"), shown(QStringLiteral("deleteFinalAmount")), wholeButtonInView},
         {QStringLiteral("/stores/s1/pos"), QStringLiteral("cart_clear"), posClearCart, wholeButton},
+        {QStringLiteral("/stores/s1/tools/import/youcan"), QStringLiteral("import_confirm"), importConfirmSelection, wholeButton},
         {QStringLiteral("/stores/s1/settings/categories"), QStringLiteral("menu_categoryDelete"), shown(QStringLiteral("categoryMore")),
          wholeButton, QStringLiteral("categoryMenuDelete")},
         {QStringLiteral("/stores/s1/template"), QStringLiteral("editor_reset"), shown(QStringLiteral("templateEditorReset")),
