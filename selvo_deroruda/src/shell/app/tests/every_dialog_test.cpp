@@ -1164,6 +1164,8 @@ const std::vector<PaintedCase>& paintedCases()
         {QStringLiteral("/profile"), QStringLiteral("signOut"), shown(QStringLiteral("profileSignOut")), wholeButtonInView},
         {QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("appBar_profileMenu"), shown(QStringLiteral("profileIconButton")),
          wholeButton},
+        {QStringLiteral("/stores/s1/shipping_rates"), QStringLiteral("appBar_wallet"), shown(QStringLiteral("walletBadge")), {}, {}, {},
+         {}, Qt::Key_Space},
         {QStringLiteral("/stores/s1/settings"), QStringLiteral("sidebar_storeSwitcher"), shown(QStringLiteral("storeSwitcherAnchor")),
          wholeButton},
         {QStringLiteral("/stores"), QStringLiteral("row_chart"), storeRows, storePart(StoreListView::Part::chart), {}, storeCurrent},
