@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -145,7 +146,7 @@ QCoro::Task<> printBulkLabels(QPointer<QWidget> context, OrderRefs selected, std
 namespace {
 
 // The loading panel of a row's label; the action does not wait for it.
-QPointer<Route> openLabelLoadingPanel(QWidget* context, const QString& text)
+QPointer<Route> openLabelLoadingPanel(QWidget* context)
 {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("labelLoadingPanel"));
@@ -154,8 +155,9 @@ QPointer<Route> openLabelLoadingPanel(QWidget* context, const QString& text)
     auto* logo = new SelvoAnimatedLogo(body);
     logo->setFixedSize(40, 40);
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    auto* label = new QLabel(text, body);
+    auto* label = new QLabel(body);
     label->setAlignment(Qt::AlignCenter);
+    showWording(label, [](const i18n::Translations& t) { return t.ordersView().loadingLabel(); }, context);
     column->addWidget(label);
     StandardPanelContent::Options o;
     auto* content = new StandardPanelContent(body, o);
@@ -175,7 +177,7 @@ QCoro::Task<> printRowLabel(QPointer<QWidget> context, std::string key, Order or
     const QString errorPattern = t.labels().errorLoadingLabel();
     QPointer<Route> panel;
     if (labels.wait == CourierLabels::Wait::panel)
-        panel = openLabelLoadingPanel(context, t.loadingLabel());
+        panel = openLabelLoadingPanel(context);
     else if (labels.wait == CourierLabels::Wait::notice)
         showSuccessSnackBar(context, [](const i18n::Translations& t) {
             return t.ordersView().loadingLabel();

@@ -61,7 +61,9 @@
 #include <QWindow>
 
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace selvo::ui::testing {
@@ -612,6 +614,8 @@ struct PaintedCase {
     nlohmann::ordered_json firstOrderChanges;
     // The key pressed on the view's current row when the case has no part.
     Qt::Key key = Qt::Key_Menu;
+    // Ecotrack's labels held on their way while the case runs (a row's print: its loading panel stays).
+    bool holdLabels = false;
 };
 
 void PrintTo(const PaintedCase& c, std::ostream* out)
@@ -1128,6 +1132,8 @@ const std::vector<PaintedCase>& paintedCases()
          QStringLiteral("sendToEcomanager")},
         {orders, QStringLiteral("selection_sendToZrexpress"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
          QStringLiteral("sendToZrexpress")},
+        {orders, QStringLiteral("delivery_rowPrintEcotrack"), orderRows, orderRowMenu, QStringLiteral("rowPrintEcotrack"), {},
+         ecotrackParcel(), Qt::Key_Menu, true},
         {orders, QStringLiteral("delivery_cancelLinkEcotrack"), selectionButton(QStringLiteral("sendToDelivery")), wholeButton,
          QStringLiteral("cancelLinkEcotrack"), {}, ecotrackParcel()},
         {orders, QStringLiteral("bulk_edit"), failedBulkRows, failedBulkPart(1)},
@@ -1302,6 +1308,60 @@ bool putListedOrder(nlohmann::ordered_json record)
     }, 8000);
 }
 
+// While one stands, Ecotrack's answer for a parcel's label waits: a row's
+// print keeps its loading panel open. Each new request lets the one before
+// go (its panel closed already), refused, so one answer at most is held.
+class HeldLabels final {
+public:
+    HeldLabels()
+    {
+        static const bool routed = [] {
+            AppFixture::server->route(
+                "GET", "/stores/[^/]+/integrations/ecotrack/orders/[^/]+/label",
+                [](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+                    std::lock_guard lock(hold().mutex);
+                    if (!hold().on)
+                        return std::nullopt;
+                    hold().release();
+                    hold().waiting = std::make_shared<std::promise<void>>();
+                    selvo::testing::Answer answer = selvo::testing::Answer::json(404, {{"message", "label not ready"}});
+                    answer.held = hold().waiting->get_future().share();
+                    return answer;
+                });
+            return true;
+        }();
+        (void)routed;
+        std::lock_guard lock(hold().mutex);
+        hold().on = true;
+    }
+    HeldLabels(const HeldLabels&) = delete;
+    HeldLabels& operator=(const HeldLabels&) = delete;
+    ~HeldLabels()
+    {
+        std::lock_guard lock(hold().mutex);
+        hold().on = false;
+        hold().release();
+    }
+
+private:
+    struct Hold {
+        std::mutex mutex;
+        bool on = false;
+        std::shared_ptr<std::promise<void>> waiting;
+        void release()
+        {
+            if (waiting)
+                waiting->set_value();
+            waiting.reset();
+        }
+    };
+    static Hold& hold()
+    {
+        static Hold held;
+        return held;
+    }
+};
+
 // The first orders of the list as the case found them: the ones its main
 // actions changed (a parcel sent, a status set, a staged field) are put back
 // when it ends, so the next case starts on the same list.
@@ -1358,6 +1418,9 @@ TEST_P(EveryRowDialog, OpensAndAnswersKeys)
     if (!c.firstOrderChanges.is_null()) {
         ASSERT_TRUE(orders && orders->stageFirst(c.firstOrderChanges)) << "the first order not staged";
     }
+    std::optional<HeldLabels> labels;
+    if (c.holdLabels)
+        labels.emplace();
     QPointer<QWidget> opener;
     const Opened opened = pressPainted(c, opener);
     ASSERT_TRUE(opened.any()) << c.name.toStdString() << " opens nothing on " << c.location.toStdString();
