@@ -26,6 +26,7 @@
 #include "selvo_deroruda/src/catalogue/products/products_list_rules.h"
 #include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/shell/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/kit/widgets/leave_question.h"
 #include "selvo_deroruda/src/kit/widgets/field_problems.h"
 #include "selvo_deroruda/src/kit/widgets/animated_logo.h"
 #include "selvo_deroruda/src/kit/widgets/decorative.h"
@@ -439,13 +440,7 @@ private:
                     self->m_passOnce = false;
                     co_return true;
                 }
-                auto asking = askToConfirm(
-                    self, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().areYouSure(); },
-                    [](const i18n::Translations& t) {
-                        return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
-                    },
-                    [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().cancel(); },
-                    [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().confirm(); });
+                auto asking = askToLeaveEdits(self);
                 const bool leave = co_await std::move(asking);
                 co_return leave;
             });

@@ -12,6 +12,20 @@
 
 namespace selvo::ui {
 
+QCoro::Task<bool> askToLeaveEdits(QWidget* page)
+{
+    // The product editor's question, in every form that asks.
+    auto asking = askToConfirm(
+        page, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().areYouSure(); },
+        [](const i18n::Translations& t) {
+            return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
+        },
+        [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().cancel(); },
+        [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().confirm(); });
+    const bool leave = co_await std::move(asking);
+    co_return leave;
+}
+
 namespace {
 
 bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits)
@@ -23,14 +37,7 @@ bool setLeaveQuestion(QWidget* owner, const std::function<bool()>& hasEdits)
     navigation->setLeaveCheck(owner, [page, hasEdits](QString) -> QCoro::Task<bool> {
         if (!page || !hasEdits())
             co_return true;
-        // The product editor's question, in every form that asks.
-        auto asking = askToConfirm(
-            page, [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().areYouSure(); },
-            [](const i18n::Translations& t) {
-                return t.merchantStoreProductsCreateView().confirmDialog().changesYouMadeWillBeCancelled();
-            },
-            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().cancel(); },
-            [](const i18n::Translations& t) { return t.merchantStoreProductsCreateView().confirmDialog().confirm(); });
+        auto asking = askToLeaveEdits(page);
         const bool leave = co_await std::move(asking);
         co_return leave;
     }, Navigation::LeaveAsk::whenDropped);

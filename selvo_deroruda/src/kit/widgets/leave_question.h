@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QCoroTask>
+
 #include <functional>
 
 class QWidget;
 
 namespace selvo::ui {
+
+// The question itself, over `page`: true for Confirm (leave), false for
+// Cancel, Escape or the barrier. Its texts follow a language change.
+[[nodiscard]] QCoro::Task<bool> askToLeaveEdits(QWidget* page);
 
 // While `hasEdits` answers true, every way out that drops the page holding
 // `owner` (another location, also from a page pushed over it, the back arrow,
