@@ -282,7 +282,7 @@ private:
                                            : m_field.type == CustomFieldType::daterange ? CustomFieldType::date
                                                                                          : CustomFieldType::datetime;
             auto* row = new QHBoxLayout;
-            for (const auto& [key, caption] : {std::pair{"start", QStringLiteral("من")}, std::pair{"end", QStringLiteral("إلى")}}) {
+            for (const auto& [key, caption] : {std::pair{"start", orderFormTexts(this).createOrUpdateOrderForm().customFields().rangeFrom()}, std::pair{"end", orderFormTexts(this).createOrUpdateOrderForm().customFields().rangeTo()}}) {
                 const Json end = value.isObject() ? value[key] : Json();
                 const std::string endKey = key;
                 const Json current = value;
@@ -340,10 +340,14 @@ private:
                 row->addWidget(clear);
                 column->addLayout(row);
             } else {
-                auto* choose = new QPushButton(label.isEmpty() ? QStringLiteral("اختر ملف") : label);
+                auto* choose = new QPushButton(label.isEmpty() ? orderFormTexts(this).createOrUpdateOrderForm().customFields().chooseFile() : label);
                 choose->setProperty("variant", "outlined");
                 connect(choose, &QPushButton::clicked, choose,
-                        [choose] { showInfoSnackBar(choose, QStringLiteral("اختر ملف من المعرض")); });
+                        [choose] {
+                            showInfoSnackBar(choose, [](const i18n::Translations& t) {
+                                return t.createOrUpdateOrderForm().customFields().chooseFileFromGallery();
+                            });
+                        });
                 column->addWidget(choose);
             }
             break;
@@ -387,7 +391,7 @@ private:
             column->addLayout(row);
         }
         if (!m_field.maxCount || std::int64_t(entries.size()) < *m_field.maxCount) {
-            auto* add = new QPushButton(QStringLiteral("إضافة ") + QString::fromStdString(m_field.label));
+            auto* add = new QPushButton(orderFormTexts(this).createOrUpdateOrderForm().customFields().addEntry(QString::fromStdString(m_field.label)));
             add->setObjectName(objectName() + QStringLiteral("_add"));
             add->setProperty("variant", "text");
             ReportValue report = m_report;

@@ -57,7 +57,18 @@ QString localisedName(const M& model)
     return QString::fromStdString(model.name);
 }
 
-// A field's caption, on the field's start side (the country's is Arabic in every language).
+// How a shipping type reads on its card.
+QString shippingTypeText(const i18n::Translations& t, ShippingType type)
+{
+    const auto& shipping = t.createOrUpdateOrderForm().shipping();
+    switch (type) {
+    case ShippingType::pickup: return shipping.toOffice();
+    case ShippingType::store: return shipping.toStore();
+    default: return shipping.toHome();
+    }
+}
+
+// A field's caption, on the field's start side.
 QLabel* shippingLabel(const QString& text)
 {
     auto* label = new StartLabel(text);
@@ -230,7 +241,7 @@ private:
         }
         if (entries.empty())
             return;
-        m_layout->addWidget(shippingLabel(QStringLiteral("الدولة")));
+        m_layout->addWidget(shippingLabel(t.createOrUpdateOrderForm().shipping().country()));
         auto* box = combo(QStringLiteral("countryPicker"));
         const QString current = m_state.values().shippingCountry.toUpper();
         if (!current.isEmpty())
@@ -413,6 +424,8 @@ private:
             if (!card || !text || !typeCard.icon)
                 continue;
             const bool chosen = m_state.values().shippingType == typeCard.type;
+            text->setText(shippingTypeText(t, typeCard.type));
+            card->setAccessibleName(text->text());
             card->setChecked(chosen);
             typeCard.icon->setColor(chosen ? theme.colors.primary : theme.colors.onSurfaceVariant);
             QFont font = text->font();
@@ -437,10 +450,11 @@ private:
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         m_typeCards.clear();
+        const auto& t = orderFormTexts(this);
         const std::array<std::tuple<ShippingType, const char*, QString>, 3> types{
-            std::tuple{ShippingType::home, "home", QStringLiteral("إلى المنزل")},
-            std::tuple{ShippingType::pickup, "storefront", QStringLiteral("إلى المكتب")},
-            std::tuple{ShippingType::store, "store", QStringLiteral("إلى المتجر")}};
+            std::tuple{ShippingType::home, "home", shippingTypeText(t, ShippingType::home)},
+            std::tuple{ShippingType::pickup, "storefront", shippingTypeText(t, ShippingType::pickup)},
+            std::tuple{ShippingType::store, "store", shippingTypeText(t, ShippingType::store)}};
         for (const auto& [type, glyph, label] : types) {
             auto* card = new QToolButton(row);
             card->setObjectName(QStringLiteral("shippingType_") + QString::fromLatin1(wireString(type).data()));
@@ -590,7 +604,7 @@ QWidget* createShippingBody(OrderFormState& state, QWidget* parent)
     column->addWidget(shippingLabel(t.app().orders().fields().shippingNote().label()));
     auto* note = new QLineEdit(state.values().shippingNote);
     note->setObjectName(QStringLiteral("shippingNote"));
-    note->setPlaceholderText(QStringLiteral("سيتم طباعة هذه الملاحظة على فاتورة الشحن"));
+    note->setPlaceholderText(t.createOrUpdateOrderForm().shipping().notePrintedOnLabel());
     QObject::connect(note, &QLineEdit::textEdited, body,
                      [&state](const QString& text) { state.edit([&](OrderFormValues& v) { v.shippingNote = text; }); });
     column->addWidget(note);

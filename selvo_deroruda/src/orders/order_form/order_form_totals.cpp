@@ -71,7 +71,7 @@ public:
         // The recalculate button: the animated logo in place of its icon while busy.
         m_recalculate = new QToolButton;
         m_recalculate->setObjectName(QStringLiteral("recalculateButton"));
-        m_recalculate->setToolTip(QStringLiteral("إعادة حساب السعر"));
+        showTip(m_recalculate, [](const i18n::Translations& t) { return t.createOrUpdateOrderForm().pricing().recalculatePrice(); }, this);
         m_recalculate->setAutoRaise(true);
         m_recalculate->setIcon(glyphIcon(icons::rounded("calculate"), RootScope::themeOf(this).colors.primary, 22));
         m_busyLogo = new SelvoAnimatedLogo;

@@ -532,7 +532,7 @@ void CreateOrUpdateOrderForm::renderCustomer()
     caption(m_phone, t.app().orders().fields().customerPhone().label());
     caption(m_email, t.createOrUpdateOrderForm().customerEmail().customerEmail());
     caption(m_customerNote, t.app().orders().fields().customerNote().label());
-    caption(m_note, QStringLiteral("ملاحظة العمل"));
+    caption(m_note, t.createOrUpdateOrderForm().control().summary().workNote());
     m_callRow->setVisible(!m_state->values().customerPhone.isEmpty());
     // Looked up by name: none once the form is retired (its names go at once).
     if (auto* call = m_callRow->findChild<QPushButton*>(QStringLiteral("callButton")))
@@ -576,7 +576,7 @@ void CreateOrUpdateOrderForm::renderHistory()
         card->setSummary({}, t.app().general().noInformationAvailable());
         auto* empty = new QLabel(QStringLiteral("<i>%1</i><br>%2")
                                      .arg(t.createOrUpdateOrderForm().history().summary().noOrderHistory().toHtmlEscaped(),
-                                          QStringLiteral("سيتم إنشاء التاريخ تلقائياً عند تحديث الطلب")));
+                                          t.createOrUpdateOrderForm().history().summary().madeOnUpdate().toHtmlEscaped()));
         empty->setObjectName(QStringLiteral("noOrderHistory"));
         empty->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.outline.name()));
         layout->addWidget(empty);

@@ -464,7 +464,7 @@ void OrderItemsView::askDelete(int index)
         return;
     const OrderItem item = m_items[std::size_t(index)];
     const Theme& theme = RootScope::themeOf(this);
-    auto* message = new QLabel(QStringLiteral("هل تريد حذف المنتج من السلة؟"));
+    auto* message = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().items().removeFromCartQuestion());
     message->setObjectName(QStringLiteral("deleteItemMessage"));
     message->setWordWrap(true);
     auto* cancel = new QPushButton;

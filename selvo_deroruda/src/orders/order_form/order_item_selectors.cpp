@@ -300,7 +300,7 @@ private:
         QStringList badges;
         if (selected)
             badges << QString::fromStdString(selected->title);
-        m_bodyLayout->addWidget(selectorHeader("local_offer", QStringLiteral("العروض"), badges));
+        m_bodyLayout->addWidget(selectorHeader("local_offer", orderFormTexts(this).createOrUpdateOrderForm().items().offers(), badges));
         auto* chips = new QWidget;
         auto* flow = new FlowLayout(chips, 6, 6);
         int index = 0;
@@ -323,10 +323,10 @@ private:
         const OrderedMap<Number> chosen = m_working.addons.value_or(OrderedMap<Number>{});
         QStringList badges;
         if (!chosen.empty())
-            badges << QString::number(chosen.size()) + QStringLiteral(" محدد");
+            badges << orderFormTexts(this).createOrUpdateOrderForm().items().chosenCount(int(chosen.size()));
         if (const double extra = addonExtraAmount(addons, chosen); extra > 0)
             badges << QStringLiteral("+") + QString::number(extra);
-        m_bodyLayout->addWidget(selectorHeader("add_circle", QStringLiteral("الإضافات"), badges));
+        m_bodyLayout->addWidget(selectorHeader("add_circle", orderFormTexts(this).createOrUpdateOrderForm().items().addons(), badges));
         auto* chips = new QWidget;
         auto* flow = new FlowLayout(chips, 6, 6);
         int index = 0;
@@ -355,7 +355,7 @@ private:
         if (addon.subtitle)
             column->addWidget(new QLabel(QString::fromStdString(*addon.subtitle)));
         if (addon.price)
-            column->addWidget(new QLabel(QStringLiteral("السعر: ") + QString::number(addon.price->toDouble())), 0,
+            column->addWidget(new QLabel(orderFormTexts(this).createOrUpdateOrderForm().items().priceValue(QString::number(addon.price->toDouble()))), 0,
                               Qt::AlignCenter);
         auto* stepper = new QHBoxLayout;
         auto* minus = new QPushButton(QStringLiteral("−"));
@@ -370,9 +370,9 @@ private:
         column->addLayout(stepper);
         QStringList limits;
         if (addon.min)
-            limits << QStringLiteral("الحد الأدنى: ") + QString::number(addon.min->toDouble());
+            limits << orderFormTexts(this).createOrUpdateOrderForm().items().minimumValue(QString::number(addon.min->toDouble()));
         if (addon.max)
-            limits << QStringLiteral("الحد الأقصى: ") + QString::number(addon.max->toDouble());
+            limits << orderFormTexts(this).createOrUpdateOrderForm().items().maximumValue(QString::number(addon.max->toDouble()));
         if (!limits.isEmpty())
             column->addWidget(new QLabel(limits.join(QStringLiteral(" | "))));
         const std::optional<double> max = addon.max ? std::optional<double>(addon.max->toDouble()) : std::nullopt;

@@ -181,16 +181,10 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     QWidget* context = host.screen;
     if (!context)
         return;
-    // Fixed Arabic in every language, with the status label of the current one.
     auto* line = wrapped(
-        [status](const Texts& t) {
-            return QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى ") + orderStatusText(t, status) +
-                   QStringLiteral("؟");
-        },
+        [status](const Texts& t) { return t.ordersView().bulkActions().changeStatusQuestion(orderStatusText(t, status)); },
         context);
     line->setObjectName(QStringLiteral("statusChangeLine"));
-    line->setLayoutDirection(Qt::RightToLeft);
-    line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     const BulkText done = [](const Texts& t) { return t.ordersView().ui().successfullyChangedStatusForOrder(); };
     FormDialog::Options o;
     o.title = countTitle([](const Texts& t) { return t.ordersView().ui().changeStatusForOrder(); }, selectionOf(host).size());

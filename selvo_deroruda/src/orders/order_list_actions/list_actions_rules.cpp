@@ -231,12 +231,12 @@ TagAuthor tagAuthorOf(const std::optional<CustomOrderTagHistory>& entry, const s
     return {TagAuthorKind::userId, QString::fromStdString(author)};
 }
 
-QString tagDateText(const DateTime& date)
+QString tagDateText(const DateTime& date, QString pattern)
 {
     const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("%1-%2-%3 الساعة %4:%5")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(two(date.month()), two(date.day()), two(date.hour()), two(date.minute()));
+    const QString day = QStringLiteral("%1-%2-%3").arg(date.year(), 4, 10, QLatin1Char('0')).arg(two(date.month()), two(date.day()));
+    return pattern.replace(QStringLiteral("{date}"), day)
+        .replace(QStringLiteral("{time}"), two(date.hour()) + QLatin1Char(':') + two(date.minute()));
 }
 
 }  // namespace selvo::ui::list_actions

@@ -94,7 +94,7 @@ struct TagAuthor final {
 };
 [[nodiscard]] TagAuthor tagAuthorOf(const std::optional<CustomOrderTagHistory>& entry, const std::optional<Store>& store,
                                     const std::optional<std::string>& userId);
-// "yyyy-MM-dd الساعة HH:mm" in every language, without a time-zone change.
-[[nodiscard]] QString tagDateText(const DateTime& date);
+// `pattern` ("{date} at {time}") with yyyy-MM-dd and HH:mm, without a time-zone change.
+[[nodiscard]] QString tagDateText(const DateTime& date, QString pattern);
 
 }  // namespace selvo::ui::list_actions

@@ -183,11 +183,9 @@ QCoro::Task<> editCustomOrderTagsHistories(OrderListActionsHost host, Order orde
     auto* dateCaption = new QLabel;
     showWording(dateCaption, tagText(&Tags::addDate), context);
     dateColumn->addWidget(dateCaption);
-    // The fixed pattern mixes scripts: keep its order with the page's direction.
+    // Digits between words: the page's direction keeps their order.
     const bool rtl = context->layoutDirection() == Qt::RightToLeft;
-    QString shown = tagDateText(date);
-    if (!rtl)  // a mark after the Arabic word keeps the time after it
-        shown.replace(QStringLiteral("الساعة"), QStringLiteral("الساعة") + QChar(0x200E));
+    const QString shown = tagDateText(date, ordersTexts(context).ordersView().customTags().dateAtTime());
     auto* dateText = new QLabel(QChar(rtl ? 0x200F : 0x200E) + shown);
     dateText->setObjectName(QStringLiteral("tagDate"));
     dateText->setStyleSheet(QStringLiteral("color: %1;").arg(cs.onSurfaceVariant.name()));

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/external_links.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -284,11 +285,13 @@ QWidget* createShippingMethodsFindPage(const QString&, const std::optional<QStri
     const Theme& theme = RootScope::themeOf(page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel(QStringLiteral("طرق الشحن"), page);
+    auto* title = new QLabel(page);
+    showWording(title, [](const i18n::Translations& t) { return t.settingsView().shippingMethods().shippingMethods(); }, page);
     title->setFont(theme.text.titleLarge.withWeight(600).font());
     column->addWidget(title);
     column->addSpacing(16);
-    auto* line = new QLabel(QStringLiteral("اي استفسار او مشكلة يمكنك التواصل معنا عبر البريد الالكتروني او الهاتف"), page);
+    auto* line = new QLabel(page);
+    showWording(line, [](const i18n::Translations& t) { return t.settingsView().shippingMethods().forAnyInquiryOrIssueYou(); }, page);
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
     line->setMaximumWidth(600);

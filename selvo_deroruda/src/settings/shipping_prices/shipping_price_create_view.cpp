@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/src/kit/core/focus_keeper.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -142,8 +143,7 @@ protected:
         QWidget::resizeEvent(event);
         m_body->setMaximumWidth(width() < 500 ? 400 : 1000);
     }
-    // The texts of the translation tree and the countries' and states' names
-    // follow a change of language; the fixed Arabic ones stay.
+    // The texts and the countries' and states' names follow a change of language.
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
@@ -169,10 +169,12 @@ private:
         auto* info = new SelvoCard(m_body);
         info->setObjectName(QStringLiteral("shippingPriceInfoCard"));
         info->contentLayout()->setContentsMargins(16, 12, 16, 16);
-        info->contentLayout()->addWidget(settingsLabel(QStringLiteral("معلومات سعر الشحن"), 16, 600, info));
+        QLabel* infoTitle = settingsLabel(QString(), 16, 600, info);
+        showWording(infoTitle, [](const i18n::Translations& t) { return t.shippingPrices().priceDetails(); }, this);
+        info->contentLayout()->addWidget(infoTitle);
         const FieldRules rules = fieldRules(texts);
         m_name = new SettingsTextField({.name = QStringLiteral("shippingPriceName"),
-                                        .label = QStringLiteral("اسم سعر الشحن"),
+                                        .label = [](const i18n::Translations& t) { return t.shippingPrices().priceName(); },
                                         .rules = {rules.required(), rules.maxLength(255)}},
                                        info);
         connect(m_name, &SettingsTextField::edited, this, [this](const QString& text) {
@@ -187,12 +189,16 @@ private:
         zones->setObjectName(QStringLiteral("shippingPriceZonesCard"));
         zones->contentLayout()->setContentsMargins(16, 12, 16, 16);
         zones->contentLayout()->setSpacing(8);
-        zones->contentLayout()->addWidget(settingsLabel(QStringLiteral("المناطق والأسعار"), 16, 600, zones));
-        QLabel* hint = settingsLabel(QStringLiteral("أضف البلدان والولايات لتحديد أسعار الشحن"), 13, 400, zones);
+        QLabel* zonesTitle = settingsLabel(QString(), 16, 600, zones);
+        showWording(zonesTitle, [](const i18n::Translations& t) { return t.shippingPrices().zonesAndPrices(); }, this);
+        zones->contentLayout()->addWidget(zonesTitle);
+        QLabel* hint = settingsLabel(QString(), 13, 400, zones);
+        showWording(hint, [](const i18n::Translations& t) { return t.shippingPrices().zonesHint(); }, this);
+        hint->setWordWrap(true);
         hint->setForegroundRole(QPalette::PlaceholderText);
         zones->contentLayout()->addWidget(hint);
         m_selector = new QPushButton(glyphIcon(icons::rounded("public"), RootScope::themeOf(this).colors.primary, 20),
-                                     QStringLiteral("اختر البلد"), zones);
+                                     RootScope::translationsOf(this).shippingPrices().chooseCountry(), zones);
         m_selector->setObjectName(QStringLiteral("countrySelector"));
         m_selector->setProperty("variant", QStringLiteral("outlined"));
         m_selector->setMinimumHeight(44);
@@ -210,13 +216,14 @@ private:
     void refreshTitle()
     {
         m_title->setText(!m_draft.name.isEmpty() ? m_draft.name
-                         : m_priceId           ? QStringLiteral("تعديل سعر شحن")
-                                               : QStringLiteral("إضافة سعر شحن"));
+                         : m_priceId           ? RootScope::translationsOf(this).shippingPrices().editShippingPrice()
+                                               : RootScope::translationsOf(this).shippingPrices().addShippingPrice());
     }
 
     void refresh()
     {
         const auto& general = RootScope::translationsOf(this).app().general();
+        const auto& prices = RootScope::translationsOf(this).shippingPrices();
         refreshTitle();
         m_submit->setText(m_priceId ? general.save() : general.add());
         m_submit->setBusy(m_busy);
@@ -228,10 +235,9 @@ private:
                                    .arg(theme.colors.errorContainer.name(), theme.colors.onErrorContainer.name()));
         m_selector->setEnabled(m_countries.has_value() && !offeredCountries().empty());
         if (!m_countries)
-            m_selector->setText(m_countriesFailed.isEmpty() ? QStringLiteral("اختر البلد")
-                                                            : QStringLiteral("خطأ في تحميل البلدان: ") + m_countriesFailed);
+            m_selector->setText(m_countriesFailed.isEmpty() ? prices.chooseCountry() : prices.countriesLoadFailed(m_countriesFailed));
         else
-            m_selector->setText(offeredCountries().empty() ? QStringLiteral("لا توجد بلدان متاحة") : QStringLiteral("اختر البلد"));
+            m_selector->setText(offeredCountries().empty() ? prices.noCountriesAvailable() : prices.chooseCountry());
     }
 
     void load()
@@ -407,14 +413,15 @@ private:
         label->setObjectName(QStringLiteral("stateLabel"));
         label->setMinimumWidth(120);
         line->addWidget(label, 1);
-        const std::pair<const char*, QString> kinds[] = {{"home", QStringLiteral("للبيت")},
-                                                         {"desk", QStringLiteral("للمكتب")},
-                                                         {"pickup", QStringLiteral("للاستلام")}};
+        const auto& prices = RootScope::translationsOf(this).shippingPrices();
+        const std::pair<const char*, QString> kinds[] = {{"home", prices.rateHome()}, {"desk", prices.rateDesk()},
+                                                         {"pickup", prices.ratePickup()}};
         const QString code = state.code;
         for (const auto& [key, hint] : kinds) {
             auto* cell = new QVBoxLayout;
             cell->setSpacing(2);
             QLabel* caption = settingsLabel(hint, 11, 500, row);
+            caption->setObjectName(QStringLiteral("rateCaption-") + QLatin1String(key));
             caption->setForegroundRole(QPalette::PlaceholderText);
             cell->addWidget(caption);
             auto* field = new QLineEdit(row);
@@ -503,12 +510,29 @@ private:
         }(this, m_calls, country);
     }
 
+    // A state row's rate captions, hints and tips.
+    void relabelRates(QWidget* row)
+    {
+        const auto& prices = RootScope::translationsOf(this).shippingPrices();
+        for (const auto& [key, hint] : {std::pair{"home", prices.rateHome()}, std::pair{"desk", prices.rateDesk()},
+                                        std::pair{"pickup", prices.ratePickup()}}) {
+            if (auto* caption = row->findChild<QLabel*>(QStringLiteral("rateCaption-") + QLatin1String(key)))
+                caption->setText(hint);
+            if (auto* field = row->findChild<QLineEdit*>(QStringLiteral("rate-") + QLatin1String(key))) {
+                field->setPlaceholderText(hint);
+                field->setToolTip(hint);
+            }
+        }
+    }
+
     void relabel()
     {
         for (auto& [code, entry] : m_cards) {
             entry.label->setText(countryLabel(code));
-            for (auto& [state, row] : entry.stateRows)
+            for (auto& [state, row] : entry.stateRows) {
                 row->findChild<QLabel*>(QStringLiteral("stateLabel"))->setText(stateLabel(code, state));
+                relabelRates(row);
+            }
         }
     }
 
@@ -547,13 +571,17 @@ private:
             self->m_busy = false;
             if (failure) {
                 self->m_errorText = errorText(failure);
-                showErrorSnackBar(self, QStringLiteral("حدث خطأ: ") + self->m_errorText);
+                showErrorSnackBar(self, [error = self->m_errorText](const i18n::Translations& t) {
+                    return t.shippingPrices().saveFailed(error);
+                });
                 self->refresh();
                 co_return;
             }
             self->m_opened = draft;  // saved: the page's own close asks only about what was typed meanwhile
             self->refresh();
-            showSuccessSnackBar(self, id ? QStringLiteral("تم تحديث سعر الشحن") : QStringLiteral("تم إنشاء سعر الشحن"));
+            showSuccessSnackBar(self, [updated = id.has_value()](const i18n::Translations& t) {
+                return updated ? t.shippingPrices().priceUpdated() : t.shippingPrices().priceCreated();
+            });
             if (Navigation* navigation = Navigation::of(self))
                 navigation->pop();
         }(this, m_calls, m_opened, m_draft, m_storeId.toStdString(), m_priceId);

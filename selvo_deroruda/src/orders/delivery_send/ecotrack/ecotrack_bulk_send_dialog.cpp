@@ -40,21 +40,21 @@ public:
         BulkDialogTexts out;
         out.preparing = t.preparingOrdersAndAddressData();
         out.loadError = all.g().dataError();
-        out.title = QStringLiteral("إرسال إلى Ecotrack");
-        out.pending = QStringLiteral("في الانتظار");
-        out.sent = QStringLiteral("تم الإرسال");
-        out.failed = QStringLiteral("فشل");
-        out.skipped = QStringLiteral("تخطي");
-        out.cancel = QStringLiteral("إلغاء");
-        out.close = QStringLiteral("إغلاق");
+        out.title = t.sendToEcotrack();
+        out.pending = t.pendingLabel();
+        out.sent = t.sentLabel();
+        out.failed = t.failedLabel();
+        out.skipped = t.skippedLabel();
+        out.cancel = all.g().cancel();
+        out.close = all.g().close();
         out.retry = t.retry();
         out.copyTracking = t.copyTrackingNumber();
         out.currency = all.app().general().selectedCurrency().currencySymbol();
-        out.noName = QStringLiteral("بدون اسم");
+        out.noName = t.withoutName();
         out.trackingCopied = t.trackingNumberCopied();
         if (state) {
-            out.subtitle = QString::number(state->size()) + QStringLiteral(" طلب");
-            out.sendingLine = QStringLiteral("جاري الإرسال... (%1 طلب)").arg(state->pendingCount());
+            out.subtitle = t.ordersCountLine(int(state->size()));
+            out.sendingLine = t.sendingOrders(int(state->pendingCount()));
             out.retryFailed = t.retryFailed(state->failedCount());
             out.send = state->isProcessing() ? t.sending(state->processedCount(), qint64(state->size()))
                                              : t.send(state->pendingCount());

@@ -30,8 +30,8 @@ struct EcomanagerBulkTexts final {
     QString sentByBatch;     // "Order sent to Ecomanager successfully"
     QString failedToSend;    // a refusal without message
     QString edited;          // "Data updated but not yet sent"
-    QString resent;          // fixed Arabic "تم الإرسال بنجاح"
-    QString resendRefused;   // fixed Arabic "فشل إرسال الطلب"
+    QString resent;          // "Sent successfully"
+    QString resendRefused;   // "Failed to send order"
     QString outcomeUnknown;
 };
 

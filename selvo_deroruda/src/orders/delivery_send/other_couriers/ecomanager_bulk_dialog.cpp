@@ -410,8 +410,8 @@ QCoro::Task<> showBulkSendToEcomanagerDialog(QWidget* context, std::vector<Order
         co_return;
     }
     EcomanagerBulkTexts texts{e.orderSentToEcomanagerSuccessfully2(), e.failedToSendOrder(),
-                              d.ecotrack().dataUpdatedButNotYetSent(), QString::fromUtf8("تم الإرسال بنجاح"),
-                              QString::fromUtf8("فشل إرسال الطلب"), d.zimou().outcomeUnknown()};
+                              d.ecotrack().dataUpdatedButNotYetSent(), e.sentSuccessfully(),
+                              e.failedToSendOrder(), d.zimou().outcomeUnknown()};
     auto* bulk = new EcomanagerBulkSend(std::move(orders), texts);
     auto* body = new EcomanagerBulkBody(bulk, QPointer<QWidget>(context), store, context->window());
     QPointer<EcomanagerBulkBody> bodyGuard(body);

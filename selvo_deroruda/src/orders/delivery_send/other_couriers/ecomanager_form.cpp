@@ -214,14 +214,14 @@ private:
             render();
         });
         auto* total = new YalidineTextField({.name = QStringLiteral("ecoTotal"),
-                                             .text = QString::number(m_total, 'f', 2) + QString::fromUtf8(" دج"),
+                                             .text = QString::number(m_total, 'f', 2),
                                              .leftToRight = true,
-                                             .wording = courierWords([](const Texts& t) { return dialogTexts(t).totalAmount2(); })});
+                                             .wording = courierWords([](const Texts& t) { return t.ordersView().dialogs().inDzd(dialogTexts(t).totalAmount2()); })});
         total->setEnabled(false);
         auto* shipping = text({.name = QStringLiteral("ecoShipping"), .text = QString::number(m_shipping, 'f', 2),
                                .leftToRight = true,
                                .wording = courierWords(
-                                   [](const Texts& t) { return dialogTexts(t).shippingPrice() + QString::fromUtf8(" (دج)"); },
+                                   [](const Texts& t) { return t.ordersView().dialogs().inDzd(dialogTexts(t).shippingPrice()); },
                                    [](const YalidineRules& c) {
                                        return std::vector<YalidineRule>{[n = c.numericText](const QString& t) -> std::optional<QString> {
                                            bool ok = false;
@@ -337,7 +337,7 @@ private:
                 [](const YalidineRules& c) { return std::vector{c.required(), c.wholeNumber(), c.atLeast(1)}; },
                 &ProductLine::quantity);
             auto* price = field(
-                "ecoPrice", [](const Texts& t) { return dialogTexts(t).price() + QString::fromUtf8(" (دج)"); }, line.price,
+                "ecoPrice", [](const Texts& t) { return t.ordersView().dialogs().inDzd(dialogTexts(t).price()); }, line.price,
                 "price", [](const YalidineRules& c) { return std::vector{c.required(), c.wholeNumber(), c.atLeast(0)}; },
                 &ProductLine::price);
             column->addWidget(courierPair(quantity, price, true));

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
@@ -60,7 +61,7 @@ int zimouFieldLines(const ZimouBulkRow& row)
     return row.validationError ? int(std::min<std::size_t>(3, row.validationError->errors().size())) : 0;
 }
 
-// One painted card per row: badge, "طلب #id" over the name, the amount, the error box.
+// One painted card per row: badge, "Order #id" over the name, the amount, the error box.
 class ZimouRowDelegate final : public QStyledItemDelegate {
 public:
     ZimouRowDelegate(const ZimouBulkSend* bulk, const ZimouRowsModel* model, QWidget* view)
@@ -94,7 +95,7 @@ public:
                             : row.failed() ? icons::rounded("warning")
                                            : icons::rounded("schedule");
         paintGlyph(*painter, badge.adjusted(8, 8, -8, -8), glyph, tint, 24);
-        const QString amount = QString::number(row.order.total.toInt64()) + QString::fromUtf8(" دج");
+        const QString amount = tr.ordersView().dialogs().amountDzd(QString::number(row.order.total.toInt64()));
         QFont bold = theme.text.titleSmall.font();
         const QRectF amountBox = mirrored(QRectF(card.right() - 150, card.top() + 12, 110, 40), card, dir);
         painter->setFont(bold);
@@ -105,7 +106,7 @@ public:
                        icons::rounded("edit"), theme.colors.primary, 20);
         const QRectF text = mirrored(QRectF(card.left() + 64, card.top() + 10, card.width() - 64 - 160, 44), card, dir);
         const int align = Qt::AlignVCenter | Qt::AlignLeading;
-        painter->drawText(text.adjusted(0, 0, 0, -22), align, QString::fromUtf8("طلب #") + courierText(row.order.id));
+        painter->drawText(text.adjusted(0, 0, 0, -22), align, tr.ordersView().dialogs().zimou().orderNumber(courierText(row.order.id)));
         painter->setFont(theme.text.bodyMedium.font());
         painter->setPen(theme.colors.onSurfaceVariant);
         const QString name = row.order.customerName ? courierText(*row.order.customerName) : tr.ordersView().dialogs().customer();
@@ -251,8 +252,8 @@ private:
                                        .arg(label.toHtmlEscaped(), colour.name())
                                        .arg(value));
         }
-        m_tabs[0]->setText(QString::fromUtf8("قيد الانتظار (") + QString::number(pending.size()) + QLatin1Char(')'));
-        m_tabs[1]->setText(QString::fromUtf8("تم الإرسال (") + QString::number(sent.size()) + QLatin1Char(')'));
+        m_tabs[0]->setText(z.pendingTab(int(pending.size())));
+        m_tabs[1]->setText(z.sentTab(int(sent.size())));
         m_tabs[0]->setIcon(glyphIcon(icons::rounded("schedule"), theme.colors.primary, 18));
         m_tabs[1]->setIcon(glyphIcon(icons::rounded("check_circle"), theme.colors.primary, 18));
         const int tab = m_bulk->selectedTab();
@@ -263,13 +264,11 @@ private:
         m_list->setVisible(!shown.empty());
         m_empty->setVisible(shown.empty());
         m_empty->setText(tab == 0 ? b.noPendingOrders() : b.noOrdersSentYet());
-        m_close->setText(pending.empty() ? QString::fromUtf8("إغلاق") : QString::fromUtf8("إلغاء"));
+        m_close->setText(pending.empty() ? tr.g().close() : tr.g().cancel());
         m_close->setEnabled(!m_bulk->isSending());
         m_send->setVisible(!pending.empty());
         m_send->setEnabled(!m_bulk->isSending());
-        m_send->setText(m_bulk->isSending() ? QString::fromUtf8("جاري الإرسال...")
-                                            : QString::fromUtf8("إرسال ") + QString::number(pending.size())
-                                                  + QString::fromUtf8(" طلب"));
+        m_send->setText(m_bulk->isSending() ? z.sending() : z.sendOrders(int(pending.size())));
         m_send->setIcon(glyphIcon(icons::rounded("send", true), theme.colors.onPrimary, 18, isRtl(this)));
     }
 

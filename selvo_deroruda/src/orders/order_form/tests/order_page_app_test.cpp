@@ -640,8 +640,7 @@ Qt::LayoutDirection inkSide(QWidget* widget)
     return left < image.width() - 1 - right ? Qt::LeftToRight : Qt::RightToLeft;
 }
 
-// A caption stands on its field's start side in every language, also the work
-// note's whose text is Arabic in all of them.
+// A caption stands on its field's start side in every language.
 TEST_F(AppFixture, TheFieldCaptionsStandOnTheStartSideOfTheirFields)
 {
     signInDemo();
@@ -769,7 +768,7 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     server->clearLog();
     items->tapPart(1, OrderItemCardPart::decrease);  // the belt: quantity 1
     ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteItemMessage")) != nullptr; }));
-    EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteItemMessage"))->text(), QStringLiteral("هل تريد حذف المنتج من السلة؟"));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteItemMessage"))->text(), QStringLiteral("Remove this product from the cart?"));
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("deleteItemCancel")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteItemMessage")) == nullptr; }));
     // Cancel must send nothing: time for the 500 ms price countdown to have run out.

@@ -169,8 +169,10 @@ TEST(ListActionsRules, TagHistoryRewrites)
     EXPECT_EQ(next["delivery"].dump(), R"({"service":"noest"})");
     EXPECT_EQ(next["customOrderTagHistories"].at(0)["note"].dump(), "null");
 
-    EXPECT_EQ(tagDateText(DateTime::utc(2024, 12, 1, 9, 5)), QStringLiteral("2024-12-01 الساعة 09:05"));
-    EXPECT_EQ(tagDateText(DateTime::local(2024, 3, 5, 14, 7)), QStringLiteral("2024-03-05 الساعة 14:07"));
+    EXPECT_EQ(tagDateText(DateTime::utc(2024, 12, 1, 9, 5), QStringLiteral("{date} الساعة {time}")),
+              QStringLiteral("2024-12-01 الساعة 09:05"));
+    EXPECT_EQ(tagDateText(DateTime::local(2024, 3, 5, 14, 7), QStringLiteral("{date} at {time}")),
+              QStringLiteral("2024-03-05 at 14:07"));
 }
 
 TEST(ListActionsRules, TagAuthorAndPermission)

@@ -353,7 +353,7 @@ TEST_F(ListActionsTest, StatusChangeWalksTheSelectionInOrder)
     auto* change = dialog("statusChangeDialog");
     ASSERT_TRUE(change);
     EXPECT_EQ(change->findChild<QLabel*>(QStringLiteral("statusChangeLine"))->text(),
-              QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى Done؟"));
+              QStringLiteral("Change the status of the selected orders to Done?"));
     shoot(change, "order_list_actions_status", Language::en);
     server().clearLog();
     change->submit();
@@ -722,7 +722,7 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     settle();
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text(), QStringLiteral("Ajouté par Lina"));
     QString date = window->findChild<QLabel*>(QStringLiteral("tagDate"))->text();
-    EXPECT_EQ(date.remove(QChar(0x200E)).remove(QChar(0x200F)), QStringLiteral("2024-12-01 الساعة 09:05"));
+    EXPECT_EQ(date.remove(QChar(0x200E)).remove(QChar(0x200F)), QStringLiteral("2024-12-01 à 09:05"));
     // The language switched while it is open: the author line follows.
     selvo::testing::runTask(scope->setLanguage(Language::en));
     EXPECT_TRUE(waitFor([&] {

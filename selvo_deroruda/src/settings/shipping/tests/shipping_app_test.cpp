@@ -727,7 +727,7 @@ TEST_F(AppFixture, MethodsPagesTakeTheTextColourOfEachBrightness)
         {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("Danger Zone"), 150},
         {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("Express"), 255},
         {QStringLiteral("/stores/s1/shipping_methods"), QStringLiteral("For any inquiry"), 153},
-        {QStringLiteral("/stores/s1/shipping_methods/create"), QStringLiteral("اي استفسار"), 153},
+        {QStringLiteral("/stores/s1/shipping_methods/create"), QStringLiteral("For any inquiry"), 153},
     };
     const auto shown = [](const QString& start) {
         for (QLabel* label : window->findChildren<QLabel*>())

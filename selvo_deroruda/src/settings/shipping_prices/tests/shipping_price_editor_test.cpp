@@ -185,7 +185,7 @@ TEST_F(ShippingPriceEditorTest, ACreateSendsTheNewPriceAndCloses)
 {
     openEditor(std::nullopt);
     ASSERT_TRUE(waitLoaded());
-    EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceTitle"))->text(), QStringLiteral("إضافة سعر شحن"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceTitle"))->text(), QStringLiteral("Add a shipping price"));
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("shippingPriceName")), QStringLiteral("Relais"));
     ASSERT_TRUE(waitFor([&] { return find<QPushButton>(QStringLiteral("countrySelector"))->isEnabled(); }));
     auto* selector = find<QPushButton>(QStringLiteral("countrySelector"));
@@ -216,7 +216,7 @@ TEST_F(ShippingPriceEditorTest, ACreateSendsTheNewPriceAndCloses)
         advance(50);
         return navigation->pops == 1;
     }));
-    EXPECT_NE(std::find(snacks->begin(), snacks->end(), QStringLiteral("تم إنشاء سعر الشحن")), snacks->end());
+    EXPECT_NE(std::find(snacks->begin(), snacks->end(), QStringLiteral("Shipping price created")), snacks->end());
 }
 
 // Without a name nothing is sent: the field says why and takes the focus;

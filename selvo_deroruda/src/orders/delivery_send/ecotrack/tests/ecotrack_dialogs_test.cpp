@@ -458,7 +458,10 @@ TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
             EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkSend"))->text(), QStringLiteral("Sending... (0/6)"));
         }
         EXPECT_FALSE(find<QToolButton>(QStringLiteral("bulkClose"))->isEnabled());
-        EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkCancelOrClose"))->text(), QStringLiteral("إلغاء"));
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkCancelOrClose"))->text(),
+                  language == Language::ar   ? QStringLiteral("إلغاء")
+                  : language == Language::fr ? QStringLiteral("Annuler")
+                                             : QStringLiteral("Cancel"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // no close while sending
         settle();
         EXPECT_TRUE(find(QStringLiteral("ecotrackBulkSendDialog")));
