@@ -1,6 +1,7 @@
 #include "testing/stand_in/stand_in_server.h"
 #include "testing/stand_in/stand_in_instant.h"
 
+#include "testing/arabic_words.h"
 #include "testing/at_end.h"
 #include "testing/stand_in/stand_in_hub.h"
 
@@ -238,6 +239,22 @@ struct StandInServer::Impl {
     std::chrono::milliseconds pingInterval{10000};  // zero: no ping, an idle stream is silent
     bool refuseStreams = false;
     bool silent = false;
+    // The Arabic words that came with data (answers, hub messages, request
+    // bodies), kept across reset: what a screen may show in any language.
+    mutable std::mutex wordsMutex;
+    std::set<std::string> wordSet;
+    std::vector<std::string> words;
+
+    void noteWords(std::string_view text)
+    {
+        std::vector<std::string> found = arabicWords(text);
+        if (found.empty())
+            return;
+        std::lock_guard lock(wordsMutex);
+        for (std::string& word : found)
+            if (wordSet.insert(word).second)
+                words.push_back(std::move(word));
+    }
     std::atomic<bool> stopping{false};
     ordered_json configs = ordered_json::object();
     int nextId = 1;
@@ -272,6 +289,7 @@ struct StandInServer::Impl {
 
     void broadcastLocked(const std::string& channel, const ordered_json& payload)
     {
+        noteWords(payload.dump());
         hub.broadcast(channel, payload);
         streamSignal.notify_all();
     }
@@ -302,8 +320,9 @@ struct StandInServer::Impl {
             broadcastLocked(channel, ordered_json{{"event", event}, {"data", item}});
     }
 
-    static void write(httplib::Response& res, const Answer& answer)
+    void write(httplib::Response& res, const Answer& answer)
     {
+        noteWords(answer.body);
         res.status = answer.status;
         if (!answer.location.empty())
             res.set_header("Location", answer.location);
@@ -478,6 +497,7 @@ struct StandInServer::Impl {
             request.headers.emplace_back(key, value);
         }
         request.body = std::move(body);
+        noteWords(request.body);
 
         if (request.path == "/__transmit/events" && request.method == "GET") {
             openStream(request, res, connectedSocket(req.remote_port, req.local_port));
@@ -738,6 +758,14 @@ void StandInServer::stop()
 int StandInServer::port() const { return m_impl->port; }
 std::string StandInServer::origin() const { return "http://" + m_impl->host + ":" + std::to_string(m_impl->port); }
 std::string StandInServer::apiBase() const { return origin() + kApi; }
+
+std::vector<std::string> StandInServer::dataWordsFrom(std::size_t from) const
+{
+    std::lock_guard lock(m_impl->wordsMutex);
+    const auto& words = m_impl->words;
+    return from < words.size() ? std::vector<std::string>(words.begin() + std::ptrdiff_t(from), words.end())
+                               : std::vector<std::string>{};
+}
 
 void StandInServer::reset()
 {

@@ -118,6 +118,10 @@ public:
     // Requests with this method and API path (below /api/v1, without query).
     [[nodiscard]] std::vector<LoggedRequest> requests(const std::string& method, const std::string& path) const;
     void clearLog();
+    // The Arabic words data carried between the application and the server
+    // (answers, hub messages, request bodies) since it started, the `from`-th
+    // on, each once in the order first seen; kept across reset.
+    [[nodiscard]] std::vector<std::string> dataWordsFrom(std::size_t from) const;
 
     // --- realtime hub ---
     // Kept as the platform's hub keeps it (stand_in_hub.h): channels belong to a

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo_deroruda/src/kit/core/text_fit.h"
 #include "selvo_deroruda/src/kit/widgets/fitted_label.h"
+#include "testing/arabic_words.h"
 #include "testing/direction_marks.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -45,6 +47,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 namespace selvo::ui::testing {
 
@@ -258,17 +261,29 @@ inline const std::set<QString>& otherLanguageTexts(i18n::AppLocale shown)
     return other;
 }
 
-// The texts `top` shows (labels, buttons, placeholders, choices shown, tabs, tips) that are another
-// language's: a view that wrote its texts once and missed the language change.
-// Texts in Arabic letters are left out: many are Arabic in every language.
-inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown)
+// The texts `top` shows (labels, buttons, placeholders, choices shown, tabs, tips, headers) that are
+// another language's: a view that wrote its texts once and missed the language change.
+// Arabic letters outside Arabic are the data's only: a text holding an Arabic word that
+// `dataWords` lacks (what the server and the places table gave) is one the code set.
+// Without `dataWords`, texts in Arabic letters are left out.
+inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown,
+                                       const std::set<std::string>* dataWords = nullptr)
 {
     const std::set<QString>& other = otherLanguageTexts(shown);
+    const bool arabicShown = shown == *i18n::localeFromCode(QStringLiteral("ar"));
     QStringList faults;
     const auto check = [&](const QWidget* widget, const QString& text) {
         const QString plain = selvo::testing::withoutDirectionMarks(text).trimmed();
-        if (std::any_of(plain.begin(), plain.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+        if (std::any_of(plain.begin(), plain.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; })) {
+            if (arabicShown || !dataWords)
+                return;
+            for (const std::string& word : selvo::testing::arabicWords(plain.toStdString()))
+                if (!dataWords->count(word)) {
+                    faults << QStringLiteral("Arabic text the code set: %1 \"%2\"").arg(auditPlace(widget), auditShown(plain));
+                    return;
+                }
             return;
+        }
         QStringList parts{plain};
         // A caption before its value: "Shipping: 400".
         for (const QString& mark : {QStringLiteral(" : "), QStringLiteral(": ")})
@@ -302,6 +317,10 @@ inline QStringList otherLanguageFaults(QWidget* top, i18n::AppLocale shown)
             check(group, group->title());
         else if (auto* progress = qobject_cast<QProgressBar*>(widget); progress && progress->isTextVisible())
             check(progress, progress->text());
+        else if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                if (!header->isSectionHidden(i))
+                    check(header, header->model()->headerData(i, header->orientation()).toString());
         // A tip set once, as the control was made.
         if (!widget->toolTip().isEmpty())
             check(widget, widget->toolTip());

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/shell/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/shell/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
+#include "selvo_deroruda/src/kit/core/places/algeria_places.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tab_order.h"
 
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 namespace selvo::ui::testing {
 
@@ -49,6 +51,44 @@ inline const std::map<QString, const char*> kOtherLanguageData = {
     {QStringLiteral("orderItemEditDialog (QLabel) \"Couleur\""), "the name of a demo product's variant option"},
 };
 
+// Screens whose texts are still fixed Arabic in every language, by a part of
+// the finding's place: printed, not failed, until their texts are in the tables.
+inline const std::map<QString, const char*> kKnownArabicScreens = {
+    {QStringLiteral("analyticsView/"), "the analytics screen"},
+    {QStringLiteral("analyticsScroll/"), "the analytics screen"},
+    {QStringLiteral("productReportView/"), "the product report"},
+    {QStringLiteral("ImportPage/"), "the import tools' pages"},
+    {QStringLiteral("importToolsPage/"), "the import tools' pages"},
+    {QStringLiteral("walletCard/"), "the wallet card"},
+    {QStringLiteral("qrCodeDialog/"), "the wallet's receiving code"},
+    {QStringLiteral("filterMenu"), "the saved filters' bar and menu"},
+    {QStringLiteral("profileSocial"), "the profile's linked accounts"},
+    {QStringLiteral("profilePasskey"), "the profile's passkeys"},
+    {QStringLiteral("editNameDialog"), "the profile's edit dialogs"},
+    {QStringLiteral("editEmailDialog"), "the profile's edit dialogs"},
+    {QStringLiteral("editPhoneDialog"), "the profile's edit dialogs"},
+    {QStringLiteral("snackBarText (QLabel) \"تم تعديل"), "the profile's edit dialogs"},
+    {QStringLiteral("countriesSettingsPage/"), "the store's countries"},
+    {QStringLiteral("countriesBody/"), "the store's countries"},
+    {QStringLiteral("countriesSheet"), "the store's countries"},
+    {QStringLiteral("localeRemoveMessage"), "the store's currencies"},
+    {QStringLiteral("locationSettingsView/"), "the store's location"},
+    {QStringLiteral("deleteStoreSettingsView/"), "the store deletion page"},
+    {QStringLiteral("imagesSettingsView/"), "the store's images"},
+    {QStringLiteral("apiKeysSettingsView/"), "the API keys page"},
+    {QStringLiteral("colorDialog/"), "the store's colours"},
+    {QStringLiteral("/uploader-idle"), "the shared uploader"},
+    {QStringLiteral("ecomanagerCard"), "the simple carriers' cards and dialogs"},
+    {QStringLiteral("ecomanagerDialog/"), "the simple carriers' cards and dialogs"},
+    {QStringLiteral("zimouCard"), "the simple carriers' cards and dialogs"},
+    {QStringLiteral("zimouDialog/"), "the simple carriers' cards and dialogs"},
+    {QStringLiteral("integrationCardTrailing/"), "the carriers' cards' buttons"},
+    {QStringLiteral("iconDialog/dialogMessage (QLabel) \"هل تريد فصل"), "the simple carriers' cards and dialogs"},
+    {QStringLiteral("webhook"), "the webhooks page and dialogs"},
+    {QStringLiteral("integrationSectionTitle"), "the integrations hub's sections"},
+    {QStringLiteral("storeTemplateThemePanel"), "the template theme panel"},
+};
+
 // Tab walk findings known and not mended yet, by the text of the finding.
 inline const std::map<QString, const char*> kKnownTabWalkFaults = {};
 
@@ -60,13 +100,39 @@ inline const char* knownReason(const std::map<QString, const char*>& known, cons
     return found != known.end() ? found->second : nullptr;
 }
 
+// The Arabic words a screen may show in any language: those data carried between
+// the application and the server, and the wilayas' names of the places table.
+inline const std::set<std::string>& dataWords()
+{
+    static std::set<std::string> words = [] {
+        std::set<std::string> places;
+        for (const StateRecord& state : getAllStates(AlgeriaScript::arabic))
+            for (std::string& word : selvo::testing::arabicWords(state.name.toStdString()))
+                places.insert(std::move(word));
+        return places;
+    }();
+    static std::size_t seen = 0;
+    for (std::string& word : AppFixture::server->dataWordsFrom(seen)) {
+        ++seen;
+        words.insert(std::move(word));
+    }
+    return words;
+}
+
 // The texts `top` shows in another language than the window's, the data's names aside.
 inline QStringList otherLanguageShown(QWidget* top)
 {
-    QStringList found = otherLanguageFaults(top, AppFixture::application->scope()->language());
+    QStringList found = otherLanguageFaults(top, AppFixture::application->scope()->language(), &dataWords());
     found.removeIf([](const QString& fault) {
-        return std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
-                           [&](const auto& data) { return fault.contains(data.first); });
+        if (std::any_of(kOtherLanguageData.begin(), kOtherLanguageData.end(),
+                        [&](const auto& data) { return fault.contains(data.first); }))
+            return true;
+        if (!fault.startsWith(QLatin1String("Arabic text the code set")))
+            return false;
+        const char* known = knownReason(kKnownArabicScreens, fault);
+        if (known)
+            std::printf("known fixed Arabic (%s): %s\n", known, qPrintable(fault));
+        return known != nullptr;
     });
     return found;
 }
