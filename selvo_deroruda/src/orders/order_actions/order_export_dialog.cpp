@@ -3,7 +3,11 @@
 #include "selvo/core/page_counts.h"
 #include "selvo/orders/order.h"
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/tap_keys.h"
@@ -28,10 +32,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(exportLog, "selvo.ui.ordersExport")
 
-// The view's texts are fixed Arabic.
-QString exportArabic(const char* utf8)
+const i18n::TranslationsOrdersViewExportDialogAr& exportTexts(const QWidget* view)
 {
-    return QString::fromUtf8(utf8);
+    return RootScope::translationsOf(view).ordersView().exportDialog();
 }
 
 // A choice tile: icon, title over subtitle, radio mark; the whole tile picks.
@@ -150,7 +153,6 @@ public:
         : m_input(std::move(input)), m_caller(caller)
     {
         setObjectName(QStringLiteral("exportOrdersView"));
-        setLayoutDirection(Qt::RightToLeft);
         setAttribute(Qt::WA_StyledBackground);
         const Theme& theme = RootScope::themeOf(caller);
         setStyleSheet(QStringLiteral("#exportOrdersView { background: %1; border-radius: 20px; }")
@@ -163,7 +165,8 @@ public:
         auto* header = new QHBoxLayout;
         auto* icon = new QLabel;
         icon->setPixmap(glyphIcon(icons::rounded("file_download"), theme.colors.primary, 26).pixmap(26, 26));
-        auto* title = new QLabel(exportArabic("تصدير الطلبات"));
+        m_title = new QLabel;
+        auto* title = m_title;
         QFont big = title->font();
         big.setPixelSize(18);
         big.setBold(true);
@@ -181,23 +184,18 @@ public:
         }
         column->addLayout(header);
 
-        column->addWidget(boldLabel(exportArabic("ما الذي تريد تصديره؟")));
+        m_scopeCaption = boldLabel(QString());
+        column->addWidget(m_scopeCaption);
         m_selectionTile = scopeTile(column, QStringLiteral("scopeSelection"), icons::rounded("check_box"), ExportScope::selection);
         m_currentTile = scopeTile(column, QStringLiteral("scopeCurrent"), icons::rounded("list"), ExportScope::current);
         m_allTile = scopeTile(column, QStringLiteral("scopeAll"), icons::rounded("cloud_download"), ExportScope::all);
-        m_selectionTile->setTexts(exportArabic("الطلبات المحددة"),
-                                  QString::number(m_input.selected.size()) + exportArabic(" طلب محدد"));
-        m_currentTile->setTexts(exportArabic("الطلبات الحالية"),
-                                QString::number(currentCount()) + exportArabic(" طلب محمل حالياً"));
-        m_allTile->setTexts(exportArabic("جميع الطلبات"), exportArabic("سيتم تحميل جميع الصفحات بالفلاتر الحالية"));
 
-        column->addWidget(boldLabel(exportArabic("صيغة التصدير")));
+        m_formatCaption = boldLabel(QString());
+        column->addWidget(m_formatCaption);
         auto* formats = new QHBoxLayout;
         formats->setSpacing(10);
         m_csvTile = formatTile(formats, QStringLiteral("formatCsv"), icons::rounded("table_chart"), ExportFormat::csv);
         m_jsonTile = formatTile(formats, QStringLiteral("formatJson"), icons::rounded("data_object"), ExportFormat::json);
-        m_csvTile->setTexts(QStringLiteral("CSV"), exportArabic("جدول بيانات"));
-        m_jsonTile->setTexts(QStringLiteral("JSON"), exportArabic("بيانات منظمة"));
         column->addLayout(formats);
 
         m_errorBox = new QWidget;
@@ -219,7 +217,8 @@ public:
         auto* progressColumn = new QVBoxLayout(m_progressBox);
         progressColumn->setContentsMargins(0, 0, 0, 0);
         auto* progressLine = new QHBoxLayout;
-        progressLine->addWidget(new QLabel(exportArabic("جاري التحميل...")), 1);
+        m_loadingLine = new QLabel;
+        progressLine->addWidget(m_loadingLine, 1);
         m_progressText = new QLabel;
         m_progressText->setObjectName(QStringLiteral("exportProgressText"));
         progressLine->addWidget(m_progressText);
@@ -233,7 +232,7 @@ public:
         column->addStretch(1);
 
         auto* actions = new QHBoxLayout;
-        m_cancel = new QPushButton(exportArabic("إلغاء"));
+        m_cancel = new QPushButton;
         m_cancel->setObjectName(QStringLiteral("exportCancel"));
         m_cancel->setProperty("variant", QStringLiteral("outlined"));
         m_run = new QPushButton;
@@ -244,6 +243,7 @@ public:
         column->addLayout(actions);
         connect(m_cancel, &QPushButton::clicked, this, [this] { closeView(); });
         connect(m_run, &QPushButton::clicked, this, [this] { runExport(); });
+        onLanguageChange(this, [this] { render(); });
         render();
     }
 
@@ -299,6 +299,17 @@ private:
 
     void render()
     {
+        const auto& texts = exportTexts(m_caller ? m_caller.data() : this);
+        m_title->setText(texts.title());
+        m_scopeCaption->setText(texts.whatToExport());
+        m_selectionTile->setTexts(texts.selectedOrders(), texts.selectedCount(int(m_input.selected.size())));
+        m_currentTile->setTexts(texts.currentOrders(), texts.loadedCount(int(currentCount())));
+        m_allTile->setTexts(texts.allOrders(), texts.allPagesHint());
+        m_formatCaption->setText(texts.exportFormat());
+        m_csvTile->setTexts(QStringLiteral("CSV"), texts.spreadsheet());
+        m_jsonTile->setTexts(QStringLiteral("JSON"), texts.structuredData());
+        m_loadingLine->setText(texts.loading());
+        m_cancel->setText(RootScope::translationsOf(m_caller ? m_caller.data() : this).g().cancel());
         m_selectionTile->setState(scopeEnabled(ExportScope::selection), m_scope == ExportScope::selection, m_exporting);
         m_currentTile->setState(scopeEnabled(ExportScope::current), m_scope == ExportScope::current, m_exporting);
         m_allTile->setState(true, m_scope == ExportScope::all, m_exporting);
@@ -318,7 +329,7 @@ private:
         }
         m_cancel->setEnabled(!m_exporting);
         m_run->setEnabled(!m_exporting);
-        m_run->setText(m_exporting ? exportArabic("جاري التصدير...") : exportArabic("تصدير"));
+        m_run->setText(m_exporting ? texts.exporting() : texts.exportAction());
         const Theme& theme = RootScope::themeOf(m_caller ? m_caller.data() : this);
         m_run->setIcon(glyphIcon(icons::rounded(m_exporting ? "hourglass_top" : "file_download"), theme.colors.onPrimary, 18));
     }
@@ -378,7 +389,7 @@ private:
                     co_return;
             }
             if (orders.empty()) {
-                failure = exportArabic("لا توجد طلبات للتصدير");
+                failure = exportTexts(this).noOrdersToExport();
             } else {
                 const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
                 const bool csv = format == ExportFormat::csv;
@@ -390,6 +401,9 @@ private:
                 saved = path.has_value();
                 exported = orders.size();
             }
+        } catch (const ExportLoadError& e) {
+            if (guard)
+                failure = exportTexts(guard.data()).pageLoadFailed(e.page(), QString::fromUtf8(e.what()));
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -406,7 +420,9 @@ private:
         if (!saved)  // the merchant cancelled the save: nothing was exported
             co_return;
         if (caller)
-            showSuccessSnackBar(caller, exportArabic("تم تصدير ") + QString::number(exported) + exportArabic(" طلب بنجاح"));
+            showSuccessSnackBar(caller, [count = int(exported)](const i18n::Translations& t) {
+                return t.ordersView().exportDialog().exported(count);
+            });
     }
 
     ExportDialogInput m_input;
@@ -416,6 +432,10 @@ private:
     bool m_exporting = false;
     std::optional<QString> m_error;
     ExportLoadProgress m_progress;
+    QLabel* m_title;
+    QLabel* m_scopeCaption;
+    QLabel* m_formatCaption;
+    QLabel* m_loadingLine;
     ExportChoiceTile* m_selectionTile;
     ExportChoiceTile* m_currentTile;
     ExportChoiceTile* m_allTile;
@@ -446,7 +466,7 @@ QCoro::Task<ExportOrders> loadAllOrdersForExport(ExportLoadOptions options)
             auto call = options.listOrders(page, kExportPageSize, request.extraParams, request.filters);
             answer = co_await std::move(call);
         } catch (const std::exception& e) {
-            throw ExportLoadError(QString::fromUtf8("فشل تحميل الصفحة %1: %2").arg(page).arg(QString::fromUtf8(e.what())).toStdString());
+            throw ExportLoadError(page, e.what());
         }
         if (options.stopped && options.stopped())
             co_return result;

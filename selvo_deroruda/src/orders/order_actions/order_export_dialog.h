@@ -31,10 +31,14 @@ struct ExportLoadProgress final {
     bool operator==(const ExportLoadProgress&) const = default;
 };
 
-// A failed page of the all-orders load; its text names the page.
+// A failed page of the all-orders load: the page and what failed it (its text).
 class ExportLoadError final : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ExportLoadError(int page, const std::string& cause) : std::runtime_error(cause), m_page(page) {}
+    [[nodiscard]] int page() const { return m_page; }
+
+private:
+    int m_page;
 };
 
 struct ExportLoadOptions final {

@@ -109,7 +109,7 @@ TEST_F(OrderExportDialogTest, ExportAllLoadsEveryPageWithTheFiltersAndSavesTheCs
     bool sawDone = false;
     const auto lookForDone = [&] {
         for (QLabel* l : window->findChildren<QLabel*>())
-            if (l->isVisible() && l->text() == QStringLiteral("تم تصدير 130 طلب بنجاح"))
+            if (l->isVisible() && l->text() == QStringLiteral("130 order(s) exported successfully"))
                 sawDone = true;
     };
     ASSERT_TRUE(waitFor([&] {
@@ -151,7 +151,7 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     auto first = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked), .listOrders = sdkList});
     advance(400);
     click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
-    ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")) == QStringLiteral("لا توجد طلبات للتصدير"); }));
+    ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")) == QStringLiteral("No orders to export"); }));
     EXPECT_TRUE(asked.empty());
     Route::of(view())->dismiss();
     advance(400);
@@ -163,7 +163,7 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     click(window->findChild<QWidget*>(QStringLiteral("scopeAll")));
     click(window->findChild<QWidget*>(QStringLiteral("formatJson")));
     click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
-    ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")).startsWith(QStringLiteral("فشل تحميل الصفحة 1: ")); }));
+    ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")).startsWith(QStringLiteral("Failed to load page 1: ")); }));
     EXPECT_TRUE(window->findChild<QRadioButton*>(QStringLiteral("scopeAllRadio"))->isChecked());
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("exportRun"))->isEnabled());
     Route::of(view())->dismiss();
@@ -215,12 +215,12 @@ TEST_F(OrderExportDialogTest, TheSaveDialogWritesOnSaveAndClosesTheViewOnCancel)
         bool sawDone = false;
         ASSERT_TRUE(waitFor([&] {
             advance(100);
-            sawDone = sawDone || snackText() == QStringLiteral("تم تصدير 2 طلب بنجاح");
+            sawDone = sawDone || snackText() == QStringLiteral("2 order(s) exported successfully");
             return view() == nullptr;
         }));
         EXPECT_TRUE(waitFor([&] {
             advance(100);
-            sawDone = sawDone || snackText() == QStringLiteral("تم تصدير 2 طلب بنجاح");
+            sawDone = sawDone || snackText() == QStringLiteral("2 order(s) exported successfully");
             return sawDone == save;
         }, 500));
         EXPECT_EQ(sawDone, save);
