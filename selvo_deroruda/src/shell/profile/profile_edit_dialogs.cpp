@@ -3,6 +3,7 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/shell/auth/auth_validators.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
@@ -50,14 +51,14 @@ struct DialogField {
     QLineEdit* edit = nullptr;
     QLabel* message = nullptr;
     QLabel* counter = nullptr;
-    QString help;
+    Wording help;
     int maximum = 0;
 };
 
 struct FieldSetup {
-    QString label;
-    QString help;
-    QString hint;
+    Wording label;
+    Wording help;
+    Wording hint;
     const char* icon;
     int maximum;
     bool masked = false;
@@ -66,15 +67,15 @@ struct FieldSetup {
 // The frame of the four dialogs: title, status card, fields, Cancel and Save.
 class ProfileDialogFrame : public QWidget {
 public:
-    ProfileDialogFrame(const QString& name, const QString& title) : QWidget(nullptr)
+    ProfileDialogFrame(const QString& name, const Wording& title) : QWidget(nullptr)
     {
         setObjectName(name);
         setFixedWidth(420);
-        setLayoutDirection(Qt::RightToLeft);  // the dialogs' texts are Arabic in every language
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 16);
         column->setSpacing(12);
-        m_title = new QLabel(title, this);
+        m_title = new QLabel(this);
+        showWording(m_title, title, this);
         m_title->setObjectName(QStringLiteral("profileDialogTitle"));
         m_title->setWordWrap(true);
         column->addWidget(m_title);
@@ -102,6 +103,7 @@ public:
                 route->dismiss();
         });
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+        onLanguageChange(this, [this] { refreshFields(); });
     }
 
     DialogField addField(const FieldSetup& setup, const QString& initial)
@@ -114,12 +116,15 @@ public:
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        auto* label = new QLabel(setup.label, box);
+        auto* label = new QLabel(box);
+        showWording(label, setup.label, this);
         label->setFont(theme.text.labelLarge.font());
         column->addWidget(label);
         field.edit = new QLineEdit(initial, box);
         field.edit->setMaxLength(setup.maximum);
-        field.edit->setPlaceholderText(setup.hint);
+        showInLanguage(field.edit, this, [edit = field.edit, hint = setup.hint](const i18n::Translations& t) {
+            edit->setPlaceholderText(hint.in(t));
+        });
         field.edit->setMinimumHeight(44);
         field.edit->addAction(glyphIcon(icons::rounded(setup.icon), theme.colors.onSurfaceVariant, 20),
                               QLineEdit::LeadingPosition);
@@ -127,7 +132,7 @@ public:
             field.edit->setEchoMode(QLineEdit::Password);
         column->addWidget(field.edit);
         auto* under = new QHBoxLayout;
-        field.message = new QLabel(setup.help, box);
+        field.message = new QLabel(setup.help.in(profileTexts(this)), box);
         field.message->setWordWrap(true);
         field.message->setFont(theme.text.bodySmall.font());
         field.counter = new QLabel(box);
@@ -151,7 +156,7 @@ protected:
     {
         const Theme& theme = RootScope::themeOf(this);
         const std::optional<QString> shown = ownCheck ? ownCheck : server;
-        field.message->setText(shown.value_or(field.help));
+        field.message->setText(shown.value_or(field.help.in(profileTexts(this))));
         field.message->setStyleSheet(QStringLiteral("color: %1;").arg(
             (shown ? theme.colors.error : theme.colors.onSurfaceVariant).name()));
         field.counter->setText(QStringLiteral("%1/%2").arg(field.edit->text().size()).arg(field.maximum));
@@ -232,34 +237,42 @@ private:
 
 struct SingleFieldSetup {
     QString objectName;
-    QString title;
+    Wording title;
     FieldSetup field;
-    QString emptyMessage;
+    Wording emptyMessage;
     std::string serverField;
-    QString success;
+    Wording success;
 };
+
+using ProfileSection = i18n::TranslationsAppAuthUserProfileAr;
+
+// One text of the profile's section, as a Wording.
+Wording profileText(const QString& (ProfileSection::*text)() const)
+{
+    return sectionText([](const i18n::Translations& t) -> const auto& { return t.app().auth().user().profile(); }, text);
+}
 
 SingleFieldSetup setupOf(ProfileField field)
 {
+    const int maximum = maximumLength(field);
     switch (field) {
     case ProfileField::name:
-        return {QStringLiteral("editNameDialog"), QStringLiteral("تعديل الاسم"),
-                {QStringLiteral("الاسم"), QStringLiteral("الرجاء ادخال الاسم"), QStringLiteral("الاسم"), "person",
-                 maximumLength(field)},
-                QStringLiteral("الرجاء ادخال الاسم"), "name", QStringLiteral("تم تعديل الاسم بنجاح")};
+        return {QStringLiteral("editNameDialog"), profileText(&ProfileSection::editName),
+                {profileText(&ProfileSection::name), profileText(&ProfileSection::enterName), profileText(&ProfileSection::name),
+                 "person", maximum},
+                profileText(&ProfileSection::enterName), "name", profileText(&ProfileSection::nameEdited)};
     case ProfileField::email:
-        return {QStringLiteral("editEmailDialog"), QStringLiteral("تعديل البريد الالكتروني"),
-                {QStringLiteral("البريد الالكتروني"), QStringLiteral("الرجاء ادخال البريد الالكتروني"),
-                 QStringLiteral("البريد الالكتروني"), "mail", maximumLength(field)},
-                QStringLiteral("الرجاء ادخال البريد الالكتروني"), "email",
-                QStringLiteral("تم تعديل البريد الالكتروني بنجاح")};
+        return {QStringLiteral("editEmailDialog"), profileText(&ProfileSection::editEmail),
+                {profileText(&ProfileSection::email), profileText(&ProfileSection::enterEmail), profileText(&ProfileSection::email),
+                 "mail", maximum},
+                profileText(&ProfileSection::enterEmail), "email", profileText(&ProfileSection::emailEdited)};
     case ProfileField::phone:
         break;
     }
-    return {QStringLiteral("editPhoneDialog"), QStringLiteral("تعديل رقم الهاتف"),
-            {QStringLiteral("رقم الهاتف"), QStringLiteral("الرجاء ادخال رقم الهاتف"), QStringLiteral("رقم الهاتف"), "phone",
-             maximumLength(field)},
-            QStringLiteral("الرجاء ادخال رقم الهاتف"), "phone", QStringLiteral("تم تعديل رقم الهاتف بنجاح")};
+    return {QStringLiteral("editPhoneDialog"), profileText(&ProfileSection::editPhone),
+            {profileText(&ProfileSection::phone), profileText(&ProfileSection::enterPhone), profileText(&ProfileSection::phone),
+             "phone", maximum},
+            profileText(&ProfileSection::enterPhone), "phone", profileText(&ProfileSection::phoneEdited)};
 }
 
 class EditFieldDialog final : public ProfileDialogFrame {
@@ -279,7 +292,7 @@ protected:
     void refreshFields() override
     {
         const bool empty = m_field.edit->text().isEmpty();
-        showFieldMessage(m_field, m_validating && empty ? std::optional<QString>(m_setup.emptyMessage) : std::nullopt,
+        showFieldMessage(m_field, m_validating && empty ? std::optional<QString>(m_setup.emptyMessage.in(profileTexts(this))) : std::nullopt,
                          m_errorText);
     }
     bool fieldsValid() const override { return !m_field.edit->text().isEmpty(); }
@@ -291,7 +304,8 @@ protected:
         const ProfileSaveAction action = m_action;
         const QString value = m_field.edit->text();
         const std::string serverField = m_setup.serverField;
-        const QString success = m_setup.success;
+        const QString success = m_setup.success.in(profileTexts(this));
+        const QString somethingWrong = profileTexts(this).app().auth().user().profile().somethingWentWrong();
         m_errorText.reset();
         setStatus(SaveStatus::inProgress);
         std::optional<QString> failure;
@@ -299,9 +313,9 @@ protected:
             co_await action(value);
         } catch (const SelvoValidationException& error) {
             const auto message = error.getFieldMessage(serverField);
-            failure = message ? QString::fromStdString(*message) : kSomethingWrong;
+            failure = message ? QString::fromStdString(*message) : somethingWrong;
         } catch (const std::exception&) {
-            failure = kSomethingWrong;
+            failure = somethingWrong;
         }
         if (!guard) {
             tellOutcome(place, failure, success);
@@ -312,7 +326,7 @@ protected:
             showErrorSnackBar(this, *failure);
             setStatus(SaveStatus::error);
         } else {
-            showSuccessSnackBar(this, success);
+            showSuccessSnackBar(this, [told = m_setup.success](const i18n::Translations& t) { return told.in(t); });
             setStatus(SaveStatus::success, success);
         }
     }
@@ -329,6 +343,7 @@ public:
         : ProfileDialogFrame(QStringLiteral("changePasswordDialog"), QStringLiteral("تغيير كلمة المرور"))
         , m_action(std::move(action))
     {
+        setLayoutDirection(Qt::RightToLeft);  // its texts are still Arabic in every language
         m_old = addField({QStringLiteral("كلمة المرور القديمة"), QStringLiteral("الرجاء ادخال كلمة المرور الحالية"),
                           QStringLiteral("الحالية"), "lock", 32, true},
                          QString());

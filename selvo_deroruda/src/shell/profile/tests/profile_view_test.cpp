@@ -343,13 +343,13 @@ TEST_F(ProfileViewTest, ADialogClosedWhileItSavesTellsHowItEnded)
          selvo::testing::Answer::json(422, {{"errors", {{{"field", "name"}, {"message", "The name is too short"}}}}}),
          QStringLiteral("The name is too short")},
         {"failed phone", "profileEditPhone", QStringLiteral("0550123456"),
-         selvo::testing::Answer::json(500, {{"message", "down"}}), QStringLiteral("حدث خطأ ما")},
+         selvo::testing::Answer::json(500, {{"message", "down"}}), QStringLiteral("Something went wrong")},
         {"refused password", "profileEditPassword", QStringLiteral("new-secret-1"),
          selvo::testing::Answer::json(
              422, {{"errors", {{{"field", "oldPassword"}, {"message", "The old password is incorrect"}}}}}),
          QStringLiteral("The old password is incorrect")},
         {"saved name", "profileEditName", QStringLiteral("Amina B"), std::nullopt,
-         QStringLiteral("تم تعديل الاسم بنجاح")},
+         QStringLiteral("Name changed successfully")},
     };
     showProfile();
     for (const Case& c : cases) {
