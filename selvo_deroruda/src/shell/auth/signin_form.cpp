@@ -209,8 +209,7 @@ QCoro::Task<> SigninForm::socialSignin(Provider provider)
 {
     QPointer<SigninForm> guard(this);
     const QString word = provider == Provider::github ? QStringLiteral("github") : QStringLiteral("facebook");
-    const QString noCode = provider == Provider::github ? QStringLiteral("فشل الحصول على رمز التفويض من GitHub")
-                                                        : QStringLiteral("فشل الحصول على رمز التفويض من Facebook");
+    const QString name = provider == Provider::github ? QStringLiteral("GitHub") : QStringLiteral("Facebook");
     const QString state = oneTimeState();
     QUrl start(authCallsOf(m_bloc)->client->baseUrl() + QStringLiteral("/social/") + word + QStringLiteral("/redirect"));
     QUrlQuery query;
@@ -232,16 +231,16 @@ QCoro::Task<> SigninForm::socialSignin(Provider provider)
         if (lower.contains(QLatin1String("cancelled")) || lower.contains(QLatin1String("canceled")))
             co_return;
         if (lower.contains(QLatin1String("network")))
-            showErrorSnackBar(this, QStringLiteral("خطأ في الاتصال. يرجى التحقق من اتصال الإنترنت"));
+            showErrorSnackBar(this, [](const i18n::Translations& t) { return t.app().auth().connectionError(); });
         else
-            showErrorSnackBar(this, QStringLiteral("خطأ في تسجيل الدخول: ") + text);
+            showErrorSnackBar(this, [text](const i18n::Translations& t) { return t.app().auth().signinError(text); });
         co_return;
     }
     const QString code = QUrlQuery(callback).queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     if (code.isEmpty()) {
         qCInfo(lcSignin).noquote() << word << "callback carried no authorization code";
         if (guard)
-            showErrorSnackBar(this, noCode);
+            showErrorSnackBar(this, [name](const i18n::Translations& t) { return t.app().auth().noAuthorizationCode(name); });
         co_return;
     }
     qCInfo(lcSignin).noquote() << word << "callback received";
@@ -265,7 +264,7 @@ QCoro::Task<> SigninForm::passkeySignin()
     const AuthStatePtr result = co_await signing;
     // Reported only once the token has produced the session.
     if (guard && result && result->signedIn())
-        showSuccessSnackBar(this, QStringLiteral("تم تسجيل الدخول بنجاح"));
+        showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.app().auth().signedIn(); });
 }
 
 }  // namespace selvo::ui

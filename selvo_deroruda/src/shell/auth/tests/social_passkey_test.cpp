@@ -100,7 +100,7 @@ TEST_F(SocialSignin, ACallbackWithoutACodeIsReported)
     const QString state = stateOf(startGitHub());
     deliver(QStringLiteral("selvo://auth?error=access_denied&state=") + state);
     advance(300);
-    EXPECT_TRUE(showsText(QStringLiteral("فشل الحصول على رمز التفويض من GitHub")));
+    EXPECT_TRUE(showsText(QStringLiteral("Could not get the authorization code from GitHub")));
     EXPECT_TRUE(callbacks().empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(SocialSignin, ANewStartReplacesTheWaitingOneSilently)
     const QString second = stateOf(startGitHub());
     EXPECT_NE(first, second);
     advance(300);
-    EXPECT_FALSE(showsText(QStringLiteral("خطأ في تسجيل الدخول: Sign-in was cancelled")));
+    EXPECT_FALSE(showsText(QStringLiteral("Sign-in error: Sign-in was cancelled")));
     deliver(QStringLiteral("selvo://auth?code=c7&state=") + first);
     waitFor([] { return false; }, 200);
     EXPECT_TRUE(callbacks().empty());
@@ -206,7 +206,7 @@ TEST_F(Passkeys, SigningInTurnsTheAnswerIntoATokenSignin)
     const auto checks = authServer().requests("GET", "/users/auth");
     ASSERT_FALSE(checks.empty());
     EXPECT_EQ(checks.back().header("Authorization"), "Bearer " + *sv.users->auth()->token.token);
-    EXPECT_TRUE(showsText(QStringLiteral("تم تسجيل الدخول بنجاح")));
+    EXPECT_TRUE(showsText(QStringLiteral("Signed in successfully")));
 }
 
 TEST_F(Passkeys, FailuresShowTheirTexts)
