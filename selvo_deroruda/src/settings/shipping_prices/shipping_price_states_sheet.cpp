@@ -1,5 +1,8 @@
 #include "selvo/core/list_response.h"
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_shipping_prices.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -42,7 +45,9 @@ public:
         auto* head = new QHBoxLayout;
         m_mark = new QLabel(this);
         head->addWidget(m_mark);
-        head->addWidget(settingsLabel(QStringLiteral("إضافة ولايات"), 18, 700, this), 1);
+        QLabel* title = settingsLabel(QString(), 18, 700, this);
+        showWording(title, [](const i18n::Translations& t) { return t.shippingPrices().addStates(); }, this);
+        head->addWidget(title, 1);
         m_close = new QToolButton(this);
         m_close->setObjectName(QStringLiteral("addStatesClose"));
         m_close->setAutoRaise(true);
@@ -52,10 +57,11 @@ public:
         });
         head->addWidget(m_close);
         column->addLayout(head);
-        column->addWidget(settingsLabel(QStringLiteral("بحث"), 12, 500, this));
+        QLabel* searchCaption = settingsLabel(QString(), 12, 500, this);
+        showWording(searchCaption, [](const i18n::Translations& t) { return t.shippingPrices().search(); }, this);
+        column->addWidget(searchCaption);
         m_search = new QLineEdit(this);
         m_search->setObjectName(QStringLiteral("statesSearch"));
-        m_search->setPlaceholderText(QStringLiteral("ابحث عن ولاية..."));
         m_search->setClearButtonEnabled(true);
         m_search->setMinimumHeight(40);
         connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -108,6 +114,7 @@ public:
         connect(m_search, &QLineEdit::returnPressed, this, [this] { add(); });
         column->addWidget(m_add);
         setFocusProxy(m_search);
+        onLanguageChange(this, [this] { render(); });
     }
 
     void start()
@@ -133,7 +140,7 @@ public:
             } catch (const std::exception& e) {
                 if (!self)
                     co_return;
-                self->m_failed = QStringLiteral("خطأ في تحميل الولايات: ") + QString::fromUtf8(e.what());
+                self->m_failed = QString::fromUtf8(e.what());
             }
             self->render();
         }(this, m_calls, m_country, language);
@@ -179,6 +186,9 @@ private:
 
     void render()
     {
+        const auto& texts = RootScope::translationsOf(this).shippingPrices();
+        m_search->setPlaceholderText(texts.searchState());
+        const QString failed = m_failed.isEmpty() ? QString() : texts.statesLoadFailed(m_failed);
         const std::vector<StateOption> listed = listedStates(m_sheet);
         const bool all = allListedSelected(m_sheet);
         const bool ready = m_loaded && m_failed.isEmpty();
@@ -186,14 +196,14 @@ private:
         m_allText->setVisible(ready && !listed.empty());
         m_count->setVisible(ready && !listed.empty());
         m_all->setChecked(all);
-        m_allText->setText(all ? QStringLiteral("إلغاء تحديد الكل") : QStringLiteral("تحديد الكل"));
-        m_count->setText(QString::number(m_sheet.selected.size()) + QStringLiteral(" محدد"));
+        m_allText->setText(all ? texts.deselectAll() : texts.selectAll());
+        m_count->setText(texts.selectedCount(int(m_sheet.selected.size())));
         m_selectionNote->setVisible(!m_failed.isEmpty() || (m_loaded && listed.empty() && m_sheet.query.isEmpty()));
-        m_selectionNote->setText(!m_failed.isEmpty() ? m_failed : QStringLiteral("لا توجد ولايات متاحة"));
-        m_add->setText(QStringLiteral("إضافة ") + QString::number(m_sheet.selected.size()) + QStringLiteral(" ولاية"));
+        m_selectionNote->setText(!m_failed.isEmpty() ? failed : texts.noStatesAvailable());
+        m_add->setText(texts.addStatesCount(int(m_sheet.selected.size())));
         m_add->setEnabled(!m_sheet.selected.empty());
         if (!m_failed.isEmpty()) {
-            m_empty->setText(m_failed);
+            m_empty->setText(failed);
             m_stack->setCurrentWidget(m_empty);
             return;
         }
@@ -202,7 +212,7 @@ private:
             return;
         }
         if (listed.empty()) {
-            m_empty->setText(m_sheet.query.isEmpty() ? QStringLiteral("لا توجد ولايات متاحة") : QStringLiteral("لا توجد نتائج للبحث"));
+            m_empty->setText(m_sheet.query.isEmpty() ? texts.noStatesAvailable() : texts.noSearchResults());
             m_stack->setCurrentWidget(m_empty);
             return;
         }

@@ -263,8 +263,8 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)
     }));
     EXPECT_EQ(StoresTestEnv::server().requests("GET", "/states")[0].queryValues("countryCode"), std::vector<std::string>{"DZ"});
     click(find<QPushButton>(QStringLiteral("statesSelectAll")));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("3 محدد"));
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("statesAdd"))->text(), QStringLiteral("إضافة 3 ولاية"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("3 selected"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("statesAdd"))->text(), QStringLiteral("Add 3 state(s)"));
     EXPECT_TRUE(find<QCheckBox>(QStringLiteral("statesSelectAllBox"))->isChecked());
     shot(QStringLiteral("shipping_price_states_en"));
 
@@ -296,7 +296,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)
     };
     pickCode("52");
     pickCode("31");
-    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 محدد"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 selected"));
     find<QLineEdit>(QStringLiteral("statesSearch"))->setText(QStringLiteral("ة"));  // البليدة and تبسة
     settle();
     ASSERT_EQ(list->count(), 2);
@@ -331,7 +331,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetPicksFromTheKeys)
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Space);
     settle();
-    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 محدد"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 selected"));
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("statesAdd"))->isEnabled());
     ASSERT_NE(list->currentItem(), nullptr);
     EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("52"));
@@ -342,7 +342,7 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetPicksFromTheKeys)
     QTest::keyClick(list, Qt::Key_Space);
     QTest::keyClick(list, Qt::Key_Space);  // and off again
     settle();
-    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 محدد"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("statesCount"))->text(), QStringLiteral("2 selected"));
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return done; }));
     ASSERT_TRUE(chosen);
