@@ -75,19 +75,22 @@ OrdersViewDateRangeContent::OrdersViewDateRangeContent(Options options, QWidget*
         o.presets.push_back({presetGlyph(i), [i](const QDateTime& at) {
                                  return ordersViewPresetRange(static_cast<OrdersViewDatePreset>(i), at);
                              }});
-    o.texts = [](const QWidget* view) {
-        const auto& t = ordersTexts(view).ordersView();
-        const auto& d = t.dateRange();
-        return DateRangePickerContent::Options::Texts{
-            d.fromDate(), d.toDate(), d.time(), d.chooseDate(), d.quickOptions(), t.clear(), t.apply(),
-            {d.today(), d.lastTwoHours(), d.yesterday(), d.dayBeforeYesterday(), d.last24Hours(), d.last7Days(),
-             d.thisWeek(), d.thisMonth()}};
-    };
+    o.texts = dateRangeTexts;
     m_content = new DateRangePickerContent(std::move(o), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_content);
     setSizePolicy(m_content->sizePolicy());
+}
+
+DateRangePickerContent::Options::Texts dateRangeTexts(const QWidget* view)
+{
+    const auto& t = ordersTexts(view).ordersView();
+    const auto& d = t.dateRange();
+    return DateRangePickerContent::Options::Texts{
+        d.fromDate(), d.toDate(), d.time(), d.chooseDate(), d.quickOptions(), t.clear(), t.apply(),
+        {d.today(), d.lastTwoHours(), d.yesterday(), d.dayBeforeYesterday(), d.last24Hours(), d.last7Days(),
+         d.thisWeek(), d.thisMonth()}};
 }
 
 int OrdersViewDateRangeContent::highlightedPreset() const

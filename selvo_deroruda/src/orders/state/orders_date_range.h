@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/kit/widgets/date_range/date_presets.h"
+#include "selvo_deroruda/src/kit/widgets/date_range/date_range_picker_content.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace selvo::ui {
-
-class DateRangePickerContent;
 
 // The eight quick options of the orders date filter, in display order.
 enum class OrdersViewDatePreset {
@@ -28,6 +27,10 @@ inline constexpr int ordersViewDatePresetCount = 8;
 // The preset's range at `now` (local wall-clock time). Whole days run from
 // 00:00:00 to 23:59:59 of their calendar day, whatever its length in hours.
 [[nodiscard]] DateTimeRange ordersViewPresetRange(OrdersViewDatePreset preset, const QDateTime& now);
+
+// The date panel's texts in `view`'s language, with the eight presets' labels
+// (the orders' and the products' date filters).
+[[nodiscard]] DateRangePickerContent::Options::Texts dateRangeTexts(const QWidget* view);
 
 // The creation-date panel of the orders list: a start and an end (day and
 // optional time), the eight presets, Clear and Apply. "Now" comes from the

@@ -22,14 +22,7 @@ DateRangePickerContent::Options productsViewDateRangeOptions(std::optional<QDate
         o.presets.push_back({icons::rounded(glyphs[i]), [i](const QDateTime& at) {
                                  return ordersViewPresetRange(static_cast<OrdersViewDatePreset>(i), at);
                              }});
-    // The picker's own texts are fixed Arabic whatever the language.
-    const DateRangePickerContent::Options::Texts texts{
-        QStringLiteral("من - التاريخ"), QStringLiteral("إلى - التاريخ"), QStringLiteral("الوقت"),
-        QStringLiteral("اختر التاريخ"), QStringLiteral("خيارات سريعة"), QStringLiteral("مسح"), QStringLiteral("تطبيق"),
-        {QStringLiteral("اليوم"), QStringLiteral("آخر ساعتين"), QStringLiteral("أمس"), QStringLiteral("قبل أمس"),
-         QStringLiteral("آخر 24 ساعة"), QStringLiteral("آخر 7 أيام"), QStringLiteral("هذا الأسبوع"),
-         QStringLiteral("هذا الشهر")}};
-    o.texts = [texts](const QWidget*) { return texts; };
+    o.texts = dateRangeTexts;
     return o;
 }
 
