@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_products.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/i18n/strings_shipping_prices.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/navigation.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -205,7 +206,9 @@ private:
                     [this, price] { showShippingPriceDialog(this, m_model.storeId(), price); });
             auto* remove = rowButton(this, QStringLiteral("priceDelete"), "delete", theme.colors.error);
             connect(remove, &QToolButton::clicked, this, [this, id] { confirmDelete(QString::fromStdString(id)); });
-            const QString status = QStringLiteral("الحالة: ") + QString::fromLatin1(wireString(price.status).data());
+            const auto& prices = t.shippingPrices();
+            const QString status = prices.statusLabel(price.status == ShippingPriceStatus::published ? prices.status().published()
+                                                                                                  : prices.status().draft());
             m_layout->addWidget(choiceRow(this, group, QStringLiteral("price-") + QString::fromStdString(id),
                                           QString::fromStdString(price.name), status, m_model,
                                           &ProductEditorValues::shippingPriceId, id,
