@@ -29,15 +29,6 @@
 
 namespace selvo::ui {
 
-namespace {
-
-const QString kCategoryLabel = QStringLiteral("التصنيف");
-const QString kNoCategories = QStringLiteral("لا توجد تصنيفات متاحة");
-const QString kNoCategoriesHint = QStringLiteral("لا توجد تصنيفات متاحة. يمكنك إنشاء تصنيفات من إعدادات المتجر.");
-const QString kLoadError = QStringLiteral("خطأ في تحميل التصنيفات: ");
-
-}  // namespace
-
 CategoryCard::CategoryCard(ProductEditorModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("categoryCard"));
@@ -46,7 +37,8 @@ CategoryCard::CategoryCard(ProductEditorModel& model, QWidget* parent) : QWidget
     auto* card = new SelvoCard(this);
     card->contentLayout()->setContentsMargins(16, 12, 16, 12);
     card->contentLayout()->setSpacing(6);
-    m_label = new QLabel(kCategoryLabel, card);
+    m_label = new QLabel(card);
+    m_label->setObjectName(QStringLiteral("categoryLabel"));
     card->contentLayout()->addWidget(m_label);
     m_selector = new QPushButton(card);
     m_selector->setObjectName(QStringLiteral("categorySelector"));
@@ -68,7 +60,9 @@ CategoryCard::CategoryCard(ProductEditorModel& model, QWidget* parent) : QWidget
 void CategoryCard::render()
 {
     const auto& t = editorTexts(this);
+    const auto& editor = t.merchantStoreProductsCreateView().editor();
     const Theme& theme = RootScope::themeOf(this);
+    m_label->setText(editor.categoryLabel());
     const Category* chosen = m_model.chosenCategory();
     QString text = chosen ? QString::fromStdString(chosen->name) : t.app().dashboard().sections().settings().store().selectCategory();
     if (chosen && chosen->description && !chosen->description->empty())
@@ -82,10 +76,10 @@ void CategoryCard::render()
                                   theme.colors.primary, 20));
     m_selector->setEnabled(!m_model.categoriesLoading());
     if (const auto& error = m_model.categoriesError()) {
-        m_line->setText(kLoadError + *error);
+        m_line->setText(editor.categoriesLoadError(*error));
         setRoleColour(m_line, QPalette::WindowText, &ColorScheme::error);
     } else if (m_model.categories().empty() && !m_model.categoriesLoading()) {
-        m_line->setText(kNoCategoriesHint);
+        m_line->setText(editor.noCategoriesHint());
         setRoleColour(m_line, QPalette::WindowText, &ColorScheme::onSurface, 0.6);
     } else {
         m_line->setText(t.app().products().sections().descriptiveData().helpsCustomersFindProductsEasier());
@@ -105,7 +99,7 @@ void CategoryCard::fillMenu(QMenu* menu)
     none->setObjectName(QStringLiteral("categoryNone"));
     connect(none, &QAction::triggered, this, [this] { m_model.edit([](ProductEditorValues& v) { v.categoryId.reset(); }); });
     if (m_model.categories().empty()) {
-        QAction* empty = menu->addAction(kNoCategories);
+        QAction* empty = menu->addAction(t.noCategories());
         empty->setEnabled(false);
     }
     for (const Category& category : m_model.categories()) {

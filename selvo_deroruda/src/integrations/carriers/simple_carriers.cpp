@@ -4,6 +4,7 @@
 #include "selvo/core/http_client.h"
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
@@ -146,8 +147,8 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
 
 // Waits for the write; shows `done` (closing the dialog while it is shown) or
 // `failedPrefix` + the failure, also when the dialog was closed meanwhile.
-QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, IntegrationsEdit edit, QString done,
-                              QString failedPrefix, QString logPrefix)
+QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, IntegrationsEdit edit, Wording done,
+                              Wording failedPrefix, QString logPrefix)
 {
     const OutcomePlace told(dialog);
     std::exception_ptr failure;
@@ -160,7 +161,9 @@ QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, Store store, Integration
     }
     if (failure) {
         qCWarning(lcRatesCopy).noquote() << logPrefix + describeSaveFailure(failure);
-        told.showError(failedPrefix + describeSaveFailure(failure));
+        told.showError(Wording([failedPrefix, why = describeSaveFailure(failure)](const i18n::Translations& t) {
+            return failedPrefix.in(t) + why;
+        }));
         co_return;
     }
     if (Route* route = dialog ? Route::of(dialog) : nullptr)
@@ -318,7 +321,7 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
              [window, store, key, active, silent]() -> QCoro::Task<std::any> {
                  QPointer<QWidget> shown(key);
                  if (window)
-                     showInfoSnackBar(window, fixedText("جاري الحفظ..."));
+                     showInfoSnackBar(window, [](const i18n::Translations& t) { return t.integrations().simpleCarriers().saving(); });
                  const std::string apiKey = key->text().trimmed().toStdString();
                  const bool isActive = active->isOn();
                  const bool isSilent = silent->isOn();
@@ -330,9 +333,11 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
                  mine.active = isActive;
                  mine.silentMode = isSilent;
                  IntegrationsEdit edit = changedMember(&StoreIntegrations::zimou, opened, std::move(mine));
-                 auto writing = writeFromDialog(shown, store, std::move(edit),
-                                                fixedText("تم حفظ إعدادات Zimou Express بنجاح"), fixedText("فشل حفظ الإعدادات: "),
-                                                QStringLiteral("Zimou Express save: "));
+                 auto writing = writeFromDialog(
+                     shown, store, std::move(edit),
+                     [](const i18n::Translations& t) { return t.integrations().simpleCarriers().zimouSaved(); },
+                     [](const i18n::Translations& t) { return t.integrations().simpleCarriers().saveFailedPrefix(); },
+                     QStringLiteral("Zimou Express save: "));
                  co_await std::move(writing);
                  co_return std::any();
              },
@@ -350,11 +355,12 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
     });
     if (disconnect) {
         QObject::connect(disconnect, &QPushButton::clicked, dialog, [dialog, window, store] {
-            showInfoSnackBar(window, fixedText("جاري الحذف..."));
-            startDetached(writeFromDialog(QPointer<QWidget>(dialog), store,
-                                          replaceMember(&StoreIntegrations::zimou,
-                                                        std::optional<ZimouExpressDeliveryIntegration>{}),
-                                          fixedText("تم فصل Zimou Express"), fixedText("فشل فصل التكامل: "),
+            showInfoSnackBar(window, [](const i18n::Translations& t) { return t.integrations().simpleCarriers().removing(); });
+            startDetached(writeFromDialog(
+                QPointer<QWidget>(dialog), store,
+                replaceMember(&StoreIntegrations::zimou, std::optional<ZimouExpressDeliveryIntegration>{}),
+                [](const i18n::Translations& t) { return t.integrations().simpleCarriers().zimouDisconnected(); },
+                [](const i18n::Translations& t) { return t.integrations().simpleCarriers().disconnectFailedPrefix(); },
                                           QStringLiteral("Zimou Express disconnect: ")));
         });
     }
@@ -433,8 +439,11 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                  mine.active = isActive;
                  mine.autoSend = isAuto;
                  IntegrationsEdit edit = changedMember(&StoreIntegrations::ecomanager, opened, std::move(mine));
-                 auto writing = writeFromDialog(shown, store, std::move(edit), fixedText("تم ربط Ecomanager بنجاح"),
-                                                fixedText("فشل الاتصال: "), QStringLiteral("Ecomanager save: "));
+                 auto writing = writeFromDialog(
+                     shown, store, std::move(edit),
+                     [](const i18n::Translations& t) { return t.integrations().simpleCarriers().ecomanagerLinked(); },
+                     [](const i18n::Translations& t) { return t.integrations().simpleCarriers().connectionFailedPrefix(); },
+                     QStringLiteral("Ecomanager save: "));
                  co_await std::move(writing);
                  co_return std::any();
              },

@@ -464,8 +464,10 @@ void OrderItemsView::askDelete(int index)
         return;
     const OrderItem item = m_items[std::size_t(index)];
     const Theme& theme = RootScope::themeOf(this);
-    auto* message = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().items().removeFromCartQuestion());
+    auto* message = new QLabel;
     message->setObjectName(QStringLiteral("deleteItemMessage"));
+    showWording(message, [](const i18n::Translations& t) { return t.createOrUpdateOrderForm().items().removeFromCartQuestion(); },
+                this);
     message->setWordWrap(true);
     auto* cancel = new QPushButton;
     cancel->setObjectName(QStringLiteral("deleteItemCancel"));

@@ -206,6 +206,7 @@ public:
                 done(item);
         });
         m_status = Status::loading;
+        onLanguageChange(this, [this] { rebuild(); });
     }
 
     void showEvent(QShowEvent*) override { rebuild(); }
@@ -354,9 +355,13 @@ private:
         auto* column = new QVBoxLayout(body);
         if (addon.subtitle)
             column->addWidget(new QLabel(QString::fromStdString(*addon.subtitle)));
-        if (addon.price)
-            column->addWidget(new QLabel(orderFormTexts(this).createOrUpdateOrderForm().items().priceValue(QString::number(addon.price->toDouble()))), 0,
-                              Qt::AlignCenter);
+        if (addon.price) {
+            auto* price = new QLabel;
+            showWording(price, [amount = QString::number(addon.price->toDouble())](const i18n::Translations& t) {
+                return t.createOrUpdateOrderForm().items().priceValue(amount);
+            }, this);
+            column->addWidget(price, 0, Qt::AlignCenter);
+        }
         auto* stepper = new QHBoxLayout;
         auto* minus = new QPushButton(QStringLiteral("−"));
         minus->setObjectName(QStringLiteral("addonDecrease"));
@@ -368,13 +373,20 @@ private:
         stepper->addWidget(shown, 0, Qt::AlignCenter);
         stepper->addWidget(plus);
         column->addLayout(stepper);
-        QStringList limits;
-        if (addon.min)
-            limits << orderFormTexts(this).createOrUpdateOrderForm().items().minimumValue(QString::number(addon.min->toDouble()));
-        if (addon.max)
-            limits << orderFormTexts(this).createOrUpdateOrderForm().items().maximumValue(QString::number(addon.max->toDouble()));
-        if (!limits.isEmpty())
-            column->addWidget(new QLabel(limits.join(QStringLiteral(" | "))));
+        if (addon.min || addon.max) {
+            auto* limits = new QLabel;
+            const std::optional<QString> least = addon.min ? std::optional(QString::number(addon.min->toDouble())) : std::nullopt;
+            const std::optional<QString> most = addon.max ? std::optional(QString::number(addon.max->toDouble())) : std::nullopt;
+            showWording(limits, [least, most](const i18n::Translations& t) {
+                QStringList parts;
+                if (least)
+                    parts << t.createOrUpdateOrderForm().items().minimumValue(*least);
+                if (most)
+                    parts << t.createOrUpdateOrderForm().items().maximumValue(*most);
+                return parts.join(QStringLiteral(" | "));
+            }, this);
+            column->addWidget(limits);
+        }
         const std::optional<double> max = addon.max ? std::optional<double>(addon.max->toDouble()) : std::nullopt;
         auto* cancel = new QPushButton;
         cancel->setProperty("variant", "text");

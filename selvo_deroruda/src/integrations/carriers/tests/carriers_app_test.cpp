@@ -245,7 +245,7 @@ TEST_F(CarriersApp, NoestAndEcomanagerSavesPressedTogetherGoOneAfterTheOther)
     EXPECT_EQ(puts().size(), 1u);
     ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
     EXPECT_EQ(puts().back().json()["integrations"]["noest"]["token"], "new-noest");
-    EXPECT_TRUE(snackShows(QString::fromUtf8("تم ربط Ecomanager بنجاح")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Ecomanager connected")));
 }
 
 TEST_F(CarriersApp, NoestDialogOnAFirstConnection)
@@ -469,10 +469,10 @@ TEST_F(CarriersApp, ZimouTestAndTheDialogsOwnDisconnect)
     click(shown(QStringLiteral("zimouTest")));
     EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 401: Bad key")));
     click(shown(QStringLiteral("zimouDialogDisconnect")));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("جاري الحذف...")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Removing...")));
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
     EXPECT_FALSE(puts().front().json()["integrations"].contains("zimou"));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("تم فصل Zimou Express")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Zimou Express disconnected")));
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zimouDialog")); }));
 }
 
@@ -494,7 +494,7 @@ TEST_F(CarriersApp, EcomanagerTrimsKeepsItsMetadataAndReportsAFailedSave)
     pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
     ASSERT_TRUE(dialog(QStringLiteral("ecomanagerDialog")));
     dialog(QStringLiteral("ecomanagerDialog"))->submit();
-    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 500: Internal failure")));
     EXPECT_TRUE(shown(QStringLiteral("ecomanagerDialog")));
 }
 
@@ -543,8 +543,8 @@ TEST_F(CarriersApp, ASaveLeftWithEscapeStillTellsHowItEnded)
         std::function<void()> reach;  // opens the form and walks it to its save; none: the card's Settings
         const char* posted;  // sent once after the save, also with the form gone
     } cases[] = {
-        {"ecomanager", "ecomanagerDialog", nullptr, nullptr, 500, QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")},
-        {"zimou", "zimouDialog", nullptr, nullptr, 200, QString::fromUtf8("تم حفظ إعدادات Zimou Express بنجاح")},
+        {"ecomanager", "ecomanagerDialog", nullptr, nullptr, 500, QStringLiteral("Connection failed: HTTP 500: Internal failure")},
+        {"zimou", "zimouDialog", nullptr, nullptr, 200, QStringLiteral("Zimou Express settings saved")},
         {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", nullptr, 500, QStringLiteral("Error")},
         {"mdmExpress", "mdmSettingsPanel", "mdmSettingsSave", nullptr, 200, QStringLiteral("Settings saved")},
         {"ecotrack", "ecotrackSettingsPanel", "ecotrackSettingsSave", nullptr, 500, QStringLiteral("Error")},
@@ -712,12 +712,12 @@ TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
     click(waitShown(QStringLiteral("zimouTest")));
     EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500")));
     dismissRoutes();
-    // The Zimou test's failure reads the same as the save's: only the save's may be seen.
+    // Only the save's failure may be seen: the Zimou test's is cleared first.
     clearSnackBars();
     pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
     dialog(QStringLiteral("ecomanagerDialog"))->submit();
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 500: Internal failure")));
     QStringList seen = logLines();
     seen << snackTexts() << console();
     for (auto* label : win()->findChildren<QLabel*>())
