@@ -188,6 +188,7 @@ public:
         if (m_bindings.successMessage)
             success = m_bindings.successMessage;
         auto send = m_bindings.send;
+        const bool parcelSendTexts = m_bindings.useParcelSendTexts;
         std::exception_ptr failure;
         try {
             co_await send(m_order, m_request);
@@ -198,7 +199,6 @@ public:
             told.showSuccess(success);
             co_return std::any(true);
         }
-        const bool parcelSendTexts = m_bindings.useParcelSendTexts;
         CourierSendFailureTexts failureTexts{
             .unknownError = [parcelSendTexts](const i18n::Translations& t) {
                 const auto& dialogs = t.app().orders().dialogs();
