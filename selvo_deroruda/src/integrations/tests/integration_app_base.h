@@ -120,17 +120,6 @@ inline QString snackTexts()
     return texts.join('\n');
 }
 
-// Ends the snack bar on screen and drops the waiting ones (they show one at a time).
-inline void clearSnackBars()
-{
-    SnackBarQueue* bars = scope()->snackBars();
-    waitUntil([&] {
-        if (auto* current = bars->current(); current && !current->isExiting())
-            current->startExit();
-        return !bars->isShowing() && bars->size() == 0;
-    }, 8000);
-}
-
 inline std::vector<selvo::testing::LoggedRequest> puts(const std::string& store = "s1")
 {
     return AppFixture::server->requests("PUT", "/stores/" + store);

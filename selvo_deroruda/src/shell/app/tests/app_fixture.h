@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/shell/app/main_log.h"
 #include "selvo_deroruda/src/shell/auth/auth_bloc.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
+#include "selvo_deroruda/src/kit/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 #include "selvo_deroruda/src/shell/router/router.h"
 #include "selvo_deroruda/src/shell/settings/settings_bloc.h"
 #include "testing/run_task.h"
@@ -129,6 +131,19 @@ T* visible(const QString& name = {})
         if (widget->isVisible())
             return widget;
     return nullptr;
+}
+
+// Ends the application's snack bar on screen and drops the waiting ones (they
+// show one at a time; the application and its bars outlive a test). False when
+// the queue is still not empty after 8 s.
+inline bool clearSnackBars()
+{
+    SnackBarQueue* bars = AppFixture::application->scope()->snackBars();
+    return selvo::testing::waitUntil([&] {
+        if (auto* current = bars->current(); current && !current->isExiting())
+            current->startExit();
+        return !bars->isShowing() && bars->size() == 0;
+    }, 8000);
 }
 
 }  // namespace selvo::ui::testing

@@ -899,11 +899,7 @@ TEST_F(AppFixture, DashboardRedirectsAndErrors)
     QStringList snacks;
     auto* queue = application->scope()->snackBars();
     // A bar an earlier test left (the onboarding's logo removed) would hold the one counted here back.
-    ASSERT_TRUE(waitUntil([&] {
-        if (auto* current = queue->current(); current && !current->isExiting())
-            current->startExit();
-        return !queue->isShowing() && queue->size() == 0;
-    }, 8000));
+    ASSERT_TRUE(clearSnackBars());
     // Goes with the test: a failed assertion below leaves before the end.
     auto listening = std::make_unique<QObject>();
     QObject::connect(queue, &SnackBarQueue::currentChanged, listening.get(), [&] {
