@@ -243,7 +243,7 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const OrderRef ref = std::get<OrderItem>(*placed->item).order;
     m_currentId = order->id;  // the keys go on from the row clicked
-    const QRectF inner = cardInner(cardRectIn(*placed), *order);
+    const QRectF inner = cardInner(shownCardRect(*placed), *order);
     const OrderCardHit hit = OrderStandardCard::hitTest(event->position(), inner, *order, context());
     const QPoint global = viewport()->mapToGlobal(event->position().toPoint());
     switch (hit.target) {

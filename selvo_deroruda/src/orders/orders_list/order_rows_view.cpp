@@ -474,6 +474,8 @@ QRectF OrderRowsView::cardRectIn(const Placed& placed) const
                   placed.full - 8);
 }
 
+QRectF OrderRowsView::shownCardRect(const Placed& placed) const { return cardRectIn(placed).translated(0, placed.shift); }
+
 void OrderRowsView::paintRow(QPainter& p, const Placed& placed, qint64 t) const
 {
     const double scroll = verticalScrollBar()->value();
@@ -628,7 +630,7 @@ std::optional<QRect> OrderRowsView::rowRect(const std::string& orderId) const
     for (const Placed& placed : placeRows(now())) {
         const Order* order = orderIn(*placed.item);
         if (placed.index >= 0 && order && order->id == orderId)
-            return cardRectIn(placed).toAlignedRect();
+            return shownCardRect(placed).toAlignedRect();
     }
     return std::nullopt;
 }

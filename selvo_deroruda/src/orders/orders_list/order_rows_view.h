@@ -63,6 +63,8 @@ public:
 
     // --- for tests and the benchmark ---
     [[nodiscard]] bool isAnimated() const { return m_animated; }
+    // Rows still growing, entering or leaving, or a swipe settling.
+    [[nodiscard]] bool isMoving() const { return m_ticker != nullptr; }
     [[nodiscard]] std::vector<QString> shownKeys() const;
     [[nodiscard]] int generation() const { return m_generation; }
     [[nodiscard]] const std::unordered_set<QString>& enteredKeys() const { return m_entered; }
@@ -141,6 +143,8 @@ private:
     [[nodiscard]] std::vector<std::pair<std::optional<OrderStatus>, QString>> swipeActions(const Order& order, bool leading) const;
     [[nodiscard]] std::optional<Placed> placedAt(QPointF viewportPos) const;
     [[nodiscard]] QRectF cardRectIn(const Placed& placed) const;
+    // Where the card is drawn: an entering row is drawn lower by its shift.
+    [[nodiscard]] QRectF shownCardRect(const Placed& placed) const;
     [[nodiscard]] static QRectF cardInner(const QRectF& row, const Order& order);
     [[nodiscard]] QRectF rowMenuArea(const QRectF& inner, const Order& order) const;
     [[nodiscard]] const Order* orderOf(const std::string& id) const;

@@ -33,8 +33,11 @@ inline OrderRef orderIn(const OrdersView* view, const std::string& id)
 inline void clickOrderRow(OrdersView* view, const std::string& id, OrderCardTarget part, bool atEnd = false)
 {
     std::optional<QRect> rect;
-    ASSERT_TRUE(selvo::testing::waitUntil([&] { return (rect = view->rows()->partRect(id, part)).has_value(); }))
-        << "order " << id << " is not shown";
+    // Aimed once the rows stand still: a row growing in above moves this one
+    // between the aim and the click.
+    ASSERT_TRUE(selvo::testing::waitUntil(
+        [&] { return !view->rows()->isMoving() && (rect = view->rows()->partRect(id, part)).has_value(); }))
+        << "order " << id << " is not shown, or its rows keep moving";
     const bool rtl = view->layoutDirection() == Qt::RightToLeft;
     const QPoint at = atEnd ? QPoint(rtl ? rect->left() + 20 : rect->right() - 20, rect->top() + 24) : rect->center();
     Journey::clickAt(view->rows()->viewport(), at);
