@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/widgets/panel.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/flow_layout.h"
@@ -306,13 +307,15 @@ PanelContent::PanelContent(Options options) : m_options(std::move(options))
         col->addWidget(m_options.leading, 0, Qt::AlignHCenter);
     }
     col->addSpacing(16);
-    auto* title = new QLabel(m_options.title);
+    auto* title = new QLabel;
+    showWording(title, m_options.title);
     title->setObjectName(QStringLiteral("panelTitle"));
     title->setFont(theme.text.headlineSmall.withWeight(600).font());
     title->setWordWrap(true);
     col->addWidget(title);
     col->addSpacing(8);
-    auto* subtitle = new QLabel(m_options.subtitle);
+    auto* subtitle = new QLabel;
+    showWording(subtitle, m_options.subtitle);
     subtitle->setObjectName(QStringLiteral("panelSubtitle"));
     subtitle->setWordWrap(true);
     subtitle->setFont(theme.text.bodyMedium.font());
@@ -324,7 +327,8 @@ PanelContent::PanelContent(Options options) : m_options(std::move(options))
         auto* flow = new FlowLayout(chips, 8, 8);
         int index = 0;
         for (const PanelAction& action : m_options.actions) {
-            auto* chip = new QPushButton(action.label);
+            auto* chip = new QPushButton;
+            showWording(chip, action.label);
             chip->setObjectName(QStringLiteral("panelAction%1").arg(index++));
             chip->setProperty("variant", QStringLiteral("outlined"));
             const QColor iconColor = action.isDestructive ? QColor(0xD32F2F) : theme.colors.onSurface;

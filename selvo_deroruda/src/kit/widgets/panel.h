@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/route.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -97,7 +98,7 @@ private:
 };
 
 struct PanelAction {
-    QString label;
+    Wording label;
     Glyph icon;
     std::function<void()> onPressed;
     bool isDestructive = false;
@@ -109,8 +110,8 @@ class PanelContent final : public QWidget {
 public:
     struct Options {
         QWidget* leading = nullptr;
-        QString title;
-        QString subtitle;
+        Wording title;  // the texts follow a language switch while the panel shows
+        Wording subtitle;
         bool isActive = false;
         std::optional<Glyph> trailingIcon;
         QList<PanelAction> actions;
