@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -100,6 +101,22 @@ YalidineRule urlRule(const QString& message, bool trimmed)
             return std::nullopt;
         return message;
     };
+}
+
+const CarrierTexts& carrierTexts(const i18n::Translations& texts)
+{
+    return texts.integrations().simpleCarriers();
+}
+
+const CarrierTexts& carrierTexts(const QWidget* context)
+{
+    return carrierTexts(RootScope::translationsOf(context));
+}
+
+Wording carrierWording(const QString& (CarrierTexts::*text)() const)
+{
+    const CarrierTexts& (*of)(const i18n::Translations&) = carrierTexts;
+    return sectionText(of, text);
 }
 
 YalidineRule requiredRule(const QWidget* context)

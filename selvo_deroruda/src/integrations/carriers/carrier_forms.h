@@ -4,6 +4,7 @@
 // rules, switch rows, the blue advice card, the URL rule, and the dialog opener.
 
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_form_parts.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -18,11 +19,18 @@ class QWidget;
 
 namespace selvo::ui::integrations {
 
-// A text the same in every language (the company's own Arabic wording).
+// A text the same in every language (a company's name).
 inline QString fixedText(const char* text)
 {
     return QString::fromUtf8(text);
 }
+
+// The texts the carriers' cards and dialogs share, of `texts`' language.
+using CarrierTexts = i18n::TranslationsIntegrationsSimpleCarriersAr;
+[[nodiscard]] const CarrierTexts& carrierTexts(const i18n::Translations& texts);
+[[nodiscard]] const CarrierTexts& carrierTexts(const QWidget* context);
+// One of them, read again on a language switch.
+[[nodiscard]] Wording carrierWording(const QString& (CarrierTexts::*text)() const);
 
 // The texts below follow a language change when given as functions of the texts.
 struct CarrierFieldOptions {

@@ -306,8 +306,12 @@ CarrierCardLayout maystroCardLayout(CarrierCallsRef calls)
             {QStringLiteral("Settings"), t.settings(), t.settings(), icons::rounded("settings"), false, true, true, false,
              showMaystroDialog},
             {QStringLiteral("Disconnect"), t.disconnect(), t.disconnect(), icons::rounded("link_off"), true, true, true, true,
-             [question = t.confirmDisconnectMaystroServiceFromYour()](QWidget* c, const Store& s) {
-                 confirmCarrierDisconnect(c, question, s,
+             [](QWidget* c, const Store& s) {
+                 confirmCarrierDisconnect(c,
+                                          [](const i18n::Translations& texts) {
+                                              return texts.app().integrations().maystro().confirmDisconnectMaystroServiceFromYour();
+                                          },
+                                          s,
                                           replaceMember(&StoreIntegrations::maystroDelivery,
                                                         std::optional<MaystroDeliveryIntegration>{}));
              }}};

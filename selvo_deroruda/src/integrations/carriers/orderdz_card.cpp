@@ -2,6 +2,7 @@
 // settings panel with its form.
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -32,10 +33,9 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-const QString& description()
+const QString& description(const QWidget* context)
 {
-    static const QString text = fixedText("يتيح لك OrderDZ تأكيد طلباتك بسهولة مع نظام متكامل للتتبع");
-    return text;
+    return carrierTexts(context).orderdzDescription();
 }
 
 QWidget* orderdzLogo(QWidget* parent, CarrierState state, int size)
@@ -58,7 +58,8 @@ public:
         column->setContentsMargins(20, 16, 20, 20);
         column->setSpacing(16);
         auto* header = new QHBoxLayout;
-        auto* title = new QLabel(fixedText("ربط OrderDZ"));
+        auto* title = new QLabel;
+        showWording(title, carrierWording(&CarrierTexts::orderdzTitle), context);
         title->setObjectName(QStringLiteral("orderdzFormTitle"));
         title->setFont(theme.text.titleLarge.withWeight(600).font());
         header->addWidget(title, 1);
@@ -70,29 +71,29 @@ public:
         const QString url = integration && integration->url ? QString::fromStdString(*integration->url)
                                                             : orderdzDefaultEndpoint();
         m_url = carrierField({.name = QStringLiteral("orderdzUrl"),
-                              .label = fixedText("رابط API"),
+                              .label = carrierWording(&CarrierTexts::orderdzUrl),
                               .hint = orderdzDefaultEndpoint(),
                               .text = url,
                               .rules = {requiredRule(context), urlRule(urlMessage(context), true)},
                               .live = false});
         m_token = carrierField({.name = QStringLiteral("orderdzToken"),
-                                .label = fixedText("رمز API"),
-                                .hint = fixedText("أدخل مفتاح API الخاص بك"),
+                                .label = carrierWording(&CarrierTexts::apiToken),
+                                .hint = carrierWording(&CarrierTexts::enterApiKey),
                                 .text = integration ? QString::fromStdString(integration->token) : QString(),
                                 .rules = {requiredRule(context)},
                                 .live = false,
                                 .masked = true});
-        m_active = carrierSwitch(QStringLiteral("orderdzActive"), fixedText("تفعيل التكامل"), {},
+        m_active = carrierSwitch(QStringLiteral("orderdzActive"), carrierWording(&CarrierTexts::enableIntegration), {},
                                  integration ? integration->active : true);
-        m_autoSend = carrierSwitch(QStringLiteral("orderdzAutoSend"), fixedText("إرسال تلقائي"),
-                                   fixedText("إرسال الطلبات الجديدة تلقائيًا إلى OrderDZ عند تأكيدها"),
+        m_autoSend = carrierSwitch(QStringLiteral("orderdzAutoSend"), carrierWording(&CarrierTexts::autoSend),
+                                   carrierWording(&CarrierTexts::orderdzAutoSendLine),
                                    integration ? integration->autoSend : true);
-        column->addWidget(carrierText(fixedText("قم بإدخال معلومات حساب OrderDZ الخاص بك"), QStringLiteral("orderdzIntro")));
+        column->addWidget(carrierText(carrierWording(&CarrierTexts::orderdzIntro), QStringLiteral("orderdzIntro")));
         column->addWidget(m_url);
         column->addWidget(m_token);
         column->addWidget(m_active);
         column->addWidget(m_autoSend);
-        column->addWidget(carrierAdvice(fixedText("يمكنك الحصول على مفتاح API من لوحة تحكم OrderDZ")));
+        column->addWidget(carrierAdvice(carrierWording(&CarrierTexts::orderdzAdvice)));
         column->addStretch(1);
         connect(m_save, &QPushButton::clicked, this, [this] { startDetached(submit(this)); });
     }
@@ -149,14 +150,14 @@ void buildOrderdzBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& 
     const Theme& theme = RootScope::themeOf(body);
     const CarrierState state = carrierStateOf(store.integrations.orderdz);
     QWidget* inner = column->parentWidget();
-    column->addWidget(new IntegrationHeader(orderdzLogo(nullptr, state, 48), QStringLiteral("OrderDZ"), description(),
+    column->addWidget(new IntegrationHeader(orderdzLogo(nullptr, state, 48), QStringLiteral("OrderDZ"), description(body),
                                             state.connected, inner));
     column->addSpacing(14);
     QPointer<CarrierPanelBody> self(body);
     QPointer<QWidget> window(body->window());
     if (state.connected) {
         auto* tile = new IntegrationActionTile(new GlyphView(icons::rounded("settings"), theme.colors.primary, 22),
-                                               QStringLiteral("OrderDZ"), description(),
+                                               QStringLiteral("OrderDZ"), description(body),
                                                [self, store] {
                                                    if (self)
                                                        showOrderdzSettingsPanel(self, store);
@@ -166,7 +167,7 @@ void buildOrderdzBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& 
         column->addWidget(tile);
         return;
     }
-    auto* button = new QPushButton(fixedText("ربط"), inner);
+    auto* button = new QPushButton(carrierTexts(body).connect(), inner);
     button->setObjectName(QStringLiteral("orderdzPanelConnect"));
     button->setProperty("variant", QStringLiteral("filled"));
     button->setMinimumHeight(40);
@@ -181,7 +182,10 @@ void buildOrderdzBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& 
     column->addWidget(button);
 }
 
-const QString kDisconnectQuestion = QString::fromUtf8("هل تريد فصل خدمة OrderDZ من متجرك؟");
+Wording disconnectQuestion()
+{
+    return carrierWording(&CarrierTexts::orderdzDisconnectQuestion);
+}
 
 void openOrderdzPanel(QWidget* context, const Store& store)
 {
@@ -195,7 +199,8 @@ void openOrderdzPanel(QWidget* context, const Store& store)
                                    QStringLiteral("OrderDZ"));
         settings->setObjectName(QStringLiteral("orderdzPanelSettings"));
         settings->setProperty("variant", QStringLiteral("tonal"));
-        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18), fixedText("فصل"));
+        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18), QString());
+        showWording(disconnect, carrierWording(&CarrierTexts::disconnect), context);
         disconnect->setObjectName(QStringLiteral("orderdzPanelDisconnect"));
         disconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
                                                  " padding: 8px 16px; }")
@@ -213,7 +218,7 @@ void openOrderdzPanel(QWidget* context, const Store& store)
         QObject::connect(disconnect, &QPushButton::clicked, disconnect, [panel, store] {
             if (!panel)
                 return;
-            showConfirmDialog(panel, kDisconnectQuestion, [panel, store] {
+            showConfirmDialog(panel, disconnectQuestion(), [panel, store] {
                 if (panel)
                     startDetached(disconnectIntegration(
                         panel, store,
@@ -262,18 +267,19 @@ CarrierCardLayout orderdzCardLayout()
     blueprint.name = QStringLiteral("orderdz");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.orderdz); };
     blueprint.logo = orderdzLogo;
-    blueprint.view = [](const QWidget*) {
+    blueprint.view = [](const QWidget* context) {
+        const CarrierTexts& t = carrierTexts(context);
         CarrierView view;
         view.title = QStringLiteral("OrderDZ");
-        view.description = description();
-        view.connect = {QStringLiteral("Connect"), fixedText("ربط"), {}, icons::rounded("link"), false, true, true, false,
+        view.description = description(context);
+        view.connect = {QStringLiteral("Connect"), t.connect(), {}, icons::rounded("link"), false, true, true, false,
                         showOrderdzSettingsPanel};
         view.connected = {
             {QStringLiteral("Settings"), {}, {}, icons::rounded("settings"), false, true, false, false,
              showOrderdzSettingsPanel},
-            {QStringLiteral("Disconnect"), fixedText("فصل"), fixedText("فصل"), icons::rounded("link_off"), true, true, false, true,
+            {QStringLiteral("Disconnect"), t.disconnect(), t.disconnect(), icons::rounded("link_off"), true, true, false, true,
              [](QWidget* c, const Store& s) {
-                 confirmCarrierDisconnect(c, kDisconnectQuestion, s,
+                 confirmCarrierDisconnect(c, disconnectQuestion(), s,
                                           replaceMember(&StoreIntegrations::orderdz,
                                                         std::optional<OrderdzDeliveryIntegration>{}));
              }}};

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -30,19 +31,14 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-const QString& kitLink(const QWidget* context)
-{
-    return RootScope::translationsOf(context).app().general().link();
-}
-
 // The dialog of the two-credential carriers (Noest, Procolis): both fields as
 // typed and required, the switch, "Link" or "Save"; form A.
 struct KeyPairDialog {
     QString name;
-    QString title;
+    Wording title;
     CarrierFieldOptions first;
     CarrierFieldOptions second;
-    QString switchSubtitle;
+    Wording switchSubtitle;
     bool connected = false;
     bool active = false;
     std::function<IntegrationsEdit(const QString& first, const QString& second, bool active)> edit;
@@ -71,7 +67,7 @@ void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog bluep
     blueprint.second.rules = {requiredRule(context)};
     auto* first = carrierField(blueprint.first);
     auto* second = carrierField(blueprint.second);
-    auto* active = carrierSwitch(blueprint.name + QStringLiteral("Active"), fixedText("تفعيل الخدمة"), blueprint.switchSubtitle, blueprint.active);
+    auto* active = carrierSwitch(blueprint.name + QStringLiteral("Active"), carrierWording(&CarrierTexts::enableService), blueprint.switchSubtitle, blueprint.active);
     QPointer<QWidget> window(context->window());
     openCarrierDialog(context,
                       {.title = blueprint.title,
@@ -83,7 +79,8 @@ void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog bluep
                                saveWithoutWaiting(window, store, edit(first->text(), second->text(), active->isOn()));
                                co_return std::any();
                            },
-                       .submitLabel = blueprint.connected ? RootScope::textsOf(context).save : kitLink(context),
+                       .submitLabel = blueprint.connected ? Wording()  // Save
+                                                          : Wording([](const i18n::Translations& t) { return t.app().general().link(); }),
                        .submitIcon = icons::rounded("link"),
                        .showCancelButton = true},
                       blueprint.name + QStringLiteral("Dialog"));
@@ -102,7 +99,7 @@ CarrierAction action(QString name, QString label, QString tooltip, const char* i
     return made;
 }
 
-CarrierAction disconnectAction(QString label, QString tooltip, QString question,
+CarrierAction disconnectAction(QString label, QString tooltip, Wording question,
                                IntegrationsEdit edit)
 {
     CarrierAction made = action(QStringLiteral("Disconnect"), std::move(label), std::move(tooltip), "link_off", true,
@@ -123,7 +120,7 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
     // Held while the test runs: its result shows at once, in its place.
     std::optional<LoadingSnackBar> testing;
     if (window)
-        testing.emplace(window, fixedText("جاري اختبار الاتصال..."));
+        testing.emplace(window, carrierWording(&CarrierTexts::testingConnection));
     try {
         auto testing = calls->post(QStringLiteral("/stores/%1/integrations/zimou/test")
                                        .arg(pathSegment(QString::fromStdString(store.id))),
@@ -136,13 +133,15 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
     if (!dialog || !window)
         co_return;
     if (failure) {
-        showErrorSnackBar(window, fixedText("فشل الاتصال: ") + describeSaveFailure(failure));
+        showErrorSnackBar(window, [why = describeSaveFailure(failure)](const i18n::Translations& t) {
+            return carrierTexts(t).connectionFailedPrefix() + why;
+        });
         co_return;
     }
     if (status == 200)
-        showSuccessSnackBar(window, fixedText("✓ الاتصال ناجح! مفتاح API صالح"));
+        showSuccessSnackBar(window, carrierWording(&CarrierTexts::connectionSucceeded));
     else
-        showErrorSnackBar(window, fixedText("فشل اختبار الاتصال"));
+        showErrorSnackBar(window, carrierWording(&CarrierTexts::connectionTestFailed));
 }
 
 // Waits for the write; shows `done` (closing the dialog while it is shown) or
@@ -181,16 +180,16 @@ void showNoestDialog(QWidget* context, const Store& opener)
     const auto& member = store.integrations.noest;
     openKeyPairDialog(context, store,
                       {.name = QStringLiteral("noest"),
-                       .title = fixedText("ربط متجرك بخدمة التوصيل Noest"),
+                       .title = carrierWording(&CarrierTexts::noestTitle),
                        .first = {.name = QStringLiteral("noestToken"),
-                                 .label = fixedText("رمز الولوج (token)"),
+                                 .label = carrierWording(&CarrierTexts::accessToken),
                                  .hint = QStringLiteral("a3f9c21b7d4e..."),
                                  .text = member ? QString::fromStdString(member->token) : QString()},
                        .second = {.name = QStringLiteral("noestGuid"),
-                                  .label = fixedText("معرف المستخدم (GUID)"),
+                                  .label = carrierWording(&CarrierTexts::noestGuid),
                                   .hint = QStringLiteral("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"),
                                   .text = member ? QString::fromStdString(member->guid) : QString()},
-                       .switchSubtitle = fixedText("تفعيل خدمة التوصيل Noest"),
+                       .switchSubtitle = carrierWording(&CarrierTexts::noestSwitch),
                        .connected = member.has_value(),
                        .active = member ? member->active : false,
                        .edit = keyPairEdit(&StoreIntegrations::noest, member, &NoestDeliveryIntegration::token,
@@ -214,8 +213,12 @@ CarrierCardLayout noestCardLayout(CarrierCallsRef calls)
         view.connected = {
             action(QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), "content_copy", true,
                    [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::noest, calls); }),
-            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false, showNoestDialog),
-            disconnectAction(t.disconnect(), t.disconnect(), t.confirmDisconnectNoestServiceFromYour(),
+            action(QStringLiteral("Settings"), carrierTexts(context).settings(), carrierTexts(context).settings(), "settings",
+                   false, showNoestDialog),
+            disconnectAction(t.disconnect(), t.disconnect(),
+                             [](const i18n::Translations& texts) {
+                                 return texts.app().integrations().noest().confirmDisconnectNoestServiceFromYour();
+                             },
                              replaceMember(&StoreIntegrations::noest, std::optional<NoestDeliveryIntegration>{}))};
         return view;
     };
@@ -230,17 +233,17 @@ void showProcolisDialog(QWidget* context, const Store& opener)
     const auto& member = store.integrations.procolis;
     openKeyPairDialog(context, store,
                       {.name = QStringLiteral("procolis"),
-                       .title = fixedText("ربط متجرك بخدمة التوصيل Procolis"),
+                       .title = carrierWording(&CarrierTexts::procolisTitle),
                        .first = {.name = QStringLiteral("procolisKey"),
-                                 .label = fixedText("المفتاح (key)"),
+                                 .label = carrierWording(&CarrierTexts::procolisKey),
                                  .hint = QStringLiteral("k7P2x9Qa..."),
                                  .text = member ? QString::fromStdString(member->key) : QString()},
                        .second = {.name = QStringLiteral("procolisToken"),
-                                  .label = fixedText("رمز الولوج (token)"),
+                                  .label = carrierWording(&CarrierTexts::accessToken),
                                   .hint = QStringLiteral("t4Hq8Zr1Lm6B..."),
                                   .text = member ? QString::fromStdString(member->token) : QString(),
-                                  .note = fixedText("يمكنك الحصول عليه من صفحة المطور")},
-                       .switchSubtitle = fixedText("تفعيل خدمة لشحن السريع Procolis"),
+                                  .note = carrierWording(&CarrierTexts::procolisTokenNote)},
+                       .switchSubtitle = carrierWording(&CarrierTexts::procolisSwitch),
                        .connected = member.has_value(),
                        .active = member ? member->active : false,
                        .edit = keyPairEdit(&StoreIntegrations::procolis, member, &ProcolisDeliveryIntegration::key,
@@ -264,9 +267,12 @@ CarrierCardLayout procolisCardLayout(CarrierCallsRef calls)
         view.connected = {
             action(QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), "content_copy", true,
                    [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::procolis, calls); }),
-            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false,
-                   showProcolisDialog),
-            disconnectAction(t.disconnect(), t.disconnect(), t.confirmDisconnectProcolisServiceFromYour(),
+            action(QStringLiteral("Settings"), carrierTexts(context).settings(), carrierTexts(context).settings(), "settings",
+                   false, showProcolisDialog),
+            disconnectAction(t.disconnect(), t.disconnect(),
+                             [](const i18n::Translations& texts) {
+                                 return texts.app().integrations().procolis().confirmDisconnectProcolisServiceFromYour();
+                             },
                              replaceMember(&StoreIntegrations::procolis, std::optional<ProcolisDeliveryIntegration>{}))};
         return view;
     };
@@ -280,21 +286,22 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
     const Store store = latestStore(context, opener);
     const auto& member = store.integrations.zimou;
     auto* key = carrierField({.name = QStringLiteral("zimouKey"),
-                              .label = fixedText("مفتاح API"),
-                              .hint = fixedText("أدخل مفتاح API الخاص بك من Zimou"),
+                              .label = carrierWording(&CarrierTexts::apiKey),
+                              .hint = carrierWording(&CarrierTexts::zimouKeyHint),
                               .text = member ? QString::fromStdString(member->apiKey) : QString(),
                               .rules = {requiredRule(context)},
                               .live = false,
                               .masked = true});
-    auto* active = carrierSwitch(QStringLiteral("zimouActive"), fixedText("تفعيل التكامل"), {}, member ? member->active : true);
-    auto* silent = carrierSwitch(QStringLiteral("zimouSilent"), fixedText("الوضع الصامت"),
-                                 fixedText("إرسال الطلبات مباشرة بدون نافذة تأكيد"), member ? member->silentMode : false);
+    auto* active = carrierSwitch(QStringLiteral("zimouActive"), carrierWording(&CarrierTexts::enableIntegration), {}, member ? member->active : true);
+    auto* silent = carrierSwitch(QStringLiteral("zimouSilent"), carrierWording(&CarrierTexts::zimouSilentMode),
+                                 carrierWording(&CarrierTexts::zimouSilentModeLine), member ? member->silentMode : false);
     // The test and, for a connected store, the disconnect without confirmation.
     auto* actions = new QWidget;
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     auto* test = new QPushButton(glyphIcon(icons::rounded("wifi_tethering"), RootScope::themeOf(context).colors.primary, 18),
-                                 fixedText("اختبار الاتصال"));
+                                 QString());
+    showWording(test, carrierWording(&CarrierTexts::testConnection), context);
     test->setObjectName(QStringLiteral("zimouTest"));
     test->setProperty("variant", QStringLiteral("text"));
     row->addWidget(test);
@@ -302,19 +309,20 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
     QPushButton* disconnect = nullptr;
     if (member) {
         const QColor error = RootScope::themeOf(context).colors.error;
-        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), error, 18), fixedText("فصل"));
+        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), error, 18), QString());
+        showWording(disconnect, carrierWording(&CarrierTexts::disconnect), context);
         disconnect->setObjectName(QStringLiteral("zimouDialogDisconnect"));
         disconnect->setProperty("variant", QStringLiteral("text"));
         disconnect->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(error.name()));
         row->addWidget(disconnect);
     }
     QPointer<QWidget> window(context->window());
-    auto* fields = carrierColumn({carrierText(fixedText("قم بإدخال معلومات حساب Zimou Express الخاص بك"),
+    auto* fields = carrierColumn({carrierText(carrierWording(&CarrierTexts::zimouIntro),
                                               QStringLiteral("zimouIntro")),
-                                  key, active, silent, carrierAdvice(fixedText("يمكنك الحصول على مفتاح API من لوحة تحكم Zimou Express")),
+                                  key, active, silent, carrierAdvice(carrierWording(&CarrierTexts::zimouAdvice)),
                                   actions});
     auto* dialog = new FormDialog(
-        {.title = fixedText("ربط Zimou Express"),
+        {.title = carrierWording(&CarrierTexts::zimouTitle),
          .fields = fields,
          .validate = [key] { return checkFields({key}); },
          .onSubmit =
@@ -341,14 +349,13 @@ void showZimouDialog(QWidget* context, const Store& opener, CarrierCallsRef call
                  co_await std::move(writing);
                  co_return std::any();
              },
-         .submitLabel = fixedText("حفظ"),
          .showCancelButton = true,
          .popOnSuccess = false});
     dialog->setObjectName(QStringLiteral("zimouDialog"));
     QObject::connect(test, &QPushButton::clicked, dialog, [dialog, window, store, key, calls] {
         const QString typed = key->text().trimmed();
         if (typed.isEmpty()) {
-            showErrorSnackBar(window, fixedText("يرجى إدخال مفتاح API أولاً"));
+            showErrorSnackBar(window, carrierWording(&CarrierTexts::enterApiKeyFirst));
             return;
         }
         startDetached(testZimouKey(QPointer<QWidget>(dialog), window, store, typed, calls));
@@ -376,17 +383,18 @@ CarrierCardLayout zimouCardLayout(CarrierCallsRef calls)
         const QColor primary = RootScope::themeOf(parent).colors.primary;
         return carrierGlyphMark(parent, icons::rounded("delivery_dining"), primary, state.active, size);
     };
-    blueprint.view = [calls](const QWidget*) {
+    blueprint.view = [calls](const QWidget* context) {
         const auto open = [calls](QWidget* c, const Store& s) { showZimouDialog(c, s, calls); };
+        const CarrierTexts& t = carrierTexts(context);
         CarrierView view;
         view.title = QStringLiteral("Zimou Express");
-        view.description = fixedText("خدمة التوصيل المتقدمة من Zimou Express للطلبات في الجزائر");
-        view.connect = action(QStringLiteral("Connect"), fixedText("ربط"), {}, "link", false, open);
+        view.description = t.zimouDescription();
+        view.connect = action(QStringLiteral("Connect"), t.connect(), {}, "link", false, open);
         view.connected = {
-            action(QStringLiteral("CopyRates"), fixedText("نسخ الأسعار"), fixedText("نسخ الأسعار"), "content_copy", true,
+            action(QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), "content_copy", true,
                    [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zimou, calls); }),
-            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false, open),
-            disconnectAction(fixedText("فصل"), fixedText("فصل"), fixedText("هل تريد فصل خدمة Zimou Express من متجرك؟"),
+            action(QStringLiteral("Settings"), t.settings(), t.settings(), "settings", false, open),
+            disconnectAction(t.disconnect(), t.disconnect(), carrierWording(&CarrierTexts::zimouDisconnectQuestion),
                              replaceMember(&StoreIntegrations::zimou, std::optional<ZimouExpressDeliveryIntegration>{}))};
         return view;
     };
@@ -400,29 +408,29 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
     const Store store = latestStore(context, opener);
     const auto& member = store.integrations.ecomanager;
     auto* url = carrierField({.name = QStringLiteral("ecomanagerUrl"),
-                              .label = fixedText("رابط Ecomanager"),
+                              .label = carrierWording(&CarrierTexts::ecomanagerUrl),
                               .hint = QStringLiteral("https://my-store.ecomanager.dz"),
                               .text = member ? QString::fromStdString(member->baseUrl) : ecomanagerDefaultBaseUrl(),
                               .rules = {requiredRule(context), urlRule(urlMessage(context))},
                               .live = false});
     auto* token = carrierField({.name = QStringLiteral("ecomanagerToken"),
-                                .label = fixedText("رمز API"),
-                                .hint = fixedText("أدخل مفتاح API الخاص بك"),
+                                .label = carrierWording(&CarrierTexts::apiToken),
+                                .hint = carrierWording(&CarrierTexts::enterApiKey),
                                 .text = member ? QString::fromStdString(member->token) : QString(),
                                 .rules = {requiredRule(context)},
                                 .live = false,
                                 .masked = true});
-    auto* active = carrierSwitch(QStringLiteral("ecomanagerActive"), fixedText("تفعيل التكامل"), {}, member ? member->active : true);
+    auto* active = carrierSwitch(QStringLiteral("ecomanagerActive"), carrierWording(&CarrierTexts::enableIntegration), {}, member ? member->active : true);
     auto* autoSend = carrierSwitch(
-        QStringLiteral("ecomanagerAutoSend"), fixedText("إرسال تلقائي"),
-        fixedText("إرسال الطلبات الجديدة تلقائيًا، المسودات لا ترسل حتى تصبح حالتها جديدة او ترسل يدويا"),
+        QStringLiteral("ecomanagerAutoSend"), carrierWording(&CarrierTexts::autoSend),
+        carrierWording(&CarrierTexts::ecomanagerAutoSendLine),
         member ? member->autoSend : true);
     auto* dialog = new FormDialog(
-        {.title = fixedText("ربط Ecomanager"),
-         .fields = carrierColumn({carrierText(fixedText("قم بإدخال معلومات حساب Ecomanager الخاص بك"),
+        {.title = carrierWording(&CarrierTexts::ecomanagerTitle),
+         .fields = carrierColumn({carrierText(carrierWording(&CarrierTexts::ecomanagerIntro),
                                               QStringLiteral("ecomanagerIntro")),
                                   url, token, active, autoSend,
-                                  carrierAdvice(fixedText("يمكنك الحصول على مفتاح API من إعدادات المتجر في Ecomanager"))}),
+                                  carrierAdvice(carrierWording(&CarrierTexts::ecomanagerAdvice))}),
          .validate = [url, token] { return checkFields({url, token}); },
          .onSubmit =
              [store, url, token, active, autoSend]() -> QCoro::Task<std::any> {
@@ -447,7 +455,6 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
                  co_await std::move(writing);
                  co_return std::any();
              },
-         .submitLabel = fixedText("حفظ"),
          .showCancelButton = true,
          .popOnSuccess = false});
     dialog->setObjectName(QStringLiteral("ecomanagerDialog"));
@@ -462,14 +469,15 @@ CarrierCardLayout ecomanagerCardLayout()
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("EM"), QColor(0xFB8C00), state.active, size);
     };
-    blueprint.view = [](const QWidget*) {
+    blueprint.view = [](const QWidget* context) {
+        const CarrierTexts& t = carrierTexts(context);
         CarrierView view;
         view.title = QStringLiteral("Ecomanager");
-        view.description = fixedText("يتيح لك Ecomanager إدارة طلباتك وشحناتك بسهولة مع نظام متكامل للتتبع والتأكيد");
-        view.connect = action(QStringLiteral("Connect"), fixedText("ربط"), {}, "link", false, showEcomanagerDialog);
+        view.description = t.ecomanagerDescription();
+        view.connect = action(QStringLiteral("Connect"), t.connect(), {}, "link", false, showEcomanagerDialog);
         view.connected = {
-            action(QStringLiteral("Settings"), fixedText("الإعدادات"), {}, "settings", false, showEcomanagerDialog),
-            disconnectAction(fixedText("فصل"), fixedText("فصل"), fixedText("هل تريد فصل خدمة Ecomanager من متجرك؟"),
+            action(QStringLiteral("Settings"), t.settings(), {}, "settings", false, showEcomanagerDialog),
+            disconnectAction(t.disconnect(), t.disconnect(), carrierWording(&CarrierTexts::ecomanagerDisconnectQuestion),
                              replaceMember(&StoreIntegrations::ecomanager, std::optional<EcomanagerDeliveryIntegration>{}))};
         return view;
     };

@@ -251,7 +251,7 @@ CarrierCardLayout yalidineCardLayout(CarrierCallsRef calls)
         const auto copy = [calls](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::yalidine, calls); };
         CarrierAction connect;
         connect.name = QStringLiteral("Connect");
-        connect.label = fixedText("ربط");
+        connect.label = carrierTexts(t).connect();
         connect.icon = icons::rounded("link");
         connect.run = showYalidinExpressDialog;
         view.connect = connect;
@@ -260,13 +260,17 @@ CarrierCardLayout yalidineCardLayout(CarrierCallsRef calls)
                                 true, true, true, false, copy};
         CarrierAction webhook{QStringLiteral("Webhook"), a.webhook(), {}, icons::rounded("webhook"), false, false, true,
                               false, [calls](QWidget* c, const Store& s) { showYalidineWebhookDialog(c, s, calls); }};
-        CarrierAction settings{QStringLiteral("Settings"), y.settings(), fixedText("الإعدادات"), icons::rounded("settings"),
+        CarrierAction settings{QStringLiteral("Settings"), y.settings(), carrierTexts(t).settings(), icons::rounded("settings"),
                                false, true, true, false, showYalidinExpressDialog};
-        CarrierAction disconnect{QStringLiteral("Disconnect"), y.disconnect(), fixedText("فصل"), icons::rounded("link_off"),
+        CarrierAction disconnect{QStringLiteral("Disconnect"), y.disconnect(), carrierTexts(t).disconnect(), icons::rounded("link_off"),
                                  true, true, true, true,
-                                 [question = y.confirmDisconnectYalidineFromYourStore()](QWidget* c, const Store& s) {
+                                 [](QWidget* c, const Store& s) {
                                      confirmCarrierDisconnect(
-                                         c, question, s,
+                                         c,
+                                         [](const i18n::Translations& texts) {
+                                             return texts.yalidine().integration().confirmDisconnectYalidineFromYourStore();
+                                         },
+                                         s,
                                          replaceMember(&StoreIntegrations::yalidine,
                                                        std::optional<YalidineDeliveryIntegration>{}));
                                  }};

@@ -456,18 +456,18 @@ TEST_F(CarriersApp, ZimouTestAndTheDialogsOwnDisconnect)
     ASSERT_TRUE(dialog(QStringLiteral("zimouDialog")));
     type(QStringLiteral("zimouKey"), QStringLiteral("  "));
     click(shown(QStringLiteral("zimouTest")));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("يرجى إدخال مفتاح API أولاً")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Enter the API key first")));
     EXPECT_TRUE(server->requests("POST", "/stores/s1/integrations/zimou/test").empty());
     type(QStringLiteral("zimouKey"), QStringLiteral(" zk-1 "));
     server->script("POST", "/stores/s1/integrations/zimou/test", Answer::json(200, {{"ok", true}}), 1);
     click(shown(QStringLiteral("zimouTest")));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("✓ الاتصال ناجح! مفتاح API صالح")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("✓ Connected! The API key is valid")));
     const auto tested = server->requests("POST", "/stores/s1/integrations/zimou/test");
     ASSERT_EQ(tested.size(), 1u);
     EXPECT_EQ(tested.front().json(), ordered_json({{"apiKey", "zk-1"}}));
     server->script("POST", "/stores/s1/integrations/zimou/test", Answer::json(401, {{"message", "Bad key"}}), 1);
     click(shown(QStringLiteral("zimouTest")));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 401: Bad key")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 401: Bad key")));
     click(shown(QStringLiteral("zimouDialogDisconnect")));
     EXPECT_TRUE(snackShows(QStringLiteral("Removing...")));
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
@@ -710,7 +710,7 @@ TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
     dismissRoutes();
     pressOnCard(QStringLiteral("zimou"), QStringLiteral("Settings"));
     click(waitShown(QStringLiteral("zimouTest")));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Connection failed: HTTP 500")));
     dismissRoutes();
     // Only the save's failure may be seen: the Zimou test's is cleared first.
     clearSnackBars();

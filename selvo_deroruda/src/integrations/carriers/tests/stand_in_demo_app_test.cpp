@@ -48,7 +48,7 @@ TEST_F(CarriersApp, DemoZimouKeyTestAndEcotrackSyncSayHowTheyWent)
     ASSERT_TRUE(dialog(QStringLiteral("zimouDialog")));
     type(QStringLiteral("zimouKey"), QStringLiteral("demo-zimou-key"));
     click(shown(QStringLiteral("zimouTest")));
-    EXPECT_TRUE(snackShows(QString::fromUtf8("✓ الاتصال ناجح! مفتاح API صالح")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("✓ Connected! The API key is valid")));
     EXPECT_EQ(server->requests("POST", "/stores/s1/integrations/zimou/test").size(), 1u);
     dismissRoutes();
     clearSnackBars();

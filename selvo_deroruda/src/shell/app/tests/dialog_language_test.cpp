@@ -165,6 +165,9 @@ TEST_F(DialogLanguage, formDialogsReadTheLanguageChosenWhileTheyAreOpenAndKeepWh
          [](QWidget* w) { integrations::showCopyRatesDialog(w, aStore(), integrations::CopyCarrier::noest, {}); }, nullptr},
         {"integrations: pixel test event",
          [](QWidget* w) { integrations::showSendMetaPixelTestEventDialog(w, MetaPixel{}, {}); }, "pixelTestCode"},
+        {"integrations: Zimou Express", [](QWidget* w) { integrations::showZimouDialog(w, aStore(), {}); }, "zimouKey"},
+        {"integrations: Ecomanager", [](QWidget* w) { integrations::showEcomanagerDialog(w, aStore()); }, "ecomanagerToken"},
+        {"integrations: Noest", [](QWidget* w) { integrations::showNoestDialog(w, aStore()); }, "noestToken"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
