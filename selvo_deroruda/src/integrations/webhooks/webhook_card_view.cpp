@@ -101,6 +101,8 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
     const Theme& theme = RootScope::themeOf(parent);
     const WebhookConfig& webhook = state.webhook;
     const QString id = QString::fromStdString(webhook.id);
+    const i18n::Translations& all = state.texts ? *state.texts : RootScope::translationsOf(parent);
+    const style::Texts& t = style::textsOf(all);
     auto* card = new SelvoCard(SelvoCard::Options{.radius = 12, .side = theme.colors.outlineVariant}, parent);
     card->setObjectName(QStringLiteral("webhookCard-") + id);
     auto* column = card->contentLayout();
@@ -124,9 +126,9 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
     name->setFont(theme.text.titleMedium.withWeight(600).font());
     titleRow->addWidget(name);
     if (!webhook.active)
-        titleRow->addWidget(badge(style::ar("معطل"), style::red(), QStringLiteral("webhookOffBadge-") + id));
+        titleRow->addWidget(badge(t.off(), style::red(), QStringLiteral("webhookOffBadge-") + id));
     if (!state.integrationActive)
-        titleRow->addWidget(badge(style::ar("Integration معطل"), style::orange(), QStringLiteral("webhookIntegrationOffBadge-") + id));
+        titleRow->addWidget(badge(t.integrationOffBadge(), style::orange(), QStringLiteral("webhookIntegrationOffBadge-") + id));
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
     auto* url = new QLabel(QString::fromStdString(webhook.url), head);
@@ -138,7 +140,7 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
     auto* chips = new QWidget(head);
     auto* flow = new FlowLayout(chips, 6, 6, Qt::AlignLeading);
     for (WebhookEvent event : webhook.events) {
-        auto* chip = new QLabel(eventLabel(event), chips);
+        auto* chip = new QLabel(eventLabel(event, all), chips);
         chip->setObjectName(QStringLiteral("webhookEventChip"));
         chip->setAutoFillBackground(true);
         QPalette chipColors = chip->palette();
@@ -163,8 +165,8 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
     switchRow->addWidget(new GlyphView(icons::rounded(webhook.active ? "notifications_active" : "notifications_off"),
                                        webhook.active ? style::green() : style::grey(), 22, card));
     auto* switchTexts = new QVBoxLayout;
-    switchTexts->addWidget(new QLabel(style::ar("تفعيل هذا الـ Webhook"), card));
-    auto* switchLine = new QLabel(webhook.active ? style::ar("سيتم إرسال الإشعارات لهذا الـ webhook") : style::ar("لن يتم إرسال إشعارات لهذا الـ webhook"),
+    switchTexts->addWidget(new QLabel(t.switchTitle(), card));
+    auto* switchLine = new QLabel(webhook.active ? t.switchOnLine() : t.switchOffLine(),
                                   card);
     switchLine->setForegroundRole(QPalette::PlaceholderText);
     switchTexts->addWidget(switchLine);
@@ -181,8 +183,7 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
         auto* secretRow = new QHBoxLayout;
         secretRow->setSpacing(8);
         secretRow->addWidget(new GlyphView(icons::rounded("shield"), theme.colors.onSurfaceVariant, 18, card));
-        auto* secret = new QLabel((state.texts ? *state.texts : RootScope::translationsOf(card))
-                                      .app()
+        auto* secret = new QLabel(all.app()
                                       .integrations()
                                       .webhooks()
                                       .secretKeyMasked(QString(12, QChar(0x2022))),
@@ -192,34 +193,34 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
         column->addLayout(secretRow);
     }
     if (!state.integrationActive)
-        column->addWidget(notice(icons::rounded("info"), style::ar("تكامل Webhooks غير مفعل - لن يتم إرسال إشعارات"), style::orange(),
+        column->addWidget(notice(icons::rounded("info"), t.integrationNotice(), style::orange(),
                                  QStringLiteral("webhookIntegrationNotice")));
     else if (!webhook.active)
-        column->addWidget(notice(icons::rounded("pause_circle"), style::ar("هذا الـ webhook معطل - لن يتم إرسال إشعارات له"), style::red(),
+        column->addWidget(notice(icons::rounded("pause_circle"), t.offNotice(), style::red(),
                                  QStringLiteral("webhookOffNotice")));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     QPushButton* test = nullptr;
     if (state.underTest) {
-        test = new QPushButton(style::ar("جاري الاختبار..."), card);
+        test = new QPushButton(t.testing(), card);
         auto* ring = new SelvoAnimatedLogo(test);
         ring->setFixedSize(16, 16);
         ring->move(10, 10);
         test->setEnabled(false);
     } else {
-        test = new QPushButton(style::ar("اختبار"), card);
+        test = new QPushButton(t.test(), card);
         test->setIcon(glyphIcon(icons::rounded("send", true), theme.colors.primary, 18, card->isRightToLeft()));
         test->setEnabled(!state.busy && state.integrationActive);
         QObject::connect(test, &QPushButton::clicked, card, [run = actions.test] { run(); });
     }
     test->setObjectName(QStringLiteral("webhookTest-") + id);
-    auto* edit = new QPushButton(style::ar("تعديل"), card);
+    auto* edit = new QPushButton(t.edit(), card);
     edit->setObjectName(QStringLiteral("webhookEdit-") + id);
     edit->setIcon(glyphIcon(icons::rounded("edit"), theme.colors.primary, 18));
     edit->setEnabled(!state.busy);
     QObject::connect(edit, &QPushButton::clicked, card, [run = actions.edit] { run(); });
-    auto* remove = new QPushButton(style::ar("حذف"), card);
+    auto* remove = new QPushButton(t.remove(), card);
     remove->setObjectName(QStringLiteral("webhookDelete-") + id);
     remove->setIcon(glyphIcon(icons::rounded("delete"), style::red(), 18));
     remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(style::red().name()));

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/kit/core/route.h"
@@ -27,9 +28,10 @@ namespace selvo::ui::webhooks {
 namespace {
 
 
-QPushButton* dialogButton(const QString& text, const QString& name, const char* variant, const QColor& fill = {})
+QPushButton* dialogButton(const Wording& text, const QString& name, const char* variant, const QColor& fill = {})
 {
-    auto* button = new QPushButton(text);
+    auto* button = new QPushButton;
+    showWording(button, text);
     button->setObjectName(name);
     button->setProperty("variant", QString::fromLatin1(variant));
     if (fill.isValid())
@@ -37,9 +39,10 @@ QPushButton* dialogButton(const QString& text, const QString& name, const char* 
     return button;
 }
 
-QLabel* wrapped(const QString& text, const QString& name = {})
+QLabel* wrapped(const Wording& text, const QString& name = {})
 {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel;
+    showWording(label, text);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -47,7 +50,7 @@ QLabel* wrapped(const QString& text, const QString& name = {})
 }
 
 // A tinted box with a warning mark: the dialog's "no event" notice.
-QWidget* warningBox(const QString& text)
+QWidget* warningBox(const Wording& text)
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("webhookNoEvent"));
@@ -69,16 +72,20 @@ struct FieldRow {
     QLabel* message;
 };
 
-FieldRow addField(QVBoxLayout* column, const QString& name, const QString& label, const QString& hint)
+FieldRow addField(QVBoxLayout* column, const QString& name, const Wording& label, const Wording& hint)
 {
     auto* caption = wrapped(label);
     column->addWidget(caption);
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setPlaceholderText(hint);
+    showInLanguage(edit, nullptr, [edit, hint](const i18n::Translations& t) { edit->setPlaceholderText(hint.in(t)); });
     edit->setMinimumHeight(38);
     column->addWidget(edit);
-    auto* message = wrapped(QString(), name + QStringLiteral("Message"));
+    // The rule's message, set by the check (no wording of its own).
+    auto* message = new QLabel;
+    message->setObjectName(name + QStringLiteral("Message"));
+    message->setWordWrap(true);
+    message->setTextFormat(Qt::PlainText);
     message->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
     message->hide();
     column->addWidget(message);
@@ -134,25 +141,26 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(4);
-    const FieldRow name = addField(column, QStringLiteral("webhookName"), style::ar("اسم Webhook *"),
+    const FieldRow name = addField(column, QStringLiteral("webhookName"), style::words(&style::Texts::nameLabel),
                                    adding ? QStringLiteral("Discord Webhook") : QString());
-    const FieldRow url = addField(column, QStringLiteral("webhookUrl"), style::ar("رابط Webhook *"),
+    const FieldRow url = addField(column, QStringLiteral("webhookUrl"), style::words(&style::Texts::urlLabel),
                                   QStringLiteral("https://example.com/webhook"));
-    const FieldRow secret = addField(column, QStringLiteral("webhookSecret"), style::ar("Secret Key (اختياري)"),
-                                     adding ? style::ar("للأمان الإضافي") : QString());
+    const FieldRow secret = addField(column, QStringLiteral("webhookSecret"), style::words(&style::Texts::secretLabel),
+                                     adding ? style::words(&style::Texts::secretHint) : Wording());
     url.edit->setLayoutDirection(Qt::LeftToRight);
     secret.edit->setLayoutDirection(Qt::LeftToRight);
     secret.edit->setEchoMode(QLineEdit::Password);
-    auto* heading = wrapped(adding ? style::ar("الأحداث المطلوبة *:") : style::ar("الأحداث *:"));
+    auto* heading = wrapped(style::words(adding ? &style::Texts::eventsAddHeading : &style::Texts::eventsHeading));
     heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
     column->addWidget(heading);
 
     // The ticked events in tick order; the boxes keep their fixed order.
     auto ticked = std::make_shared<std::vector<WebhookEvent>>();
-    QWidget* noEvent = warningBox(style::ar("يجب اختيار حدث واحد على الأقل"));
+    QWidget* noEvent = warningBox(style::words(&style::Texts::noEvent));
     std::vector<QCheckBox*> boxes;
     for (WebhookEvent event : kEventOrder) {
-        auto* box = new QCheckBox(eventLabel(event));
+        auto* box = new QCheckBox;
+        showWording(box, [event](const i18n::Translations& t) { return eventLabel(event, t); }, context);
         boxes.push_back(box);
         box->setObjectName(QStringLiteral("webhookEvent-") + QString::fromLatin1(std::string(wireString(event)).c_str()));
         if (editing) {
@@ -206,16 +214,15 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
                              });
     }
 
-    auto* cancel = dialogButton(style::ar("إلغاء"), QStringLiteral("webhookDialogCancel"), "text");
-    auto* confirm = dialogButton(adding ? style::ar("إضافة") : style::ar("حفظ"), QStringLiteral("webhookDialogConfirm"), "filled");
+    auto* cancel = dialogButton(style::words(&style::Texts::cancel), QStringLiteral("webhookDialogCancel"), "text");
+    auto* confirm = dialogButton(style::words(adding ? &style::Texts::addButton : &style::Texts::save),
+                                 QStringLiteral("webhookDialogConfirm"), "filled");
     const Theme& theme = RootScope::themeOf(context);
     Route* route = showIconDialog(context,
-                                  makeTitleRow(icons::rounded("webhook"), adding ? style::ar("إضافة Webhook جديد") : style::ar("تعديل Webhook"),
+                                  makeTitleRow(icons::rounded("webhook"), style::words(adding ? &style::Texts::addTitle : &style::Texts::editTitle),
                                                theme.colors.onSurface, QStringLiteral("dialogTitle")),
                                   scroll, {cancel, confirm});
     route->setObjectName(adding ? QStringLiteral("webhookAddDialog") : QStringLiteral("webhookEditDialog"));
-    if (QWidget* frame = route->content())
-        frame->setLayoutDirection(Qt::RightToLeft);
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
     const FieldRules rules = fieldRules(RootScope::translationsOf(context));
     const auto submit = [route, name, url, secret, ticked, filled, rules, onConfirm = std::move(onConfirm)] {
@@ -237,19 +244,17 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     return route;
 }
 
-Route* askWebhooks(QWidget* context, const QString& title, const QString& text, const QString& confirmLabel, bool danger,
+Route* askWebhooks(QWidget* context, const Wording& title, const Wording& text, const Wording& confirmLabel, bool danger,
                    std::function<void()> onConfirm)
 {
     const Theme& theme = RootScope::themeOf(context);
-    auto* cancel = dialogButton(style::ar("إلغاء"), QStringLiteral("webhookAskCancel"), "text");
+    auto* cancel = dialogButton(style::words(&style::Texts::cancel), QStringLiteral("webhookAskCancel"), "text");
     auto* confirm = dialogButton(confirmLabel, QStringLiteral("webhookAskConfirm"), "filled", danger ? style::red() : QColor());
     Route* route = showIconDialog(context,
                                   makeTitleRow(danger ? icons::warning() : icons::rounded("webhook"), title,
                                                danger ? style::red() : theme.colors.onSurface, QStringLiteral("dialogTitle")),
                                   wrapped(text, QStringLiteral("dialogMessage")), {cancel, confirm});
     route->setObjectName(QStringLiteral("webhookAskDialog"));
-    if (QWidget* frame = route->content())
-        frame->setLayoutDirection(Qt::RightToLeft);
     QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
     QObject::connect(confirm, &QPushButton::clicked, route, [route, onConfirm = std::move(onConfirm)] {
         if (route->isCompleted())
@@ -266,31 +271,35 @@ Route* showWebhookTestResult(QWidget* context, const QString& name, const Webhoo
     auto* column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const auto line = [&](const QString& text, const QString& objectName, bool ltr = true) {
+    const auto line = [&](const Wording& text, const QString& objectName, bool ltr = true) {
         auto* label = wrapped(text, objectName);
         if (ltr)
             label->setAlignment(Qt::AlignLeft);
         column->addWidget(label);
         return label;
     };
-    const auto& t = RootScope::translationsOf(context).app().integrations().webhooks();
-    line(t.resultWebhook(name), QStringLiteral("webhookResultName"));
-    line(t.resultStatusCode(result.status ? QString::number(*result.status) : style::ar("غير محدد")),
-         QStringLiteral("webhookResultStatus"));
-    line(t.resultResponseTime(result.responseTime), QStringLiteral("webhookResultTime"));
+    line([name](const i18n::Translations& t) { return t.app().integrations().webhooks().resultWebhook(name); },
+         QStringLiteral("webhookResultName"));
+    line(
+        [status = result.status](const i18n::Translations& t) {
+            return t.app().integrations().webhooks().resultStatusCode(status ? QString::number(*status)
+                                                                             : style::textsOf(t).statusUnknown());
+        },
+        QStringLiteral("webhookResultStatus"));
+    line([ms = result.responseTime](const i18n::Translations& t) { return t.app().integrations().webhooks().resultResponseTime(ms); },
+         QStringLiteral("webhookResultTime"));
     if (!result.success) {
-        QLabel* error = line(style::ar("خطأ: ") + result.message, QStringLiteral("webhookResultError"), false);
+        QLabel* error = line([message = result.message](const i18n::Translations& t) { return style::textsOf(t).resultError(message); },
+                             QStringLiteral("webhookResultError"), false);
         error->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
     }
-    auto* ok = dialogButton(style::ar("موافق"), QStringLiteral("webhookResultOk"), "filled");
+    auto* ok = dialogButton(style::words(&style::Texts::ok), QStringLiteral("webhookResultOk"), "filled");
     Route* route = showIconDialog(context,
                                   makeTitleRow(result.success ? icons::done() : icons::error(),
-                                               result.success ? style::ar("نجح الاختبار") : style::ar("فشل الاختبار"),
+                                               style::words(result.success ? &style::Texts::testPassed : &style::Texts::testFailedTitle),
                                                result.success ? style::green() : style::red(), QStringLiteral("dialogTitle")),
                                   lines, {ok});
     route->setObjectName(QStringLiteral("webhookResultDialog"));
-    if (QWidget* frame = route->content())
-        frame->setLayoutDirection(Qt::RightToLeft);
     QObject::connect(ok, &QPushButton::clicked, route, [route] { route->dismiss(); });
     ok->setFocus();
     return route;

@@ -1,9 +1,9 @@
 #pragma once
 
-// The webhooks screen's dialogs, in fixed Arabic and right to left in every
-// language (only the field messages follow the app's language).
+// The webhooks screen's dialogs; their texts follow a language switch while they are open.
 
 #include "selvo_deroruda/src/integrations/webhooks/webhook_rules.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <functional>
 #include <optional>
@@ -24,9 +24,9 @@ namespace selvo::ui::webhooks {
 Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& editing,
                          std::function<void(const WebhookEntry& filled, const WebhookEntry& entry)> onConfirm);
 
-// A question with "إلغاء" and a confirm button (red when `danger`), which
+// A question with Cancel and a confirm button (red when `danger`), which
 // closes the dialog and then runs `onConfirm`.
-Route* askWebhooks(QWidget* context, const QString& title, const QString& text, const QString& confirmLabel,
+Route* askWebhooks(QWidget* context, const Wording& title, const Wording& text, const Wording& confirmLabel,
                    bool danger, std::function<void()> onConfirm);
 
 // The result of a test of the webhook named `name`.

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 
 #include <nlohmann/json.hpp>
@@ -15,24 +16,25 @@
 
 namespace selvo::ui::webhooks {
 
-QString eventLabel(WebhookEvent event)
+QString eventLabel(WebhookEvent event, const i18n::Translations& texts)
 {
+    const auto& t = texts.integrations().webhooks();
     switch (event) {
     case WebhookEvent::orderCreated:
-        return QString::fromUtf8("طلب جديد");
+        return t.eventCreated();
     case WebhookEvent::orderUpdated:
-        return QString::fromUtf8("تحديث طلب");
+        return t.eventUpdated();
     case WebhookEvent::orderDeleted:
-        return QString::fromUtf8("حذف طلب");
+        return t.eventDeleted();
     }
     return {};
 }
 
-QString listTitle(const WebhooksIntegration& integration)
+QString listTitle(const WebhooksIntegration& integration, const i18n::Translations& texts)
 {
     const auto& list = integration.webhooks.vector();
     const auto active = std::count_if(list.begin(), list.end(), [](const WebhookConfig& w) { return w.active; });
-    return QStringLiteral("Webhooks (%1/%2 ").arg(active).arg(list.size()) + QString::fromUtf8("مفعل)");
+    return texts.integrations().webhooks().listTitle(int(active), int(list.size()));
 }
 
 bool integrationActive(const std::optional<WebhooksIntegration>& integration)

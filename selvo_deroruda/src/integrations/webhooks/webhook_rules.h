@@ -25,10 +25,10 @@ namespace selvo::ui::webhooks {
 // The boxes of the dialogs, always in this order.
 inline constexpr std::array<WebhookEvent, 3> kEventOrder{WebhookEvent::orderCreated, WebhookEvent::orderUpdated,
                                                          WebhookEvent::orderDeleted};
-[[nodiscard]] QString eventLabel(WebhookEvent event);
+[[nodiscard]] QString eventLabel(WebhookEvent event, const i18n::Translations& texts);
 
-// "Webhooks (<active>/<total> مفعل)": the webhooks' own switches, whatever the integration's.
-[[nodiscard]] QString listTitle(const WebhooksIntegration& integration);
+// "Webhooks (<active>/<total> on)": the webhooks' own switches, whatever the integration's.
+[[nodiscard]] QString listTitle(const WebhooksIntegration& integration, const i18n::Translations& texts);
 // The integration counts as active only when present and on.
 [[nodiscard]] bool integrationActive(const std::optional<WebhooksIntegration>& integration);
 

@@ -1,6 +1,10 @@
 #pragma once
 
-// The colours and the fixed-Arabic text helper of the webhooks screen.
+// The colours and the texts of the webhooks screen.
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 
 #include <QColor>
 #include <QString>
@@ -13,7 +17,13 @@ inline QColor grey() { return {0x9E, 0x9E, 0x9E}; }
 inline QColor red() { return {0xD3, 0x2F, 0x2F}; }
 inline QColor orange() { return {0xFB, 0x8C, 0x00}; }
 
-// The screen's texts are fixed Arabic, the same in every language.
-inline QString ar(const char* text) { return QString::fromUtf8(text); }
+using Texts = i18n::TranslationsIntegrationsWebhooksAr;
+inline const Texts& textsOf(const i18n::Translations& texts) { return texts.integrations().webhooks(); }
+// One of the screen's texts, read again on a language switch.
+inline Wording words(const QString& (Texts::*text)() const)
+{
+    const Texts& (*of)(const i18n::Translations&) = textsOf;
+    return sectionText(of, text);
+}
 
 }  // namespace selvo::ui::webhooks::style

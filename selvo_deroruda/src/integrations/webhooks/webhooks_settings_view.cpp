@@ -3,7 +3,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
-#include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -75,9 +74,7 @@ public:
         : IntegrationScreenPage(std::move(storeId), parent), m_calls(std::move(calls))
     {
         setObjectName(QStringLiteral("webhooksSettingsView"));
-        // Fixed Arabic texts: right to left whatever the app's language.
-        setLayoutDirection(Qt::RightToLeft);
-        setTitle(style::ar("إعدادات Webhooks"));
+        showTitle();
         setLoading(true);
     }
 
@@ -86,10 +83,15 @@ private:
     void changeEvent(QEvent* event) override
     {
         IntegrationScreenPage::changeEvent(event);
-        // The texts are fixed, but the switches' side follows the reader's language.
-        if (event->type() == QEvent::LanguageChange && content())
-            render();
+        if (event->type() == QEvent::LanguageChange) {
+            showTitle();
+            if (content())
+                render();
+        }
     }
+
+    void showTitle() { setTitle(screenTexts().pageTitle()); }
+    [[nodiscard]] const style::Texts& screenTexts() const { return style::textsOf(RootScope::translationsOf(this)); }
 
     void render()
     {
@@ -151,7 +153,7 @@ private:
         auto* card = outlinedCard(parent, QStringLiteral("webhooksError"), style::red());
         auto* row = new QHBoxLayout;
         row->addWidget(new GlyphView(icons::error(), style::red(), 22, card), 0, Qt::AlignTop);
-        auto* message = plainLabel(*m_error, card, QStringLiteral("webhooksErrorText"));
+        auto* message = plainLabel(m_error->in(RootScope::translationsOf(this)), card, QStringLiteral("webhooksErrorText"));
         message->setStyleSheet(QStringLiteral("color: #B71C1C;"));
         row->addWidget(message, 1);
         auto* close = new QToolButton(card);
@@ -178,16 +180,16 @@ private:
         auto* title = plainLabel(RootScope::translationsOf(this).app().integrations().webhooks().webhooksIntegration(), card);
         title->setFont(theme.text.titleLarge.withWeight(600).font());
         texts->addWidget(title);
-        auto* line = plainLabel(style::ar("ربط متجرك بخدمات خارجية للحصول على إشعارات فورية"), card);
+        auto* line = plainLabel(screenTexts().headerLine(), card);
         line->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(line);
         row->addLayout(texts, 1);
         card->contentLayout()->addLayout(row);
         if (!integration) {
             card->contentLayout()->addSpacing(16);
-            auto* enable = filledButton(style::ar("تفعيل Webhooks"), "add", QStringLiteral("webhooksEnable"), card);
+            auto* enable = filledButton(screenTexts().enable(), "add", QStringLiteral("webhooksEnable"), card);
             connect(enable, &QPushButton::clicked, this, [this] {
-                startSave(style::ar("فشل في تفعيل Webhooks: "), [](StoreIntegrations& record) {
+                startSave(style::words(&style::Texts::enableFailed), [](StoreIntegrations& record) {
                     // A teammate may have enabled it meanwhile: keep theirs.
                     if (!record.webhooks)
                         record.webhooks = WebhooksIntegration{};
@@ -202,19 +204,19 @@ private:
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        auto* title = plainLabel(listTitle(integration), parent, QStringLiteral("webhooksListTitle"));
+        auto* title = plainLabel(listTitle(integration, RootScope::translationsOf(this)), parent, QStringLiteral("webhooksListTitle"));
         title->setWordWrap(false);
         title->setFont(RootScope::themeOf(parent).text.titleMedium.withWeight(600).font());
         row->addWidget(title);
         if (!integration.active) {
-            auto* pill = new QLabel(style::ar("معطل"), parent);
+            auto* pill = new QLabel(screenTexts().off(), parent);
             pill->setObjectName(QStringLiteral("webhooksOffPill"));
             pill->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 10px; padding: 2px 10px; }")
                                     .arg(style::orange().name()));
             row->addWidget(pill);
         }
         row->addStretch(1);
-        auto* add = filledButton(style::ar("إضافة Webhook"), "add", QStringLiteral("webhooksAdd"), parent);
+        auto* add = filledButton(screenTexts().add(), "add", QStringLiteral("webhooksAdd"), parent);
         add->setEnabled(!m_busy);
         connect(add, &QPushButton::clicked, this, [this] {
             QPointer<WebhooksSettingsView> self(this);
@@ -223,7 +225,7 @@ private:
                     return;
                 // The id is made once, so a second send of the same edit adds nothing twice.
                 const std::string id = newWebhookId();
-                self->startChange(style::ar("فشل في إضافة webhook: "), [id, entry](WebhooksIntegration w) { return withAdded(std::move(w), id, entry); },
+                self->startChange(style::words(&style::Texts::addFailed), [id, entry](WebhooksIntegration w) { return withAdded(std::move(w), id, entry); },
                                   true);
             });
         });
@@ -238,12 +240,12 @@ private:
         card->contentLayout()->setContentsMargins(32, 32, 32, 32);
         card->contentLayout()->addWidget(new GlyphView(icons::rounded("webhook"), theme.colors.outlineVariant, 64, card), 0,
                                          Qt::AlignHCenter);
-        auto* none = plainLabel(style::ar("لا توجد webhooks"), card);
+        auto* none = plainLabel(screenTexts().none(), card);
         none->setAlignment(Qt::AlignCenter);
         none->setFont(theme.text.titleMedium.font());
         card->contentLayout()->addWidget(none);
         card->contentLayout()->addSpacing(8);
-        auto* hint = plainLabel(style::ar("أضف webhook للحصول على إشعارات فورية"), card);
+        auto* hint = plainLabel(screenTexts().noneHint(), card);
         hint->setAlignment(Qt::AlignCenter);
         hint->setForegroundRole(QPalette::PlaceholderText);
         card->contentLayout()->addWidget(hint);
@@ -266,7 +268,7 @@ private:
             .setActive =
                 [self, id](bool on) {
                     if (self)
-                        self->startChange(style::ar("فشل في تحديث حالة webhook: "),
+                        self->startChange(style::words(&style::Texts::switchFailed),
                                           [id, on](WebhooksIntegration w) { return withSwitched(std::move(w), id, on); }, false);
                 },
             .test = [self, webhook] {
@@ -279,7 +281,7 @@ private:
                         return;
                     openWebhookDialog(self, webhook, [self, id = webhook.id](const WebhookEntry& filled, const WebhookEntry& entry) {
                         if (self)
-                            self->startChange(style::ar("فشل في تحديث webhook: "),
+                            self->startChange(style::words(&style::Texts::editFailed),
                                               [id, filled, entry](WebhooksIntegration w) {
                                                   return withEdited(std::move(w), id, filled, entry);
                                               },
@@ -290,12 +292,13 @@ private:
                 [self, webhook] {
                     if (!self)
                         return;
-                    askWebhooks(self, style::ar("تأكيد الحذف"),
-                                style::ar("هل أنت متأكد من حذف webhook ") + quotedInRightToLeft(QString::fromStdString(webhook.name)) +
-                                    style::ar("؟ لن تتمكن من التراجع عن هذا الإجراء."),
-                                style::ar("حذف"), true, [self, id = webhook.id] {
+                    askWebhooks(self, style::words(&style::Texts::confirmDelete),
+                                [name = QString::fromStdString(webhook.name)](const i18n::Translations& t) {
+                                    return style::textsOf(t).deleteQuestion(name);
+                                },
+                                style::words(&style::Texts::remove), true, [self, id = webhook.id] {
                                     if (self)
-                                        self->startChange(style::ar("فشل في حذف webhook: "),
+                                        self->startChange(style::words(&style::Texts::deleteFailed),
                                                           [id](WebhooksIntegration w) { return withRemoved(std::move(w), id); },
                                                           false);
                                 });
@@ -321,12 +324,11 @@ private:
         row->addWidget(new GlyphView(icons::rounded(integration.active ? "toggle_on" : "toggle_off", QGuiApplication::isRightToLeft()),
                                      integration.active ? style::green() : style::grey(), 32, card));
         auto* texts = new QVBoxLayout;
-        auto* title = plainLabel(integration.active ? style::ar("Webhooks مفعل") : style::ar("Webhooks معطل"), card,
+        auto* title = plainLabel(integration.active ? screenTexts().integrationOn() : screenTexts().integrationOff(), card,
                                  QStringLiteral("webhooksSwitchTitle"));
         title->setFont(theme.text.titleMedium.withWeight(600).font());
         texts->addWidget(title);
-        auto* line = plainLabel(integration.active ? style::ar("جميع الـ webhooks تعمل وترسل الإشعارات")
-                                                   : style::ar("الـ webhooks معطلة مؤقتاً، لن ترسل إشعارات"),
+        auto* line = plainLabel(integration.active ? screenTexts().integrationOnLine() : screenTexts().integrationOffLine(),
                                 card);
         line->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(line);
@@ -335,7 +337,7 @@ private:
         toggle->setObjectName(QStringLiteral("webhooksIntegrationSwitch"));
         toggle->setChecked(integration.active);
         connect(toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-            startChange(style::ar("فشل في تحديث حالة Webhooks: "), [on](WebhooksIntegration w) {
+            startChange(style::words(&style::Texts::integrationSwitchFailed), [on](WebhooksIntegration w) {
                 w.active = on;
                 return w;
             }, false);
@@ -352,23 +354,22 @@ private:
         row->setSpacing(16);
         row->addWidget(new GlyphView(icons::warning(), style::red(), 28, card));
         auto* texts = new QVBoxLayout;
-        auto* title = plainLabel(style::ar("منطقة الخطر"), card);
+        auto* title = plainLabel(screenTexts().dangerZone(), card);
         title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(style::red().name()));
         texts->addWidget(title);
-        texts->addWidget(plainLabel(style::ar("حذف جميع الـ webhooks نهائياً"), card));
+        texts->addWidget(plainLabel(screenTexts().dangerLine(), card));
         row->addLayout(texts, 1);
-        auto* all = new QPushButton(style::ar("حذف الكل"), card);
+        auto* all = new QPushButton(screenTexts().deleteAll(), card);
         all->setObjectName(QStringLiteral("webhooksDeleteAll"));
         all->setProperty("variant", QStringLiteral("outlined"));
         all->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 18px; padding: 6px 16px; }")
                                .arg(style::red().name()));
         connect(all, &QPushButton::clicked, this, [this] {
             QPointer<WebhooksSettingsView> self(this);
-            askWebhooks(this, style::ar("تأكيد الحذف"),
-                        style::ar("هل أنت متأكد من حذف جميع الـ webhooks نهائياً؟ لن تتمكن من التراجع عن هذا الإجراء."),
-                        style::ar("حذف الكل"), true, [self] {
+            askWebhooks(this, style::words(&style::Texts::confirmDelete), style::words(&style::Texts::deleteAllQuestion),
+                        style::words(&style::Texts::deleteAll), true, [self] {
                             if (self)
-                                self->startSave(style::ar("فشل في حذف جميع الـ webhooks: "),
+                                self->startSave(style::words(&style::Texts::deleteAllFailed),
                                                 [](StoreIntegrations& record) { record.webhooks.reset(); });
                         });
         });
@@ -379,16 +380,16 @@ private:
 
     // --- operations ---
 
-    void startChange(const QString& prefix, WebhooksChange change, bool createWhenAbsent)
+    void startChange(const Wording& prefix, WebhooksChange change, bool createWhenAbsent)
     {
         startSave(prefix, [change = std::move(change), createWhenAbsent](StoreIntegrations& record) {
             applyWebhooksChange(record, change, createWhenAbsent);
         });
     }
 
-    void startSave(const QString& prefix, integrations::IntegrationsEdit edit)
+    void startSave(const Wording& prefix, integrations::IntegrationsEdit edit)
     {
-        integrations::startDetached([](QPointer<WebhooksSettingsView> self, QString prefix,
+        integrations::startDetached([](QPointer<WebhooksSettingsView> self, Wording prefix,
                                        integrations::IntegrationsEdit edit) -> QCoro::Task<> {
             if (self) {
                 auto saving = self->save(prefix, std::move(edit));
@@ -399,7 +400,7 @@ private:
 
     // One save at a time (the busy page hides every control); the edit runs
     // on the freshest copy of the store when it is sent.
-    QCoro::Task<bool> save(QString prefix, integrations::IntegrationsEdit edit)
+    QCoro::Task<bool> save(Wording prefix, integrations::IntegrationsEdit edit)
     {
         const std::optional<Store> store = shownStore();
         if (!store || m_busy)
@@ -419,7 +420,9 @@ private:
         if (!guard)
             co_return false;
         if (failure)
-            m_error = prefix + integrations::describeSaveFailure(failure);
+            m_error = Wording([prefix, why = integrations::describeSaveFailure(failure)](const i18n::Translations& t) {
+                return prefix.in(t) + why;
+            });
         m_busy = false;
         render();
         co_return !failure;
@@ -429,8 +432,8 @@ private:
     {
         QPointer<WebhooksSettingsView> self(this);
         if (!webhook.active) {
-            askWebhooks(this, style::ar("Webhook غير مفعل"), style::ar("هذا الـ webhook غير مفعل. هل تريد تفعيله أولاً واختباره؟"),
-                        style::ar("تفعيل واختبار"), false, [self, webhook] {
+            askWebhooks(this, style::words(&style::Texts::notActiveTitle), style::words(&style::Texts::notActiveQuestion),
+                        style::words(&style::Texts::enableAndTest), false, [self, webhook] {
                             if (self)
                                 integrations::startDetached(self->enableAndTest(webhook));
                         });
@@ -443,7 +446,7 @@ private:
     {
         QPointer<WebhooksSettingsView> guard(this);
         const std::string id = webhook.id;
-        auto saving = save(style::ar("فشل في تحديث حالة webhook: "), [id](StoreIntegrations& record) {
+        auto saving = save(style::words(&style::Texts::switchFailed), [id](StoreIntegrations& record) {
             applyWebhooksChange(record, [id](WebhooksIntegration w) { return withSwitched(std::move(w), id, true); }, false);
         });
         const bool saved = co_await std::move(saving);
@@ -468,7 +471,9 @@ private:
             result = co_await std::move(asking);
         } catch (const std::exception& e) {
             if (guard)
-                m_error = style::ar("فشل في اختبار webhook: ") + QString::fromUtf8(e.what());
+                m_error = Wording([why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                    return style::textsOf(t).testFailedPrefix() + why;
+                });
         }
         if (!guard)
             co_return;
@@ -483,7 +488,7 @@ private:
     bool m_busy = false;
     bool m_testing = false;
     std::optional<std::string> m_testingId;
-    std::optional<QString> m_error;
+    std::optional<Wording> m_error;
     std::set<std::string> m_expanded;
 };
 

@@ -4,6 +4,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "testing/run_task.h"
 
@@ -103,8 +104,30 @@ TEST(WebhookRules, AChangeOfAnAbsentMemberCreatesItOnlyForAnAdd)
 
 TEST(WebhookRules, TitleCountsTheWebhooksOwnSwitchesAndIdsAreUuidV4)
 {
-    EXPECT_EQ(listTitle(three()), QString::fromUtf8("Webhooks (1/3 مفعل)"));
-    EXPECT_EQ(listTitle(WebhooksIntegration{}), QString::fromUtf8("Webhooks (0/0 مفعل)"));
+    // In the merchant's language, the events' names too.
+    static i18n::TranslationRoots roots;
+    const struct {
+        i18n::AppLocale locale;
+        QString three;
+        QString none;
+        QString created;
+    } cases[] = {
+        {i18n::AppLocale::ar, QString::fromUtf8("Webhooks (1/3 مفعل)"), QString::fromUtf8("Webhooks (0/0 مفعل)"),
+         QString::fromUtf8("طلب جديد")},
+        {i18n::AppLocale::fr, QStringLiteral("Webhooks (1/3 actifs)"), QStringLiteral("Webhooks (0/0 actifs)"),
+         QStringLiteral("Nouvelle commande")},
+        {i18n::AppLocale::en, QStringLiteral("Webhooks (1/3 on)"), QStringLiteral("Webhooks (0/0 on)"), QStringLiteral("New order")},
+    };
+    for (const auto& c : cases) {
+        const i18n::Translations& texts = *selvo::testing::runTask(roots.load(c.locale));
+        EXPECT_EQ(listTitle(three(), texts), c.three);
+        EXPECT_EQ(listTitle(WebhooksIntegration{}, texts), c.none);
+        EXPECT_EQ(eventLabel(WebhookEvent::orderCreated, texts), c.created);
+    }
+    // In Arabic the quotes take the sentence's direction, so they stay around a Latin name.
+    const i18n::Translations& arabic = *selvo::testing::runTask(roots.load(i18n::AppLocale::ar));
+    EXPECT_TRUE(arabic.integrations().webhooks().deleteQuestion(QStringLiteral("A")).contains(
+        QChar(0x200F) + QStringLiteral("\"A\"") + QChar(0x200F) + QString::fromUtf8("؟")));
     static const QRegularExpression v4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     const std::string first = newWebhookId();
     EXPECT_TRUE(v4.match(QString::fromStdString(first)).hasMatch()) << first;

@@ -87,7 +87,7 @@ TEST_F(WebhooksApp, WithoutTheMemberOnlyEnableShowsAndItSendsAnEmptyActiveIntegr
     EXPECT_EQ(sentWebhooks().dump(), R"({"webhooks":[],"active":true,"metadata":{}})");
     // The holder follows the answer: the empty state, both counts 0.
     ASSERT_TRUE(waitShown(QStringLiteral("webhooksEmpty")));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksListTitle"))->text(), QString::fromUtf8("Webhooks (0/0 مفعل)"));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksListTitle"))->text(), QStringLiteral("Webhooks (0/0 on)"));
     EXPECT_TRUE(shown(QStringLiteral("webhooksDanger")));
 }
 
@@ -98,14 +98,14 @@ TEST_F(WebhooksApp, CountsAndTheIntegrationSwitch)
     openScreen();
     auto* title = waitShown<QLabel>(QStringLiteral("webhooksListTitle"));
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), QString::fromUtf8("Webhooks (1/3 مفعل)"));
+    EXPECT_EQ(title->text(), QStringLiteral("Webhooks (1/3 on)"));
     EXPECT_FALSE(shown(QStringLiteral("webhooksOffPill")));
     click(shown(QStringLiteral("webhooksIntegrationSwitch")));
     const ordered_json sent = sentWebhooks();
     EXPECT_EQ(sent["active"], false);
     EXPECT_EQ(sent["webhooks"].size(), 3u);
     ASSERT_TRUE(waitShown(QStringLiteral("webhooksOffPill")));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksListTitle"))->text(), QString::fromUtf8("Webhooks (1/3 مفعل)"));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksListTitle"))->text(), QStringLiteral("Webhooks (1/3 on)"));
     // Every card shows the orange badge and its test button is off.
     EXPECT_TRUE(shown(QStringLiteral("webhookIntegrationOffBadge-a")));
     expand("a");
@@ -183,7 +183,7 @@ TEST_F(WebhooksApp, TheDialogChecksTheAddressAndNeedsAnEvent)
     EXPECT_EQ(shown<QLabel>(QStringLiteral("webhookNameMessage"))->text(), QStringLiteral("This field cannot be empty."));
     spinEventLoop(100);
     EXPECT_TRUE(puts().empty());
-    // Ticking "حذف طلب" then "طلب جديد" saves that order; the dialog closes at once.
+    // Ticking "Order deleted" then "New order" saves that order; the dialog closes at once.
     fill(QStringLiteral(" Feed "), QStringLiteral("https://shop.example.dz/hook"), QString());
     click(shown(QStringLiteral("webhookEvent-orderDeleted")));
     click(shown(QStringLiteral("webhookEvent-orderCreated")));
@@ -293,7 +293,7 @@ TEST_F(WebhooksApp, AWebhooksOwnSwitchSendsOnlyItsStateAndARefusalShowsItAsStore
     click(waitShown(QStringLiteral("webhookSwitch-a")));
     auto* error = waitShown<QLabel>(QStringLiteral("webhooksErrorText"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->text(), QString::fromUtf8("فشل في تحديث حالة webhook: ") + QStringLiteral("HTTP 500: Store write failed"));
+    EXPECT_EQ(error->text(), QString::fromUtf8("Could not update the webhook’s status: ") + QStringLiteral("HTTP 500: Store write failed"));
     ASSERT_EQ(puts().size(), 2u);
     EXPECT_EQ(puts()[1].json()["integrations"]["webhooks"]["webhooks"][0]["active"], true);
     auto* after = waitShown<QAbstractButton>(QStringLiteral("webhookSwitch-a"));
@@ -320,8 +320,8 @@ TEST_F(WebhooksApp, AFailedTestShowsItsResultAndAnInactiveWebhookIsSwitchedOnFir
     click(waitShown(QStringLiteral("webhookTest-a")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
     const QString texts = textsOf(shown(QStringLiteral("webhookResultDialog")));
-    for (const char* line : {"فشل الاختبار", "Webhook: Feed A", "Status Code: 500", "Response Time: 312ms",
-                             "خطأ: Endpoint returned 500"})
+    for (const char* line : {"Test failed", "Webhook: Feed A", "Status Code: 500", "Response Time: 312ms",
+                             "Error: Endpoint returned 500"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(line))) << line << "\n" << texts.toStdString();
     const auto tests = server->requests("POST", "/stores/s1/integrations/webhooks/test");
     ASSERT_EQ(tests.size(), 1u);
@@ -333,11 +333,11 @@ TEST_F(WebhooksApp, AFailedTestShowsItsResultAndAnInactiveWebhookIsSwitchedOnFir
     expand("b");
     click(waitShown(QStringLiteral("webhookTest-b")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookAskDialog")));
-    EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookAskDialog"))).contains(QString::fromUtf8("Webhook غير مفعل")));
+    EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookAskDialog"))).contains(QStringLiteral("Webhook off")));
     click(shown(QStringLiteral("webhookAskConfirm")));
     EXPECT_EQ(sentWebhooks()["webhooks"][1]["active"], true);
     ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
-    EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookResultDialog"))).contains(QString::fromUtf8("نجح الاختبار")));
+    EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookResultDialog"))).contains(QStringLiteral("Test passed")));
     EXPECT_EQ(server->requests("POST", "/stores/s1/integrations/webhooks/test").size(), 2u);
 }
 
@@ -365,14 +365,12 @@ TEST_F(WebhooksApp, AFailedDeleteShowsItsPrefixAndDeleteAllRemovesTheMember)
     expand("a");
     click(waitShown(QStringLiteral("webhookDelete-a")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookAskDialog")));
-    // The quotes take the Arabic sentence's direction, so they stay around the name.
     EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookAskDialog")))
-                    .contains(QString::fromUtf8("هل أنت متأكد من حذف webhook ") + QChar(0x200F) + QStringLiteral("\"A\"") +
-                              QChar(0x200F) + QString::fromUtf8("؟")));
+                    .contains(QStringLiteral("Are you sure you want to delete the webhook \"A\"? This cannot be undone.")));
     click(shown(QStringLiteral("webhookAskConfirm")));
     auto* error = waitShown<QLabel>(QStringLiteral("webhooksErrorText"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->text(), QString::fromUtf8("فشل في حذف webhook: ") + QStringLiteral("HTTP 500: Store write failed"));
+    EXPECT_EQ(error->text(), QStringLiteral("Could not delete the webhook: ") + QStringLiteral("HTTP 500: Store write failed"));
     EXPECT_TRUE(shown(QStringLiteral("webhookCard-a")));
     click(shown(QStringLiteral("webhooksErrorClose")));
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhooksErrorText")); }));
