@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/courier_registry.h"
@@ -97,9 +98,12 @@ struct SectionPlan final {
     std::function<QList<QWidget*>(QWidget* section)> cards;
 };
 
-std::function<QString(const i18n::Translations&)> fixed(const char* text)
+using HubTexts = i18n::TranslationsIntegrationsServicesAr;
+
+// A section's title, of the language the hub shows.
+std::function<QString(const i18n::Translations&)> hubText(const QString& (HubTexts::*text)() const)
 {
-    return [text](const i18n::Translations&) { return QString::fromUtf8(text); };
+    return [text](const i18n::Translations& t) { return (t.integrations().services().*text)(); };
 }
 
 }  // namespace
@@ -129,20 +133,20 @@ void addHubSections(HubSections& hub, QWidget* parent, const Store& store, const
         return [&, which](QWidget* under) { return courierCards(under, store, which); };
     };
     const SectionPlan plans[] = {
-        {"auto_awesome", fixed("الذكاء الاصطناعي"), services({aiCardLayout})},
+        {"auto_awesome", hubText(&HubTexts::sectionAi), services({aiCardLayout})},
         {"local_shipping", [](const i18n::Translations& t) { return t.app().integrations().shippingServices(); },
          couriers(CourierCard::Section::shipping)},
         {"campaign", [](const i18n::Translations& t) { return t.app().integrations().advertisingMarketingServices(); },
          services({[&] { return metaPixelCardLayout(calls); }, [&] { return tiktokPixelCardLayout(calls); }})},
-        {"insights", fixed("التحليل والتقارير"),
+        {"insights", hubText(&HubTexts::sectionAnalytics),
          services({googleSheetsCardLayout, webhooksCardLayout, googleAnalyticsCardLayout, clarityCardLayout})},
-        {"shield", fixed("الأمان"), services({securityCardLayout})},
-        {"payments", fixed("طرق الدفع"), services({[&] { return paymentCardLayout(calls); }})},
-        {"list_alt", fixed("الحقول المخصصة"), services({customFieldsCardLayout})},
-        {"download", fixed("أدوات الاستيراد"), [&](QWidget* under) { return QList<QWidget*>{importToolsCard(under, store)}; }},
+        {"shield", hubText(&HubTexts::sectionSecurity), services({securityCardLayout})},
+        {"payments", hubText(&HubTexts::sectionPayments), services({[&] { return paymentCardLayout(calls); }})},
+        {"list_alt", hubText(&HubTexts::sectionCustomFields), services({customFieldsCardLayout})},
+        {"download", hubText(&HubTexts::sectionImport), [&](QWidget* under) { return QList<QWidget*>{importToolsCard(under, store)}; }},
         {"alt_route", [](const i18n::Translations& t) { return t.dispatcher().card().ordersDispatch(); },
          services({dispatcherCardLayout})},
-        {"verified", fixed("تأكيد الطلبات"), couriers(CourierCard::Section::confirmation)},
+        {"verified", hubText(&HubTexts::sectionConfirmation), couriers(CourierCard::Section::confirmation)},
     };
     const auto& texts = RootScope::translationsOf(parent);
     QPointer<QWidget> owner(parent);

@@ -156,15 +156,19 @@ TEST_F(IntegrationsApp, ADisconnectKeepsTheHubScrolledWhereItWas)
     }
 }
 
-TEST_F(IntegrationsApp, HubTranslatedSectionTitlesFollowTheLanguageAndTheOthersStayArabic)
+TEST_F(IntegrationsApp, HubSectionTitlesFollowTheLanguage)
 {
     const struct {
         const char* language;
         QStringList titles;
     } cases[] = {
-        {"en", {"Shipping Services", "Advertising & Marketing Services", "Orders Dispatch"}},
-        {"fr", {"Services de livraison", "Services de publicité et de marketing", "Distribution des commandes"}},
-        {"ar", {"خدمات الشحن", "خدمات الإعلانات والتسويق", "توزيع الطلبات"}},
+        {"en",
+         {"Shipping Services", "Advertising & Marketing Services", "Orders Dispatch", "Artificial intelligence",
+          "Order confirmation"}},
+        {"fr",
+         {"Services de livraison", "Services de publicité et de marketing", "Distribution des commandes",
+          "Intelligence artificielle", "Confirmation des commandes"}},
+        {"ar", {"خدمات الشحن", "خدمات الإعلانات والتسويق", "توزيع الطلبات", "الذكاء الاصطناعي", "تأكيد الطلبات"}},
     };
     const auto titles = [] {
         QStringList out;
@@ -192,8 +196,8 @@ TEST_F(IntegrationsApp, HubTranslatedSectionTitlesFollowTheLanguageAndTheOthersS
             })) << shownTitles.join(" | ").toStdString();
             EXPECT_EQ(shownTitles[2], c.titles[1]);
             EXPECT_EQ(shownTitles[8], c.titles[2]);
-            EXPECT_EQ(shownTitles[0], QStringLiteral("الذكاء الاصطناعي"));
-            EXPECT_EQ(shownTitles[9], QStringLiteral("تأكيد الطلبات"));
+            EXPECT_EQ(shownTitles[0], c.titles[3]);
+            EXPECT_EQ(shownTitles[9], c.titles[4]);
             if (!fresh)
                 useLanguage("en");
         }

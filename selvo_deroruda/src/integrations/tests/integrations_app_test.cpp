@@ -283,9 +283,9 @@ TEST_F(IntegrationsApp, AiCardAndPanelFollowPresenceNotActivity)
         auto* button = cf ? cf->findChild<QAbstractButton*>(QStringLiteral("integrationCardAction")) : nullptr;
         return button ? button->text() : QString();
     };
-    EXPECT_EQ(customFieldsButton(), QString::fromUtf8("إضافة"));
+    EXPECT_EQ(customFieldsButton(), QStringLiteral("Add"));
     setIntegrations({{"customFields", {{"fields", ordered_json::array()}}}});
-    ASSERT_TRUE(waitUntil([&] { return customFieldsButton() == QString::fromUtf8("إدارة"); }));
+    ASSERT_TRUE(waitUntil([&] { return customFieldsButton() == QStringLiteral("Manage"); }));
     EXPECT_FALSE(shown(QStringLiteral("customFieldsDisconnect")));
     EXPECT_FALSE(shown(QStringLiteral("customFieldsSettings")));
 }
@@ -966,7 +966,7 @@ TEST_F(IntegrationsApp, CatalogueFeedFromTheTiktokOverviewCopiesAndOpensOnlySecu
     click(shown(QStringLiteral("catalogCopy")));
     ASSERT_EQ(launcher->copied.size(), 1u);
     EXPECT_EQ(launcher->copied.front(), "https://feeds.selvo.example/s1/both.csv");
-    EXPECT_TRUE(waitUntil([&] { return anyLabel(QString::fromUtf8("تم نسخ الرابط إلى الحافظة")); }));
+    EXPECT_TRUE(waitUntil([&] { return anyLabel(QStringLiteral("Link copied to the clipboard")); }));
     click(shown(QStringLiteral("catalogOpen")));
     ASSERT_EQ(launcher->launchedExternally.size(), 1u);
 
@@ -981,7 +981,7 @@ TEST_F(IntegrationsApp, CatalogueFeedFromTheTiktokOverviewCopiesAndOpensOnlySecu
     EXPECT_FALSE(shown(QStringLiteral("catalogDescription")));
     click(shown(QStringLiteral("catalogOpen")));
     EXPECT_EQ(launcher->launchedExternally.size(), 1u);
-    EXPECT_TRUE(waitUntil([] { return snackTexts().contains(QString::fromUtf8("لا يمكن فتح الرابط")); }));
+    EXPECT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("The link cannot be opened")); }));
 }
 
 // Feed answers held until the test lets the oldest go, as an answer or a failure.
@@ -1037,7 +1037,7 @@ TEST_F(IntegrationsApp, CatalogueFeedDropsTheAnswerOfAPlatformNoLongerChosen)
         spinEventLoop(50);  // nothing of the old answer shows
         EXPECT_FALSE(shown(QStringLiteral("catalogResult")));
         EXPECT_FALSE(dialog->isGenerating());
-        EXPECT_FALSE(snackTexts().contains(QString::fromUtf8("رابط التحميل")));
+        EXPECT_FALSE(snackTexts().contains(QStringLiteral("download link")));
     }
     click(shown(QStringLiteral("catalogGenerate")));
     gate->release(false);

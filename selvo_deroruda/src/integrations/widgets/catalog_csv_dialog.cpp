@@ -3,6 +3,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,19 +28,27 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-// Fixed Arabic texts, the same in every language.
-QString csvFixed(const char* text)
+using CsvTexts = i18n::TranslationsIntegrationsCatalogCsvAr;
+
+const CsvTexts& csvTexts(const i18n::Translations& texts)
 {
-    return QString::fromUtf8(text);
+    return texts.integrations().catalogCsv();
+}
+
+// One of the dialog's texts, read again on a language switch.
+Wording csvText(const QString& (CsvTexts::*text)() const)
+{
+    const CsvTexts& (*of)(const i18n::Translations&) = csvTexts;
+    return sectionText(of, text);
 }
 
 struct PlatformCard {
-    const char* label;
+    const char* name;  // a platform's own name, the same in every language; none: `both`
     const char* value;
     const char* icon;
 };
 constexpr PlatformCard kPlatforms[] = {
-    {"TikTok", "tiktok", "music_note"}, {"Facebook", "facebook", "thumb_up"}, {"كليهما", "both", "join"}};
+    {"TikTok", "tiktok", "music_note"}, {"Facebook", "facebook", "thumb_up"}, {nullptr, "both", "join"}};
 
 QColor accentOf(const Theme& theme, const QString& value)
 {
@@ -48,9 +59,11 @@ QColor accentOf(const Theme& theme, const QString& value)
     return theme.colors.primary;
 }
 
-QLabel* wrapped(QWidget* parent, const QString& text, const TextStyle& style, const QColor& color = {})
+QLabel* wrapped(QWidget* parent, const Wording& text, const TextStyle& style, const QColor& color = {})
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    if (!text.isEmpty())
+        showWording(label, text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(style.font());
@@ -67,7 +80,6 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     setObjectName(QStringLiteral("catalogCsvDialog"));
     setAttribute(Qt::WA_StyledBackground);
     setMaximumSize(600, 700);
-    setLayoutDirection(Qt::RightToLeft);  // its texts are Arabic in every language
     const Theme& theme = RootScope::themeOf(parent);
     setStyleSheet(QStringLiteral("#catalogCsvDialog { background: %1; border-radius: 20px; }")
                       .arg(theme.colors.surface.name()));
@@ -86,8 +98,8 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     headRow->setSpacing(12);
     headRow->addWidget(new GlyphView(icons::rounded("inventory_2"), theme.colors.onPrimaryContainer, 32, header));
     auto* headTexts = new QVBoxLayout;
-    headTexts->addWidget(wrapped(header, csvFixed("كتالوج المنتجات"), theme.text.titleMedium.withWeight(600)));
-    headTexts->addWidget(wrapped(header, csvFixed("إنشاء ملف CSV متوافق مع منصات الإعلانات"), theme.text.bodySmall,
+    headTexts->addWidget(wrapped(header, csvText(&CsvTexts::title), theme.text.titleMedium.withWeight(600)));
+    headTexts->addWidget(wrapped(header, csvText(&CsvTexts::line), theme.text.bodySmall,
                                  theme.colors.onPrimaryContainer));
     headRow->addLayout(headTexts, 1);
     outer->addWidget(header);
@@ -100,11 +112,15 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(12);
-    column->addWidget(wrapped(body, csvFixed("اختر المنصة:"), theme.text.titleSmall.withWeight(600)));
+    column->addWidget(wrapped(body, csvText(&CsvTexts::choosePlatform), theme.text.titleSmall.withWeight(600)));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
     for (const PlatformCard& platform : kPlatforms) {
-        auto* card = new QPushButton(csvFixed(platform.label), body);
+        auto* card = new QPushButton(body);
+        if (platform.name)
+            card->setText(QString::fromLatin1(platform.name));
+        else
+            showWording(card, csvText(&CsvTexts::both), parent);
         card->setObjectName(QStringLiteral("catalogPlatform-") + QLatin1String(platform.value));
         card->setProperty("platform", QLatin1String(platform.value));
         card->setProperty("icon", QLatin1String(platform.icon));
@@ -117,7 +133,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     }
     column->addLayout(cards);
     column->addWidget(wrapped(body,
-                              csvFixed("سيتم إنشاء رابط تحميل مباشر يمكنك استخدامه في منصة الإعلانات. الرابط محدث تلقائياً."),
+                              csvText(&CsvTexts::note),
                               theme.text.bodySmall, theme.colors.onSurfaceVariant));
     auto* generateRow = new QHBoxLayout;
     m_generate = new QPushButton(body);
@@ -141,7 +157,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     result->setContentsMargins(14, 12, 14, 12);
     auto* done = new QHBoxLayout;
     done->addWidget(new GlyphView(icons::checkCircleOutline(), QColor(0x43, 0xA0, 0x47), 20, m_result));
-    done->addWidget(wrapped(m_result, csvFixed("تم إنشاء رابط التحميل"), theme.text.bodyMedium.withWeight(600)), 1);
+    done->addWidget(wrapped(m_result, csvText(&CsvTexts::linkMade), theme.text.bodyMedium.withWeight(600)), 1);
     result->addLayout(done);
     m_link = new QLabel(m_result);
     m_link->setObjectName(QStringLiteral("catalogLink"));
@@ -152,15 +168,17 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     m_link->setFont(QFont(QStringLiteral("monospace")));
     result->addWidget(m_link);
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(glyphIcon(icons::copy(), theme.colors.primary, 18), csvFixed("نسخ"), m_result);
+    auto* copy = new QPushButton(glyphIcon(icons::copy(), theme.colors.primary, 18), QString(), m_result);
+    showWording(copy, csvText(&CsvTexts::copy), parent);
     copy->setObjectName(QStringLiteral("catalogCopy"));
     copy->setProperty("variant", QStringLiteral("outlined"));
     connect(copy, &QPushButton::clicked, this, [this] {
         UrlLauncher::of(this)->copyText(downloadUrl());
-        showPlainSuccessSnackBar(this, csvFixed("تم نسخ الرابط إلى الحافظة"));
+        showPlainSuccessSnackBar(this, csvText(&CsvTexts::linkCopied));
     });
     auto* open = new QPushButton(glyphIcon(icons::rounded("open_in_new"), theme.colors.onPrimary, 18),
-                                 csvFixed("فتح الرابط"), m_result);
+                                 QString(), m_result);
+    showWording(open, csvText(&CsvTexts::openLink), parent);
     open->setObjectName(QStringLiteral("catalogOpen"));
     open->setProperty("variant", QStringLiteral("filled"));
     connect(open, &QPushButton::clicked, this, [this] {
@@ -168,7 +186,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
         const QUrl url(downloadUrl());
         const bool secure = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
         if (!secure || !UrlLauncher::of(this)->launchExternal(url))
-            showWarningSnackBar(this, csvFixed("لا يمكن فتح الرابط"), std::chrono::milliseconds(4000));
+            showWarningSnackBar(this, csvText(&CsvTexts::cannotOpen), std::chrono::milliseconds(4000));
     });
     buttons->addWidget(copy, 1);
     buttons->addWidget(open, 1);
@@ -184,7 +202,8 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(20, 8, 20, 16);
     footer->addStretch(1);
-    auto* close = new QPushButton(RootScope::translationsOf(parent).app().general().close(), this);
+    auto* close = new QPushButton(this);
+    showWording(close, [](const i18n::Translations& t) { return t.app().general().close(); }, parent);
     close->setObjectName(QStringLiteral("catalogClose"));
     close->setProperty("variant", QStringLiteral("text"));
     connect(close, &QPushButton::clicked, this, [this] {
@@ -194,6 +213,13 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, Integra
     footer->addWidget(close);
     outer->addLayout(footer);
     refresh();
+}
+
+void CatalogCsvDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
 }
 
 QSize CatalogCsvDialog::sizeHint() const
@@ -243,9 +269,9 @@ QCoro::Task<> CatalogCsvDialog::run()
     m_generating = false;
     if (answer) {
         m_answer = std::move(answer);
-        showFloatingSnackBar(this, csvFixed("تم الحصول على رابط التحميل المباشر"), QColor(0x43, 0xA0, 0x47));
+        showFloatingSnackBar(this, csvText(&CsvTexts::linkReceived), QColor(0x43, 0xA0, 0x47));
     } else {
-        showFloatingSnackBar(this, csvFixed("خطأ في الحصول على رابط التحميل: ") + failure,
+        showFloatingSnackBar(this, [failure](const i18n::Translations& t) { return csvTexts(t).linkFailed(failure); },
                              RootScope::themeOf(this).colors.error, std::chrono::milliseconds(5000));
     }
     refresh();
@@ -271,7 +297,8 @@ void CatalogCsvDialog::refresh()
                                 .arg(theme.colors.onSurface.name()));
     }
     m_generate->setEnabled(!m_generating);
-    m_generate->setText(m_generating ? csvFixed("جاري الحصول على الرابط...") : csvFixed("الحصول على رابط التحميل"));
+    const CsvTexts& t = csvTexts(RootScope::translationsOf(this));
+    m_generate->setText(m_generating ? t.gettingLink() : t.getLink());
     m_generate->setIcon(m_generating ? QIcon() : glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18));
     m_busy->setVisible(m_generating);
     m_result->setVisible(m_answer.has_value());

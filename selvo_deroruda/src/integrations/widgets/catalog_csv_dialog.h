@@ -32,6 +32,9 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QCoro::Task<> run();
     void refresh();

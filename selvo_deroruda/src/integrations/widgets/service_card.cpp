@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/kit_texts.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -161,6 +162,14 @@ private:
     QWidget* m_content = nullptr;
 };
 
+// One of the service's texts in the language `where` shows, read again on a switch.
+Wording serviceWording(const ServiceCardLayout& service, QPointer<QWidget> where, QString ServiceTexts::*text)
+{
+    return [texts = service.texts, where, text](const i18n::Translations&) {
+        return where ? texts(where).*text : QString();
+    };
+}
+
 void confirmAndDisconnect(QWidget* context, const Wording& question, Store store, IntegrationsEdit edit,
                           DisconnectMode mode)
 {
@@ -256,10 +265,8 @@ void ServiceIntegrationCard::rebuild()
 void ServiceIntegrationCard::confirmDisconnect()
 {
     // The question in the language shown, also after a switch while it is open.
-    const Wording question = [service = m_service, where = QPointer<QWidget>(window())](const i18n::Translations&) {
-        return where ? service.texts(where).confirmDisconnect : QString();
-    };
-    confirmAndDisconnect(this, question, m_store, m_service.disconnect, m_service.cardDisconnectMode);
+    confirmAndDisconnect(this, serviceWording(m_service, window(), &ServiceTexts::confirmDisconnect), m_store,
+                         m_service.disconnect, m_service.cardDisconnectMode);
 }
 
 void openServiceOverview(QWidget* context, const ServiceCardLayout& service, const Store& store)
@@ -272,7 +279,9 @@ void openServiceOverview(QWidget* context, const ServiceCardLayout& service, con
     StandardPanelContent* content = nullptr;
     QPushButton* disconnect = nullptr;
     if (service.state(store.integrations).present) {
+        const QPointer<QWidget> where(context->window());
         auto* settings = new QPushButton(texts.overviewSettings);
+        showWording(settings, serviceWording(service, where, &ServiceTexts::overviewSettings), context);
         settings->setObjectName(service.name + QStringLiteral("OverviewSettings"));
         settings->setProperty("variant", QStringLiteral("tonal"));
         settings->setIcon(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18));
@@ -285,6 +294,7 @@ void openServiceOverview(QWidget* context, const ServiceCardLayout& service, con
                              open(target, store);
                          });
         disconnect = new QPushButton(texts.overviewDisconnect);
+        showWording(disconnect, serviceWording(service, where, &ServiceTexts::overviewDisconnect), context);
         disconnect->setObjectName(service.name + QStringLiteral("OverviewDisconnect"));
         // Filled on the error colour.
         disconnect->setProperty("variant", QStringLiteral("filled"));
@@ -300,7 +310,8 @@ void openServiceOverview(QWidget* context, const ServiceCardLayout& service, con
     if (disconnect) {
         QPointer<StandardPanelContent> panel(content);
         QObject::connect(disconnect, &QPushButton::clicked, disconnect,
-                         [panel, question = texts.confirmDisconnect, store, edit = service.disconnect,
+                         [panel, question = serviceWording(service, context->window(), &ServiceTexts::confirmDisconnect),
+                          store, edit = service.disconnect,
                           mode = service.overviewDisconnectMode] {
                              if (panel)
                                  confirmAndDisconnect(panel, question, store, edit, mode);

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
@@ -58,20 +59,17 @@ ServiceCardLayout customFieldsCardLayout()
     return ServiceCardLayout{
         .name = QStringLiteral("customFields"),
         .texts =
-            [](const QWidget*) {
-                // Fixed Arabic texts, the same in every language.
-                const QString title = QString::fromUtf8("الحقول المخصصة");
-                const QString description = QString::fromUtf8(
-                    "أضف حقول مخصصة لعملائك لملؤها عند تقديم الطلب (نص، هاتف، بريد إلكتروني، صور، ملفات، تواريخ، إلخ)");
-                return ServiceTexts{.title = title,
-                                    .description = description,
-                                    .connectLabel = QString::fromUtf8("إضافة"),
-                                    .manageLabel = QString::fromUtf8("إدارة"),
-                                    .confirmDisconnect = QString::fromUtf8("هل تريد إلغاء تفعيل الحقول المخصصة؟"),
-                                    .overviewSettings = QString::fromUtf8("إدارة"),
-                                    .overviewDisconnect = QString::fromUtf8("إلغاء التفعيل"),
-                                    .tileTitle = title,
-                                    .tileSubtitle = description};
+            [](const QWidget* context) {
+                const auto& t = RootScope::translationsOf(context).integrations().services();
+                return ServiceTexts{.title = t.customFieldsTitle(),
+                                    .description = t.customFieldsLine(),
+                                    .connectLabel = t.add(),
+                                    .manageLabel = t.manage(),
+                                    .confirmDisconnect = t.customFieldsOffQuestion(),
+                                    .overviewSettings = t.manage(),
+                                    .overviewDisconnect = t.turnOff(),
+                                    .tileTitle = t.customFieldsTitle(),
+                                    .tileSubtitle = t.customFieldsLine()};
             },
         .state = customFieldsState,
         .logo = [](QWidget* parent, ServiceState state, int size) { return stateGlyph(parent, "list_alt", state, size); },
@@ -88,21 +86,18 @@ ServiceCardLayout paymentCardLayout(IntegrationsCallsRef calls)
     return ServiceCardLayout{
         .name = QStringLiteral("payment"),
         .texts =
-            [](const QWidget*) {
-                // Fixed Arabic texts, the same in every language.
-                const QString title = QString::fromUtf8("طرق الدفع");
-                const QString description = QString::fromUtf8("إعداد طرق الدفع لقبول المدفوعات من العملاء عبر الإنترنت");
-                return ServiceTexts{.title = title,
-                                    .description = description,
-                                    .connectLabel = QString::fromUtf8("ربط"),
-                                    .settingsTooltip = QString::fromUtf8("الإعدادات"),
-                                    .disconnectTooltip = QString::fromUtf8("فصل"),
-                                    .confirmDisconnect = QString::fromUtf8("هل تريد فصل تكامل طرق الدفع من متجرك؟\n"
-                                                                           "سيتم إلغاء تفعيل جميع طرق الدفع المكوّنة."),
-                                    .overviewSettings = QString::fromUtf8("الإعدادات"),
-                                    .overviewDisconnect = QString::fromUtf8("فصل"),
-                                    .tileTitle = title,
-                                    .tileSubtitle = description};
+            [](const QWidget* context) {
+                const auto& t = RootScope::translationsOf(context).integrations().services();
+                return ServiceTexts{.title = t.paymentTitle(),
+                                    .description = t.paymentLine(),
+                                    .connectLabel = t.connect(),
+                                    .settingsTooltip = t.settings(),
+                                    .disconnectTooltip = t.disconnect(),
+                                    .confirmDisconnect = t.paymentDisconnectQuestion(),
+                                    .overviewSettings = t.settings(),
+                                    .overviewDisconnect = t.disconnect(),
+                                    .tileTitle = t.paymentTitle(),
+                                    .tileSubtitle = t.paymentLine()};
             },
         .state = paymentState,
         .logo = [](QWidget* parent, ServiceState state, int size) { return stateGlyph(parent, "credit_card", state, size); },

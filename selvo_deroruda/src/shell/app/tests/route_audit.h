@@ -74,7 +74,6 @@ inline const std::map<QString, const char*> kKnownArabicScreens = {
     {QStringLiteral("apiKeysSettingsView/"), "the API keys page"},
     {QStringLiteral("colorDialog/"), "the store's colours"},
     {QStringLiteral("/uploader-idle"), "the shared uploader"},
-    {QStringLiteral("integrationSectionTitle"), "the integrations hub's sections"},
     {QStringLiteral("storeTemplateThemePanel"), "the template theme panel"},
 };
 
