@@ -152,9 +152,10 @@ QWidget* AiIntegrationDialogContent::modelControl(Value value)
     const bool image = value == Value::image;
     const Glyph icon = icons::rounded(image ? "image" : value == Value::planning ? "psychology" : "text_fields");
     const QString label = image ? ai.imageModel() : value == Value::planning ? ai.planningModel() : ai.textModel();
-    const QString noModels = fixedText(image ? "لا توجد نماذج صور متاحة"
-                                             : value == Value::planning ? "لا توجد نماذج تخطيط متاحة"
-                                                                        : "لا توجد نماذج نصية متاحة");
+    const FormTexts& forms = formTexts(this);
+    const QString noModels = image                       ? forms.noImageModels()
+                             : value == Value::planning ? forms.noPlanningModels()
+                                                        : forms.noTextModels();
     const QString name = image ? QStringLiteral("aiImageModel")
                                : value == Value::planning ? QStringLiteral("aiPlanningModel") : QStringLiteral("aiTextModel");
     const QString current = valueOf(value);
@@ -220,7 +221,7 @@ void AiIntegrationDialogContent::submit()
         return;
     const std::optional<AiIntegration> record = aiRecord(m_values);
     if (!record) {
-        showFloatingSnackBar(this, fixedText("مفتاح API مطلوب عند تفعيل التكامل"));
+        showFloatingSnackBar(this, formText(&FormTexts::aiKeyRequired));
         return;
     }
     startFormSave(this, m_save, m_saving, m_onSave, *record);

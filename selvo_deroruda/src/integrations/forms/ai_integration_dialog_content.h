@@ -25,7 +25,7 @@ namespace integrations {
 // link) and the text, planning and image models from the models catalogue
 // (else the configured lists). The menus take clicks only while the switch
 // is on and a key is typed. Save hands the record to onSave and waits; with
-// the switch on and no key it shows "مفتاح API مطلوب عند تفعيل التكامل".
+// the switch on and no key it says an API key is required.
 class AiIntegrationDialogContent final : public QWidget {
     Q_OBJECT
 public:

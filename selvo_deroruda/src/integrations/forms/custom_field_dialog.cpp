@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/integrations/forms/custom_field_dialog.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -27,74 +29,78 @@ public:
     CustomFieldForm(const CustomFieldInputs& start, bool adding, QWidget* context) : QWidget(nullptr)
     {
         setObjectName(QStringLiteral("customFieldForm"));
-        setLayoutDirection(Qt::RightToLeft);
         const Theme& theme = RootScope::themeOf(context);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
 
-        column->addWidget(formCaption(this, fixedText("اسم الحقل")));
+        column->addWidget(formCaption(this, formText(&FormTexts::fieldName)));
         m_label = new QLineEdit(start.label, this);
         m_label->setObjectName(QStringLiteral("customFieldLabel"));
-        m_label->setAccessibleName(fixedText("اسم الحقل"));
+        showInLanguage(m_label, context, [this](const i18n::Translations& t) { m_label->setAccessibleName(formTexts(t).fieldName()); });
         m_label->setMinimumHeight(40);
         column->addWidget(m_label);
         m_labelError = formMessage(this, QStringLiteral("customFieldLabelError"));
         column->addWidget(m_labelError);
 
         column->addSpacing(6);
-        column->addWidget(formCaption(this, fixedText("نوع الحقل")));
+        column->addWidget(formCaption(this, formText(&FormTexts::fieldType)));
         auto* kindRow = new QHBoxLayout;
         m_kindIcon = new GlyphView(customFieldKindIcon(start.type), theme.colors.primary, 22, this);
         kindRow->addWidget(m_kindIcon);
         m_kind = new QComboBox(this);
         m_kind->setObjectName(QStringLiteral("customFieldKind"));
-        m_kind->setAccessibleName(fixedText("نوع الحقل"));
         for (CustomFieldType type : customFieldKinds())
-            m_kind->addItem(customFieldKindLabel(type), static_cast<int>(type));
+            m_kind->addItem(QString(), static_cast<int>(type));
+        showInLanguage(m_kind, context, [this](const i18n::Translations& t) {
+            m_kind->setAccessibleName(formTexts(t).fieldType());
+            for (int i = 0; i < m_kind->count(); ++i)
+                m_kind->setItemText(i, customFieldKindLabel(static_cast<CustomFieldType>(m_kind->itemData(i).toInt()), t));
+        });
         m_kind->setCurrentIndex(m_kind->findData(static_cast<int>(start.type)));
         kindRow->addWidget(m_kind, 1);
         column->addLayout(kindRow);
 
-        const auto toggle = [&](const char* title, const char* subtitle, bool on, const char* name) {
-            QWidget* row = product_integrations::switchRow(this, fixedText(title), adding ? fixedText(subtitle) : QString(), on,
-                                                           QString::fromLatin1(name), [this](bool) { refresh(); });
+        const auto toggle = [&](const Wording& title, const Wording& subtitle, bool on, const char* name) {
+            QWidget* row = formSwitchRow(this, title, adding ? subtitle : Wording(), on, QString::fromLatin1(name),
+                                         [this](bool) { refresh(); });
             column->addWidget(row);
             return row->findChild<QAbstractButton*>(QString::fromLatin1(name));
         };
-        m_required = toggle("حقل مطلوب", "يجب على العميل ملء هذا الحقل", start.required, "customFieldRequired");
-        m_multiple = toggle("قيم متعددة", "السماح للعميل بإضافة أكثر من قيمة", start.multiple, "customFieldMultiple");
+        m_required = toggle(formText(&FormTexts::required), formText(&FormTexts::requiredLine), start.required, "customFieldRequired");
+        m_multiple = toggle(formText(&FormTexts::multiple), formText(&FormTexts::multipleLine), start.multiple, "customFieldMultiple");
 
         m_counts = new QWidget(this);
         auto* counts = new QHBoxLayout(m_counts);
         counts->setContentsMargins(0, 0, 0, 0);
-        const auto countInput = [&](const char* caption, const QString& text, const char* name) {
+        const auto countInput = [&](const QString& (FormTexts::*caption)() const, const QString& text, const char* name) {
             auto* box = new QVBoxLayout;
-            box->addWidget(formCaption(m_counts, fixedText(caption)));
+            box->addWidget(formCaption(m_counts, formText(caption)));
             auto* input = new QLineEdit(text, m_counts);
             input->setObjectName(QString::fromLatin1(name));
-            input->setAccessibleName(fixedText(caption));
+            showInLanguage(input, context,
+                           [input, caption](const i18n::Translations& t) { input->setAccessibleName((formTexts(t).*caption)()); });
             input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
             input->setMinimumHeight(40);
             box->addWidget(input);
             counts->addLayout(box, 1);
             return input;
         };
-        m_min = countInput("الحد الأدنى", start.minCount, "customFieldMinCount");
-        m_max = countInput("الحد الأقصى", start.maxCount, "customFieldMaxCount");
+        m_min = countInput(&FormTexts::minimum, start.minCount, "customFieldMinCount");
+        m_max = countInput(&FormTexts::maximum, start.maxCount, "customFieldMaxCount");
         column->addWidget(m_counts);
         m_countError = formMessage(this, QStringLiteral("customFieldCountError"));
         column->addWidget(m_countError);
 
         column->addSpacing(6);
-        column->addWidget(formCaption(this, adding ? fixedText("نص توضيحي (اختياري)") : fixedText("نص توضيحي")));
+        column->addWidget(formCaption(this, formText(adding ? &FormTexts::placeholderOptional : &FormTexts::placeholder)));
         m_placeholder = new QLineEdit(start.placeholder, this);
         m_placeholder->setObjectName(QStringLiteral("customFieldPlaceholder"));
         m_placeholder->setMinimumHeight(40);
         column->addWidget(m_placeholder);
 
         column->addSpacing(6);
-        column->addWidget(formCaption(this, adding ? fixedText("نص المساعدة (اختياري)") : fixedText("نص المساعدة")));
+        column->addWidget(formCaption(this, formText(adding ? &FormTexts::helpOptional : &FormTexts::help)));
         m_help = new QPlainTextEdit(start.helpText, this);
         m_help->setObjectName(QStringLiteral("customFieldHelpText"));
         m_help->setTabChangesFocus(true);
@@ -106,14 +112,15 @@ public:
         pattern->setContentsMargins(0, 6, 0, 0);
         pattern->setSpacing(4);
         pattern->addWidget(
-            formCaption(m_patternBox, adding ? fixedText("نمط التحقق (Regex) - اختياري") : fixedText("نمط التحقق (Regex)")));
+            formCaption(m_patternBox, formText(adding ? &FormTexts::patternOptional : &FormTexts::pattern)));
         m_pattern = new QLineEdit(start.regexPattern, m_patternBox);
         m_pattern->setObjectName(QStringLiteral("customFieldPattern"));
         m_pattern->setLayoutDirection(Qt::LeftToRight);  // a pattern reads left to right
         m_pattern->setMinimumHeight(40);
         pattern->addWidget(m_pattern);
         if (adding) {
-            auto* example = new QLabel(fixedText("مثال: ^[0-9]+$ للتحقق من الأرقام فقط"), m_patternBox);
+            auto* example = new QLabel(m_patternBox);
+            showWording(example, formText(&FormTexts::patternExample), context);
             example->setTextFormat(Qt::PlainText);
             example->setFont(theme.text.bodySmall.font());
             example->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
@@ -142,7 +149,8 @@ public:
 
     bool check()
     {
-        const CustomFieldErrors errors = checkCustomField(inputs(), fieldRules(RootScope::translationsOf(this)));
+        const i18n::Translations& texts = RootScope::translationsOf(this);
+        const CustomFieldErrors errors = checkCustomField(inputs(), fieldRules(texts), texts);
         setFormMessage(m_labelError, errors.label);
         setFormMessage(m_countError, errors.count);
         setFormMessage(m_patternError, errors.pattern);
@@ -189,7 +197,7 @@ QCoro::Task<std::optional<CustomField>> showCustomFieldDialog(QWidget* context, 
     auto* form = new CustomFieldForm(customFieldInputs(base), adding, context);
     QPointer<CustomFieldForm> fields(form);
     FormDialog::Options options;
-    options.title = adding ? fixedText("إضافة حقل مخصص جديد") : fixedText("تعديل حقل مخصص");
+    options.title = formText(adding ? &FormTexts::addFieldTitle : &FormTexts::editFieldTitle);
     options.fields = form;
     options.showCancelButton = true;
     options.validate = [fields] { return fields && fields->check(); };

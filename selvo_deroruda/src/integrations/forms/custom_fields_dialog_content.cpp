@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/integrations/forms/custom_fields_dialog_content.h"
 
+#include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/integrations/forms/custom_field_dialog.h"
@@ -27,14 +29,16 @@ namespace selvo::ui::integrations {
 
 namespace {
 
-QToolButton* iconButton(QWidget* parent, const Glyph& glyph, const QColor& color, const QString& tooltip,
+QToolButton* iconButton(QWidget* parent, const Glyph& glyph, const QColor& color, const Wording& tooltip,
                         const QString& name)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
+    showInLanguage(button, parent, [button, tooltip](const i18n::Translations& t) {
+        button->setToolTip(tooltip.in(t));
+        button->setAccessibleName(tooltip.in(t));
+    });
     button->setIcon(glyphIcon(glyph, color, 20));
     button->setIconSize(QSize(20, 20));
     return button;
@@ -47,8 +51,6 @@ CustomFieldsDialogContent::CustomFieldsDialogContent(std::optional<CustomFieldsI
     : QWidget(parent), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("customFieldsDialogContent"));
-    // Fixed Arabic texts: right to left in every language.
-    setLayoutDirection(Qt::RightToLeft);
     const Theme& theme = RootScope::themeOf(parent);
     if (integration)
         m_fields = integration->definitions;
@@ -56,13 +58,13 @@ CustomFieldsDialogContent::CustomFieldsDialogContent(std::optional<CustomFieldsI
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    const FormHeader header = formHeader(this, fixedText("إدارة الحقول المخصصة"), QStringLiteral("customFields"));
+    const FormHeader header = formHeader(this, formText(&FormTexts::manageTitle), QStringLiteral("customFields"));
     m_save = header.save;
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(header.row);
 
-    QWidget* toggle = product_integrations::switchRow(
-        this, fixedText("تفعيل الحقول المخصصة"), fixedText("عند التفعيل، ستظهر الحقول المخصصة في نموذج الطلب"),
+    QWidget* toggle = formSwitchRow(
+        this, formText(&FormTexts::enableFields), formText(&FormTexts::enableFieldsLine),
         integration ? integration->active : true, QStringLiteral("customFieldsActive"), [](bool) {});
     m_active = toggle->findChild<ToggleSwitch*>(QStringLiteral("customFieldsActive"));
     column->addWidget(toggle);
@@ -78,7 +80,8 @@ CustomFieldsDialogContent::CustomFieldsDialogContent(std::optional<CustomFieldsI
     m_list->setSpacing(8);
     column->addWidget(listBox);
 
-    auto* add = new QPushButton(fixedText("إضافة حقل جديد"), this);
+    auto* add = new QPushButton(this);
+    showWording(add, formText(&FormTexts::addField), parent);
     add->setObjectName(QStringLiteral("customFieldsAdd"));
     add->setProperty("variant", QStringLiteral("outlined"));
     add->setMinimumHeight(40);
@@ -96,7 +99,8 @@ void CustomFieldsDialogContent::renderFields()
     clearFormLayout(m_list);
     const Theme& theme = RootScope::themeOf(this);
     if (m_fields.empty()) {
-        auto* none = new QLabel(fixedText("لا توجد حقول مخصصة"));
+        auto* none = new QLabel;
+        showWording(none, formText(&FormTexts::noFields), this);
         none->setObjectName(QStringLiteral("customFieldsEmpty"));
         none->setAlignment(Qt::AlignCenter);
         QFont font = theme.text.bodyMedium.font();
@@ -124,17 +128,18 @@ void CustomFieldsDialogContent::renderFields()
         title->setTextFormat(Qt::PlainText);
         title->setFont(theme.text.bodyLarge.withWeight(500).font());
         texts->addWidget(title);
-        auto* subtitle = new QLabel(customFieldSubtitle(field), card);
+        auto* subtitle = new QLabel(card);
+        showWording(subtitle, [field](const i18n::Translations& t) { return customFieldSubtitle(field, t); }, this);
         subtitle->setObjectName(QStringLiteral("customFieldSubtitle"));
         subtitle->setFont(theme.text.bodySmall.font());
         subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
-        auto* edit = iconButton(card, icons::rounded("edit"), theme.colors.primary, fixedText("تعديل"),
+        auto* edit = iconButton(card, icons::rounded("edit"), theme.colors.primary, formText(&FormTexts::edit),
                                 QStringLiteral("customFieldEdit"));
         connect(edit, &QToolButton::clicked, this, [this, i] { showEditFieldDialog(i); });
         row->addWidget(edit);
-        auto* remove = iconButton(card, icons::rounded("delete"), theme.colors.error, fixedText("حذف"),
+        auto* remove = iconButton(card, icons::rounded("delete"), theme.colors.error, formText(&FormTexts::remove),
                                   QStringLiteral("customFieldDelete"));
         connect(remove, &QToolButton::clicked, this, [this, i] { removeField(i); });
         row->addWidget(remove);

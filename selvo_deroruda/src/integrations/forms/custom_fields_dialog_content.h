@@ -18,8 +18,7 @@ class ToggleSwitch;
 
 namespace integrations {
 
-// The editor of a store's custom order fields (fixed Arabic texts, right to
-// left in every language): the feature switch, one card per field with edit
+// The editor of a store's custom order fields: the feature switch, one card per field with edit
 // and delete, the add and edit dialogs. Nothing is stored until Save, which
 // hands {fields, active, metadata: {}} to onSave and waits; a failure keeps
 // the edits.

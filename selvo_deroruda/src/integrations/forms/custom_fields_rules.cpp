@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/integrations/forms/custom_fields_rules.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
 
 #include <QRegularExpression>
@@ -17,20 +19,21 @@ const std::vector<CustomFieldType>& customFieldKinds()
     return kinds;
 }
 
-QString customFieldKindLabel(CustomFieldType type)
+QString customFieldKindLabel(CustomFieldType type, const i18n::Translations& texts)
 {
+    const auto& t = texts.integrations().forms();
     switch (type) {
-    case CustomFieldType::text: return QString::fromUtf8("نص");
-    case CustomFieldType::phone: return QString::fromUtf8("هاتف");
-    case CustomFieldType::email: return QString::fromUtf8("بريد إلكتروني");
-    case CustomFieldType::image: return QString::fromUtf8("صورة");
-    case CustomFieldType::file: return QString::fromUtf8("ملف");
-    case CustomFieldType::date: return QString::fromUtf8("تاريخ");
-    case CustomFieldType::time: return QString::fromUtf8("وقت");
-    case CustomFieldType::datetime: return QString::fromUtf8("تاريخ ووقت");
-    case CustomFieldType::timerange: return QString::fromUtf8("نطاق وقت");
-    case CustomFieldType::daterange: return QString::fromUtf8("نطاق تاريخ");
-    case CustomFieldType::datetimerange: return QString::fromUtf8("نطاق تاريخ ووقت");
+    case CustomFieldType::text: return t.kindText();
+    case CustomFieldType::phone: return t.kindPhone();
+    case CustomFieldType::email: return t.kindEmail();
+    case CustomFieldType::image: return t.kindImage();
+    case CustomFieldType::file: return t.kindFile();
+    case CustomFieldType::date: return t.kindDate();
+    case CustomFieldType::time: return t.kindTime();
+    case CustomFieldType::datetime: return t.kindDatetime();
+    case CustomFieldType::timerange: return t.kindTimerange();
+    case CustomFieldType::daterange: return t.kindDaterange();
+    case CustomFieldType::datetimerange: return t.kindDatetimerange();
     }
     return {};
 }
@@ -72,13 +75,14 @@ std::optional<std::int64_t> parseCustomFieldCount(const QString& text)
     return ok ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
-QString customFieldSubtitle(const CustomField& field)
+QString customFieldSubtitle(const CustomField& field, const i18n::Translations& texts)
 {
-    QString subtitle = customFieldKindLabel(field.type);
+    const QString dot = QStringLiteral(" • ");
+    QString subtitle = customFieldKindLabel(field.type, texts);
     if (field.required)
-        subtitle += QString::fromUtf8(" • مطلوب");
+        subtitle += dot + texts.integrations().forms().markRequired();
     if (field.multiple)
-        subtitle += QString::fromUtf8(" • متعدد");
+        subtitle += dot + texts.integrations().forms().markMultiple();
     return subtitle;
 }
 
@@ -101,7 +105,8 @@ CustomFieldInputs customFieldInputs(const CustomField& field)
                              .regexPattern = text(field.regexPattern)};
 }
 
-CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules)
+CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules,
+                                   const i18n::Translations& texts)
 {
     CustomFieldErrors errors;
     errors.label = firstFailure({rules.required(), rules.maxLength(kCustomFieldLabelLimit)}, inputs.label);
@@ -109,11 +114,11 @@ CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldR
         const auto low = parseCustomFieldCount(inputs.minCount);
         const auto high = parseCustomFieldCount(inputs.maxCount);
         if (low && high && *low > *high)
-            errors.count = QString::fromUtf8("الحد الأدنى أكبر من الحد الأقصى");
+            errors.count = texts.integrations().forms().countOrder();
     }
     if (inputs.type == CustomFieldType::text && !inputs.regexPattern.isEmpty()
         && !QRegularExpression(inputs.regexPattern).isValid())
-        errors.pattern = QString::fromUtf8("نمط التحقق غير صالح");
+        errors.pattern = texts.integrations().forms().patternInvalid();
     return errors;
 }
 

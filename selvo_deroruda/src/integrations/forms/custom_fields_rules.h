@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 struct FieldRules;
 }
@@ -20,8 +24,8 @@ namespace selvo::ui::integrations {
 
 // The eleven kinds in menu order.
 [[nodiscard]] const std::vector<CustomFieldType>& customFieldKinds();
-// Fixed Arabic labels, the same in every language.
-[[nodiscard]] QString customFieldKindLabel(CustomFieldType type);
+// The kind's name in `texts`' language.
+[[nodiscard]] QString customFieldKindLabel(CustomFieldType type, const i18n::Translations& texts);
 // Date kinds share one icon, time kinds one, date-and-time kinds one.
 [[nodiscard]] Glyph customFieldKindIcon(CustomFieldType type);
 
@@ -30,8 +34,8 @@ namespace selvo::ui::integrations {
 [[nodiscard]] std::int64_t nextCustomFieldOrder(const List<CustomField>& fields);
 // A count typed as a decimal integer; none when empty or anything else ("2.5", "abc").
 [[nodiscard]] std::optional<std::int64_t> parseCustomFieldCount(const QString& text);
-// The kind's label, then " • مطلوب" when required and " • متعدد" when multiple.
-[[nodiscard]] QString customFieldSubtitle(const CustomField& field);
+// The kind's label, then " • Required" when required and " • Multiple" when multiple.
+[[nodiscard]] QString customFieldSubtitle(const CustomField& field, const i18n::Translations& texts);
 
 // What the add and edit dialogs hold; hidden inputs keep their text.
 struct CustomFieldInputs final {
@@ -58,7 +62,8 @@ struct CustomFieldErrors final {
 };
 // The name is required and at most 64 characters; while "multiple" is on a
 // minimum may not exceed the maximum; a text kind's pattern must compile.
-[[nodiscard]] CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules);
+[[nodiscard]] CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules,
+                                                 const i18n::Translations& texts);
 
 // `base` with the inputs: the label as typed, counts parsed, empty texts as none;
 // id, default value, order, active and metadata stay the base's.

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/integrations/forms/form_parts.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/catalogue/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -15,7 +18,23 @@
 
 namespace selvo::ui::integrations {
 
-FormHeader formHeader(QWidget* parent, const QString& title, const QString& name)
+const FormTexts& formTexts(const i18n::Translations& texts)
+{
+    return texts.integrations().forms();
+}
+
+const FormTexts& formTexts(const QWidget* context)
+{
+    return formTexts(RootScope::translationsOf(context));
+}
+
+Wording formText(const QString& (FormTexts::*text)() const)
+{
+    const FormTexts& (*of)(const i18n::Translations&) = formTexts;
+    return sectionText(of, text);
+}
+
+FormHeader formHeader(QWidget* parent, const Wording& title, const QString& name)
 {
     const Theme& theme = RootScope::themeOf(parent);
     auto* card = new SelvoCard(SelvoCard::Options{.radius = 14}, parent);
@@ -23,7 +42,8 @@ FormHeader formHeader(QWidget* parent, const QString& title, const QString& name
     auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 10, 10, 10);
     card->contentLayout()->addLayout(row);
-    auto* heading = new QLabel(title, card);
+    auto* heading = new QLabel(card);
+    showWording(heading, title, parent);
     heading->setObjectName(name + QStringLiteral("Title"));
     heading->setWordWrap(true);
     heading->setFont(theme.text.titleMedium.withWeight(600).font());
@@ -31,8 +51,10 @@ FormHeader formHeader(QWidget* parent, const QString& title, const QString& name
     auto* save = new BusyButton(QString(), icons::check(), card);
     save->setObjectName(name + QStringLiteral("Save"));
     save->setProperty("variant", QStringLiteral("filled"));
-    save->setToolTip(RootScope::textsOf(parent).save);
-    save->setAccessibleName(RootScope::textsOf(parent).save);
+    showInLanguage(save, parent, [save](const i18n::Translations& t) {
+        save->setToolTip(formTexts(t).save());
+        save->setAccessibleName(formTexts(t).save());
+    });
     save->setFixedSize(44, 44);
     // Enter saves, unless it is given to another button the user put the focus on.
     markMainAction(save);
@@ -40,12 +62,28 @@ FormHeader formHeader(QWidget* parent, const QString& title, const QString& name
     return {card, save};
 }
 
-QLabel* formCaption(QWidget* parent, const QString& text)
+QLabel* formCaption(QWidget* parent, const Wording& text)
 {
-    auto* caption = new QLabel(text, parent);
+    auto* caption = new QLabel(parent);
+    showWording(caption, text, parent);
     caption->setFont(RootScope::themeOf(parent).text.bodyMedium.withWeight(500).font());
     caption->setWordWrap(true);
     return caption;
+}
+
+QWidget* formSwitchRow(QWidget* parent, const Wording& title, const Wording& subtitle, bool on, const QString& objectName,
+                       std::function<void(bool)> onToggled)
+{
+    const i18n::Translations& texts = RootScope::translationsOf(parent);
+    QWidget* row = product_integrations::switchRow(parent, title.in(texts), subtitle.in(texts), on, objectName,
+                                                   std::move(onToggled));
+    // The row's title, then its line.
+    const QList<QLabel*> labels = row->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (labels.size() == 2) {
+        showWording(labels[0], title, parent);
+        showWording(labels[1], subtitle, parent);
+    }
+    return row;
 }
 
 QLabel* formMessage(QWidget* parent, const QString& name)

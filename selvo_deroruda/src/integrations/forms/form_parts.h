@@ -4,6 +4,9 @@
 // button, a caption over an input, the message line under it, and the busy
 // cycle of a save that hands the record to its owner and waits.
 
+#include "selvo_deroruda/i18n/strings_integrations.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -22,11 +25,12 @@ class BusyButton;
 
 namespace selvo::ui::integrations {
 
-// A text shown as written in every language (the fixed Arabic texts).
-[[nodiscard]] inline QString fixedText(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+// The texts the store-service forms share, of `texts`' language or the one `context` shows.
+using FormTexts = i18n::TranslationsIntegrationsFormsAr;
+[[nodiscard]] const FormTexts& formTexts(const i18n::Translations& texts);
+[[nodiscard]] const FormTexts& formTexts(const QWidget* context);
+// One of them, read again on a language switch.
+[[nodiscard]] Wording formText(const QString& (FormTexts::*text)() const);
 
 struct FormHeader final {
     QWidget* row = nullptr;
@@ -34,10 +38,13 @@ struct FormHeader final {
 };
 // The title and, at the end, a filled check button with the tooltip "Save",
 // inside a card; the button is `<name>Save`, the form's main action (Enter).
-[[nodiscard]] FormHeader formHeader(QWidget* parent, const QString& title, const QString& name);
+[[nodiscard]] FormHeader formHeader(QWidget* parent, const Wording& title, const QString& name);
 
 // A caption in the medium body style.
-[[nodiscard]] QLabel* formCaption(QWidget* parent, const QString& text);
+[[nodiscard]] QLabel* formCaption(QWidget* parent, const Wording& text);
+// The panels' switch row (`objectName` its switch), its texts following a language switch.
+[[nodiscard]] QWidget* formSwitchRow(QWidget* parent, const Wording& title, const Wording& subtitle, bool on,
+                                     const QString& objectName, std::function<void(bool)> onToggled);
 // The red message line under an input, hidden until set.
 [[nodiscard]] QLabel* formMessage(QWidget* parent, const QString& name);
 void setFormMessage(QLabel* line, const std::optional<QString>& message);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/forms/model_menu_button.h"
 
+#include "selvo_deroruda/src/integrations/forms/form_parts.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
@@ -33,7 +34,7 @@ QLabel* line(const QString& text, const QFont& font, const QColor& color, QWidge
 }
 
 // One item of a model menu: the radio mark, the name (bolder when marked) and
-// the id or description below it, with the "جديد" badge for a new model.
+// the id or description below it, with the "New" badge for a new model.
 class ModelMenuRow final : public QWidget {
 public:
     ModelMenuRow(const ModelMenuItem& item, bool catalogue, QAction* action, QWidget* parent)
@@ -57,7 +58,7 @@ public:
         head->addWidget(line(item.name, theme.text.bodyMedium.withWeight(item.checked ? 700 : 500).font(),
                              theme.colors.onSurface, this));
         if (item.isNew) {
-            auto* badge = line(QString::fromUtf8("جديد"), theme.text.labelSmall.withWeight(600).font(),
+            auto* badge = line(formTexts(parent).newModel(), theme.text.labelSmall.withWeight(600).font(),
                                theme.colors.primary, this);
             badge->setObjectName(QStringLiteral("modelNewBadge"));
             head->addWidget(badge);

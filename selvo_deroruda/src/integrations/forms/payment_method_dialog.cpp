@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/integrations/forms/payment_method_dialog.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/utilities/validators.h"
@@ -23,10 +25,10 @@ namespace {
 // One credential input of the table of gateways.
 struct CredentialInput final {
     enum class Text { apiKey, clientId, clientSecret } text;
-    QString label;
-    QString help;
-    QString hint;
-    std::optional<QString> required;  // none: the standard required message
+    Wording label;
+    Wording help;
+    Wording hint;
+    std::optional<Wording> required;  // none: the standard required message
     bool hidden = true;
 };
 
@@ -34,17 +36,17 @@ std::vector<CredentialInput> credentialInputs(const QString& gatewayId)
 {
     using T = CredentialInput::Text;
     if (gatewayId == QStringLiteral("chargily"))
-        return {{T::apiKey, fixedText("مفتاح API"), fixedText("مطلوب لـ Chargily Pay"), QStringLiteral("live_sk_..."),
-                 fixedText("مفتاح API مطلوب لـ Chargily")}};
+        return {{T::apiKey, formText(&FormTexts::apiKey), formText(&FormTexts::chargilyHelp), QStringLiteral("live_sk_..."),
+                 formText(&FormTexts::chargilyRequired)}};
     if (gatewayId == QStringLiteral("stripe"))
-        return {{T::apiKey, fixedText("مفتاح API السري (Secret Key)"), fixedText("مطلوب لـ Stripe"),
-                 QStringLiteral("sk_live_..."), fixedText("مفتاح API مطلوب لـ Stripe")}};
+        return {{T::apiKey, formText(&FormTexts::stripeKey), formText(&FormTexts::stripeHelp), QStringLiteral("sk_live_..."),
+                 formText(&FormTexts::stripeRequired)}};
     if (usesClientCredentials(gatewayId))
-        return {{T::clientId, fixedText("معرف العميل (Client ID)"), QString(), QStringLiteral("PayPal Client ID"),
-                 fixedText("معرف العميل مطلوب لـ PayPal"), false},
-                {T::clientSecret, fixedText("سر العميل (Client Secret)"), QString(), QStringLiteral("PayPal Client Secret"),
-                 fixedText("سر العميل مطلوب لـ PayPal")}};
-    return {{T::apiKey, fixedText("مفتاح API"), QString(), fixedText("مفتاح API"), std::nullopt}};
+        return {{T::clientId, formText(&FormTexts::paypalClientId), Wording(), QStringLiteral("PayPal Client ID"),
+                 formText(&FormTexts::paypalClientIdRequired), false},
+                {T::clientSecret, formText(&FormTexts::paypalClientSecret), Wording(), QStringLiteral("PayPal Client Secret"),
+                 formText(&FormTexts::paypalClientSecretRequired)}};
+    return {{T::apiKey, formText(&FormTexts::apiKey), Wording(), formText(&FormTexts::apiKey), std::nullopt}};
 }
 
 // The dialog's inputs; the three credential texts survive a change of gateway.
@@ -55,15 +57,15 @@ public:
         : QWidget(nullptr), m_gateways(std::move(gateways)), m_inputs(start), m_context(context)
     {
         setObjectName(QStringLiteral("paymentMethodForm"));
-        setLayoutDirection(Qt::RightToLeft);
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(6);
         if (adding) {
-            m_column->addWidget(formCaption(this, fixedText("اختر طريقة الدفع")));
+            m_column->addWidget(formCaption(this, formText(&FormTexts::chooseGateway)));
             m_gateway = new QComboBox(this);
             m_gateway->setObjectName(QStringLiteral("paymentGateway"));
-            m_gateway->setAccessibleName(fixedText("اختر طريقة الدفع"));
+            showInLanguage(m_gateway, context,
+                           [this](const i18n::Translations& t) { m_gateway->setAccessibleName(formTexts(t).chooseGateway()); });
             for (const PaymentGateway& gateway : m_gateways)
                 m_gateway->addItem(gateway.name, gateway.id);
             m_gateway->setCurrentIndex(m_gateway->findData(start.gatewayId));
@@ -76,10 +78,11 @@ public:
                 buildCredentials();
             });
         }
-        m_column->addWidget(formCaption(this, fixedText("اسم طريقة الدفع")));
+        m_column->addWidget(formCaption(this, formText(&FormTexts::methodName)));
         m_name = new QLineEdit(start.name, this);
         m_name->setObjectName(QStringLiteral("paymentMethodName"));
-        m_name->setAccessibleName(fixedText("اسم طريقة الدفع"));
+        showInLanguage(m_name, context,
+                       [this](const i18n::Translations& t) { m_name->setAccessibleName(formTexts(t).methodName()); });
         m_name->setMinimumHeight(40);
         m_column->addWidget(m_name);
         m_nameError = formMessage(this, QStringLiteral("paymentMethodNameError"));
@@ -89,9 +92,8 @@ public:
         m_credentialColumn->setContentsMargins(0, 6, 0, 6);
         m_credentialColumn->setSpacing(4);
         m_column->addWidget(m_credentials);
-        QWidget* toggle = product_integrations::switchRow(this, fixedText("تفعيل هذه الطريقة"),
-                                                          fixedText("الطرق غير المفعّلة لن تظهر للعملاء"), start.active,
-                                                          QStringLiteral("paymentMethodActive"), [](bool) {});
+        QWidget* toggle = formSwitchRow(this, formText(&FormTexts::enableMethod), formText(&FormTexts::enableMethodLine), start.active,
+                                        QStringLiteral("paymentMethodActive"), [](bool) {});
         m_active = toggle->findChild<QAbstractButton*>(QStringLiteral("paymentMethodActive"));
         m_column->addWidget(toggle);
         buildCredentials();
@@ -108,7 +110,8 @@ public:
     // The form's own rules: a gateway, the name and the gateway's credentials typed.
     bool check()
     {
-        const FieldRules rules = fieldRules(RootScope::translationsOf(m_context ? m_context.data() : this));
+        const i18n::Translations& texts = RootScope::translationsOf(m_context ? m_context.data() : this);
+        const FieldRules rules = fieldRules(texts);
         bool ok = true;
         if (m_gatewayError) {
             const std::optional<QString> none =
@@ -123,8 +126,9 @@ public:
             const QString typed = text(credential.field.text);
             // A gateway with a message of its own fails only when empty: blanks are refused after, with their own text.
             const std::optional<QString> message =
-                credential.field.required ? (typed.isEmpty() ? credential.field.required : std::nullopt)
-                                         : rules.required()(typed);
+                credential.field.required
+                    ? (typed.isEmpty() ? std::optional<QString>(credential.field.required->in(texts)) : std::nullopt)
+                    : rules.required()(typed);
             setFormMessage(credential.error, message);
             ok = ok && !message;
         }
@@ -167,8 +171,10 @@ private:
             input->setObjectName(field.text == CredentialInput::Text::apiKey       ? QStringLiteral("paymentApiKey")
                                  : field.text == CredentialInput::Text::clientId ? QStringLiteral("paymentClientId")
                                                                                  : QStringLiteral("paymentClientSecret"));
-            input->setAccessibleName(field.label);
-            input->setPlaceholderText(field.hint);
+            showInLanguage(input, m_context ? m_context.data() : this, [input, field](const i18n::Translations& t) {
+                input->setAccessibleName(field.label.in(t));
+                input->setPlaceholderText(field.hint.in(t));
+            });
             input->setLayoutDirection(Qt::LeftToRight);  // keys read left to right
             input->setMinimumHeight(40);
             if (field.hidden)
@@ -179,7 +185,8 @@ private:
                 connect(input, &QLineEdit::returnPressed, this, m_submit);
             m_credentialColumn->addWidget(input);
             if (!field.help.isEmpty()) {
-                auto* help = new QLabel(field.help, m_credentials);
+                auto* help = new QLabel(m_credentials);
+                showWording(help, field.help, m_context ? m_context.data() : this);
                 help->setFont(theme.text.bodySmall.font());
                 help->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
                 m_credentialColumn->addWidget(help);
@@ -219,23 +226,26 @@ QCoro::Task<std::optional<selvo::integrations::PaymentMethodConfig>> showPayment
     QPointer<PaymentMethodForm> fields(form);
     QPointer<QWidget> opener(context);
     FormDialog::Options options;
-    options.title = editing ? fixedText("تعديل طريقة الدفع") : fixedText("إضافة طريقة دفع");
+    options.title = formText(editing ? &FormTexts::editMethodTitle : &FormTexts::addMethodTitle);
     options.fields = form;
     options.showCancelButton = true;
-    options.submitLabel = editing ? fixedText("حفظ") : fixedText("إضافة");
+    options.submitLabel = formText(editing ? &FormTexts::save : &FormTexts::add);
     options.validate = [fields, opener] {
         if (!fields)
             return false;
         if (fields->inputs().gatewayId.isEmpty()) {
             if (opener)
-                showErrorSnackBar(opener, fixedText("يرجى اختيار طريقة دفع"));
+                showErrorSnackBar(opener, formText(&FormTexts::pickGateway));
             return false;
         }
         if (!fields->check())
             return false;
-        if (const auto blank = blankCredentialMessage(fields->inputs())) {
+        const PaymentMethodInputs typed = fields->inputs();
+        if (blankCredentialMessage(typed, RootScope::translationsOf(fields))) {
             if (opener)
-                showErrorSnackBar(opener, *blank);
+                showErrorSnackBar(opener, [typed](const i18n::Translations& t) {
+                    return blankCredentialMessage(typed, t).value_or(QString());
+                });
             return false;
         }
         return true;

@@ -2,6 +2,8 @@
 
 #include "selvo/config/app_config.h"
 #include "selvo/config/payment_config.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/kit/core/focus_return.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -21,6 +23,7 @@
 #include "selvo_deroruda/src/kit/widgets/snack_bar.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,6 +47,14 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    return label;
+}
+
+// A label showing `text` in the language of the moment.
+QLabel* wordedLabel(const Wording& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(QString(), parent);
+    showWording(label, text, parent);
     return label;
 }
 
@@ -96,8 +107,6 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIn
     : QWidget(parent), m_onSave(std::move(onSave)), m_calls(std::move(calls)), m_storeId(std::move(storeId))
 {
     setObjectName(QStringLiteral("paymentMethodsDialogContent"));
-    // Fixed Arabic texts: right to left in every language.
-    setLayoutDirection(Qt::RightToLeft);
     const Theme& theme = RootScope::themeOf(parent);
     if (integration) {
         m_methods = integration->methods.vector();
@@ -106,16 +115,15 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIn
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    const FormHeader header = formHeader(this, fixedText("إعداد طرق الدفع"), QStringLiteral("payment"));
+    const FormHeader header = formHeader(this, formText(&FormTexts::paymentTitle), QStringLiteral("payment"));
     m_save = header.save;
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(header.row);
-    auto* intro = plainLabel(
-        fixedText("قم بإعداد طرق الدفع لقبول المدفوعات من العملاء. يمكنك إضافة عدة طرق دفع وتحديد طريقة افتراضية."), this);
+    auto* intro = wordedLabel(formText(&FormTexts::paymentIntro), this);
     intro->setFont(theme.text.bodyMedium.font());
     column->addWidget(intro);
-    QWidget* toggle = product_integrations::switchRow(
-        this, fixedText("تفعيل طرق الدفع"), fixedText("عند التفعيل، سيتم توجيه العملاء إلى صفحة الدفع بعد إنشاء الطلب"),
+    QWidget* toggle = formSwitchRow(
+        this, formText(&FormTexts::enablePayments), formText(&FormTexts::enablePaymentsLine),
         integration ? integration->active : true, QStringLiteral("paymentActive"), [this](bool on) {
             if (m_area)
                 m_area->setVisible(on);
@@ -129,10 +137,11 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIn
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(10);
     auto* head = new QHBoxLayout;
-    auto* heading = plainLabel(fixedText("طرق الدفع المكوّنة"), m_area);
+    auto* heading = wordedLabel(formText(&FormTexts::configuredMethods), m_area);
     heading->setFont(theme.text.titleSmall.withWeight(600).font());
     head->addWidget(heading, 1);
-    auto* add = new QPushButton(fixedText("إضافة طريقة"), m_area);
+    auto* add = new QPushButton(m_area);
+    showWording(add, formText(&FormTexts::addMethod), this);
     add->setObjectName(QStringLiteral("paymentAddMethod"));
     add->setProperty("variant", QStringLiteral("filled"));
     add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.onPrimary, 18));
@@ -149,23 +158,24 @@ PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIn
     auto* defaults = new QVBoxLayout(m_defaultBox);
     defaults->setContentsMargins(0, 8, 0, 0);
     defaults->setSpacing(4);
-    auto* defaultHeading = plainLabel(fixedText("الطريقة الافتراضية"), m_defaultBox);
+    auto* defaultHeading = wordedLabel(formText(&FormTexts::defaultMethod), m_defaultBox);
     defaultHeading->setFont(theme.text.titleSmall.withWeight(600).font());
     defaults->addWidget(defaultHeading);
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addWidget(new GlyphView(icons::rounded("star"), theme.colors.primary, 20, m_defaultBox));
-    auto* caption = plainLabel(fixedText("اختر طريقة الدفع الافتراضية"), m_defaultBox);
+    auto* caption = wordedLabel(formText(&FormTexts::chooseDefault), m_defaultBox);
     choiceRow->addWidget(caption, 1);
     defaults->addLayout(choiceRow);
     m_defaultChoice = new QComboBox(m_defaultBox);
     m_defaultChoice->setObjectName(QStringLiteral("paymentDefaultMethod"));
-    m_defaultChoice->setAccessibleName(fixedText("اختر طريقة الدفع الافتراضية"));
+    showInLanguage(m_defaultChoice, this,
+                   [this](const i18n::Translations& t) { m_defaultChoice->setAccessibleName(formTexts(t).chooseDefault()); });
     connect(m_defaultChoice, &QComboBox::activated, this, [this](int index) {
         const QString id = m_defaultChoice->itemData(index).toString();
         m_default = index <= 0 ? std::nullopt : std::optional<std::string>(id.toStdString());
     });
     defaults->addWidget(m_defaultChoice);
-    auto* hint = plainLabel(fixedText("اختياري - سيتم استخدامها إذا لم يتم تحديد طريقة في المنتج"), m_defaultBox);
+    auto* hint = wordedLabel(formText(&FormTexts::defaultHint), m_defaultBox);
     hint->setFont(theme.text.bodySmall.font());
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
     defaults->addWidget(hint);
@@ -182,14 +192,23 @@ QString PaymentMethodsDialogContent::webhookUrl(const QString& methodId) const
     return paymentWebhookUrl(m_calls->apiBaseUrl(), m_storeId, methodId);
 }
 
+void PaymentMethodsDialogContent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The methods' rows and the default's choices in the new language.
+    if (event->type() == QEvent::LanguageChange && m_list)
+        render();
+}
+
 void PaymentMethodsDialogContent::render()
 {
     clearFormLayout(m_list);
     const Theme& theme = RootScope::themeOf(this);
+    const FormTexts& t = formTexts(this);
     if (m_methods.empty()) {
         auto* box = new SelvoCard(SelvoCard::Options{.color = theme.colors.primaryContainer, .radius = 12});
         box->setObjectName(QStringLiteral("paymentMethodsEmpty"));
-        auto* note = plainLabel(fixedText("لا توجد طرق دفع مكوّنة. اضغط على 'إضافة طريقة' لإضافة طريقة دفع جديدة."), box);
+        auto* note = plainLabel(t.noMethods(), box);
         note->setContentsMargins(12, 10, 12, 10);
         note->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onPrimaryContainer.name()));
         box->contentLayout()->addWidget(note);
@@ -200,7 +219,7 @@ void PaymentMethodsDialogContent::render()
 
     m_defaultBox->setVisible(!m_methods.empty());
     m_defaultChoice->clear();
-    m_defaultChoice->addItem(fixedText("لا توجد طريقة افتراضية"), QString());
+    m_defaultChoice->addItem(t.noDefault(), QString());
     int current = m_default ? -1 : 0;
     for (const PaymentMethodConfig& method : m_methods) {
         if (!method.active)
@@ -217,6 +236,7 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
 {
     const Theme& theme = RootScope::themeOf(this);
     const QString id = QString::fromStdString(method.id);
+    const FormTexts& t = formTexts(this);
     auto* card = new SelvoCard(SelvoCard::Options{.radius = 12});
     card->setObjectName(QStringLiteral("paymentMethod-") + QString::number(index));
     // A removed method's focus never goes to the next method's button.
@@ -232,7 +252,7 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
     title->setObjectName(QStringLiteral("paymentMethodTitle"));
     title->setFont(theme.text.bodyLarge.withWeight(500).font());
     texts->addWidget(title);
-    auto* status = plainLabel(method.active ? fixedText("مفعّل") : fixedText("غير مفعّل"), card);
+    auto* status = plainLabel(method.active ? t.methodOn() : t.methodOff(), card);
     status->setFont(theme.text.bodySmall.font());
     status->setStyleSheet(QStringLiteral("color: %1;").arg((method.active ? kEnabledGreen : kDisabledGrey).name()));
     texts->addWidget(status);
@@ -241,11 +261,11 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
     auto* expand = roundButton(card, open ? "expand_less" : "expand_more", theme.colors.onSurfaceVariant, QString(),
                                QStringLiteral("paymentMethodExpand"));
     top->addWidget(expand);
-    auto* edit = roundButton(card, "edit", theme.colors.primary, fixedText("تعديل"), QStringLiteral("paymentMethodEdit"));
+    auto* edit = roundButton(card, "edit", theme.colors.primary, t.edit(), QStringLiteral("paymentMethodEdit"));
     connect(edit, &QToolButton::clicked, this, [this, index] { editPaymentMethod(index); });
     top->addWidget(edit);
     auto* remove =
-        roundButton(card, "delete", theme.colors.error, fixedText("حذف"), QStringLiteral("paymentMethodDelete"));
+        roundButton(card, "delete", theme.colors.error, t.remove(), QStringLiteral("paymentMethodDelete"));
     connect(remove, &QToolButton::clicked, this, [this, index] { removePaymentMethod(index); });
     top->addWidget(remove);
 
@@ -254,20 +274,20 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
     auto* lines = new QVBoxLayout(details);
     lines->setContentsMargins(14, 0, 14, 12);
     lines->setSpacing(4);
-    lines->addWidget(infoRow(details, fixedText("المعرف"), id, QStringLiteral("paymentMethodId")));
-    lines->addWidget(infoRow(details, fixedText("الاسم"), QString::fromStdString(method.name), QStringLiteral("paymentMethodName")));
-    const auto secret = [&](const std::optional<std::string>& value, const char* label, const char* name) {
+    lines->addWidget(infoRow(details, t.id(), id, QStringLiteral("paymentMethodId")));
+    lines->addWidget(infoRow(details, t.name(), QString::fromStdString(method.name), QStringLiteral("paymentMethodName")));
+    const auto secret = [&](const std::optional<std::string>& value, const QString& label, const char* name) {
         if (value)
-            lines->addWidget(infoRow(details, fixedText(label), maskedCredential(QString::fromStdString(*value)),
+            lines->addWidget(infoRow(details, label, maskedCredential(QString::fromStdString(*value)),
                                      QString::fromLatin1(name)));
     };
     if (usesClientCredentials(id)) {
         if (method.clientId)
-            lines->addWidget(infoRow(details, fixedText("معرف العميل"), QString::fromStdString(*method.clientId),
+            lines->addWidget(infoRow(details, t.clientId(), QString::fromStdString(*method.clientId),
                                      QStringLiteral("paymentMethodClientId")));
-        secret(method.clientSecret, "سر العميل", "paymentMethodClientSecret");
+        secret(method.clientSecret, t.clientSecret(), "paymentMethodClientSecret");
     } else {
-        secret(method.apiKey, "مفتاح API", "paymentMethodApiKey");
+        secret(method.apiKey, t.apiKey(), "paymentMethodApiKey");
     }
     auto* rule = new QFrame(details);
     rule->setFrameShape(QFrame::HLine);
@@ -275,7 +295,7 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
     lines->addWidget(rule);
     auto* hookHead = new QHBoxLayout;
     hookHead->addWidget(new GlyphView(icons::rounded("webhook"), theme.colors.primary, 18, details));
-    auto* hookTitle = plainLabel(fixedText("رابط Webhook"), details);
+    auto* hookTitle = plainLabel(t.webhookUrl(), details);
     hookTitle->setFont(theme.text.bodyMedium.withWeight(600).font());
     hookHead->addWidget(hookTitle, 1);
     lines->addLayout(hookHead);
@@ -291,19 +311,17 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
     address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     address->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     frameRow->addWidget(address, 1);
-    auto* copy = roundButton(frame, "content_copy", theme.colors.primary, fixedText("نسخ"), QStringLiteral("paymentWebhookCopy"));
+    auto* copy = roundButton(frame, "content_copy", theme.colors.primary, t.copy(), QStringLiteral("paymentWebhookCopy"));
     QPointer<PaymentMethodsDialogContent> self(this);
     connect(copy, &QToolButton::clicked, this, [self, url] {
         if (!self)
             return;
         UrlLauncher::of(self)->copyText(url);
-        showSuccessSnackBar(self, fixedText("تم نسخ رابط Webhook"));
+        showSuccessSnackBar(self, formText(&FormTexts::webhookCopied));
     });
     frameRow->addWidget(copy, 0, Qt::AlignTop);
     lines->addWidget(frame);
-    auto* note = plainLabel(fixedText("رابط Webhook واحد لجميع الطلبات في المتجر. استخدم هذا الرابط عند إعداد Webhook في ")
-                                + QString::fromStdString(method.name) + QStringLiteral("."),
-                            details);
+    auto* note = plainLabel(t.webhookNote(QString::fromStdString(method.name)), details);
     note->setFont(theme.text.bodySmall.font());
     note->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
     lines->addWidget(note);
@@ -326,7 +344,7 @@ QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& meth
 void PaymentMethodsDialogContent::addPaymentMethod()
 {
     if (availablePaymentGateways(this, *m_calls).empty()) {
-        showErrorSnackBar(this, fixedText("لا توجد طرق دفع متاحة. يرجى التواصل مع الدعم."));
+        showErrorSnackBar(this, formText(&FormTexts::noGateways));
         return;
     }
     showMethodDialog(std::nullopt);
@@ -360,9 +378,9 @@ void PaymentMethodsDialogContent::removePaymentMethod(int index)
     if (index < 0 || index >= static_cast<int>(m_methods.size()))
         return;
     const PaymentMethodConfig method = m_methods[static_cast<std::size_t>(index)];
-    auto* question = plainLabel(fixedText("هل تريد حذف طريقة الدفع '") + QString::fromStdString(method.name)
-                                    + fixedText("'؟"),
-                                nullptr);
+    const Wording question = [name = QString::fromStdString(method.name)](const i18n::Translations& t) {
+        return formTexts(t).deleteMethodQuestion(name);
+    };
     QPointer<PaymentMethodsDialogContent> self(this);
     showConfirmDialog(this, question, [self, method] {
         if (!self)

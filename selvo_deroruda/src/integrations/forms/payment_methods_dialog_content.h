@@ -31,8 +31,7 @@ struct PaymentGateway final {
 [[nodiscard]] std::vector<PaymentGateway> availablePaymentGateways(const QObject* context,
                                                                    const IntegrationsCalls& calls);
 
-// The store's payment methods form (fixed Arabic texts, right to left in
-// every language): the switch, one expandable card per method with its masked
+// The store's payment methods form: the switch, one expandable card per method with its masked
 // credentials and webhook address, the add and edit dialogs and the default
 // method. Nothing is stored until Save, which hands the record to onSave.
 // The gateways and the API's address come through `calls`.
@@ -50,6 +49,9 @@ public:
     void removePaymentMethod(int index);
     [[nodiscard]] QString webhookUrl(const QString& methodId) const;
     [[nodiscard]] bool isSaving() const { return m_saving; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QCoro::Task<> showMethodDialog(std::optional<int> index);

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/integrations/forms/payment_rules.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_integrations.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -36,16 +39,17 @@ PaymentMethodInputs paymentMethodInputs(const selvo::integrations::PaymentMethod
                                .active = method.active};
 }
 
-std::optional<QString> blankCredentialMessage(const PaymentMethodInputs& inputs)
+std::optional<QString> blankCredentialMessage(const PaymentMethodInputs& inputs, const i18n::Translations& texts)
 {
+    const auto& t = texts.integrations().forms();
     if (inputs.gatewayId == QStringLiteral("chargily") || inputs.gatewayId == QStringLiteral("stripe")) {
         if (inputs.apiKey.trimmed().isEmpty())
-            return QString::fromUtf8("مفتاح API مطلوب");
+            return t.apiKeyRequired();
     } else if (usesClientCredentials(inputs.gatewayId)) {
         if (inputs.clientId.trimmed().isEmpty())
-            return QString::fromUtf8("معرف العميل مطلوب");
+            return t.clientIdRequired();
         if (inputs.clientSecret.trimmed().isEmpty())
-            return QString::fromUtf8("سر العميل مطلوب");
+            return t.clientSecretRequired();
     }
     return std::nullopt;
 }

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::integrations {
 
 // At most min(8, half the length) characters, then "..."; only "..." below 4.
@@ -34,7 +38,8 @@ struct PaymentMethodInputs final {
 
 // The trimmed credential check after the form's own: chargily and stripe need
 // a key, paypal a client id then a secret; the error snack bar's text.
-[[nodiscard]] std::optional<QString> blankCredentialMessage(const PaymentMethodInputs& inputs);
+[[nodiscard]] std::optional<QString> blankCredentialMessage(const PaymentMethodInputs& inputs,
+                                                            const i18n::Translations& texts);
 
 // The saved method: name and credentials trimmed (empty as null), only the
 // gateway's own credentials, empty metadata.

@@ -4,6 +4,9 @@
 #include "selvo_deroruda/src/integrations/forms/custom_fields_rules.h"
 #include "selvo_deroruda/src/integrations/forms/payment_rules.h"
 #include "selvo/core/model/parse.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
+#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +20,13 @@ FieldRules testRules()
     rules.requiredText = QStringLiteral("required");
     rules.maxLengthText = [](int limit) { return QStringLiteral("max %1").arg(limit); };
     return rules;
+}
+
+// The texts of a language, loaded once.
+const i18n::Translations& textsIn(i18n::AppLocale locale)
+{
+    static i18n::TranslationRoots roots;
+    return *selvo::testing::runTask(roots.load(locale));
 }
 
 CustomField fieldOfOrder(std::int64_t order)
@@ -76,7 +86,7 @@ TEST(CustomFieldsRules, ChecksOfTheDialog)
          {.label = QStringLiteral("x"), .type = CustomFieldType::phone, .regexPattern = "([a-z"}, false, false, false},
     };
     for (const auto& c : cases) {
-        const CustomFieldErrors errors = checkCustomField(c.inputs, rules);
+        const CustomFieldErrors errors = checkCustomField(c.inputs, rules, textsIn(i18n::AppLocale::en));
         EXPECT_EQ(errors.label.has_value(), c.label) << c.name;
         EXPECT_EQ(errors.count.has_value(), c.count) << c.name;
         EXPECT_EQ(errors.pattern.has_value(), c.pattern) << c.name;
@@ -109,7 +119,8 @@ TEST(CustomFieldsRules, AnEditKeepsWhatTheDialogDoesNotShowAndHiddenInputs)
     EXPECT_EQ(made.placeholder, std::nullopt);
     EXPECT_EQ(made.helpText, "help");
     EXPECT_EQ(made.regexPattern, "^a$");  // kept on a kind that hides it
-    EXPECT_EQ(customFieldSubtitle(made), QString::fromUtf8("هاتف • مطلوب"));
+    EXPECT_EQ(customFieldSubtitle(made, textsIn(i18n::AppLocale::ar)), QString::fromUtf8("هاتف • مطلوب"));
+    EXPECT_EQ(customFieldSubtitle(made, textsIn(i18n::AppLocale::fr)), QStringLiteral("Téléphone • Obligatoire"));
     // Fourteen keys, absent values as null.
     EXPECT_EQ(made.toJson().value().size(), 14u);
     EXPECT_TRUE(made.toJson().value()["placeholder"].is_null());
@@ -157,7 +168,7 @@ TEST(PaymentRules, BlankCredentialsAndTheSavedMethod)
         {{.gatewayId = "other", .name = "O", .apiKey = " "}, std::nullopt},  // the form's own rule catches it
     };
     for (const auto& c : checks)
-        EXPECT_EQ(blankCredentialMessage(c.inputs), c.message) << c.inputs.gatewayId.toStdString();
+        EXPECT_EQ(blankCredentialMessage(c.inputs, textsIn(i18n::AppLocale::ar)), c.message) << c.inputs.gatewayId.toStdString();
 
     const auto chargily = paymentMethodFromInputs(
         {.gatewayId = "chargily", .name = " Chargily ", .apiKey = "  test_pk_ABCDEFGH12  ", .clientId = "x", .active = true});

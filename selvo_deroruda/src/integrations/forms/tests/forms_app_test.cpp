@@ -78,7 +78,7 @@ TEST_F(FormsApp, CustomFieldOrdersRefusalsAndTheSavedRecord)
 {
     CustomFieldsDialogContent* form = openCustomFields();
     ASSERT_TRUE(form);
-    EXPECT_TRUE(windowShows(QString::fromUtf8("لا توجد حقول مخصصة")));
+    EXPECT_TRUE(windowShows(QStringLiteral("No custom fields")));
     for (const char* label : {"A", "B", "C"})
         addField(form, QString::fromLatin1(label));
     auto orders = [&] {
@@ -149,7 +149,7 @@ TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
     auto* key = form->findChild<QLineEdit*>(QStringLiteral("aiApiKey"));
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(key->isEnabled());
-    EXPECT_FALSE(windowShows(QString::fromUtf8("لا توجد نماذج صور متاحة")));
+    EXPECT_FALSE(windowShows(QStringLiteral("No picture models available")));
     auto* image = shown<ModelMenuButton>(QStringLiteral("aiImageModelButton"));
     ASSERT_TRUE(image);
     QStringList images;
@@ -169,7 +169,7 @@ TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
     // On without a key: refused, nothing sent.
     form->findChild<QAbstractButton*>(QStringLiteral("aiActive"))->setChecked(true);
     click(form->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
-    EXPECT_TRUE(waitUntil([] { return windowShows(QString::fromUtf8("مفتاح API مطلوب عند تفعيل التكامل")); }));
+    EXPECT_TRUE(waitUntil([] { return windowShows(QStringLiteral("An API key is required to enable the integration")); }));
     spinEventLoop(200);
     EXPECT_TRUE(puts().empty());
 
@@ -341,7 +341,7 @@ TEST_F(FormsApp, PaymentGatewaysCredentialsMaskAndWebhook)
     setIntegrations(integrations);
     PaymentMethodsDialogContent* form = openPayment();
     ASSERT_TRUE(form);
-    EXPECT_TRUE(windowShows(QString::fromUtf8("لا توجد طرق دفع مكوّنة")));
+    EXPECT_TRUE(windowShows(QStringLiteral("No payment methods configured")));
     click(form->findChild<QAbstractButton*>(QStringLiteral("paymentAddMethod")));
     FormDialog* dialog = dialogNamed("paymentMethodAddDialog");
     ASSERT_TRUE(dialog);
@@ -369,7 +369,7 @@ TEST_F(FormsApp, PaymentGatewaysCredentialsMaskAndWebhook)
     type(dialog, "paymentClientId", QStringLiteral("client-1"));
     submitDialog(dialog);
     spinEventLoop(150);
-    EXPECT_TRUE(windowShows(QString::fromUtf8("سر العميل مطلوب")));
+    EXPECT_TRUE(windowShows(QStringLiteral("The client secret is required")));
     EXPECT_TRUE(shown(QStringLiteral("paymentMethodAddDialog")));
     type(dialog, "paymentClientSecret", QStringLiteral("pp-secret-9"));
     submitDialog(dialog);
@@ -416,7 +416,7 @@ TEST_F(FormsApp, PaymentWithoutGatewaysAndAnEncodedMethodId)
     PaymentMethodsDialogContent* form = openPayment();
     ASSERT_TRUE(form);
     click(form->findChild<QAbstractButton*>(QStringLiteral("paymentAddMethod")));
-    EXPECT_TRUE(waitUntil([] { return windowShows(QString::fromUtf8("لا توجد طرق دفع متاحة. يرجى التواصل مع الدعم.")); }));
+    EXPECT_TRUE(waitUntil([] { return windowShows(QStringLiteral("No payment methods are available. Please contact support.")); }));
     EXPECT_FALSE(shown(QStringLiteral("paymentMethodAddDialog")));
     provider->publish(saved);
     dismissRoutes();

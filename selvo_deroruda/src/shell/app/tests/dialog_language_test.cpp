@@ -7,6 +7,8 @@
 #include "selvo_deroruda/src/catalogue/product_editor/media_grid.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/integrations/forms/custom_field_dialog.h"
+#include "selvo_deroruda/src/integrations/forms/payment_method_dialog.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
 #include "selvo_deroruda/src/kit/tests/kit_fixture.h"
@@ -168,6 +170,15 @@ TEST_F(DialogLanguage, formDialogsReadTheLanguageChosenWhileTheyAreOpenAndKeepWh
         {"integrations: Zimou Express", [](QWidget* w) { integrations::showZimouDialog(w, aStore(), {}); }, "zimouKey"},
         {"integrations: Ecomanager", [](QWidget* w) { integrations::showEcomanagerDialog(w, aStore()); }, "ecomanagerToken"},
         {"integrations: Noest", [](QWidget* w) { integrations::showNoestDialog(w, aStore()); }, "noestToken"},
+        {"integrations: payment method",
+         [](QWidget* w) {
+             opened(integrations::showPaymentMethodDialog(
+                 w, {{QStringLiteral("stripe"), QStringLiteral("Stripe")}, {QStringLiteral("paypal"), QStringLiteral("PayPal")}},
+                 std::nullopt));
+         },
+         "paymentMethodName"},
+        {"integrations: custom field",
+         [](QWidget* w) { opened(integrations::showCustomFieldDialog(w, CustomField{}, true)); }, "customFieldLabel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
