@@ -135,7 +135,7 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
     url->setObjectName(QStringLiteral("webhookUrl-") + id);
     url->setTextFormat(Qt::PlainText);
     url->setForegroundRole(QPalette::PlaceholderText);
-    url->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    url->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     texts->addWidget(url);
     auto* chips = new QWidget(head);
     auto* flow = new FlowLayout(chips, 6, 6, Qt::AlignLeading);

@@ -38,8 +38,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& name = {
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    // Latin words keep to the reading side of this right-to-left screen.
-    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    // Latin words keep to the reading side, also on a right-to-left screen.
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return label;
 }
 
