@@ -5,6 +5,8 @@
 // Close/Cancel, Retry failed and Send actions, over a BulkSendCore. A courier
 // gives its state, its texts and its edit dialog.
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -24,8 +26,9 @@ struct BulkDialogTexts final {
     QString title, subtitle, sendingLine;
     QString pending, sent, failed, skipped;  // the counters
     QString cancel, close, retryFailed, send, retry, copyTracking, currency, noName;
-    QString trackingCopied;
-    QString allSent, someFailed;  // after a run
+    // Bars, which read again when the language changes while they show.
+    Wording trackingCopied;
+    Wording allSent, someFailed;  // after a run
 };
 
 class BulkDialogCourier {

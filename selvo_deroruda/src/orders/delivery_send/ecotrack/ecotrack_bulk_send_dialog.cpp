@@ -18,6 +18,11 @@ namespace selvo::ui {
 
 namespace {
 
+const auto& ecotrackDialogTexts(const i18n::Translations& texts)
+{
+    return texts.ordersView().dialogs().ecotrack();
+}
+
 class EcotrackBulkCourier final : public BulkDialogCourier {
 public:
     EcotrackBulkCourier(std::vector<Order> orders, Store store, std::string userId, DeliveryCallsRef calls)
@@ -51,15 +56,19 @@ public:
         out.copyTracking = t.copyTrackingNumber();
         out.currency = all.app().general().selectedCurrency().currencySymbol();
         out.noName = t.withoutName();
-        out.trackingCopied = t.trackingNumberCopied();
+        out.trackingCopied = [](const i18n::Translations& in) { return ecotrackDialogTexts(in).trackingNumberCopied(); };
         if (state) {
             out.subtitle = t.ordersCountLine(int(state->size()));
             out.sendingLine = t.sendingOrders(int(state->pendingCount()));
             out.retryFailed = t.retryFailed(state->failedCount());
             out.send = state->isProcessing() ? t.sending(state->processedCount(), qint64(state->size()))
                                              : t.send(state->pendingCount());
-            out.allSent = t.orderSentSuccessfully(state->successCount());
-            out.someFailed = t.sentFailed(state->successCount(), state->failedCount());
+            out.allSent = [sent = state->successCount()](const i18n::Translations& in) {
+                return ecotrackDialogTexts(in).orderSentSuccessfully(sent);
+            };
+            out.someFailed = [sent = state->successCount(), failed = state->failedCount()](const i18n::Translations& in) {
+                return ecotrackDialogTexts(in).sentFailed(sent, failed);
+            };
         }
         return out;
     }

@@ -351,7 +351,7 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
         co_return;
     }
     auto* bulk = new YalidineBulkSend(store, std::move(rows), texts, service);
-    bulk->setNoticeHandler([guard](YalidineBulkSend::Notice notice, const QString& text) {
+    bulk->setNoticeHandler([guard](YalidineBulkSend::Notice notice, const Wording& text) {
         if (!guard)
             return;
         if (notice == YalidineBulkSend::Notice::error)

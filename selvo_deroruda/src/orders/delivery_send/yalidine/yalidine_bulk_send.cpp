@@ -61,6 +61,38 @@ QCoro::Task<> prepareYalidineRows(std::shared_ptr<std::vector<YalidineBulkRow>> 
     }
 }
 
+// The pending orders with no wilaya and those with no commune, by id.
+struct MissingDestinations final {
+    QStringList noState;
+    QStringList noCity;
+};
+
+MissingDestinations missingDestinations(const std::vector<YalidineBulkRow>& rows)
+{
+    MissingDestinations missing;
+    for (const YalidineBulkRow& row : rows) {
+        if (!row.isPending())
+            continue;
+        if (!row.hasState())
+            missing.noState << QString::fromStdString(row.order.id);
+        if (!row.hasCommune())
+            missing.noCity << QString::fromStdString(row.order.id);
+    }
+    return missing;
+}
+
+std::optional<QString> destinationProblem(const MissingDestinations& missing, const YalidineBulkTexts& texts)
+{
+    QStringList lines;
+    if (!missing.noState.isEmpty())
+        lines << texts.missingState(missing.noState.join(QStringLiteral(", ")));
+    if (!missing.noCity.isEmpty())
+        lines << texts.missingCity(missing.noCity.join(QStringLiteral(", ")));
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 YalidineBulkTexts yalidineBulkTexts(const i18n::Translations& tr)
@@ -157,30 +189,13 @@ bool YalidineBulkSend::forceFree() const
 
 std::optional<QString> YalidineBulkSend::validateAllOrders() const
 {
-    QStringList noState;
-    QStringList noCity;
-    for (const YalidineBulkRow& row : m_rows) {
-        if (!row.isPending())
-            continue;
-        if (!row.hasState())
-            noState << QString::fromStdString(row.order.id);
-        if (!row.hasCommune())
-            noCity << QString::fromStdString(row.order.id);
-    }
-    QStringList lines;
-    if (!noState.isEmpty())
-        lines << m_texts.missingState(noState.join(QStringLiteral(", ")));
-    if (!noCity.isEmpty())
-        lines << m_texts.missingCity(noCity.join(QStringLiteral(", ")));
-    if (lines.isEmpty())
-        return std::nullopt;
-    return lines.join(QLatin1Char('\n'));
+    return destinationProblem(missingDestinations(m_rows), m_texts);
 }
 
-void YalidineBulkSend::notify(Notice notice, const QString& text) const
+void YalidineBulkSend::notify(Notice notice, std::function<QString(const YalidineBulkTexts&)> pick) const
 {
     if (m_notice)
-        m_notice(notice, text);
+        m_notice(notice, [pick = std::move(pick)](const i18n::Translations& t) { return pick(yalidineBulkTexts(t)); });
 }
 
 void YalidineBulkSend::recount()
@@ -239,8 +254,9 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
         co_return;
     }
     m_startQueued = false;
-    if (auto problem = validateAllOrders()) {
-        notify(Notice::error, *problem);
+    if (const MissingDestinations missing = missingDestinations(m_rows); destinationProblem(missing, m_texts)) {
+        notify(Notice::error,
+               [missing](const YalidineBulkTexts& t) { return destinationProblem(missing, t).value_or(QString()); });
         co_return;
     }
     std::vector<std::size_t> batch;
@@ -248,7 +264,7 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
         if (m_rows[i].isPending())
             batch.push_back(i);
     if (batch.empty()) {
-        notify(Notice::info, m_texts.noOrdersToSend);
+        notify(Notice::info, [](const YalidineBulkTexts& t) { return t.noOrdersToSend; });
         co_return;
     }
     m_sendingAll = true;
@@ -347,9 +363,11 @@ QCoro::Task<> YalidineBulkSend::sendOrders()
     recount();
     emit changed();
     if (m_failedCount != 0)
-        notify(Notice::error, m_texts.sentSomeFailed(m_successCount, m_failedCount));
+        notify(Notice::error, [sent = m_successCount, failed = m_failedCount](const YalidineBulkTexts& t) {
+            return t.sentSomeFailed(sent, failed);
+        });
     else
-        notify(Notice::success, m_texts.sentAll(int(batch.size())));
+        notify(Notice::success, [count = int(batch.size())](const YalidineBulkTexts& t) { return t.sentAll(count); });
 }
 
 void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest request)
@@ -368,7 +386,7 @@ void YalidineBulkSend::editOrder(std::size_t index, YalidineOrderCreateRequest r
     }
     recount();
     emit changed();
-    notify(Notice::info, m_texts.changesSaved(QString::fromStdString(row.order.id)));
+    notify(Notice::info, [id = QString::fromStdString(row.order.id)](const YalidineBulkTexts& t) { return t.changesSaved(id); });
 }
 
 QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrderCreateRequest edited)
@@ -440,9 +458,9 @@ QCoro::Task<> YalidineBulkSend::resendSingleOrder(std::size_t index, YalidineOrd
     recount();
     emit changed();
     if (ok)
-        notify(Notice::success, m_texts.resentOk(QString::fromStdString(orderId)));
+        notify(Notice::success, [id = QString::fromStdString(orderId)](const YalidineBulkTexts& t) { return t.resentOk(id); });
     else
-        notify(Notice::error, m_texts.resendFailed(done.message.value_or(QString())));
+        notify(Notice::error, [why = done.message.value_or(QString())](const YalidineBulkTexts& t) { return t.resendFailed(why); });
     if (m_startQueued && m_resends == 0)
         co_await sendOrders();
 }

@@ -5,6 +5,7 @@
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/delivery_send/yalidine/yalidine_default_request.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -87,7 +88,8 @@ class YalidineBulkSend final : public QObject {
     Q_OBJECT
 public:
     enum class Notice { info, success, error };
-    using NoticeFn = std::function<void(Notice, const QString&)>;
+    // A notice reads its text in the language of the moment it shows.
+    using NoticeFn = std::function<void(Notice, const Wording&)>;
 
     YalidineBulkSend(Store store, std::vector<YalidineBulkRow> rows, YalidineBulkTexts texts,
                      std::shared_ptr<YalidineDeliveryService> service, QObject* parent = nullptr);
@@ -126,7 +128,8 @@ private:
     void recount();
     void removeLines(const std::string& orderId);
     void failRow(YalidineBulkRow& row, LaravelValidationError error);
-    void notify(Notice notice, const QString& text) const;
+    // Tells a notice whose text `pick` reads from the bulk texts of each language.
+    void notify(Notice notice, std::function<QString(const YalidineBulkTexts&)> pick) const;
     [[nodiscard]] LaravelValidationError errorOf(const std::exception_ptr& failure) const;
 
     Store m_store;

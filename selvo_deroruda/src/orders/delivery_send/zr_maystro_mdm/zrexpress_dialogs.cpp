@@ -59,15 +59,19 @@ public:
         out.copyTracking = b.copyTrackingNumber();
         out.currency = all.zrexpress().order().dzd();
         out.noName = all.zrexpress().order().noName();
-        out.trackingCopied = b.trackingNumberCopied();
+        out.trackingCopied = [](const i18n::Translations& in) { return in.zrexpress().bulkSend().trackingNumberCopied(); };
         if (state) {
             out.subtitle = b.orders(qint64(state->size()));
             out.sendingLine = b.sendingOrders(state->pendingCount());
             out.retryFailed = b.retryFailed(state->failedCount());
             out.send = state->isProcessing() ? b.sending(state->processedCount(), qint64(state->size()))
                                              : b.send2(state->pendingCount());
-            out.allSent = all.zrexpress().results().successfullySentOrders(state->successCount());
-            out.someFailed = all.zrexpress().results().sentOrdersOrdersFailed(state->successCount(), state->failedCount());
+            out.allSent = [sent = state->successCount()](const i18n::Translations& in) {
+                return in.zrexpress().results().successfullySentOrders(sent);
+            };
+            out.someFailed = [sent = state->successCount(), failed = state->failedCount()](const i18n::Translations& in) {
+                return in.zrexpress().results().sentOrdersOrdersFailed(sent, failed);
+            };
         }
         return out;
     }

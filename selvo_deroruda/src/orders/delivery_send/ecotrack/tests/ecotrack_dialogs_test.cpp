@@ -558,6 +558,44 @@ TEST_F(EcotrackDialogsTest, TheCardsEditRetryAndCopyTheirRow)
     EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
 }
 
+// The bar telling how a batch ended reads in the language the merchant
+// switches to while it shows, with the batch's counts.
+TEST_F(EcotrackDialogsTest, TheBatchOutcomeBarFollowsALanguageSwitch)
+{
+    struct Case {
+        const char* name;
+        bool someFail;
+    };
+    for (const Case c : {Case{"all sent", false}, Case{"some failed", true}}) {
+        SCOPED_TRACE(c.name);
+        openScreen(1280, 800, Language::fr);
+        courierBook().reset();
+        BulkSendCore* state = openBulk(seedOrders(2));
+        ASSERT_TRUE(state);
+        if (c.someFail) {
+            CourierScript answer;
+            answer.create = false;
+            const std::string tracking = courierBook().create("ecotrack", "s1", "e1");
+            answer.body = ordered_json{{"data", {{"created", {{{"reference", "e1"}, {"tracking", tracking}}}},
+                                                 {"failed", {{{"reference", "e2"}, {"message", "Téléphone invalide"}}}}}}};
+            courierBook().script("ecotrack", "sendMany", answer);
+        }
+        click(QStringLiteral("bulkSend"));
+        ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && state->successCount() + state->failedCount() == 2; }));
+        const auto told = [&](const i18n::Translations& t) {
+            const auto& e = t.ordersView().dialogs().ecotrack();
+            return c.someFail ? e.sentFailed(1, 1) : e.orderSentSuccessfully(2);
+        };
+        ASSERT_TRUE(waitFor([&] { return snackText().contains(told(storesTexts(window.get()))); })) << snackText().toStdString();
+        runTask(scope->setLanguage(Language::en));
+        settle();
+        const QString english = told(storesTexts(window.get()));
+        EXPECT_TRUE(snackText().contains(english)) << snackText().toStdString() << " / " << english.toStdString();
+        click(QStringLiteral("bulkCancelOrClose"));
+        advance(400);
+    }
+}
+
 TEST_F(EcotrackDialogsTest, TheEditDialogChecksAndReturnsTheEditedParcel)
 {
     const ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(seedOrder("e1"), ecotrackStore(), sdkDeliveryCalls()));

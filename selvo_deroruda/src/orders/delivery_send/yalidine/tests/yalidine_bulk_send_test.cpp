@@ -63,7 +63,8 @@ protected:
         auto rows = runTask(initializeOrderStatesWithCityMatching(std::move(orders), store, texts, sdkDeliveryCalls()));
         auto service = std::make_shared<YalidineDeliveryService>(*store.integrations.yalidine, sv.client);
         auto bulk = std::make_unique<YalidineBulkSend>(store, std::move(rows), texts, service);
-        bulk->setNoticeHandler([this](YalidineBulkSend::Notice, const QString& text) { notices.push_back(text); });
+        bulk->setNoticeHandler(
+            [this](YalidineBulkSend::Notice, const Wording& text) { notices.push_back(text.in(englishTexts())); });
         return bulk;
     }
 

@@ -632,6 +632,43 @@ TEST_F(YalidineDialogsTest, BulkDialogStaysOpenWhileItsBatchRuns)
     ASSERT_TRUE(waitUntil([&] { return ended && !topRoute(); }));
 }
 
+// The bulk dialog's notices (the batch sent, nothing left to send) read in the
+// language the merchant switches to while they show.
+TEST_F(YalidineDialogsTest, BulkNoticesFollowALanguageSwitch)
+{
+    std::vector<Order> orders{YalidineTestEnv::seedOrder("n1", {{"shippingState", "16"}, {"shippingCity", "Hydra"}}),
+                              YalidineTestEnv::seedOrder("n2", {{"shippingState", "16"}, {"shippingCity", "Hydra"}})};
+    auto running = showBulkSendToYalidineDialog(window.get(), orders, YalidineTestEnv::store(), sdkDeliveryCalls());
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<YalidineBulkSend*>() != nullptr; }));
+    QPointer<YalidineBulkSend> bulk = window->findChild<YalidineBulkSend*>();
+    advance(400);
+    const auto switchTo = [&](Language language) -> const i18n::Translations& {
+        selvo::testing::runTask(scope->setLanguage(language));
+        settle();
+        return i18n::translationsOf(window.get());
+    };
+    const auto toldAfterSwitch = [&](const std::function<QString(const YalidineBulkTexts&)>& told) {
+        ASSERT_TRUE(waitUntil([&] { return snackText().contains(told(yalidineBulkTexts(i18n::translationsOf(window.get()))));
+        })) << snackText().toStdString();
+        for (const Language language : {Language::fr, Language::ar}) {
+            const QString shown = told(yalidineBulkTexts(switchTo(language)));
+            EXPECT_TRUE(snackText().contains(shown)) << snackText().toStdString() << " / " << shown.toStdString();
+        }
+        switchTo(Language::en);
+        while (AnimatedSnackBar* bar = scope->snackBars()->current()) {
+            bar->startExit();
+            ASSERT_TRUE(waitUntil([&] { return scope->snackBars()->current() != bar; }));
+        }
+    };
+    click(find<QPushButton>(QStringLiteral("yalidineStartSending")));
+    ASSERT_TRUE(waitUntil([&] { return bulk && !bulk->sendingAll() && bulk->successCount() == 2; }));
+    toldAfterSwitch([](const YalidineBulkTexts& t) { return t.sentAll(2); });
+    click(find<QPushButton>(QStringLiteral("yalidineStartSending")));
+    toldAfterSwitch([](const YalidineBulkTexts& t) { return t.noOrdersToSend; });
+    QTest::keyClick(topRoute(), Qt::Key_Escape);
+    advance(400);
+}
+
 // A row of the bulk dialog edited from its screen: the last of two edits is the
 // one sent, an edit dismissed leaves the row as it was, and only that row's
 // data changes; a row the courier refused, edited and resent, is posted once
