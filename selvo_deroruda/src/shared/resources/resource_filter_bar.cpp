@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shared/resources/resource_filter_bar.h"
 
+#include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/shared/resources/dynamic_filter_chip.h"
 #include "selvo_deroruda/src/shared/resources/resource_controller_base.h"
@@ -51,7 +52,7 @@ ResourceFilterBar::ResourceFilterBar(ResourceControllerBase* controller, Host ho
             clear->setObjectName(QStringLiteral("filterClearAll"));
             connect(clear, &QAction::triggered, this, [this] { m_manager->clearAllFilters(); });
         }
-    }, resourceTexts(this).filters(), this);
+    }, [](const i18n::Translations& t) { return t.productLandingPage().resourceList().filters(); }, this);
     m_manager = std::make_unique<DynamicFilterManager>(
         std::vector<DynamicFilterAction>{}, [this](const std::vector<DynamicFilter>&) { rebuildChips(); },
         [this](const std::optional<braxo::ApiQuery>& query) {
@@ -69,7 +70,6 @@ ResourceFilterBar::~ResourceFilterBar() = default;
 void ResourceFilterBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        m_menuButton->button()->setToolTip(resourceTexts(this).filters());
         rebuildActions();
         rebuildChips();
     }

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_filter_builder.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/route.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
@@ -10,21 +13,27 @@
 
 namespace selvo::ui {
 
-QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, QString message)
+QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, Wording message)
 {
-    return show(context, std::move(message), Texts{title, cancelText, confirmText});
+    Texts texts{.title = [](const i18n::Translations& t) { return t.filterBuilder().bar().deleteFilter(); },
+                .cancel = [](const i18n::Translations& t) { return t.filterBuilder().bar().cancel(); },
+                .confirm = [](const i18n::Translations& t) { return t.filterBuilder().bar().deleteLabel(); }};
+    return show(context, std::move(message), std::move(texts));
 }
 
-QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, QString message, Texts texts)
+QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, Wording message, Texts texts)
 {
     const Theme& theme = RootScope::themeOf(context);
-    auto* text = new QLabel(message);
+    auto* text = new QLabel;
+    showWording(text, message, context);
     text->setObjectName(QStringLiteral("dialogMessage"));
     text->setWordWrap(true);
-    auto* cancel = new QPushButton(texts.cancel);
+    auto* cancel = new QPushButton;
+    showWording(cancel, texts.cancel, context);
     cancel->setObjectName(QStringLiteral("deleteDialogCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(texts.confirm);
+    auto* confirm = new QPushButton;
+    showWording(confirm, texts.confirm, context);
     confirm->setObjectName(QStringLiteral("deleteDialogConfirm"));
     confirm->setProperty("variant", QStringLiteral("text"));
     confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));

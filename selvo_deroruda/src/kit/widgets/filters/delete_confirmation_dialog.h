@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -12,19 +14,16 @@ namespace selvo::ui {
 // Asks before a saved filter is deleted.
 class DeleteConfirmationDialog final {
 public:
-    static inline const QString title = QStringLiteral("حذف الفلتر");
-    static inline const QString cancelText = QStringLiteral("إلغاء");
-    static inline const QString confirmText = QStringLiteral("حذف");
-
     // Opens the dialog over the nearest overlay: true for delete, false for
     // cancel, nothing when dismissed or when `context` is deleted.
-    static QCoro::Task<std::optional<bool>> show(QWidget* context, QString message);
+    static QCoro::Task<std::optional<bool>> show(QWidget* context, Wording message);
 
-    // The same dialog with the caller's title and button texts.
+    // The same dialog with the caller's title and button texts; every text
+    // reads again when the language changes while it is open.
     struct Texts {
-        QString title, cancel, confirm;
+        Wording title, cancel, confirm;
     };
-    static QCoro::Task<std::optional<bool>> show(QWidget* context, QString message, Texts texts);
+    static QCoro::Task<std::optional<bool>> show(QWidget* context, Wording message, Texts texts);
 };
 
 }  // namespace selvo::ui

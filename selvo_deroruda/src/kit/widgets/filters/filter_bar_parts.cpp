@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_bar_parts.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_filter_builder.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
@@ -143,7 +147,9 @@ SavedFilterChip::SavedFilterChip(const QString& name, bool active, bool narrow, 
     font.setPixelSize(narrow ? 12 : 14);
     m_label->setFont(font);
     m_close->setObjectName(QStringLiteral("savedFilterChipClose"));
-    m_close->setToolTip(active ? QStringLiteral("إلغاء التفعيل") : QStringLiteral("إزالة"));
+    showTip(m_close, [active](const i18n::Translations& t) {
+        return active ? t.filterBuilder().bar().deactivate() : t.filterBuilder().bar().remove();
+    }, parent);
     m_close->setGlyph(filter_icons::close(), [this](const ColorScheme&) { return textColor(); });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 6, 0);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/src/kit/widgets/menu/menu_placement.h"
@@ -39,7 +40,7 @@ void styleMenu(QMenu* menu, const QWidget* context)
 
 }  // namespace
 
-FilterMenuButton::FilterMenuButton(FillMenu fill, const QString& tooltip, QWidget* parent)
+FilterMenuButton::FilterMenuButton(FillMenu fill, const Wording& tooltip, QWidget* parent)
     : SelvoCard(Options{.radius = 10, .clip = false}, parent)
     , m_fill(std::move(fill))
     , m_button(new FilterIconButton(filter_icons::funnel(), [](const ColorScheme& c) { return c.onSurface; }, 20,
@@ -48,7 +49,7 @@ FilterMenuButton::FilterMenuButton(FillMenu fill, const QString& tooltip, QWidge
 {
     setObjectName(QStringLiteral("filterMenuButton"));
     m_button->setObjectName(QStringLiteral("filterMenuToggle"));
-    m_button->setToolTip(tooltip);
+    showTip(m_button, tooltip, parent);
     contentLayout()->setContentsMargins(0, 0, 0, 0);
     setChild(m_button);
     m_menu->setObjectName(QStringLiteral("filterMenu"));

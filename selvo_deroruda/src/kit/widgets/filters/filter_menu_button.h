@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include "selvo_deroruda/src/kit/widgets/selvo_card.h"
 
 #include <functional>
@@ -17,7 +19,7 @@ class FilterMenuButton final : public SelvoCard {
     Q_OBJECT
 public:
     using FillMenu = std::function<void(QMenu* menu)>;
-    FilterMenuButton(FillMenu fill, const QString& tooltip, QWidget* parent = nullptr);
+    FilterMenuButton(FillMenu fill, const Wording& tooltip, QWidget* parent = nullptr);
 
     void setNarrow(bool narrow);
     [[nodiscard]] bool isNarrow() const { return m_narrow; }

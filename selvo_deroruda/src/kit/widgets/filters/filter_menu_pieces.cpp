@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_filter_builder.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -80,6 +84,7 @@ PinButton::PinButton(bool pinned, bool narrow, QWidget* parent)
 {
     setObjectName(QStringLiteral("pinButton"));
     setPinned(pinned);
+    onLanguageChange(this, [this] { setPinned(m_pinned); });
 }
 
 void PinButton::setPinned(bool pinned)
@@ -89,7 +94,8 @@ void PinButton::setPinned(bool pinned)
         setGlyph(filter_icons::pinFilled(), [](const ColorScheme& c) { return c.primary; });
     else
         setGlyph(filter_icons::pin(), [](const ColorScheme& c) { return withOpacity(c.onSurface, 0.6); });
-    setToolTip(pinned ? QStringLiteral("إلغاء التثبيت") : QStringLiteral("تثبيت"));
+    const auto& texts = RootScope::translationsOf(this).filterBuilder().bar();
+    setToolTip(pinned ? texts.unpin() : texts.pin());
 }
 
 ActiveIndicator::ActiveIndicator(QWidget* parent) : QWidget(parent)

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_filter_builder.h"
+
 #include "selvo_deroruda/src/kit/core/window_resize_watch.h"
 #include "selvo_deroruda/src/kit/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/kit/widgets/filters/delete_confirmation_dialog.h"
@@ -72,7 +75,7 @@ SmartFilterBar::SmartFilterBar(SmartFilterBarHost host, PreferencesStore* store,
 
     m_selectAll = new SelectAllCheckbox(this);
     connect(m_selectAll, &SelectAllCheckbox::changedTo, this, &SmartFilterBar::selectAllChanged);
-    m_menuButton = new FilterMenuButton([this](QMenu* menu) { buildMenuChildren(menu); }, QStringLiteral("الفلاتر"),
+    m_menuButton = new FilterMenuButton([this](QMenu* menu) { buildMenuChildren(menu); }, [](const i18n::Translations& t) { return t.filterBuilder().bar().filters(); },
                                         this);
     m_layout->setChildren({{m_selectAll}, {m_menuButton}});
 
@@ -292,7 +295,9 @@ QCoro::Task<> SmartFilterBar::createSavedFilter()
 QCoro::Task<> SmartFilterBar::showDeleteConfirmation(SavedFilterEntry filter)
 {
     QPointer<SmartFilterBar> self(this);
-    const QString message = QStringLiteral("هل تريد حذف الفلتر \"%1\"؟").arg(filter.name);
+    const Wording message = [name = filter.name](const i18n::Translations& t) {
+        return t.filterBuilder().bar().deleteFilterQuestion(name);
+    };
     auto asking = DeleteConfirmationDialog::show(this, message);
     const std::optional<bool> answer = co_await std::move(asking);
     if (self && answer == true)

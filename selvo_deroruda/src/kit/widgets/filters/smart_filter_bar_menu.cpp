@@ -1,6 +1,9 @@
 // The filter menu of SmartFilterBar and what its entries do.
 #include "selvo_deroruda/src/kit/widgets/filters/smart_filter_bar.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_filter_builder.h"
+
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/src/kit/widgets/filters/filter_menu_pieces.h"
@@ -20,10 +23,11 @@ const char* const kPinSavedId = "pinSavedId";
 void SmartFilterBar::buildMenuChildren(QMenu* menu)
 {
     const Theme& theme = RootScope::themeOf(this);
+    const auto& texts = RootScope::translationsOf(this).filterBuilder().bar();
     const QStringList& available = m_host.availableFilters;
     if (!available.isEmpty()) {
         menu->addAction(
-            new MenuSectionHeader(theme, filter_icons::filters(), QStringLiteral("جميع الفلاتر"), nullptr, menu));
+            new MenuSectionHeader(theme, filter_icons::filters(), texts.allFilters(), nullptr, menu));
         menu->addSeparator();
         const FilterConfigProvider configs = filterConfigs();
         for (const QString& key : available) {
@@ -50,13 +54,11 @@ void SmartFilterBar::buildMenuChildren(QMenu* menu)
     menu->addSeparator();
 
     const QList<SavedFilterEntry> saved = savedFilters();
-    QString title = QStringLiteral("فلاتر متقدمة");
-    if (!saved.isEmpty())
-        title += QStringLiteral(" (%1)").arg(saved.size());
+    const QString title = saved.isEmpty() ? texts.advancedFilters() : texts.advancedFiltersCount(int(saved.size()));
     auto* add = new FilterIconButton(filter_icons::plus(), [](const ColorScheme& c) { return c.primary; }, 16,
                                      m_narrow ? 28 : 32);
     add->setObjectName(QStringLiteral("createSavedFilterButton"));
-    add->setToolTip(QStringLiteral("إنشاء فلتر جديد"));
+    add->setToolTip(texts.createNewFilter());
     connect(add, &QAbstractButton::clicked, this, [this] {
         m_menuButton->closeMenu();
         createSavedFilter();
@@ -66,7 +68,7 @@ void SmartFilterBar::buildMenuChildren(QMenu* menu)
 
     if (saved.isEmpty()) {
         auto* row = new FilterMenuRow(new GlyphView(filter_icons::info(), theme.colors.onSurfaceVariant, 18),
-                                      QStringLiteral("لا توجد فلاتر محفوظة - انقر لإنشاء"), {});
+                                      texts.noSavedFilters(), {});
         auto* empty = new FilterMenuRowAction(row, menu);
         empty->setObjectName(QStringLiteral("noSavedFiltersEntry"));
         connect(empty, &QAction::triggered, this, [this] {
@@ -93,7 +95,7 @@ QAction* SmartFilterBar::buildSavedFilterMenuItem(QMenu* menu, const SavedFilter
     auto* remove = new FilterIconButton(
         filter_icons::trash(), [](const ColorScheme& c) { return withOpacity(c.error, 0.7); }, 16, m_narrow ? 28 : 32);
     remove->setObjectName(QStringLiteral("deleteSavedFilterButton"));
-    remove->setToolTip(QStringLiteral("حذف"));
+    remove->setToolTip(RootScope::translationsOf(this).filterBuilder().bar().deleteLabel());
     end.append(remove);
 
     auto* icon = new GlyphView(active ? filter_icons::funnelFilled() : filter_icons::funnel(),

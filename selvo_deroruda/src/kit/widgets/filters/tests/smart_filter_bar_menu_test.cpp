@@ -197,23 +197,23 @@ TEST_F(SmartFilterBarMenuTest, MenuListsKeysThenSavedFiltersAndToggles)
     click(bar->menuButton()->button());
     QMenu* menu = bar->menuButton()->menu();
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_EQ(entries(menu), (QStringList{"جميع الفلاتر", "—", "التاريخ", "الوسوم", "product", "—",
-                                          "فلاتر متقدمة (2)", "—", "الدفع عند الاستلام", "VIP"}));
-    EXPECT_EQ(bar->menuButton()->button()->toolTip(), QStringLiteral("الفلاتر"));
+    EXPECT_EQ(entries(menu), (QStringList{"All filters", "—", "التاريخ", "الوسوم", "product", "—",
+                                          "Advanced filters (2)", "—", "الدفع عند الاستلام", "VIP"}));
+    EXPECT_EQ(bar->menuButton()->button()->toolTip(), QStringLiteral("Filters"));
 
     // marks: tag active, date pinned; the applied saved filter is checked
     EXPECT_TRUE(rowPart<ActiveIndicator>(menu, QStringLiteral("filterMenuItem_tag")));
     EXPECT_FALSE(rowPart<ActiveIndicator>(menu, QStringLiteral("filterMenuItem_date")));
     EXPECT_TRUE(rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_date"))->isPinned());
     EXPECT_EQ(rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_date"))->toolTip(),
-              QStringLiteral("إلغاء التثبيت"));
-    EXPECT_EQ(rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_tag"))->toolTip(), QStringLiteral("تثبيت"));
+              QStringLiteral("Unpin"));
+    EXPECT_EQ(rowPart<PinButton>(menu, QStringLiteral("filterMenuItem_tag"))->toolTip(), QStringLiteral("Pin"));
     EXPECT_TRUE(rowPart<ActiveIndicator>(menu, QStringLiteral("savedFilterMenuItem_s1")));
     EXPECT_FALSE(rowPart<ActiveIndicator>(menu, QStringLiteral("savedFilterMenuItem_s2")));
     EXPECT_EQ(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s2"),
                                         QStringLiteral("deleteSavedFilterButton"))
                   ->toolTip(),
-              QStringLiteral("حذف"));
+              QStringLiteral("Delete"));
 
     // a key with submenu entries opens them; the others are plain entries
     auto* tag = menu->findChild<FilterMenuItem*>(QStringLiteral("filterMenuItem_tag"));
@@ -246,11 +246,11 @@ TEST_F(SmartFilterBarMenuTest, WithoutKeysOrSavedFiltersTheMenuOffersCreation)
     FakeHost host;
     SmartFilterBar* bar = makeBar(host, {});
     QMenu* menu = openMenu(bar);
-    EXPECT_EQ(entries(menu), (QStringList{"—", "فلاتر متقدمة", "—", "لا توجد فلاتر محفوظة - انقر لإنشاء"}));
+    EXPECT_EQ(entries(menu), (QStringList{"—", "Advanced filters", "—", "No saved filters - click to create one"}));
     EXPECT_EQ(rowPart<FilterIconButton>(menu, QStringLiteral("menuSectionHeader"),
                                         QStringLiteral("createSavedFilterButton"))
                   ->toolTip(),
-              QStringLiteral("إنشاء فلتر جديد"));
+              QStringLiteral("Create a new filter"));
 
     // the empty entry and the header's add button both start the editor;
     // cancelling it changes nothing, a new filter is appended unpinned
@@ -288,7 +288,7 @@ TEST_F(SmartFilterBarMenuTest, WithoutKeysOrSavedFiltersTheMenuOffersCreation)
     }
     EXPECT_EQ(stored(pinned_filters::savedFiltersKey), QString());
     EXPECT_EQ(host.toggled.size(), 0);
-    EXPECT_EQ(entries(openMenu(bar)).mid(1, 1), QStringList{"فلاتر متقدمة (2)"});
+    EXPECT_EQ(entries(openMenu(bar)).mid(1, 1), QStringList{"Advanced filters (2)"});
 }
 
 TEST_F(SmartFilterBarMenuTest, PinningKeepsTheMenuOpenAndReachesEveryBar)
@@ -332,8 +332,8 @@ TEST_F(SmartFilterBarMenuTest, SavedFilterChipsFollowPinsAndActivation)
     EXPECT_EQ(active->fillColor(), c.primaryContainer);
     EXPECT_EQ(active->textColor(), c.onPrimaryContainer);
     EXPECT_EQ(pinned->fillColor(), withOpacity(c.primaryContainer, 0.2));
-    EXPECT_EQ(active->closeButton()->toolTip(), QStringLiteral("إلغاء التفعيل"));
-    EXPECT_EQ(pinned->closeButton()->toolTip(), QStringLiteral("إزالة"));
+    EXPECT_EQ(active->closeButton()->toolTip(), QStringLiteral("Deactivate"));
+    EXPECT_EQ(pinned->closeButton()->toolTip(), QStringLiteral("Remove"));
     EXPECT_EQ(active->height(), 38);
 
     // pinning s3 from the menu keeps the stale id stored
@@ -396,10 +396,20 @@ TEST_F(SmartFilterBarMenuTest, DeletingASavedFilterAsksFirst)
                                         QStringLiteral("deleteSavedFilterButton")));
         EXPECT_FALSE(menu->isVisible());
         ASSERT_TRUE(topRoute());
-        EXPECT_EQ(find<QLabel>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("حذف الفلتر"));
-        EXPECT_EQ(find<QLabel>(QStringLiteral("dialogMessage"))->text(),
-                  QStringLiteral("هل تريد حذف الفلتر \"VIP\"؟"));
-        EXPECT_EQ(find<QPushButton>(QStringLiteral("deleteDialogCancel"))->text(), QStringLiteral("إلغاء"));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Delete filter"));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("dialogMessage"))->text(), QStringLiteral("Delete the filter \"VIP\"?"));
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("deleteDialogCancel"))->text(), QStringLiteral("Cancel"));
+        if (c.answer == Answer::cancel) {
+            // The question, the bar's button and its chips read in the language switched to meanwhile.
+            selvo::testing::runTask(scope->setLanguage(Language::fr));
+            settle();
+            EXPECT_EQ(find<QLabel>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Supprimer le filtre"));
+            EXPECT_EQ(find<QLabel>(QStringLiteral("dialogMessage"))->text(), QStringLiteral("Supprimer le filtre « VIP » ?"));
+            EXPECT_EQ(find<QPushButton>(QStringLiteral("deleteDialogCancel"))->text(), QStringLiteral("Annuler"));
+            EXPECT_EQ(bar->menuButton()->button()->toolTip(), QStringLiteral("Filtres"));
+            selvo::testing::runTask(scope->setLanguage(Language::en));
+            settle();
+        }
         if (c.answer == Answer::confirm)
             click(find<QPushButton>(QStringLiteral("deleteDialogConfirm")));
         else if (c.answer == Answer::cancel)
