@@ -33,8 +33,6 @@ namespace selvo::ui {
 
 namespace {
 
-const QString kSomethingWrong = QStringLiteral("حدث خطأ ما");
-
 enum class SaveStatus { initial, inProgress, success, error };
 
 // A dialog closed while its save ran: its window tells how the save ended.
@@ -175,7 +173,9 @@ protected:
             const QColor color = ok ? QColor(0x2e, 0x7d, 0x32) : QColor(0xd3, 0x2f, 0x2f);
             auto* card = new AlertCard({.icon = icons::rounded(ok ? "check_circle" : "error"),
                                         .color = color,
-                                        .title = ok ? successText : m_errorText.value_or(kSomethingWrong)},
+                                        .title = ok ? successText
+                                                   : m_errorText.value_or(
+                                                         profileTexts(this).app().auth().user().profile().somethingWentWrong())},
                                        this);
             card->setObjectName(ok ? QStringLiteral("profileDialogSuccess") : QStringLiteral("profileDialogError"));
             m_card = card;
@@ -243,14 +243,6 @@ struct SingleFieldSetup {
     std::string serverField;
     Wording success;
 };
-
-using ProfileSection = i18n::TranslationsAppAuthUserProfileAr;
-
-// One text of the profile's section, as a Wording.
-Wording profileText(const QString& (ProfileSection::*text)() const)
-{
-    return sectionText([](const i18n::Translations& t) -> const auto& { return t.app().auth().user().profile(); }, text);
-}
 
 SingleFieldSetup setupOf(ProfileField field)
 {
@@ -340,16 +332,16 @@ private:
 class ChangePasswordDialog final : public ProfileDialogFrame {
 public:
     explicit ChangePasswordDialog(PasswordSaveAction action)
-        : ProfileDialogFrame(QStringLiteral("changePasswordDialog"), QStringLiteral("تغيير كلمة المرور"))
+        : ProfileDialogFrame(QStringLiteral("changePasswordDialog"),
+                             [](const i18n::Translations& t) { return t.app().auth().user().changePassword(); })
         , m_action(std::move(action))
     {
-        setLayoutDirection(Qt::RightToLeft);  // its texts are still Arabic in every language
-        m_old = addField({QStringLiteral("كلمة المرور القديمة"), QStringLiteral("الرجاء ادخال كلمة المرور الحالية"),
-                          QStringLiteral("الحالية"), "lock", 32, true},
+        m_old = addField({profileText(&ProfileSection::oldPassword), profileText(&ProfileSection::enterCurrentPassword),
+                          profileText(&ProfileSection::currentPasswordHint), "lock", 32, true},
                          QString());
         m_old.edit->setObjectName(QStringLiteral("oldPasswordField"));
-        m_new = addField({QStringLiteral("كلمة المرور الجديدة"), QStringLiteral("الرجاء ادخال كلمة المرور الجديدة"),
-                          QStringLiteral("كلمة المرور الجديدة"), "lock", 32, true},
+        m_new = addField({profileText(&ProfileSection::newPassword), profileText(&ProfileSection::enterNewPassword),
+                          profileText(&ProfileSection::newPassword), "lock", 32, true},
                          QString());
         m_new.edit->setObjectName(QStringLiteral("newPasswordField"));
         for (QLineEdit* edit : {m_old.edit, m_new.edit})
@@ -362,15 +354,17 @@ public:
 protected:
     [[nodiscard]] std::optional<QString> oldCheck() const
     {
-        return m_old.edit->text().isEmpty() ? std::optional<QString>(QStringLiteral("الرجاء ادخال كلمة المرور القديمة"))
-                                            : std::nullopt;
+        if (!m_old.edit->text().isEmpty())
+            return std::nullopt;
+        return profileTexts(this).app().auth().user().profile().enterOldPassword();
     }
     [[nodiscard]] std::optional<QString> newCheck() const
     {
+        const auto& texts = profileTexts(this).app().auth().user().profile();
         if (m_new.edit->text().isEmpty())
-            return QStringLiteral("الرجاء ادخال كلمة المرور الجديدة");
+            return texts.enterNewPassword();
         if (m_new.edit->text() == m_old.edit->text())
-            return QStringLiteral("كلمة المرور الجديدة يجب ان تكون مختلفة عن كلمة المرور القديمة");
+            return texts.passwordsMustDiffer();
         return std::nullopt;
     }
     [[nodiscard]] std::optional<QString> serverMessage(std::string_view field) const
@@ -394,6 +388,9 @@ protected:
         const PasswordSaveAction action = m_action;
         const QString oldPassword = m_old.edit->text();
         const QString newPassword = m_new.edit->text();
+        const QString somethingWrong = profileTexts(this).app().auth().user().profile().somethingWentWrong();
+        const Wording told = profileText(&ProfileSection::passwordChangedSuccessfully);
+        const QString success = told.in(profileTexts(this));
         m_errorText.reset();
         m_lastError.reset();
         setStatus(SaveStatus::inProgress);
@@ -405,12 +402,11 @@ protected:
             QStringList lines;
             for (const auto& message : error.messages())
                 lines.push_back(QString::fromStdString(message));
-            failure = lines.isEmpty() ? kSomethingWrong : lines.join(QLatin1Char('\n'));
+            failure = lines.isEmpty() ? somethingWrong : lines.join(QLatin1Char('\n'));
             rejected = error;
         } catch (const std::exception&) {
-            failure = kSomethingWrong;
+            failure = somethingWrong;
         }
-        const QString success = QStringLiteral("تم تغيير كلمة المرور بنجاح");
         if (!guard) {
             tellOutcome(place, failure, success);
             co_return;
@@ -421,8 +417,8 @@ protected:
             showErrorSnackBar(this, *failure);
             setStatus(SaveStatus::error);
         } else {
-            showSuccessSnackBar(this, success);
-            setStatus(SaveStatus::success, QStringLiteral("تم تغيير كلمة المرور"));
+            showSuccessSnackBar(this, told);
+            setStatus(SaveStatus::success, profileTexts(this).app().auth().user().profile().passwordChanged());
         }
     }
 

@@ -143,7 +143,8 @@ QWidget* ProfileView::buildSocial(QWidget* parent)
     const std::optional<User> shown = user();
     auto* card = new SelvoCard(parent);
     card->setObjectName(QStringLiteral("profileSocial"));
-    auto* title = new QLabel(QStringLiteral("حسابات التواصل الاجتماعي"), card);
+    auto* title = new QLabel(profileTexts(this).app().auth().user().profile().socialAccounts(), card);
+    title->setObjectName(QStringLiteral("profileSocialTitle"));
     title->setFont(theme.text.titleSmall.withWeight(700).font());
     title->setContentsMargins(16, 12, 16, 8);
     card->contentLayout()->addWidget(title);
@@ -183,7 +184,8 @@ QWidget* ProfileView::buildPasskeys(QWidget* parent)
     title->setObjectName(QStringLiteral("profilePasskeysTitle"));
     title->setFont(theme.text.titleSmall.withWeight(700).font());
     header->addWidget(title, 1);
-    auto* add = profile_parts::iconButton("add", QStringLiteral("profileAddPasskey"), card, QStringLiteral("إضافة Passkey جديد"));
+    auto* add = profile_parts::iconButton("add", QStringLiteral("profileAddPasskey"), card,
+                                           profileTexts(this).app().auth().user().profile().addPasskey());
     connect(add, &QToolButton::clicked, this, [this] { addPasskey(); });
     header->addWidget(add);
     card->contentLayout()->addLayout(header);
@@ -217,6 +219,7 @@ QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, ScopedRequest re
     if (!request || !list)
         co_return;
     const Theme& theme = RootScope::themeOf(this);
+    const auto& texts = profileTexts(this).app().auth().user().profile();
     auto* column = static_cast<QVBoxLayout*>(list->layout());
     delete list->findChild<QProgressBar*>(QStringLiteral("profilePasskeysLoading"));
     const auto message = [&](const QString& text, const QString& name) {
@@ -228,11 +231,11 @@ QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, ScopedRequest re
         column->addWidget(label);
     };
     if (!passkeys) {
-        message(QStringLiteral("خطأ في جلب Passkeys: ") + failure, QStringLiteral("profilePasskeysError"));
+        message(texts.passkeysLoadFailed(failure), QStringLiteral("profilePasskeysError"));
         co_return;
     }
     if (passkeys->empty()) {
-        message(QStringLiteral("لا توجد Passkeys مسجلة. اضغط على + لإضافة واحدة."), QStringLiteral("profilePasskeysEmpty"));
+        message(texts.noPasskeys(), QStringLiteral("profilePasskeysEmpty"));
         co_return;
     }
     column->setContentsMargins(0, 0, 0, 0);
@@ -248,7 +251,7 @@ QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, ScopedRequest re
         title->setObjectName(QStringLiteral("profilePasskeyTitle"));
         title->setFont(theme.text.bodyLarge.font());
         auto* row = profile_parts::listRow("key", title,
-                                           QStringLiteral("تم الإنشاء: ") + profile_parts::formatPasskeyDate(createdAt),
+                                           texts.passkeyCreated(profile_parts::formatPasskeyDate(createdAt).value_or(texts.unknownDate())),
                                            remove, list);
         row->setObjectName(QStringLiteral("profilePasskey_") + QString::fromStdString(id));
         column->addWidget(row);
@@ -331,18 +334,19 @@ void ProfileView::linkSocialAccount(const QString& provider)
 {
     const QUrl url(authCallsOf(AuthBloc::of(this))->client->baseUrl() + QStringLiteral("/social/") + provider
                    + QStringLiteral("/link"));
-    openLinkOrTell(this, url, {.failure = QStringLiteral("لا يمكن فتح رابط الربط")});
+    openLinkOrTell(this, url, {.failure = [](const i18n::Translations& t) { return t.app().auth().user().profile().cannotOpenLinkPage(); }});
 }
 
 QCoro::Task<> ProfileView::unlinkSocialAccount(QString provider)
 {
     QPointer<ProfileView> guard(this);
     const AuthCallsRef calls = authCallsOf(AuthBloc::of(this));
-    const QString title = QStringLiteral("فك ربط الحساب");
-    const QString text = QStringLiteral("هل أنت متأكد من فك ربط حساب ") + provider + QStringLiteral("؟");
-    const QString yes = QStringLiteral("فك الربط");
-    const QString no = QStringLiteral("إلغاء");
-    const bool confirmed = co_await profile_parts::askConfirmation(this, title, text, yes, no);
+    const Wording title = profileText(&ProfileSection::unlinkAccount);
+    const Wording text = [provider](const i18n::Translations& t) { return t.app().auth().user().profile().unlinkQuestion(provider); };
+    const Wording yes = profileText(&ProfileSection::unlink);
+    const Wording no = profileText(&ProfileSection::cancel);
+    auto asking = profile_parts::askConfirmation(this, title, text, yes, no);
+    const bool confirmed = co_await std::move(asking);
     if (!guard || !confirmed)
         co_return;
     std::optional<QString> failure;
@@ -357,20 +361,23 @@ QCoro::Task<> ProfileView::unlinkSocialAccount(QString provider)
     if (!guard)
         co_return;
     if (failure)
-        showErrorSnackBar(this, QStringLiteral("فشل فك ربط الحساب: ") + *failure);
+        showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
+            return t.app().auth().user().profile().unlinkFailed(why);
+        });
     else
-        showSuccessSnackBar(this, QStringLiteral("تم فك ربط حساب ") + provider + QStringLiteral(" بنجاح"));
+        showSuccessSnackBar(this, [provider](const i18n::Translations& t) { return t.app().auth().user().profile().unlinked(provider); });
 }
 
 QCoro::Task<> ProfileView::deletePasskey(QString id)
 {
     QPointer<ProfileView> guard(this);
     const AuthCallsRef calls = authCallsOf(AuthBloc::of(this));
-    const QString title = QStringLiteral("حذف Passkey");
-    const QString text = QStringLiteral("هل أنت متأكد من حذف هذا Passkey؟");
-    const QString yes = QStringLiteral("حذف");
-    const QString no = QStringLiteral("إلغاء");
-    const bool confirmed = co_await profile_parts::askConfirmation(this, title, text, yes, no);
+    const Wording title = profileText(&ProfileSection::deletePasskey);
+    const Wording text = profileText(&ProfileSection::deletePasskeyQuestion);
+    const Wording yes = profileText(&ProfileSection::deleteLabel);
+    const Wording no = profileText(&ProfileSection::cancel);
+    auto asking = profile_parts::askConfirmation(this, title, text, yes, no);
+    const bool confirmed = co_await std::move(asking);
     if (!guard || !confirmed)
         co_return;
     std::optional<QString> failure;
@@ -383,10 +390,12 @@ QCoro::Task<> ProfileView::deletePasskey(QString id)
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(this, QStringLiteral("فشل حذف Passkey: ") + *failure);
+        showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
+            return t.app().auth().user().profile().passkeyDeleteFailed(why);
+        });
         co_return;
     }
-    showSuccessSnackBar(this, QStringLiteral("تم حذف Passkey بنجاح"));
+    showSuccessSnackBar(this, profileText(&ProfileSection::passkeyDeleted));
     render();
 }
 

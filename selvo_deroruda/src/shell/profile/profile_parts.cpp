@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
@@ -68,9 +69,9 @@ void ProfileAvatar::paintEvent(QPaintEvent*)
 
 namespace profile_parts {
 
-QString formatPasskeyDate(const std::optional<QString>& text)
+std::optional<QString> formatPasskeyDate(const std::optional<QString>& text)
 {
-    const QString unknown = QStringLiteral("غير معروف");
+    const std::optional<QString> unknown;
     if (!text)
         return unknown;
     QDateTime moment = QDateTime::fromString(*text, Qt::ISODateWithMs);
@@ -98,7 +99,7 @@ namespace {
 
 class ConfirmBox final : public QWidget {
 public:
-    ConfirmBox(const QString& title, const QString& text, const QString& yes, const QString& no, QWidget* context)
+    ConfirmBox(const Wording& title, const Wording& text, const Wording& yes, const Wording& no, QWidget* context)
     {
         setObjectName(QStringLiteral("profileConfirm"));
         setFixedWidth(360);
@@ -106,19 +107,23 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 16);
         column->setSpacing(12);
-        auto* heading = new QLabel(title, this);
+        auto* heading = new QLabel(this);
+        showWording(heading, title, context);
         heading->setFont(theme.text.titleLarge.withWeight(700).font());
         column->addWidget(heading);
-        auto* body = new QLabel(text, this);
+        auto* body = new QLabel(this);
+        showWording(body, text, context);
         body->setObjectName(QStringLiteral("profileConfirmText"));
         body->setWordWrap(true);
         column->addWidget(body);
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
-        auto* noButton = new QPushButton(no, this);
+        auto* noButton = new QPushButton(this);
+        showWording(noButton, no, context);
         noButton->setObjectName(QStringLiteral("profileConfirmNo"));
         noButton->setProperty("variant", QStringLiteral("text"));
-        auto* yesButton = new QPushButton(yes, this);
+        auto* yesButton = new QPushButton(this);
+        showWording(yesButton, yes, context);
         yesButton->setObjectName(QStringLiteral("profileConfirmYes"));
         yesButton->setProperty("variant", QStringLiteral("filled"));
         actions->addWidget(noButton);
@@ -145,7 +150,7 @@ protected:
 
 }  // namespace
 
-QCoro::Task<bool> askConfirmation(QWidget* context, QString title, QString text, QString yes, QString no)
+QCoro::Task<bool> askConfirmation(QWidget* context, Wording title, Wording text, Wording yes, Wording no)
 {
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)

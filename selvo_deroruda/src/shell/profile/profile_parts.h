@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/widgets/text_badges.h"
 
 #include <QCoroTask>
@@ -35,14 +36,14 @@ private:
 namespace profile_parts {
 
 // A passkey row's date: year/month/day without leading zeros, in the
-// timestamp's own offset; "غير معروف" when absent or malformed.
-[[nodiscard]] QString formatPasskeyDate(const std::optional<QString>& text);
+// timestamp's own offset; none when absent or malformed.
+[[nodiscard]] std::optional<QString> formatPasskeyDate(const std::optional<QString>& text);
 // The title of the passkey at `index` (from 0): its device name or "Passkey N".
 [[nodiscard]] QString passkeyTitle(const Json& passkey, std::size_t index);
 
 // Asks a yes/no question in a small dialog: the filled button answers yes,
 // the text button, the barrier and Escape no.
-QCoro::Task<bool> askConfirmation(QWidget* context, QString title, QString text, QString yes, QString no);
+QCoro::Task<bool> askConfirmation(QWidget* context, Wording title, Wording text, Wording yes, Wording no);
 
 // A heading row: icon and text in the section style.
 QWidget* sectionHeading(const char* icon, const QString& text, QWidget* parent);

@@ -169,7 +169,7 @@ QWidget* ProfileView::buildContent()
         auto* badge = new QLabel(columnWidget);
         badge->setObjectName(QStringLiteral("profileVerified"));
         badge->setPixmap(glyphIcon(icons::rounded("verified"), QColor(0x1e, 0x88, 0xe5), 22).pixmap(22, 22));
-        badge->setToolTip(QStringLiteral("حساب موثق"));
+        badge->setToolTip(t.auth().user().profile().verifiedAccount());
         nameRow->addSpacing(8);
         nameRow->addWidget(badge);
     }

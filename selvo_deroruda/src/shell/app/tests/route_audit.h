@@ -61,8 +61,6 @@ inline const std::map<QString, const char*> kKnownArabicScreens = {
     {QStringLiteral("importToolsPage/"), "the import tools' pages"},
     {QStringLiteral("walletCard/"), "the wallet card"},
     {QStringLiteral("qrCodeDialog/"), "the wallet's receiving code"},
-    {QStringLiteral("profileSocial"), "the profile's linked accounts"},
-    {QStringLiteral("profilePasskey"), "the profile's passkeys"},
     {QStringLiteral("countriesSettingsPage/"), "the store's countries"},
     {QStringLiteral("countriesBody/"), "the store's countries"},
     {QStringLiteral("countriesSheet"), "the store's countries"},

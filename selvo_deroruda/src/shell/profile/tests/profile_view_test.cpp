@@ -59,12 +59,12 @@ TEST(ProfileParts, PasskeyDatesAndTitles)
         {QStringLiteral("2023-11-05T00:10:00.000Z"), "2023/11/5"},
         {QStringLiteral("2024-03-07T23:30:00.000Z"), "2024/3/7"},
         {QStringLiteral("2024-03-07T23:30:00+05:00"), "2024/3/7"},
-        {QStringLiteral("yesterday"), "غير معروف"},
-        {QStringLiteral("2024-13-40T00:00:00Z"), "غير معروف"},
-        {std::nullopt, "غير معروف"},
+        {QStringLiteral("yesterday"), nullptr},
+        {QStringLiteral("2024-13-40T00:00:00Z"), nullptr},
+        {std::nullopt, nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(profile_parts::formatPasskeyDate(c.text), QString::fromUtf8(c.shown));
+        EXPECT_EQ(profile_parts::formatPasskeyDate(c.text), c.shown ? std::optional<QString>(QString::fromUtf8(c.shown)) : std::nullopt);
     EXPECT_EQ(profile_parts::passkeyTitle(Json::object({{"id", "k"}}), 2), QStringLiteral("Passkey 3"));
     EXPECT_EQ(profile_parts::passkeyTitle(Json::object({{"deviceName", "Laptop"}}), 0), QStringLiteral("Laptop"));
     EXPECT_EQ(maximumLength(ProfileField::email), 255);
@@ -96,7 +96,7 @@ TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
     for (auto* title : window->findChildren<QLabel*>(QStringLiteral("profilePasskeyTitle")))
         titles.push_back(title->text());
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Office laptop"), QStringLiteral("Passkey 2")}));
-    EXPECT_TRUE(shows(QStringLiteral("تم الإنشاء: 2023/11/5")));
+    EXPECT_TRUE(shows(QStringLiteral("Created: 2023/11/5")));
 }
 
 // A balance beyond 64-bit whole numbers in the signed-in user: the card shows the largest one.
@@ -113,7 +113,7 @@ TEST_F(ProfileViewTest, AHugeBalanceShowsTheLargestWholeNumber)
     EXPECT_EQ(labelText(QStringLiteral("profileBalance")), QStringLiteral("Balance: 9223372036854775807 DZD"));
 }
 
-// The passkeys card's title and a missing name read the window's language.
+// The passkeys and social accounts cards' titles and a missing name read the window's language.
 TEST_F(ProfileViewTest, ItsOwnTextsSpeakTheWindowsLanguage)
 {
     struct Case {
@@ -121,10 +121,14 @@ TEST_F(ProfileViewTest, ItsOwnTextsSpeakTheWindowsLanguage)
         QString passkeys;
         QString guest;
         QString topUp;
+        QString social;
     } cases[] = {
-        {Language::ar, QStringLiteral("مفاتيح المرور"), QStringLiteral("زائر"), QStringLiteral("شحن رصيدي")},
-        {Language::fr, QStringLiteral("Clés d'accès"), QStringLiteral("Invité"), QStringLiteral("Recharger mon solde")},
-        {Language::en, QStringLiteral("Passkeys"), QStringLiteral("Guest"), QStringLiteral("Top up my balance")},
+        {Language::ar, QStringLiteral("مفاتيح المرور"), QStringLiteral("زائر"), QStringLiteral("شحن رصيدي"),
+         QStringLiteral("حسابات التواصل الاجتماعي")},
+        {Language::fr, QStringLiteral("Clés d'accès"), QStringLiteral("Invité"), QStringLiteral("Recharger mon solde"),
+         QStringLiteral("Comptes de réseaux sociaux")},
+        {Language::en, QStringLiteral("Passkeys"), QStringLiteral("Guest"), QStringLiteral("Top up my balance"),
+         QStringLiteral("Social accounts")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.language));
@@ -133,6 +137,7 @@ TEST_F(ProfileViewTest, ItsOwnTextsSpeakTheWindowsLanguage)
         showProfile();
         EXPECT_EQ(labelText(QStringLiteral("profilePasskeysTitle")), c.passkeys);
         EXPECT_EQ(find<QPushButton>(QStringLiteral("profileTopUp"))->text(), c.topUp);
+        EXPECT_EQ(labelText(QStringLiteral("profileSocialTitle")), c.social);
         selvo::testing::runTask(sv.users->signout());
         reopen(900, 1400, c.language);
         showProfile();
@@ -152,7 +157,7 @@ TEST_F(ProfileViewTest, UnlinkAsksThenRefreshesTheUser)
 
     click(find<QWidget>(QStringLiteral("profileSocial_google")));
     click(find<QPushButton>(QStringLiteral("profileConfirmYes")));
-    ASSERT_TRUE(waitFor([&] { return shows(QStringLiteral("تم فك ربط حساب google بنجاح")); }));
+    ASSERT_TRUE(waitFor([&] { return shows(QStringLiteral("google account unlinked successfully")); }));
     // The order of the unlink and the user refresh; the hub's and the passkey
     // list's own loads (the body is built again as the user changes) come between.
     std::vector<std::string> calls;
@@ -289,7 +294,7 @@ TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
     oldField->setText(QStringLiteral("same-secret"));
     newField->setText(QStringLiteral("same-secret"));
     click(find<QPushButton>(QStringLiteral("profileDialogSave")));
-    EXPECT_TRUE(shows(QStringLiteral("كلمة المرور الجديدة يجب ان تكون مختلفة عن كلمة المرور القديمة")));
+    EXPECT_TRUE(shows(QStringLiteral("The new password must differ from the old one")));
     EXPECT_TRUE(server().requests("PUT", "/users/auth").empty());
     snap(QStringLiteral("profile_change_password_en"));
 }
@@ -325,7 +330,7 @@ TEST_F(ProfileViewTest, ChangePasswordShowsARefusalThenSavesBothPasswords)
     EXPECT_EQ(puts[0].json(), (ordered_json{{"oldPassword", "wrong-secret"}, {"newPassword", "new-secret-1"}}));
     EXPECT_EQ(puts[1].json(), (ordered_json{{"oldPassword", "old-secret"}, {"newPassword", "new-secret-1"}}));
     EXPECT_EQ(find<QWidget>(QStringLiteral("profileDialogError")), nullptr);
-    EXPECT_TRUE(shows(QStringLiteral("تم تغيير كلمة المرور")));
+    EXPECT_TRUE(shows(QStringLiteral("Password changed")));
 }
 
 // A dialog closed with Escape while its save is on its way still tells over
