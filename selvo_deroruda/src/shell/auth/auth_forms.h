@@ -3,6 +3,7 @@
 // The forms of the /auth screen and their dialogs; private to the auth folder.
 
 #include "selvo_deroruda/src/shell/auth/auth_state.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 
 #include "selvo/core/json.h"
 
@@ -47,7 +48,7 @@ private:
 };
 
 // The blue information card.
-QWidget* makeInfoCard(const QString& title, const QString& body = {});
+QWidget* makeInfoCard(const Wording& title, const Wording& body = {});
 
 // The validation messages of a state joined by line breaks, or its message.
 [[nodiscard]] QString errorTextOf(const AuthState& state);

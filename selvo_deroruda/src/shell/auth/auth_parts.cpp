@@ -2,12 +2,14 @@
 
 #include "selvo_deroruda/src/kit/core/clock_delay.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/alert_card.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 
 #include <QLabel>
@@ -63,16 +65,21 @@ void AuthErrorCard::render(const AuthState& state)
 
 QString AuthErrorCard::body() const { return isHidden() ? QString() : m_body->text(); }
 
-QWidget* makeInfoCard(const QString& title, const QString& body)
+QWidget* makeInfoCard(const Wording& title, const Wording& body)
 {
     QLabel* text = nullptr;
     if (!body.isEmpty()) {
-        text = new QLabel(body);
+        text = new QLabel;
         text->setObjectName(QStringLiteral("infoCardText"));
         text->setWordWrap(true);
     }
-    auto* card = new AlertCard(AlertCard::Options{icons::infoOutline(), QColor::fromRgba(kInfoBlue), title, text});
+    auto* card = new AlertCard(AlertCard::Options{icons::infoOutline(), QColor::fromRgba(kInfoBlue), QString(), text});
     card->setObjectName(QStringLiteral("infoCard"));
+    showInLanguage(card, nullptr, [card, text, title, body](const i18n::Translations& t) {
+        card->setTitle(title.in(t));
+        if (text)
+            text->setText(body.in(t));
+    });
     return card;
 }
 
@@ -92,8 +99,9 @@ void openReferralDialog(QWidget* context, std::function<void(QString)> send)
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(makeInfoCard(QStringLiteral("يمكنك الحصول عليه من اي عضو في المنصة، أو اتركه فارغا")));
-    auto* label = new QLabel(QStringLiteral("أدخل رمز الإحالة"));
+    column->addWidget(makeInfoCard([](const i18n::Translations& t) { return t.app().auth().referralCodeSource(); }));
+    auto* label = new QLabel;
+    showWording(label, [](const i18n::Translations& t) { return t.app().auth().enterReferralCode(); }, context);
     label->setObjectName(QStringLiteral("referralFieldLabel"));
     column->addWidget(label);
     auto* code = new QLineEdit;
@@ -105,7 +113,7 @@ void openReferralDialog(QWidget* context, std::function<void(QString)> send)
     QPointer<QLineEdit> field(code);
     Clock* clock = RootScope::clockOf(context);
     auto* dialog = new FormDialog(FormDialog::Options{
-        .title = QStringLiteral("رمز الإحالة"),
+        .title = [](const i18n::Translations& t) { return t.app().auth().referralCode(); },
         .fields = fields,
         .onSubmit = [field, send, clock]() -> QCoro::Task<std::any> {
             // Copied out of the closure: the dialog (and this lambda) may go first.

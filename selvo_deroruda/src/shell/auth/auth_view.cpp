@@ -145,7 +145,8 @@ private:
         pillRow->setContentsMargins(4, 0, 4, 0);
         pillRow->setSpacing(8);
         pillRow->addWidget(new GlyphView(icons::rounded("new_releases"), theme.colors.primary, 18));
-        auto* pillText = new QLabel(QStringLiteral("تجربة الذكاء الاصطناعي مع سيلفو"));
+        m_pillText = new QLabel(i18n::translationsOf(this).app().auth().tryAi());
+        auto* pillText = m_pillText;
         pillText->setObjectName(QStringLiteral("authPillText"));
         pillText->setFont(theme.text.labelLarge.font());
         pillRow->addWidget(pillText);
@@ -222,6 +223,8 @@ private:
         m_switch->setText(signup ? auth.signIn() : auth.signUp());
         m_privacy->setText(auth.privacyPolicy());
         m_terms->setText(auth.termsOfUse());
+        if (m_pillText)
+            m_pillText->setText(auth.tryAi());
     }
 
     void switchForm()
@@ -243,6 +246,7 @@ private:
     QPushButton* m_switch = nullptr;
     QPushButton* m_privacy = nullptr;
     QPushButton* m_terms = nullptr;
+    QLabel* m_pillText = nullptr;
     WindowResizeWatch* m_watch = nullptr;
 };
 

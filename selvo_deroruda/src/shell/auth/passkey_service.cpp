@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/shell/auth/passkey_service.h"
 
 #include "selvo_deroruda/src/shell/auth/passkey_authenticator.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/src/kit/core/overlay_host.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -27,8 +30,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPasskey, "selvo.ui.passkeys")
 
-const QString kUnsupported = QStringLiteral("Passkeys غير مدعومة على هذه المنصة");
-const QString kNoPasskeys = QStringLiteral("لا توجد Passkeys مسجلة. يرجى تسجيل Passkey أولاً من إعدادات الحساب.");
+QString passkeysUnsupported(const i18n::Translations& t)
+{
+    return t.app().auth().passkeysUnsupported();
+}
 
 // --- reading the server's options ---
 
@@ -348,22 +353,23 @@ QCoro::Task<AuthResponse> PasskeyService::authenticate()
     }
 }
 
-QString passkeyRegistrationFailureText(const std::exception& failure)
+Wording passkeyRegistrationFailureText(const std::exception& failure)
 {
-    return QStringLiteral("فشل تسجيل Passkey: ") + withoutAll(QString::fromUtf8(failure.what()), QStringLiteral("Exception: "));
+    const QString shown = withoutAll(QString::fromUtf8(failure.what()), QStringLiteral("Exception: "));
+    return [shown](const i18n::Translations& t) { return t.app().auth().passkeyRegisterFailed(shown); };
 }
 
-QString passkeyAuthenticationFailureText(const std::exception& failure)
+Wording passkeyAuthenticationFailureText(const std::exception& failure)
 {
     const QString message = QString::fromUtf8(failure.what());
     const auto* authenticatorError = dynamic_cast<const PasskeyAuthenticatorError*>(&failure);
     if (message.contains(QLatin1String("No credential")) || message.contains(QLatin1String("NoCredentialException"))
         || (authenticatorError && authenticatorError->kind() == PasskeyAuthenticatorError::Kind::noCredentials))
-        return kNoPasskeys;
+        return [](const i18n::Translations& t) { return t.app().auth().noPasskeysRegistered(); };
     QString shown = withoutAll(message, QStringLiteral("Exception: "));
     shown = withoutAll(shown, QStringLiteral("Passkey authentication failed: "));
     shown = withoutAll(shown, QStringLiteral("Passkey registration failed: "));
-    return QStringLiteral("فشل تسجيل الدخول: ") + shown;
+    return [shown](const i18n::Translations& t) { return t.app().auth().passkeySignInFailed(shown); };
 }
 
 QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* context)
@@ -373,7 +379,7 @@ QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* 
     PasskeyService service(*calls->client, *PasskeyAuthenticator::of(context));
     if (!co_await service.isSupported()) {
         if (view)
-            showErrorSnackBar(view, kUnsupported);
+            showErrorSnackBar(view, passkeysUnsupported);
         co_return std::nullopt;
     }
     const QString deviceName = QStringLiteral("Device");
@@ -382,7 +388,7 @@ QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* 
         AuthResponse response = co_await service.registerPasskey(deviceName);
         closeProgress(progress);
         if (view)
-            showSuccessSnackBar(view, QStringLiteral("تم تسجيل Passkey بنجاح"));
+            showSuccessSnackBar(view, [](const i18n::Translations& t) { return t.app().auth().passkeyRegistered(); });
         co_return response;
     } catch (const std::exception& error) {
         closeProgress(progress);
@@ -399,7 +405,7 @@ QCoro::Task<std::optional<AuthResponse>> showPasskeyAuthenticationDialog(QWidget
     PasskeyService service(*calls->client, *PasskeyAuthenticator::of(context));
     if (!co_await service.isSupported()) {
         if (view)
-            showErrorSnackBar(view, kUnsupported);
+            showErrorSnackBar(view, passkeysUnsupported);
         co_return std::nullopt;
     }
     QPointer<Route> progress = view ? openProgress(view) : nullptr;

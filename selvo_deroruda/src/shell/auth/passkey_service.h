@@ -3,6 +3,8 @@
 #include "selvo/auth/auth_response.h"
 #include "selvo/core/json.h"
 
+#include "selvo_deroruda/src/kit/core/wording.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -45,8 +47,8 @@ private:
 };
 
 // The texts the dialogs show for a failure.
-[[nodiscard]] QString passkeyRegistrationFailureText(const std::exception& failure);
-[[nodiscard]] QString passkeyAuthenticationFailureText(const std::exception& failure);
+[[nodiscard]] Wording passkeyRegistrationFailureText(const std::exception& failure);
+[[nodiscard]] Wording passkeyAuthenticationFailureText(const std::exception& failure);
 
 // Registers this device for the signed-in merchant (the profile screen's
 // action): support check, a blocking progress dialog, then a snack bar. The

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/shell/auth/auth_forms.h"
 #include "selvo_deroruda/src/shell/auth/auth_validators.h"
 
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/busy_button.h"
 #include "selvo_deroruda/src/kit/widgets/form_dialog.h"
@@ -16,6 +17,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_users.h"
 
 
 #include <QClipboard>
@@ -28,8 +30,10 @@ namespace selvo::ui {
 
 namespace {
 
-const QString kTokenSubmit = QStringLiteral("تسجيل الدخول");
-const QString kTokenSubmitting = QStringLiteral("جاري تسجيل الدخول...");
+const auto& authTexts(const i18n::Translations& t)
+{
+    return t.app().auth();
+}
 
 // The token dialog's fields; they follow AuthBloc's state.
 class TokenFields final : public QWidget {
@@ -43,15 +47,15 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        column->addWidget(makeInfoCard(QStringLiteral("أدخل رمز الوصول الخاص بك للدخول"),
-                                       QStringLiteral("يمكنك الحصول على رمز الوصول من لوحة التحكم أو من مسؤول النظام")));
+        column->addWidget(makeInfoCard([](const i18n::Translations& t) { return authTexts(t).enterAccessToken(); },
+                                       [](const i18n::Translations& t) { return authTexts(t).accessTokenSource(); }));
         m_stateError = new AuthErrorCard(this);
         m_stateError->setObjectName(QStringLiteral("tokenStateErrorCard"));
         column->addWidget(m_stateError);
 
         m_paste = new QToolButton;
         m_paste->setObjectName(QStringLiteral("tokenPasteButton"));
-        m_paste->setToolTip(QStringLiteral("لصق من الحافظة"));
+        showTip(m_paste, [](const i18n::Translations& t) { return authTexts(t).pasteFromClipboard(); }, parent);
         m_paste->setIcon(glyphIcon(icons::rounded("content_paste"), theme.colors.onSurfaceVariant, 20));
         m_paste->setIconSize(QSize(20, 20));
         m_field = new AuthTextField({.name = QStringLiteral("tokenField"),
@@ -60,8 +64,10 @@ public:
                                      .validate = validateRequired,
                                      .trailing = m_paste},
                                     this);
-        m_field->setLabel(QStringLiteral("رمز الوصول"));
-        m_field->setHelper(QStringLiteral("أدخل رمز الوصول الخاص بك أو انقر على زر اللصق للصق من الحافظة"));
+        showInLanguage(m_field, parent, [field = m_field](const i18n::Translations& t) {
+            field->setLabel(authTexts(t).accessToken());
+            field->setHelper(authTexts(t).accessTokenHelp());
+        });
         column->addWidget(m_field);
         connect(m_paste, &QToolButton::clicked, this, [this] {
             const QString text = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString();
@@ -70,6 +76,7 @@ public:
         });
         if (m_bloc)
             connect(m_bloc, &AuthBloc::stateChanged, this, [this] { render(); });
+        onLanguageChange(this, [this] { render(); });
     }
 
     [[nodiscard]] QString token() const { return m_field->text(); }
@@ -82,11 +89,12 @@ public:
         if (!m_bloc)
             return;
         const AuthState& state = *m_bloc->state();
+        const auto& texts = authTexts(i18n::translationsOf(this));
         const bool ownError = m_dialog && m_dialog->error().has_value();
         if (ownError) {
             m_stateError->hide();
         } else {
-            m_stateError->setTitle(state.kind() == AuthState::Kind::error ? QStringLiteral("فشل تسجيل الدخول")
+            m_stateError->setTitle(state.kind() == AuthState::Kind::error ? texts.signInFailed()
                                                                         : i18n::translationsOf(this).app().general().error());
             m_stateError->render(state);
         }
@@ -94,7 +102,7 @@ public:
         m_paste->setEnabled(!state.isLoading());
         if (m_dialog) {
             if (auto* submit = m_dialog->findChild<BusyButton*>(QStringLiteral("formDialogSubmit"))) {
-                submit->setText(state.isLoading() ? kTokenSubmitting : kTokenSubmit);
+                submit->setText(state.isLoading() ? texts.signingIn() : texts.tokenSubmit());
                 submit->setBusy(state.isLoading());
             }
         }
@@ -125,7 +133,7 @@ void SigninForm::openTokenDialog()
     QPointer<TokenFields> tokenFields(fields);
     QPointer<AuthBloc> bloc = m_bloc;
     auto* dialog = new FormDialog(FormDialog::Options{
-        .title = QStringLiteral("تسجيل الدخول بالرمز"),
+        .title = [](const i18n::Translations& t) { return authTexts(t).tokenSignIn(); },
         .fields = fields,
         .validate = [tokenFields] { return tokenFields && !tokenFields->busy() && tokenFields->validate(); },
         .onErrors = [tokenFields](const auto&) {
@@ -139,7 +147,7 @@ void SigninForm::openTokenDialog()
             bloc->add(AuthSigninWithToken{tokenFields->token()});
             co_return std::any(true);
         },
-        .submitLabel = kTokenSubmit,
+        .submitLabel = [](const i18n::Translations& t) { return authTexts(t).tokenSubmit(); },
         .showCancelButton = true,
     });
     dialog->setObjectName(QStringLiteral("tokenDialog"));
@@ -161,13 +169,13 @@ QCoro::Task<> SigninForm::resetPassword()
     auto* column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(makeInfoCard(QStringLiteral("سيتم إرسال رابط إعادة تعيين كلمة المرور إلى بريدك الإلكتروني")));
+    column->addWidget(makeInfoCard([](const i18n::Translations& t) { return authTexts(t).resetLinkNote(); }));
     auto* email = new AuthTextField({.name = QStringLiteral("resetEmail"),
                                      .icon = icons::rounded("mail"),
                                      .leftToRight = true,
                                      .validate = validateEmail},
                                     fields);
-    email->setLabel(QStringLiteral("البريد الإلكتروني"));
+    showInLanguage(email, fields, [email](const i18n::Translations& t) { email->setLabel(t.app().users().fields().email().email()); });
     email->setText(m_email->text());
     column->addWidget(email);
     // One e-mail text for the form and the dialog.
@@ -182,7 +190,7 @@ QCoro::Task<> SigninForm::resetPassword()
     const AuthCallsRef calls = authCallsOf(m_bloc);
     const Wording loadingText = [](const i18n::Translations& t) { return t.app().auth().resetPassword(); };
     auto* dialog = new FormDialog(FormDialog::Options{
-        .title = QStringLiteral("إعادة تعيين كلمة المرور"),
+        .title = [](const i18n::Translations& t) { return authTexts(t).resetPassword(); },
         .fields = fields,
         .validate = [field] { return field && field->validate(); },
         .onSubmit = [calls, field, context, loadingText]() -> QCoro::Task<std::any> {
@@ -203,7 +211,7 @@ QCoro::Task<> SigninForm::resetPassword()
     dialog->setObjectName(QStringLiteral("resetDialog"));
     const std::optional<bool> sent = co_await showFormDialog<bool>(this, dialog);
     if (guard && sent && *sent)
-        showSuccessAlertDialog(this, QStringLiteral("تم إرسال رسالة إلى بريدك الإلكتروني"));
+        showSuccessAlertDialog(this, [](const i18n::Translations& t) { return authTexts(t).resetEmailSent(); });
 }
 
 }  // namespace selvo::ui

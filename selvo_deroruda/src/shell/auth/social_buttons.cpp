@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_auth.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/layout_boxes.h"
 
@@ -111,7 +115,9 @@ SocialAccountIconButton::SocialAccountIconButton(const SocialProvider& provider,
 {
     m_outlined = false;
     m_filledSurface = true;
-    setToolTip(tooltipFor(provider.name, linked, email));
+    showInLanguage(this, parent, [this, name = provider.name, linked, email](const i18n::Translations& t) {
+        setToolTip(tooltipFor(t, name, linked, email));
+    });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_linked)
             emit unlinkRequested();
@@ -120,13 +126,14 @@ SocialAccountIconButton::SocialAccountIconButton(const SocialProvider& provider,
     });
 }
 
-QString SocialAccountIconButton::tooltipFor(const QString& provider, bool linked, const std::optional<QString>& email)
+QString SocialAccountIconButton::tooltipFor(const i18n::Translations& texts, const QString& provider, bool linked,
+                                            const std::optional<QString>& email)
 {
     if (linked && email && !email->isEmpty())
         return provider + QStringLiteral(": ") + *email;
     if (linked)
-        return provider + QStringLiteral(": مرتبط");
-    return QStringLiteral("ربط ") + provider;
+        return texts.app().auth().socialLinked(provider);
+    return texts.app().auth().linkSocial(provider);
 }
 
 void SocialAccountIconButton::paintEvent(QPaintEvent* event)
@@ -148,7 +155,7 @@ PasskeyIconButton::PasskeyIconButton(QWidget* parent)
     : CircleIconButton(icons::thin(0xE23E), std::nullopt, 52, 30, parent)
 {
     setObjectName(QStringLiteral("passkeyButton"));
-    setToolTip(QStringLiteral("تسجيل الدخول باستخدام Passkey"));
+    showTip(this, [](const i18n::Translations& t) { return t.app().auth().signInWithPasskey(); }, parent);
 }
 
 }  // namespace selvo::ui

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 class CircularProgress;
@@ -69,7 +73,8 @@ public:
     [[nodiscard]] bool isLinked() const { return m_linked; }
 
     // The tooltip for the provider's link state.
-    [[nodiscard]] static QString tooltipFor(const QString& provider, bool linked, const std::optional<QString>& email);
+    [[nodiscard]] static QString tooltipFor(const i18n::Translations& texts, const QString& provider, bool linked,
+                                           const std::optional<QString>& email);
 
 signals:
     void linkRequested();

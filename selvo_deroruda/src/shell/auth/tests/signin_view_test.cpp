@@ -298,6 +298,63 @@ TEST_F(SigninView, ARefusedTokenShowsOnTheFormAndInTheDialog)
     EXPECT_TRUE(card->isVisible());
 }
 
+// The token and reset dialogs read the merchant's language, and read it again
+// when it changes while they are open.
+TEST_F(SigninView, TheTokenAndResetDialogsFollowTheLanguage)
+{
+    struct Place {
+        const char* name;
+        const char* en;
+        const char* fr;
+    };
+    const auto shown = [&](const QString& dialog) {
+        QStringList texts;
+        if (QWidget* root = find<QWidget>(dialog)) {
+            for (auto* label : root->findChildren<QLabel*>())
+                texts << label->text();
+            for (auto* button : root->findChildren<QAbstractButton*>())
+                texts << button->text() << button->toolTip();
+        }
+        return texts;
+    };
+    const auto check = [&](const QString& dialog, const std::vector<Place>& places, bool french) {
+        const QStringList texts = shown(dialog);
+        for (const Place& p : places)
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(french ? p.fr : p.en))) << p.name << ": " << texts.join(" | ").toStdString();
+    };
+    const auto switchTo = [&](Language language) {
+        runTask(scope->setLanguage(language));
+        settle();
+    };
+    const std::vector<Place> token = {
+        {"title", "Sign in with a token", "Se connecter avec un jeton"},
+        {"note", "Enter your access token to sign in", "Saisissez votre jeton d'accès pour vous connecter"},
+        {"caption", "Access token", "Jeton d'accès"},
+        {"paste", "Paste from clipboard", "Coller depuis le presse-papiers"},
+        {"submit", "Sign In", "Se connecter"},
+    };
+    const std::vector<Place> reset = {
+        {"title", "Reset Password", "Réinitialiser le mot de passe"},
+        {"note", "A password reset link will be sent to your email",
+         "Un lien de réinitialisation du mot de passe sera envoyé à votre adresse e-mail"},
+    };
+    openScope(Language::fr);
+    showAuth(AuthForm::signin);
+    longPressSignIn();
+    check(QStringLiteral("tokenDialog"), token, true);
+    switchTo(Language::en);
+    check(QStringLiteral("tokenDialog"), token, false);
+    click(find<QPushButton>(QStringLiteral("formDialogCancel")));
+    advance(300);
+
+    switchTo(Language::fr);
+    click(find<QPushButton>(QStringLiteral("resetPasswordButton")));
+    advance(300);
+    check(QStringLiteral("resetDialog"), reset, true);
+    switchTo(Language::en);
+    check(QStringLiteral("resetDialog"), reset, false);
+}
+
 TEST_F(SigninView, ResetDialogSendsTheAddressAndConfirms)
 {
     openScope();
@@ -324,7 +381,7 @@ TEST_F(SigninView, ResetDialogSendsTheAddressAndConfirms)
     const auto sent = authServer().requests("POST", "/users/auth/reset-password");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].queryValues("email"), std::vector<std::string>{"demo@selvo.dz"});
-    EXPECT_TRUE(showsText(QStringLiteral("تم إرسال رسالة إلى بريدك الإلكتروني")));
+    EXPECT_TRUE(showsText(QStringLiteral("A message was sent to your email")));
 }
 
 // The reset's loading bar ends with the answer: a refusal shows in the dialog

@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/shell/auth/social_buttons.h"
 
 #include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
 #include "selvo/users/user_repository.h"
 
 #include <gtest/gtest.h>
@@ -126,9 +128,22 @@ TEST_F(SocialSignin, GoogleAndAppleStayInert)
 
 TEST(SocialAccountButtonTest, TooltipFollowsTheLink)
 {
-    EXPECT_EQ(SocialAccountIconButton::tooltipFor("GitHub", true, QStringLiteral("a@b.c")), QStringLiteral("GitHub: a@b.c"));
-    EXPECT_EQ(SocialAccountIconButton::tooltipFor("GitHub", true, std::nullopt), QStringLiteral("GitHub: مرتبط"));
-    EXPECT_EQ(SocialAccountIconButton::tooltipFor("GitHub", false, QStringLiteral("a@b.c")), QStringLiteral("ربط GitHub"));
+    struct Case {
+        i18n::AppLocale locale;
+        const char* linked;
+        const char* toLink;
+    } cases[] = {
+        {i18n::AppLocale::en, "GitHub: linked", "Link GitHub"},
+        {i18n::AppLocale::fr, "GitHub : associé", "Associer GitHub"},
+        {i18n::AppLocale::ar, "GitHub: مرتبط", "ربط GitHub"},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<i18n::Translations> texts =
+            i18n::Translations::create(i18n::TranslationTable::parse(i18n::embeddedTable(c.locale), c.locale));
+        EXPECT_EQ(SocialAccountIconButton::tooltipFor(*texts, "GitHub", true, QStringLiteral("a@b.c")), QStringLiteral("GitHub: a@b.c"));
+        EXPECT_EQ(SocialAccountIconButton::tooltipFor(*texts, "GitHub", true, std::nullopt), QString::fromUtf8(c.linked));
+        EXPECT_EQ(SocialAccountIconButton::tooltipFor(*texts, "GitHub", false, QStringLiteral("a@b.c")), QString::fromUtf8(c.toLink));
+    }
 }
 
 class Passkeys : public AuthViewFixture {
@@ -171,7 +186,7 @@ TEST_F(Passkeys, WithoutSupportNothingIsSent)
 {
     authenticator->supported = false;
     EXPECT_FALSE(authenticate());
-    EXPECT_TRUE(showsText(QStringLiteral("Passkeys غير مدعومة على هذه المنصة")));
+    EXPECT_TRUE(showsText(QStringLiteral("Passkeys are not supported on this platform")));
     EXPECT_FALSE(registerPasskey());
     EXPECT_TRUE(authServer().requests("POST", "/passkeys/authenticate/start").empty());
     EXPECT_TRUE(authServer().requests("POST", "/passkeys/register/start").empty());
@@ -218,17 +233,17 @@ TEST_F(Passkeys, FailuresShowTheirTexts)
     };
     const Case cases[] = {
         {"start 422", [] { authServer().script("POST", "/passkeys/authenticate/start", Answer::json(422, {{"error", "Expired challenge"}}), 1); },
-         QStringLiteral("فشل تسجيل الدخول: Expired challenge")},
+         QStringLiteral("Sign-in failed: Expired challenge")},
         {"start 4xx without error", [] { authServer().script("POST", "/passkeys/authenticate/start", Answer::json(400, ordered_json::object()), 1); },
-         QStringLiteral("فشل تسجيل الدخول: Failed to start passkey authentication")},
+         QStringLiteral("Sign-in failed: Failed to start passkey authentication")},
         {"finish with a message only", [] { authServer().script("POST", "/passkeys/authenticate/finish", Answer::json(400, {{"message", "Nope"}}), 1); },
-         QStringLiteral("فشل تسجيل الدخول: Failed to complete passkey authentication")},
+         QStringLiteral("Sign-in failed: Failed to complete passkey authentication")},
         {"cancelled prompt", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "The user cancelled"); },
-         QStringLiteral("فشل تسجيل الدخول: The user cancelled")},
+         QStringLiteral("Sign-in failed: The user cancelled")},
         {"no credential by kind", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::noCredentials, "Nothing here"); },
-         QStringLiteral("لا توجد Passkeys مسجلة. يرجى تسجيل Passkey أولاً من إعدادات الحساب.")},
+         QStringLiteral("No passkeys registered. Please register a passkey first from the account settings.")},
         {"no credential by text", [this] { authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other, "NoCredentialException: none"); },
-         QStringLiteral("لا توجد Passkeys مسجلة. يرجى تسجيل Passkey أولاً من إعدادات الحساب.")},
+         QStringLiteral("No passkeys registered. Please register a passkey first from the account settings.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +275,7 @@ TEST_F(Passkeys, RegistrationKeepsTheSessionToken)
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"response", "deviceName", "platform"}));
     EXPECT_EQ(body["response"]["response"]["attestationObject"], "o2NmbXRkbm9uZQ");
-    EXPECT_TRUE(showsText(QStringLiteral("تم تسجيل Passkey بنجاح")));
+    EXPECT_TRUE(showsText(QStringLiteral("Passkey registered successfully")));
     ASSERT_EQ(authenticator->registrations.size(), 1u);
     EXPECT_EQ(authenticator->registrations[0].userId, QStringLiteral("dTE"));
     ASSERT_TRUE(authenticator->registrations[0].pubKeyCredParams);
@@ -272,12 +287,12 @@ TEST_F(Passkeys, RegistrationFailuresKeepTheServicePrefix)
     signInDemo();
     authenticator->failure = PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::cancelled, "The user cancelled");
     EXPECT_FALSE(registerPasskey());
-    EXPECT_TRUE(showsText(QStringLiteral("فشل تسجيل Passkey: Passkey registration failed: The user cancelled")));
+    EXPECT_TRUE(showsText(QStringLiteral("Could not register the passkey: Passkey registration failed: The user cancelled")));
     advance(11000);
     authenticator->failure.reset();
     authServer().script("POST", "/passkeys/register/finish", Answer::json(400, {{"message", "Already registered"}}), 1);
     EXPECT_FALSE(registerPasskey());
-    EXPECT_TRUE(showsText(QStringLiteral("فشل تسجيل Passkey: Already registered")));
+    EXPECT_TRUE(showsText(QStringLiteral("Could not register the passkey: Already registered")));
 }
 
 }  // namespace
