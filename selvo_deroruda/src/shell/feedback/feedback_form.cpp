@@ -1,9 +1,13 @@
 #include "selvo_deroruda/src/shell/feedback/feedback_form.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_app_bar_actions.h"
 
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/core/theme.h"
 #include "selvo_deroruda/src/kit/core/widget_retire.h"
@@ -26,20 +30,34 @@ namespace selvo::ui {
 
 namespace {
 
-QLabel* boldLabel(const QString& text, QWidget* parent)
+using FeedbackSection = i18n::TranslationsAppAppBarActionsFeedbackAr;
+
+// One text of the feedback form's section, as a Wording.
+Wording feedbackWording(const QString& (FeedbackSection::*text)() const)
 {
-    auto* label = new QLabel(text, parent);
+    return sectionText([](const i18n::Translations& t) -> const auto& { return t.app().appBarActions().feedback(); }, text);
+}
+
+const FeedbackSection& feedbackTexts(const QWidget* widget)
+{
+    return RootScope::translationsOf(widget).app().appBarActions().feedback();
+}
+
+QLabel* boldLabel(const Wording& text, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    showWording(label, text, parent);
     QFont f = label->font();
     f.setWeight(QFont::Bold);
     label->setFont(f);
     return label;
 }
 
-QToolButton* roundAction(const char* icon, const QString& tip, const QString& name, bool dark, QWidget* parent)
+QToolButton* roundAction(const char* icon, const Wording& tip, const QString& name, bool dark, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setToolTip(tip);
+    showTip(button, tip, parent);
     button->setIcon(glyphIcon(icons::rounded(icon), dark ? QColor(Qt::white) : QColor(0x55, 0x55, 0x55), 20));
     button->setIconSize(QSize(20, 20));
     if (dark)
@@ -139,7 +157,6 @@ FeedbackFormContent::FeedbackFormContent(std::optional<QByteArray> screenshot, M
     : QWidget(parent), m_screenshot(std::move(screenshot)), m_picker(std::move(picker)), m_calls(std::move(calls))
 {
     setObjectName(QStringLiteral("feedbackForm"));
-    setLayoutDirection(Qt::RightToLeft);  // its texts are fixed Arabic in every language
     if (!m_picker)
         m_picker = pickFromMediaLibrary;
     if (m_screenshot && m_screenshot->isEmpty())
@@ -152,11 +169,12 @@ FeedbackFormContent::FeedbackFormContent(std::optional<QByteArray> screenshot, M
 
     m_screenshotBlock = new QWidget(body);
     m_column->addWidget(m_screenshotBlock);
-    m_column->addWidget(boldLabel(QStringLiteral("اوصف ملاحظاتك:"), body));
+    m_column->addWidget(boldLabel(feedbackWording(&FeedbackSection::describe), body));
     m_description = new QPlainTextEdit(body);
     m_description->setObjectName(QStringLiteral("feedbackDescription"));
-    m_description->setPlaceholderText(
-        QStringLiteral("ما الذي يدور في ذهنك؟ يرجى وصف أي مشاكل أو اقتراحات أو ملاحظات..."));
+    showInLanguage(m_description, body, [edit = m_description](const i18n::Translations& t) {
+        edit->setPlaceholderText(t.app().appBarActions().feedback().describeHint());
+    });
     m_description->setFixedHeight(100);
     m_column->addWidget(m_description);
     auto* under = new QHBoxLayout;
@@ -185,19 +203,20 @@ FeedbackFormContent::FeedbackFormContent(std::optional<QByteArray> screenshot, M
         showError();
     });
 
-    m_column->addWidget(boldLabel(QStringLiteral("مرفقات إضافية:"), body));
+    m_column->addWidget(boldLabel(feedbackWording(&FeedbackSection::attachments), body));
     m_cards = new QWidget(body);
     m_cardColumn = new QVBoxLayout(m_cards);
     m_cardColumn->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(m_cards);
-    auto* add = new QPushButton(glyphIcon(icons::rounded("attach_file"), QColor(0x18, 0xAC, 0x18), 18),
-                                QStringLiteral("إضافة ملفات"), body);
+    auto* add = new QPushButton(glyphIcon(icons::rounded("attach_file"), QColor(0x18, 0xAC, 0x18), 18), QString(), body);
+    showWording(add, feedbackWording(&FeedbackSection::addFiles), body);
     add->setObjectName(QStringLiteral("feedbackAddFiles"));
     add->setProperty("variant", QStringLiteral("outlined"));
     connect(add, &QPushButton::clicked, this, [this] { addAttachment(); });
     m_column->addWidget(add, 0, Qt::AlignLeading);
     m_column->addStretch();
     rebuild();
+    onLanguageChange(this, [this] { showError(); });
 }
 
 QString FeedbackFormContent::text() const
@@ -207,7 +226,7 @@ QString FeedbackFormContent::text() const
 
 void FeedbackFormContent::showError()
 {
-    const auto error = feedback::descriptionError(m_description->toPlainText());
+    const auto error = feedback::descriptionError(m_description->toPlainText(), RootScope::translationsOf(this));
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value() && m_touched);
     // Marked so: the form's check shows it and puts the cursor in it.
@@ -218,7 +237,7 @@ bool FeedbackFormContent::validate()
 {
     m_touched = true;
     showError();
-    return !feedback::descriptionError(m_description->toPlainText());
+    return !feedback::descriptionError(m_description->toPlainText(), RootScope::translationsOf(this));
 }
 
 void FeedbackFormContent::rebuild()
@@ -230,7 +249,7 @@ void FeedbackFormContent::rebuild()
     if (m_screenshot) {
         auto* column = new QVBoxLayout(m_screenshotBlock);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(boldLabel(QStringLiteral("لقطة الشاشة:"), m_screenshotBlock));
+        column->addWidget(boldLabel(feedbackWording(&FeedbackSection::screenshot), m_screenshotBlock));
         auto* preview = new ScreenshotPreview(*m_screenshot, m_screenshotBlock);
         column->addWidget(preview);
         auto* actions = new QWidget(preview);
@@ -239,9 +258,9 @@ void FeedbackFormContent::rebuild()
         auto* row = new QHBoxLayout(actions);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        auto* edit = roundAction("edit", QStringLiteral("تعديل الصورة"), QStringLiteral("feedbackScreenshotEdit"),
+        auto* edit = roundAction("edit", feedbackWording(&FeedbackSection::editImage), QStringLiteral("feedbackScreenshotEdit"),
                                  true, actions);
-        auto* remove = roundAction("delete", QStringLiteral("حذف الصورة"),
+        auto* remove = roundAction("delete", feedbackWording(&FeedbackSection::deleteImage),
                                    QStringLiteral("feedbackScreenshotDelete"), true, actions);
         row->addWidget(edit);
         row->addWidget(remove);
@@ -268,9 +287,9 @@ void FeedbackFormContent::rebuild()
         auto* title = new QLabel(feedback::lastPathPart(url), card);
         title->setObjectName(QStringLiteral("feedbackAttachmentTitle"));
         row->addWidget(title, 1);
-        auto* edit = roundAction("edit", image ? QStringLiteral("تعديل الصورة") : QStringLiteral("تعديل الملف"),
+        auto* edit = roundAction("edit", feedbackWording(image ? &FeedbackSection::editImage : &FeedbackSection::editFile),
                                  QStringLiteral("feedbackAttachmentEdit"), false, card);
-        auto* remove = roundAction("delete", image ? QStringLiteral("حذف الصورة") : QStringLiteral("حذف الملف"),
+        auto* remove = roundAction("delete", feedbackWording(image ? &FeedbackSection::deleteImage : &FeedbackSection::deleteFile),
                                    QStringLiteral("feedbackAttachmentDelete"), false, card);
         row->addWidget(edit);
         row->addWidget(remove);
@@ -287,7 +306,7 @@ void FeedbackFormContent::deleteScreenshot()
 {
     m_screenshot.reset();
     rebuild();
-    showSuccessSnackBar(this, QStringLiteral("تم حذف لقطة الشاشة"));
+    showSuccessSnackBar(this, feedbackWording(&FeedbackSection::screenshotDeleted));
 }
 
 QCoro::Task<> FeedbackFormContent::editScreenshot()
@@ -308,14 +327,16 @@ QCoro::Task<> FeedbackFormContent::editScreenshot()
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(this, QStringLiteral("فشل في تعديل لقطة الشاشة: ") + *failure);
+        showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
+            return t.app().appBarActions().feedback().screenshotEditFailed(why);
+        });
         co_return;
     }
     if (!edited)
         co_return;
     m_screenshot = std::move(*edited);
     rebuild();
-    showSuccessSnackBar(this, QStringLiteral("تم تعديل لقطة الشاشة بنجاح"));
+    showSuccessSnackBar(this, feedbackWording(&FeedbackSection::screenshotEdited));
 }
 
 QCoro::Task<> FeedbackFormContent::addAttachment()
@@ -337,7 +358,9 @@ QCoro::Task<> FeedbackFormContent::addAttachment()
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(this, QStringLiteral("فشل في إضافة المرفق: ") + *failure);
+        showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
+            return t.app().appBarActions().feedback().attachmentAddFailed(why);
+        });
         co_return;
     }
     if (!chosen || chosen->empty())
@@ -356,7 +379,7 @@ void FeedbackFormContent::removeAttachment(int index)
         return;
     m_attachments.removeAt(index);
     rebuild();
-    showSuccessSnackBar(this, QStringLiteral("تم حذف المرفق"));
+    showSuccessSnackBar(this, feedbackWording(&FeedbackSection::attachmentDeleted));
 }
 
 QCoro::Task<> FeedbackFormContent::editAttachment(int index)
@@ -372,7 +395,9 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
         edited = co_await std::move(editing);
     } catch (const std::exception& e) {
         if (guard)
-            showErrorSnackBar(this, QStringLiteral("فشل في تعديل الصورة: ") + QString::fromUtf8(e.what()));
+            showErrorSnackBar(this, [why = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                return t.app().appBarActions().feedback().imageEditFailed(why);
+            });
         co_return;
     }
     if (!guard || !edited)
@@ -393,8 +418,11 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
     if (!guard)
         co_return;
     if (failure || !stored) {
-        const QString text = QStringLiteral("فشل في تحميل الصورة المعدلة: ") + failure.value_or(QString());
-        showErrorSnackBar(this, text);
+        const QString why = failure.value_or(QString());
+        const QString text = feedbackTexts(this).editedImageUploadFailed(why);
+        showErrorSnackBar(this, [why](const i18n::Translations& t) {
+            return t.app().appBarActions().feedback().editedImageUploadFailed(why);
+        });
         if (work) {
             work->end(text);
             work->deleteLater();
@@ -406,7 +434,7 @@ QCoro::Task<> FeedbackFormContent::editAttachment(int index)
     if (at >= 0) {
         m_attachments[at] = *stored;
         rebuild();
-        showSuccessSnackBar(this, QStringLiteral("تم تعديل وتحميل الصورة بنجاح"));
+        showSuccessSnackBar(this, feedbackWording(&FeedbackSection::imageEditedAndUploaded));
     }
     if (work) {
         work->end();

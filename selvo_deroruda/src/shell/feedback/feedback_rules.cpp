@@ -1,16 +1,21 @@
 #include "selvo_deroruda/src/shell/feedback/feedback_rules.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_app_bar_actions.h"
+
 namespace selvo::ui::feedback {
 
-std::optional<QString> descriptionError(const QString& text)
+std::optional<QString> descriptionError(const QString& text, const i18n::Translations& texts)
 {
+    const auto& t = texts.app().appBarActions().feedback();
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("يرجى تقديم بعض الملاحظات");
+        return t.descriptionRequired();
     if (trimmed.size() < 10)
-        return QStringLiteral("يرجى تقديم 10 أحرف على الأقل من الملاحظات");
+        return t.descriptionTooShort();
     if (text.size() > 1000)
-        return QStringLiteral("يجب أن تكون الملاحظات أقل من 1000 حرف");
+        return t.descriptionTooLong();
     return std::nullopt;
 }
 

@@ -9,10 +9,14 @@
 
 #include <optional>
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui::feedback {
 
 // The description's first failing rule, or none when it may be sent.
-[[nodiscard]] std::optional<QString> descriptionError(const QString& text);
+[[nodiscard]] std::optional<QString> descriptionError(const QString& text, const i18n::Translations& texts);
 // The ticket's title: the first 50 characters (then "..."), line breaks as spaces.
 [[nodiscard]] QString generateFeedbackTitle(const QString& text);
 // Whether an attachment address names a picture (by its extension, any case).

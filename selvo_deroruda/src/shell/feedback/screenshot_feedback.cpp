@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/shell/feedback/screenshot_feedback.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_app_bar_actions.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shell/feedback/feedback_form.h"
@@ -94,7 +97,7 @@ QCoro::Task<> ScreenshotFeedbackWrapper::showFeedbackDialog(QWidget* context)
 
     auto* fields = new FeedbackFormContent(screenshot, m_picker, m_calls);
     FormDialog::Options options;
-    options.title = QStringLiteral("إرسال ملاحظات");
+    options.title = [](const i18n::Translations& t) { return t.app().appBarActions().feedback().sendFeedback(); };
     options.asDialog = true;
     options.fields = fields;
     options.showCancelButton = true;
@@ -154,7 +157,7 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
                                                                    std::optional<QByteArray> screenshot)
 {
     QPointer<ScreenshotFeedbackWrapper> guard(this);
-    LoadingSnackBar sending(this, QStringLiteral("جارٍ إرسال الملاحظات..."));
+    LoadingSnackBar sending(this, [](const i18n::Translations& t) { return t.app().appBarActions().feedback().sending(); });
     std::optional<QString> failure;
     std::exception_ptr refused;  // a 422 goes on to the form as it is
     try {
@@ -191,20 +194,22 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
     if (!guard)
         co_return;
     if (failure) {
-        showErrorSnackBar(this, QStringLiteral("فشل في إرسال الملاحظات: ") + *failure);
+        showErrorSnackBar(this, [why = *failure](const i18n::Translations& t) {
+            return t.app().appBarActions().feedback().sendFailed(why);
+        });
         // the form stays open with what was typed, for another try
         if (refused)
             std::rethrow_exception(refused);
         throw std::runtime_error(failure->toStdString());
     }
-    showSuccessSnackBar(this, QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+    showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.app().appBarActions().feedback().thanks(); });
 }
 
 QCoro::Task<> ScreenshotFeedbackHelper::showFeedbackDialog(QWidget* context)
 {
     ScreenshotFeedbackWrapper* wrapper = ScreenshotFeedbackWrapper::of(context);
     if (!wrapper)
-        throw std::runtime_error("لم يتم العثور على ScreenshotFeedbackWrapper في شجرة الواجهة");
+        throw std::runtime_error("no ScreenshotFeedbackWrapper above the widget");
     auto showing = wrapper->showFeedbackDialog(context);
     co_await std::move(showing);
 }

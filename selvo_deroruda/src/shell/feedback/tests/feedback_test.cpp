@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
+
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -27,15 +30,17 @@ using ui::testing::waitUntil;
 
 TEST(FeedbackRules, DescriptionRulesAndTitles)
 {
+    const std::unique_ptr<i18n::Translations> french =
+        i18n::Translations::create(i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::fr), i18n::AppLocale::fr));
     const std::pair<QString, std::optional<QString>> rules[] = {
-        {QString(), QStringLiteral("يرجى تقديم بعض الملاحظات")},
-        {QStringLiteral("   \n "), QStringLiteral("يرجى تقديم بعض الملاحظات")},
-        {QStringLiteral("123456789"), QStringLiteral("يرجى تقديم 10 أحرف على الأقل من الملاحظات")},
+        {QString(), QStringLiteral("Veuillez donner votre avis")},
+        {QStringLiteral("   \n "), QStringLiteral("Veuillez donner votre avis")},
+        {QStringLiteral("123456789"), QStringLiteral("Veuillez écrire au moins 10 caractères")},
         {QStringLiteral("1234567890"), std::nullopt},
-        {QString(1001, QLatin1Char('a')), QStringLiteral("يجب أن تكون الملاحظات أقل من 1000 حرف")},
+        {QString(1001, QLatin1Char('a')), QStringLiteral("L'avis doit faire moins de 1000 caractères")},
     };
     for (const auto& [text, error] : rules)
-        EXPECT_EQ(feedback::descriptionError(text), error) << text.size();
+        EXPECT_EQ(feedback::descriptionError(text, *french), error) << text.size();
 
     const QString seventyFive(75, QLatin1Char('x'));
     EXPECT_EQ(feedback::generateFeedbackTitle(seventyFive).size(), 53);
@@ -102,7 +107,7 @@ public:
         ASSERT_TRUE(waitUntil([&] {
             AnimatedSnackBar* bar = scope->snackBars()->current();
             return bar && (snackText().contains(outcome) ||
-                           (bar->isExiting() && snackText().contains(QStringLiteral("جارٍ إرسال الملاحظات..."))));
+                           (bar->isExiting() && snackText().contains(QStringLiteral("Sending feedback..."))));
         })) << snackText().toStdString();
         for (int i = 0; i < 20 && !snackText().contains(outcome); ++i)
             advance(50);
@@ -165,7 +170,7 @@ TEST_F(FeedbackForm, SendsTheScreenshotFirstThenTheAddedFiles)
     EXPECT_EQ(body["metadata"]["app_version"], "1.15.7");
     EXPECT_EQ(body["metadata"]["source"], "mobile_app");
     EXPECT_EQ(body["metadata"]["device_info"]["screen_size"], "1280.0x720.0");
-    expectSendingEndsWith(QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+    expectSendingEndsWith(QStringLiteral("Thank you for your feedback! We will review it soon."));
     ASSERT_TRUE(waitUntil([&] {
         advance(50);
         return window->findChild<FeedbackFormContent*>() == nullptr;
@@ -195,7 +200,7 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
     advance(100);
     auto* error = form->findChild<QLabel*>(QStringLiteral("feedbackDescriptionError"));
     EXPECT_TRUE(error->isVisible());
-    EXPECT_EQ(error->text(), QStringLiteral("يرجى تقديم بعض الملاحظات"));
+    EXPECT_EQ(error->text(), QStringLiteral("Please give some feedback"));
     // Only the field says what is missing: no failure card over the form, and
     // the cursor is in the description.
     auto* card = window->findChild<QWidget*>(QStringLiteral("formErrorCard"));
@@ -212,7 +217,7 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
     click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
     form->description()->setPlainText(QStringLiteral("Please add a dark mode"));
     submit();
-    expectSendingEndsWith(QStringLiteral("فشل في إرسال الملاحظات: Too many tickets"));
+    expectSendingEndsWith(QStringLiteral("Could not send the feedback: Too many tickets"));
     form = window->findChild<FeedbackFormContent*>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->text(), QStringLiteral("Please add a dark mode"));
@@ -223,12 +228,12 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
     server->script("POST", "/feedbacks", Answer::json(500, {{"message", "down"}}), 1);
     advance(10500);  // the error bar leaves
     submit();
-    expectSendingEndsWith(QStringLiteral("فشل في إرسال الملاحظات: "));
+    expectSendingEndsWith(QStringLiteral("Could not send the feedback: "));
     ASSERT_NE(window->findChild<FeedbackFormContent*>(), nullptr);
     EXPECT_FALSE(task->isReady());
     advance(10500);
     submit();
-    expectSendingEndsWith(QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+    expectSendingEndsWith(QStringLiteral("Thank you for your feedback! We will review it soon."));
     EXPECT_EQ(server->requests("POST", "/feedbacks").size(), 3u);
     ASSERT_TRUE(waitUntil([&] {
         advance(50);
@@ -260,7 +265,7 @@ TEST_F(FeedbackForm, ARefusalAfterTheFormClosedIsToldOnce)
     for (int i = 0; i < 4; ++i)
         advance(11000);  // the queue runs to its end
     ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(told.front().contains(QStringLiteral("فشل في إرسال الملاحظات: Too many tickets"))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("Could not send the feedback: Too many tickets"))) << told.front().toStdString();
 }
 
 TEST_F(FeedbackForm, EditsReplaceTheScreenshotAndAttachmentsInPlace)
@@ -339,13 +344,34 @@ TEST_F(FeedbackForm, WithoutAWrapperAboveTheHelperFails)
         selvo::testing::runTask(ScreenshotFeedbackHelper::showFeedbackDialog(outside));
         ADD_FAILURE() << "no failure";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("لم يتم العثور على ScreenshotFeedbackWrapper في شجرة الواجهة"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("no ScreenshotFeedbackWrapper above the widget"));
     }
     EXPECT_EQ(window->findChild<FeedbackFormContent*>(), nullptr);
 }
 
+// The form reads the merchant's language (its captions, Add files, the
+// description's rule), and reads it again when it changes while it is open.
 TEST_F(FeedbackForm, FormInThreeLanguages)
 {
+    struct Shown {
+        const char* addFiles;
+        const char* tooShort;
+        const char* deleteFile;
+    };
+    const auto shown = [](Language language) {
+        return language == Language::ar   ? Shown{"إضافة ملفات", "يرجى تقديم 10 أحرف على الأقل من الملاحظات", "حذف الملف"}
+               : language == Language::fr ? Shown{"Ajouter des fichiers", "Veuillez écrire au moins 10 caractères", "Supprimer le fichier"}
+                                          : Shown{"Add files", "Please give at least 10 characters of feedback", "Delete file"};
+    };
+    const auto expectShown = [&](FeedbackFormContent* form, Language language) {
+        const Shown want = shown(language);
+        EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles"))->text(), QString::fromUtf8(want.addFiles));
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("feedbackDescriptionError"))->text(), QString::fromUtf8(want.tooShort));
+        QStringList tips;
+        for (auto* remove : form->findChildren<QToolButton*>(QStringLiteral("feedbackAttachmentDelete")))
+            tips << remove->toolTip();
+        EXPECT_TRUE(tips.contains(QString::fromUtf8(want.deleteFile))) << tips.join(" | ").toStdString();
+    };
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         TearDown();
         SetUp();
@@ -371,11 +397,17 @@ TEST_F(FeedbackForm, FormInThreeLanguages)
                             : language == Language::fr ? QStringLiteral("fr")
                                                        : QStringLiteral("en");
         advance(400);
+        expectShown(form, language);
         shot(QStringLiteral("feedback_form_") + tag);
         auto* body = window->findChild<QScrollArea*>(QStringLiteral("formBody"));
         ASSERT_NE(body, nullptr);
         body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
         shot(QStringLiteral("feedback_form_files_") + tag);
+        if (language == Language::en) {
+            selvo::testing::runTask(scope->setLanguage(Language::fr));
+            settle();
+            expectShown(form, Language::fr);
+        }
     }
 }
 
