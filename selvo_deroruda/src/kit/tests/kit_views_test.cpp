@@ -549,6 +549,20 @@ TEST_F(KitViews, offlineIndicatorTakesNoSpaceWhileOnline)
     EXPECT_EQ(retries, 1);
 }
 
+// The banner reads the merchant's language, and reads it again on a switch.
+TEST_F(KitViews, offlineIndicatorFollowsTheLanguage)
+{
+    open(600, 200, Language::fr);
+    auto* banner = new OfflineIndicator(window.get());
+    banner->setOffline(true, [] {});
+    EXPECT_EQ(banner->findChild<QLabel*>("offlineText")->text(), QStringLiteral("Vous êtes hors ligne - données enregistrées utilisées"));
+    EXPECT_EQ(banner->findChild<QPushButton*>("offlineRetry")->text(), QStringLiteral("Réessayer"));
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    settle();
+    EXPECT_EQ(banner->findChild<QLabel*>("offlineText")->text(), QStringLiteral("You are offline - using saved data"));
+    EXPECT_EQ(banner->findChild<QPushButton*>("offlineRetry")->text(), QStringLiteral("Retry"));
+}
+
 TEST(DarkModeFilter, invertsGreysAndKeepsSaturatedPrimaries)
 {
     QImage image(3, 1, QImage::Format_ARGB32);

@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/kit/widgets/status_views.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
 #include "selvo_deroruda/src/kit/core/painting.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/kit/widgets/glyph_view.h"
@@ -44,12 +48,14 @@ OfflineIndicator::OfflineIndicator(QWidget* parent) : QWidget(parent)
     auto* icon = new GlyphView(icons::wifiOff(), theme.colors.onErrorContainer, 16);
     icon->setObjectName(QStringLiteral("offlineIcon"));
     row->addWidget(icon);
-    m_text = new QLabel(QStringLiteral("أنت في وضع عدم الاتصال - تستخدم البيانات المحفوظة"));
+    m_text = new QLabel;
+    showWording(m_text, [](const i18n::Translations& t) { return t.app().general().offlineUsingSavedData(); }, parent);
     m_text->setObjectName(QStringLiteral("offlineText"));
     m_text->setWordWrap(true);
     m_text->setFont(theme.text.bodySmall.font());
     row->addWidget(m_text, 1);
-    m_retry = new QPushButton(QStringLiteral("إعادة المحاولة"));
+    m_retry = new QPushButton;
+    showWording(m_retry, [](const i18n::Translations& t) { return t.app().general().retry(); }, parent);
     m_retry->setObjectName(QStringLiteral("offlineRetry"));
     m_retry->setProperty("variant", QStringLiteral("text"));
     connect(m_retry, &QPushButton::clicked, this, [this] {
