@@ -122,7 +122,8 @@ TEST_P(CounterJourney, SendFeedbackFromTheProfileMenu)
     step("the sending ends");
     EXPECT_TRUE(waitUntil([] { return shown(QStringLiteral("feedbackDialog")) == nullptr; }, 10000))
         << "the feedback dialog stayed open";
-    EXPECT_TRUE(waitUntil([] { return !showsText(QStringLiteral("جارٍ إرسال الملاحظات")); }, 15000))
+    EXPECT_TRUE(waitUntil([] { return !showsText(QStringLiteral("Sending feedback")) && !showsText(QStringLiteral("جارٍ إرسال الملاحظات")); },
+                          15000))
         << "the sending notice never ends";
     settle();
     EXPECT_EQ(sent("POST", "/feedbacks").size(), 1u);
