@@ -176,28 +176,6 @@ bool BulkSendCore::canEdit(std::size_t index) const
     return status == BulkRowStatus::pending || status == BulkRowStatus::failed;
 }
 
-std::string BulkSendCore::statusMessage(std::size_t index) const
-{
-    const BulkSendRow& r = m_rows.at(index);
-    switch (r.status) {
-    case BulkRowStatus::pending:
-        return "في الانتظار";
-    case BulkRowStatus::validating:
-        return "جاري التحقق...";
-    case BulkRowStatus::sending:
-        return "جاري الإرسال...";
-    case BulkRowStatus::success:
-        return r.trackingCode && !r.trackingCode->empty() ? "تم الإرسال - " + *r.trackingCode : "تم الإرسال بنجاح";
-    case BulkRowStatus::failed:
-        return r.errorMessage ? *r.errorMessage : std::string(kDeliveryBulkDefaultMessage);
-    case BulkRowStatus::skipped:
-        return "تم تخطيه (مرسل مسبقاً)";
-    case BulkRowStatus::unknown:
-        return r.errorMessage ? *r.errorMessage : std::string(kUnknownOutcome);
-    }
-    return {};
-}
-
 std::string BulkSendCore::fieldErrorLine(const std::string&, const std::string& message) const
 {
     return "• " + message;

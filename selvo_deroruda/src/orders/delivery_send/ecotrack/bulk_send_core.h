@@ -74,8 +74,8 @@ public:
     // Rows of the running batch and rows whose single send runs: not editable.
     [[nodiscard]] bool isBusy(std::size_t index) const;
     [[nodiscard]] bool canEdit(std::size_t index) const;
-    // The line under a row (fixed Arabic texts unless the courier gives its own).
-    [[nodiscard]] virtual std::string statusMessage(std::size_t index) const;
+    // The line under a row, in the courier's texts (bulkStatusLine).
+    [[nodiscard]] virtual std::string statusMessage(std::size_t index) const = 0;
     // One field error under a row's status ("• " + the message), and how many a card shows.
     [[nodiscard]] virtual std::string fieldErrorLine(const std::string& key, const std::string& message) const;
     [[nodiscard]] virtual std::size_t fieldErrorLineLimit() const { return 6; }

@@ -34,12 +34,18 @@ public:
 
     QCoro::Task<std::unique_ptr<BulkSendCore>> createState() override
     {
-        std::unique_ptr<EcotrackBulkSendState> state = co_await EcotrackBulkSendState::create(m_orders, m_store, m_userId, m_calls);
+        // The state's texts follow the open dialog's language.
+        EcotrackBulkSendState::TextsSource texts = [this]() -> const i18n::Translations& {
+            return storesTexts(m_context.data());
+        };
+        auto creating = EcotrackBulkSendState::create(m_orders, m_store, m_userId, m_calls, std::move(texts));
+        std::unique_ptr<EcotrackBulkSendState> state = co_await std::move(creating);
         co_return std::unique_ptr<BulkSendCore>(std::move(state));
     }
 
     [[nodiscard]] BulkDialogTexts texts(const QWidget* context, const BulkSendCore* state) const override
     {
+        m_context = const_cast<QWidget*>(context);
         const auto& all = storesTexts(context);
         const auto& t = all.ordersView().dialogs().ecotrack();
         BulkDialogTexts out;
@@ -103,6 +109,7 @@ private:
     Store m_store;
     std::string m_userId;
     DeliveryCallsRef m_calls;
+    mutable QPointer<QWidget> m_context;  // the open dialog, given by texts()
 };
 
 }  // namespace

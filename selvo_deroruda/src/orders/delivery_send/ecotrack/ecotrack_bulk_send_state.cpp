@@ -5,6 +5,11 @@
 #include "selvo/delivery/handover_guard.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/shell/stores/stores_texts.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -17,56 +22,80 @@ qsizetype ecotrackLength(const std::string& text) { return QString::fromStdStrin
 
 }  // namespace
 
-BulkFieldErrors validateEcotrackRequest(const EcotrackOrderCreateRequest& r)
+BulkFieldErrors validateEcotrackRequest(const EcotrackOrderCreateRequest& r, const i18n::Translations& texts)
 {
+    const auto& c = texts.ordersView().dialogs().ecotrack().checks();
     BulkFieldErrors errors;
-    auto fail = [&](const char* key, const char* message) { errors.emplace_back(key, std::vector<std::string>{message}); };
+    auto fail = [&](const char* key, const QString& message) {
+        errors.emplace_back(key, std::vector<std::string>{message.toStdString()});
+    };
     if (r.nomClient.empty())
-        fail("nom_client", "اسم العميل مطلوب");
+        fail("nom_client", c.customerNameRequired());
     else if (ecotrackLength(r.nomClient) > 100)
-        fail("nom_client", "اسم العميل يجب أن لا يتجاوز 100 حرف");
+        fail("nom_client", c.customerNameTooLong());
     if (r.telephone.empty())
-        fail("telephone", "رقم الهاتف مطلوب");
+        fail("telephone", c.phoneRequired());
     else if (ecotrackLength(r.telephone) > 20)
-        fail("telephone", "رقم الهاتف يجب أن لا يتجاوز 20 حرف");
+        fail("telephone", c.phoneTooLong());
     if (r.telephone2 && ecotrackLength(*r.telephone2) > 20)
-        fail("telephone_2", "رقم الهاتف الثاني يجب أن لا يتجاوز 20 حرف");
+        fail("telephone_2", c.secondPhoneTooLong());
     if (r.adresse.empty())
-        fail("adresse", "العنوان مطلوب");
+        fail("adresse", c.addressRequired());
     else if (ecotrackLength(r.adresse) > 200)
-        fail("adresse", "العنوان يجب أن لا يتجاوز 200 حرف");
+        fail("adresse", c.addressTooLong());
     if (r.commune.empty())
-        fail("commune", "البلدية مطلوبة");
+        fail("commune", c.communeRequired());
     else if (ecotrackLength(r.commune) > 100)
-        fail("commune", "اسم البلدية يجب أن لا يتجاوز 100 حرف");
+        fail("commune", c.communeTooLong());
     if (r.codeWilaya < 1 || r.codeWilaya > 58)
-        fail("code_wilaya", "الولاية مطلوبة (يجب أن تكون بين 1 و 58)");
+        fail("code_wilaya", c.wilayaRequired());
     if (r.montant < 0)
-        fail("montant", "المبلغ يجب أن يكون أكبر من أو يساوي صفر");
+        fail("montant", c.amountNotNegative());
     if (r.remarque && ecotrackLength(*r.remarque) > 500)
-        fail("remarque", "الملاحظات يجب أن لا تتجاوز 500 حرف");
+        fail("remarque", c.noteTooLong());
     if (ecotrackLength(r.produit) > 500)
-        fail("produit", "اسم المنتج يجب أن لا يتجاوز 500 حرف");
+        fail("produit", c.productTooLong());
     if (ecotrackLength(r.boutique) > 100)
-        fail("boutique", "اسم المتجر يجب أن لا يتجاوز 100 حرف");
+        fail("boutique", c.storeTooLong());
     if (r.type < 0 || r.type > 10)
-        fail("type", "نوع الطلب غير صالح");
+        fail("type", c.invalidType());
     return errors;
 }
 
 EcotrackBulkSendState::EcotrackBulkSendState(std::vector<BulkSendRow> rows, std::vector<ParcelCreate> parcels,
-                                             Store store, std::string userId, DeliveryCallsRef calls)
+                                             Store store, std::string userId, DeliveryCallsRef calls,
+                                             TextsSource texts)
     : BulkSendCore(QStringLiteral("EcotrackBulkSend"), std::move(rows), std::move(calls)),
       m_parcels(std::move(parcels)),
       m_store(std::move(store)),
-      m_userId(std::move(userId))
+      m_userId(std::move(userId)),
+      m_texts(std::move(texts))
 {
+}
+
+const i18n::Translations& EcotrackBulkSendState::texts() const
+{
+    return m_texts ? m_texts() : storesTexts(nullptr);
+}
+
+std::string EcotrackBulkSendState::statusMessage(std::size_t index) const
+{
+    const BulkSendRow& row = m_rows.at(index);
+    const auto& e = texts().ordersView().dialogs().ecotrack();
+    const auto& sent = texts().app().orders().dialogs().ecotrack();
+    BulkStatusTexts t{.pending = e.pendingLabel(), .validating = e.validating(), .sending = e.sending2(),
+                      .sent = e.sentSuccessfully(), .failed = e.failedLabel(), .skipped = e.skippedAlreadySent(),
+                      .outcomeUnknown = sent.outcomeUnknown()};
+    t.sentWithTracking = [&e](const QString& tracking) { return e.sentSuccessfullyTracking(tracking); };
+    t.createdNotRecorded = [&sent](const QString& tracking) { return sent.createdNotRecorded(tracking); };
+    return bulkStatusLine(row, t);
 }
 
 QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::create(std::vector<Order> orders,
                                                                                  Store store, std::string userId,
-                                                                                 DeliveryCallsRef calls)
+                                                                                 DeliveryCallsRef calls, TextsSource texts)
 {
+    const auto textsNow = [&texts]() -> const i18n::Translations& { return texts ? texts() : storesTexts(nullptr); };
     std::vector<BulkSendRow> rows;
     std::vector<ParcelCreate> parcels;
     rows.reserve(orders.size());
@@ -87,11 +116,12 @@ QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::creat
         try {
             tracking = ecotrackTrackingId(row.order);
         } catch (const std::exception&) {
-            row.markFailed("بيانات التوصيل لهذا الطلب غير مقروءة");
+            row.markFailed(textsNow().ordersView().dialogs().ecotrack().deliveryDataUnreadable().toStdString());
         }
         if (tracking && !tracking->empty()) {
             row.status = BulkRowStatus::skipped;
-            row.errorMessage = "مرسل مسبقاً - " + *tracking;
+            row.errorMessage =
+                textsNow().ordersView().dialogs().ecotrack().alreadySentTracking(QString::fromStdString(*tracking)).toStdString();
             row.trackingCode = tracking;
         } else if (handoverOutcomeOpen(row.order.id)) {
             // An earlier hand-over ended without a known outcome.
@@ -100,7 +130,8 @@ QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::creat
         rows.push_back(std::move(row));
     }
     std::unique_ptr<EcotrackBulkSendState> state(
-        new EcotrackBulkSendState(std::move(rows), std::move(parcels), std::move(store), std::move(userId), std::move(calls)));
+        new EcotrackBulkSendState(std::move(rows), std::move(parcels), std::move(store), std::move(userId), std::move(calls),
+                                  std::move(texts)));
     state->log(QStringLiteral("Initialized with %1 orders").arg(state->size()));
     co_return state;
 }
@@ -128,7 +159,7 @@ void EcotrackBulkSendState::updateOrderRequest(std::size_t index, ParcelCreate p
 
 BulkFieldErrors EcotrackBulkSendState::validateRow(std::size_t index) const
 {
-    return logValidation(index, validateEcotrackRequest(requestOf(m_parcels.at(index))));
+    return logValidation(index, validateEcotrackRequest(requestOf(m_parcels.at(index)), texts()));
 }
 
 QCoro::Task<DeliveryBulkSendApiResult> EcotrackBulkSendState::postRows(std::vector<std::size_t> indexes)

@@ -5,6 +5,8 @@
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/ecotrack_parcel_builder.h"
 #include "selvo_deroruda/src/orders/delivery_send/ecotrack/tests/ecotrack_fixture.h"
 #include "selvo_deroruda/src/orders/delivery_send/registry/delivery_calls.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_table.h"
 #include "testing/run_task.h"
 
 namespace selvo::ui::testing {
@@ -12,11 +14,20 @@ namespace {
 
 using selvo::testing::runTask;
 
+// The state's lines and checks read the texts it is given: French here.
+const i18n::Translations& frenchTexts()
+{
+    static const std::unique_ptr<i18n::Translations> root = i18n::Translations::create(
+        i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::fr), i18n::AppLocale::fr));
+    return *root;
+}
+
 class EcotrackStateTest : public EcotrackFixture {
 public:
     std::unique_ptr<EcotrackBulkSendState> make(std::vector<Order> orders, const std::string& userId = "m_4455667788")
     {
-        return runTask(EcotrackBulkSendState::create(std::move(orders), ecotrackStore(), userId, sdkDeliveryCalls()));
+        return runTask(EcotrackBulkSendState::create(std::move(orders), ecotrackStore(), userId, sdkDeliveryCalls(),
+                                                     []() -> const i18n::Translations& { return frenchTexts(); }));
     }
     static std::vector<BulkRowStatus> statuses(const EcotrackBulkSendState& s)
     {
@@ -119,7 +130,9 @@ TEST_F(EcotrackStateTest, SixOrdersOneAlreadySentPostsTheOtherFiveByTheirIds)
     auto state = make(orders);
     EXPECT_EQ(state->skippedCount(), 1);
     EXPECT_EQ(state->pendingCount(), 5);
-    EXPECT_EQ(state->statusMessage(2), "تم تخطيه (مرسل مسبقاً)");
+    EXPECT_EQ(state->statusMessage(2), "Ignorée (déjà envoyée)");
+    EXPECT_EQ(state->row(2).errorMessage, "Déjà envoyée - ECO-9");
+    EXPECT_EQ(state->statusMessage(0), "En attente");
     runTask(state->sendAll());
     const auto bodies = bulkBodies();
     ASSERT_EQ(bodies.size(), 1u);
@@ -236,7 +249,7 @@ TEST_F(EcotrackStateTest, ABatchRefusalAndLocalChecks)
                                        .body = ordered_json{{"message", "Invalid data"},
                                                             {"errors", {{"telephone", {"Phone invalid"}}}}}});
     runTask(state->sendAll());
-    EXPECT_EQ(state->row(2).errorMessage, "رقم الهاتف مطلوب");
+    EXPECT_EQ(state->row(2).errorMessage, "Le numéro de téléphone est requis");
     EXPECT_EQ(state->row(2).fieldErrors->at(0).first, "telephone");
     EXPECT_EQ(referencesOf(bulkBodies().at(0)), (std::vector<std::string>{"e1", "e2"}));
     EXPECT_EQ(state->globalError(), "telephone: Phone invalid");
