@@ -141,7 +141,7 @@ private:
                              .wording = [](const i18n::Translations& t) {
                                  const YalidineRules rules(t);
                                  return YalidineFieldWords{
-                                     t.yalidine().dialog().phoneNumber(), QString::fromUtf8("0550123456 او 023456789"),
+                                     t.yalidine().dialog().phoneNumber(), t.yalidine().dialog().phoneNumberExample(),
                                      {rules.maxLength(20), rules.required(),
                                       rules.pattern(QStringLiteral("0[0-9]{8,9}"),
                                                     t.yalidine().validation().phoneNumberMustStartWith0())}};

@@ -77,7 +77,7 @@ public:
         m_description = new RuledTextField(QStringLiteral("description"), {.maxLength = 250, .minLength = 2}, true);
         m_description->setText(QString::fromStdString(*m_request.description));
         column->addWidget(m_description);
-        m_descriptionHint = new QLabel(QStringLiteral("2-250 حرف"));
+        m_descriptionHint = new QLabel;
         m_descriptionHint->setObjectName(QStringLiteral("descriptionHint"));
         column->addWidget(m_descriptionHint);
         m_amount = addRuledText(column, "amount", {.required = true, .numeric = true}, formNumberText(m_request.amount).toStdString());
@@ -151,6 +151,8 @@ private:
                              .commune = z.city(),
                              .chooseCommune = z.selectCity()});
         m_description->setLabel(d.description());
+        if (m_descriptionHint)
+            m_descriptionHint->setText(z.descriptionLengthHint());
         m_amount->setLabel(d.amount());
     }
 
@@ -247,7 +249,7 @@ private:
     bool m_started = false;
     std::unique_ptr<CourierAddressFields> m_fields;
     RuledTextField* m_description;
-    QLabel* m_descriptionHint;
+    QLabel* m_descriptionHint = nullptr;
     RuledTextField* m_amount;
 };
 

@@ -202,6 +202,8 @@ TEST_F(CourierDialogsTest, ZrEditOpensOnTheCommuneNumberAndWritesTheNumberBack)
                                               order, courierStore(), b.editOrder() + QStringLiteral(" e1"), sdkDeliveryCalls());
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrCitiesLoading")) == nullptr && shown<QComboBox>(QStringLiteral("cityCode")); }));
         advance(400);
+        EXPECT_EQ(shown<QLabel>(QStringLiteral("descriptionHint"))->text(),
+                  language == Language::fr ? QStringLiteral("2 à 250 caractères") : QStringLiteral("2-250 حرف"));
         shot(QStringLiteral("zrexpress_edit_") + QString::fromLatin1(code));
         Route::of(shown(QStringLiteral("zrexpressEditForm")))->dismiss();
         advance(400);
