@@ -2,6 +2,7 @@
 
 #include "selvo/files/file_object.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/platform/image_editor.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
@@ -216,13 +217,13 @@ void ImagePickerAndUploader::onStateChanged()
         if (!stored->urls.isEmpty())
             emit uploaded(stored->urls.first());
         if (guard)
-            showSuccessSnackBar(this, QStringLiteral("تم الرفع بنجاح"));
+            showSuccessSnackBar(this, [](const i18n::Translations& t) { return t.app().media().imageField().uploadedSuccessfully(); });
     } else if (const auto* error = std::get_if<UploaderErrorState>(&state)) {
         showErrorSnackBar(this, error->message);
     } else if (std::holds_alternative<UploaderInitialState>(state)) {
         emit removed();
         if (guard)
-            showWarningSnackBar(this, QStringLiteral("تم الغاء الرفع"));
+            showWarningSnackBar(this, [](const i18n::Translations& t) { return t.app().media().imageField().uploadCancelled(); });
     }
     // After `uploaded`: a form waiting for the picture sends its address.
     if (guard && wasUploading && !m_cardsUploading) {
@@ -288,7 +289,9 @@ QCoro::Task<> ImagePickerAndUploader::selectFromLibrary()
         co_return;
     if (failure) {
         qCWarning(lcImageField) << "Media picker failed:" << *failure;
-        showErrorSnackBar(this, QStringLiteral("تعذر اختيار الصورة: ") + *failure);
+        showErrorSnackBar(this, [failure = *failure](const i18n::Translations& t) {
+            return t.app().media().imageField().couldNotChooseImage(failure);
+        });
         co_return;
     }
     if (!chosen || chosen->empty())
@@ -297,7 +300,7 @@ QCoro::Task<> ImagePickerAndUploader::selectFromLibrary()
     file.name = chosen->front().name.toStdString();
     file.path = chosen->front().path.toStdString();
     if (!file.isImage()) {
-        showWarningSnackBar(this, QStringLiteral("الملف المحدد ليس صورة"));
+        showWarningSnackBar(this, [](const i18n::Translations& t) { return t.app().media().imageField().fileIsNotImage(); });
         co_return;
     }
     m_edit.reset();
@@ -327,7 +330,9 @@ QCoro::Task<> ImagePickerAndUploader::openEditor(QString url)
         } catch (const std::exception& e) {
             qCWarning(lcImageField).noquote() << "Media picker failed: " + QString::fromUtf8(e.what());
             if (editor)
-                showErrorSnackBar(editor, QStringLiteral("تعذر اختيار الصورة: ") + QString::fromUtf8(e.what()));
+                showErrorSnackBar(editor, [failure = QString::fromUtf8(e.what())](const i18n::Translations& t) {
+                    return t.app().media().imageField().couldNotChooseImage(failure);
+                });
             co_return std::nullopt;
         }
         if (!chosen || chosen->empty())

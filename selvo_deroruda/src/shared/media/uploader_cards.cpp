@@ -5,6 +5,8 @@
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/kit/core/bidi.h"
 #include "selvo_deroruda/src/kit/core/icons.h"
+#include "selvo_deroruda/src/kit/core/language_follow.h"
+#include "selvo_deroruda/src/kit/core/wording.h"
 #include "selvo_deroruda/src/kit/core/platform/image_cache.h"
 #include "selvo_deroruda/src/kit/core/root_scope.h"
 #include "selvo_deroruda/src/shared/media/media_rules.h"
@@ -339,7 +341,9 @@ QWidget* buildIdleCard(QWidget* parent, std::function<void()> onTap, double aspe
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch();
     column->addWidget(new GlyphView(icons::rounded("image"), iconColor, 56, card), 0, Qt::AlignHCenter);
-    column->addWidget(cardLabel(QStringLiteral("اسحب أو اضغط لاختيار صورة"), colors.onSurface, card));
+    QLabel* choose = cardLabel(QString(), colors.onSurface, card);
+    showWording(choose, [](const i18n::Translations& t) { return t.app().media().imageField().dragOrTapToChoose(); }, parent);
+    column->addWidget(choose);
     column->addStretch();
     return card;
 }
@@ -362,7 +366,9 @@ QWidget* buildUploadingCard(QWidget* parent, std::function<void()> onCancel, con
     auto* logo = new SelvoAnimatedLogo(logoOptions, card);
     logo->setFixedSize(48, 48);
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    column->addWidget(cardLabel(QStringLiteral("جارٍ رفع الصورة"), Qt::white, card, 15, true));
+    QLabel* uploading = cardLabel(QString(), Qt::white, card, 15, true);
+    showWording(uploading, [](const i18n::Translations& t) { return t.app().media().imageField().uploadingImage(); }, parent);
+    column->addWidget(uploading);
     auto* percent = cardLabel(QString::number(std::lround(shown * 100)) + QLatin1Char('%'), Qt::white, card);
     percent->setObjectName(QStringLiteral("uploaderPercent"));
     column->addWidget(percent);
@@ -381,7 +387,8 @@ QWidget* buildUploadingCard(QWidget* parent, std::function<void()> onCancel, con
     column->addWidget(bar);
     column->addStretch();
 
-    auto* cancel = glassIconButton(icons::close(), QStringLiteral("إلغاء الرفع"), std::move(onCancel), card);
+    auto* cancel = glassIconButton(icons::close(), QString(), std::move(onCancel), card);
+    showTip(cancel, [](const i18n::Translations& t) { return t.app().media().imageField().cancelUpload(); }, parent);
     cancel->setObjectName(QStringLiteral("uploaderCancel"));
     cancel->adjustSize();
     auto place = [card, cancel] {
@@ -446,15 +453,17 @@ QWidget* buildErrorCard(QWidget* parent, std::function<void()> onCancel, std::fu
     column->setSpacing(8);
     column->addStretch();
     column->addWidget(new GlyphView(icons::error(), colors.error, 56, card), 0, Qt::AlignHCenter);
-    column->addWidget(cardLabel(QStringLiteral("تعذر رفع الصورة"), Qt::white, card, 16, true));
+    QLabel* failed = cardLabel(QString(), Qt::white, card, 16, true);
+    showWording(failed, [](const i18n::Translations& t) { return t.app().media().imageField().uploadFailed(); }, parent);
+    column->addWidget(failed);
     auto* message = new ThreeLineLabel(state.message, card);
     message->setObjectName(QStringLiteral("uploaderErrorMessage"));
     QPalette palette = message->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
     message->setPalette(palette);
     column->addWidget(message);
-    auto* retry = new QPushButton(glyphIcon(icons::rounded("refresh"), colors.onPrimary, 18),
-                                  QStringLiteral("إعادة المحاولة"), card);
+    auto* retry = new QPushButton(glyphIcon(icons::rounded("refresh"), colors.onPrimary, 18), QString(), card);
+    showWording(retry, [](const i18n::Translations& t) { return t.app().media().imageField().retry(); }, parent);
     retry->setObjectName(QStringLiteral("uploaderRetry"));
     retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 6px 16px; }")
                              .arg(colors.primary.name(), colors.onPrimary.name()));
@@ -462,7 +471,8 @@ QWidget* buildErrorCard(QWidget* parent, std::function<void()> onCancel, std::fu
         if (onRetry)
             onRetry();
     });
-    auto* cancel = new QPushButton(QStringLiteral("إلغاء"), card);
+    auto* cancel = new QPushButton(card);
+    showWording(cancel, [](const i18n::Translations& t) { return t.app().media().imageField().cancel(); }, parent);
     cancel->setObjectName(QStringLiteral("uploaderErrorCancel"));
     cancel->setFlat(true);
     cancel->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; padding: 4px 12px; }"));

@@ -16,7 +16,7 @@ struct UploaderErrorState;
 // The uploader's four state cards. Each card's object name is its key
 // ("uploader-idle", "uploader-uploading", "uploader-uploaded-<first url>",
 // "uploader-error-<hash of the message>"); the uploaded card's buttons read
-// the current language, the other texts are fixed Arabic.
+// the current language, the other texts follow it too.
 [[nodiscard]] QWidget* buildIdleCard(QWidget* parent, std::function<void()> onTap, double aspectRatio);
 [[nodiscard]] QWidget* buildUploadingCard(QWidget* parent, std::function<void()> onCancel,
                                           const UploaderUploadingState& state, double aspectRatio);

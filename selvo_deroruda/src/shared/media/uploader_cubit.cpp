@@ -69,7 +69,7 @@ void UploaderCubit::finishAttempt(std::optional<QStringList> urls, std::optional
     if (error)
         emitState(UploaderErrorState{*error});
     else if (!urls || urls->isEmpty())
-        emitState(UploaderErrorState{kNoResultMessage});
+        emitState(UploaderErrorState{storesTexts(this).app().media().imageField().noImageUploaded()});
     else
         emitState(UploaderUploadedState{*urls, nextRevision()});
 }

@@ -47,8 +47,6 @@ using UploaderState = std::variant<UploaderInitialState, UploaderUploadingState,
 class UploaderCubit final : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kNoResultMessage = QStringLiteral("لم يتم رفع أي صورة");
-
     explicit UploaderCubit(QObject* parent = nullptr);
     ~UploaderCubit() override;
 

@@ -190,7 +190,8 @@ public:
         auto* metrics = new QHBoxLayout;
         for (const auto label : {&TemplatesDetail::category, &TemplatesDetail::highlights, &TemplatesDetail::previews}) {
             auto* cell = new QVBoxLayout;
-            auto* soon = new QLabel(QStringLiteral("قريبا"), body);
+            auto* soon = new QLabel(body);
+            follow([this, soon] { soon->setText(texts().themeDetail().comingSoon()); });
             soon->setAlignment(Qt::AlignCenter);
             soon->setFont(theme.text.titleSmall.withWeight(700).font());
             cell->addWidget(soon);

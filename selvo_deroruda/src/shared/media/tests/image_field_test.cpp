@@ -96,7 +96,7 @@ TEST_F(ImageField, ChosenFilesAreCheckedForImagesAndEachChoiceReportsItsUrl)
     pickerAnswers({{QStringLiteral("notes.pdf"), QStringLiteral("brand/notes.pdf")}});
     field->chooseImage();
     ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("الملف المحدد ليس صورة"))) << snackText().toStdString();
+    EXPECT_TRUE(snackText().contains(QStringLiteral("The chosen file is not an image"))) << snackText().toStdString();
     EXPECT_EQ(cardName(), QStringLiteral("uploader-idle"));
     EXPECT_EQ(uploadedSpy->count() + removedSpy->count(), 0);
     EXPECT_EQ(lastRequest.folder, QStringLiteral("brand"));
@@ -127,7 +127,7 @@ TEST_F(ImageField, RemovingReportsOnceAndShowsTheIdleCard)
     EXPECT_EQ(removedSpy->count(), 1);
     EXPECT_EQ(uploadedSpy->count(), 0);
     EXPECT_EQ(cardName(), QStringLiteral("uploader-idle"));
-    EXPECT_TRUE(snackText().contains(QStringLiteral("تم الغاء الرفع"))) << snackText().toStdString();
+    EXPECT_TRUE(snackText().contains(QStringLiteral("Upload cancelled"))) << snackText().toStdString();
 }
 
 // Giving up the upload of an edited picture, while it runs or on its error
@@ -182,7 +182,7 @@ TEST_F(ImageField, GivingUpAnEditedPictureKeepsThePreviousImage)
         EXPECT_EQ(removedSpy->count(), 0);
         EXPECT_EQ(uploadedSpy->count(), 0);
         EXPECT_EQ(scope->snackBars()->size() + (scope->snackBars()->current() ? 1 : 0), barsBefore);
-        EXPECT_FALSE(snackText().contains(QStringLiteral("تم الغاء الرفع")));
+        EXPECT_FALSE(snackText().contains(QStringLiteral("Upload cancelled")));
         TearDown();
     }
 }

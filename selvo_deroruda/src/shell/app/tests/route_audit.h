@@ -70,8 +70,6 @@ inline const std::map<QString, const char*> kKnownArabicScreens = {
     {QStringLiteral("imagesSettingsView/"), "the store's images"},
     {QStringLiteral("apiKeysSettingsView/"), "the API keys page"},
     {QStringLiteral("colorDialog/"), "the store's colours"},
-    {QStringLiteral("/uploader-idle"), "the shared uploader"},
-    {QStringLiteral("storeTemplateThemePanel"), "the template theme panel"},
 };
 
 // Tab walk findings known and not mended yet, by the text of the finding.
